@@ -1,0 +1,224 @@
+// Owning and non-owning multi-dimensional arrays with the model's indexing: every dimension has its own
+// lower bound (1 unless given), and the first index runs fastest in memory, so face slot k of cell i,
+// a(k, i), sits next to a(k+1, i). Built with ZEFRIN_BOUNDS_CHECK every access is checked and a bad index
+// throws std::out_of_range naming the array: "flow_def.acoef(5, 0) is out of bounds (1:4, 1:1200)".
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <memory>
+#include <utility>
+
+namespace zefrin {
+
+// Bounds of one dimension; an integer n stands for 1:n.
+struct bounds {
+  int lb = 1;
+  int ub = 0;
+  bounds() = default;
+  bounds(int n) : lb(1), ub(n) {}  // NOLINT: implicit on purpose, allocate(n) reads as in the design
+  bounds(int l, int u) : lb(l), ub(u) {}
+  int extent() const { return ub >= lb ? ub - lb + 1 : 0; }
+};
+
+namespace arrays_detail {
+
+template <int R>
+std::string describe_bounds(const std::array<bounds, R>& b) {
+  std::string s = "(";
+  for (int d = 0; d < R; ++d) {
+    if (d) s += ", ";
+    s += std::to_string(b[d].lb) + ":" + std::to_string(b[d].ub);
+  }
+  return s + ")";
+}
+
+template <int R>
+[[noreturn]] inline void out_of_bounds(const std::string& label, const std::array<int, R>& idx,
+                                       const std::array<bounds, R>& b) {
+  std::string s = (label.empty() ? std::string("array") : label) + "(";
+  for (int d = 0; d < R; ++d) {
+    if (d) s += ", ";
+    s += std::to_string(idx[d]);
+  }
+  s += ") is out of bounds " + describe_bounds<R>(b);
+  throw std::out_of_range(s);
+}
+
+// Shape and index arithmetic shared by owning arrays and views.
+template <int R>
+struct layout {
+  std::array<bounds, R> b{};
+  std::array<std::ptrdiff_t, R> stride{};
+  std::ptrdiff_t offset = 0;  // subtracted so that the lower-bound corner maps to element 0
+  std::ptrdiff_t count = 0;
+
+  void set(const std::array<bounds, R>& bb) {
+    b = bb;
+    std::ptrdiff_t s = 1;
+    offset = 0;
+    for (int d = 0; d < R; ++d) {
+      stride[d] = s;
+      offset += s * b[d].lb;
+      s *= b[d].extent();
+    }
+    count = s;
+  }
+  template <class... I>
+  std::ptrdiff_t index(const std::string* label, I... i) const {
+    const std::array<int, R> idx{static_cast<int>(i)...};
+#ifdef ZEFRIN_BOUNDS_CHECK
+    for (int d = 0; d < R; ++d)
+      if (idx[d] < b[d].lb || idx[d] > b[d].ub) out_of_bounds<R>(label ? *label : std::string(), idx, b);
+#else
+    (void)label;
+#endif
+    std::ptrdiff_t k = -offset;
+    for (int d = 0; d < R; ++d) k += stride[d] * idx[d];
+    return k;
+  }
+};
+
+}  // namespace arrays_detail
+
+template <class T, int R>
+class view_nd;
+
+// Owning array of rank R. Zero-filled on allocation; never copied by accident (no copy construction);
+// copy assignment requires equal shapes unless the target is not allocated yet.
+template <class T, int R>
+class array_nd {
+ public:
+  array_nd() = default;
+  explicit array_nd(std::string label) : label_(std::move(label)) {}
+  array_nd(const array_nd&) = delete;
+  array_nd(array_nd&&) noexcept = default;
+  array_nd& operator=(array_nd&&) noexcept = default;
+  array_nd& operator=(const array_nd& o) {
+    if (this == &o) return *this;
+    if (!allocated()) {
+      if (o.allocated_) {
+        lay_ = o.lay_;
+        data_ = std::make_unique<T[]>(static_cast<std::size_t>(lay_.count));
+        std::copy(o.begin(), o.end(), data_.get());
+        allocated_ = true;
+      }
+      return *this;
+    }
+    for (int d = 0; d < R; ++d)
+      if (lay_.b[d].lb != o.lay_.b[d].lb || lay_.b[d].ub != o.lay_.b[d].ub)
+        throw std::length_error("cannot assign " + o.label_or() + arrays_detail::describe_bounds<R>(o.lay_.b) +
+                                " to " + label_or() + arrays_detail::describe_bounds<R>(lay_.b) +
+                                ": shapes differ");
+    std::copy(o.begin(), o.end(), data_.get());
+    return *this;
+  }
+  // Fills every element, as a whole-array assignment of a scalar does.
+  array_nd& operator=(const T& v) {
+    fill(v);
+    return *this;
+  }
+
+  template <class... B>
+  void allocate(B... bb) {
+    static_assert(sizeof...(B) == R, "one bounds argument per dimension");
+    lay_.set(std::array<bounds, R>{bounds(bb)...});
+    data_ = std::make_unique<T[]>(static_cast<std::size_t>(lay_.count));  // value-initialised: zeros
+    allocated_ = true;
+  }
+  void deallocate() {
+    data_.reset();
+    lay_ = {};
+    allocated_ = false;
+  }
+  bool allocated() const { return allocated_; }
+
+  template <class... I>
+  T& operator()(I... i) {
+    static_assert(sizeof...(I) == R, "one index per dimension");
+    return data_[static_cast<std::size_t>(lay_.index(&label_, i...))];
+  }
+  template <class... I>
+  const T& operator()(I... i) const {
+    static_assert(sizeof...(I) == R, "one index per dimension");
+    return data_[static_cast<std::size_t>(lay_.index(&label_, i...))];
+  }
+
+  int size() const { return static_cast<int>(lay_.count); }
+  int size(int dim) const { return lay_.b[dim - 1].extent(); }
+  int lbound(int dim = 1) const { return lay_.b[dim - 1].lb; }
+  int ubound(int dim = 1) const { return lay_.b[dim - 1].ub; }
+  T* data() { return data_.get(); }
+  const T* data() const { return data_.get(); }
+  T* begin() { return data_.get(); }
+  T* end() { return data_.get() + lay_.count; }
+  const T* begin() const { return data_.get(); }
+  const T* end() const { return data_.get() + lay_.count; }
+  void fill(const T& v) { std::fill(begin(), end(), v); }
+
+  const std::string& label() const { return label_; }
+  void set_label(std::string l) { label_ = std::move(l); }
+
+  view_nd<T, R> view();
+  view_nd<const T, R> view() const;
+
+ private:
+  std::string label_or() const { return label_.empty() ? std::string("array") : label_; }
+  friend class view_nd<T, R>;
+  friend class view_nd<const T, R>;
+  std::string label_;
+  arrays_detail::layout<R> lay_;
+  std::unique_ptr<T[]> data_;
+  bool allocated_ = false;
+};
+
+// Non-owning view for hot loops: same indexing and checks, no ownership. Valid while its array lives
+// and is not reallocated.
+template <class T, int R>
+class view_nd {
+ public:
+  view_nd() = default;
+  view_nd(T* p, const arrays_detail::layout<R>& lay, const std::string* label) : p_(p), lay_(lay), label_(label) {}
+  template <class... I>
+  T& operator()(I... i) const {
+    static_assert(sizeof...(I) == R, "one index per dimension");
+    return p_[lay_.index(label_, i...)];
+  }
+  int size() const { return static_cast<int>(lay_.count); }
+  int size(int dim) const { return lay_.b[dim - 1].extent(); }
+  int lbound(int dim = 1) const { return lay_.b[dim - 1].lb; }
+  int ubound(int dim = 1) const { return lay_.b[dim - 1].ub; }
+  T* data() const { return p_; }
+
+ private:
+  T* p_ = nullptr;
+  arrays_detail::layout<R> lay_;
+  const std::string* label_ = nullptr;
+};
+
+template <class T, int R>
+view_nd<T, R> array_nd<T, R>::view() {
+  return view_nd<T, R>(data_.get(), lay_, &label_);
+}
+template <class T, int R>
+view_nd<const T, R> array_nd<T, R>::view() const {
+  return view_nd<const T, R>(data_.get(), lay_, &label_);
+}
+
+template <class T>
+using array1 = array_nd<T, 1>;
+template <class T>
+using array2 = array_nd<T, 2>;
+template <class T>
+using array3 = array_nd<T, 3>;
+template <class T>
+using view1 = view_nd<T, 1>;
+template <class T>
+using view2 = view_nd<T, 2>;
+template <class T>
+using view3 = view_nd<T, 3>;
+
+}  // namespace zefrin

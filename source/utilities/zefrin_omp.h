@@ -1,0 +1,82 @@
+// Parallel-loop helpers. ZEFRIN_OMP(omp parallel for ...) vanishes in a build without OpenMP.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#ifdef ZEFRIN_OPENMP
+#include <omp.h>
+#define ZEFRIN_OMP_PRAGMA(x) _Pragma(#x)
+#define ZEFRIN_OMP(...) ZEFRIN_OMP_PRAGMA(__VA_ARGS__)
+#else
+#define ZEFRIN_OMP(...)
+#endif
+
+namespace zefrin {
+
+// Number of processors the runtime sees (1 without OpenMP).
+int processor_count();
+
+// Thread count for a requested value: at least 1, at most the processor count.
+int capped_thread_count(int requested);
+
+// Sets the thread count used by the following parallel regions (capped as above); returns it.
+int set_thread_count(int requested);
+
+// Threads the next parallel region will use.
+int current_thread_count();
+
+// Fixed block length of the block-ordered sums. Partial sums over these blocks are formed in parallel
+// and added in block order, so a sum has the same bits for every thread count.
+inline constexpr int sum_block_length = 1024;
+
+// Block-ordered sum of f(i) for i = first..last, accumulated in double.
+template <class F>
+double block_sum(int first, int last, F&& f) {
+  if (last < first) return 0.0;
+  const long long n = static_cast<long long>(last) - first + 1;
+  const int nblocks = static_cast<int>((n + sum_block_length - 1) / sum_block_length);
+  std::vector<double> partial(static_cast<std::size_t>(nblocks), 0.0);
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int b = 0; b < nblocks; ++b) {
+    const int lo = first + b * sum_block_length;
+    const int hi = (b == nblocks - 1) ? last : lo + sum_block_length - 1;
+    double s = 0.0;
+    for (int i = lo; i <= hi; ++i) s += static_cast<double>(f(i));
+    partial[static_cast<std::size_t>(b)] = s;
+  }
+  double total = 0.0;
+  for (double p : partial) total += p;
+  return total;
+}
+
+// Index of the largest value of f(i) over first..last; ties keep the lower index. Returns first-1 when
+// the range is empty. Thread-count independent, like block_sum.
+template <class F>
+int block_maxloc(int first, int last, F&& f) {
+  if (last < first) return first - 1;
+  const long long n = static_cast<long long>(last) - first + 1;
+  const int nblocks = static_cast<int>((n + sum_block_length - 1) / sum_block_length);
+  std::vector<int> best(static_cast<std::size_t>(nblocks), first);
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int b = 0; b < nblocks; ++b) {
+    const int lo = first + b * sum_block_length;
+    const int hi = (b == nblocks - 1) ? last : lo + sum_block_length - 1;
+    int k = lo;
+    auto v = f(lo);
+    for (int i = lo + 1; i <= hi; ++i) {
+      auto w = f(i);
+      if (w > v) { v = w; k = i; }
+    }
+    best[static_cast<std::size_t>(b)] = k;
+  }
+  int k = best[0];
+  auto v = f(k);
+  for (int b = 1; b < nblocks; ++b) {
+    auto w = f(best[static_cast<std::size_t>(b)]);
+    if (w > v) { v = w; k = best[static_cast<std::size_t>(b)]; }
+  }
+  return k;
+}
+
+}  // namespace zefrin
