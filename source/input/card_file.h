@@ -92,7 +92,9 @@ class list_reader {
  private:
   // Next item: false when no item is left (status set). null is true for a null value.
   bool next_item(std::string& item, bool& quoted, bool& null);
-  bool scan_item(std::string& item, bool& quoted, bool& null);
+  bool scan_item(std::string& item, bool& quoted);
+  // Next item for a number or logical; a trailing slash on it ends the record after it ("5/" reads 5).
+  bool numeric_item(std::string& item, bool& null);
   bool fill_line();
 
   card_file* file_ = nullptr;
@@ -103,6 +105,7 @@ class list_reader {
   int status_ = io_ok;
   bool slashed_ = false;
   bool finished_ = false;
+  bool touched_ = false;  // a line of the file has been taken
   // Pending repeat: count left and the value (null when repeat_null_).
   int repeat_left_ = 0;
   std::string repeat_item_;
