@@ -8,8 +8,9 @@
 #include <array>
 #include <cstddef>
 #include <stdexcept>
-#include <string>
 #include <memory>
+#include <string>
+#include <type_traits>
 #include <utility>
 
 namespace zefrin {
@@ -95,8 +96,23 @@ class array_nd {
   array_nd() = default;
   explicit array_nd(std::string label) : label_(std::move(label)) {}
   array_nd(const array_nd&) = delete;
-  array_nd(array_nd&&) noexcept = default;
-  array_nd& operator=(array_nd&&) noexcept = default;
+  // A move takes the storage and leaves the source unallocated. The label names the variable, not its
+  // storage: the source keeps its own, and a labelled target keeps its own too.
+  array_nd(array_nd&& o) noexcept
+      : label_(o.label_), lay_(o.lay_), data_(std::move(o.data_)), allocated_(o.allocated_) {
+    o.lay_ = {};
+    o.allocated_ = false;
+  }
+  array_nd& operator=(array_nd&& o) noexcept {
+    if (this == &o) return *this;
+    if (label_.empty()) label_ = o.label_;
+    lay_ = o.lay_;
+    data_ = std::move(o.data_);
+    allocated_ = o.allocated_;
+    o.lay_ = {};
+    o.allocated_ = false;
+    return *this;
+  }
   array_nd& operator=(const array_nd& o) {
     if (this == &o) return *this;
     if (!allocated()) {
@@ -182,6 +198,9 @@ class view_nd {
  public:
   view_nd() = default;
   view_nd(T* p, const arrays_detail::layout<R>& lay, const std::string* label) : p_(p), lay_(lay), label_(label) {}
+  // A view of T converts to a view of const T, as a pointer does.
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  view_nd(const view_nd<U, R>& o) : p_(o.p_), lay_(o.lay_), label_(o.label_) {}  // NOLINT: implicit on purpose
   template <class... I>
   T& operator()(I... i) const {
     static_assert(sizeof...(I) == R, "one index per dimension");
@@ -194,6 +213,8 @@ class view_nd {
   T* data() const { return p_; }
 
  private:
+  template <class U, int S>
+  friend class view_nd;
   T* p_ = nullptr;
   arrays_detail::layout<R> lay_;
   const std::string* label_ = nullptr;

@@ -1,9 +1,18 @@
 // The message service: every message goes to the console and is appended to the diagnostic log.
+//
+// The log (diag_def.dgfile) is open only while something is written to it, so the file on disk is
+// complete after every message; a writer of a block of lines may hold it open meanwhile (diag_log_hold),
+// and messages issued in between go to the same open file. Lines reach the file unbuffered.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace zefrin {
+class card_file;
+}
 
 namespace zefrin::diag_lib {
 
@@ -28,5 +37,44 @@ template <class... P>
   static_assert(sizeof...(P) <= 8, "an error has at most 9 pieces");
   diag_print_error_v({std::string(p1), std::string(std::string_view(rest))...});
 }
+
+// --- The log itself, for the banner, summaries and blocks -------------------------------------------
+
+// Opens diag_def.dgfile: fresh empties it (or creates it), otherwise it is opened for appending and
+// created when missing. A log that cannot be opened or written ends the run (console line, run_stopped).
+void diag_log_open(bool fresh = false);
+// True while the log is open under the current diag_def.dgfile.
+bool diag_log_is_open();
+void diag_log_close();
+
+// Writes the lines as they stand to the console, then the same lines to the log (opened for appending
+// and closed again unless a writer holds it open).
+void diag_print_lines(const std::vector<std::string>& lines);
+// One line to the console only.
+void diag_console_line(std::string_view line);
+
+// Holds the log open for appending from construction to destruction, unless it was open already (then it
+// leaves it as it is). An error stop in between closes it; the destructor then does nothing.
+class diag_log_hold {
+ public:
+  diag_log_hold();
+  ~diag_log_hold();
+  diag_log_hold(const diag_log_hold&) = delete;
+  diag_log_hold& operator=(const diag_log_hold&) = delete;
+
+ private:
+  bool opened_ = false;
+};
+
+// Where the error stop reads its key press (standard input unless set); nullptr reads nothing.
+void diag_set_key_input(std::istream* in);
+
+// --- The diagnostics component's entry points --------------------------------------------------------
+
+void diag_default();
+// Claims "DEBUG_MODE", "DIAGNOSTIC_MODE", "DIAGNOSTIC_FILE" and "DIAGNOSTIC_LEVEL" and reads their
+// values from the card line of ctl (the line just read by the card loop).
+void diag_cards(card_file& ctl, const std::string& card, bool& found);
+void diag_print();
 
 }  // namespace zefrin::diag_lib

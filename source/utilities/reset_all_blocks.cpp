@@ -1,7 +1,29 @@
 #include "utilities/reset_all_blocks.h"
 
+#include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
+#include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
+#include "schemes/interp_def_share.h"
+#include "solvers/solv_def.h"
+#include "steering/steering_def.h"
+#include "utilities/diag_def.h"
+#include "utilities/watch_def.h"
+
 namespace zefrin {
 
-void reset_all_blocks() {}
+void reset_all_blocks() {
+  zefrin_def = zefrin_def_t{};
+  diag_def = diag_def_t{};
+  watch_def = watch_def_t{};
+  geo_def = geo_def_t{};
+  solv_def = solv_def_t{};
+  flow_def = flow_def_t{};
+  interp_def = interp_def_t{};
+  steering_def = steering_def_t{};
+  zefrin_def_pending = zefrin_def_pending_t{};
+  rol_def = rol_def_t{};
+  heat_def = heat_def_t{};
+}
 
 }  // namespace zefrin

@@ -1,7 +1,9 @@
 // Parallel-loop helpers. ZEFRIN_OMP(omp parallel for ...) vanishes in a build without OpenMP.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 #ifdef ZEFRIN_OPENMP
@@ -50,32 +52,47 @@ double block_sum(int first, int last, F&& f) {
   return total;
 }
 
+namespace omp_detail {
+// Order of block_maxloc: larger wins, and any number beats a NaN, so a NaN is never the maximum
+// unless every value is one (then the first index is returned).
+template <class V>
+bool beats(const V& w, const V& v) {
+  if constexpr (std::is_floating_point_v<V>) {
+    if (std::isnan(w)) return false;
+    if (std::isnan(v)) return true;
+  }
+  return w > v;
+}
+}  // namespace omp_detail
+
 // Index of the largest value of f(i) over first..last; ties keep the lower index. Returns first-1 when
 // the range is empty. Thread-count independent, like block_sum.
 template <class F>
 int block_maxloc(int first, int last, F&& f) {
   if (last < first) return first - 1;
+  using value_t = std::decay_t<decltype(f(first))>;
+  static_assert(!std::is_same_v<value_t, bool>, "per-block results are written in parallel");
   const long long n = static_cast<long long>(last) - first + 1;
   const int nblocks = static_cast<int>((n + sum_block_length - 1) / sum_block_length);
   std::vector<int> best(static_cast<std::size_t>(nblocks), first);
+  std::vector<value_t> best_value(static_cast<std::size_t>(nblocks));
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int b = 0; b < nblocks; ++b) {
     const int lo = first + b * sum_block_length;
     const int hi = (b == nblocks - 1) ? last : lo + sum_block_length - 1;
     int k = lo;
-    auto v = f(lo);
+    value_t v = f(lo);
     for (int i = lo + 1; i <= hi; ++i) {
-      auto w = f(i);
-      if (w > v) { v = w; k = i; }
+      value_t w = f(i);
+      if (omp_detail::beats(w, v)) { v = w; k = i; }
     }
     best[static_cast<std::size_t>(b)] = k;
+    best_value[static_cast<std::size_t>(b)] = v;
   }
   int k = best[0];
-  auto v = f(k);
-  for (int b = 1; b < nblocks; ++b) {
-    auto w = f(best[static_cast<std::size_t>(b)]);
-    if (w > v) { v = w; k = best[static_cast<std::size_t>(b)]; }
-  }
+  value_t v = best_value[0];
+  for (std::size_t b = 1; b < best.size(); ++b)
+    if (omp_detail::beats(best_value[b], v)) { v = best_value[b]; k = best[b]; }
   return k;
 }
 

@@ -1,0 +1,58 @@
+#include "flow/card_values.h"
+
+#include <cmath>
+
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+
+namespace zefrin {
+
+namespace {
+
+std::string reread_card_line(card_file& f) {
+  f.backspace();
+  std::string line;
+  if (!f.read_line(line)) line.clear();
+  return line;
+}
+
+}  // namespace
+
+card_values::card_values(card_file& f, std::string_view keyword)
+    : keyword_(rtrim_blanks(keyword)),
+      filename_(f.name()),
+      line_(reread_card_line(f)),
+      text_(card_file::from_text(f.name(), line_)),
+      reader_(text_) {
+  line_number_ = f.last_line_number();
+  std::string kw;
+  reader_.text(kw, 37);
+}
+
+void card_values::fail(std::string_view expected) const {
+  diag_lib::diag_print_error("Could not read ZEFRIN-Flow Control file card: ", keyword_,
+                             "  Value must be " + std::string(expected),
+                             "  Line " + std::to_string(line_number_) + ": " + line_, "  File: " + filename_);
+}
+
+card_values& card_values::real(float& x) {
+  float v = x;
+  reader_.real(v);
+  if (!reader_.ok() || !std::isfinite(v)) fail("a number");
+  x = v;
+  return *this;
+}
+
+card_values& card_values::integer(int& x) {
+  reader_.integer(x);
+  if (!reader_.ok()) fail("an integer");
+  return *this;
+}
+
+card_values& card_values::word(std::string& s, int width) {
+  reader_.text(s, width);
+  if (!reader_.ok()) fail("a word");
+  return *this;
+}
+
+}  // namespace zefrin

@@ -1,0 +1,40 @@
+// Plain values of a card line: numbers without units, integers and words, read again from the line whose
+// keyword the card loop has just read. Only that line is read: a value missing from it, or one that is not
+// of the expected kind, ends the run naming the card, the line and the file, instead of taking the first
+// item of the next line (which would swallow the next card) or leaving a silent default.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "input/card_file.h"
+#include "input/in_lib_items.h"
+
+namespace zefrin {
+
+class card_values {
+ public:
+  // Steps f back over the card line and reads it again; the keyword is passed over. Afterwards f stands
+  // after the card line, as the card loop expects.
+  card_values(card_file& f, std::string_view keyword);
+  card_values(const card_values&) = delete;
+  card_values& operator=(const card_values&) = delete;
+
+  card_values& real(float& x);  // a finite number
+  card_values& integer(int& x);
+  card_values& word(std::string& s, int width);  // cut to width characters; -1 keeps the whole item
+
+  const std::string& line() const { return line_; }
+
+ private:
+  [[noreturn]] void fail(std::string_view expected) const;
+
+  std::string keyword_;
+  std::string filename_;
+  int line_number_ = 0;
+  std::string line_;
+  card_file text_;
+  in_lib::strict_read reader_;
+};
+
+}  // namespace zefrin

@@ -1,0 +1,372 @@
+#include "flow/flow_settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <string_view>
+
+#include "flow/card_values.h"
+#include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
+#include "input/card_boolean.h"
+#include "input/card_datetime.h"
+#include "input/card_scalar.h"
+#include "input/in_lib_items.h"
+#include "main/zefrin_def.h"
+#include "solvers/solv_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "utilities/time_lib.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+namespace {
+
+bool is_card(const std::string& kw, std::initializer_list<std::string_view> names) {
+  return std::find(names.begin(), names.end(), std::string_view(kw)) != names.end();
+}
+
+bool begins_with(const std::string& s, std::string_view prefix) { return s.starts_with(prefix); }
+
+// Value readers of the card kinds: a plain number, integer or word from the card line.
+float read_real(card_file& f, const std::string& kw, float x) {
+  card_values(f, kw).real(x);
+  return x;
+}
+int read_int(card_file& f, const std::string& kw, int i) {
+  card_values(f, kw).integer(i);
+  return i;
+}
+std::string read_word(card_file& f, const std::string& kw, int width = 37) {
+  std::string w;
+  card_values(f, kw).word(w, width);
+  return w;
+}
+// A number with an optional unit name, in the internal unit.
+void read_scalar(card_file& f, std::string_view defaultunits, std::string_view internalunits, float& x) {
+  int ierr = 0;
+  card_scalar(f, defaultunits, internalunits, x, ierr);
+}
+void read_switch(card_file& f, bool& sw) {
+  int ierr = 0;
+  card_boolean(f, sw, ierr);
+}
+
+// An integer read free-format from part of a word ("STARTING_JDATE"); a part that holds no integer ends
+// the run.
+int read_int_part(const std::string& kw, const std::string& word, std::size_t first, std::size_t count) {
+  const std::string part = first < word.size() ? word.substr(first, count) : std::string();
+  card_file text = card_file::from_text(kw, part);
+  in_lib::strict_read r(text);
+  int v = 0;
+  r.integer(v);
+  if (!r.ok())
+    diag_lib::diag_print_error("Could not read ZEFRIN-Flow Control file card: ", kw,
+                               "  Value must be a two-digit year and a three-digit day of the year",
+                               "  Value: " + word);
+  return v;
+}
+
+const char* const testing_only = "  Only recomended for testing or idealized cases";
+
+// Day-number forms of the start date and time (jday only when asked).
+void set_start_day_numbers(bool with_jday) {
+  auto& z = zefrin_def_pending;
+  time_lib::calendar2julian(z.iyr, z.imon, z.iday, z.ihr, z.imin, z.isec, z.jdstart);
+  z.jhrstart = 24.0f * z.jdstart;
+  z.jhryear = static_cast<float>(24 * time_lib::julday(z.iyr, 1, 1));
+  if (with_jday) z.jday = static_cast<int>((z.jhrstart - z.jhryear) / 24.0f);
+  z.hrsofyear = z.jhrstart - z.jhryear;
+}
+
+std::string free_format(float v) {
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+// ---- Water properties, wetting and drying, Coriolis -------------------------------------------------
+bool water_cards(card_file& f, const std::string& kw) {
+  auto& fd = flow_def;
+  if (is_card(kw, {"PARAMS_FILE"})) {
+    // Kept whole: a name cut to a field width would name another file.
+    const std::string name = rtrim_blanks(read_word(f, kw, -1));
+    std::string folder, base, ext;
+    fileparts(name, folder, base, ext);
+    zefrin_def.mpfile = folder.empty() ? rtrim_blanks(zefrin_def.flowpath) + name : name;
+  } else if (is_card(kw, {"2D_MODE"})) {
+    // Always two-dimensional: nothing to read.
+  } else if (is_card(kw, {"GRAVITY", "GRAVITATIONAL_CONSTANT"})) {
+    fd.grav = read_real(f, kw, fd.grav);
+  } else if (is_card(kw, {"WATER_DENSITY"})) {
+    read_scalar(f, "kg/m^3", "kg/m^3", fd.rhow);
+    fd.irhow = 0;
+  } else if (is_card(kw, {"WATER_TEMPERATURE"})) {
+    read_scalar(f, "C", "C", fd.wtemp);
+    heat_def.heatic = fd.wtemp;
+  } else if (is_card(kw, {"WATER_VISCOSITY_KINEMATIC", "WATER_KINMATIC_VISCOSITY"})) {
+    fd.viskin = read_real(f, kw, fd.viskin);
+    fd.iviskin = 0;
+  } else if (is_card(kw, {"MIN_DEPTH", "MINIMUM_DEPTH", "MINIMUM_WATER_DEPTH"})) {
+    read_scalar(f, "m", "m", fd.hmin);
+  } else if (is_card(kw, {"DRYING_DEPTH"})) {
+    read_scalar(f, "m", "m", fd.hdry);
+  } else if (is_card(kw, {"DRYING_DEPTH_ONE_CELL", "ONE_CELL_DRYING_DEPTH"})) {
+    read_scalar(f, "m", "m", fd.hdryone);
+  } else if (is_card(kw, {"DRYING_DEPTH_TWO_CELL", "TWO_CELL_DRYING_DEPTH"})) {
+    read_scalar(f, "m", "m", fd.hdrytwo);
+  } else if (is_card(kw, {"WATER_PONDING"})) {
+    read_switch(f, fd.ponding);
+  } else if (is_card(kw, {"ONE_CELL_WIDE_CHANNELS", "ONE-CELL-WIDE_CHANNELS", "NARROW_CHANNELS"})) {
+    read_switch(f, fd.narrowchan);
+  } else if (is_card(kw, {"CORIOLIS_APPROXIMATION", "CORIOLIS_PLANE"})) {
+    std::string w = read_word(f, kw);
+    lowercase(w);
+    fd.icoriolis = begins_with(w, "b") ? 2 : 1;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// ---- Time step, start and duration --------------------------------------------------------------------
+bool time_cards(card_file& f, const std::string& kw) {
+  auto& z = zefrin_def;
+  auto& zp = zefrin_def_pending;
+  if (is_card(kw, {"HYDRO_TIMESTEP"})) {
+    float dt = 0.0f;
+    read_scalar(f, "sec", "sec", dt);
+    z.dtime = dt;
+    z.dtimed = dt;
+    z.dtime0 = dt;
+    z.dtime1 = dt;
+    if (dt < 1.0e-6f) diag_lib::diag_print_error("Invalid time step: " + free_format(dt));
+  } else if (is_card(kw, {"VARIABLE_TIMESTEP", "ADAPTATIVE_TIMESTEP"})) {
+    read_switch(f, flow_def.adaptdt);
+  } else if (is_card(kw, {"STARTING_DATE_TIME"})) {
+    card_datetime(f, zp.iyr, zp.imon, zp.iday, zp.ihr, zp.imin, zp.isec);
+    set_start_day_numbers(true);
+  } else if (is_card(kw, {"STARTING_JDATE"})) {
+    // Two-digit year and three-digit day of the year, "08123"; years up to 20 are in the 2000s.
+    const std::string w = read_word(f, kw, 12);
+    const int yy = read_int_part(kw, w, 0, 2);
+    const int doy = read_int_part(kw, w, 2, 3);
+    zp.iyr = yy <= 20 ? 2000 + yy : 1900 + yy;
+    zp.jday = doy;
+    time_lib::julianday2calendarmonthday(zp.iyr, zp.jday, zp.imon, zp.iday);
+  } else if (is_card(kw, {"STARTING_JDATE_HOUR"})) {
+    zp.ihr = read_int(f, kw, zp.ihr);
+    zp.imin = 0;
+    zp.isec = 0;
+    set_start_day_numbers(false);
+  } else if (is_card(kw, {"DURATION_RUN", "SIMULATION_DURATION"})) {
+    read_scalar(f, "hrs", "hrs", zp.tdurhrs);
+    z.tdursec = 3600.0f * zp.tdurhrs;
+  } else if (is_card(kw, {"DURATION_RAMP", "RAMP_DURATION"})) {
+    read_scalar(f, "days", "hrs", z.rampdur);
+  } else if (is_card(kw, {"SPIN_UP_ITERATIONS", "SPINUP_ITERATIONS"})) {
+    zp.nspinup = std::max(0, read_int(f, kw, zp.nspinup));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// ---- Turbulence and wave terms ------------------------------------------------------------------------
+bool turbulence_cards(card_file& f, const std::string& kw) {
+  auto& fd = flow_def;
+  if (is_card(kw, {"PREDICTOR_CORRECTOR_SCHEME", "PREDICTOR_CORRECTOR"})) {
+    read_switch(f, fd.predcor);
+  } else if (is_card(kw, {"USE_ADVECTION_TERMS"})) {
+    if (begins_with(read_word(f, kw), "OFF")) {
+      fd.iadvsch = 0;
+      diag_lib::diag_print_warning("Turning off advection", testing_only);
+    }
+  } else if (is_card(kw, {"USE_MIXING_TERMS"})) {
+    if (begins_with(read_word(f, kw), "OFF")) {
+      fd.mturb = 0;
+      fd.visconst = 0.0f;
+      diag_lib::diag_print_warning("Turning off diffusion", testing_only);
+    }
+  } else if (is_card(kw, {"TURBULENCE_MODEL"})) {
+    const std::string w = read_word(f, kw);
+    if (w == "CONSTANT") {
+      fd.mturb = 0;
+    } else if (w == "FALCONER") {
+      fd.mturb = 1;
+    } else if (w == "PARABOLIC") {
+      fd.mturb = 2;
+    } else if (w == "SUBGRID-WU" || w == "SUBGRID_WU") {
+      fd.mturb = 3;
+    } else if (w == "MIXING-LENGTH" || w == "MIXING_LENGTH" || w == "MIXING") {
+      fd.mturb = 4;
+    } else if (w == "SUBGRID" || w == "SUBGRID-V2") {
+      fd.mturb = 5;
+    } else {
+      diag_lib::diag_print_warning("Invalid turbulence model", "  Check ZEFRIN-Flow Card File",
+                                   "  Using Subgrid model");
+      fd.mturb = 5;
+    }
+  } else if (is_card(kw, {"EDDY_VISCOSITY_CONSTANT"})) {
+    fd.visconst = read_real(f, kw, fd.visconst);
+  } else if (is_card(kw, {"EDDY_VISCOSITY_BOTTOM"})) {
+    fd.visbot = read_real(f, kw, fd.visbot);
+  } else if (is_card(kw, {"EDDY_VISCOSITY_HORIZONTAL", "EDDY_VISCOSITY_HORIZ"})) {
+    fd.vishor = read_real(f, kw, fd.vishor);
+  } else if (is_card(kw, {"EDDY_VISCOSITY_WAVE"})) {
+    fd.viswave = read_real(f, kw, fd.viswave);
+  } else if (is_card(kw, {"EDDY_VISCOSITY_BREAKING", "VISCOSITY_COEF_WAVE_BREAKING"})) {
+    fd.visbrk = read_real(f, kw, fd.visbrk);
+  } else if (is_card(kw, {"EDDY_VISCOSITY_MAX_LIMIT", "EDDY_VISCOSITY_MAX", "EDDY_VISCOSITY_MAXIMUM"})) {
+    fd.vismax = read_real(f, kw, fd.vismax);
+  } else if (is_card(kw, {"EDDY_VISCOSITY_CROSS_DIFFUSION", "CROSS_DIFFUSION"})) {
+    read_switch(f, fd.crossdiff);
+  } else if (is_card(kw, {"WAVE_FLUX", "WAVE_MASS_FLUX", "STOKES_VELOCITY", "STOKES_VELOCITIES",
+                          "WAVE_VOLUME_FLUX", "WAVE_TRANSPORT_VELOCITY"})) {
+    read_switch(f, fd.waveflux);
+  } else if (is_card(kw, {"ROLLER_MASS_FLUX", "ROLLER_VOLUME_FLUX", "ROLLER_FLUX_VELOCITY"})) {
+    read_switch(f, rol_def.roller_mass_flux);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// ---- Numerical method, solver and convergence -----------------------------------------------------------
+bool numerics_cards(card_file& f, const std::string& kw) {
+  auto& fd = flow_def;
+  auto& sd = solv_def;
+  if (is_card(kw, {"SOLUTION_SCHEME"})) {
+    const std::string w = read_word(f, kw);
+    if (begins_with(w, "EXP")) {
+      fd.isolscheme = 1;
+    } else if (begins_with(w, "IMP")) {
+      fd.isolscheme = 0;
+    } else if (begins_with(w, "SEM")) {
+      fd.isolscheme = 2;
+    }
+  } else if (is_card(kw, {"RIEMANN_SOLVER"})) {
+    const std::string w = read_word(f, kw);
+    for (int k = 1; k <= static_cast<int>(riemannnames.size()); ++k)
+      if (w == riemannnames[static_cast<std::size_t>(k - 1)]) {
+        fd.iriemann = k;
+        break;
+      }
+  } else if (is_card(kw, {"EXPLICIT_ORDER", "EXPLICIT_SOLUTION_ORDER"})) {
+    fd.iexporder = std::clamp(read_int(f, kw, fd.iexporder), 1, 2);
+  } else if (is_card(kw, {"HYDRO_MAX_ITERATIONS", "HYDRO_MAX_ITER", "SOLVER_MAX_ITER"})) {
+    fd.maxit = read_int(f, kw, fd.maxit);
+    fd.maxit0 = fd.maxit;
+  } else if (is_card(kw, {"MATRIX_SOLVER", "SOLVER_TYPE"})) {
+    // No match keeps the solver without a message.
+    const std::string w = read_word(f, kw);
+    for (int k = sd.solvname.lbound(); k <= sd.solvname.ubound(); ++k)
+      if (w == sd.solvname(k)) {
+        fd.isolver = k;
+        break;
+      }
+  } else if (is_card(kw, {"PRESSURE_CORRECTION_FACTOR", "PRES_CORR_FAC", "PRES_COR_FAC"})) {
+    fd.ppfac = read_real(f, kw, fd.ppfac);
+  } else if (is_card(kw, {"PRESSURE_RELAXATION", "PRESSURE_RELAX", "PRES_RELAX"})) {
+    sd.relax(8) = read_real(f, kw, sd.relax(8));
+  } else if (is_card(kw, {"VELOCITY_RELAXATION", "VELOCITY_RELAX", "VEL_RELAX"})) {
+    sd.relax(2) = read_real(f, kw, sd.relax(2));
+    sd.relax(3) = sd.relax(2);
+  } else if (is_card(kw, {"SUCCESSIVE_OVER_RELAXATION_CONSTANT", "SOR_CONSTANT"})) {
+    fd.wsor = read_real(f, kw, fd.wsor);
+  } else if (is_card(kw, {"PRESSURE_ITERATIONS", "PRESSURE_ITER", "PRES_ITER", "PRESS_ITER"})) {
+    sd.nitsolv(1) = read_int(f, kw, sd.nitsolv(1));
+    sd.nitsolv0(1) = sd.nitsolv(1);
+  } else if (is_card(kw, {"VELOCITY_ITERATIONS", "VELOCITY_ITER", "VEL_ITER"})) {
+    const int n = read_int(f, kw, sd.nitsolv(2));
+    sd.nitsolv(2) = n;
+    sd.nitsolv(3) = n;
+    sd.nitsolv0(2) = n;
+    sd.nitsolv0(3) = n;
+  } else if (is_card(kw, {"PRESSURE_MAX_RESIDUAL", "PRES_MAX_RES"})) {
+    fd.prmax = read_real(f, kw, fd.prmax);
+  } else if (is_card(kw, {"PRESSURE_TARGET_RESIDUAL", "PRES_TARGET_RES"})) {
+    fd.prtarget = read_real(f, kw, fd.prtarget);
+  } else if (is_card(kw, {"PRESSURE_MIN_RESIDUAL", "PRES_MIN_RES"})) {
+    fd.prmin = read_real(f, kw, fd.prmin);
+  } else if (is_card(kw, {"VELOCITY_MAX_RESIDUAL", "VEL_MAX_RES"})) {
+    fd.uvmax = read_real(f, kw, fd.uvmax);
+  } else if (is_card(kw, {"VELOCITY_TARGET_RESIDUAL", "VEL_TARGET_RES"})) {
+    fd.uvtarget = read_real(f, kw, fd.uvtarget);
+  } else if (is_card(kw, {"VELOCITY_MIN_RESIDUAL", "VEL_MIN_RES"})) {
+    fd.uvmin = read_real(f, kw, fd.uvmin);
+  } else if (is_card(kw, {"VELOCITY_MAX", "VELOCITY_MAXIMUM"})) {
+    read_scalar(f, "m/s", "m/s", fd.velmax);
+    fd.velmax = std::fabs(fd.velmax);
+  } else if (is_card(kw, {"WSE_MAX", "WATER_SURFACE_ELEVATION_MAXIMUM", "WATER_LEVEL_MAX",
+                          "WATER_LEVEL_MAXIMUM"})) {
+    // A pressure limit: the level times the gravity in force at this card.
+    float level = 0.0f;
+    read_scalar(f, "m", "m", level);
+    fd.pmax = std::fabs(level * fd.grav);
+  } else if (is_card(kw, {"ADVECTION_SCHEME"})) {
+    const std::string w = read_word(f, kw);
+    for (int k = 0; k < static_cast<int>(advschemenames.size()); ++k)
+      if (w == advschemenames[static_cast<std::size_t>(k)]) {
+        fd.iadvsch = k;
+        break;
+      }
+    if (fd.iadvsch == 0) diag_lib::diag_print_warning("Turning off advection", testing_only);
+  } else if (is_card(kw, {"TEMPORAL_SCHEME", "IMPLICIT_SCHEME"})) {
+    fd.wtsch = read_word(f, kw) == "THREE-LEVEL" ? 1.0f : 0.0f;
+  } else if (is_card(kw, {"IMPLICIT_WEIGHTING_FACTOR"})) {
+    fd.wtsch = std::clamp(read_real(f, kw, fd.wtsch), 0.0f, 1.0f);
+  } else if (is_card(kw, {"NUM_THREADS", "OPENMP_THREADS"})) {
+    // At least one thread: a count of 0 or below would leave the parallel loops without any.
+    const int n = read_int(f, kw, fd.nthreads);
+    fd.nprocs = processor_count();
+    fd.nthreads = capped_thread_count(n);
+  } else if (is_card(kw, {"SKEWNESS_CORRECTION"})) {
+    read_switch(f, fd.skewcor);
+  } else if (is_card(kw, {"VOLUME_CONSERVATION_CORRECTION", "VOLUME_CORRECTION", "WATER_VOLUME_CORRECTION"})) {
+    read_switch(f, fd.volcorr);
+  } else if (is_card(kw, {"MAKE_FLOW_1D"})) {
+    fd.iflow1d = read_int(f, kw, fd.iflow1d);
+  } else if (is_card(kw, {"WATER_BALANCE", "WATER_VOLUME_BALANCE"})) {
+    read_switch(f, fd.watbal);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void flow_default() {
+  static_cast<flow_settings_t&>(flow_def) = flow_settings_t{};
+
+  // Time-loop values of the run control.
+  zefrin_def.rampdur = 0.0f;
+  zefrin_def.ramp = 0.0f;
+  zefrin_def.telapse = 21600.0f;
+  zefrin_def.nscreen = 20;
+  zefrin_def_pending.timestart = 0.0f;
+  zefrin_def_pending.nramp = 0;
+  zefrin_def_pending.nspinup = 0;
+
+  // Solver relaxation factors; iteration counts not given (0) and residual norms cleared.
+  auto& sd = solv_def;
+  sd.relax(1) = 1.0f;
+  for (int ieq = 2; ieq <= 5; ++ieq) sd.relax(ieq) = 0.8f;
+  sd.relax(6) = 0.6f;
+  sd.relax(7) = 0.6f;
+  sd.relax(8) = 1.0f;
+  for (int ieq = 1; ieq <= 5; ++ieq) {
+    sd.nitsolv0(ieq) = 0;
+    sd.rnorm(ieq) = 0.0f;
+  }
+}
+
+void flow_cards(card_file& f, const std::string& keyword, bool& found) {
+  const std::string kw = rtrim_blanks(keyword);
+  found = water_cards(f, kw) || time_cards(f, kw) || turbulence_cards(f, kw) || numerics_cards(f, kw);
+}
+
+}  // namespace zefrin

@@ -1,0 +1,194 @@
+// Grid defaults, grid cards, the choice of the grid reader and the geometry set-up.
+#include <filesystem>
+#include <string>
+
+#include "geospatial/geo_def.h"
+#include "geospatial/geo_lib.h"
+#include "geospatial/geospatial.h"
+#include "input/card_dataset.h"
+#include "input/card_file.h"
+#include "input/card_scalar.h"
+#include "main/zefrin_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+
+namespace zefrin {
+
+namespace {
+
+constexpr int keyword_len = 37;
+constexpr int word_len = 37;
+
+bool file_exists(const std::string& name) {
+  if (name.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
+}
+
+// The card line the card loop has just read.
+std::string current_line(const card_file& f) {
+  const int n = f.last_line_number();
+  return n >= 1 ? f.line(n) : std::string();
+}
+
+[[noreturn]] void unreadable_card(const std::string& line) {
+  diag_lib::diag_print_error("Invalid Card Specification: ", line, "  Could not read the card value");
+}
+
+// Re-reads the card line as the keyword and the given targets; a value that cannot be read ends the run.
+template <class... T>
+void reread_card(card_file& f, T&&... targets) {
+  const std::string line = current_line(f);
+  f.backspace();
+  std::string kw;
+  list_reader r(f);
+  r >> text_item{kw, keyword_len};
+  (r.read(std::forward<T>(targets)), ...);
+  r.finish();
+  if (!r.ok() || r.slashed()) unreadable_card(line);
+}
+
+// A file name of a card: read from the line, and taken from the control file's folder when it has no
+// folder of its own.
+std::string read_card_file_name(card_file& f) {
+  std::string name;
+  reread_card(f, text_item{name, geo_name_len});
+  if (name.empty()) unreadable_card(current_line(f));
+  if (filepath(name).empty()) name = zefrin_def.flowpath + name;
+  return name;
+}
+
+float read_card_scalar(card_file& f, const char* units) {
+  float value = 0.0f;
+  int ierr = 0;
+  card_scalar(f, units, units, value, ierr);
+  return value;
+}
+
+}  // namespace
+
+void geo_default() {
+  geo_def_t& g = geo_def;
+  g.ncellsfull = 0;
+  g.ncells = 0;
+  g.ncellsD = 0;
+  g.nsimplecells = 0;
+  g.njointcells = 0;
+  g.npolycells = 0;
+  g.nnodes = 0;
+  g.oppdir = geo_def_detail::oppdir_table();
+  g.signdir = geo_def_detail::signdir_table();
+  g.igridtype = 0;
+  g.avglat = 0.0f;
+  g.gridangle = 0.0f;
+  g.xorigin = 0.0f;
+  g.yorigin = 0.0f;
+  g.gridmodnum = 0;
+  g.nmaxfaces = 4;
+  g.nmaxdirfaces = 2;
+  g.nmaxnodecells = 4;
+  g.latpath.clear();
+  g.lonpath.clear();
+  g.hprojtext.clear();
+  g.vprojtext.clear();
+  geo_lib::proj_default(g.gridproj);
+  g.gridproj.vunits = 2;  // METERS
+  g.gridproj.voffset = 0.0f;
+  g.hdatumnames = geo_def_detail::hdatumnames_table();
+  g.hsystemnames = geo_def_detail::hsystemnames_table();
+  g.hunitsnames = geo_def_detail::hunitsnames_table();
+  g.vdatumnames = geo_def_detail::vdatumnames_table();
+  g.vunitsnames = geo_def_detail::vunitsnames_table();
+}
+
+void geo_cards(card_file& ctl, const std::string& card, bool& found) {
+  geo_def_t& g = geo_def;
+  found = true;
+  if (card == "GRID_MODIFICATION_NUMBER") {
+    reread_card(ctl, g.gridmodnum);
+  } else if (card == "GRID_FILE") {
+    g.grdfile = read_card_file_name(ctl);
+    std::string folder, base, ext;
+    fileparts(g.grdfile, folder, base, ext);
+    lowercase(ext);
+    if (ext.rfind("2dm", 0) == 0)
+      g.igridtype = 2;
+    else if (ext.rfind("tel", 0) == 0)
+      g.igridtype = 1;
+  } else if (card == "TELESCOPING" || card == "TELESCOPING_FILE") {
+    g.telfile = read_card_file_name(ctl);
+  } else if (card == "BATHYMETRY_DATASET") {
+    // Depths always come from the grid file; the file named here is read and not kept.
+    std::string file, path;
+    reread_card(ctl, text_item{file, word_len}, text_item{path, geo_name_len});
+    g.deppath = path;
+  } else if (card == "BATHYMETRY_UPDATE_DATASET" || card == "BATHYMETRY_DATASETS") {
+    reread_card(ctl, text_item{g.bathyfile, geo_name_len}, text_item{g.bathypath, geo_name_len});
+    g.bathyupdate = true;
+  } else if (card == "GRID_CELL_TYPES") {
+    reread_card(ctl, text_item{g.celltypespath, geo_name_len});
+  } else if (card == "GRID_ANGLE") {
+    g.gridangle = 360.0f - read_card_scalar(ctl, "deg");
+  } else if (card == "GRID_ORIGIN_X") {
+    g.xorigin = read_card_scalar(ctl, "m");
+  } else if (card == "GRID_ORIGIN_Y") {
+    g.yorigin = read_card_scalar(ctl, "m");
+  } else if (card == "CELL_LATITUDES") {
+    card_dataset(ctl, zefrin_def.mpfile, zefrin_def.flowpath, g.latfile, g.latpath);
+  } else if (card == "CELL_LONGITUDES") {
+    card_dataset(ctl, zefrin_def.mpfile, zefrin_def.flowpath, g.lonfile, g.lonpath);
+  } else if (card == "AVERAGE_LATITUDE" || card == "LATITUDE_AVERAGE") {
+    g.avglat = read_card_scalar(ctl, "deg");
+  } else if (card == "AVERAGE_LONGITUDE") {
+    // Accepted for older control files; the value is not used.
+  } else if (card == "HORIZONTAL_PROJECTION_BEGIN" || card == "HORIZ_PROJ_BEGIN") {
+    proj_horiz_block(ctl, g.gridproj);
+  } else if (card == "VERTICAL_PROJECTION_BEGIN" || card == "VERT_PROJ_BEGIN") {
+    proj_vert_block(ctl, g.gridproj);
+  } else {
+    found = false;
+  }
+}
+
+void geo_read_grid() {
+  geo_def_t& g = geo_def;
+  if (file_exists(g.telfile)) g.igridtype = 1;
+  switch (g.igridtype) {
+    case 0: {
+      if (g.grdfile.empty())
+        diag_lib::diag_print_error("No grid file given", "  Name the grid with the card GRID_FILE");
+      const std::string ext = fileext(g.grdfile);
+      if (ext.rfind("h5", 0) == 0) {
+        read_grid_orvid();
+      } else if (ext.rfind("cart", 0) == 0) {
+        read_grid_cart();
+      } else {
+        diag_lib::diag_print_error("Unsupported grid file: ", g.grdfile,
+                                   "  The grid file extension must be h5 or cart");
+      }
+      break;
+    }
+    case 1:
+      diag_lib::diag_print_error("Unsupported Input Grid Type",
+                                 "  Telescoping grid files cannot be read by this version:", g.telfile);
+    case 2:
+      diag_lib::diag_print_error("Unsupported Input Grid Type",
+                                 "  Mesh files cannot be read by this version:", g.grdfile);
+    default:
+      diag_lib::diag_print_error("Unsupported Input Grid Type");
+  }
+}
+
+void geo_init() {
+  geo_def_t& g = geo_def;
+  if (g.igridtype == 0 || g.igridtype == 1) {
+    geo_init_cart();
+  } else {
+    diag_lib::diag_print_error("Unsupported Input Grid Type");
+  }
+  if (g.bathyupdate)
+    diag_lib::diag_print_error("Time-varying bathymetry cannot be used with this version:", g.bathyfile,
+                               "  Remove the card BATHYMETRY_UPDATE_DATASET");
+}
+
+}  // namespace zefrin

@@ -1,0 +1,80 @@
+// The grid component: defaults, grid cards and projection blocks, the grid readers, the Cartesian
+// geometry, the full/active cell maps and the grid summary. Everything works on geo_def.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "geospatial/projection_type.h"
+#include "utilities/arrays.h"
+
+namespace zefrin {
+
+class card_file;
+
+// ---- Component entry points -------------------------------------------------------------------------
+
+// Resets every grid default of geo_def (counts, side and name tables, placement, grid projection).
+void geo_default();
+
+// Offers one control-file card: card is the keyword the card loop read (the line just read from ctl).
+// A grid card sets found and has its values read from the card line itself (or, for a projection block,
+// from the lines that follow); any other card clears found.
+void geo_cards(card_file& ctl, const std::string& card, bool& found);
+
+// "Reading Grid": the grid type becomes telescoping when geo_def.telfile exists; then the reader of the
+// grid type (Cartesian: chosen by the extension of geo_def.grdfile, "h5" or "cart") fills the record.
+void geo_read_grid();
+
+// Builds the geometry of the grid that was read.
+void geo_init();
+
+// The grid summary on the console and in the diagnostic log. With out_ascii_input the grid is also
+// written as an ASCII grid file named outprefix + "_grid.cart".
+void geo_print(bool out_ascii_input, const std::string& outprefix);
+
+// ---- Readers and builders ---------------------------------------------------------------------------
+
+// Cartesian grid from an ORVID grid file (geo_def.grdfile, depth dataset geo_def.deppath, cell types
+// geo_def.celltypespath).
+void read_grid_orvid();
+// Cartesian grid from an ASCII ".cart" file (geo_def.grdfile).
+void read_grid_cart();
+// Numbers the active cells of the Cartesian grid-file arrays, adds the ghost cells and builds the
+// neighbour table and the full/active maps.
+void geo_cart();
+// Face geometry, ownership lists, simple/joint cells and projected centres of a Cartesian or
+// telescoping grid.
+void geo_init_cart();
+
+// ---- Projection blocks ------------------------------------------------------------------------------
+
+// Read the body of a horizontal / vertical projection block (the caller has read the opening card) into
+// proj; fields the block does not name keep their values. The file is left after the block's end card.
+void proj_horiz_block(card_file& f, projection_type& proj);
+void proj_vert_block(card_file& f, projection_type& proj);
+
+// ---- Full and active cell maps (Cartesian and telescoping grids) --------------------------------------
+
+// Replaces each grid-file cell id ids(1..n) by its active cell id; an inactive or unknown cell ends the run.
+void map_cell_full2active(int n, array1<int>& ids);
+// Copies each grid-file value src(1..ncellsfull) to its active cell in dst (ncellsD); other entries of
+// dst keep their values.
+void map_scal_full2active(const array1<float>& src, array1<float>& dst);
+// The same for a vector: src(1:2, 1..ncellsfull) holds x and y of each grid-file cell.
+void map_vec_full2active(const array2<float>& src, array1<float>& xdst, array1<float>& ydst);
+// Full-grid array of an active-cell field: -999.0 at inactive cells; with mode 1 every active cell's value,
+// with any other mode only the wet cells' values (iwet = 1), dry cells staying -999.0.
+void map_scal_active2full(const array1<float>& src, array1<float>& dst, int mode, const array1<int>& iwet);
+void map_vec_active2full(const array1<float>& xsrc, const array1<float>& ysrc, array2<float>& dst, int mode,
+                         const array1<int>& iwet);
+
+// ---- Summary and ASCII grid writer ------------------------------------------------------------------
+
+// The lines of the grid summary, as geo_print writes them to each destination.
+std::vector<std::string> geo_summary_lines();
+// Writes the Cartesian grid as an ASCII grid file named outprefix + "_grid.cart" (an existing file is
+// replaced). Meshes and telescoping grids have no such form and are not written.
+void grid_cart_write_ascii(const std::string& outprefix);
+
+}  // namespace zefrin

@@ -1,0 +1,63 @@
+#include "input/card_bid.h"
+
+#include <climits>
+#include <filesystem>
+#include <string>
+
+#include "input/bndpath2id.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+
+namespace zefrin {
+
+namespace {
+
+// Preset of an item, left in place when the card holds no such item (a lone slash first).
+const std::string not_read = "\n";
+
+bool bid_file_exists(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
+}
+
+}  // namespace
+
+void card_bid(card_file& ctl, std::string_view folder, std::string& file, std::string& path, int& id) {
+  ctl.backspace();
+  const int cardline = ctl.next_line_number();
+  std::string keyword, item = not_read, pathitem = not_read;
+  // Read from the file: items missing on the card line are taken from the following lines.
+  const int status = list_read(ctl, text_item{keyword, 37}, item, pathitem);
+  if (status != io_ok || item == not_read || pathitem == not_read)
+    diag_lib::diag_print_error("Could not read Boundary ID card: ", keyword,
+                               "  The card needs a file and a cell string path or number",
+                               "  File: " + ctl.name() + ", line " + std::to_string(cardline));
+  file = item;
+  path = pathitem;
+
+  std::string dir, base, ext;
+  fileparts(file, dir, base, ext);
+  if (!bid_file_exists(file)) {
+    // Only a bare file name is looked for in the control file's folder.
+    if (!dir.empty()) diag_lib::diag_print_error("Could not find Boundary ID file: ", file);
+    file = rtrim_blanks(folder) + rtrim_blanks(file);
+    if (!bid_file_exists(file)) diag_lib::diag_print_error("Could not find Boundary ID file: ", file);
+  }
+
+  lowercase(ext);
+  if (ext == "h5") {
+    bndpath2id(path, id);
+  } else if (ext == "2dm" || ext == "bid") {
+    long long x = 0;
+    std::string num = not_read;
+    if (list_read_text(path, num) != io_ok || num == not_read || !parse_int_item(num, x) || x < INT_MIN ||
+        x > INT_MAX)
+      diag_lib::diag_print_error("Could not read the boundary string number: ", path,
+                                 "  Boundary ID file: " + file);
+    id = static_cast<int>(x);
+  } else {
+    diag_lib::diag_print_error("Unsupported Boundary ID File type: ", file, "  File must be *.h5, *.2dm, or *.bid");
+  }
+}
+
+}  // namespace zefrin

@@ -1,0 +1,59 @@
+#include "input/card_dataset.h"
+
+#include <filesystem>
+#include <string>
+
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+
+namespace zefrin {
+
+namespace {
+
+// Preset of an item, left in place when the line holds no such item (a line end or a lone slash first).
+// No line holds a line end, so no item can equal it.
+const std::string not_read = "\n";
+
+bool dataset_file_exists(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
+}
+
+}  // namespace
+
+void card_dataset(card_file& f, std::string_view defaultfile, std::string_view folder, std::string& file,
+                  std::string& path) {
+  f.backspace();
+  std::string line;
+  if (!f.read_line(line)) line.clear();
+  if (line.size() > 400) line.resize(400);
+
+  std::string keyword, item = not_read;
+  if (list_read_text(line, text_item{keyword, 37}, item) != io_ok || item == not_read)
+    diag_lib::diag_print_error("Could not read dataset card: ", keyword);
+
+  std::string dir, base, ext;
+  fileparts(item, dir, base, ext);
+  if (ext.empty()) {
+    // A dataset path in the caller's default file.
+    path = item;
+    file = std::string(defaultfile);
+    return;
+  }
+  // Compared as written: "H5" is not an ORVID file here.
+  if (ext.starts_with("h5")) {
+    std::string kw2, item2, dspath = not_read;
+    if (list_read_text(line, text_item{kw2, 37}, item2, dspath) == io_ok && dspath != not_read) {
+      path = dspath;
+    } else if (!keyword.starts_with("INITIAL_STARTUP_FILE")) {
+      diag_lib::diag_print_warning("Path not specified for dataset card: ", keyword);
+    }
+  }
+  // Taken as written when it exists (relative to the working folder), else from the control file's folder.
+  file = item;
+  if (dataset_file_exists(file)) return;
+  file = rtrim_blanks(folder) + item;
+  if (!dataset_file_exists(file)) diag_lib::diag_print_error("Could not find file: ", file);
+}
+
+}  // namespace zefrin

@@ -1,0 +1,42 @@
+#include "input/card_scalar.h"
+
+#include <cmath>
+#include <string>
+
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "utilities/unitconv_lib.h"
+
+namespace zefrin {
+
+void card_scalar(card_file& f, std::string_view defaultunits, std::string_view internalunits, float& value,
+                 int& ierr) {
+  f.backspace();
+  std::string line;
+  if (!f.read_line(line)) line.clear();
+  if (line.size() > 200) line.resize(200);
+
+  // Items that cannot be read keep these presets: -9999 marks a missing value.
+  constexpr float missing = -9999.0f;
+  float val = missing;
+  std::string keyword, units, suffix;
+  list_read_text(line, text_item{keyword, 37}, val, text_item{units, 10}, text_item{suffix, 1});
+
+  if (units.empty() && std::fabs(val - missing) < 1.0e-5f)
+    diag_lib::diag_print_error("Invalid Card Specification: ", line, "  Missing Card Value");
+  // "nan" and "inf" read as numbers, but no card means them.
+  if (!std::isfinite(val))
+    diag_lib::diag_print_error("Invalid Card Specification: ", line, "  Card value must be a finite number");
+  value = val;
+
+  // A second word adds its first character: "deg" "celcius" gives "deg c".
+  if (!suffix.empty() && suffix[0] != ' ') {
+    units = rtrim_blanks(units) + " " + suffix;
+    if (units.size() > 10) units.resize(10);
+  }
+  ierr = 0;
+  if (units.empty() || units[0] == ' ' || units[0] == '!' || units[0] == '#') units = std::string(defaultunits);
+  unitconv_lib::unitconv_scal(units, internalunits, value);
+}
+
+}  // namespace zefrin

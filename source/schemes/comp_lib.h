@@ -1,0 +1,57 @@
+// COMP_LIB: the small stateless functions of the finite-volume advection discretisation.
+//
+// Coefficient functions (d, f) -> a: d is the diffusion conductance of a face (>= 0), f the volume flux
+// through it, positive out of the cell whose equation is assembled; a is that face's neighbour
+// coefficient acoef(k,i). NVD functions x -> w: x is the normalised upwind value of a face, w the weight
+// that blends the upwind value (0) towards the linearly interpolated face value (1). Flux limiters
+// r -> psi, r the ratio of successive gradients; slope functions (a, b) -> s from the two one-sided
+// differences of a cell; approximate Riemann solvers of the shallow-water equations on one face.
+#pragma once
+
+#include <array>
+
+namespace zefrin::comp_lib {
+
+using coef_function = float (*)(float d, float f);
+using nvd_function = float (*)(float x);
+
+float zerocoef(float d, float f);
+float upwindcoef(float d, float f);
+float hybridcoef(float d, float f);
+float powerlawcoef(float d, float f);
+float exponentialcoef(float d, float f);
+
+float gammadefcor(float x);
+float cubistadefcor(float x);
+float alvsmartdefcor(float x);
+float hoabdefcor(float x);
+
+float superbeefluxlim(float r);
+float minmodfluxlim(float r);
+float osherfluxlim(float r);
+float musclfluxlim(float r);
+float charmfluxlim(float r);
+float hcusfluxlim(float r);
+float hquickfluxlim(float r);
+float osprefluxlim(float r);
+float korenfluxlim(float r);
+float vanalbadafluxlim(float r);
+float smartfluxlim(float r);
+
+float mimodslope(float a, float b);
+float frommslope(float a, float b);
+float vanleerslope(float a, float b);
+float vanalbadaslope(float a, float b);
+float dbleminmodslope(float a, float b);
+
+// Riemann solvers: depths, the conserved variable of the mass equation (zeta), velocity components on
+// the left and right, and the unit normal from left to right; out = (mass, x-momentum, y-momentum) flux.
+// They read grav, hdry (HLL) and hmin (HLLC) of the flow settings.
+void hll(float hl, float hr, float zl, float zr, float ul, float ur, float vl, float vr, float nx, float ny,
+         std::array<float, 3>& out);
+void hllc(float hl, float hr, float zl, float zr, float ul, float ur, float vl, float vr, float nx, float ny,
+          std::array<float, 3>& out);
+void roe(float hl, float hr, float zl, float zr, float ul, float ur, float vl, float vr, float nx, float ny,
+         std::array<float, 3>& out);
+
+}  // namespace zefrin::comp_lib

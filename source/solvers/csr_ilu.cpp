@@ -1,0 +1,481 @@
+// Compressed-row layout of the cell system, the copy of the coefficients into it, and the incomplete LU
+// factorisations that precondition the Krylov solvers.
+//
+// Row i holds its lower active neighbours in increasing cell order, the diagonal, then its upper active
+// neighbours; faces to ghost cells make no entry (their values belong to the right-hand side).
+// ILUTP is the threshold factorisation with a fill limit per row and column pivoting of
+// Y. Saad, Iterative Methods for Sparse Linear Systems, 2nd ed. (2003), section 10.4.4.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "geospatial/geo_def.h"
+#include "solvers/solv_lib.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+namespace {
+
+// Factor storage for a fill limit p: n+1 leading positions, then at most p multipliers and p-1 upper
+// entries per row.
+long long lu_capacity(int n, int p) {
+  const long long pp = std::max(p, 1);
+  return static_cast<long long>(n) + 1 + static_cast<long long>(n) * (2 * pp - 1);
+}
+
+void ensure_lu_capacity(long long need) {
+  auto& s = solv_def;
+  if (!s.lu_a.allocated() || s.lu_a.size() < need) {
+    s.lu_a.allocate(static_cast<int>(need));
+    s.lu_ja.allocate(static_cast<int>(need));
+  }
+}
+
+// Fills row i of csr_a: the diagonal and, per face to an active neighbour, minus its coefficient.
+// Faces leading to the same neighbour add up in one entry.
+inline void fill_row(int i, int ncells, view2<const float> A, view2<const int> c2c, view1<const int> ncface,
+                     view2<const int> pos, view1<const float> ap, view1<float> csr) {
+  const int nf = ncface(i);
+  for (int k = 1; k <= nf; ++k)
+    if (c2c(k, i) <= ncells) csr(pos(i, k)) = 0.0f;
+  for (int k = 1; k <= nf; ++k)
+    if (c2c(k, i) <= ncells) csr(pos(i, k)) -= A(k, i);
+  csr(pos(i, 0)) = ap(i);
+}
+
+}  // namespace
+
+void solv_alloc_csr() {
+  auto& s = solv_def;
+  const int n = std::max(geo_def.ncells, 0);
+  const int nf = geo_def.nmaxfaces;
+  const int nnz = (nf + 1) * n;
+  s.csr_a.allocate(nnz);
+  s.csr_ia.allocate(n + 1);
+  s.csr_ja.allocate(nnz);
+  s.csr_diag.allocate(n);
+  s.lowerface.allocate(n, nf);
+  s.upperface.allocate(n, nf);
+  s.csr_pos.allocate(n, bounds(0, nf));
+  s.nupper.allocate(n);
+  s.nlower.allocate(n);
+  s.lu_a.deallocate();
+  ensure_lu_capacity(lu_capacity(n, s.ilu_fill));
+  s.lu_ustart.allocate(n);
+  s.lu_iperm.allocate(2 * n);
+  for (int k = 1; k <= n; ++k) {
+    s.lu_iperm(k) = k;
+    s.lu_iperm(n + k) = k;
+  }
+  s.lu_permuted = false;
+  s.ilu_w.allocate(n + 1);
+  s.ilu_jw.allocate(2 * n);
+  s.lu_work.allocate(n);
+}
+
+void indexm() {
+  auto& s = solv_def;
+  const int n = geo_def.ncells;
+  const auto c2c = geo_def.cell2cell.view();
+  const auto ncface = geo_def.ncface.view();
+  s.csr_ia(1) = 1;
+  int m = 0;
+  for (int i = 1; i <= n; ++i) {
+    const int nf = ncface(i);
+    // Lower neighbours, smallest first; a face whose neighbour is already listed is not listed again.
+    int last = 0;
+    int nl = 0;
+    for (;;) {
+      int best = 0;
+      int bestj = i;
+      for (int k = 1; k <= nf; ++k) {
+        const int j = c2c(k, i);
+        if (j > last && j < bestj) {
+          best = k;
+          bestj = j;
+        }
+      }
+      if (best == 0) break;
+      s.lowerface(i, ++nl) = best;
+      last = bestj;
+      s.csr_ja(++m) = bestj;
+    }
+    s.nlower(i) = nl;
+    s.csr_ja(++m) = i;
+    last = 0;
+    int nu = 0;
+    for (;;) {
+      int best = 0;
+      int bestj = n + 1;
+      for (int k = 1; k <= nf; ++k) {
+        const int j = c2c(k, i);
+        if (j > last && j > i && j < bestj) {
+          best = k;
+          bestj = j;
+        }
+      }
+      if (best == 0) break;
+      s.upperface(i, ++nu) = best;
+      last = bestj;
+      s.csr_ja(++m) = bestj;
+    }
+    s.nupper(i) = nu;
+    s.csr_ia(i + 1) = m + 1;
+  }
+  diagonal_pointer_cr();
+  matrix_pointer_cr();
+}
+
+void diagonal_pointer_cr() {
+  auto& s = solv_def;
+  const int n = geo_def.ncells;
+  for (int i = 1; i <= n; ++i) s.csr_diag(i) = -1;
+  for (int i = 1; i <= n; ++i)
+    for (int p = s.csr_ia(i); p < s.csr_ia(i + 1); ++p)
+      if (s.csr_ja(p) == i) s.csr_diag(i) = p;
+}
+
+void matrix_pointer_cr() {
+  auto& s = solv_def;
+  const int n = geo_def.ncells;
+  const auto c2c = geo_def.cell2cell.view();
+  const auto ncface = geo_def.ncface.view();
+  int p = 0;
+  for (int i = 1; i <= n; ++i) {
+    const int nl = s.nlower(i);
+    const int nu = s.nupper(i);
+    for (int k = 0; k <= geo_def.nmaxfaces; ++k) s.csr_pos(i, k) = 0;
+    for (int j = 1; j <= nl; ++j) s.csr_pos(i, s.lowerface(i, j)) = p + j;
+    s.csr_pos(i, 0) = p + nl + 1;
+    for (int j = 1; j <= nu; ++j) s.csr_pos(i, s.upperface(i, j)) = p + nl + 1 + j;
+    // A second face to an already listed neighbour shares that neighbour's entry.
+    const int nf = ncface(i);
+    for (int k = 1; k <= nf; ++k) {
+      const int j = c2c(k, i);
+      if (j < 1 || j > n || j == i || s.csr_pos(i, k) != 0) continue;
+      for (int kk = 1; kk <= nf; ++kk)
+        if (kk != k && c2c(kk, i) == j && s.csr_pos(i, kk) != 0) {
+          s.csr_pos(i, k) = s.csr_pos(i, kk);
+          break;
+        }
+    }
+    p += nl + 1 + nu;
+  }
+}
+
+void coef2csr(const array2<float>& acoef, const array1<float>& ap) {
+  const int n = geo_def.ncells;
+  const auto A = acoef.view();
+  const auto c2c = geo_def.cell2cell.view();
+  const auto ncface = geo_def.ncface.view();
+  const auto pos = std::as_const(solv_def.csr_pos).view();
+  const auto vap = ap.view();
+  auto csr = solv_def.csr_a.view();
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= n; ++i) fill_row(i, n, A, c2c, ncface, pos, vap, csr);
+}
+
+void ilu_cr(const array2<float>& acoef, const array1<float>& ap) {
+  const int n = geo_def.ncells;
+  const auto A = acoef.view();
+  const auto c2c = geo_def.cell2cell.view();
+  const auto ncface = geo_def.ncface.view();
+  const auto pos = std::as_const(solv_def.csr_pos).view();
+  const auto vap = ap.view();
+  auto csr = solv_def.csr_a.view();
+  for (int i = 1; i <= n; ++i) fill_row(i, n, A, c2c, ncface, pos, vap, csr);
+}
+
+void qsplit(array1<float>& a, array1<int>& ind, int first, int n, int ncut) {
+  if (ncut < 1 || ncut > n) return;
+  // Local 1-based positions j map to first + j - 1.
+  auto A = [&](int j) -> float& { return a(first + j - 1); };
+  auto I = [&](int j) -> int& { return ind(first + j - 1); };
+  int lo = 1;
+  int hi = n;
+  for (;;) {
+    int mid = lo;
+    const float key = std::fabs(A(lo));
+    for (int j = lo + 1; j <= hi; ++j) {
+      if (std::fabs(A(j)) > key) {
+        ++mid;
+        std::swap(A(mid), A(j));
+        std::swap(I(mid), I(j));
+      }
+    }
+    std::swap(A(mid), A(lo));
+    std::swap(I(mid), I(lo));
+    if (mid == ncut) return;
+    if (mid > ncut)
+      hi = mid - 1;
+    else
+      lo = mid + 1;
+  }
+}
+
+void ilutp(int n, int& status) {
+  auto& s = solv_def;
+  ensure_lu_capacity(lu_capacity(n, s.ilu_fill));
+  const int p = s.ilu_fill;
+  const float droptol = s.ilu_droptol;
+  const float permtol = s.ilu_permtol;
+  auto& w = s.ilu_w;
+  auto& jw = s.ilu_jw;
+  auto& iperm = s.lu_iperm;
+  auto& lu_a = s.lu_a;
+  auto& lu_ja = s.lu_ja;
+  const auto& csr_a = s.csr_a;
+  const auto& csr_ja = s.csr_ja;
+  const auto& csr_ia = s.csr_ia;
+
+  int u0 = n + 2;
+  lu_ja(1) = u0;
+  {
+    auto vjw = jw.view();
+    auto vip = iperm.view();
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int j = 1; j <= n; ++j) {
+      vjw(n + j) = 0;
+      vip(j) = j;
+      vip(n + j) = j;
+    }
+  }
+
+  for (int r = 1; r <= n; ++r) {
+    const int k1 = csr_ia(r);
+    const int k2 = csr_ia(r + 1) - 1;
+    float tnorm = 0.0f;
+    for (int k = k1; k <= k2; ++k) tnorm += std::fabs(csr_a(k));
+    tnorm = tnorm / static_cast<float>(k2 - k1 + 1);
+
+    // Unpack the row: L part at 1..lenl, diagonal at r, U part at r+1..r+lenu-1.
+    int lenl = 0;
+    int lenu = 1;
+    jw(r) = r;
+    w(r) = 0.0f;
+    jw(n + r) = r;
+    for (int k = k1; k <= k2; ++k) {
+      const int col = iperm(n + csr_ja(k));
+      const float t = csr_a(k);
+      if (col < r) {
+        ++lenl;
+        jw(lenl) = col;
+        w(lenl) = t;
+        jw(n + col) = lenl;
+      } else if (col == r) {
+        w(r) = t;
+      } else {
+        ++lenu;
+        const int jpos = r + lenu - 1;
+        jw(jpos) = col;
+        w(jpos) = t;
+        jw(n + col) = jpos;
+      }
+    }
+
+    // Eliminate with the earlier rows, smallest column first.
+    int jj = 0;
+    int nm = 0;
+    while (jj < lenl) {
+      ++jj;
+      int jrow = jw(jj);
+      int kmin = jj;
+      for (int j = jj + 1; j <= lenl; ++j)
+        if (jw(j) < jrow) {
+          jrow = jw(j);
+          kmin = j;
+        }
+      if (kmin != jj) {
+        const int j = jw(jj);
+        jw(jj) = jrow;
+        jw(kmin) = j;
+        jw(n + jrow) = jj;
+        jw(n + j) = kmin;
+        std::swap(w(jj), w(kmin));
+      }
+      jw(n + jrow) = 0;
+      const float f = w(jj) * lu_a(jrow);
+      if (std::fabs(f) <= droptol) continue;
+      for (int k = s.lu_ustart(jrow); k < lu_ja(jrow + 1); ++k) {
+        const float sv = f * lu_a(k);
+        const int col = iperm(n + lu_ja(k));
+        const int e = jw(n + col);
+        if (col >= r) {
+          if (e == 0) {
+            ++lenu;
+            const int i = r + lenu - 1;
+            jw(i) = col;
+            jw(n + col) = i;
+            w(i) = -sv;
+          } else {
+            w(e) = w(e) - sv;
+          }
+        } else {
+          if (e == 0) {
+            ++lenl;
+            jw(lenl) = col;
+            jw(n + col) = lenl;
+            w(lenl) = -sv;
+          } else {
+            w(e) = w(e) - sv;
+          }
+        }
+      }
+      ++nm;
+      w(nm) = f;
+      jw(nm) = jrow;
+    }
+    for (int k = 1; k <= lenu; ++k) jw(n + jw(r + k - 1)) = 0;
+
+    // L part: keep the p largest multipliers.
+    lenl = nm;
+    int len = std::min(lenl, p);
+    qsplit(w, jw, 1, lenl, len);
+    for (int k = 1; k <= len; ++k) {
+      lu_a(u0) = w(k);
+      lu_ja(u0) = iperm(jw(k));
+      ++u0;
+    }
+    s.lu_ustart(r) = u0;
+
+    // U part: drop small entries, keep the p-1 largest.
+    int kept = 0;
+    for (int k = 1; k <= lenu - 1; ++k) {
+      if (std::fabs(w(r + k)) > droptol * tnorm) {
+        ++kept;
+        w(r + kept) = w(r + k);
+        jw(r + kept) = jw(r + k);
+      }
+    }
+    lenu = kept + 1;
+    len = std::min(lenu, p);
+    qsplit(w, jw, r + 1, lenu - 1, len);
+
+    // Pivot: a kept U entry more than 1/permtol times the diagonal takes its place.
+    int imax = r;
+    float xmax = std::fabs(w(r));
+    const float xmax0 = xmax;
+    for (int k = r + 1; k <= r + len - 1; ++k) {
+      const float t = std::fabs(w(k));
+      if (t > xmax && t * permtol > xmax0) {
+        imax = k;
+        xmax = t;
+      }
+    }
+    std::swap(w(r), w(imax));
+    const int jcol = jw(imax);
+    std::swap(iperm(r), iperm(jcol));
+    iperm(n + iperm(r)) = r;
+    iperm(n + iperm(jcol)) = jcol;
+
+    for (int k = r + 1; k <= r + len - 1; ++k) {
+      lu_ja(u0) = iperm(jw(k));
+      lu_a(u0) = w(k);
+      ++u0;
+    }
+    if (w(r) == 0.0f) w(r) = (droptol + 0.0001f) * tnorm;
+    // A row of zeros leaves no pivot at all: a unit pivot keeps the preconditioner finite.
+    if (w(r) == 0.0f) w(r) = 1.0f;
+    lu_a(r) = static_cast<float>(1.0 / static_cast<double>(w(r)));
+    lu_ja(r + 1) = u0;
+  }
+
+  // Factor columns in the final (pivoted) order. The matrix keeps its cell numbering: the permutation
+  // is undone by lusol, so the next factorisation starts from the cell order again.
+  for (int k = lu_ja(1); k < lu_ja(n + 1); ++k) lu_ja(k) = iperm(n + lu_ja(k));
+  bool permuted = false;
+  for (int k = 1; k <= n; ++k)
+    if (iperm(k) != k) {
+      permuted = true;
+      break;
+    }
+  s.lu_permuted = permuted;
+  status = 0;
+}
+
+void lusol(int n, const array1<float>& y, array1<float>& x) {
+  auto& s = solv_def;
+  const auto lu_a = std::as_const(s.lu_a).view();
+  const auto lu_ja = std::as_const(s.lu_ja).view();
+  const auto ustart = std::as_const(s.lu_ustart).view();
+  const auto vy = y.view();
+  auto vx = x.view();
+  for (int i = 1; i <= n; ++i) {
+    float sum = vy(i);
+    for (int k = lu_ja(i); k < ustart(i); ++k) sum -= lu_a(k) * vx(lu_ja(k));
+    vx(i) = sum;
+  }
+  for (int i = n; i >= 1; --i) {
+    float sum = vx(i);
+    for (int k = ustart(i); k < lu_ja(i + 1); ++k) sum -= lu_a(k) * vx(lu_ja(k));
+    vx(i) = lu_a(i) * sum;
+  }
+  if (s.lu_permuted) {
+    // The factors solve for the unknowns in pivoted column order: put them back in cell order.
+    auto work = s.lu_work.view();
+    const auto ip = std::as_const(s.lu_iperm).view();
+    for (int k = 1; k <= n; ++k) work(k) = vx(k);
+    for (int k = 1; k <= n; ++k) vx(ip(k)) = work(k);
+  }
+}
+
+void ilu0(int n) {
+  auto& s = solv_def;
+  ensure_lu_capacity(static_cast<long long>(n) + 1 + (s.csr_ia(n + 1) - 1));
+  array1<int> iw("ilu0.iw");
+  iw.allocate(std::max(n, 1));  // zero-filled
+  int u0 = n + 2;
+  s.lu_ja(1) = u0;
+  for (int r = 1; r <= n; ++r) {
+    const int s0 = u0;
+    for (int k = s.csr_ia(r); k < s.csr_ia(r + 1); ++k) {
+      const int col = s.csr_ja(k);
+      if (col == r) {
+        s.lu_a(r) = s.csr_a(k);
+        iw(r) = r;
+        s.lu_ustart(r) = u0;
+      } else {
+        s.lu_a(u0) = s.csr_a(k);
+        s.lu_ja(u0) = col;
+        iw(col) = u0;
+        ++u0;
+      }
+    }
+    s.lu_ja(r + 1) = u0;
+    for (int j = s0; j < s.lu_ustart(r); ++j) {
+      const int q = s.lu_ja(j);
+      s.lu_a(j) = s.lu_a(j) * s.lu_a(q);
+      for (int jj = s.lu_ustart(q); jj < s.lu_ja(q + 1); ++jj) {
+        const int at = iw(s.lu_ja(jj));
+        if (at != 0) s.lu_a(at) = s.lu_a(at) - s.lu_a(j) * s.lu_a(jj);
+      }
+    }
+    iw(r) = 0;
+    s.lu_a(r) = 1.0f / s.lu_a(r);
+    for (int k = s.csr_ia(r); k < s.csr_ia(r + 1); ++k) iw(s.csr_ja(k)) = 0;
+  }
+  for (int k = 1; k <= n; ++k) {
+    s.lu_iperm(k) = k;
+    s.lu_iperm(n + k) = k;
+  }
+  s.lu_permuted = false;
+}
+
+void ceaambk(int n, const array1<float>& a, const array1<int>& ja, const array1<int>& ia, const array1<float>& x,
+             array1<float>& y) {
+  const auto va = a.view();
+  const auto vja = ja.view();
+  const auto via = ia.view();
+  const auto vx = x.view();
+  auto vy = y.view();
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= n; ++i) {
+    float sum = 0.0f;
+    for (int k = via(i); k < via(i + 1); ++k) sum += va(k) * vx(vja(k));
+    vy(i) = sum;
+  }
+}
+
+}  // namespace zefrin

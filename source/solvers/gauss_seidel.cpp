@@ -1,0 +1,206 @@
+// Gauss-Seidel family: plain, over-relaxed, symmetric and grouped sweeps over the active cells.
+//
+// Each thread sweeps its own contiguous block of cells. A block's cells that touch a block swept later
+// (a higher block in a forward sweep, a lower one in a backward sweep) are deferred to the end of the
+// block's sweep, after a barrier; they then read the new values of that later block. So every sweep is
+// a Gauss-Seidel sweep in one fixed cell order (only a cell touching two blocks' deferred cells reads the
+// other's value from before the sweep), the sweeps are race-free, the results repeat exactly for a given
+// thread count, and SOR keeps the convergence of a consistent ordering (reading all neighbours in other
+// blocks from before the sweep diverges at the default relaxation of 1.8). With one thread every sweep
+// is the plain sequential sweep in cell order.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "geospatial/geo_def.h"
+#include "solvers/solv_lib.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+namespace {
+
+// Block [lo, hi] of the iterations first..last that a static schedule gives thread t of nt.
+void static_block(int first, int last, int t, int nt, int& lo, int& hi) {
+  const int n = last - first + 1;
+  if (n <= 0) {
+    lo = first;
+    hi = first - 1;
+    return;
+  }
+  const int q = n / nt;
+  const int r = n % nt;
+  lo = first + t * q + std::min(t, r);
+  hi = lo + q + (t < r ? 1 : 0) - 1;
+}
+
+enum class sweep_kind { plain, symmetric, grouped };
+
+// Runs npasses passes (a pass is one sweep, or a forward and a backward sweep for the symmetric kind).
+// omega_of(pass) gives the relaxation factor of a pass; with sor false the Gauss-Seidel update is used.
+template <class OmegaOf>
+void gs_run(int npasses, sweep_kind kind, bool sor, OmegaOf omega_of, const array2<float>& acoef,
+            const array1<float>& ap, const array1<float>& su, array1<float>& phi) {
+  const int ncells = geo_def.ncells;
+  if (npasses < 1 || ncells < 1) return;
+  const bool symmetric = kind == sweep_kind::symmetric;
+  // Per direction (0 forward, 1 backward): each cell's block and whether it is deferred; the deferred
+  // cells' values at the start of the deferred phase.
+  array1<int> blkf("gauss_seidel.blkf"), blkb("gauss_seidel.blkb");
+  array1<char> deff("gauss_seidel.deff"), defb("gauss_seidel.defb");
+  array1<float> snap("gauss_seidel.snap");
+  blkf.allocate(ncells);
+  deff.allocate(ncells);
+  snap.allocate(ncells);
+  if (symmetric) {
+    blkb.allocate(ncells);
+    defb.allocate(ncells);
+  }
+  const auto A = acoef.view();
+  const auto c2c = geo_def.cell2cell.view();
+  const auto ncface = geo_def.ncface.view();
+  const auto vap = ap.view();
+  const auto vsu = su.view();
+  auto vphi = phi.view();
+  auto vsnap = snap.view();
+  std::array<view1<int>, 2> blk{blkf.view(), blkb.view()};
+  std::array<view1<char>, 2> def{deff.view(), defb.view()};
+
+  ZEFRIN_OMP(omp parallel)
+  {
+    int t = 0;
+    int nt = 1;
+#ifdef ZEFRIN_OPENMP
+    t = omp_get_thread_num();
+    nt = omp_get_num_threads();
+#endif
+    // Blocks: [lo, hi] of the cells, swept upwards (forward) or downwards (backward).
+    std::array<int, 2> lo{1, 1};
+    std::array<int, 2> hi{0, 0};
+    if (kind == sweep_kind::grouped) {
+      const int m = ncells % 5;
+      const int ngroups = (ncells - m) / 5;
+      int glo = 1;
+      int ghi = 0;
+      static_block(1, ngroups, t, nt, glo, ghi);
+      if (ghi >= glo) {
+        lo[0] = m + 5 * (glo - 1) + 1;
+        hi[0] = m + 5 * ghi;
+      }
+      // The leading ncells mod 5 cells go to the first thread, ahead of its groups.
+      if (t == 0) {
+        lo[0] = 1;
+        if (hi[0] < m) hi[0] = m;
+      }
+    } else {
+      static_block(1, ncells, t, nt, lo[0], hi[0]);
+    }
+    if (symmetric) {
+      // The descending range ncells..1 divided statically: the first thread takes the highest cells.
+      int a = 0;
+      int b = -1;
+      static_block(0, ncells - 1, t, nt, a, b);
+      hi[1] = ncells - a;
+      lo[1] = ncells - b;
+    }
+    const int ndir = symmetric ? 2 : 1;
+    for (int d = 0; d < ndir; ++d)
+      for (int i = lo[d]; i <= hi[d]; ++i) blk[d](i) = t;
+    ZEFRIN_OMP(omp barrier)
+    // A cell is deferred when a neighbour belongs to a block swept after its own.
+    for (int d = 0; d < ndir; ++d)
+      for (int i = lo[d]; i <= hi[d]; ++i) {
+        char later = 0;
+        for (int k = 1; k <= ncface(i); ++k) {
+          const int j = c2c(k, i);
+          if (j >= 1 && j <= ncells && blk[d](j) > t) later = 1;
+        }
+        def[d](i) = later;
+      }
+    ZEFRIN_OMP(omp barrier)
+
+    auto update = [&](int i, float w, float onemw, bool deferred_phase, int d) {
+      float s = 0.0f;
+      const int nf = ncface(i);
+      for (int k = 1; k <= nf; ++k) {
+        const int j = c2c(k, i);
+        float v = vphi(j);
+        if (deferred_phase && j <= ncells && def[d](j) && blk[d](j) != t) v = vsnap(j);
+        s += A(k, i) * v;
+      }
+      const float g = s + vsu(i);
+      if (sor)
+        vphi(i) = g * w / vap(i) + vphi(i) * onemw;
+      else
+        vphi(i) = g / vap(i);
+    };
+    auto sweep = [&](int d, float w, float onemw) {
+      const int step = d == 0 ? 1 : -1;
+      const int first = d == 0 ? lo[d] : hi[d];
+      const int count = hi[d] - lo[d] + 1;
+      for (int c = 0, i = first; c < count; ++c, i += step)
+        if (!def[d](i)) update(i, w, onemw, false, d);
+      if (nt > 1) {
+        ZEFRIN_OMP(omp barrier)
+        for (int i = lo[d]; i <= hi[d]; ++i)
+          if (def[d](i)) vsnap(i) = vphi(i);
+        ZEFRIN_OMP(omp barrier)
+        for (int c = 0, i = first; c < count; ++c, i += step)
+          if (def[d](i)) update(i, w, onemw, true, d);
+      }
+      ZEFRIN_OMP(omp barrier)
+    };
+
+    for (int pass = 0; pass < npasses; ++pass) {
+      const float w = omega_of(pass);
+      const float onemw = 1.0f - w;
+      sweep(0, w, onemw);
+      if (symmetric) sweep(1, w, onemw);
+    }
+  }
+}
+
+}  // namespace
+
+void gauss_seidel(const int& nit, const array2<float>& acoef, const array1<float>& ap, const array1<float>& su,
+                  array1<float>& phi) {
+  gs_run(nit, sweep_kind::plain, false, [](int) { return 1.0f; }, acoef, ap, su, phi);
+}
+
+void gauss_seidel_sor(const int& nit, const float& wsor, const array2<float>& acoef, const array1<float>& ap,
+                      const array1<float>& su, array1<float>& phi) {
+  const float w = wsor;
+  gs_run(nit, sweep_kind::plain, true, [w](int) { return w; }, acoef, ap, su, phi);
+}
+
+void solv_sgs(const int& nit, const array2<float>& acoef, const array1<float>& ap, const array1<float>& su,
+              array1<float>& phi) {
+  gs_run(nit / 2, sweep_kind::symmetric, false, [](int) { return 1.0f; }, acoef, ap, su, phi);
+}
+
+void solv_ssor(const int& nit, const float& wsor, const array2<float>& acoef, const array1<float>& ap,
+               const array1<float>& su, array1<float>& phi) {
+  const float w = wsor;
+  gs_run(nit / 2, sweep_kind::symmetric, true, [w](int) { return w; }, acoef, ap, su, phi);
+}
+
+void solv_ssorac(const int& nit, const array2<float>& acoef, const array1<float>& ap, const array1<float>& su,
+                 array1<float>& phi) {
+  // The factor rises from 1 (a symmetric Gauss-Seidel pair) towards 1.8.
+  gs_run(
+      nit / 2, sweep_kind::symmetric, true,
+      [](int k) { return 1.0f + 0.8f * std::tanh(0.3f * static_cast<float>(k)); }, acoef, ap, su, phi);
+}
+
+void solv_gs(const int& nit, const array2<float>& acoef, const array1<float>& ap, const array1<float>& su,
+             array1<float>& phi) {
+  gs_run(nit, sweep_kind::grouped, false, [](int) { return 1.0f; }, acoef, ap, su, phi);
+}
+
+void solv_sor(const int& nit, const float& wsor, const array2<float>& acoef, const array1<float>& ap,
+              const array1<float>& su, array1<float>& phi) {
+  const float w = wsor;
+  gs_run(nit, sweep_kind::grouped, true, [w](int) { return w; }, acoef, ap, su, phi);
+}
+
+}  // namespace zefrin

@@ -1,0 +1,125 @@
+// Restarted GMRES with a Krylov dimension of 3, right-preconditioned by ILUTP rebuilt at every call.
+// Y. Saad and M. H. Schultz (1986), SIAM J. Sci. Stat. Comput. 7(3), 856-869.
+#include <array>
+#include <cmath>
+
+#include "solvers/krylov_common.h"
+#include "solvers/solv_lib.h"
+#include "solvers/vector_kernels.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+using krylov_detail::cview;
+
+void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap, const array1<float>& su,
+            array1<float>& phi) {
+  constexpr int mdim = 3;
+  constexpr float eps = 1e-15f;
+  const int n = geo_def.ncells;
+  auto& s = solv_def;
+  s.nitlast = 0;
+  s.nmatvec = 0;
+
+  array1<float> z("pgmres.z");
+  z.allocate(geo_def.ncellsD);  // ghost entries stay zero for the whole call
+  coef2csr(acoef, ap);
+  int status = 0;
+  ilutp(n, status);
+  if (nit < 1) return;
+
+  const auto op = krylov_detail::make_operator(acoef, ap);
+  std::array<array1<float>, mdim + 1> q{array1<float>("pgmres.q1"), array1<float>("pgmres.q2"),
+                                        array1<float>("pgmres.q3"), array1<float>("pgmres.q4")};
+  for (auto& v : q) v.allocate(n);
+  array2<float> h("pgmres.h");
+  h.allocate(mdim + 1, mdim);
+  array1<float> cs("pgmres.cs"), sn("pgmres.sn"), g("pgmres.g"), y("pgmres.y");
+  cs.allocate(mdim);
+  sn.allocate(mdim);
+  g.allocate(mdim + 1);
+  y.allocate(mdim);
+  auto vz = z.view();
+  const auto vsu = su.view();
+  const auto vphi = cview(phi);
+
+  // A breakdown (a zero or non-finite divisor) ends the call with the failure status and leaves phi at
+  // its last finite iterate.
+  auto breakdown = [&]() { s.solstat = solstat_failed; };
+
+  float tau = 0.0f;
+  for (int cycle = 1; cycle <= nit; ++cycle) {
+    s.nitlast = cycle;
+    auto vq1 = q[0].view();
+    const double ss = block_sum(1, n, [&](int i) {
+      vq1(i) = op.residual(vphi, vsu, i);
+      return vq1(i) * vq1(i);
+    });
+    const float beta = std::sqrt(static_cast<float>(ss) + eps);
+    if (!std::isfinite(beta)) return breakdown();
+    if (cycle == 1) tau = 0.001f * beta;
+    aesmak(n, 1.0f / (beta + eps), q[0]);
+    for (int k = 1; k <= mdim + 1; ++k) g(k) = 0.0f;
+    g(1) = beta;
+
+    int i = 1;
+    float rho = 0.0f;
+    for (;;) {
+      lusol(n, q[static_cast<std::size_t>(i - 1)], z);
+      auto vnext = q[static_cast<std::size_t>(i)].view();
+      ZEFRIN_OMP(omp parallel for schedule(static))
+      for (int p = 1; p <= n; ++p) vnext(p) = op.product(cview(z), p);
+      ++s.nmatvec;
+      for (int j = 1; j <= i; ++j) {
+        h(j, i) = adbk(n, q[static_cast<std::size_t>(j - 1)], q[static_cast<std::size_t>(i)]);
+        aesmbpak(n, -h(j, i), q[static_cast<std::size_t>(j - 1)], q[static_cast<std::size_t>(i)]);
+      }
+      h(i + 1, i) = std::sqrt(adak(n, q[static_cast<std::size_t>(i)]) + eps);
+      aesmak(n, 1.0f / std::fmax(h(i + 1, i), eps), q[static_cast<std::size_t>(i)]);
+      for (int k = 2; k <= i; ++k) {
+        const float t = h(k - 1, i);
+        h(k - 1, i) = cs(k - 1) * t + sn(k - 1) * h(k, i);
+        h(k, i) = -sn(k - 1) * t + cs(k - 1) * h(k, i);
+      }
+      float gamma = std::sqrt(h(i, i) * h(i, i) + h(i + 1, i) * h(i + 1, i));
+      if (gamma == 0.0f) gamma = eps;
+      cs(i) = h(i, i) / gamma;
+      sn(i) = h(i + 1, i) / gamma;
+      g(i + 1) = -sn(i) * g(i);
+      g(i) = cs(i) * g(i);
+      h(i, i) = cs(i) * h(i, i) + sn(i) * h(i + 1, i);
+      rho = std::fabs(g(i + 1));
+      if (!std::isfinite(rho) || !std::isfinite(h(i, i))) return breakdown();
+      if (i < mdim && rho > tau)
+        ++i;
+      else
+        break;
+    }
+
+    // Back substitution on the rotated upper triangle.
+    for (int k = i; k >= 1; --k) {
+      float sum = g(k);
+      for (int j = k + 1; j <= i; ++j) sum -= h(k, j) * y(j);
+      if (h(k, k) == 0.0f) return breakdown();
+      y(k) = sum / h(k, k);
+      if (!std::isfinite(y(k))) return breakdown();
+    }
+    // Correction z = M^-1 (sum_j y(j) q_j), then phi = phi + z.
+    {
+      std::array<view1<float>, mdim> vq{q[0].view(), q[1].view(), q[2].view()};
+      const auto vy = cview(y);
+      const int ii = i;
+      ZEFRIN_OMP(omp parallel for schedule(static))
+      for (int p = 1; p <= n; ++p) {
+        float acc = 0.0f;
+        for (int j = 1; j <= ii; ++j) acc += vy(j) * vq[static_cast<std::size_t>(j - 1)](p);
+        vz(p) = acc;
+      }
+    }
+    lusol(n, z, z);
+    aeapbk(n, phi, z);
+    if (rho <= tau) return;
+  }
+}
+
+}  // namespace zefrin

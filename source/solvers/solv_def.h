@@ -1,0 +1,112 @@
+// SOLV_DEF: settings of the matrix solvers, the per-equation iteration limits, relaxation factors and
+// residual norms, the run-wide solution status, and the storage of the compressed-row matrix and its
+// incomplete LU factors used by the Krylov solvers.
+//
+// Equation index ieq: 1 pressure correction, 2 U-momentum, 3 V-momentum, 4 sediment, 5 salinity and
+// temperature. Solver types (isolver, a flow setting): 0 ADI, 1 GAUSS-SEIDEL, 2 GAUSS-SEIDEL-SOR,
+// 3 BICGSTAB, 4 GMRES, 5 HYBRID, 6 SIP, 7 ICCG, 8 ICCGSTAB.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "utilities/arrays.h"
+
+namespace zefrin {
+
+inline constexpr int solvname_len = 32;
+inline constexpr int nsolvtypes = 9;  // types 0..8
+
+// Solution status values of solstat.
+inline constexpr int solstat_failed = 0;
+inline constexpr int solstat_ok = 1;
+inline constexpr int solstat_converged = 2;
+inline constexpr int solstat_slow = 3;
+
+// One solver-settings record as read by a block of solver cards.
+struct solv_settings_type {
+  int isolver = 0;
+  float wsor = 0.0f;
+  int nitsolv = 0;
+  int nitsolv0 = 0;
+  float relax = 0.0f;
+};
+
+namespace solv_def_detail {
+
+template <class T>
+array1<T> table(const char* label, int lb, std::initializer_list<T> v) {
+  array1<T> a{label};
+  a.allocate(bounds(lb, lb + static_cast<int>(v.size()) - 1));
+  int k = lb;
+  for (const T& e : v) a(k++) = e;
+  return a;
+}
+
+inline array1<std::string> solvname_table() {
+  return table<std::string>("solv_def.solvname", 0,
+                            {"ADI", "GAUSS-SEIDEL", "GAUSS-SEIDEL-SOR", "BICGSTAB", "GMRES", "HYBRID", "SIP",
+                             "ICCG", "ICCGSTAB"});
+}
+
+}  // namespace solv_def_detail
+
+struct solv_def_t {
+  // Solver names by type 0..8 (held trimmed; the field is 32 characters wide).
+  array1<std::string> solvname = solv_def_detail::solvname_table();
+
+  // Per equation 1..8 (only 1..5 are used by the solvers).
+  array1<int> nitsolv = solv_def_detail::table<int>("solv_def.nitsolv", 1, {0, 0, 0, 0, 0, 0, 0, 0});
+  array1<int> nitsolv0 = solv_def_detail::table<int>("solv_def.nitsolv0", 1, {0, 0, 0, 0, 0, 0, 0, 0});
+  array1<float> rnorm =
+      solv_def_detail::table<float>("solv_def.rnorm", 1, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+  // relax(1..5) are applied by solve(); relax(8) is the pressure-correction update's relaxation.
+  array1<float> relax =
+      solv_def_detail::table<float>("solv_def.relax", 1, {1.0f, 0.8f, 0.8f, 0.8f, 0.8f, 0.6f, 0.6f, 1.0f});
+
+  // Incomplete LU factorisation (ILUTP) settings.
+  float ilu_droptol = 0.001f;
+  float ilu_permtol = 0.5f;
+  int ilu_fill = 8;
+
+  // Run-wide solution status: 1 no failure, 0 failure, 2 converged, 3 converging too slowly.
+  int solstat = solstat_ok;
+
+  // Five solver-settings records filled by solv_block().
+  array1<solv_settings_type> solvset = solv_def_detail::table<solv_settings_type>(
+      "solv_def.solvset", 1, {{}, {}, {}, {}, {}});
+
+  // Compressed-row matrix of the cell system (made by solv_init for the Krylov types 3, 4 and 5).
+  array1<float> csr_a{"solv_def.csr_a"};        // entry values, row layout order
+  array1<float> lu_a{"solv_def.lu_a"};          // factor values: reciprocal pivots, then L and U rows
+  array1<int> csr_ia{"solv_def.csr_ia"};        // row starts (ncells+1)
+  array1<int> csr_ja{"solv_def.csr_ja"};        // column (cell number) of each entry
+  array1<int> csr_diag{"solv_def.csr_diag"};    // position of each row's diagonal entry
+  array2<int> lowerface{"solv_def.lowerface"};  // (ncells, nmaxfaces): faces to lower neighbours, in order
+  array2<int> upperface{"solv_def.upperface"};  // (ncells, nmaxfaces): faces to upper neighbours, in order
+  array2<int> csr_pos{"solv_def.csr_pos"};      // (ncells, 0:nmaxfaces): entry position of each face, 0 diagonal
+  array1<int> nupper{"solv_def.nupper"};
+  array1<int> nlower{"solv_def.nlower"};
+  array1<int> lu_ja{"solv_def.lu_ja"};          // factor row starts (1..ncells+1), then factor columns
+  array1<int> lu_ustart{"solv_def.lu_ustart"};  // first U entry of each factor row
+
+  // Column permutation of the factors: the factors stand for the matrix with its columns permuted by
+  // the pivoting, so lusol() maps its result back to cell order. lu_iperm(k), k = 1..ncells, is the
+  // cell whose column sits at position k; lu_permuted tells whether any pivot moved a column.
+  array1<int> lu_iperm{"solv_def.lu_iperm"};
+  bool lu_permuted = false;
+
+  // Work storage of the factorisation and of the permutation, kept between calls.
+  array1<float> ilu_w{"solv_def.ilu_w"};
+  array1<int> ilu_jw{"solv_def.ilu_jw"};
+  array1<float> lu_work{"solv_def.lu_work"};
+
+  // Work done by the last Krylov solve: iterations (GMRES: restart cycles) and matrix-vector products.
+  // Kept for benchmarks and tests; the solvers themselves report nothing.
+  int nitlast = 0;
+  int nmatvec = 0;
+};
+
+inline solv_def_t solv_def;
+
+}  // namespace zefrin

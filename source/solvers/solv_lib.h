@@ -1,0 +1,84 @@
+// The solver entry point and the matrix solvers of the shared cell system
+//
+//   ap(i)*phi(i) - sum_k acoef(k,i)*phi(cell2cell(k,i)) = su(i),   i = 1..ncells,
+//
+// where ghost-cell entries of phi (ncells+1..ncellsD) are boundary values that are only read.
+// Every matrix solver takes (nit, acoef, ap, su, phi) (the over-relaxation solvers take omega after
+// nit) and updates phi(1..ncells) in place; ap has ncells entries, su and phi ncellsD.
+#pragma once
+
+#include <string>
+
+#include "input/card_file.h"
+#include "solvers/solv_def.h"
+#include "utilities/arrays.h"
+
+namespace zefrin {
+
+// ---- Entry point and set-up
+// Under-relaxes equation ieq (1..5), stores its normalised residual in res and the residual norm in
+// solv_def.rnorm(ieq), sets solstat = 1 and solves with the solver type in force.
+void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& sp, array1<float>& res,
+           array1<float>& phi, int ieq);
+void solv_default();
+// Checks the solver type against the grid and prepares the Krylov solvers' storage.
+void solv_init();
+// Reads a block of solver cards (at most 10 lines, up to "SOLVER_END" or "END") into a settings record.
+void solv_block(card_file& f, solv_settings_type& settings);
+// Type index of a solver name (0..8), or -1 when the name is none of them.
+int solv_type_index(const std::string& name);
+// Sets isolver from a solver name as the cards give it: an unknown name changes nothing; a type that
+// solves nothing is refused with an error.
+void solv_select(const std::string& name, int& isolver);
+// True when the grid has the five-point Cartesian stencil and cell order that SIP5, ICCG5 and ICCGSTAB5
+// need: four faces per active cell on sides 1..4, south and west active neighbours numbered before the
+// cell, north and east ones after it.
+bool solv_grid_is_cartesian5();
+
+// ---- Gauss-Seidel family (fixed sweep counts, no convergence test)
+void gauss_seidel(const int& nit, const array2<float>& acoef, const array1<float>& ap, const array1<float>& su,
+                  array1<float>& phi);
+void gauss_seidel_sor(const int& nit, const float& wsor, const array2<float>& acoef, const array1<float>& ap,
+                      const array1<float>& su, array1<float>& phi);
+void solv_sgs(const int& nit, const array2<float>& acoef, const array1<float>& ap, const array1<float>& su,
+              array1<float>& phi);
+void solv_ssor(const int& nit, const float& wsor, const array2<float>& acoef, const array1<float>& ap,
+               const array1<float>& su, array1<float>& phi);
+void solv_ssorac(const int& nit, const array2<float>& acoef, const array1<float>& ap, const array1<float>& su,
+                 array1<float>& phi);
+void solv_gs(const int& nit, const array2<float>& acoef, const array1<float>& ap, const array1<float>& su,
+             array1<float>& phi);
+void solv_sor(const int& nit, const float& wsor, const array2<float>& acoef, const array1<float>& ap,
+              const array1<float>& su, array1<float>& phi);
+
+// ---- Five-point solvers of Cartesian grids
+void sip5(const int& nit, const array2<float>& acoef, const array1<float>& ap, const array1<float>& su,
+          array1<float>& phi);
+void iccg5(const int& nit, const array2<float>& acoef, const array1<float>& ap, const array1<float>& su,
+           array1<float>& phi);
+void iccgstab5(const int& nit, const array2<float>& acoef, const array1<float>& ap, const array1<float>& su,
+               array1<float>& phi);
+
+// ---- Krylov solvers with the ILUTP preconditioner
+void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap, const array1<float>& su,
+            array1<float>& phi);
+void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& ap, const array1<float>& su,
+               array1<float>& phi);
+
+// ---- Compressed rows and incomplete LU factorisations
+void indexm();
+void coef2csr(const array2<float>& acoef, const array1<float>& ap);
+void ilu_cr(const array2<float>& acoef, const array1<float>& ap);
+void ilutp(int n, int& status);
+// Partial sort of a(first..first+n-1) by magnitude (largest ncut first), ind permuted alike.
+void qsplit(array1<float>& a, array1<int>& ind, int first, int n, int ncut);
+void lusol(int n, const array1<float>& y, array1<float>& x);
+void ilu0(int n);
+void ceaambk(int n, const array1<float>& a, const array1<int>& ja, const array1<int>& ia, const array1<float>& x,
+             array1<float>& y);
+void matrix_pointer_cr();
+void diagonal_pointer_cr();
+// Allocates the compressed-row and factor storage for the grid in geo_def and the fill in solv_def.
+void solv_alloc_csr();
+
+}  // namespace zefrin

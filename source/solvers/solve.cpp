@@ -1,0 +1,227 @@
+// The solver entry point: under-relaxation, residual and norm of the assembled system, dispatch to the
+// matrix solver of the run; and the solver module's set-up.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "geospatial/geo_def.h"
+#include "flow/flow_def.h"
+#include "solvers/solv_lib.h"
+#include "solvers/vector_kernels.h"
+#include "utilities/diag_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+namespace {
+
+std::string rtrim(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  return s;
+}
+
+[[noreturn]] void refuse_solver(const std::string& name) {
+  diag_lib::diag_print_error("Matrix solver " + name + " solves no equation",
+                             "  Choose GAUSS-SEIDEL, GAUSS-SEIDEL-SOR, BICGSTAB, GMRES, HYBRID, SIP, ICCG or ICCGSTAB");
+}
+
+}  // namespace
+
+void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& sp, array1<float>& res,
+           array1<float>& phi, int ieq) {
+  auto& s = solv_def;
+  const int ncells = geo_def.ncells;
+  const float r = s.relax(ieq);
+  const float rinv = 1.0f / r;
+  const float c = 1.0f - r;
+
+  array1<float> ap("solve.ap");
+  ap.allocate(ncells);
+  {
+    const auto A = acoef.view();
+    const auto c2c = geo_def.cell2cell.view();
+    const auto ncface = geo_def.ncface.view();
+    const auto iwet = std::as_const(flow_def.iwet).view();
+    const auto vsp = sp.view();
+    const auto vphi = std::as_const(phi).view();
+    auto vap = ap.view();
+    auto vsu = su.view();
+    auto vres = res.view();
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= ncells; ++i) {
+      const int nf = ncface(i);
+      float sa = 0.0f;
+      float sn = 0.0f;
+      for (int k = 1; k <= nf; ++k) {
+        sa += A(k, i);
+        sn += A(k, i) * vphi(c2c(k, i));
+      }
+      vap(i) = (sa - vsp(i)) * rinv;
+      vsu(i) = vsu(i) + vap(i) * c * vphi(i);
+      vres(i) = static_cast<float>(iwet(i)) * (sn + vsu(i) - vap(i) * vphi(i)) / vap(i);
+    }
+  }
+  s.rnorm(ieq) = std::sqrt(adak(ncells, res) / static_cast<float>(ncells));
+  s.solstat = solstat_ok;
+
+  const int nit = s.nitsolv(ieq);
+  switch (flow_def.isolver) {
+    case 1:
+      gauss_seidel(s.nitsolv(ieq), acoef, ap, su, phi);
+      break;
+    case 2:
+      if (ieq == 1 && s.rnorm(1) < 0.001f)
+        solv_ssor(nit, flow_def.wsor, acoef, ap, su, phi);
+      else
+        solv_sgs(nit, acoef, ap, su, phi);
+      break;
+    case 3:
+      pbicgstab(nit, acoef, ap, su, phi);
+      break;
+    case 4:
+      pgmres(nit, acoef, ap, su, phi);
+      break;
+    case 5:
+      // BiCGSTAB while the pressure correction is far from converged, then the cheap sweeps with more
+      // passes.
+      if (ieq == 1 && s.rnorm(1) > 1e-4f) {
+        pbicgstab(s.nitsolv(1), acoef, ap, su, phi);
+      } else {
+        s.nitsolv(1) = 4 * s.nitsolv0(1);
+        s.nitsolv(2) = 4 * s.nitsolv0(2);
+        s.nitsolv(3) = 4 * s.nitsolv0(3);
+        s.nitsolv(4) = 3 * s.nitsolv0(2);
+        s.nitsolv(5) = 3 * s.nitsolv0(3);
+        if (ieq == 1 && s.rnorm(1) < 0.001f)
+          gauss_seidel_sor(s.nitsolv(1), flow_def.wsor, acoef, ap, su, phi);
+        else
+          gauss_seidel(s.nitsolv(ieq), acoef, ap, su, phi);
+        for (int e = 1; e <= 3; ++e) s.nitsolv(e) = s.nitsolv0(e);
+      }
+      break;
+    case 6:
+      sip5(nit, acoef, ap, su, phi);
+      break;
+    case 7:
+      if (ieq == 1)
+        iccg5(nit, acoef, ap, su, phi);
+      else
+        sip5(nit, acoef, ap, su, phi);
+      break;
+    case 8:
+      if (ieq == 1)
+        iccg5(nit, acoef, ap, su, phi);
+      else
+        iccgstab5(nit, acoef, ap, su, phi);
+      break;
+    default:
+      break;  // no solve
+  }
+
+  if (diag_def.debug_mode) {
+    for (int i = 1; i <= ncells; ++i) {
+      if (std::isnan(phi(i))) {
+        diag_lib::diag_console_line(" isnan(phi(i))");
+        s.solstat = solstat_failed;
+        return;
+      }
+    }
+  }
+}
+
+void solv_default() {
+  auto& s = solv_def;
+  s.solvname = solv_def_detail::solvname_table();
+  flow_def.isolver = 4;
+  s.ilu_droptol = 0.001f;
+  s.ilu_permtol = 0.5f;
+  s.ilu_fill = 8;
+  s.solstat = solstat_ok;
+  const float relax[5] = {0.8f, 1.0f, 0.8f, 0.8f, 0.8f};
+  for (int k = 1; k <= 5; ++k) s.solvset(k).relax = relax[k - 1];
+}
+
+int solv_type_index(const std::string& name) {
+  const std::string t = rtrim(name);
+  for (int k = 0; k < nsolvtypes; ++k)
+    if (solv_def.solvname(k) == t) return k;
+  return -1;
+}
+
+void solv_select(const std::string& name, int& isolver) {
+  const int k = solv_type_index(name);
+  if (k == 0) refuse_solver(solv_def.solvname(0));
+  if (k > 0) isolver = k;
+}
+
+bool solv_grid_is_cartesian5() {
+  const auto& g = geo_def;
+  if (g.igridtype == 2 || g.npolycells > 0 || g.nmaxfaces < 4) return false;
+  if (!g.cell2cell.allocated() || !g.ncface.allocated()) return false;
+  const bool have_dir = g.facedir.allocated();
+  for (int i = 1; i <= g.ncells; ++i) {
+    if (g.ncface(i) != 4) return false;
+    for (int k = 1; k <= 4; ++k) {
+      const int j = g.cell2cell(k, i);
+      if (j < 1 || j > g.ncellsD) return false;
+      if (have_dir && g.facedir(k, i) != k) return false;
+      if (j > g.ncells) continue;  // ghost neighbours are boundary values
+      // South and west neighbours must come before the cell, north and east ones after it.
+      if ((k >= 3 && j >= i) || (k <= 2 && j <= i)) return false;
+    }
+  }
+  return true;
+}
+
+void solv_init() {
+  auto& s = solv_def;
+  int& isolver = flow_def.isolver;
+  if (isolver == 0) refuse_solver(s.solvname(0));
+  if (isolver >= 6 && isolver <= 8 && !solv_grid_is_cartesian5()) {
+    diag_lib::diag_print_warning("Matrix solver " + s.solvname(isolver) + " needs a Cartesian grid",
+                                 "  The " + s.solvname(4) + " solver is used instead");
+    isolver = 4;
+  }
+  if (isolver < 3 || isolver > 5) return;
+  s.ilu_fill = (isolver == 4) ? 8 : 35;
+  solv_alloc_csr();
+  indexm();
+}
+
+void solv_block(card_file& f, solv_settings_type& settings) {
+  for (int nline = 1; nline <= 10; ++nline) {
+    std::string line;
+    if (!f.read_line(line)) return;
+    std::string card;
+    const int st = list_read_text(line, text_item{card, 37});
+    if (st == io_end) continue;  // a blank line
+    if (st != io_ok) return;
+    if (card[0] == '!' || card[0] == '#') continue;
+    if (card == "MATRIX_SOLVER" || card == "SOLVER_TYPE") {
+      std::string name;
+      if (list_read_text(line, text_item{card, 37}, name) != io_ok) return;
+      const int k = solv_type_index(name);
+      if (k == 0) refuse_solver(solv_def.solvname(0));
+      if (k > 0) settings.isolver = k;
+    } else if (card == "RELAXATION") {
+      float v = settings.relax;
+      if (list_read_text(line, text_item{card, 37}, v) != io_ok) return;
+      settings.relax = v;
+    } else if (card == "SUCCESSIVE_OVER_RELAXATION_CONSTANT" || card == "SOR_CONSTANT" || card == "SOR") {
+      float v = settings.wsor;
+      if (list_read_text(line, text_item{card, 37}, v) != io_ok) return;
+      settings.wsor = v;
+    } else if (card == "ITERATIONS") {
+      int v = settings.nitsolv;
+      if (list_read_text(line, text_item{card, 37}, v) != io_ok) return;
+      settings.nitsolv = v;
+      settings.nitsolv0 = v;
+    } else if (card == "SOLVER_END" || card == "END") {
+      return;
+    }
+  }
+}
+
+}  // namespace zefrin

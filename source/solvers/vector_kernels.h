@@ -1,0 +1,22 @@
+// Vector kernels of the solvers on 4-byte arrays indexed 1..n. The names spell the operation: A, B, C
+// vectors, S a scalar, E equals, M times, P plus, D dot product (AESMBPAK: a = s*b + a).
+// Sums are block-ordered (fixed blocks added in order), so they have the same bits for any thread count.
+#pragma once
+
+#include "utilities/arrays.h"
+
+namespace zefrin {
+
+float adbk(int n, const array1<float>& a, const array1<float>& b);          // sum a(i)*b(i)
+float adak(int n, const array1<float>& a);                                  // sum a(i)^2
+float sumabsk(int n, const array1<float>& a);                               // sum |a(i)|
+void aesmbpak(int n, float s, const array1<float>& b, array1<float>& a);    // a = s*b + a; nothing when s = 0
+void aeapbk(int n, array1<float>& a, const array1<float>& b);               // a = a + b
+void aesmak(int n, float s, array1<float>& a);                              // a = s*a; zeros when s = 0
+void ceambk(int n, const array1<float>& a, const array1<float>& b, array1<float>& c);  // c = a*b
+void aeambk(int n, array1<float>& a, const array1<float>& b);               // a = a*b
+void aesmbk(int n, float s, const array1<float>& b, array1<float>& a);      // a = s*b; zeros when s = 0
+// a = sum_j c(j)*b(:,j), j = 1..m, with b an (n, m) array; columns with c(j) = 0 (j > 1) are skipped.
+void aesumbmck(int n, int m, const array2<float>& b, const array1<float>& c, array1<float>& a);
+
+}  // namespace zefrin

@@ -1,0 +1,22 @@
+// Run set-up: brings every component from nothing to the state at the start time.
+#pragma once
+
+#include <string>
+
+namespace zefrin {
+
+class card_file;
+
+// The whole set-up, once per run: version scan, defaults, card loop, grid, initialisations, summaries.
+void prestart();
+
+// Reads "ZEFRIN_VERSION" from the control file into zefrin_def.input_version (0 when absent).
+void read_input_version();
+
+// The card loop over the control file: every keyword is offered to the card readers in turn.
+void read_control_cards();
+
+// Claims, without reading anything, the cards the command-line scan has taken already.
+void ignr_cards(card_file& ctl, const std::string& keyword, bool& found);
+
+}  // namespace zefrin

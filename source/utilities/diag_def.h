@@ -1,0 +1,35 @@
+// Diagnostics data: the diagnostic log's name and unit, the shared message buffers and the debug switch.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace zefrin {
+
+struct diag_file_closer {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+
+// The log while a writer has it open: the stream and the name it was opened under. Resetting the block
+// closes it.
+struct diag_log_t {
+  std::unique_ptr<std::FILE, diag_file_closer> fp;
+  std::string name;
+};
+
+struct diag_def_t {
+  int dgunit = 9;
+  std::string dgfile = "ZEFRIN_DIAG.txt";
+  // Shared message buffers: a caller formats a line into one and passes it as a piece of a message.
+  std::string msg, msg2, msg3, msg4, msg5, msg6, msg7, msg8;
+  bool debug_mode = false;
+  int diag_level = 0;  // value of "DIAGNOSTIC_LEVEL"; nothing reads it
+  diag_log_t dglog;
+};
+
+inline diag_def_t diag_def;
+
+}  // namespace zefrin

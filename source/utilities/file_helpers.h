@@ -1,0 +1,40 @@
+// File-name and text helpers shared by every component. Texts hold their trimmed values (see DESIGN);
+// "length" below means the length without trailing blanks, and only the blank character counts as one.
+// Both "\" and "/" separate folders, so names written on either platform split alike.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zefrin {
+
+// The text without its trailing blanks (leading blanks stay).
+std::string rtrim_blanks(std::string_view s);
+
+// Splits a name at its last separator and at the last "." after it. folder keeps its trailing
+// separator; the extension has no dot. Missing parts are empty.
+void fileparts(std::string_view name, std::string& folder, std::string& base, std::string& ext);
+
+// The folder part alone, with its trailing separator (empty when there is none).
+std::string filepath(std::string_view name);
+
+// The extension after the last "." that follows the FIRST separator (the first "\", or when there is
+// none the first "/"): for "C:\old.set\grid" this gives "set\grid", where fileparts gives no extension.
+std::string fileext(std::string_view name);
+
+// In place, over the text's length: "_" to blank; ASCII letters to upper or lower case.
+void remove_underscores(std::string& s);
+void uppercase(std::string& s);
+void lowercase(std::string& s);
+
+// Length without trailing blanks.
+int trimspace(std::string_view s);
+
+// Replaces the text by what stands between its first pair of double quotes; unchanged when there is no
+// such pair.
+void removequotes(std::string& s);
+
+// Deletes the file when it exists; never reports anything, and a file that cannot be deleted stays.
+void delete_file(const std::string& name);
+
+}  // namespace zefrin

@@ -1,0 +1,109 @@
+// Fixture of the grid tests: a fresh folder per test for grid files and the diagnostic log, clean module
+// data, and helpers that build small Cartesian grids.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geospatial/geo_def.h"
+#include "geospatial/geospatial.h"
+#include "input/card_file.h"
+#include "utilities/diag_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/reset_all_blocks.h"
+#include "utilities/run_stopped.h"
+
+namespace zefrin {
+
+class test_geo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_all_blocks();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : tag)
+      if (c == '/') c = '_';
+    dir_ = std::filesystem::temp_directory_path() / ("zefrin_geo_" + tag + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    diag_def.dgfile = (dir_ / "ZEFRIN_DIAG.txt").string();
+    diag_lib::diag_set_key_input(nullptr);
+    geo_default();
+  }
+  void TearDown() override {
+    diag_lib::diag_set_key_input(&std::cin);
+    reset_all_blocks();
+    std::filesystem::remove_all(dir_);
+  }
+
+  std::string test_write(const std::string& name, const std::string& text) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  std::string test_path(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string test_read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  // The diagnostic log so far; emptied afterwards so the next check sees only new lines.
+  std::string test_take_log() {
+    const std::string s = test_read(diag_def.dgfile);
+    std::filesystem::remove(diag_def.dgfile);
+    return s;
+  }
+
+  // Runs f, which must stop the run, and returns the error block it wrote to the log.
+  std::string test_error_of(const std::function<void()>& f) {
+    test_take_log();
+    EXPECT_THROW(f(), run_stopped);
+    return test_take_log();
+  }
+
+  // Fills the grid-file arrays of an ni by nj Cartesian grid: column widths wx, row widths wy, the
+  // activity of each cell as rows of '#' (inactive) and '.' (active) written from the top row (j = nj)
+  // down, and depth 1 + k / 10 at grid-file cell k.
+  static void test_cart_arrays(const std::vector<float>& wx, const std::vector<float>& wy,
+                               const std::vector<std::string>& map) {
+    geo_def_t& g = geo_def;
+    g.ni = static_cast<int>(wx.size());
+    g.nj = static_cast<int>(wy.size());
+    g.ncellsfull = g.ni * g.nj;
+    g.coordsi.allocate(g.ni);
+    g.coordsj.allocate(g.nj);
+    for (int i = 1; i <= g.ni; ++i) g.coordsi(i) = (i > 1 ? g.coordsi(i - 1) : 0.0f) + wx[i - 1];
+    for (int j = 1; j <= g.nj; ++j) g.coordsj(j) = (j > 1 ? g.coordsj(j - 1) : 0.0f) + wy[j - 1];
+    g.celltypes.allocate(g.ncellsfull);
+    g.griddepth.allocate(g.ncellsfull);
+    for (int j = 1; j <= g.nj; ++j)
+      for (int i = 1; i <= g.ni; ++i) {
+        const int k = i + g.ni * (j - 1);
+        const char c = map.empty() ? '.' : map[static_cast<std::size_t>(g.nj - j)][static_cast<std::size_t>(i - 1)];
+        g.celltypes(k) = c == '#' ? 0 : 1;
+        g.griddepth(k) = 1.0f + static_cast<float>(k) / 10.0f;
+      }
+  }
+
+  // A Cartesian grid built through geo_cart (and the geometry when asked).
+  static void test_cart_grid(const std::vector<float>& wx, const std::vector<float>& wy,
+                             const std::vector<std::string>& map = {}, bool geometry = true) {
+    test_cart_arrays(wx, wy, map);
+    geo_cart();
+    if (geometry) geo_init_cart();
+  }
+
+  std::filesystem::path dir_;
+};
+
+}  // namespace zefrin

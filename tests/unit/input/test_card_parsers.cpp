@@ -1,0 +1,422 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "input/bndpath2id.h"
+#include "input/card_bid.h"
+#include "input/card_boolean.h"
+#include "input/card_dataset.h"
+#include "input/card_datetime.h"
+#include "input/card_file.h"
+#include "input/card_scalar.h"
+#include "utilities/diag_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/reset_all_blocks.h"
+#include "utilities/run_stopped.h"
+
+using namespace zefrin;
+
+namespace {
+
+// A control file whose first card line the card loop has just read (only its keyword).
+card_file test_card(const std::string& text) {
+  card_file f = card_file::from_text("test.zfcards", text);
+  std::string keyword;
+  list_read(f, text_item{keyword, 37});
+  return f;
+}
+
+// A fresh folder per test for files that must exist and for the diagnostic log.
+class test_card_parsers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_all_blocks();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zefrin_card_parsers_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "work");
+    folder_ = (dir_ / "case").string() + "/";
+    std::filesystem::create_directories(folder_);
+    diag_def.dgfile = (dir_ / "ZEFRIN_DIAG.txt").string();
+    diag_lib::diag_set_key_input(nullptr);
+    old_cwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_ / "work");
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_cwd_);
+    diag_lib::diag_set_key_input(&std::cin);
+    reset_all_blocks();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Creates an empty file in the control file's folder.
+  void test_touch(const std::string& name) { std::ofstream(folder_ + name) << ""; }
+
+  std::string test_take_log() {
+    std::stringstream ss;
+    {
+      std::ifstream in(diag_def.dgfile);
+      ss << in.rdbuf();
+    }
+    std::filesystem::remove(diag_def.dgfile);
+    return ss.str();
+  }
+
+  // Runs f, which must stop the run; returns the log it wrote (console output is swallowed).
+  std::string test_error_of(const std::function<void()>& f) {
+    test_take_log();
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(f(), run_stopped);
+    console_ = testing::internal::GetCapturedStdout();
+    return test_take_log();
+  }
+
+  std::filesystem::path dir_, old_cwd_;
+  std::string folder_;  // the control file's folder, with its separator
+  std::string console_;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// card_scalar
+
+TEST_F(test_card_parsers, scalar_values_and_units) {
+  struct row {
+    const char* line;
+    const char* defunits;
+    const char* units;
+    double expected;
+  };
+  const row rows[] = {
+      {"K 0.025", " ", " ", 0.025},
+      {"K 10 \"ft\"", "m", "m", 3.048},
+      {"K 10 ft", "m", "m", 3.048},
+      {"K 2", "days", "hours", 48.0},
+      {"K -9999 \"m\"", "m", "m", -9999.0},
+      {"K 5 ! a comment", "ft", "m", 1.524},  // a comment word: the default unit
+      {"K 5 #note", "ft", "m", 1.524},
+      {"K 20 \"deg\" \"c\"", "f", "f", 68.0},  // two words make "deg c"
+      {"K 20 deg celcius", "f", "f", 68.0},
+      {"K 5 m/s", "m/s", "m/s", 5.0},  // a slash inside an unquoted unit is part of it
+      {"K 18 km/h", "m/s", "m/s", 5.0},
+      {"K 5 mps", "m/s", "m/s", 5.0},
+      {"K 3 -", " ", " ", 3.0},  // "-" names the no-unit class
+      {"K 1.5d0", " ", " ", 1.5},
+      {"K 5 /", "ft", "m", 1.524},  // a lone slash ends the line
+      {"K\t7,  'ft'", "m", "m", 2.1336},
+      {"K 12 IN", "ft", "ft", 1.0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.line);
+    card_file f = test_card(std::string(r.line) + "\nNEXT 1\n");
+    float v = 0.0f;
+    int ierr = 9;
+    card_scalar(f, r.defunits, r.units, v, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_NEAR(v, r.expected, 2e-6 * std::fabs(r.expected) + 1e-6);
+    EXPECT_EQ(f.next_line_number(), 2);  // the card loop reads on after the card line
+  }
+}
+
+TEST_F(test_card_parsers, scalar_missing_value_stops) {
+  for (const char* line : {"K", "K abc", "K 10ft", "K -9999", "K abc 'm'"}) {
+    SCOPED_TRACE(line);
+    card_file f = test_card(line);
+    float v = 1.0f;
+    int ierr = 0;
+    EXPECT_EQ(test_error_of([&] { card_scalar(f, "m", "m", v, ierr); }),
+              "\nERROR: Invalid Card Specification:\n" + std::string(line) + "\n  Missing Card Value\n");
+    EXPECT_EQ(v, 1.0f);
+  }
+  card_file f = test_card("K nan");
+  float v = 1.0f;
+  int ierr = 0;
+  EXPECT_NE(test_error_of([&] { card_scalar(f, "m", "m", v, ierr); }).find("ERROR: Invalid Card Specification:"),
+            std::string::npos);
+}
+
+TEST_F(test_card_parsers, scalar_unit_errors_stop_on_the_console) {
+  struct row {
+    const char* line;
+    const char* units;
+    const char* console;
+  };
+  const row rows[] = {
+      {"K 5 'm' ! comment", "m", " Unit conversion error: Unknown \"from\" unit type: m !\n"},
+      {"K 5 nauticalmile", "m", " Unit conversion error: Unknown \"from\" unit type: nauticalmi\n"},
+      {"K 5 'm'", " ",
+       " Unit conversion error: \"To\" and \"from\" units do not match \n    \"To\" Units: \n"
+       "    \"From\" Units: m\n"},
+      {"K 5 m/s", "m",
+       " Unit conversion error: \"To\" and \"from\" units do not match \n    \"To\" Units: m\n"
+       "    \"From\" Units: m/s\n"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.line);
+    card_file f = test_card(r.line);
+    float v = 0.0f;
+    int ierr = 0;
+    EXPECT_EQ(test_error_of([&] { card_scalar(f, r.units, r.units, v, ierr); }), "");  // no log
+    EXPECT_EQ(console_, r.console);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// card_boolean
+
+TEST_F(test_card_parsers, boolean_values) {
+  struct row {
+    const char* value;
+    int result;  // 1 true, 0 false, -1 invalid (switch unchanged)
+  };
+  const row rows[] = {{"on", 1},  {"On", 1},    {"ON", 1},   {"ONE", 1},  {"off", 0},
+                      {"OFFSET", 0}, {"OF", -1}, {"YES", -1}, {"TRUE", -1}, {"1", -1}};
+  for (const auto& r : rows) {
+    for (const bool before : {false, true}) {
+      SCOPED_TRACE(std::string(r.value) + (before ? " (was on)" : " (was off)"));
+      card_file f = test_card(std::string("DEBUG_MODE ") + r.value + "\nNEXT 1\n");
+      bool sw = before;
+      int ierr = 9;
+      test_take_log();
+      card_boolean(f, sw, ierr);
+      EXPECT_EQ(f.next_line_number(), 2);
+      if (r.result < 0) {
+        EXPECT_EQ(ierr, -2);
+        EXPECT_EQ(sw, before);
+        EXPECT_EQ(test_take_log(),
+                  "\nWARNING: Invalid value for card:\nDEBUG_MODE\n  Value must be either ON or OFF\n\n");
+      } else {
+        EXPECT_EQ(ierr, 0);
+        EXPECT_EQ(sw, r.result == 1);
+        EXPECT_EQ(test_take_log(), "");
+      }
+    }
+  }
+}
+
+TEST_F(test_card_parsers, boolean_value_on_the_next_line_or_missing) {
+  // The next line's first word is taken and that line is consumed.
+  card_file f = test_card("DEBUG_MODE\nON more\nNEXT 1\n");
+  bool sw = false;
+  int ierr = 9;
+  card_boolean(f, sw, ierr);
+  EXPECT_TRUE(sw);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(f.next_line_number(), 3);
+
+  card_file g = test_card("DEBUG_MODE\n");
+  sw = true;
+  test_take_log();
+  card_boolean(g, sw, ierr);
+  EXPECT_TRUE(sw);
+  EXPECT_EQ(ierr, -2);
+  EXPECT_EQ(test_take_log(),
+            "\nWARNING: Could not read ZEFRIN-Flow Control file card:\nDEBUG_MODE\n\n"
+            "\nWARNING: Invalid value for card:\nDEBUG_MODE\n  Value must be either ON or OFF\n\n");
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// card_dataset
+
+TEST_F(test_card_parsers, dataset_references) {
+  test_touch("grid.h5");
+  test_touch("grid.H5");
+  test_touch("depth.dat");
+  std::filesystem::create_directories(folder_ + "grids");
+  test_touch("grids/bay_grid.h5");
+  std::ofstream("local.h5") << "";  // in the working folder
+  const std::string mp = "bay_mp.h5";  // the default file need not exist
+  struct row {
+    const char* line;
+    std::string file;
+    const char* path;
+    const char* log;
+  };
+  const row rows[] = {
+      {"K grid.h5 \"Datasets/Depth\"", folder_ + "grid.h5", "Datasets/Depth", ""},
+      {"K grid.h5 Datasets/Depth", folder_ + "grid.h5", "Datasets/Depth", ""},
+      {"K grids/bay_grid.h5 Datasets/Depth", folder_ + "grids/bay_grid.h5", "Datasets/Depth", ""},
+      {"K 'Datasets/Depth'", mp, "Datasets/Depth", ""},
+      {"K Datasets/Depth", mp, "Datasets/Depth", ""},  // unquoted path with a slash survives whole
+      {"K grid.H5 'Datasets/Depth'", folder_ + "grid.H5", "previous", ""},  // "H5" is not "h5" here
+      {"K depth.dat 'Datasets/Depth'", folder_ + "depth.dat", "previous", ""},
+      {"K grid.h5", folder_ + "grid.h5", "previous", "\nWARNING: Path not specified for dataset card:\nK\n\n"},
+      {"INITIAL_STARTUP_FILE grid.h5", folder_ + "grid.h5", "previous", ""},
+      {"K local.h5 'A/B'", "local.h5", "A/B", ""},  // found as written before the folder is tried
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.line);
+    card_file f = test_card(std::string(r.line) + "\nNEXT 1\n");
+    std::string file = "old", path = "previous";
+    test_take_log();
+    card_dataset(f, mp, folder_, file, path);
+    EXPECT_EQ(file, r.file);
+    EXPECT_EQ(path, r.path);
+    EXPECT_EQ(test_take_log(), r.log);
+    EXPECT_EQ(f.next_line_number(), 2);
+  }
+}
+
+TEST_F(test_card_parsers, dataset_errors) {
+  std::string file, path;
+  card_file f = test_card("K missing.h5 'Datasets/Depth'");
+  EXPECT_EQ(test_error_of([&] { card_dataset(f, "mp.h5", folder_, file, path); }),
+            "\nERROR: Could not find file:\n" + folder_ + "missing.h5\n");
+  for (const char* line : {"BATHYMETRY_DATASET", "BATHYMETRY_DATASET /"}) {
+    SCOPED_TRACE(line);
+    card_file g = test_card(line);
+    EXPECT_EQ(test_error_of([&] { card_dataset(g, "mp.h5", folder_, file, path); }),
+              "\nERROR: Could not read dataset card:\nBATHYMETRY_DATASET\n");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// card_datetime
+
+TEST_F(test_card_parsers, datetime_fields) {
+  struct row {
+    const char* line;
+    int y, mo, d, h, mi, s;
+  };
+  const row rows[] = {
+      {"K 2012-01-15 06:30:00", 2012, 1, 15, 6, 30, 0},
+      {"K 2012-01-15T06:30:00", 2012, 1, 15, 6, 30, 0},
+      {"K 2012-01-15 06:30", 2012, 1, 15, 6, 30, 0},
+      {"K 1999-12-31  6:05:59", 1999, 12, 31, 6, 5, 59},
+      {"K '2012-01-15 06:30:00'", 2012, 1, 15, 6, 30, 0},
+      {"START-DATE 2012-01-15 06:30:00", 2012, 1, 15, 6, 30, 0},  // a keyword holding "-"
+      {"AT:TIME 2012-01-15 06:30:00", 2012, 1, 15, 6, 30, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.line);
+    card_file f = test_card(std::string(r.line) + "\nNEXT 1\n");
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = -1;
+    card_datetime(f, y, mo, d, h, mi, s);
+    EXPECT_EQ(y, r.y);
+    EXPECT_EQ(mo, r.mo);
+    EXPECT_EQ(d, r.d);
+    EXPECT_EQ(h, r.h);
+    EXPECT_EQ(mi, r.mi);
+    EXPECT_EQ(s, r.s);
+    EXPECT_EQ(f.next_line_number(), 2);
+  }
+}
+
+TEST_F(test_card_parsers, datetime_errors) {
+  struct row {
+    const char* line;
+    const char* shown;
+  };
+  const row rows[] = {
+      {"K 2012-1-5 06:30:00", "K 2012-1-5 06:30:00"},
+      {"K 2012-01-15", "K 2012-01-15"},           // no time
+      {"K 06:30:00", "K 06:30:00"},               // no date
+      {"K 2012-01-   06:30:00", "K 2012-01-   06:30:00"},  // a blank day is missing, not 0
+      {"K 2012-01-15 06:3x:00", "06:3x:00"},      // the examined time text
+      {"K :30 2012-01-15", " :30 2012-01-15"},  // fewer than two characters before the ":"
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.line);
+    card_file f = test_card(r.line);
+    int y, mo, d, h, mi, s;
+    EXPECT_EQ(test_error_of([&] { card_datetime(f, y, mo, d, h, mi, s); }),
+              "\nERROR: Could not read date:\n" + std::string(r.shown) + "\n");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// card_bid and bndpath2id
+
+TEST_F(test_card_parsers, bid_references) {
+  for (const char* n : {"file.bid", "file.h5", "file.H5", "file.2dm"}) test_touch(n);
+  struct row {
+    const char* text;
+    const char* file;
+    const char* path;
+    int id;
+    int next;
+  };
+  const row rows[] = {
+      {"K file.bid 3", "file.bid", "3", 3, 2},
+      {"K file.2dm, 12", "file.2dm", "12", 12, 2},
+      {"K file.h5 \"Boundary/Cellstring #2\"", "file.h5", "Boundary/Cellstring #2", 2, 2},
+      {"K file.H5 'Boundary/Cellstring (4)'", "file.H5", "Boundary/Cellstring (4)", 4, 2},  // case-blind here
+      {"K file.h5 Boundary/Cellstring #2", "file.h5", "Boundary/Cellstring", 1, 2},  // unquoted: ends at the blank
+      {"K file.bid\n5\n", "file.bid", "5", 5, 3},  // the number on the next line
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    card_file ctl = test_card(std::string(r.text) + "\nNEXT 1\n");
+    std::string file, path;
+    int id = -1;
+    card_bid(ctl, folder_, file, path, id);
+    EXPECT_EQ(file, folder_ + r.file);
+    EXPECT_EQ(path, r.path);
+    EXPECT_EQ(id, r.id);
+    EXPECT_EQ(ctl.next_line_number(), r.next);
+  }
+}
+
+TEST_F(test_card_parsers, bid_errors) {
+  test_touch("file.txt");
+  test_touch("file.bid");
+  std::filesystem::create_directories(folder_ + "sub");
+  test_touch("sub/in_sub.bid");
+  struct row {
+    const char* line;
+    std::string log;
+  };
+  const row rows[] = {
+      {"K file.txt 1",
+       "\nERROR: Unsupported Boundary ID File type:\n" + folder_ + "file.txt\n  File must be *.h5, *.2dm, or *.bid\n"},
+      {"K missing.bid 1", "\nERROR: Could not find Boundary ID file:\n" + folder_ + "missing.bid\n"},
+      // A file with a folder part is not looked for in the control file's folder.
+      {"K sub/in_sub.bid 1", "\nERROR: Could not find Boundary ID file:\nsub/in_sub.bid\n"},
+      {"K file.bid abc", "\nERROR: Could not read the boundary string number:\nabc\n  Boundary ID file: " + folder_ +
+                             "file.bid\n"},
+      {"K file.bid",
+       "\nERROR: Could not read Boundary ID card:\nK\n  The card needs a file and a cell string path or number\n"
+       "  File: test.zfcards, line 1\n"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.line);
+    card_file ctl = test_card(r.line);
+    std::string file, path;
+    int id = 0;
+    EXPECT_EQ(test_error_of([&] { card_bid(ctl, folder_, file, path, id); }), r.log);
+  }
+}
+
+TEST_F(test_card_parsers, bndpath2id_numbers) {
+  struct row {
+    const char* path;
+    int id;
+  };
+  const row rows[] = {
+      {"Boundary/Cellstring #2", 2}, {"Cellstrings/Cs (12)   ", 12}, {"Cs#3/Named", 1}, {"Cellstring", 1},
+      {"", 1},  {"Cs (7", 1},         {"S(2)#4", 4},                   {"S#4(2)", 2},
+      {"Cs # 9", 9},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.path);
+    int id = -1;
+    bndpath2id(r.path, id);
+    EXPECT_EQ(id, r.id);
+  }
+  for (const char* bad : {"Cs #x", "Cs (a)", "Cs #", "Cs #2.5"}) {
+    SCOPED_TRACE(bad);
+    int id = 0;
+    EXPECT_EQ(test_error_of([&] { bndpath2id(bad, id); }),
+              "\nERROR: Could not read the boundary string number from the cell string path:\n" + std::string(bad) +
+                  "\n");
+  }
+}
+
+}  // namespace

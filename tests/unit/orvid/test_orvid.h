@@ -1,0 +1,125 @@
+// Shared fixture of the ORVID tests: a temporary folder per test, and a check after every test that no
+// HDF5 object is left open anywhere in the process.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <hdf5.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "orvid.h"
+#include "orvid_internal.h"
+
+namespace orvid_test {
+
+using orvid::ov_err_t;
+namespace ec = orvid::errordefinitions;
+
+class orvid_fixture : public ::testing::Test {
+ protected:
+  std::filesystem::path dir;
+
+  // Transient objects (dataspaces, datatypes, property lists) are not counted per file. Their
+  // identifiers are numbered in sequence per kind, so every identifier made between a marker taken
+  // before the test and one taken after it must be closed again.
+  struct id_markers {
+    hid_t space = -1, type = -1, plist = -1;
+  };
+  id_markers before;
+
+  static id_markers test_markers() {
+    id_markers m;
+    m.space = H5Screate(H5S_SCALAR);
+    H5Sclose(m.space);
+    m.type = H5Tcopy(H5T_NATIVE_INT);
+    H5Tclose(m.type);
+    m.plist = H5Pcreate(H5P_DATASET_CREATE);
+    H5Pclose(m.plist);
+    return m;
+  }
+
+  static long long test_still_valid(hid_t from, hid_t to) {
+    long long n = 0;
+    for (hid_t id = from + 1; id < to; ++id)
+      if (H5Iis_valid(id) > 0) ++n;
+    return n;
+  }
+
+  void SetUp() override {
+    before = test_markers();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::temp_directory_path() /
+          ("orvid_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+
+  void TearDown() override {
+    const ssize_t open = H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL);
+    EXPECT_EQ(open, 0) << "HDF5 objects left open";
+    const id_markers after = test_markers();
+    EXPECT_EQ(test_still_valid(before.space, after.space), 0) << "dataspaces left open";
+    EXPECT_EQ(test_still_valid(before.type, after.type), 0) << "datatypes left open";
+    EXPECT_EQ(test_still_valid(before.plist, after.plist), 0) << "property lists left open";
+    if (open > 0) {  // do not let one test's leak break the next one
+      std::vector<hid_t> ids(static_cast<size_t>(open));
+      H5Fget_obj_ids(H5F_OBJ_ALL, H5F_OBJ_ALL, ids.size(), ids.data());
+      for (hid_t id : ids)
+        if (H5Iget_type(id) == H5I_FILE) H5Fclose(id);
+    }
+    std::error_code e;
+    std::filesystem::remove_all(dir, e);
+  }
+
+  std::string path(const std::string& name) const { return (dir / name).string(); }
+
+  // A new ORVID file, open read-write.
+  hid_t test_new_file(const std::string& name = "t.h5") {
+    hid_t f = -1;
+    ov_err_t err = 0;
+    orvid::ov_create_file(path(name), orvid::orviddefs::readwrite, f, err);
+    EXPECT_GE(err, 0) << "creating " << name;
+    return f;
+  }
+};
+
+inline ssize_t test_open_objects() { return H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL); }
+
+// Attribute or dataset presence, straight through HDF5.
+inline bool test_has_attr(hid_t obj, const char* name) { return H5Aexists(obj, name) > 0; }
+inline bool test_has_link(hid_t obj, const char* name) { return H5Lexists(obj, name, H5P_DEFAULT) > 0; }
+
+inline std::string test_string_attr(hid_t obj, const char* name) {
+  std::string s;
+  if (orvid::lib::ovp_read_string_attribute_text(obj, name, s) < 0) return "<unreadable>";
+  return s;
+}
+
+inline int test_int_attr(hid_t obj, const char* name) {
+  int v = -12345;
+  EXPECT_GE(orvid::lib::ovp_read_int_attribute(obj, name, 1, &v), 0) << name;
+  return v;
+}
+
+// First extent of a dataset (-1 when it does not open).
+inline long long test_extent0(hid_t group, const char* name) {
+  int rank = 0;
+  std::vector<hsize_t> dims, maxs;
+  orvid::lib::error_silencer quiet;
+  if (orvid::lib::ovp_get_dataset_dims(group, name, &rank, dims, maxs) < 0 || rank < 1) return -1;
+  return static_cast<long long>(dims[0]);
+}
+
+inline std::vector<double> test_read_doubles(hid_t group, const char* name) {
+  long long n = test_extent0(group, name);
+  std::vector<double> v(n > 0 ? static_cast<size_t>(n) : 0);
+  if (n > 0) {
+    EXPECT_GE(orvid::lib::ovp_read_double_dataset_1d(group, name, static_cast<int>(n), v.data()), 0);
+  }
+  return v;
+}
+
+}  // namespace orvid_test

@@ -1,0 +1,164 @@
+// Deferred corrections on a small Cartesian grid with a uniform current.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "schemes/comp_lib.h"
+#include "schemes/defcor.h"
+#include "solvers/test_grid.h"
+#include "utilities/reset_all_blocks.h"
+
+using namespace zefrin;
+
+namespace {
+
+class defcor : public ::testing::Test {
+ protected:
+  static constexpr int nx = 8, ny = 6;
+  void SetUp() override {
+    reset_all_blocks();
+    test_make_cartesian_grid(nx, ny);
+    test_current(0.5f, 0.0f);
+  }
+  void TearDown() override { reset_all_blocks(); }
+
+  // Face fluxes of a uniform current and upwind coefficients with a diffusion conductance of 0.1.
+  void test_current(float u, float v) {
+    const auto& g = geo_def;
+    for (int i = 1; i <= g.ncells; ++i)
+      for (int k = 1; k <= 4; ++k) {
+        flow_def.flux(k, i) = (u * g.fnx(k, i) + v * g.fny(k, i)) * g.ds(k, i);
+        flow_def.acoef(k, i) = comp_lib::upwindcoef(0.1f, flow_def.flux(k, i));
+      }
+  }
+  array1<float> test_field(const std::function<float(float, float)>& f) {
+    array1<float> a("field");
+    a.allocate(geo_def.ncellsD);
+    for (int i = 1; i <= geo_def.ncellsD; ++i) a(i) = f(geo_def.x(i), geo_def.y(i));
+    return a;
+  }
+  array1<float> test_zero() { return test_field([](float, float) { return 0.0f; }); }
+  int cell(int i, int j) const { return i + nx * (j - 1); }
+};
+
+TEST_F(defcor, a_uniform_field_gets_no_correction) {
+  const auto phi = test_field([](float, float) { return 3.0f; });
+  const auto g0 = test_zero();
+  auto su = test_zero();
+  defcorhlpa(phi, su);
+  defcorgamma(comp_lib::gammadefcor, phi, su);
+  defcorhlpagrad(phi, g0, g0, su);
+  defcorgammagrad(comp_lib::cubistadefcor, phi, g0, g0, su);
+  defcorparagrad(g0, g0, su);
+  auto sv = test_zero();
+  defcorhlpavec(phi, phi, su, sv);
+  defcorgammavec(comp_lib::hoabdefcor, phi, phi, su, sv);
+  for (int i = 1; i <= geo_def.ncellsD; ++i) {
+    EXPECT_EQ(su(i), 0.0f);
+    EXPECT_EQ(sv(i), 0.0f);
+  }
+}
+
+TEST_F(defcor, a_linear_field_gives_half_the_upwind_difference_and_the_central_value) {
+  // phi = x with an eastward current F = 0.5 per face: x = 1/2 on every face with a far-upwind cell.
+  // HLPA adds F (1/2)(phiD - phiU) = 0.25; GAMMA (w = 1) the central value, also 0.25 here. The interior
+  // corrections cancel cell by cell; what is left shows which faces were corrected.
+  const auto phi = test_field([](float x, float) { return x; });
+  auto hl = test_zero(), ga = test_zero(), hg = test_zero();
+  defcorhlpa(phi, hl);
+  defcorgamma(comp_lib::gammadefcor, phi, ga);
+  const auto gx = test_field([](float, float) { return 1.0f; });
+  const auto gy = test_zero();
+  defcorhlpagrad(phi, gx, gy, hg);
+  for (int j = 1; j <= ny; ++j) {
+    for (int i = 1; i <= nx; ++i) {
+      const int c = cell(i, j);
+      // HLPA uses the ghost cell as the far-upwind cell of the first face; GAMMA skips that face.
+      EXPECT_NEAR(hl(c), i == 1 ? -0.25f : (i == nx ? 0.25f : 0.0f), 1e-6f) << i << " " << j;
+      EXPECT_NEAR(ga(c), i == 2 ? -0.25f : (i == nx ? 0.25f : 0.0f), 1e-6f) << i << " " << j;
+      // The gradient form needs no far-upwind cell: with the exact gradient it agrees with HLPA.
+      EXPECT_NEAR(hg(c), hl(c), 1e-6f) << i << " " << j;
+    }
+  }
+}
+
+TEST_F(defcor, corrections_are_conservative_and_skip_dry_and_still_faces) {
+  const auto phi = test_field([](float x, float y) { return std::sin(0.7f * x) + 0.1f * x * y; });
+  test_current(0.4f, -0.3f);
+  for (auto run : std::vector<std::function<void(array1<float>&)>>{
+           [&](array1<float>& s) { defcorhlpa(phi, s); },
+           [&](array1<float>& s) { defcorgamma(comp_lib::cubistadefcor, phi, s); },
+           [&](array1<float>& s) { defcorgamma(comp_lib::alvsmartdefcor, phi, s); }}) {
+    auto su = test_zero();
+    run(su);
+    double total = 0.0, moved = 0.0;
+    for (int i = 1; i <= geo_def.ncells; ++i) {
+      total += su(i);
+      moved += std::fabs(su(i));
+    }
+    EXPECT_GT(moved, 1e-3);
+    EXPECT_NEAR(total, 0.0, 1e-6 * moved);
+  }
+  // A dry cell: none of its faces is corrected, on either side.
+  const int dry = cell(4, 3);
+  flow_def.iwet(dry) = 0;
+  auto su = test_zero();
+  defcorhlpa(phi, su);
+  EXPECT_EQ(su(dry), 0.0f);
+  // No current: nothing.
+  test_current(0.0f, 0.0f);
+  auto s0 = test_zero();
+  defcorhlpa(phi, s0);
+  defcorgamma(comp_lib::gammadefcor, phi, s0);
+  for (int i = 1; i <= geo_def.ncells; ++i) EXPECT_EQ(s0(i), 0.0f);
+}
+
+TEST_F(defcor, momentum_components_are_corrected_separately) {
+  // u varies along the current, v is uniform: only the u equation is corrected. Unlike the scalar form,
+  // the momentum HLPA skips a face whose far-upwind cell is a ghost, and the momentum GAMMA uses it.
+  const auto u = test_field([](float x, float) { return 0.2f * x; });
+  const auto v = test_field([](float, float) { return -0.4f; });
+  auto su = test_zero(), sv = test_zero();
+  defcorhlpavec(u, v, su, sv);
+  auto sg = test_zero(), svg = test_zero();
+  defcorgammavec(comp_lib::gammadefcor, u, v, sg, svg);
+  for (int j = 1; j <= ny; ++j)
+    for (int i = 1; i <= nx; ++i) {
+      const int c = cell(i, j);
+      EXPECT_EQ(sv(c), 0.0f);
+      EXPECT_EQ(svg(c), 0.0f);
+      EXPECT_NEAR(su(c), i == 2 ? -0.05f : (i == nx ? 0.05f : 0.0f), 1e-6f) << i;
+      EXPECT_NEAR(sg(c), i == 1 ? -0.05f : (i == nx ? 0.05f : 0.0f), 1e-6f) << i;
+    }
+}
+
+TEST_F(defcor, skewness_correction_reaches_joint_cells_only) {
+  // On a grid of simple cells it changes nothing.
+  const auto gy = test_field([](float, float) { return 2.0f; });
+  const auto gx = test_field([](float, float) { return -1.0f; });
+  auto su = test_zero();
+  defcorparagrad(gx, gy, su);
+  for (int i = 1; i <= geo_def.ncells; ++i) EXPECT_EQ(su(i), 0.0f);
+
+  // Cell 6 made joint, its east face's centre offset 0.25 m along the face: the flux through that face
+  // changes by (acoef + F) * 0.25 * dphi/dy; cell 7, a simple cell, does not receive its share.
+  auto& g = geo_def;
+  const int jc = cell(6, 1);
+  g.njointcells = 1;
+  g.ijoint.allocate(1);
+  g.ijoint(1) = jc;
+  g.nsimplecells = g.ncells - 1;
+  int m = 0;
+  for (int i = 1; i <= g.ncells; ++i)
+    if (i != jc) g.isimple(++m) = i;
+  g.rpy(2, jc) = 0.25f;
+  defcorparagrad(gx, gy, su);
+  const float expect = -(flow_def.acoef(2, jc) + flow_def.flux(2, jc)) * 0.25f * 2.0f;
+  for (int i = 1; i <= g.ncells; ++i) EXPECT_FLOAT_EQ(su(i), i == jc ? expect : 0.0f) << i;
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// Vector kernels and the secant root finder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "solvers/secant_lib.h"
+#include "solvers/vector_kernels.h"
+#include "utilities/zefrin_omp.h"
+
+using namespace zefrin;
+
+namespace {
+
+array1<float> test_vec(int n, float base) {
+  array1<float> a("v");
+  a.allocate(n);
+  for (int i = 1; i <= n; ++i) a(i) = base + 0.25f * static_cast<float>(i % 5) - 0.5f * static_cast<float>(i % 3);
+  return a;
+}
+
+TEST(vector_kernels, reductions_and_updates) {
+  const int n = 3001;
+  auto a = test_vec(n, 1.0f);
+  auto b = test_vec(n, -0.3f);
+  double dot = 0.0, sq = 0.0, ab = 0.0;
+  for (int i = 1; i <= n; ++i) {
+    dot += static_cast<double>(a(i)) * b(i);
+    sq += static_cast<double>(a(i)) * a(i);
+    ab += std::fabs(static_cast<double>(b(i)));
+  }
+  EXPECT_NEAR(adbk(n, a, b), dot, 1e-6 * std::fabs(dot) + 1e-6);
+  EXPECT_NEAR(adak(n, a), sq, 1e-6 * sq);
+  EXPECT_NEAR(sumabsk(n, b), ab, 1e-6 * ab);
+  EXPECT_EQ(adbk(0, a, b), 0.0f);
+  EXPECT_EQ(adak(0, a), 0.0f);
+  EXPECT_EQ(sumabsk(0, a), 0.0f);
+
+  // The sums have the same bits for any thread count.
+  const int saved = current_thread_count();
+  set_thread_count(1);
+  const float d1 = adbk(n, a, b);
+  set_thread_count(4);
+  EXPECT_EQ(adbk(n, a, b), d1);
+  set_thread_count(saved);
+
+  auto c = test_vec(n, 0.0f);
+  aesmbpak(n, 2.0f, b, c);
+  EXPECT_FLOAT_EQ(c(7), 2.0f * b(7) + test_vec(n, 0.0f)(7));
+  aeapbk(n, c, b);
+  aesmak(n, 0.5f, c);
+  ceambk(n, a, b, c);
+  EXPECT_FLOAT_EQ(c(11), a(11) * b(11));
+  aeambk(n, c, a);
+  EXPECT_FLOAT_EQ(c(11), a(11) * b(11) * a(11));
+  aesmbk(n, 3.0f, a, c);
+  EXPECT_FLOAT_EQ(c(5), 3.0f * a(5));
+
+  array2<float> m("m");
+  m.allocate(n, 3);
+  array1<float> w("w");
+  w.allocate(3);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= 3; ++j) m(i, j) = a(i) * static_cast<float>(j);
+  w(1) = 1.0f;
+  w(2) = 0.0f;
+  w(3) = 2.0f;
+  aesumbmck(n, 3, m, w, c);
+  EXPECT_FLOAT_EQ(c(9), 7.0f * a(9));
+}
+
+TEST(vector_kernels, a_zero_factor) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  auto a = test_vec(10, 1.0f);
+  a(3) = nan;
+  const auto b = test_vec(10, 2.0f);
+  aesmbpak(10, 0.0f, b, a);
+  EXPECT_TRUE(std::isnan(a(3))) << "a is left untouched";
+  aesmak(10, 0.0f, a);
+  EXPECT_EQ(a(3), 0.0f) << "zeroed rather than multiplied";
+  a(3) = nan;
+  aesmbk(10, 0.0f, b, a);
+  EXPECT_EQ(a(3), 0.0f);
+  // A scalar that is not a number counts as non-zero.
+  aesmbpak(10, nan, b, a);
+  EXPECT_TRUE(std::isnan(a(1)));
+}
+
+TEST(secant, finds_the_root_and_reports_how_it_stopped) {
+  array1<float> x("x"), res("res");
+  x.allocate(3);
+  res.allocate(2);
+  auto lin = [](float, float v) { return 2.0f * v; };
+  x(1) = 0.0f;
+  x(2) = 1.0f;
+  float tolx = 0.001f, tolf = 0.001f;
+  int maxit = 100;
+  secant_lib::secant(lin, 10.0f, 0.0f, x, res, tolx, tolf, maxit);
+  EXPECT_EQ(x(3), 5.0f);
+  EXPECT_EQ(maxit, 1);
+  EXPECT_EQ(tolx, 4.0f);
+  EXPECT_EQ(tolf, 0.0f);
+
+  // Density of sea water near 15 deg C, linear in salinity: the salinity of 1025 kg/m3 is 34.6.
+  auto rho = [](float t, float s) { return 1000.0f - 0.1f * t + 0.77f * s - 0.0001f * s * s; };
+  x(1) = 25.0f;
+  x(2) = 35.0f;
+  tolx = tolf = 0.001f;
+  maxit = 100;
+  secant_lib::secant(rho, 1025.0f, 15.0f, x, res, tolx, tolf, maxit);
+  EXPECT_NEAR(rho(15.0f, x(3)), 1025.0f, 0.002f);
+  EXPECT_LE(maxit, 100);
+
+  // No slope: stops without a step. No iteration at all: x(3) is not written.
+  auto flat = [](float, float) { return 3.0f; };
+  x(1) = 0.0f;
+  x(2) = 1.0f;
+  tolx = tolf = 0.001f;
+  maxit = 10;
+  secant_lib::secant(flat, 5.0f, 0.0f, x, res, tolx, tolf, maxit);
+  EXPECT_EQ(maxit, 1);
+  EXPECT_EQ(tolx, 0.0f);
+  EXPECT_EQ(x(3), 1.0f);
+  x(3) = -9.0f;
+  maxit = 0;
+  secant_lib::secant(lin, 10.0f, 0.0f, x, res, tolx, tolf, maxit);
+  EXPECT_EQ(maxit, 1);
+  EXPECT_EQ(tolx, 0.0f);
+  EXPECT_EQ(x(3), -9.0f);
+}
+
+}  // namespace

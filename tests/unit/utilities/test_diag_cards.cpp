@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "input/card_file.h"
+#include "test_diag_fixture.h"
+#include "utilities/diag_def.h"
+#include "utilities/diag_lib.h"
+
+using namespace zefrin;
+using namespace zefrin::diag_lib;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+
+// As the card loop does: read the keyword of the next line, then offer it.
+bool test_offer(card_file& f, std::string* keyword = nullptr) {
+  std::string kw;
+  EXPECT_EQ(list_read(f, text_item{kw, 37}), io_ok);
+  bool found = false;
+  diag_cards(f, kw, found);
+  if (keyword) *keyword = kw;
+  return found;
+}
+
+}  // namespace
+
+using diag_cards_test = test_diag_fixture;
+
+TEST_F(diag_cards_test, debug_switch_and_level_are_claimed) {
+  card_file f = card_file::from_text("case.zfcards",
+                                     "DEBUG_MODE ON\n"
+                                     "DIAGNOSTIC_LEVEL 3\n"
+                                     "DIAGNOSTIC_LEVEL abc\n"
+                                     "DIAGNOSTIC_LEVEL\n"
+                                     "  7\n"
+                                     "DIAGNOSTIC_MODE off\n"
+                                     "HYDRO_TIMESTEP 600\n");
+  CaptureStdout();
+  EXPECT_TRUE(test_offer(f));
+  EXPECT_TRUE(diag_def.debug_mode);
+  EXPECT_TRUE(test_offer(f));
+  EXPECT_EQ(diag_def.diag_level, 3);
+  EXPECT_TRUE(test_offer(f));  // a value that does not read is claimed and changes nothing
+  EXPECT_EQ(diag_def.diag_level, 3);
+  EXPECT_TRUE(test_offer(f));  // the value is taken from the next line, which the loop then skips
+  EXPECT_EQ(diag_def.diag_level, 7);
+  EXPECT_TRUE(test_offer(f));
+  EXPECT_FALSE(diag_def.debug_mode);
+  std::string kw;
+  EXPECT_FALSE(test_offer(f, &kw));
+  EXPECT_EQ(kw, "HYDRO_TIMESTEP");
+  EXPECT_EQ(GetCapturedStdout(), "");  // none of these reports anything
+}
+
+TEST_F(diag_cards_test, diagnostic_file_moves_later_lines_to_the_named_file) {
+  const std::string first = diag_def.dgfile;
+  test_write(dir / "run log.txt", "written before this run\n");
+  card_file f = card_file::from_text("case.zfcards", "DIAGNOSTIC_FILE \"" + (dir / "run log.txt").string() + "\"\n");
+  CaptureStdout();
+  diag_print_message("before the card");
+  EXPECT_TRUE(test_offer(f));
+  diag_print_message("after the card");
+  GetCapturedStdout();
+  EXPECT_EQ(diag_def.dgfile, (dir / "run log.txt").string());
+  EXPECT_EQ(test_read(first), "before the card\n");
+  EXPECT_EQ(test_read(dir / "run log.txt"), "written before this run\nafter the card\n");
+
+  // An unquoted path keeps its slashes; a card without a value anywhere keeps the name.
+  card_file g = card_file::from_text("case.zfcards", "DIAGNOSTIC_FILE " + (dir / "diag.txt").string() + "\n" +
+                                                         "DIAGNOSTIC_FILE\n");
+  EXPECT_TRUE(test_offer(g));
+  EXPECT_EQ(diag_def.dgfile, (dir / "diag.txt").string());
+  EXPECT_TRUE(test_offer(g));
+  EXPECT_EQ(diag_def.dgfile, (dir / "diag.txt").string());
+}
