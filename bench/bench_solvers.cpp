@@ -81,7 +81,7 @@ void bench_system(int nx, int ny) {
         const float flux = 0.4f * (u * nxv[k] + v * nyv[k]);
         f.acoef(k, c) = comp_lib::upwindcoef(depth, flux);
       }
-      f.sp(c) = -0.05f * depth;
+      f.sp(c) = -0.01f * depth;
       f.su(c) = 0.01f * std::sin(6.0f * x + 2.0f * y);
     }
 }

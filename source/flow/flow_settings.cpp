@@ -73,7 +73,7 @@ const char* const testing_only = "  Only recomended for testing or idealized cas
 
 // Day-number forms of the start date and time (jday only when asked).
 void set_start_day_numbers(bool with_jday) {
-  auto& z = zefrin_def_pending;
+  auto& z = zefrin_def;
   time_lib::calendar2julian(z.iyr, z.imon, z.iday, z.ihr, z.imin, z.isec, z.jdstart);
   z.jhrstart = 24.0f * z.jdstart;
   z.jhryear = static_cast<float>(24 * time_lib::julday(z.iyr, 1, 1));
@@ -134,7 +134,7 @@ bool water_cards(card_file& f, const std::string& kw) {
 // ---- Time step, start and duration --------------------------------------------------------------------
 bool time_cards(card_file& f, const std::string& kw) {
   auto& z = zefrin_def;
-  auto& zp = zefrin_def_pending;
+  auto& zp = zefrin_def;
   if (is_card(kw, {"HYDRO_TIMESTEP"})) {
     float dt = 0.0f;
     read_scalar(f, "sec", "sec", dt);
@@ -347,9 +347,9 @@ void flow_default() {
   zefrin_def.ramp = 0.0f;
   zefrin_def.telapse = 21600.0f;
   zefrin_def.nscreen = 20;
-  zefrin_def_pending.timestart = 0.0f;
-  zefrin_def_pending.nramp = 0;
-  zefrin_def_pending.nspinup = 0;
+  zefrin_def.timestart = 0.0f;
+  zefrin_def.nramp = 0;
+  zefrin_def.nspinup = 0;
 
   // Solver relaxation factors; iteration counts not given (0) and residual norms cleared.
   auto& sd = solv_def;

@@ -19,12 +19,6 @@ namespace {
 constexpr int keyword_len = 37;
 constexpr int word_len = 37;
 
-bool file_exists(const std::string& name) {
-  if (name.empty()) return false;
-  std::error_code ec;
-  return std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
-}
-
 // The card line the card loop has just read.
 std::string current_line(const card_file& f) {
   const int n = f.last_line_number();

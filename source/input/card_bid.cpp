@@ -15,11 +15,6 @@ namespace {
 // Preset of an item, left in place when the card holds no such item (a lone slash first).
 const std::string not_read = "\n";
 
-bool bid_file_exists(const std::string& name) {
-  std::error_code ec;
-  return std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
-}
-
 }  // namespace
 
 void card_bid(card_file& ctl, std::string_view folder, std::string& file, std::string& path, int& id) {
@@ -37,11 +32,11 @@ void card_bid(card_file& ctl, std::string_view folder, std::string& file, std::s
 
   std::string dir, base, ext;
   fileparts(file, dir, base, ext);
-  if (!bid_file_exists(file)) {
+  if (!file_exists(file)) {
     // Only a bare file name is looked for in the control file's folder.
     if (!dir.empty()) diag_lib::diag_print_error("Could not find Boundary ID file: ", file);
     file = rtrim_blanks(folder) + rtrim_blanks(file);
-    if (!bid_file_exists(file)) diag_lib::diag_print_error("Could not find Boundary ID file: ", file);
+    if (!file_exists(file)) diag_lib::diag_print_error("Could not find Boundary ID file: ", file);
   }
 
   lowercase(ext);

@@ -14,11 +14,6 @@ namespace {
 // No line holds a line end, so no item can equal it.
 const std::string not_read = "\n";
 
-bool dataset_file_exists(const std::string& name) {
-  std::error_code ec;
-  return std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
-}
-
 }  // namespace
 
 void card_dataset(card_file& f, std::string_view defaultfile, std::string_view folder, std::string& file,
@@ -51,9 +46,9 @@ void card_dataset(card_file& f, std::string_view defaultfile, std::string_view f
   }
   // Taken as written when it exists (relative to the working folder), else from the control file's folder.
   file = item;
-  if (dataset_file_exists(file)) return;
+  if (file_exists(file)) return;
   file = rtrim_blanks(folder) + item;
-  if (!dataset_file_exists(file)) diag_lib::diag_print_error("Could not find file: ", file);
+  if (!file_exists(file)) diag_lib::diag_print_error("Could not find file: ", file);
 }
 
 }  // namespace zefrin

@@ -193,6 +193,12 @@ bool list_reader::scan_item(std::string& item, bool& quoted) {
 }
 
 bool list_reader::next_item(std::string& item, bool& quoted, bool& null) {
+  const bool got = next_item_raw(item, quoted, null);
+  last_null_ = got && null;
+  return got;
+}
+
+bool list_reader::next_item_raw(std::string& item, bool& quoted, bool& null) {
   null = false;
   if (repeat_left_ > 0) {
     --repeat_left_;

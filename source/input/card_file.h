@@ -87,11 +87,14 @@ class list_reader {
   bool ok() const { return status_ == io_ok; }
   // True when a lone slash ended the record.
   bool slashed() const { return slashed_; }
+  // True when the last read left its target unchanged: a null value, or a value cut off by a slash.
+  bool last_null() const { return last_null_; }
   void finish();
 
  private:
   // Next item: false when no item is left (status set). null is true for a null value.
   bool next_item(std::string& item, bool& quoted, bool& null);
+  bool next_item_raw(std::string& item, bool& quoted, bool& null);
   bool scan_item(std::string& item, bool& quoted);
   // Next item for a number or logical; a trailing slash on it ends the record after it ("5/" reads 5).
   bool numeric_item(std::string& item, bool& null);
@@ -104,6 +107,7 @@ class list_reader {
   bool after_comma_ = false;  // a comma has ended the previous item
   int status_ = io_ok;
   bool slashed_ = false;
+  bool last_null_ = false;
   bool finished_ = false;
   bool touched_ = false;  // a line of the file has been taken
   // Pending repeat: count left and the value (null when repeat_null_).

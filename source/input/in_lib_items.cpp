@@ -1,32 +1,21 @@
 #include "input/in_lib_items.h"
 
-#include <bit>
 #include <charconv>
 #include <climits>
-#include <cstdint>
 #include <filesystem>
 
 #include "utilities/diag_lib.h"
 
 namespace zefrin::in_lib {
 
-namespace {
-
-// Values the list reader cannot produce from any item, so that an unchanged target shows a value that was
-// null or cut off by a slash. The float is a NaN with a payload no conversion yields.
-constexpr std::uint32_t missing_real_bits = 0x7fe5a5a5u;
-constexpr long long missing_int = LLONG_MIN;
-
-}  // namespace
-
 strict_read& strict_read::real(float& x) {
   if (status_ != io_ok) return *this;
-  float v = std::bit_cast<float>(missing_real_bits);
+  float v = x;
   r_.read(v);
   if (!r_.ok()) {
     status_ = r_.status();
-  } else if (std::bit_cast<std::uint32_t>(v) == missing_real_bits) {
-    status_ = io_error;
+  } else if (r_.last_null()) {
+    status_ = io_error;  // a null value or one cut off by a slash: nothing was read
   } else {
     x = v;
   }
@@ -35,14 +24,14 @@ strict_read& strict_read::real(float& x) {
 
 strict_read& strict_read::integer(int& x) {
   if (status_ != io_ok) return *this;
-  long long v = missing_int;
+  int v = x;
   r_.read(v);
   if (!r_.ok()) {
     status_ = r_.status();
-  } else if (v == missing_int || v < INT_MIN || v > INT_MAX) {
+  } else if (r_.last_null()) {
     status_ = io_error;
   } else {
-    x = static_cast<int>(v);
+    x = v;
   }
   return *this;
 }

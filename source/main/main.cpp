@@ -1,13 +1,10 @@
-#include "main/run_guard.h"
-#include "main/zefrin_print.h"
-#include "utilities/diag_def.h"
+#include <string>
+#include <vector>
 
-int main(int, char**) {
-  return zefrin::run_guarded([] {
-    // Without a control file the diagnostic log is kept in the working folder.
-    zefrin::diag_def.dgfile = "ZEFRIN_DIAG.txt";
-    zefrin::diag_def.dgunit = 9;
-    zefrin::print_header();
-    return 0;
-  });
+#include "main/get_com_arg.h"
+#include "main/run_guard.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return zefrin::run_guarded([&args] { return zefrin::zefrin_main(args); });
 }

@@ -8,10 +8,10 @@ namespace zefrin {
 
 struct zefrin_def_t {
   // Release identity shown in the banner.
-  float version = 1.00f;
-  int revision = 1;
+  float version = 5.0f;
+  int revision = 2;
   bool release = true;
-  std::string reldate = "12/16/2026";
+  std::string reldate = "02/23/2017";
   std::string open_spec = "NO ";  // buffering option of the log and save-point files: no buffering
 
   // Coupling mode and steering settings (the defaults of the steering component).
@@ -51,6 +51,24 @@ struct zefrin_def_t {
   float telapse = 0.0f;
   float rampdur = 0.0f;
   float ramp = 0.0f;
+
+  float tdurhrs = 0.0f;    // run duration, hours ("DURATION_RUN"); tdursec = 3600 x tdurhrs
+  float timestart = 0.0f;  // start time, s (the hot-start initialisation sets it)
+  int nramp = 0;           // ramp length in steps
+  int nspinup = 0;         // spin-up iterations; stored only
+
+  // Start date and time of the run and its day-number forms (days from 30 December 1899).
+  int iyr = 0;
+  int imon = 0;
+  int iday = 0;
+  int ihr = 0;
+  int imin = 0;
+  int isec = 0;
+  int jday = 0;            // day of the year
+  float jdstart = 0.0f;    // start as a 4-byte day count
+  float jhrstart = 0.0f;   // 24 x jdstart
+  float jhryear = 0.0f;    // 1 January of the start year on the hour scale
+  float hrsofyear = 0.0f;  // hours from 1 January 00:00 of the start year to the start
 
   // Processor and wall-clock times (s) of the start and the last progress report.
   double cpu_start = 0.0;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "main/zefrin_def.h"
+#include "steering/steering_def.h"
+#include "utilities/file_helpers.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
 #include "utilities/time_lib.h"
@@ -62,6 +64,73 @@ void print_header() {
   diag_lib::diag_log_open(true);
   diag_lib::diag_print_lines(lines);
   diag_lib::diag_log_close();
+}
+
+void zefrin_print() {
+  const zefrin_def_t& z = zefrin_def;
+  auto labelled = [](const std::string& label, const std::string& value) { return ffmt::left(label, 31) + " " + value; };
+  auto base_and_ext = [](const std::string& name) {
+    std::string folder, base, ext;
+    fileparts(name, folder, base, ext);
+    return base + "." + ext;
+  };
+  std::vector<std::string> lines;
+  if (z.noptset > 1) {
+    lines.emplace_back();
+    lines.push_back(labelled("ZEFRIN-Flow Path:", rtrim_blanks(z.flowpath)));
+    lines.push_back(labelled("ZEFRIN-Flow Card File:", base_and_ext(z.ctlfile)));
+    lines.push_back(ffmt::left("Input Version:", 31) + ffmt::f(z.input_version, 5, 2));
+  }
+  if (z.noptset == 1 || z.noptset == 3) {
+    lines.emplace_back();
+    lines.push_back(labelled("ZEFRIN-Wave Path:", rtrim_blanks(z.wavepath)));
+    lines.push_back(labelled("ZEFRIN-Wave Sim File:", base_and_ext(z.wavsimfile)));
+  }
+  if (z.noptset == 3) {
+    lines.emplace_back();
+    lines.emplace_back("Steering Mode:                  ON");
+    lines.push_back("Steering Interval:           " + ffmt::f(z.dtsteer / 3600.0f, 8, 3) + " hrs");
+    lines.emplace_back("Wave-to-Flow Coupling:");
+    lines.emplace_back("  Temporal Interpolation:       LINEAR");
+    lines.emplace_back();
+    lines.emplace_back("Wave-to-Flow Coupling:");
+    lines.emplace_back("  Temporal Extrapolation: ");
+    lines.emplace_back("    Water Level: ");
+    switch (z.iwse_f2w) {
+      case 0: lines.emplace_back("      wse(wave_time,wave_grid) = 0.0"); break;
+      case 1: lines.emplace_back("      wse(wave_time,wave_grid) = wse(flow_time,flow_grid)"); break;
+      case 2: lines.emplace_back("      wse(wave_time,wave_grid) = tide(wave_time,flow_grid)"); break;
+      case 3:
+        lines.emplace_back("      wse(wave_time,wave_grid) = wse(flow_time,flow_grid) ");
+        lines.emplace_back("             + tide(wave_time) - tide(flow_time)");
+        break;
+      default: break;
+    }
+    lines.emplace_back("    Current Velocities:");
+    switch (z.ivel_f2w) {
+      case 0: lines.emplace_back("      vel(wave_time,wave_grid) = 0.0"); break;
+      case 1: lines.emplace_back("      vel(wave_time,wave_grid) = vel(flow_time,flow_grid)"); break;
+      default: break;
+    }
+    lines.emplace_back("    Bed Elevation: ");
+    switch (z.izb_f2w) {
+      case 0: lines.emplace_back("      zb(wave_grid) = zb(wave_grid)"); break;
+      case 1: lines.emplace_back("      zb(wave_time,wave_grid) = zb(flow_time,flow_grid)"); break;
+      case 2:
+        lines.emplace_back("      zb(wave_time,wave_grid) = zb(start_time,wave_grid) ");
+        lines.emplace_back("           + zb(flow_time,flow_grid) - zb(start_time,flow_grid)");
+        break;
+      default: break;
+    }
+  } else if (z.noptset == 4) {
+    const steering_def_t& s = steering_def;
+    lines.push_back(labelled("Wave Height Dataset:", rtrim_blanks(s.wavhgtpath)));
+    lines.push_back(labelled("Wave Period Dataset:", rtrim_blanks(s.wavperpath)));
+    lines.push_back(labelled("Wave Direction Dataset:", rtrim_blanks(s.wavdirpath)));
+    lines.push_back(labelled("Wave Dissipation Dataset:", rtrim_blanks(s.wavdisspath)));
+    lines.push_back(labelled("Radiation Stress Dataset:", rtrim_blanks(s.wavstrpath)));
+  }
+  diag_lib::diag_print_lines(lines);
 }
 
 void sim_start_print() {

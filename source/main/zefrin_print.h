@@ -5,6 +5,8 @@ namespace zefrin {
 
 // The banner; it starts the diagnostic log afresh.
 void print_header();
+// Run summary of the run-control settings: folders, files, format version, steering or wave datasets.
+void zefrin_print();
 // Start-of-simulation block with the date and time; records the processor and clock times at start.
 void sim_start_print();
 // End-of-simulation block: date and time, clock time, speed (flow runs) and processor time.

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "geospatial/geo_def.h"
+#include "solvers/solv_def.h"
+#include "solvers/solv_lib.h"
 #include "utilities/arrays.h"
 
 namespace zefrin::krylov_detail {
@@ -31,6 +33,17 @@ struct cell_operator {
 
 inline cell_operator make_operator(const array2<float>& acoef, const array1<float>& ap) {
   return cell_operator{acoef.view(), geo_def.cell2cell.view(), geo_def.ncface.view(), ap.view()};
+}
+
+// The compressed-row layout is made by solv_init(); a solve reached without it (or after the grid
+// changed) makes it here rather than writing into storage that is not there.
+inline void ensure_csr() {
+  const auto& s = solv_def;
+  if (!s.csr_ia.allocated() || s.csr_ia.size() != geo_def.ncells + 1 || !s.csr_pos.allocated() ||
+      s.csr_pos.size(2) != geo_def.nmaxfaces + 1) {
+    solv_alloc_csr();
+    indexm();
+  }
 }
 
 template <class T>

@@ -20,6 +20,7 @@ void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& 
   auto& s = solv_def;
   s.nitlast = 0;
   s.nmatvec = 0;
+  krylov_detail::ensure_csr();
   const auto op = krylov_detail::make_operator(acoef, ap);
 
   array1<float> r("pbicgstab.r"), rhat("pbicgstab.rhat"), p("pbicgstab.p"), v("pbicgstab.v"), t("pbicgstab.t"),

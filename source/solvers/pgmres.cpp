@@ -21,6 +21,7 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
   s.nitlast = 0;
   s.nmatvec = 0;
 
+  krylov_detail::ensure_csr();
   array1<float> z("pgmres.z");
   z.allocate(geo_def.ncellsD);  // ghost entries stay zero for the whole call
   coef2csr(acoef, ap);

@@ -112,12 +112,21 @@ void diag_print_error_v(const std::vector<std::string>& pieces) {
   for (std::string& l : trimmed(pieces, 1)) lines.push_back(std::move(l));
   write_block(lines, true);
   write_console({"   Press any key to continue."});
-  // One line of input; the end of input counts as the key press, so a run without a terminal ends here.
-  if (key_input) {
-    std::string reply;
-    std::getline(*key_input, reply);
-  }
+  diag_read_key();
   throw run_stopped(first_piece(pieces));
+}
+
+// One line of input; the end of input counts as the key press, so a run without a terminal ends here.
+void diag_read_key() {
+  std::string reply;
+  diag_console_reply(reply);
+}
+
+bool diag_console_reply(std::string& reply) {
+  reply.clear();
+  if (!key_input) return false;
+  std::fflush(stdout);
+  return static_cast<bool>(std::getline(*key_input, reply));
 }
 
 void diag_default() {

@@ -66,6 +66,11 @@ class diag_log_hold {
   bool opened_ = false;
 };
 
+// Waits for the key press: reads one console line (end of input counts).
+void diag_read_key();
+// Reads one console line into reply (prompts and the key press read here); false at the end of input.
+bool diag_console_reply(std::string& reply);
+
 // Where the error stop reads its key press (standard input unless set); nullptr reads nothing.
 void diag_set_key_input(std::istream* in);
 

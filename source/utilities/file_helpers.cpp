@@ -98,4 +98,9 @@ void delete_file(const std::string& name) {
   fs::remove(p, ec);
 }
 
+bool file_exists(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);
+}
+
 }  // namespace zefrin

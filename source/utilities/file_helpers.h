@@ -34,6 +34,9 @@ int trimspace(std::string_view s);
 // such pair.
 void removequotes(std::string& s);
 
+// True when a file (not a folder) of that name exists.
+bool file_exists(const std::string& name);
+
 // Deletes the file when it exists; never reports anything, and a file that cannot be deleted stays.
 void delete_file(const std::string& name);
 

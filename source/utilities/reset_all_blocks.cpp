@@ -1,5 +1,6 @@
 #include "utilities/reset_all_blocks.h"
 
+#include "derivatives/der_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
@@ -20,8 +21,8 @@ void reset_all_blocks() {
   solv_def = solv_def_t{};
   flow_def = flow_def_t{};
   interp_def = interp_def_t{};
+  der_def = der_def_t{};
   steering_def = steering_def_t{};
-  zefrin_def_pending = zefrin_def_pending_t{};
   rol_def = rol_def_t{};
   heat_def = heat_def_t{};
 }

@@ -20,15 +20,17 @@ struct unit_name {
 };
 
 // The degree sign of the temperature names and the one-character angle name is the ordinal indicator
-// U+00BA, accepted both as its Latin-1 byte and in UTF-8.
+// U+00BA, accepted both as its Latin-1 byte and in UTF-8; the true degree sign U+00B0, which users type
+// today, is accepted in UTF-8 as well.
 #define ZEFRIN_ORD_L1 "\xBA"
 #define ZEFRIN_ORD_U8 "\xC2\xBA"
+#define ZEFRIN_DEG_U8 "\xC2\xB0"
 
 // Every accepted name, lower case; no name occurs twice. Units are numbered within their kind.
 constexpr unit_name unit_names[] = {
     // 1 angle
     {"rad", 1, 1}, {"radian", 1, 1}, {"radians", 1, 1},
-    {"deg", 1, 2}, {"degree", 1, 2}, {"degrees", 1, 2}, {ZEFRIN_ORD_L1, 1, 2}, {ZEFRIN_ORD_U8, 1, 2},
+    {"deg", 1, 2}, {"degree", 1, 2}, {"degrees", 1, 2}, {ZEFRIN_ORD_L1, 1, 2}, {ZEFRIN_ORD_U8, 1, 2}, {ZEFRIN_DEG_U8, 1, 2},
     // 2 time
     {"s", 2, 1}, {"sec", 2, 1}, {"second", 2, 1}, {"seconds", 2, 1},
     {"min", 2, 2}, {"minute", 2, 2}, {"minutes", 2, 2},
@@ -61,12 +63,12 @@ constexpr unit_name unit_names[] = {
     {"ft/min", 4, 10}, {"fpm", 4, 10}, {"feet/min", 4, 10}, {"foot/min", 4, 10},
     {"ft/hr", 4, 11}, {"ft/hour", 4, 11}, {"feet/hr", 4, 11}, {"feet/hour", 4, 11},
     // 5 temperature: 1 Celsius, 2 Fahrenheit, 3 Kelvin, 4 Rankine
-    {ZEFRIN_ORD_L1 "c", 5, 1}, {ZEFRIN_ORD_U8 "c", 5, 1}, {"c", 5, 1}, {"celcius", 5, 1}, {"cel", 5, 1},
+    {ZEFRIN_ORD_L1 "c", 5, 1}, {ZEFRIN_ORD_U8 "c", 5, 1}, {ZEFRIN_DEG_U8 "c", 5, 1}, {"c", 5, 1}, {"celcius", 5, 1}, {"cel", 5, 1},
     {"centigrade", 5, 1}, {"cen", 5, 1}, {"deg c", 5, 1},
-    {ZEFRIN_ORD_L1 "f", 5, 2}, {ZEFRIN_ORD_U8 "f", 5, 2}, {"f", 5, 2}, {"fahrenheit", 5, 2}, {"fah", 5, 2},
+    {ZEFRIN_ORD_L1 "f", 5, 2}, {ZEFRIN_ORD_U8 "f", 5, 2}, {ZEFRIN_DEG_U8 "f", 5, 2}, {"f", 5, 2}, {"fahrenheit", 5, 2}, {"fah", 5, 2},
     {"deg f", 5, 2},
-    {ZEFRIN_ORD_L1 "k", 5, 3}, {ZEFRIN_ORD_U8 "k", 5, 3}, {"k", 5, 3}, {"kelvin", 5, 3}, {"kel", 5, 3},
-    {ZEFRIN_ORD_L1 "r", 5, 4}, {ZEFRIN_ORD_U8 "r", 5, 4}, {"r", 5, 4}, {"rankine", 5, 4}, {"ran", 5, 4},
+    {ZEFRIN_ORD_L1 "k", 5, 3}, {ZEFRIN_ORD_U8 "k", 5, 3}, {ZEFRIN_DEG_U8 "k", 5, 3}, {"k", 5, 3}, {"kelvin", 5, 3}, {"kel", 5, 3},
+    {ZEFRIN_ORD_L1 "r", 5, 4}, {ZEFRIN_ORD_U8 "r", 5, 4}, {ZEFRIN_DEG_U8 "r", 5, 4}, {"r", 5, 4}, {"rankine", 5, 4}, {"ran", 5, 4},
     // 6 mass (units 8, short ton, and 9, tonne, have no names)
     {"mg", 6, 1}, {"milligram", 6, 1},
     {"cg", 6, 2}, {"centigram", 6, 2},
@@ -151,6 +153,7 @@ constexpr unit_name unit_names[] = {
 
 #undef ZEFRIN_ORD_L1
 #undef ZEFRIN_ORD_U8
+#undef ZEFRIN_DEG_U8
 
 // Size of each unit in its kind's reference unit (4-byte reals). Temperature has no common size.
 constexpr float unit_size[num_unit_kinds + 1][max_units_per_kind + 1] = {
@@ -206,8 +209,7 @@ constexpr float temp_off[4][4] = {
 // console input (end of input counts), then the run ends.
 [[noreturn]] void stop_with(std::initializer_list<std::string> lines) {
   for (const auto& l : lines) diag_lib::diag_console_line(" " + l);
-  std::string reply;
-  std::getline(std::cin, reply);
+  diag_lib::diag_read_key();
   throw run_stopped(*lines.begin());
 }
 

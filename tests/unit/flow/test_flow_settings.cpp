@@ -106,7 +106,7 @@ TEST_F(test_flow_settings, defaults_and_their_reset) {
   flow_def.mturb = 0;
   flow_def.watbal = true;
   zefrin_def.rampdur = 5.0f;
-  zefrin_def_pending.nspinup = 9;
+  zefrin_def.nspinup = 9;
   solv_def.relax(8) = 0.3f;
   solv_def.relax(3) = 0.1f;
   solv_def.nitsolv0(1) = 7;
@@ -117,7 +117,7 @@ TEST_F(test_flow_settings, defaults_and_their_reset) {
   EXPECT_FALSE(flow_def.watbal);
   EXPECT_TRUE(flow_def.iwet.allocated());
   EXPECT_EQ(zefrin_def.rampdur, 0.0f);
-  EXPECT_EQ(zefrin_def_pending.nspinup, 0);
+  EXPECT_EQ(zefrin_def.nspinup, 0);
   const float relax[] = {1.0f, 0.8f, 0.8f, 0.8f, 0.8f, 0.6f, 0.6f, 1.0f};
   for (int ieq = 1; ieq <= 8; ++ieq) EXPECT_EQ(solv_def.relax(ieq), relax[ieq - 1]) << ieq;
   EXPECT_EQ(solv_def.nitsolv0(1), 0);
@@ -132,7 +132,7 @@ struct card_case {
 TEST_F(test_flow_settings, cards_set_their_values) {
   const auto& fd = flow_def;
   const auto& z = zefrin_def;
-  const auto& zp = zefrin_def_pending;
+  const auto& zp = zefrin_def;
   const auto& sd = solv_def;
   const std::vector<card_case> cases = {
       // Water properties, wetting and drying, Coriolis

@@ -1,6 +1,7 @@
 // The bundled example's grid, read through its control file's cards.
 #include <cmath>
 
+#include "flow/flow_settings.h"
 #include "main/zefrin_def.h"
 #include "test_geo_fixture.h"
 
@@ -19,6 +20,7 @@ TEST_F(test_geo_example, basin_grid) {
     if (keyword[0] == '!' || keyword[0] == '#') continue;
     bool found = false;
     geo_cards(ctl, keyword, found);
+    if (!found) flow_cards(ctl, keyword, found);
     EXPECT_TRUE(found) << keyword;
   }
   geo_read_grid();

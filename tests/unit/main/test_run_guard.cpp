@@ -54,20 +54,26 @@ TEST_F(run_guard, an_error_stop_exits_with_status_one_without_waiting) {
   EXPECT_EQ(log(), "\nERROR: Unsupported Input Grid Type\n");
 }
 
+// A run on the bundled example, started from the case's folder with no terminal.
+std::string test_example_run(const std::filesystem::path& d) {
+  const std::string src = std::string(ZEFRIN_TEST_SOURCE_DIR) + "/examples/basin/";
+  std::filesystem::copy_file(src + "basin.cart", d / "basin.cart");
+  std::filesystem::copy_file(src + "basin.zfcards", d / "basin.zfcards");
+  return "cd '" + d.string() + "' && '" + test_zefrin() + "' basin.zfcards > console.txt 2>&1";
+}
+
 TEST_F(run_guard, zefrin_writes_the_banner_to_the_log_in_the_working_folder) {
   if (!std::filesystem::exists(test_zefrin())) GTEST_SKIP() << "zefrin is not built";
-  const std::string d = dir.string();
-  EXPECT_EQ(test_run_closed_stdin("cd '" + d + "' && '" + test_zefrin() + "' > console.txt 2>&1"), 0);
+  EXPECT_EQ(test_run_closed_stdin(test_example_run(dir)), 0);
   const std::string console = test_read(dir / "console.txt");
-  EXPECT_NE(console.find("           ZEFRIN2D, Version  1.00.01 RELEASE\n"), std::string::npos) << console;
-  EXPECT_EQ(test_read(dir / "ZEFRIN_DIAG.txt"), console);
+  EXPECT_NE(console.find("           ZEFRIN2D, Version  5.00.02 RELEASE\n"), std::string::npos) << console;
+  EXPECT_EQ(test_read(dir / "ZEFRIN_DIAG.txt").substr(0, 500), console.substr(0, 500));
 }
 
 TEST_F(run_guard, zefrin_exits_with_status_one_when_its_log_cannot_be_written) {
   if (!std::filesystem::exists(test_zefrin())) GTEST_SKIP() << "zefrin is not built";
   std::filesystem::create_directory(dir / "ZEFRIN_DIAG.txt");  // a folder where the log should be
-  const std::string d = dir.string();
-  EXPECT_EQ(test_run_closed_stdin("cd '" + d + "' && '" + test_zefrin() + "' > console.txt 2>&1"), 1);
+  EXPECT_EQ(test_run_closed_stdin(test_example_run(dir)), 1);
   EXPECT_NE(test_read(dir / "console.txt").find("ERROR: Could not open diagnostic file: ZEFRIN_DIAG.txt"),
             std::string::npos);
 }

@@ -7,6 +7,7 @@
 
 #include "main/zefrin_def.h"
 #include "main/zefrin_print.h"
+#include "steering/steering_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/test_diag_fixture.h"
 
@@ -14,7 +15,7 @@ using namespace zefrin;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
-using zefrin_print = test_diag_fixture;
+using run_texts = test_diag_fixture;
 
 namespace {
 
@@ -24,8 +25,8 @@ const char* const test_banner =
     "                ZEFRIN Development Team                 \n"
     "            Coastal and Estuarine Modelling             \n"
     "                         ZEFRIN                         \n"
-    "           ZEFRIN2D, Version  1.00.01 RELEASE\n"
-    "               Last updated - 12/16/2026\n"
+    "           ZEFRIN2D, Version  5.00.02 RELEASE\n"
+    "               Last updated - 02/23/2017\n"
     "       For the latest version, its release notes and\n"
     "       documentation see the ZEFRIN release page.\n"
     "\n"
@@ -38,7 +39,7 @@ const char* const test_banner =
 
 }  // namespace
 
-TEST_F(zefrin_print, banner_starts_the_log_afresh) {
+TEST_F(run_texts, banner_starts_the_log_afresh) {
   test_write(diag_def.dgfile, "log of an earlier run\n");
   CaptureStdout();
   print_header();
@@ -46,7 +47,7 @@ TEST_F(zefrin_print, banner_starts_the_log_afresh) {
   EXPECT_EQ(log(), test_banner);
 }
 
-TEST_F(zefrin_print, test_build_banner_says_beta) {
+TEST_F(run_texts, test_build_banner_says_beta) {
   zefrin_def.release = false;
   zefrin_def.version = 5.0f;
   zefrin_def.revision = 2;
@@ -56,12 +57,12 @@ TEST_F(zefrin_print, test_build_banner_says_beta) {
   const std::string text = log();
   EXPECT_NE(text.find("\n           ZEFRIN2D, Version  5.00.02 BETA\n"
                       "          This version is for testing purposes only!    \n"
-                      "               Last updated - 12/16/2026\n"),
+                      "               Last updated - 02/23/2017\n"),
             std::string::npos)
       << text;
 }
 
-TEST_F(zefrin_print, start_and_end_blocks) {
+TEST_F(run_texts, start_and_end_blocks) {
   zefrin_def.timesec = 36000.0f;
   zefrin_def.tdursec = 43200.0f;
   CaptureStdout();
@@ -91,4 +92,55 @@ TEST_F(zefrin_print, start_and_end_blocks) {
   for (std::size_t k = 0; k < lines.size(); ++k) {
     EXPECT_TRUE(std::regex_match(lines[k], std::regex(expected[k]))) << "line " << k + 1 << ": " << lines[k];
   }
+}
+
+TEST_F(run_texts, run_summary_by_coupling_mode) {
+  zefrin_def.flowpath = "/cases/bay/";
+  zefrin_def.ctlfile = "/cases/bay/bay.zfcards";
+  zefrin_def.input_version = 5.1f;
+  zefrin_def.wavepath = "/cases/bay/";
+  zefrin_def.wavsimfile = "waves.sim";
+  zefrin_def.noptset = 2;
+  zefrin_print();
+  const std::string flow_lines =
+      "\n"
+      "ZEFRIN-Flow Path:               /cases/bay/\n"
+      "ZEFRIN-Flow Card File:          bay.zfcards\n"
+      "Input Version:                  5.10\n";
+  EXPECT_EQ(log(), flow_lines);
+
+  test_write(zefrin::diag_def.dgfile, "");
+  zefrin_def.noptset = 3;
+  zefrin_def.dtsteer = 10800.0f;
+  zefrin_def.iwse_f2w = 3;
+  zefrin_def.ivel_f2w = 0;
+  zefrin_def.izb_f2w = 9;  // no line for an unknown method
+  zefrin_print();
+  EXPECT_EQ(log(), flow_lines +
+                       "\n"
+                       "ZEFRIN-Wave Path:               /cases/bay/\n"
+                       "ZEFRIN-Wave Sim File:           waves.sim\n"
+                       "\n"
+                       "Steering Mode:                  ON\n"
+                       "Steering Interval:              3.000 hrs\n"
+                       "Wave-to-Flow Coupling:\n"
+                       "  Temporal Interpolation:       LINEAR\n"
+                       "\n"
+                       "Wave-to-Flow Coupling:\n"
+                       "  Temporal Extrapolation: \n"
+                       "    Water Level: \n"
+                       "      wse(wave_time,wave_grid) = wse(flow_time,flow_grid) \n"
+                       "             + tide(wave_time) - tide(flow_time)\n"
+                       "    Current Velocities:\n"
+                       "      vel(wave_time,wave_grid) = 0.0\n"
+                       "    Bed Elevation: \n");
+
+  test_write(zefrin::diag_def.dgfile, "");
+  zefrin_def.noptset = 4;
+  zefrin::steering_def.wavhgtpath = "Waves/Height";
+  zefrin_print();
+  const std::string l = log();
+  EXPECT_NE(l.find(flow_lines + "Wave Height Dataset:            Waves/Height\n"), std::string::npos) << l;
+  EXPECT_NE(l.find("Radiation Stress Dataset:       \n"), std::string::npos);
+  EXPECT_EQ(l.find("ZEFRIN-Wave Path:"), std::string::npos);
 }

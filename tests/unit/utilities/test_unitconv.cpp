@@ -256,7 +256,7 @@ TEST(unitconv, published_conversions) {
       {100.0f, "c", "f", 212.0},          {0.0f, "c", "k", 273.15},           {32.0f, "f", "c", 0.0},
       {0.0f, "k", "r", 0.0},              {212.0f, "f", "k", 373.15},         {491.67f, "r", "c", 0.0},
       {300.0f, "k", "c", 26.85},          {25.0f, "c", "r", 536.67},          {-40.0f, "f", "c", -40.0},
-      {20.0f, "\xBA" "c", "\xC2\xBA" "f", 68.0},
+      {20.0f, "\xBA" "c", "\xC2\xBA" "f", 68.0},       {100.0f, "\xC2\xB0" "c", "\xC2\xB0" "f", 212.0},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::string(r.from) + " -> " + r.to);

@@ -1,0 +1,55 @@
+// Each table is written in the order run set-up calls its routines. Components not built yet are absent:
+// their cards are then reported " not found".
+#include "stacking/setup_tables.h"
+
+#include "flow/flow_settings.h"
+#include "geospatial/geospatial.h"
+#include "main/zefrin_print.h"
+#include "solvers/solv_lib.h"
+#include "stacking/prestart.h"
+#include "utilities/diag_lib.h"
+
+namespace zefrin {
+
+namespace {
+void geo_print_step() { geo_print(false, ""); }
+}  // namespace
+
+const std::vector<setup_step>& default_steps() {
+  static const std::vector<setup_step> steps = {
+      {"GEO_DEFAULT", geo_default},
+      {"FLOW_DEFAULT", flow_default},
+      {"SOLV_DEFAULT", solv_default},
+      {"DIAG_DEFAULT", diag_lib::diag_default},
+  };
+  return steps;
+}
+
+const std::vector<card_step>& card_steps() {
+  static const std::vector<card_step> steps = {
+      {"IGNR_CARDS", ignr_cards},
+      {"GEO_CARDS", geo_cards},
+      {"FLOW_CARDS", flow_cards},
+      {"DIAG_CARDS", diag_lib::diag_cards},
+  };
+  return steps;
+}
+
+const std::vector<setup_step>& init_steps() {
+  static const std::vector<setup_step> steps = {
+      {"GEO_INIT", geo_init},
+      {"SOLV_INIT", solv_init},
+  };
+  return steps;
+}
+
+const std::vector<setup_step>& print_steps() {
+  static const std::vector<setup_step> steps = {
+      {"ZEFRIN_PRINT", zefrin_print},
+      {"DIAG_PRINT", diag_lib::diag_print},
+      {"GEO_PRINT", geo_print_step},
+  };
+  return steps;
+}
+
+}  // namespace zefrin

@@ -1,0 +1,87 @@
+#include "stacking/zefrin_flow.h"
+
+#include <cmath>
+#include <string>
+
+#include "flow/flow_def.h"
+#include "main/zefrin_def.h"
+#include "main/zefrin_print.h"
+#include "solvers/solv_def.h"
+#include "stacking/prestart.h"
+#include "utilities/diag_lib.h"
+#include "utilities/fortran_format.h"
+#include "utilities/time_lib.h"
+
+namespace zefrin {
+
+namespace {
+
+void progress_report() {
+  zefrin_def_t& z = zefrin_def;
+  const double now = time_lib::time_jul();
+  const double previous = z.clock_last;
+  z.clock_last = now;
+  const double speed = time_lib::time_speed(static_cast<double>(z.timesec - z.simtime_last), now - previous);
+  z.simtime_last = z.timesec;
+  // With no clock time measured yet the remaining time is unknown; it is shown as zero.
+  const double remaining = speed > 0.0 ? static_cast<double>(z.tdursec - z.timesec) / speed : 0.0;
+  diag_lib::diag_print_message(" Elapsed Simulation Time:  " + time_lib::time_sec2str(z.timesecd));
+  diag_lib::diag_print_message("Elapsed Clock Time:       " + time_lib::time_sec2str(now - z.clock_start));
+  diag_lib::diag_print_message("Computational Speed:      " + ffmt::f(speed, 10, 3));
+  diag_lib::diag_print_message("Remaining Clock Time:     " + time_lib::time_sec2str(remaining));
+}
+
+}  // namespace
+
+void timing() {
+  zefrin_def_t& z = zefrin_def;
+  z.ntime = z.ntime + 1;
+
+  if (z.telapse > 0.0f && z.timesecd > 0.0 && (z.ntime == 11 || z.ntime % z.nscreen == 0)) progress_report();
+
+  if (solv_def.solstat == solstat_slow && z.dtime0 / z.dtimed <= 10.0) {
+    diag_lib::diag_console_line("Time Step Reduced");
+    z.ndtred = z.ndtred + 1;
+    z.dtimed = z.dtime0 / std::pow(2.0, z.ndtred);
+    z.dtime = static_cast<float>(z.dtimed);
+    z.ndtsteps = 0;
+  } else if (z.ndtred > 0 && z.ndtsteps >= 2 &&
+             (solv_def.rnorm(1) < flow_def.prtarget / 100.0f ||
+              (z.ndtsteps >= 4 && solv_def.rnorm(1) < flow_def.prtarget / 10.0f))) {
+    // The step doubles only when the current time lies on the grid of the longer step.
+    const double g = z.dtime0 / std::pow(2.0, z.ndtred - 1);
+    const double r = std::fmod(z.timesecd + g, g);
+    if (r < 0.01 || std::fabs(r) / g < 0.01) {
+      z.dtimed = g;
+      z.dtime = static_cast<float>(g);
+      z.ndtred = z.ndtred - 1;
+      z.ndtsteps = 0;
+    }
+  }
+  z.ndtsteps = z.ndtsteps + 1;
+
+  z.timesecd = z.timesecd + z.dtimed;
+  z.timesec = static_cast<float>(z.timesecd);
+  z.timehrs = z.timesec / 3600.0f;
+
+  z.ramp = z.rampdur > 0.0f ? time_lib::ramp_func(z.timehrs, z.rampdur) : 1.0f;  // no ramp: full forcing
+
+  // A step whose length has just changed is always a two-level step.
+  flow_def.ntsch = (z.ntime > 1 && flow_def.wtsch > 1e-4f && std::fabs(z.dtime - z.dtime1) < 1e-4f) ? 2 : 1;
+}
+
+void flow_update() {
+  zefrin_def.dtime1 = zefrin_def.dtime;
+}
+
+void zefrin_flow() {
+  prestart();
+  sim_start_print();
+  while (zefrin_def.tdursec > zefrin_def.timesec) {
+    timing();
+    flow_update();
+  }
+  sim_end_print();
+}
+
+}  // namespace zefrin

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The bundled example runs from set-up through the time loop to the end block.
+set -euo pipefail
+zefrin="$1"; work="$2"
+src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
+rm -rf "$work"; mkdir -p "$work"; cp "$src/basin.cart" "$src/basin.zfcards" "$work/"
+cd "$work"
+"$zefrin" basin.zfcards > console.txt 2>&1 <&-
+for line in " From Solution_Scheme_option" "Setting Module Defaults" "Reading ZEFRIN-Flow Card File: basin.zfcards" \
+            "Reading Grid" "Initializing Modules" "ZEFRIN-Flow Card File:          basin.zfcards" \
+            "  Active cells:                2560" "  START OF SIMULATION " " Elapsed Simulation Time:  1 hrs, 40 min,   0.000 s" \
+            "  END OF SIMULATION "; do
+  grep -qxF -- "$line" console.txt || { echo "missing on the console: $line"; cat console.txt; exit 1; }
+done
+# The log holds the banner, the summaries, the progress reports and the blocks.
+for line in "           ZEFRIN2D, Version  5.00.02 RELEASE" "  Active cells:                2560" \
+            " Elapsed Simulation Time:  1 hrs, 40 min,   0.000 s" "  END OF SIMULATION "; do
+  grep -qxF -- "$line" ZEFRIN_DIAG.txt || { echo "missing in the log: $line"; exit 1; }
+done
+# 48 h of 600 s steps: reports at step 11 and every 20th step up to 280.
+n=$(grep -c "^ Elapsed Simulation Time:" ZEFRIN_DIAG.txt)
+[ "$n" -eq 15 ] || { echo "expected 15 progress reports, got $n"; exit 1; }
+echo "basin_run: ok"

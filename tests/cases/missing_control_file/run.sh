@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# A control file that does not exist stops the run with exit status 1, and is not created.
+set -uo pipefail
+zefrin="$1"; work="$2"
+rm -rf "$work"; mkdir -p "$work"; cd "$work"
+"$zefrin" nowhere.zfcards > console.txt 2>&1 <&-
+status=$?
+[ $status -eq 1 ] || { echo "exit status $status"; cat console.txt; exit 1; }
+grep -qxF "ERROR: nowhere.zfcards does not exist" console.txt || { cat console.txt; exit 1; }
+grep -qxF "Press any key to continue." console.txt || exit 1
+[ ! -e nowhere.zfcards ] || { echo "the control file was created"; exit 1; }
+"$zefrin" CASE.ZFCARDS > console2.txt 2>&1 <&-
+[ $? -eq 1 ] && grep -qxF "File not found: CASE.ZFCARDS" console2.txt || { cat console2.txt; exit 1; }
+echo "missing_control_file: ok"

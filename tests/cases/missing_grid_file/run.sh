@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# A grid file that does not exist stops the run with exit status 1 and an error naming it.
+set -uo pipefail
+zefrin="$1"; work="$2"
+rm -rf "$work"; mkdir -p "$work"; cd "$work"
+printf 'GRID_FILE "absent.cart"\nEND_PARAMETERS\n' > case.zfcards
+"$zefrin" case.zfcards > console.txt 2>&1 <&-
+status=$?
+[ $status -eq 1 ] || { echo "exit status $status"; cat console.txt; exit 1; }
+grep -q "^ERROR: " console.txt && grep -q "absent.cart" console.txt || { cat console.txt; exit 1; }
+grep -q "^ERROR: " ZEFRIN_DIAG.txt || { echo "error not in the log"; exit 1; }
+echo "missing_grid_file: ok"
