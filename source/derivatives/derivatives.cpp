@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -14,7 +13,6 @@
 #include "schemes/interp_def_share.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
-#include "utilities/run_stopped.h"
 
 namespace zefrin {
 
@@ -53,14 +51,6 @@ bool is_card(const std::string& kw, std::initializer_list<std::string_view> name
   return std::find(names.begin(), names.end(), std::string_view(kw)) != names.end();
 }
 
-// The card reader's errors go to the console only: the lines, one line of console input (end of input
-// counts), then the run ends.
-[[noreturn]] void console_stop(std::initializer_list<std::string> lines) {
-  for (const std::string& l : lines) diag_lib::diag_console_line(l);
-  std::string reply;
-  std::getline(std::cin, reply);
-  throw run_stopped(*lines.begin());
-}
 
 // Builds the stencils of the listed cells of gop with the builders of the scheme.
 void build(gradop_type& gop, int nlist, const array1<int>& list) {
@@ -77,28 +67,41 @@ void build(gradop_type& gop, int nlist, const array1<int>& list) {
   }
 }
 
-// The active cells whose wet/dry flag differs from the flags gopwet was built with, and their face
-// neighbours, into iwetchg(1..nwetchg) in increasing order. A ghost cell whose flag changed brings in its
-// active cell. The new flags become the built ones.
+// The active cells whose wet/dry flag differs from the flags gopwet was built with, and the cells whose
+// stencils reach them, into iwetchg(1..nwetchg) in increasing order: their face neighbours and, for the
+// least-squares scheme on a mesh, the cells that hold them in their extended stencil. A ghost cell whose
+// flag changed brings in the cells around it the same way. The new flags become the built ones.
 void wet_changes() {
   const geo_def_t& g = geo_def;
   der_def_t& d = der_def;
   const array1<int>& iwet = flow_def.iwet;
-  array1<int> flag("der_update.flag");
-  flag.allocate(g.ncellsD);
+  d.nwetchg = 0;
+  array1<int> changed("der_update.changed");
+  changed.allocate(g.ncellsD);
   bool any = false;
   for (int i = 1; i <= g.ncellsD; ++i) {
     if (iwet(i) == d.iwetgop(i)) continue;
     any = true;
+    changed(i) = 1;
     d.iwetgop(i) = iwet(i);
-    if (i <= g.ncells) flag(i) = 1;
+  }
+  if (!any) return;
+  array1<int> flag("der_update.flag");
+  flag.allocate(g.ncellsD);
+  for (int i = 1; i <= g.ncellsD; ++i) {
+    if (changed(i) == 0) continue;
+    flag(i) = 1;
     for (int k = 1; k <= g.ncface(i); ++k) {
       const int nb = g.cell2cell(k, i);
       if (nb >= 1) flag(nb) = 1;
     }
   }
-  d.nwetchg = 0;
-  if (!any) return;
+  if (g.npolycells > 0 && d.gopwet.ischeme == 6)
+    for (int i = 1; i <= g.ncells; ++i)
+      for (int m = 1; m <= g.ncext(i); ++m) {
+        const int e = g.cell2ext(m, i);
+        if (e >= 1 && changed(e) != 0) flag(i) = 1;
+      }
   for (int i = 1; i <= g.ncells; ++i)
     if (flag(i) != 0) d.iwetchg(++d.nwetchg) = i;
 }
@@ -146,10 +149,10 @@ void der_cards(card_file& f, const std::string& keyword, bool& found) {
     word = rtrim_blanks(word);
     const auto* it = std::find_if(std::begin(scheme_words), std::end(scheme_words),
                                   [&](const scheme_word& s) { return s.word == word; });
-    if (it == std::end(scheme_words)) console_stop({"ERROR: Invalid spatial derivative method or scheme"});
+    if (it == std::end(scheme_words)) diag_lib::diag_console_stop({"ERROR: Invalid spatial derivative method or scheme"});
     // Accepting these would leave both operators empty and every gradient zero.
     if (!has_builder(it->code))
-      console_stop({"ERROR: Invalid spatial derivative method or scheme",
+      diag_lib::diag_console_stop({"ERROR: Invalid spatial derivative method or scheme",
                     "  Scheme " + word + " is not available; use CBGG, CBGGCR, CBWLSFS or CBFD"});
     d.idergrad = it->code;
   } else if (kw == "INVERSE_DISTANCE_POWER") {

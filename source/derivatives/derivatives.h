@@ -22,8 +22,9 @@ void der_cards(card_file& f, const std::string& keyword, bool& found);
 // flags and skewness-correction switch, and the face weights.
 void der_init();
 
-// Rebuilds the wet operator for the cells whose wet/dry flag changed since its last build and their face
-// neighbours. Called by the flow step right after its wet/dry update.
+// Rebuilds the wet operator for the cells whose wet/dry flag changed since its last build and the cells
+// whose stencils reach them (face neighbours; on a mesh with the least-squares scheme also the cells that
+// share a node with them). Called by the flow step right after its wet/dry update.
 void der_update();
 
 }  // namespace zefrin

@@ -25,10 +25,7 @@ constexpr int keyword_width = 37;
 
 // Failures before the diagnostic log is named go to the console only.
 [[noreturn]] void console_stop(const std::string& line) {
-  diag_lib::diag_console_line(line);
-  diag_lib::diag_console_line("Press any key to continue.");
-  diag_lib::diag_read_key();
-  throw run_stopped(line);
+  diag_lib::diag_console_stop({line, "Press any key to continue."});
 }
 
 // A console reply is the whole line without surrounding blanks, so a path with blanks or slashes is kept.

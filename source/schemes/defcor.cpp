@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "derivatives/der_def.h"
+#include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "schemes/interp_def_share.h"
@@ -314,6 +316,14 @@ void defcorgammagrad(comp_lib::nvd_function nvd, const array1<float>& phi, const
 void defcorparagrad(const array1<float>& dphix, const array1<float>& dphiy, array1<float>& su) {
   auto fl = scalar(nullptr, &dphix, &dphiy);
   grad_form<1>(order::none, nullptr, fl, {&su});
+}
+
+void defcorpara(const array1<float>& phi, array1<float>& su) {
+  array1<float> dphix("defcorpara.dphix"), dphiy("defcorpara.dphiy");
+  dphix.allocate(geo_def.ncellsD);
+  dphiy.allocate(geo_def.ncellsD);
+  der_lib::der_grad_eval_recon(der_def.gopwet, der_def.islopelim, phi, dphix, dphiy);
+  defcorparagrad(dphix, dphiy, su);
 }
 
 void defcorhlpavec(const array1<float>& u, const array1<float>& v, array1<float>& su, array1<float>& sv) {

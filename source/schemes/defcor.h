@@ -22,6 +22,8 @@ void defcorgammagrad(comp_lib::nvd_function nvd, const array1<float>& phi, const
                      const array1<float>& dphiy, array1<float>& su);
 // Skewness correction alone, on joint and polygon cells only.
 void defcorparagrad(const array1<float>& dphix, const array1<float>& dphiy, array1<float>& su);
+// The same, with the gradient evaluated here on the wet-cell operator with the run's slope limiter.
+void defcorpara(const array1<float>& phi, array1<float>& su);
 
 // ---- The two velocity components at once, updating su (u) and sv (v)
 void defcorhlpavec(const array1<float>& u, const array1<float>& v, array1<float>& su, array1<float>& sv);

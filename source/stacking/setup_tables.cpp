@@ -2,6 +2,7 @@
 // their cards are then reported " not found".
 #include "stacking/setup_tables.h"
 
+#include "derivatives/derivatives.h"
 #include "flow/flow_settings.h"
 #include "geospatial/geospatial.h"
 #include "main/zefrin_print.h"
@@ -20,6 +21,7 @@ const std::vector<setup_step>& default_steps() {
       {"GEO_DEFAULT", geo_default},
       {"FLOW_DEFAULT", flow_default},
       {"SOLV_DEFAULT", solv_default},
+      {"DER_DEFAULT", der_default},
       {"DIAG_DEFAULT", diag_lib::diag_default},
   };
   return steps;
@@ -31,6 +33,7 @@ const std::vector<card_step>& card_steps() {
       {"GEO_CARDS", geo_cards},
       {"FLOW_CARDS", flow_cards},
       {"DIAG_CARDS", diag_lib::diag_cards},
+      {"DER_CARDS", der_cards},
   };
   return steps;
 }

@@ -116,6 +116,12 @@ void diag_print_error_v(const std::vector<std::string>& pieces) {
   throw run_stopped(first_piece(pieces));
 }
 
+void diag_console_stop(const std::vector<std::string>& lines) {
+  for (const std::string& l : lines) diag_console_line(l);
+  diag_read_key();
+  throw run_stopped(lines.empty() ? std::string() : lines.front());
+}
+
 // One line of input; the end of input counts as the key press, so a run without a terminal ends here.
 void diag_read_key() {
   std::string reply;

@@ -66,6 +66,10 @@ class diag_log_hold {
   bool opened_ = false;
 };
 
+// Stops the run on the console alone (for failures that bypass the log): the lines, one line of console
+// input (end of input counts), then run_stopped.
+[[noreturn]] void diag_console_stop(const std::vector<std::string>& lines);
+
 // Waits for the key press: reads one console line (end of input counts).
 void diag_read_key();
 // Reads one console line into reply (prompts and the key press read here); false at the end of input.

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -208,9 +209,9 @@ constexpr float temp_off[4][4] = {
 // The errors bypass the diagnostic log: console lines (free-format, one leading blank), one line of
 // console input (end of input counts), then the run ends.
 [[noreturn]] void stop_with(std::initializer_list<std::string> lines) {
-  for (const auto& l : lines) diag_lib::diag_console_line(" " + l);
-  diag_lib::diag_read_key();
-  throw run_stopped(*lines.begin());
+  std::vector<std::string> out;
+  for (const auto& l : lines) out.push_back(" " + l);
+  diag_lib::diag_console_stop(out);
 }
 
 void lookup_pair(std::string_view fromunits, std::string_view tounits, int& ifrom, int& ito, int& kind) {
