@@ -93,6 +93,9 @@ void geo_default() {
   g.hunitsnames = geo_def_detail::hunitsnames_table();
   g.vdatumnames = geo_def_detail::vdatumnames_table();
   g.vunitsnames = geo_def_detail::vunitsnames_table();
+  // The mesh reader appends the node strings; none before it runs.
+  g.nnodestr = 0;
+  g.nodestr.deallocate();
 }
 
 void geo_cards(card_file& ctl, const std::string& card, bool& found) {
@@ -162,12 +165,18 @@ void geo_read_grid() {
       }
       break;
     }
-    case 1:
-      diag_lib::diag_print_error("Unsupported Input Grid Type",
-                                 "  Telescoping grid files cannot be read by this version:", g.telfile);
+    case 1: {
+      // A telescoping grid named only by "GRID_FILE" is read from that file.
+      std::string folder, base, ext;
+      fileparts(g.grdfile, folder, base, ext);
+      lowercase(ext);
+      if (!file_exists(g.telfile) && ext.rfind("tel", 0) == 0) g.telfile = g.grdfile;
+      read_tel();
+      break;
+    }
     case 2:
-      diag_lib::diag_print_error("Unsupported Input Grid Type",
-                                 "  Mesh files cannot be read by this version:", g.grdfile);
+      read_2dm({g.dump_geometry, g.dump_node2cell, g.dump_cell2node, g.dump_cell2cell});
+      break;
     default:
       diag_lib::diag_print_error("Unsupported Input Grid Type");
   }
@@ -177,6 +186,8 @@ void geo_init() {
   geo_def_t& g = geo_def;
   if (g.igridtype == 0 || g.igridtype == 1) {
     geo_init_cart();
+  } else if (g.igridtype == 2) {
+    geo_init_poly(g.dump_geometry);
   } else {
     diag_lib::diag_print_error("Unsupported Input Grid Type");
   }

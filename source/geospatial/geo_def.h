@@ -81,6 +81,13 @@ inline array1<std::string> vunitsnames_table() {
 
 }  // namespace geo_def_detail
 
+// One mesh node string: a chain of nodes along the mesh edge, used by the boundaries.
+struct nodestr_type {
+  int nsegs = 0;                          // segments, nnd - 1
+  int nnd = 0;                            // nodes
+  array1<int> nodes{"nodestr.nodes"};     // node ids in file order, all positive
+};
+
 // Widths of the fixed-width texts of the record (values are held trimmed).
 inline constexpr int geo_name_len = 200;
 inline constexpr int hdatumnames_len = 5;
@@ -186,10 +193,25 @@ struct geo_def_t {
   array1<float> xnode{"geo_def.xnode"};
   array1<float> ynode{"geo_def.ynode"};
   array1<float> zbnode{"geo_def.zbnode"};
+  // Node coordinates as the mesh file gives them, in 8 bytes: projected coordinates of millions of metres
+  // lose their decimetres in 4 bytes, so the mesh geometry is computed from these.
+  array1<double> xnoded{"geo_def.xnoded"};
+  array1<double> ynoded{"geo_def.ynoded"};
   array2<int> node2cell{"geo_def.node2cell"};
   array1<int> nncell{"geo_def.nncell"};
   array2<int> cell2ext{"geo_def.cell2ext"};
   array1<int> ncext{"geo_def.ncext"};
+
+  // ---- Mesh dump switches, copied from the output cards ("GEOMETRY_OUTPUT", "NODE_TO_CELL_OUTPUT",
+  // "CELL_TO_NODE_OUTPUT", "CELL_TO_CELL_OUTPUT" and synonyms) before the grid is read
+  bool dump_geometry = false;
+  bool dump_node2cell = false;
+  bool dump_cell2node = false;
+  bool dump_cell2cell = false;
+
+  // ---- Node strings of a mesh file, in file order (string number = position); read by the boundaries
+  int nnodestr = 0;
+  array1<nodestr_type> nodestr{"geo_def.nodestr"};
 
   // ---- Grid-file input arrays (Cartesian): celltypes and griddepth live only until the active cells
   // are built; coordsi/coordsj (far edge of each column/row from the grid origin) stay for the run.

@@ -22,11 +22,22 @@ void geo_default();
 // from the lines that follow); any other card clears found.
 void geo_cards(card_file& ctl, const std::string& card, bool& found);
 
+// Switches of the mesh connectivity and geometry dumps, written to flowpath + casename + "_geo.txt",
+// "_node2cell.txt", "_cell2node.txt", "_cell2cell.txt".
+struct mesh_dumps {
+  bool geometry = false;
+  bool node2cell = false;
+  bool cell2node = false;
+  bool cell2cell = false;
+};
+
 // "Reading Grid": the grid type becomes telescoping when geo_def.telfile exists; then the reader of the
-// grid type (Cartesian: chosen by the extension of geo_def.grdfile, "h5" or "cart") fills the record.
+// grid type fills the record: the telescoping file, the mesh file (geo_def.grdfile, with the dumps
+// geo_def.dump_node2cell, dump_cell2node, dump_cell2cell), or a Cartesian grid chosen by the extension of
+// geo_def.grdfile ("h5" or "cart").
 void geo_read_grid();
 
-// Builds the geometry of the grid that was read.
+// Builds the geometry of the grid that was read (a mesh's geometry dump when geo_def.dump_geometry).
 void geo_init();
 
 // The grid summary on the console and in the diagnostic log. With out_ascii_input the grid is also
@@ -46,6 +57,38 @@ void geo_cart();
 // Face geometry, ownership lists, simple/joint cells and projected centres of a Cartesian or
 // telescoping grid.
 void geo_init_cart();
+
+// Telescoping grid from geo_def.telfile: active and ghost cells, faces (up to two per side) and the
+// full/active maps. Every neighbour id is checked; a bad one ends the run naming the file and line.
+void read_tel();
+
+// Mesh from the ".2dm" file geo_def.grdfile: nodes, triangles and quadrilaterals ("E3T", "E4Q") and node
+// strings ("NS"), then the connectivity below in its fixed order. Every id is checked against the file's
+// counts; a bad line ends the run naming the file and line.
+void read_2dm(const mesh_dumps& dumps = {});
+
+// Mesh connectivity, run by read_2dm in this order: assigned_bnd, connect_node_to_cell,
+// forward_cell_to_cell, unassigned_bnd, connect_node_to_cell again, backwards_cell_to_cell.
+// Node-string ghost cells (one per segment) get their two face nodes.
+void assigned_bnd();
+// Cells around every node (ghosts included), in ascending cell id; more than nmaxnodecells ends the run.
+void connect_node_to_cell(bool dump = false);
+// Neighbour across every face, found through the cells around the face's first node.
+void forward_cell_to_cell();
+// A ghost cell behind every face of an active cell that has no neighbour yet.
+void unassigned_bnd(bool dump_cell2node = false, bool dump_cell2cell = false);
+// face2face; a neighbour relation that is not mutual ends the run.
+void backwards_cell_to_cell();
+
+// Geometry of a mesh computed in 8 bytes from the node coordinates as read: centroids, areas, bed
+// elevations, face normals, lengths and centre vectors (ghosts mirrored across their face), distances,
+// face ownership and the extended stencils. A cell without area ends the run.
+void geo_init_poly(bool out_geometry = false);
+
+// The grid's projection from the coordinate group of the ORVID grid file (geo_def.grdfile, grid group
+// from geo_def.celltypespath) into gridproj, hprojtext and vprojtext; without a coordinate group the grid
+// is described as local, in meters.
+void get_coord_info();
 
 // ---- Projection blocks ------------------------------------------------------------------------------
 

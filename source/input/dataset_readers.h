@@ -1,0 +1,55 @@
+// Readers of spatial datasets stored in ORVID files, mapped onto the model's cells.
+//
+// Every call opens the file read-only, opens the dataset group by its path, reads, closes both and maps the
+// values from the grid file's numbering onto the active cells: through the full-to-active map on Cartesian
+// and telescoping grids (inactive grid-file cells skipped), by the mean of the corner nodes on meshes,
+// whose datasets hold node values. Only active cells 1..ncells of the result are written; ghost entries
+// keep what the caller put there. Values are taken as stored: no unit conversion, no interpolation in time.
+//
+// Status: -2 the dataset group cannot be opened (stepwise, last-step and nearest-time readers; no message,
+// outputs untouched); 3 the step's values cannot be read (stepwise readers: the end of the dataset); 4 the
+// time stamps could not be read (values delivered, time -999.0); 5 the reference time could not be read
+// (values delivered, reference time -999.0; 5 wins over 4); any other negative value: the values were not
+// read; otherwise 0. A file that cannot be opened ends the run, as do the failures the notes name.
+#pragma once
+
+#include <string>
+
+#include "utilities/arrays.h"
+
+namespace zefrin::in_lib {
+
+// A real property array of the group at path: count and values (allocated to count). A file, group or
+// property that cannot be read ends the run naming the file, path and property.
+void read_dataseth5(const std::string& file, const std::string& path, const std::string& propname, int& count,
+                    array1<float>& values);
+
+// Step 1 of a scalar dataset. A group that cannot be opened ends the run; values that cannot be read give a
+// warning and the library's negative status, values untouched.
+void readscalh5(const std::string& file, const std::string& path, array1<float>& values, int& status);
+
+// The given step (from 1) of a scalar dataset and its time (hours as stored).
+void readscalsteph5(const std::string& file, const std::string& path, int step, float& time, array1<float>& values,
+                    int& status);
+
+// The last step: the step count, values, reference time (Julian day) and the last step's time. A step count
+// or values that cannot be read end the run.
+void readscallasth5(const std::string& file, const std::string& path, int& nsteps, array1<float>& values,
+                    double& reftime, float& time, int& status);
+
+// The step nearest to the time (hours; the first of equally near steps), with a warning when no step lies
+// within 0.001 h of it. When the times cannot be read no step can be chosen: the run ends.
+void readscaltimeh5(const std::string& file, const std::string& path, float time, array1<float>& values,
+                    double& reftime, int& status);
+
+// Vector forms: x and y are the two components (stored interleaved per grid-file cell).
+void readvech5(const std::string& file, const std::string& path, array1<float>& x, array1<float>& y, int& status);
+void readvecsteph5(const std::string& file, const std::string& path, int step, float& time, array1<float>& x,
+                   array1<float>& y, int& status);
+// Values that cannot be read give a warning and a negative status, outputs untouched.
+void readveclasth5(const std::string& file, const std::string& path, int& nsteps, array1<float>& x,
+                   array1<float>& y, double& reftime, float& time, int& status);
+void readvectimeh5(const std::string& file, const std::string& path, float time, array1<float>& x,
+                   array1<float>& y, double& reftime, int& status);
+
+}  // namespace zefrin::in_lib
