@@ -1,7 +1,7 @@
 // FLOW_DEF: the implicit flow model's run-long data. The settings section holds the hydrodynamic and
 // numerical settings that flow_default() resets and flow_cards() fills from the control file; flow_init()
-// derives the dependent values from them once the whole file is read. The flow state arrays follow in
-// their own section of flow_def_t.
+// derives the dependent values from them once the whole file is read and allocates the flow state,
+// which follows in its own section of flow_def_t.
 //
 // Logical settings are bool (the control file's ON/OFF switches).
 #pragma once
@@ -97,17 +97,103 @@ struct flow_settings_t {
 
 struct flow_def_t : flow_settings_t {
   // ====================================================================================================
-  // Flow state (allocated by flow_init)
+  // Flow state: allocated by flow_init (flow_alloc) for the chosen solution scheme and options. Per-cell
+  // arrays are (ncellsD), per-face arrays (nmaxfaces, ncellsD); all zero at allocation unless noted.
   // ====================================================================================================
 
-  // Shared linear system of every implicit equation: neighbour coefficient per face (nmaxfaces, ncellsD),
-  // explicit and implicit source per cell (ncellsD).
-  array2<float> acoef{"flow_def.acoef"};
+  // ---- Every solution scheme
+  array1<int> iwet{"flow_def.iwet"};          // wet/dry flag: 1 wet, 0 dry; all 1 at allocation
+  array1<int> iwet1{"flow_def.iwet1"};        // iwet of the previous time step; all 1 at allocation
+  array1<int> iwetedge{"flow_def.iwetedge"};  // 1 for a wet cell with at least two dry neighbours
+  array2<float> flux{"flow_def.flux"};        // volume flux per face, m^3/s, positive out of the cell
+  array2<float> flux1{"flow_def.flux1"};      // flux of the previous time step
+  array1<float> p{"flow_def.p"};              // water pressure, grav x water level, m^2/s^2
+  array1<float> p1{"flow_def.p1"};
+  array2<float> pk{"flow_def.pk"};            // pressure at the faces
+  array1<float> dpx{"flow_def.dpx"};
+  array1<float> dpy{"flow_def.dpy"};
+  array1<float> eta{"flow_def.eta"};          // water surface elevation, m
+  array1<float> uv{"flow_def.uv"};            // current speed, m/s
+  array1<float> h{"flow_def.h"};              // total water depth, m
+  array1<float> h1{"flow_def.h1"};
+  array2<float> hk{"flow_def.hk"};            // total water depth at the faces, m
+  array1<float> u{"flow_def.u"};              // depth-averaged velocity, m/s
+  array1<float> v{"flow_def.v"};
+  array1<float> u1{"flow_def.u1"};
+  array1<float> v1{"flow_def.v1"};
+  array1<float> dux{"flow_def.dux"};
+  array1<float> duy{"flow_def.duy"};
+  array1<float> dvx{"flow_def.dvx"};
+  array1<float> dvy{"flow_def.dvy"};
+  // Shared linear system of every implicit equation: explicit sources su (and sv), implicit source sp;
+  // the neighbour coefficients acoef belong to the implicit and semi-implicit schemes (below).
   array1<float> su{"flow_def.su"};
+  array1<float> sv{"flow_def.sv"};
   array1<float> sp{"flow_def.sp"};
+  array1<float> vis{"flow_def.vis"};          // horizontal eddy viscosity, m^2/s
+  array2<float> visk1{"flow_def.visk1"};      // visk at the end of the previous time step
+  array2<float> visk{"flow_def.visk"};        // eddy viscosity at the faces, m^2/s
+  array1<float> us{"flow_def.us"};            // wave mass-flux (Stokes) velocity, m/s
+  array1<float> vs{"flow_def.vs"};
 
-  array1<int> iwet{"flow_def.iwet"};     // wet/dry flag per cell: 1 wet, 0 dry (ncellsD)
-  array2<float> flux{"flow_def.flux"};   // volume flux per face, m^3/s, positive out of the cell (nmaxfaces, ncellsD)
+  // ---- Implicit scheme (acoef, spu and spv also for the semi-implicit one)
+  array2<float> acoef{"flow_def.acoef"};      // neighbour coefficients of the linear system
+  array1<float> spu{"flow_def.spu"};
+  array1<float> spv{"flow_def.spv"};
+  array1<float> su0u{"flow_def.su0u"};        // iteration-independent (time-derivative) sources
+  array1<float> su0v{"flow_def.su0v"};
+  array1<float> su0p{"flow_def.su0p"};
+  array1<float> sp0uv{"flow_def.sp0uv"};
+  array1<float> sp0p{"flow_def.sp0p"};
+  array1<float> pp{"flow_def.pp"};            // pressure correction, m^2/s^2
+  array1<float> dppx{"flow_def.dppx"};
+  array1<float> dppy{"flow_def.dppy"};
+  array1<float> dsumap{"flow_def.dsumap"};    // pressure-velocity coupling coefficient and its gradient
+  array1<float> dcoef{"flow_def.dcoef"};
+  array1<float> ddcoefx{"flow_def.ddcoefx"};
+  array1<float> ddcoefy{"flow_def.ddcoefy"};
+  array1<float> uhat{"flow_def.uhat"};        // pseudo-velocities and their gradients
+  array1<float> duhatx{"flow_def.duhatx"};
+  array1<float> duhaty{"flow_def.duhaty"};
+  array1<float> vhat{"flow_def.vhat"};
+  array1<float> dvhatx{"flow_def.dvhatx"};
+  array1<float> dvhaty{"flow_def.dvhaty"};
+  array1<float> rsp{"flow_def.rsp"};          // normalised residuals per cell
+  array1<float> rsu{"flow_def.rsu"};
+  array1<float> rsv{"flow_def.rsv"};
+  array1<float> u2{"flow_def.u2"};            // two time steps back: three-level scheme (ntsch = 2) only
+  array1<float> v2{"flow_def.v2"};
+  array1<float> p2{"flow_def.p2"};
+  array1<float> h2{"flow_def.h2"};
+
+  // ---- Explicit and semi-implicit schemes
+  array1<float> detax{"flow_def.detax"};      // water-level gradient
+  array1<float> detay{"flow_def.detay"};
+
+  // ---- Options
+  array1<float> h0bal{"flow_def.h0bal"};      // start depth of the water balance (watbal)
+  array1<float> diswall{"flow_def.diswall"};  // distance to the nearest dry cell, m (mturb = 4); 1e8 at allocation
+  array1<float> fcor{"flow_def.fcor"};        // Coriolis parameter, 1/s
+  array1<float> lats{"flow_def.lats"};        // cell latitudes, degrees; only while flow_init runs
+
+  // ---- Derived constants
+  float betacor = 0.0f;       // beta-plane gradient of the Coriolis parameter, 1/(m s)
+  float vishorarea = 0.0f;    // vishor^2 x mean cell area, for the eddy viscosity
+  float vishorarea2 = 0.0f;   // vishorarea^2
+  // Time-derivative weights of the new, previous and second previous levels; the three-level values are
+  // set by flow_init when the scheme is chosen, these are the two-level ones.
+  float ctsch = 1.0f;
+  float ctsch1 = 1.0f;
+  float ctsch2 = 0.0f;
+
+  // ---- Water-volume balance totals, m^3 (zeroed when the balance arrays are allocated, except
+  // volstormax, the largest |volstor| of the run)
+  float volstor = 0.0f;
+  float volflux = 0.0f;
+  float volbnd = 0.0f;
+  float volprecip = 0.0f;
+  float volevap = 0.0f;
+  float volstormax = 0.0f;
 };
 
 inline flow_def_t flow_def;

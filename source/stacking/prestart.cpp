@@ -1,10 +1,17 @@
 #include "stacking/prestart.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "input/card_file.h"
+#include "derivatives/der_def.h"
+#include "derivatives/der_lib.h"
+#include "flow/flow_def.h"
+#include "flow/flow_state.h"
+#include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
+#include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
 #include "stacking/setup_tables.h"
 #include "utilities/diag_lib.h"
@@ -51,6 +58,33 @@ constexpr std::array<std::string_view, 47> ignored_cards = {
     "WAVE_PERIOD_SMOOTHING_ITERATIONS", "WAVE_PERIOD_SMOOTHING_ITER", "WAVE_PERIOD_SMOOTH_ITER",
     "TEMPORAL_WAVE_INTERPOLATION",
 };
+
+// Start flags; a grid whose active cells are all dry gets water ponding and a second pass.
+void first_wet_dry_pass() {
+  flow_wetdry(0);
+  const flow_def_t& f = flow_def;
+  int ndry = 0;
+  for (int i = 1; i <= geo_def.ncells; ++i) ndry += f.iwet(i) == 0 ? 1 : 0;
+  if (ndry == geo_def.ncells) {
+    flow_def.ponding = true;
+    flow_wetdry(0);
+  }
+}
+
+// Start values of the previous wet flags, the water level, the balance depth and the bed slopes and face
+// bed elevations.
+void start_values() {
+  flow_def_t& f = flow_def;
+  geo_def_t& g = geo_def;
+  const int nd = g.ncellsD;
+  for (int i = 1; i <= nd; ++i) f.iwet1(i) = f.iwet(i);
+  for (int i = 1; i <= nd; ++i)
+    f.eta(i) = static_cast<float>(f.iwet(i)) * f.p(i) * f.gravinv - static_cast<float>(1 - f.iwet(i)) * 999.0f;
+  if (f.watbal)
+    for (int i = 1; i <= nd; ++i) f.h0bal(i) = std::max(f.h(i), f.hmin);
+  der_lib::der_grad_eval(der_def.gopall, 0, g.zb, g.dzbx, g.dzby);
+  interp_lib::interp_scal_cell2face(g.zb, 0, g.zbk, g.dzbx, g.dzby);
+}
 
 void run_steps(const std::vector<setup_step>& steps) {
   for (const setup_step& s : steps)
@@ -125,6 +159,9 @@ void prestart() {
   run_steps(init_steps());
 
   run_steps(print_steps());
+
+  first_wet_dry_pass();
+  start_values();
 }
 
 }  // namespace zefrin

@@ -4,7 +4,9 @@
 
 #include "derivatives/derivatives.h"
 #include "flow/flow_settings.h"
+#include "flow/flow_state.h"
 #include "geospatial/geospatial.h"
+#include "interpolation/interpolation.h"
 #include "main/zefrin_print.h"
 #include "solvers/solv_lib.h"
 #include "stacking/prestart.h"
@@ -42,6 +44,9 @@ const std::vector<setup_step>& init_steps() {
   static const std::vector<setup_step> steps = {
       {"GEO_INIT", geo_init},
       {"SOLV_INIT", solv_init},
+      {"FLOW_INIT", flow_init},
+      {"INTERP_INIT", interp_init},
+      {"DER_INIT", der_init},
   };
   return steps;
 }
@@ -51,6 +56,7 @@ const std::vector<setup_step>& print_steps() {
       {"ZEFRIN_PRINT", zefrin_print},
       {"DIAG_PRINT", diag_lib::diag_print},
       {"GEO_PRINT", geo_print_step},
+      {"FLOW_PRINT", flow_print},
   };
   return steps;
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "flow/flow_def.h"
+#include "flow/flow_state.h"
+#include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "main/zefrin_print.h"
 #include "solvers/solv_def.h"
@@ -11,6 +13,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
 #include "utilities/time_lib.h"
+#include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 
@@ -72,6 +75,38 @@ void timing() {
 
 void flow_update() {
   zefrin_def.dtime1 = zefrin_def.dtime;
+  flow_def_t& f = flow_def;
+  const int nd = geo_def.ncellsD;
+  const int nf = geo_def.nmaxfaces;
+  // The two-levels-back arrays exist only where the scheme allocated them (implicit, three-level).
+  const bool three_level = f.wtsch > 1e-4f && f.u2.allocated();
+  const bool implicit = f.isolscheme == 0 && f.pp.allocated();
+  ZEFRIN_OMP(omp parallel)
+  {
+    if (three_level) {
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int i = 1; i <= nd; ++i) {
+        f.u2(i) = f.u1(i);
+        f.v2(i) = f.v1(i);
+        f.p2(i) = f.p1(i);
+        f.h2(i) = f.h1(i);
+      }
+    }
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int i = 1; i <= nd; ++i) {
+      f.iwet1(i) = f.iwet(i);
+      for (int k = 1; k <= nf; ++k) f.flux1(k, i) = f.flux(k, i);
+      f.u1(i) = f.u(i);
+      f.v1(i) = f.v(i);
+      f.p1(i) = f.p(i);
+      f.h1(i) = f.h(i);
+      if (implicit) {
+        f.pp(i) = 0.0f;
+        f.dppx(i) = 0.0f;
+        f.dppy(i) = 0.0f;
+      }
+    }
+  }
 }
 
 void zefrin_flow() {
@@ -82,6 +117,7 @@ void zefrin_flow() {
     flow_update();
   }
   sim_end_print();
+  flow_cleanup();
 }
 
 }  // namespace zefrin

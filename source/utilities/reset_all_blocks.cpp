@@ -25,6 +25,7 @@ void reset_all_blocks() {
   steering_def = steering_def_t{};
   rol_def = rol_def_t{};
   heat_def = heat_def_t{};
+  bnd_def = bnd_def_t{};
 }
 
 }  // namespace zefrin

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <set>
 
+#include "flow/flow_settings.h"
 #include "main/zefrin_def.h"
 #include "test_geo_fixture.h"
 
@@ -22,6 +23,7 @@ void test_read_example(const std::string& folder, const std::string& control) {
     if (keyword[0] == '!' || keyword[0] == '#') continue;
     bool found = false;
     geo_cards(ctl, keyword, found);
+    if (!found) flow_cards(ctl, keyword, found);
     EXPECT_TRUE(found) << keyword;
   }
   geo_read_grid();

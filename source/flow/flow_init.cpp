@@ -1,0 +1,350 @@
+// Set-up, allocation and release of the flow state.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "flow/flow_def.h"
+#include "flow/flow_lib.h"
+#include "flow/flow_state.h"
+#include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
+#include "solvers/secant_lib.h"
+#include "solvers/solv_def.h"
+#include "stacking/read_lat_dataset.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
+#include "utilities/time_lib.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+namespace {
+
+// Default iteration limits per solver type 0..8: pressure correction, velocity, sediment,
+// salinity/temperature, then the outer-iteration limit maxit = ncells / cells_per_iter + base (no
+// default when cells_per_iter is 0).
+struct iteration_defaults {
+  int pressure, velocity, sediment, salinity;
+  int cells_per_iter, base;
+};
+constexpr std::array<iteration_defaults, nsolvtypes> iteration_table = {{
+    {40, 10, 10, 10, 0, 0},       // ADI
+    {100, 30, 15, 15, 5000, 30},  // GAUSS-SEIDEL
+    {80, 20, 15, 15, 5000, 30},   // GAUSS-SEIDEL-SOR
+    {15, 5, 5, 5, 10000, 20},     // BICGSTAB
+    {20, 5, 3, 3, 10000, 20},     // GMRES
+    {20, 5, 3, 3, 10000, 20},     // HYBRID
+    {30, 7, 5, 5, 10000, 20},     // SIP
+    {30, 7, 5, 5, 10000, 20},     // ICCG
+    {30, 7, 5, 5, 10000, 20},     // ICCGSTAB
+}};
+
+// Salinity of the given density at the given temperature (UNESCO formula), by the secant method from
+// 25 and 35 ppt. The formula is undefined below S = 0, where a secant step can land when the density is
+// close to that of fresh water; there the search sees the formula's odd reflection about S = 0, which
+// continues it with the same slope, so that the search comes back to the root.
+float salinity_of_density(float rho, float t) {
+  array1<float> x("flow_init.secant_x");
+  array1<float> res("flow_init.secant_res");
+  x.allocate(3);
+  res.allocate(2);
+  x(1) = 25.0f;
+  x(2) = 35.0f;
+  x(3) = x(2);
+  float tolx = 0.001f;
+  float tolf = 0.001f;
+  int maxit = 100;
+  auto density = [](float temp, float s) {
+    if (s >= 0.0f) return flow_lib::water_density_unesco(temp, s);
+    return 2.0f * flow_lib::water_density_unesco(temp, 0.0f) - flow_lib::water_density_unesco(temp, -s);
+  };
+  secant_lib::secant(density, rho, t, x, res, tolx, tolf, maxit);
+  return std::max(x(3), 0.0f);
+}
+
+void set_water_properties() {
+  flow_def_t& fd = flow_def;
+  switch (fd.irhow) {
+    case 0: {
+      // Density given: the salinity that gives it. A density below that of fresh water has none.
+      const float fresh = flow_lib::water_density_unesco(fd.wtemp, 0.0f);
+      if (fd.rhow < fresh) {
+        diag_lib::diag_print_warning("Water density is below that of fresh water at the water temperature",
+                                     "  Density:     " + ffmt::f(fd.rhow, 9, 2) + " kg/m^3",
+                                     "  Fresh water: " + ffmt::f(fresh, 9, 2) + " kg/m^3",
+                                     "  Salinity set to 0 ppt");
+        fd.wsal = 0.0f;
+      } else {
+        fd.wsal = salinity_of_density(fd.rhow, fd.wtemp);
+      }
+      break;
+    }
+    case 1:
+      fd.rhow = flow_lib::water_density_ekart(fd.wtemp, fd.wsal);
+      break;
+    case 2:
+      fd.rhow = flow_lib::water_density_unesco(fd.wtemp, fd.wsal);
+      break;
+    case 3:
+      fd.rhow = flow_lib::water_density_fofonoff(fd.wtemp, fd.wsal);
+      break;
+    default:
+      break;
+  }
+  if (fd.iviskin == 1) fd.viskin = flow_lib::water_viscosity_kinematic(fd.wtemp);
+  if (fd.iviskin == 2) fd.viskin = flow_lib::water_viscosity_dynamic(fd.wtemp, fd.wsal) / fd.rhow;
+}
+
+// Ramp of at least one time step, and the clock at the start time.
+void set_ramp_and_clock() {
+  zefrin_def_t& z = zefrin_def;
+  if (z.dtime > 0.0f) {
+    z.rampdur = std::max(z.rampdur, z.dtime / 3600.0f);
+    z.nramp = static_cast<int>(z.rampdur * 3600.0f / z.dtime);
+  } else if (flow_def.isolscheme == 0) {
+    // The implicit time loop advances by this step: without one it would never end.
+    diag_lib::diag_print_error("Hydrodynamic time step not given", "  Card HYDRO_TIMESTEP is required");
+  }
+  z.ramp = 1.0f;
+  if (z.nramp > 1) z.ramp = time_lib::ramp_func(z.timehrs, z.rampdur);
+
+  z.timesec = z.timestart;
+  z.timehrs = z.timestart / 3600.0f;
+  z.timesecd = static_cast<double>(z.timestart);
+  z.ntime = 0;
+  z.ndtred = 0;
+  z.ndtsteps = 0;
+}
+
+void set_drying_depths() {
+  flow_def_t& fd = flow_def;
+  if (geo_def.npolycells > 0) fd.narrowchan = true;
+  if (!fd.narrowchan) {
+    fd.hdryone = 5.0f * fd.hdry;
+    fd.hdrytwo = 2.0f * fd.hdry;
+  }
+  fd.hmin = fd.hdry;
+}
+
+void set_previous_levels() {
+  flow_def_t& fd = flow_def;
+  fd.u1 = fd.u;
+  fd.v1 = fd.v;
+  fd.p1 = fd.p;
+  fd.h1 = fd.h;
+  if (fd.ntsch != 2) return;
+  fd.u2 = fd.u1;
+  fd.v2 = fd.v1;
+  fd.p2 = fd.p1;
+  fd.h2 = fd.h1;
+  fd.ctsch = 1.0f + fd.wtsch / 2.0f;
+  fd.ctsch2 = fd.wtsch / 2.0f;
+  fd.ctsch1 = 1.0f + fd.wtsch;
+}
+
+// Mean of the cell latitudes of the latitude dataset, when one is named.
+void set_average_latitude() {
+  geo_def_t& g = geo_def;
+  flow_def_t& fd = flow_def;
+  const std::string path = rtrim_blanks(g.latpath);
+  if (path.empty() || path == "NONE") return;
+  fd.lats.allocate(g.ncellsD);
+  read_lat_dataset(fd.lats);
+  const auto lats = std::as_const(fd.lats).view();
+  if (g.ncells > 0)
+    g.avglat = static_cast<float>(block_sum(1, g.ncells, [&](int i) { return lats(i); }) / g.ncells);
+  fd.lats.deallocate();
+}
+
+void set_coriolis() {
+  const geo_def_t& g = geo_def;
+  flow_def_t& fd = flow_def;
+  const float lat = g.avglat * flow_lib::deg2rad;
+  fd.fcor0 = flow_lib::twoomega * std::sin(lat);
+  fd.fcor.allocate(g.ncellsD);
+  if (fd.icoriolis != 2) {
+    fd.fcor.fill(fd.fcor0);
+    return;
+  }
+  fd.betacor = flow_lib::twoomega * std::cos(lat) / flow_lib::earth_radius;
+  // Projected coordinates where the grid has them, the local frame on meshes.
+  const array1<float>& yc = g.nsimplecells > 0 ? g.yglob : g.y;
+  const auto y = yc.view();
+  float ymean = 0.0f;
+  if (g.ncells > 0) ymean = static_cast<float>(block_sum(1, g.ncells, [&](int i) { return y(i); }) / g.ncells);
+  for (int i = 1; i <= g.ncellsD; ++i) fd.fcor(i) = fd.fcor0 + fd.betacor * (y(i) - ymean);
+}
+
+// A turbulence model that needs the horizontal-shear coefficient falls back to the parabolic one
+// without it; with neither advection-free mixing nor a base viscosity, the central-type advection
+// schemes fall back to upwind.
+void make_turbulence_consistent() {
+  flow_def_t& fd = flow_def;
+  if (fd.mturb >= 3) {
+    if (fd.vishor < 1.0e-6f) fd.mturb = 2;
+  } else if (fd.mturb == 0 && fd.visconst < 1.0e-6f && fd.iadvsch >= 2 && fd.iadvsch <= 4) {
+    fd.iadvsch = 1;
+  }
+}
+
+void set_solver_limits() {
+  const geo_def_t& g = geo_def;
+  flow_def_t& fd = flow_def;
+  solv_def_t& sd = solv_def;
+  // The strongly implicit and incomplete-Cholesky solvers need a five-point matrix.
+  if (g.njointcells > 0 && (fd.isolver == 6 || fd.isolver == 7)) fd.isolver = 4;
+
+  if (fd.isolver >= 0 && fd.isolver < nsolvtypes) {
+    const iteration_defaults& d = iteration_table[static_cast<std::size_t>(fd.isolver)];
+    const int defaults[5] = {d.pressure, d.velocity, d.velocity, d.sediment, d.salinity};
+    for (int ieq = 1; ieq <= 5; ++ieq)
+      if (sd.nitsolv0(ieq) == 0) sd.nitsolv(ieq) = defaults[ieq - 1];
+    if (fd.maxit0 == 0 && d.cells_per_iter > 0) fd.maxit = g.ncells / d.cells_per_iter + d.base;
+  }
+  for (int ieq = 1; ieq <= 5; ++ieq) {
+    sd.nitsolv0(ieq) = sd.nitsolv(ieq);
+    sd.rnorm(ieq) = 0.0f;
+  }
+  fd.maxit0 = fd.maxit;
+}
+
+}  // namespace
+
+void flow_init() {
+  flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+
+  fd.gravinv = 1.0f / fd.grav;
+  fd.sqrtgrav = std::sqrt(fd.grav);
+  set_water_properties();
+  set_ramp_and_clock();
+  fd.ntsch = (fd.wtsch > 1.0e-4f && fd.isolscheme == 0) ? 2 : 1;
+  zefrin_def.nscreen = fd.isolscheme == 0 ? 20 : 4000;
+
+  flow_alloc();
+  set_drying_depths();
+  flow_wetdry(0);
+  set_previous_levels();
+
+  set_average_latitude();
+  set_coriolis();
+
+  fd.vishorarea = fd.vishor * fd.vishor * g.areaavg;
+  fd.vishorarea2 = fd.vishorarea * fd.vishorarea;
+  make_turbulence_consistent();
+
+  set_solver_limits();
+  if (fd.nthreads > 0) set_thread_count(fd.nthreads);
+  if (g.njointcells == 0 && g.npolycells == 0) fd.skewcor = false;
+}
+
+void flow_alloc() {
+  flow_def_t& fd = flow_def;
+  const int nd = geo_def.ncellsD;
+  const int nf = geo_def.nmaxfaces;
+
+  fd.iwet.allocate(nd);
+  fd.iwet.fill(1);
+  fd.iwet1.allocate(nd);
+  fd.iwet1.fill(1);
+  fd.iwetedge.allocate(nd);
+  fd.flux.allocate(nf, nd);
+  fd.flux1.allocate(nf, nd);
+  fd.p.allocate(nd);
+  fd.p1.allocate(nd);
+  fd.pk.allocate(nf, nd);
+  fd.dpx.allocate(nd);
+  fd.dpy.allocate(nd);
+  fd.eta.allocate(nd);
+  fd.uv.allocate(nd);
+  fd.h.allocate(nd);
+  fd.h1.allocate(nd);
+  fd.hk.allocate(nf, nd);
+  fd.u.allocate(nd);
+  fd.v.allocate(nd);
+  fd.u1.allocate(nd);
+  fd.v1.allocate(nd);
+  for (array1<float>* a : {&fd.dux, &fd.duy, &fd.dvx, &fd.dvy, &fd.su, &fd.sv, &fd.sp}) a->allocate(nd);
+
+  if (fd.watbal) {
+    fd.h0bal.allocate(nd);
+    fd.volstor = 0.0f;
+    fd.volflux = 0.0f;
+    fd.volbnd = 0.0f;
+    fd.volprecip = 0.0f;
+    fd.volevap = 0.0f;
+  }
+
+  switch (fd.isolscheme) {
+    case 0:
+      fd.acoef.allocate(nf, nd);
+      for (array1<float>* a : {&fd.spu, &fd.spv, &fd.su0u, &fd.su0v, &fd.su0p, &fd.sp0uv, &fd.sp0p, &fd.pp,
+                               &fd.dppx, &fd.dppy, &fd.dsumap, &fd.dcoef, &fd.ddcoefx, &fd.ddcoefy, &fd.uhat,
+                               &fd.duhatx, &fd.duhaty, &fd.vhat, &fd.dvhatx, &fd.dvhaty, &fd.rsp, &fd.rsu, &fd.rsv})
+        a->allocate(nd);
+      if (fd.ntsch == 2) {
+        fd.u2.allocate(nd);
+        fd.v2.allocate(nd);
+        fd.p2.allocate(nd);
+        fd.h2.allocate(nd);
+        fd.h2 = fd.h;
+      }
+      break;
+    case 1:
+      fd.detax.allocate(nd);
+      fd.detay.allocate(nd);
+      break;
+    case 2:
+      fd.detax.allocate(nd);
+      fd.detay.allocate(nd);
+      fd.acoef.allocate(nf, nd);
+      fd.spu.allocate(nd);
+      fd.spv.allocate(nd);
+      break;
+    default:
+      break;
+  }
+
+  fd.vis.allocate(nd);
+  fd.visk1.allocate(nf, nd);
+  fd.visk.allocate(nf, nd);
+  if (fd.mturb == 4) {
+    fd.diswall.allocate(nd);
+    fd.diswall.fill(1.0e8f);
+  }
+  fd.us.allocate(nd);
+  fd.vs.allocate(nd);
+}
+
+void flow_cleanup() {
+  flow_def_t& fd = flow_def;
+  fd.iwet.deallocate();
+  fd.iwet1.deallocate();
+  fd.iwetedge.deallocate();
+  for (array1<float>* a : {&fd.eta, &fd.uv}) a->deallocate();
+  for (array2<float>* a : {&fd.flux, &fd.flux1}) a->deallocate();
+  for (array1<float>* a : {&fd.h, &fd.h1}) a->deallocate();
+  fd.hk.deallocate();
+  for (array1<float>* a : {&fd.p, &fd.p1, &fd.dpx, &fd.dpy}) a->deallocate();
+  fd.pk.deallocate();
+  for (array1<float>* a : {&fd.u, &fd.u1, &fd.dux, &fd.duy, &fd.v, &fd.v1, &fd.dvx, &fd.dvy}) a->deallocate();
+  if (fd.isolscheme == 0) {
+    fd.acoef.deallocate();
+    for (array1<float>* a : {&fd.su, &fd.sv, &fd.sp, &fd.spu, &fd.spv, &fd.su0u, &fd.su0v, &fd.su0p, &fd.sp0uv,
+                             &fd.sp0p, &fd.pp, &fd.dppx, &fd.dppy, &fd.dsumap, &fd.dcoef, &fd.ddcoefx, &fd.ddcoefy,
+                             &fd.uhat, &fd.duhatx, &fd.duhaty, &fd.vhat, &fd.dvhatx, &fd.dvhaty, &fd.rsp, &fd.rsu,
+                             &fd.rsv})
+      a->deallocate();
+    // The time loop may have fallen back to two levels, and the turbulence check may have left the
+    // mixing-length model, after these were allocated: free whatever exists.
+    for (array1<float>* a : {&fd.u2, &fd.v2, &fd.p2, &fd.h2}) a->deallocate();
+  }
+  fd.vis.deallocate();
+  fd.visk1.deallocate();
+  fd.visk.deallocate();
+  fd.diswall.deallocate();
+}
+
+}  // namespace zefrin

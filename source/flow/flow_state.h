@@ -1,0 +1,45 @@
+// The flow model's state: set-up from the settings, allocation and release of the state arrays, the
+// wetting and drying, and the hydrodynamics summary. Everything works on flow_def and the grid record.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "utilities/arrays.h"
+
+namespace zefrin {
+
+// Derives the run's values from the flow settings (gravity constants, density or salinity, viscosity,
+// ramp, clock, temporal scheme, drying depths, Coriolis parameter, eddy-viscosity constants, solver type
+// and iteration limits, thread count, skewness correction), allocates the state (flow_alloc) and sets
+// the start wet/dry flags. Needs the grid; runs once, before the solver storage is prepared.
+void flow_init();
+
+// Allocates the state arrays of the solution scheme flow_def.isolscheme and the options (three-level
+// scheme, water balance, mixing-length turbulence), with their initial values.
+void flow_alloc();
+
+// Frees the state arrays at the end of the run (the wave mass-flux velocities, the water-balance depth,
+// the Coriolis parameter and the explicit scheme's arrays stay).
+void flow_cleanup();
+
+// Wetting and drying: depths from the pressure, wet/dry flags by depth (mode 0 sets both ways, mode 1
+// only dries), wall ghosts dry, the channel rules, ponded water removed unless ponding is on, the
+// wet-edge flags, start values for newly wetted cells, and zero flux and face viscosity on every face
+// with a dry side.
+void flow_wetdry(int mode);
+
+// Dries every wet cell that no path of wet cells joins to an open boundary string.
+void flow_pond();
+
+// diswall(i) of every active cell: the least, over the dry cells j != i (ghost cells included), of the
+// distance between the centres of i and j less half the square root of the area of j; 1e6 when no
+// cell is dry.
+void distance2wall(array1<float>& diswall);
+
+// The "Hydrodynamics" block of the settings summary, line by line.
+std::vector<std::string> flow_summary_lines();
+// Writes the summary block to the console and the diagnostic log.
+void flow_print();
+
+}  // namespace zefrin

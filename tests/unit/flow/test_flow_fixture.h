@@ -1,0 +1,188 @@
+// Fixture of the flow-state tests: clean module data, a fresh folder for the diagnostic log, small
+// Cartesian grids built through the grid component, and helpers that set depths, walls and open
+// boundary strings cell by cell.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
+#include "flow/flow_settings.h"
+#include "flow/flow_state.h"
+#include "geospatial/geo_def.h"
+#include "geospatial/geospatial.h"
+#include "main/zefrin_def.h"
+#include "solvers/solv_def.h"
+#include "utilities/diag_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/reset_all_blocks.h"
+#include "utilities/run_stopped.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+// The house comparison: both finite and |a - b| <= max(atol, rtol * max(|a|, |b|)).
+inline ::testing::AssertionResult test_close(double a, double b, double atol, double rtol = 0.0) {
+  if (std::isfinite(a) && std::isfinite(b) &&
+      std::fabs(a - b) <= std::max(atol, rtol * std::max(std::fabs(a), std::fabs(b))))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << a << " differs from " << b << " (atol " << atol << ", rtol " << rtol << ")";
+}
+
+class test_flow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_all_blocks();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : tag)
+      if (c == '/') c = '_';
+    dir_ = std::filesystem::temp_directory_path() / ("zefrin_flow_" + tag + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    diag_def.dgfile = (dir_ / "ZEFRIN_DIAG.txt").string();
+    diag_lib::diag_set_key_input(nullptr);
+    threads_ = current_thread_count();
+    geo_default();
+    flow_default();
+    zefrin_def.dtime = 60.0f;  // a run always has a time step
+  }
+  void TearDown() override {
+    set_thread_count(threads_);
+    diag_lib::diag_set_key_input(&std::cin);
+    reset_all_blocks();
+    std::filesystem::remove_all(dir_);
+  }
+
+  static std::string test_read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  // The diagnostic log so far; emptied afterwards.
+  std::string test_take_log() {
+    const std::string s = test_read(diag_def.dgfile);
+    std::filesystem::remove(diag_def.dgfile);
+    return s;
+  }
+
+  // ---- Grids ------------------------------------------------------------------------------------------
+
+  // Cartesian grid of ni by nj square cells of side d, every cell active unless map (rows from the top,
+  // '#' inactive) says otherwise; bed 1 m below the zero level everywhere, ghost cells included.
+  static void test_grid(int ni, int nj, float d = 10.0f, const std::vector<std::string>& map = {}) {
+    geo_def_t& g = geo_def;
+    g.ni = ni;
+    g.nj = nj;
+    g.ncellsfull = ni * nj;
+    g.coordsi.allocate(ni);
+    g.coordsj.allocate(nj);
+    for (int i = 1; i <= ni; ++i) g.coordsi(i) = d * static_cast<float>(i);
+    for (int j = 1; j <= nj; ++j) g.coordsj(j) = d * static_cast<float>(j);
+    g.celltypes.allocate(g.ncellsfull);
+    g.griddepth.allocate(g.ncellsfull);
+    for (int j = 1; j <= nj; ++j)
+      for (int i = 1; i <= ni; ++i) {
+        const int k = i + ni * (j - 1);
+        const char c = map.empty() ? '.' : map[static_cast<std::size_t>(nj - j)][static_cast<std::size_t>(i - 1)];
+        g.celltypes(k) = c == '#' ? 0 : 1;
+        g.griddepth(k) = 1.0f;
+      }
+    geo_cart();
+    geo_init_cart();
+  }
+
+  // The active cell at column i, row j (0 when there is none).
+  static int test_cell(int i, int j) {
+    for (int m = 1; m <= geo_def.ncells; ++m)
+      if (geo_def.icell(m) == i && geo_def.jcell(m) == j) return m;
+    return 0;
+  }
+
+  // Flow state allocated for the current settings, as flow_init leaves it before the first wet/dry pass.
+  static void test_alloc() {
+    flow_def.gravinv = 1.0f / flow_def.grav;
+    flow_alloc();
+  }
+
+  // Still water at level 0 over the depths given per cell, rows from the top (row nj first); a negative
+  // depth is a bed above the water. Ghost cells take the depth of their active cell.
+  static void test_depths(const std::vector<std::vector<float>>& rows) {
+    geo_def_t& g = geo_def;
+    for (int m = 1; m <= g.ncells; ++m)
+      g.zb(m) = -rows[static_cast<std::size_t>(g.nj - g.jcell(m))][static_cast<std::size_t>(g.icell(m) - 1)];
+    for (int m = 1; m <= g.ncells; ++m)
+      for (int k = 1; k <= g.ncface(m); ++k)
+        if (g.cell2cell(k, m) > g.ncells) g.zb(g.cell2cell(k, m)) = g.zb(m);
+    flow_def.p.fill(0.0f);
+  }
+
+  // Every face between an active and a ghost cell becomes a wall, except those of the open strings.
+  static void test_walls() {
+    geo_def_t& g = geo_def;
+    std::vector<std::pair<int, int>> walls;
+    for (int m = 1; m <= g.ncells; ++m)
+      for (int k = 1; k <= g.ncface(m); ++k)
+        if (g.cell2cell(k, m) > g.ncells && !test_is_open(m, k)) walls.emplace_back(m, k);
+    bnd_def_t& b = bnd_def;
+    b.nwall = static_cast<int>(walls.size());
+    b.wallcell.allocate(b.nwall);
+    b.wallface.allocate(b.nwall);
+    for (int w = 1; w <= b.nwall; ++w) {
+      b.wallcell(w) = walls[static_cast<std::size_t>(w - 1)].first;
+      b.wallface(w) = walls[static_cast<std::size_t>(w - 1)].second;
+    }
+  }
+
+  // One open boundary string on the given side (1 N, 2 E, 3 S, 4 W) of the given cells; call before
+  // test_walls.
+  static void test_open_string(const std::vector<int>& cells, int side) {
+    bnd_def_t& b = bnd_def;
+    array1<bndstr_type> old(std::move(b.bndstr));
+    b.bndstr.allocate(b.nbndstr + 1);
+    for (int s = 1; s <= b.nbndstr; ++s) b.bndstr(s) = std::move(old(s));
+    bndstr_type& str = b.bndstr(++b.nbndstr);
+    str.ncells = static_cast<int>(cells.size());
+    str.cells.allocate(str.ncells);
+    str.faces.allocate(str.ncells);
+    for (int j = 1; j <= str.ncells; ++j) {
+      str.cells(j) = cells[static_cast<std::size_t>(j - 1)];
+      str.faces(j) = side;
+    }
+  }
+
+  static bool test_is_open(int cell, int face) {
+    const bnd_def_t& b = bnd_def;
+    for (int s = 1; s <= b.nbndstr; ++s)
+      for (int j = 1; j <= b.bndstr(s).ncells; ++j)
+        if (b.bndstr(s).cells(j) == cell && b.bndstr(s).faces(j) == face) return true;
+    return false;
+  }
+
+  // The wet/dry flags of the active cells as rows from the top: '1' wet, '0' dry, '#' inactive.
+  static std::vector<std::string> test_flags() {
+    const geo_def_t& g = geo_def;
+    std::vector<std::string> rows(static_cast<std::size_t>(g.nj), std::string(static_cast<std::size_t>(g.ni), '#'));
+    for (int m = 1; m <= g.ncells; ++m)
+      rows[static_cast<std::size_t>(g.nj - g.jcell(m))][static_cast<std::size_t>(g.icell(m) - 1)] =
+          flow_def.iwet(m) == 1 ? '1' : '0';
+    return rows;
+  }
+
+  std::filesystem::path dir_;
+  int threads_ = 1;
+};
+
+}  // namespace zefrin
