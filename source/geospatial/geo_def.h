@@ -19,22 +19,13 @@ namespace zefrin {
 
 namespace geo_def_detail {
 
-// A filled 1-based (or lb-based) table, so the constant tables are usable as soon as the block exists.
 template <class T>
 array1<T> table(const char* label, int lb, std::initializer_list<T> v) {
-  array1<T> a{label};
-  a.allocate(bounds(lb, lb + static_cast<int>(v.size()) - 1));
-  int k = lb;
-  for (const T& e : v) a(k++) = e;
-  return a;
+  return array1_of<T>(label, lb, v);
 }
 
 inline array1<std::string> names(const char* label, int lb, std::initializer_list<const char*> v) {
-  array1<std::string> a{label};
-  a.allocate(bounds(lb, lb + static_cast<int>(v.size()) - 1));
-  int k = lb;
-  for (const char* e : v) a(k++) = e;
-  return a;
+  return array1_of<std::string, const char*>(label, lb, v);
 }
 
 inline array1<int> oppdir_table() { return table<int>("geo_def.oppdir", 1, {3, 4, 1, 2}); }

@@ -36,11 +36,7 @@ namespace solv_def_detail {
 
 template <class T>
 array1<T> table(const char* label, int lb, std::initializer_list<T> v) {
-  array1<T> a{label};
-  a.allocate(bounds(lb, lb + static_cast<int>(v.size()) - 1));
-  int k = lb;
-  for (const T& e : v) a(k++) = e;
-  return a;
+  return array1_of<T>(label, lb, v);
 }
 
 inline array1<std::string> solvname_table() {

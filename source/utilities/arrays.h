@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <stdexcept>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -241,5 +242,15 @@ template <class T>
 using view2 = view_nd<T, 2>;
 template <class T>
 using view3 = view_nd<T, 3>;
+
+// A filled table with lower bound lb, for constant tables that must be usable as soon as their block exists.
+template <class T, class V = T>
+array1<T> array1_of(const char* label, int lb, std::initializer_list<V> values) {
+  array1<T> a{label};
+  a.allocate(bounds(lb, lb + static_cast<int>(values.size()) - 1));
+  int k = lb;
+  for (const V& e : values) a(k++) = T(e);
+  return a;
+}
 
 }  // namespace zefrin

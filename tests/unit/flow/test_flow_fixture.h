@@ -26,19 +26,12 @@
 #include "solvers/solv_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
+#include "test_close.h"
 #include "utilities/reset_all_blocks.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
-
-// The house comparison: both finite and |a - b| <= max(atol, rtol * max(|a|, |b|)).
-inline ::testing::AssertionResult test_close(double a, double b, double atol, double rtol = 0.0) {
-  if (std::isfinite(a) && std::isfinite(b) &&
-      std::fabs(a - b) <= std::max(atol, rtol * std::max(std::fabs(a), std::fabs(b))))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << a << " differs from " << b << " (atol " << atol << ", rtol " << rtol << ")";
-}
 
 class test_flow : public ::testing::Test {
  protected:

@@ -1,0 +1,50 @@
+// Run set-up on the bundled example: the start state it leaves for the time loop.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "main/get_com_arg.h"
+#include "main/zefrin_def.h"
+#include "stacking/prestart.h"
+#include "steering/steering_settings.h"
+#include "test_close.h"
+#include "utilities/test_diag_fixture.h"
+
+using namespace zefrin;
+
+TEST_F(test_diag_fixture, prestart_leaves_the_basin_wet_with_its_bed_slopes) {
+  const std::string src = std::string(ZEFRIN_TEST_SOURCE_DIR) + "/examples/basin/";
+  for (const char* f : {"basin.cart", "basin.zfcards"}) std::filesystem::copy_file(src + f, dir / f);
+  steering_default();
+  get_com_arg({(dir / "basin.zfcards").string()});
+  testing::internal::CaptureStdout();
+  prestart();
+  testing::internal::GetCapturedStdout();
+
+  const geo_def_t& g = geo_def;
+  const flow_def_t& f = flow_def;
+  ASSERT_EQ(g.ncells, 2560);
+  // A closed basin has no open boundary: the first pass dries it, so ponding is switched on and it is wet.
+  EXPECT_TRUE(f.ponding);
+  int nwet = 0;
+  for (int i = 1; i <= g.ncells; ++i) nwet += f.iwet(i);
+  EXPECT_EQ(nwet, g.ncells);
+  for (int i = 1; i <= g.ncellsD; ++i) EXPECT_EQ(f.iwet1(i), f.iwet(i));
+
+  // The bed is linear in x: every cell away from the walls has the slope of its neighbours' difference,
+  // no slope in y, and a face elevation halfway between the two cells.
+  int checked = 0;
+  for (int i = 1; i <= g.ncells; ++i) {
+    const int e = g.cell2cell(2, i), w = g.cell2cell(4, i), n = g.cell2cell(1, i), s = g.cell2cell(3, i);
+    if (e > g.ncells || w > g.ncells || n > g.ncells || s > g.ncells) continue;
+    const double slope = (g.zb(e) - g.zb(w)) / 50.0;
+    EXPECT_TRUE(test_close(g.dzbx(i), slope, 1e-6, 1e-4)) << i;
+    EXPECT_TRUE(test_close(g.dzby(i), 0.0, 1e-6)) << i;
+    EXPECT_TRUE(test_close(g.zbk(2, i), 0.5 * (g.zb(i) + g.zb(e)), 1e-5)) << i;
+    EXPECT_TRUE(test_close(f.eta(i), f.p(i) * f.gravinv, 1e-6)) << i;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 62 * 38);
+}
