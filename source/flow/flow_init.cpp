@@ -205,6 +205,7 @@ void set_solver_limits() {
   }
   for (int ieq = 1; ieq <= 5; ++ieq) {
     sd.nitsolv0(ieq) = sd.nitsolv(ieq);
+    sd.rnorm0(ieq) = 1.0e10f;
     sd.rnorm(ieq) = 0.0f;
   }
   fd.maxit0 = fd.maxit;

@@ -272,6 +272,7 @@ void test_check_limits(const test_limits& e) {
   EXPECT_EQ(flow_def.maxit, e.maxit);
   for (int ieq = 1; ieq <= 5; ++ieq) {
     EXPECT_EQ(sd.nitsolv0(ieq), sd.nitsolv(ieq));
+    EXPECT_EQ(sd.rnorm0(ieq), 1.0e10f);
     EXPECT_EQ(sd.rnorm(ieq), 0.0f);
   }
   EXPECT_EQ(flow_def.maxit0, flow_def.maxit);
