@@ -21,7 +21,7 @@ struct bounds {
   int lb = 1;
   int ub = 0;
   bounds() = default;
-  bounds(int n) : lb(1), ub(n) {}  // NOLINT: implicit on purpose, allocate(n) reads as in the design
+  bounds(int n) : lb(1), ub(n) {}  // NOLINT: implicit on purpose, allocate(n) reads like its Fortran form
   bounds(int l, int u) : lb(l), ub(u) {}
   int extent() const { return ub >= lb ? ub - lb + 1 : 0; }
 };
