@@ -28,6 +28,7 @@
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "test_close.h"
+#include "test_workdir.h"
 #include "utilities/reset_all_blocks.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
@@ -44,16 +45,7 @@ struct test_tel_cell {
 class test_der : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_all_blocks();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : tag)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() / ("zefrin_der_" + tag + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    diag_def.dgfile = (dir_ / "ZEFRIN_DIAG.txt").string();
-    diag_lib::diag_set_key_input(nullptr);
+    dir_ = test_begin_in_folder("zefrin_der_");
     // Console-only error stops read one line from standard input: give them an empty one.
     cin_buf_ = std::cin.rdbuf(empty_in_.rdbuf());
     geo_default();
@@ -64,9 +56,7 @@ class test_der : public ::testing::Test {
     set_thread_count(threads_);
     std::cin.rdbuf(cin_buf_);
     std::cin.clear();
-    diag_lib::diag_set_key_input(&std::cin);
-    reset_all_blocks();
-    std::filesystem::remove_all(dir_);
+    test_end_in_folder(dir_);
   }
 
   std::string test_write(const std::string& name, const std::string& text) {

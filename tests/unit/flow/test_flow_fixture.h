@@ -27,6 +27,7 @@
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "test_close.h"
+#include "test_workdir.h"
 #include "utilities/reset_all_blocks.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
@@ -36,16 +37,7 @@ namespace zefrin {
 class test_flow : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_all_blocks();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : tag)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() / ("zefrin_flow_" + tag + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    diag_def.dgfile = (dir_ / "ZEFRIN_DIAG.txt").string();
-    diag_lib::diag_set_key_input(nullptr);
+    dir_ = test_begin_in_folder("zefrin_flow_");
     threads_ = current_thread_count();
     geo_default();
     flow_default();
@@ -53,9 +45,7 @@ class test_flow : public ::testing::Test {
   }
   void TearDown() override {
     set_thread_count(threads_);
-    diag_lib::diag_set_key_input(&std::cin);
-    reset_all_blocks();
-    std::filesystem::remove_all(dir_);
+    test_end_in_folder(dir_);
   }
 
   static std::string test_read(const std::string& path) {

@@ -18,6 +18,7 @@
 #include "input/card_file.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
+#include "test_workdir.h"
 #include "utilities/reset_all_blocks.h"
 #include "utilities/run_stopped.h"
 
@@ -26,22 +27,11 @@ namespace zefrin {
 class test_geo : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_all_blocks();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : tag)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() / ("zefrin_geo_" + tag + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    diag_def.dgfile = (dir_ / "ZEFRIN_DIAG.txt").string();
-    diag_lib::diag_set_key_input(nullptr);
+    dir_ = test_begin_in_folder("zefrin_geo_");
     geo_default();
   }
   void TearDown() override {
-    diag_lib::diag_set_key_input(&std::cin);
-    reset_all_blocks();
-    std::filesystem::remove_all(dir_);
+    test_end_in_folder(dir_);
   }
 
   std::string test_write(const std::string& name, const std::string& text) {
