@@ -10,7 +10,7 @@
 #include "flow/card_values.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
-#include "schemes/interp_def_share.h"
+#include "interpolation/interp_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 

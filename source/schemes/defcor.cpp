@@ -8,7 +8,7 @@
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
-#include "schemes/interp_def_share.h"
+#include "interpolation/interp_def.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {

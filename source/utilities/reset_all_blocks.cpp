@@ -5,7 +5,7 @@
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
-#include "schemes/interp_def_share.h"
+#include "interpolation/interp_def.h"
 #include "solvers/solv_def.h"
 #include "steering/steering_def.h"
 #include "utilities/diag_def.h"
