@@ -15,6 +15,7 @@
 #include "input/in_lib_items.h"
 #include "main/zefrin_def.h"
 #include "solvers/solv_def.h"
+#include "solvers/solv_lib.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/time_lib.h"
@@ -260,13 +261,8 @@ bool numerics_cards(card_file& f, const std::string& kw) {
     fd.maxit = read_int(f, kw, fd.maxit);
     fd.maxit0 = fd.maxit;
   } else if (is_card(kw, {"MATRIX_SOLVER", "SOLVER_TYPE"})) {
-    // No match keeps the solver without a message.
-    const std::string w = read_word(f, kw);
-    for (int k = sd.solvname.lbound(); k <= sd.solvname.ubound(); ++k)
-      if (w == sd.solvname(k)) {
-        fd.isolver = k;
-        break;
-      }
+    // No match keeps the solver without a message; a type that solves nothing is refused here.
+    solv_select(read_word(f, kw), fd.isolver);
   } else if (is_card(kw, {"PRESSURE_CORRECTION_FACTOR", "PRES_CORR_FAC", "PRES_COR_FAC"})) {
     fd.ppfac = read_real(f, kw, fd.ppfac);
   } else if (is_card(kw, {"PRESSURE_RELAXATION", "PRESSURE_RELAX", "PRES_RELAX"})) {

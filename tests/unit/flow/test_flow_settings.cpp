@@ -235,7 +235,7 @@ TEST_F(test_flow_settings, cards_set_their_values) {
       {"EXPLICIT_SOLUTION_ORDER 5", [&] { EXPECT_EQ(fd.iexporder, 2); }},
       {"SOLVER_MAX_ITER 50", [&] { EXPECT_EQ(fd.maxit, 50); EXPECT_EQ(fd.maxit0, 50); }},
       {"MATRIX_SOLVER ICCG", [&] { EXPECT_EQ(fd.isolver, 7); }},
-      {"SOLVER_TYPE ADI\nMATRIX_SOLVER gmres", [&] { EXPECT_EQ(fd.isolver, 0); }},
+      {"SOLVER_TYPE BICGSTAB\nMATRIX_SOLVER gmres", [&] { EXPECT_EQ(fd.isolver, 3); }},
       {"PRES_CORR_FAC 0.3\nSOR_CONSTANT 1.5", [&] { EXPECT_FLOAT_EQ(fd.ppfac, 0.3f); EXPECT_FLOAT_EQ(fd.wsor, 1.5f); }},
       {"PRES_RELAX 0.5\nVEL_RELAX 0.6", [&] {
          EXPECT_FLOAT_EQ(sd.relax(8), 0.5f);
@@ -366,6 +366,8 @@ TEST_F(test_flow_settings, unreadable_values_stop_the_run) {
   // Errors of the shared parsers come through unchanged.
   EXPECT_NE(test_error_of("DRYING_DEPTH").find("ERROR: Invalid Card Specification:\n"), std::string::npos);
   EXPECT_NE(test_error_of("STARTING_JDATE 08000").find("ERROR: Invalid Julian Day:"), std::string::npos);
+  // A solver that solves nothing is refused at its card.
+  EXPECT_NE(test_error_of("MATRIX_SOLVER ADI").find("ADI"), std::string::npos);
 }
 
 }  // namespace
