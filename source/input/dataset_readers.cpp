@@ -153,6 +153,21 @@ void read_reftime(dataset_access& ds, double& reftime, int& status) {
   }
 }
 
+// Time of the last of n steps and the reference time, with the status of the two reads (0 when both are
+// read); a time that cannot be read is -999.0 with the warning.
+void read_last_time(dataset_access& ds, int n, float& time, double& reftime, int& status) {
+  status = 0;
+  std::vector<double> times;
+  if (!read_times(ds.group(), n, times) || times.empty()) {
+    time = null_value;
+    ds.warn("Could not read times from", step_line(n));
+    status = status_no_times;
+  } else {
+    time = static_cast<float>(times.back());
+  }
+  read_reftime(ds, reftime, status);
+}
+
 // Step nearest to the time among the stored times (the first of equally near ones), with the warning when
 // none lies within 0.001 h.
 int nearest_step(const dataset_access& ds, float time, const std::vector<double>& times) {
@@ -248,16 +263,7 @@ void readscallasth5(const std::string& file, const std::string& path, int& nstep
   nsteps = n;
   std::vector<float> work;
   if (read_scalar_step(ds.group(), n, work) < 0) ds.fail("Could not read last time step scalar values from", step_line(n));
-  status = 0;
-  std::vector<double> times;
-  if (!read_times(ds.group(), n, times) || times.empty()) {
-    time = null_value;
-    ds.warn("Could not read times from", step_line(n));
-    status = status_no_times;
-  } else {
-    time = static_cast<float>(times.back());
-  }
-  read_reftime(ds, reftime, status);
+  read_last_time(ds, n, time, reftime, status);
   ds.close();
   map_scalar(work, values);
 }
@@ -339,16 +345,7 @@ void readveclasth5(const std::string& file, const std::string& path, int& nsteps
     status = as_status(err);
     return;
   }
-  status = 0;
-  std::vector<double> times;
-  if (!read_times(ds.group(), n, times) || times.empty()) {
-    time = null_value;
-    ds.warn("Could not read times from", step_line(n));
-    status = status_no_times;
-  } else {
-    time = static_cast<float>(times.back());
-  }
-  read_reftime(ds, reftime, status);
+  read_last_time(ds, n, time, reftime, status);
   ds.close();
   map_vector(work, x, y);
 }
