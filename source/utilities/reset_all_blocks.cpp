@@ -10,6 +10,7 @@
 #include "steering/steering_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/watch_def.h"
+#include "waves/wave_def.h"
 
 namespace zefrin {
 
@@ -26,6 +27,7 @@ void reset_all_blocks() {
   rol_def = rol_def_t{};
   heat_def = heat_def_t{};
   bnd_def = bnd_def_t{};
+  wave_def = wave_def_t{};
 }
 
 }  // namespace zefrin
