@@ -30,7 +30,7 @@ rows = []
 for j in range(nj, 0, -1):
     depths = [8.0 - 9.0 * (i - 1) / (ni - 1) for i in range(1, ni + 1)]
     rows.append(" ".join(f"{d:.3f}" for d in depths))
-write("beach.dep", f"{ni} {nj} {dx}\n" + "\n".join(rows) + "\n")
+write("beach.dep", f"{ni} {nj} {dx} {dx}\n" + "\n".join(rows) + "\n")
 
 fp, hs = 0.1, 1.0
 freqs = [0.04 + 0.01 * k for k in range(30)]

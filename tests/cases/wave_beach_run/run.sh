@@ -16,7 +16,7 @@ for line in "ZEFRIN-Wave V-3.2, last update 15 May 2014" "inside time loop, itms
   grep -qxF "$line" console.txt || fail "missing: $line"
 done
 for text in "START OF SIMULATION" "iprp    icur    ibk" "Original 4*sqrt(E) :     1.0002 m" \
-  "Check 4*sqrt(E) =     1.0002 m" "Total frequency bin =   30" "Renew frequency bin =   10"; do
+  "Check 4*sqrt(E) =     1.0002 m" "Constant dx=10" "Constant dy=10" "Total frequency bin =   30" "Renew frequency bin =   10"; do
   grep -qF "$text" console.txt || fail "missing: $text"
 done
 for text in "inside time loop, itms = 1" "Original 4*sqrt(E) :" "iprp    icur    ibk"; do
