@@ -42,26 +42,29 @@ double test_tol_m(const utm_case& c, double lon) {
 }
 
 TEST(utm2geo, forward_and_inverse_agree_with_cs2cs) {
+  std::vector<test_cs2cs_job> fwd;
   for (const utm_case& c : utm_cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<test_pt> latlon;
-    for (const test_pt& p : c.lonlat) latlon.emplace_back(p.second, p.first);
-    const std::vector<test_pt> ref = test_cs2cs(c.geo, c.grid, latlon);
+    test_cs2cs_job j{c.geo, c.grid, {}};
+    for (const test_pt& p : c.lonlat) j.pts.emplace_back(p.second, p.first);
+    fwd.push_back(j);
+  }
+  const std::vector<std::vector<test_pt>> ref = test_cs2cs_batch(fwd);
 
+  std::vector<test_cs2cs_job> inv;
+  for (std::size_t ci = 0; ci < utm_cases.size(); ++ci) {
+    const utm_case& c = utm_cases[ci];
+    SCOPED_TRACE(c.name);
     int gridzone[2];
     double lambda0 = 0.0;
     utm2geo::get_grid_zone(6.0 * c.zone - 183.0, c.avglat, gridzone, lambda0);
-
-    std::vector<test_pt> grid;
     for (std::size_t k = 0; k < c.lonlat.size(); ++k) {
       const auto [lon, lat] = c.lonlat[k];
       SCOPED_TRACE(std::to_string(lon) + ", " + std::to_string(lat));
       double e = 0.0, n = 0.0;
       ASSERT_EQ(utm2geo::ll2utm(lon, lat, lambda0, 3, e, n), utm2geo::utm_ok);
-      const double re = c.ups ? ref[k].second : ref[k].first, rn = c.ups ? ref[k].first : ref[k].second;
-      EXPECT_TRUE(test_close(e, re, test_tol_m(c, lon)));
-      EXPECT_TRUE(test_close(n, rn, test_tol_m(c, lon)));
-      grid.push_back(c.ups ? test_pt{rn, re} : test_pt{re, rn});
+      const test_pt r = ref[ci][k];
+      EXPECT_TRUE(test_close(e, c.ups ? r.second : r.first, test_tol_m(c, lon)));
+      EXPECT_TRUE(test_close(n, c.ups ? r.first : r.second, test_tol_m(c, lon)));
 
       // Forward then inverse returns the point.
       double lon2 = 0.0, lat2 = 0.0;
@@ -71,16 +74,25 @@ TEST(utm2geo, forward_and_inverse_agree_with_cs2cs) {
         EXPECT_TRUE(test_close(lon2, lon, 1e-9));
       }
     }
+    inv.push_back({c.grid, c.geo, ref[ci]});
+  }
 
-    // The inverse of cs2cs's grid coordinates; 1 mm is about 1e-8 degree of latitude.
-    const std::vector<test_pt> back = test_cs2cs(c.grid, c.geo, grid);
-    for (std::size_t k = 0; k < grid.size(); ++k) {
-      const double e = c.ups ? grid[k].second : grid[k].first, n = c.ups ? grid[k].first : grid[k].second;
+  // The inverse of cs2cs's grid coordinates; 1 mm is about 1e-8 degree of latitude.
+  const std::vector<std::vector<test_pt>> back = test_cs2cs_batch(inv);
+  for (std::size_t ci = 0; ci < utm_cases.size(); ++ci) {
+    const utm_case& c = utm_cases[ci];
+    SCOPED_TRACE(c.name);
+    int gridzone[2];
+    double lambda0 = 0.0;
+    utm2geo::get_grid_zone(6.0 * c.zone - 183.0, c.avglat, gridzone, lambda0);
+    for (std::size_t k = 0; k < c.lonlat.size(); ++k) {
+      const test_pt r = ref[ci][k];
       double lon = 0.0, lat = 0.0;
-      ASSERT_EQ(utm2geo::utm2ll(e, n, lon, lat, gridzone, 3), utm2geo::utm_ok);
+      ASSERT_EQ(utm2geo::utm2ll(c.ups ? r.second : r.first, c.ups ? r.first : r.second, lon, lat, gridzone, 3),
+                utm2geo::utm_ok);
       const double tol = test_tol_m(c, c.lonlat[k].first) / 111000.0;
-      EXPECT_TRUE(test_close(lat, back[k].first, tol));
-      EXPECT_TRUE(test_close(lon, back[k].second, tol / std::cos(lat * std::acos(-1.0) / 180.0)));
+      EXPECT_TRUE(test_close(lat, back[ci][k].first, tol));
+      EXPECT_TRUE(test_close(lon, back[ci][k].second, tol / std::cos(lat * std::acos(-1.0) / 180.0)));
     }
   }
 }
