@@ -36,12 +36,13 @@ long gtpz0(const double in[2], const gctp_desc& from, const gctp_desc& to, doubl
 }
 
 double pack_dms(double degrees) {
+  // Whole minutes such as 24 20' come from decimal degrees as 19' 59.99999...", which is not a packed angle;
+  // rounding the seconds to 1e-7" first keeps them below 60.
   const double sign = degrees < 0.0 ? -1.0 : 1.0;
-  const double v = std::fabs(degrees);
-  const double d = std::floor(v);
-  const double mf = (v - d) * 60.0;
-  const double m = std::floor(mf);
-  const double s = (mf - m) * 60.0;
+  const double total = std::round(std::fabs(degrees) * 3600.0 * 1e7) / 1e7;
+  const double d = std::floor(total / 3600.0);
+  const double m = std::floor((total - d * 3600.0) / 60.0);
+  const double s = total - d * 3600.0 - m * 60.0;
   return sign * (d * 1000000.0 + m * 1000.0 + s);
 }
 

@@ -66,6 +66,8 @@ const std::vector<conv_case> conv_cases = {
      {{-80.625, 27.125}}},
     {"NAD27 to Florida East in feet", geo27, test_rec(0, 2, 901, 1), 27.0f, "EPSG:4267", "EPSG:26758", 1.0,
      {{-80.625, 27.125}}},
+    {"NAD27 to Alaska 1", geo27, test_rec(0, 2, 5001, 2), 57.0f, "EPSG:4267", "EPSG:26731", test_us_ft,
+     {{-133.25, 57.5}}},
     {"NAD27 to Texas South", geo27, test_rec(0, 2, 4205, 2), 27.0f, "EPSG:4267", "EPSG:32041", test_us_ft,
      {{-98.125, 26.875}}},
 };
