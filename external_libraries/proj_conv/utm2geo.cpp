@@ -137,24 +137,30 @@ int get_lambda0(const int gridzone[2], double& lambda0) {
   return utm_ok;
 }
 
-int ll2utm(double lon, double lat, double lambda0, int ellipsoid, double& easting, double& northing) {
+int ll2utm(double lon, double lat, double lambda0, int ellipsoid, double& easting, double& northing,
+           const int* gridzone) {
   ellipsoid_k el;
   if (!ellipsoid_of_k(ellipsoid, el)) return utm_bad_ellipsoid;
   const double a = el.a, e = el.e;
   const double phi = lat * pi / 180.0;
   const double lam = lon * pi / 180.0;
 
-  if (lat > 84.0 || lat < -80.0) {
-    const double sphi = lat > 84.0 ? std::sin(phi) : -std::sin(phi);
+  // The grid: the band of the grid zone pair when given (as the inverse reads it), else the point's own.
+  const double m = gridzone != nullptr ? band_latitude_k(gridzone[1]) : 0.0;
+  const bool ups_north = gridzone != nullptr ? m > 84.0 : lat > 84.0;
+  const bool ups_south = gridzone != nullptr ? m < -80.0 : lat < -80.0;
+
+  if (ups_north || ups_south) {
+    const double sphi = ups_north ? std::sin(phi) : -std::sin(phi);
     const double t = std::sqrt(((1.0 - sphi) / (1.0 + sphi)) * std::pow((1.0 + e * sphi) / (1.0 - e * sphi), e));
     const double rho = 2.0 * a * ups_k0 * t / polar_c_k(e);
     easting = ups_false + rho * std::sin(lam - lambda0);
-    northing = lat > 84.0 ? ups_false - rho * std::cos(lam - lambda0) : ups_false + rho * std::cos(lam - lambda0);
+    northing = ups_north ? ups_false - rho * std::cos(lam - lambda0) : ups_false + rho * std::cos(lam - lambda0);
     return utm_ok;
   }
 
   tm_forward_k(el, phi, lam, lambda0, easting, northing);
-  if (northing < 0.0) northing += false_northing_south;
+  if (gridzone != nullptr ? m < 0.0 : northing < 0.0) northing += false_northing_south;
   return utm_ok;
 }
 

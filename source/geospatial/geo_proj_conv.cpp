@@ -78,7 +78,8 @@ void reproject83(const projection_type& projin, const projection_type& projout, 
     utm2geo::get_grid_zone(6.0 * projout.hzone - 183.0, avglat, gridzone, lambda0);
     for (int i = 1; i <= n; ++i) {
       const auto k = static_cast<std::size_t>(i - 1);
-      utm2geo::ll2utm(static_cast<double>(x(i)), static_cast<double>(y(i)), lambda0, utm_ellipsoid, xo[k], yo[k]);
+      utm2geo::ll2utm(static_cast<double>(x(i)), static_cast<double>(y(i)), lambda0, utm_ellipsoid, xo[k], yo[k],
+                      gridzone);
     }
   } else if (in == sys_utm && out == sys_geographic) {
     check_utm_zone(projin);
