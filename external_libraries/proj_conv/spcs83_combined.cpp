@@ -12,6 +12,9 @@ namespace {
 
 constexpr double dm(int d, int m) { return d + m / 60.0; }
 
+// The zone constants, angles in degrees and minutes (longitudes west). Rows with code 0 (the old Michigan
+// zones, the second Montana and Nebraska rows, the Virgin Islands and Guam) keep their places in the table
+// but can never be selected; American Samoa (5300) has no NAD83 constants.
 const spzone_row zone_table[nspzones] = {
     {101, 'T', "AL E", {dm(85, 50), 200000.0, dm(30, 30), 25000.0, 0.0, 0.0}},
     {102, 'T', "AL W", {dm(87, 30), 600000.0, dm(30, 0), 15000.0, 0.0, 0.0}},
