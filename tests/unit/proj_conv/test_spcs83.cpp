@@ -153,16 +153,29 @@ test_pt test_point_near_origin(const spcs83_combined::spzone_row& z) {
   }
 }
 
-TEST(spcs83, every_selectable_zone_agrees_with_cs2cs) {
+TEST(spcs83, every_selectable_zone_has_an_epsg_code) {
+  int selectable = 0;
+  const spcs83_combined::spzone_row* t = spcs83_combined::tblspc();
+  for (int r = 0; r < spcs83_combined::nspzones; ++r) {
+    if (t[r].code == 0 || t[r].type == 'N') continue;
+    ++selectable;
+    EXPECT_EQ(test_epsg83.count(t[r].code), 1u) << t[r].code;
+  }
+  EXPECT_EQ(selectable, static_cast<int>(test_epsg83.size()));
+}
+
+// The rows in four parts, so that the test runner spreads the reference runs over its processes.
+class spcs83_rows : public ::testing::TestWithParam<int> {};
+
+TEST_P(spcs83_rows, agree_with_cs2cs) {
   std::vector<int> codes;
   std::vector<test_pt> lonw_lat;
   const spcs83_combined::spzone_row* t = spcs83_combined::tblspc();
-  for (int r = 0; r < spcs83_combined::nspzones; ++r) {
+  for (int r = GetParam(); r < spcs83_combined::nspzones; r += 4) {
     if (t[r].code == 0 || t[r].type == 'N') continue;
     codes.push_back(t[r].code);
     lonw_lat.push_back(test_point_near_origin(t[r]));
   }
-  ASSERT_EQ(codes.size(), test_epsg83.size());
 
   std::vector<test_cs2cs_job> jobs;
   for (std::size_t k = 0; k < codes.size(); ++k) {
@@ -188,6 +201,8 @@ TEST(spcs83, every_selectable_zone_agrees_with_cs2cs) {
     EXPECT_TRUE(test_close(lam * test_deg, lonw, 1e-9));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(part, spcs83_rows, ::testing::Values(0, 1, 2, 3));
 
 TEST(spcs83, zone_list_and_east_longitudes) {
   double n1 = 0.0, e1 = 0.0, n2 = 0.0, e2 = 0.0;
