@@ -19,7 +19,7 @@ namespace zefrin {
 using test_pt = std::pair<double, double>;
 
 struct test_cs2cs_job {
-  std::string from, to;  // fixed EPSG codes of the tests
+  std::string from, to;  // the systems as cs2cs takes them, fixed by the tests
   std::vector<test_pt> pts;
 };
 

@@ -68,6 +68,12 @@ const std::vector<conv_case> conv_cases = {
      {{-80.625, 27.125}}},
     {"NAD27 to Alaska 1", geo27, test_rec(0, 2, 5001, 2), 57.0f, "EPSG:4267", "EPSG:26731", test_us_ft,
      {{-133.25, 57.5}}},
+    // Michigan's zones lie on their own enlarged ellipsoid and Guam's on a polyconic projection; no EPSG
+    // system holds them on NAD27, so cs2cs reads them from its "nad27" file.
+    {"NAD27 to Michigan North", geo27, test_rec(0, 2, 2111, 2), 46.0f, "+proj=longlat +datum=NAD27 +to",
+     "+init=nad27:2111", 1.0, {{-86.625, 46.25}}},
+    {"NAD27 to Guam", geo27, test_rec(0, 2, 5400, 2), 13.0f, "+proj=longlat +datum=NAD27 +to", "+init=nad27:5400",
+     1.0, {{144.75, 13.5}}},
     {"NAD27 to Texas South", geo27, test_rec(0, 2, 4205, 2), 27.0f, "EPSG:4267", "EPSG:32041", test_us_ft,
      {{-98.125, 26.875}}},
 };
