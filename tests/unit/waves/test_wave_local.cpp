@@ -130,3 +130,46 @@ TEST_F(wave_local, dry_cells_above_below_and_before) {
   EXPECT_EQ(wave_def.iactive(4, 4), 6);  // dry before it and below
   EXPECT_EQ(wave_def.iactive(6, 3), 1);
 }
+
+TEST_F(wave_local, coupled_levels_and_friction) {
+  grid(3, 3);
+  zefrin_def.noptset = 3;
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 3; ++i) {
+      wave_def.dep_wav(i, j) = 7.5f;
+      wave_def.eta_wav(i, j) = 0.5f;
+    }
+  wave_def.eta_wav(2, 2) = -999.0f;  // no level from the flow
+  wave_lib::pass_depth();
+  EXPECT_FLOAT_EQ(wave_def.dep_in(2, 2), 7.5f);
+  EXPECT_FLOAT_EQ(wave_def.dep_in(1, 1), 8.0f);
+
+  // ibf 1, bf 0.02 and a 3 m incident height (0.06 > 0.05): the Manning form, 0.02^2 / 8^(1/3).
+  wave_def.imod = 0;
+  wave_def.eta_in = 0.0f;
+  wave_lib::rotate_grid();
+  wave_def.ibf = 1;
+  wave_def.bf = 0.02f;
+  wave_def.hs_in = 3.0f;
+  testing::internal::CaptureStdout();
+  wave_lib::fric_mud();
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Use friction coef="), std::string::npos);
+  EXPECT_EQ(wave_def.ibf, 3);
+  EXPECT_FLOAT_EQ(wave_def.fric(1, 1), 0.0002f);
+
+  // A zero coefficient in the file becomes 0.001; with imud = 1 the mud file is not read.
+  test_write("fric.dat", "3 3\n0 0 0\n0 0 0\n0 0 0\n");
+  test_write("mud.dat", "3 3\n1 1 1\n1 1 1\n1 1 1\n");
+  wave_def.ibf = 1;
+  wave_def.fric_on = true;
+  wave_def.fricfile = "fric.dat";
+  wave_def.mud_on = true;
+  wave_def.mudfile = "mud.dat";
+  wave_def.imud = 1;
+  wave_lib::fric_mud();
+  EXPECT_FLOAT_EQ(wave_def.fric(2, 2), 0.001f);
+  EXPECT_FLOAT_EQ(wave_def.mud(2, 2), 0.0f);
+  wave_def.imud = 0;
+  wave_lib::fric_mud();
+  EXPECT_FLOAT_EQ(wave_def.mud(2, 2), 1.0f);
+}

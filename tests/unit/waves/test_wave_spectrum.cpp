@@ -258,3 +258,56 @@ TEST_F(wave_spectrum, end_of_file_inside_a_record_fails_the_run) {
   EXPECT_EQ(quiet.find("end of file"), std::string::npos);
   EXPECT_FALSE(wave_def.spec_eof_in_record);
 }
+
+TEST_F(wave_spectrum, repairs_of_a_spectrum_without_waves) {
+  // Zeros and wind 8 m/s: the list starts at 0.1 Hz (inserted) and the seed sits at the first frequency
+  // above 0.36 Hz (0.9 g / 8 = 1.10 Hz is capped), in the middle bin.
+  bins({0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+  const float f[] = {0.05f, 0.08f, 0.12f, 0.2f, 0.3f, 0.38f, 0.45f};
+  for (int k = 1; k <= 7; ++k) wave_def.freq(k) = f[k - 1];
+  wave_def.ndir = 35;
+  wave_def.ndir_in = 35;
+  wave_def.wind_speed = 8.0f;
+  wave_def.iprp_run = 0;
+  wave_def.hs_cap = 5.0f;
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(wave_lib::prepare_spectrum());
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(wave_def.nfreq, 6);
+  EXPECT_FLOAT_EQ(wave_def.freq(1), 0.1f);
+  EXPECT_FLOAT_EQ(wave_def.freq(2), 0.12f);
+  EXPECT_FLOAT_EQ(wave_def.spec(5, 18), 1.0e-4f);
+  EXPECT_FLOAT_EQ(wave_def.fp_in, 0.04f);
+
+  bins({0.0f, 0.0f, 0.0f});
+  wave_def.ndir = 5;
+  wave_def.wind_speed = 2.0f;
+  wave_def.hs_cap = 5.0f;
+  testing::internal::CaptureStdout();
+  wave_lib::prepare_spectrum();
+  testing::internal::GetCapturedStdout();
+  EXPECT_FLOAT_EQ(wave_def.wind_speed, 4.0f);
+}
+
+TEST_F(wave_spectrum, height_limit_and_peak_direction) {
+  bins({1.0f, 1.0f, 1.0f});
+  wave_def.ndir = 3;
+  wave_def.ndir_in = 3;
+  for (int k = 1; k <= 3; ++k) {
+    wave_def.spec(k, 1) = 1.0f;
+    wave_def.spec(k, 2) = 2.0f;
+    wave_def.spec(k, 3) = 2.0f;  // a tie with bin 2: the lower bin is the peak
+  }
+  wave_def.hs_cap = 0.5f;
+  wave_def.hs_calm = 0.05f;
+  testing::internal::CaptureStdout();
+  wave_lib::prepare_spectrum();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(wave_def.kpeak_dir, 2);
+  EXPECT_FLOAT_EQ(wave_def.hs_in, 0.5f);
+  EXPECT_NE(out.find("Original 4*sqrt(E) :     0.5000 m"), std::string::npos) << out;
+  double e = 0.0;
+  for (int k = 1; k <= 3; ++k)
+    for (int d = 1; d <= 3; ++d) e += wave_def.spec(k, d) * wave_def.dfreq(k) * wave_def.dtheta;
+  EXPECT_TRUE(test_close(4.0 * std::sqrt(e), 0.5, 0.0, 1e-5));
+}
