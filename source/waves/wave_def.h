@@ -8,8 +8,8 @@
 // nmax = max(NI, NJ) + 1, so that a turned grid and its corner points fit. Frequency arrays hold
 // mfreq = 53 entries: the 0.1 Hz insertion and the wind-growth bins can take a list of 50 beyond 50.
 //
-// Names. Two descriptions of the wave model name some data apart; these names are used here, and the
-// other names map onto them as follows:
+// Names. Some of the wave model's data also go by older names; this map turns an older name into the
+// one used here:
 //   hwav -> hgt_pass            depl -> dtot                 hsrow -> hcol
 //   ipass -> iview_pass         hsav -> hgt_second           tsav -> per_second
 //   dsav -> dir_second          nnest -> inest               inest, jnest -> inest_i, inest_j
