@@ -16,7 +16,7 @@ namespace {
 class wave_local : public test_wave_fixture {
  protected:
   // A grid of ni x nj cells of depth 5 m; column widths 1, 2, ... and row widths 100, 200, ...
-  void grid(int ni, int nj) {
+  void test_grid(int ni, int nj) {
     wave_lib::allocate_grid(ni, nj);
     for (int j = 1; j <= nj; ++j)
       for (int i = 1; i <= ni; ++i) wave_def.dep_in(i, j) = 5.0f;
@@ -50,7 +50,7 @@ TEST_F(wave_local, corner_rule_round_trip_and_overview_positions) {
 }
 
 TEST_F(wave_local, lower_right_corner_turns_a_20_by_10_grid) {
-  grid(20, 10);
+  test_grid(20, 10);
   for (int i = 1; i <= 20; ++i) wave_def.dep_in(i, 1) = static_cast<float>(i);  // bottom row 1..20
   wave_def.imod = 1;
   wave_lib::rotate_grid();
@@ -71,7 +71,7 @@ TEST_F(wave_local, wind_only_corner_choice) {
   };
   const row rows[] = {{45.0f, 0}, {100.0f, 1}, {135.0f, 2}, {170.0f, 2}, {-170.0f, 2}, {-100.0f, 3}};
   for (const row& r : rows) {
-    grid(6, 4);
+    test_grid(6, 4);
     wave_def.ndir = 35;
     wave_def.nfreq = 3;
     wave_def.spec.allocate(wave_limits::mfreq, wave_limits::mdir);
@@ -89,7 +89,7 @@ TEST_F(wave_local, wind_only_corner_choice) {
 }
 
 TEST_F(wave_local, cell_codes_around_a_land_cell_and_depth_cleanup) {
-  grid(10, 5);
+  test_grid(10, 5);
   wave_def.dep_in(4, 3) = -1.0f;  // land
   wave_def.dep_in(7, 3) = 0.005f;  // too shallow to count as water
   wave_def.imod = 0;
@@ -118,7 +118,7 @@ TEST_F(wave_local, cell_codes_around_a_land_cell_and_depth_cleanup) {
 }
 
 TEST_F(wave_local, dry_cells_above_below_and_before) {
-  grid(6, 5);
+  test_grid(6, 5);
   wave_def.imod = 0;
   wave_lib::rotate_grid();
   // Cells set dry after the clean-up, as a blocked cell or a mound would leave them.
@@ -132,7 +132,7 @@ TEST_F(wave_local, dry_cells_above_below_and_before) {
 }
 
 TEST_F(wave_local, coupled_levels_and_friction) {
-  grid(3, 3);
+  test_grid(3, 3);
   zefrin_def.noptset = 3;
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 3; ++i) {

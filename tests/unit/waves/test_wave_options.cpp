@@ -12,7 +12,7 @@ namespace {
 
 class wave_options : public test_wave_fixture {
  protected:
-  void read(const std::string& text) {
+  void test_read_options(const std::string& text) {
     test_write("opts.txt", text);
     wave_def.opts_in = card_file{};
     ASSERT_TRUE(wave_def.opts_in.open("opts.txt"));
@@ -35,7 +35,7 @@ TEST_F(wave_options, tag_of_a_line) {
 }
 
 TEST_F(wave_options, tagged_file_and_pair_lists) {
-  read("3 !iarkr\n0.9 !ark\n0.2 !arkr\n2 !kout\n10 20 30\n40 !iwet\n\n1 !ibf\n0.5 !bf\n");
+  test_read_options("3 !iarkr\n0.9 !ark\n0.2 !arkr\n2 !kout\n10 20 30\n40 !iwet\n\n1 !ibf\n0.5 !bf\n");
   EXPECT_TRUE(wave_def.options_tagged);
   EXPECT_EQ(wave_def.iarkr, 3);
   EXPECT_EQ(wave_def.iark, 0);
@@ -50,7 +50,7 @@ TEST_F(wave_options, tagged_file_and_pair_lists) {
 }
 
 TEST_F(wave_options, positional_line_keeps_defaults_after_its_last_value) {
-  read("2 1 1 1 0 0 0 1 0 0 2.0 2.0 0.4 0.3 4\n");
+  test_read_options("2 1 1 1 0 0 0 1 0 0 2.0 2.0 0.4 0.3 4\n");
   EXPECT_FALSE(wave_def.options_tagged);
   EXPECT_EQ(wave_def.iprp, 2);
   EXPECT_EQ(wave_def.iwvbk, 4);
@@ -62,7 +62,7 @@ TEST_F(wave_options, positional_line_keeps_defaults_after_its_last_value) {
 
 TEST_F(wave_options, resets_threads_and_override_file) {
   testing::internal::CaptureStdout();
-  read("1 !ibf\n2.0 !bf\n6.0 !akap\n1 !isolv\n8 !iproc\n1 !ibre\n");
+  test_read_options("1 !ibf\n2.0 !bf\n6.0 !akap\n1 !isolv\n8 !iproc\n1 !ibre\n");
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("*** bed friction index bf > 3, reset to 1 ***"), std::string::npos);
   EXPECT_NE(out.find("*** diffraction coef akap > 4, reset to 4 ***"), std::string::npos);
@@ -70,22 +70,22 @@ TEST_F(wave_options, resets_threads_and_override_file) {
   EXPECT_FLOAT_EQ(wave_def.akap, 4.0f);
   EXPECT_EQ(wave_def.iproc, 1);  // a solver other than Gauss-Seidel runs on one thread
 
-  read("0.5 !bf\n");
+  test_read_options("0.5 !bf\n");
   EXPECT_FLOAT_EQ(wave_def.bf, 0.0f);  // ibf = 0 clears it silently
 
   test_write("std.dat", "0 0 3 0 7\n");
   testing::internal::CaptureStdout();
-  read("1 !ibre\n");
+  test_read_options("1 !ibre\n");
   EXPECT_NE(testing::internal::GetCapturedStdout().find("*** Reset dissipation index to   3 ***"), std::string::npos);
   EXPECT_EQ(wave_def.ibk, 3);
   EXPECT_EQ(wave_def.kout, 0);  // fewer than 25 values: kout stays
-  read("5 !ibre\n");
+  test_read_options("5 !ibre\n");
   EXPECT_EQ(wave_def.ibk, 5);
 }
 
 TEST_F(wave_options, unreadable_tag_value_stops) {
   testing::internal::CaptureStdout();
-  EXPECT_THROW(read("1 !iprp\nabc !icur\n"), run_stopped);
+  EXPECT_THROW(test_read_options("1 !iprp\nabc !icur\n"), run_stopped);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("ERROR: Could not read wave input value: icur"), std::string::npos);
   EXPECT_NE(out.find("  File: opts.txt, line 2"), std::string::npos);

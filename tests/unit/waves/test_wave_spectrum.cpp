@@ -34,7 +34,7 @@ class wave_spectrum : public test_wave_fixture {
  protected:
   // A 5 x 4 grid of 10 m, nrec JONSWAP records (stamps 1, 2, ...) of 30 frequencies 0.04-0.33 Hz and 35
   // direction bins with cos^2 spreading.
-  void write_case(int nrec, float wind, const std::string& options, double hs = 2.0) {
+  void test_write_case(int nrec, float wind, const std::string& options, double hs = 2.0) {
     test_write("beach.sim", "ZEFRIN    0 0 0\nOPTS  beach.opt\nDEP   beach.dep\nSPEC  beach.spc\n");
     test_write("beach.opt", options);
     test_write("beach.dep", "5 4 10\n10 10 10 10 10\n10 10 10 10 10\n10 10 10 10 10\n10 10 10 10 10\n");
@@ -55,7 +55,7 @@ class wave_spectrum : public test_wave_fixture {
     test_write("beach.spc", s);
   }
   // One run up to this build's stop; returns the console.
-  std::string run_wave() {
+  std::string test_run_wave() {
     testing::internal::CaptureStdout();
     try {
       zefrin_wave();
@@ -63,18 +63,18 @@ class wave_spectrum : public test_wave_fixture {
     }
     return testing::internal::GetCapturedStdout();
   }
-  void standalone() {
+  void test_standalone() {
     zefrin_def.noptset = 1;
     wave_def.simname = "beach.sim";
   }
-  void coupled(bool coldstart) {
+  void test_coupled(bool coldstart) {
     zefrin_def.noptset = 3;
     zefrin_def.wavepath = "";
     zefrin_def.wavsimfile = "beach.sim";
     zefrin_def.coldstart = coldstart;
   }
   // Bins of a pass prepared by hand: nfreq uniform frequencies from 0.05 Hz, one direction bin.
-  void bins(const std::vector<float>& s1) {
+  void test_bins(const std::vector<float>& s1) {
     wave_lib::allocate_grid(2, 2);
     wave_def.spec.allocate(wave_limits::mfreq, wave_limits::mdir);
     for (array1<float>* a : {&wave_def.freq, &wave_def.dfreq, &wave_def.spec1d}) a->allocate(wave_limits::mfreq);
@@ -115,9 +115,9 @@ TEST_F(wave_spectrum, stamp_printing) {
 }
 
 TEST_F(wave_spectrum, jonswap_moment_through_bins_and_merging) {
-  write_case(1, 1.0f, "0 !iprp\n");
-  standalone();
-  const std::string out = run_wave();
+  test_write_case(1, 1.0f, "0 !iprp\n");
+  test_standalone();
+  const std::string out = test_run_wave();
   ASSERT_NE(out.find("ERROR: The wave transformation is not available in this build"), std::string::npos) << out;
   // Discretisation (0.01 Hz bins, tail above 0.33 Hz cut off) keeps m0 within 1 %.
   EXPECT_NEAR(wave_def.hs_in_orig, 2.0f, 0.02f);
@@ -129,7 +129,7 @@ TEST_F(wave_spectrum, jonswap_moment_through_bins_and_merging) {
 }
 
 TEST_F(wave_spectrum, fast_mode_keeps_energy_per_frequency) {
-  bins(std::vector<float>(4, 0.0f));
+  test_bins(std::vector<float>(4, 0.0f));
   wave_def.ndir = 35;
   wave_def.wind_speed = 0.0f;
   wave_lib::dir_bins();
@@ -151,7 +151,7 @@ TEST_F(wave_spectrum, fast_mode_keeps_energy_per_frequency) {
 }
 
 TEST_F(wave_spectrum, calm_branch_lumps_weak_tails) {
-  bins({0.01f, 0.02f, 0.5f, 0.8f, 1.0f, 0.7f, 0.4f, 0.2f, 0.03f, 0.01f});
+  test_bins({0.01f, 0.02f, 0.5f, 0.8f, 1.0f, 0.7f, 0.4f, 0.2f, 0.03f, 0.01f});
   testing::internal::CaptureStdout();
   wave_lib::freq_bins();
   const std::string out = testing::internal::GetCapturedStdout();
@@ -163,7 +163,7 @@ TEST_F(wave_spectrum, calm_branch_lumps_weak_tails) {
   EXPECT_FLOAT_EQ(wave_def.spec(3, 1), (1.0f + 0.01f + 0.02f + 0.03f + 0.01f) * 0.01f);
   EXPECT_NEAR(wave_def.hs_in, 4.0f * std::sqrt(3.67f * 0.01f), 1e-5f);
 
-  bins({0.5f, 0.8f, 1.0f, 0.7f, 0.4f});
+  test_bins({0.5f, 0.8f, 1.0f, 0.7f, 0.4f});
   testing::internal::CaptureStdout();
   wave_lib::freq_bins();
   EXPECT_NE(testing::internal::GetCapturedStdout().find("NO CHANGE OF INPUT SPECTRUM"), std::string::npos);
@@ -175,7 +175,7 @@ TEST_F(wave_spectrum, three_to_one_merging) {
   std::vector<float> s(18, 0.2f);
   for (int k = 0; k < 18; ++k) s[static_cast<std::size_t>(k)] = 0.1f + 0.01f * static_cast<float>(k);
   s[5] = 1.0f;
-  bins(s);
+  test_bins(s);
   testing::internal::CaptureStdout();
   wave_lib::freq_bins();
   testing::internal::GetCapturedStdout();
@@ -193,7 +193,7 @@ TEST_F(wave_spectrum, three_to_one_merging) {
   std::vector<float> t(20, 0.0f);
   for (int k = 0; k < 20; ++k) t[static_cast<std::size_t>(k)] = 0.3f + 0.01f * static_cast<float>(k);
   t[3] = 1.0f;
-  bins(t);
+  test_bins(t);
   testing::internal::CaptureStdout();
   wave_lib::freq_bins();
   testing::internal::GetCapturedStdout();
@@ -207,11 +207,11 @@ TEST_F(wave_spectrum, three_to_one_merging) {
 }
 
 TEST_F(wave_spectrum, coupled_calls_read_the_inputs_once) {
-  write_case(3, 0.0f, "0 !iprp\n");
-  coupled(true);
+  test_write_case(3, 0.0f, "0 !iprp\n");
+  test_coupled(true);
   for (int call = 1; call <= 5; ++call) {
     steering_def.nsteer = call;
-    const std::string out = run_wave();
+    const std::string out = test_run_wave();
     EXPECT_EQ(wave_def.itms, call);
     EXPECT_EQ(out.find("ZEFRIN-Wave V-3.2"), std::string::npos);  // no banner in a coupled run
     if (call == 1) {
@@ -229,32 +229,32 @@ TEST_F(wave_spectrum, coupled_calls_read_the_inputs_once) {
 }
 
 TEST_F(wave_spectrum, restarted_coupled_run_skips_spectra) {
-  write_case(3, 0.0f, "0 !iprp\n");
-  coupled(false);
+  test_write_case(3, 0.0f, "0 !iprp\n");
+  test_coupled(false);
   zefrin_def.timesec = 7200.0f;
   zefrin_def.dtsteer = 3600.0f;
   steering_def.nsteer = 1;
-  const std::string out = run_wave();
+  const std::string out = test_run_wave();
   EXPECT_NE(out.find("Skipping 2 spectra"), std::string::npos);
   EXPECT_EQ(wave_def.wave_index, 3);
   EXPECT_NE(log().find("Skipping 2 spectra"), std::string::npos);
 }
 
 TEST_F(wave_spectrum, end_of_file_inside_a_record_fails_the_run) {
-  write_case(1, 0.0f, "0 !iprp\n");
+  test_write_case(1, 0.0f, "0 !iprp\n");
   std::string s = test_read("beach.spc");
   s.resize(s.size() - 200);
   test_write("beach.spc", s);
-  standalone();
-  const std::string out = run_wave();
+  test_standalone();
+  const std::string out = test_run_wave();
   EXPECT_NE(out.find("end of file encountered reading boundary spectrum"), std::string::npos);
   EXPECT_TRUE(wave_def.spec_eof_in_record);
   EXPECT_EQ(out.find("ERROR"), std::string::npos);
 
-  write_case(0, 0.0f, "0 !iprp\n");  // no record at all: a quiet end
+  test_write_case(0, 0.0f, "0 !iprp\n");  // no record at all: a quiet end
   wave_def = wave_def_t{};
-  standalone();
-  const std::string quiet = run_wave();
+  test_standalone();
+  const std::string quiet = test_run_wave();
   EXPECT_EQ(quiet.find("end of file"), std::string::npos);
   EXPECT_FALSE(wave_def.spec_eof_in_record);
 }
@@ -262,7 +262,7 @@ TEST_F(wave_spectrum, end_of_file_inside_a_record_fails_the_run) {
 TEST_F(wave_spectrum, repairs_of_a_spectrum_without_waves) {
   // Zeros and wind 8 m/s: the list starts at 0.1 Hz (inserted) and the seed sits at the first frequency
   // above 0.36 Hz (0.9 g / 8 = 1.10 Hz is capped), in the middle bin.
-  bins({0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+  test_bins({0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
   const float f[] = {0.05f, 0.08f, 0.12f, 0.2f, 0.3f, 0.38f, 0.45f};
   for (int k = 1; k <= 7; ++k) wave_def.freq(k) = f[k - 1];
   wave_def.ndir = 35;
@@ -279,7 +279,7 @@ TEST_F(wave_spectrum, repairs_of_a_spectrum_without_waves) {
   EXPECT_FLOAT_EQ(wave_def.spec(5, 18), 1.0e-4f);
   EXPECT_FLOAT_EQ(wave_def.fp_in, 0.04f);
 
-  bins({0.0f, 0.0f, 0.0f});
+  test_bins({0.0f, 0.0f, 0.0f});
   wave_def.ndir = 5;
   wave_def.wind_speed = 2.0f;
   wave_def.hs_cap = 5.0f;
@@ -290,7 +290,7 @@ TEST_F(wave_spectrum, repairs_of_a_spectrum_without_waves) {
 }
 
 TEST_F(wave_spectrum, height_limit_and_peak_direction) {
-  bins({1.0f, 1.0f, 1.0f});
+  test_bins({1.0f, 1.0f, 1.0f});
   wave_def.ndir = 3;
   wave_def.ndir_in = 3;
   for (int k = 1; k <= 3; ++k) {
