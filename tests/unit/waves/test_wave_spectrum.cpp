@@ -23,7 +23,7 @@ constexpr double pi = 3.14159265358979;
 
 // JONSWAP density (m^2/Hz) with Goda's peak widths, scaled to Hs through
 // m0 = 1.52 alpha g^2 / (5 (2 pi)^4 fp^4): the Pierson-Moskowitz integral times 1/(1 - 0.287 ln 3.3).
-double jonswap(double f, double fp, double hs) {
+double test_jonswap(double f, double fp, double hs) {
   const double alpha = hs * hs / 16.0 * 5.0 * std::pow(2.0 * pi, 4) * std::pow(fp, 4) / (1.52 * g * g);
   const double sigma = f <= fp ? 0.07 : 0.09;
   const double pm = alpha * g * g * std::pow(2.0 * pi, -4) * std::pow(f, -5) * std::exp(-1.25 * std::pow(fp / f, 4));
@@ -44,7 +44,7 @@ class wave_spectrum : public test_wave_fixture {
     for (int r = 1; r <= nrec; ++r) {
       s += std::to_string(r) + " " + std::to_string(wind) + " 0.0 0.1 0.0\n";
       for (int k = 0; k < 30; ++k) {
-        const double sf = jonswap(0.04 + 0.01 * k, 0.1, hs);
+        const double sf = test_jonswap(0.04 + 0.01 * k, 0.1, hs);
         for (int d = 1; d <= 35; ++d) {
           const double c = std::cos(d * pi / 36.0 - pi / 2.0);
           s += std::to_string(sf * 2.0 / pi * c * c) + " ";
