@@ -252,7 +252,6 @@ int read_locations(hid_t id, const std::vector<hsize_t>& starts, const hsize_t c
   if (dataset_shape(ds.get(), s) < 0 || s.rank != 3 || s.cls != H5T_FLOAT) return ov_err_dataset;
   h5_handle sp = space_handle(H5Dget_space(ds.get()));
   if (!sp.valid()) return static_cast<int>(sp.get());
-  hsize_t total = 0;
   for (size_t b = 0; b < starts.size(); b += 3) {
     for (int i = 0; i < 3; ++i)
       if (count[i] == 0 || starts[b + static_cast<size_t>(i)] + count[i] > s.dims[static_cast<size_t>(i)])
@@ -260,9 +259,11 @@ int read_locations(hid_t id, const std::vector<hsize_t>& starts, const hsize_t c
     if (H5Sselect_hyperslab(sp.get(), b == 0 ? H5S_SELECT_SET : H5S_SELECT_OR, &starts[b], nullptr, count,
                             nullptr) < 0)
       return ov_err_extent;
-    total += count[0] * count[1] * count[2];
   }
-  if (total == 0) return ov_err_extent;
+  // An index listed twice selects its block once.
+  const hssize_t points = H5Sget_select_npoints(sp.get());
+  if (points <= 0) return ov_err_extent;
+  const hsize_t total = static_cast<hsize_t>(points);
   h5_handle mem = space_handle(H5Screate_simple(1, &total, nullptr));
   if (!mem.valid()) return static_cast<int>(mem.get());
   return H5Dread(ds.get(), H5T_NATIVE_DOUBLE, mem.get(), sp.get(), H5P_DEFAULT, values);
@@ -288,34 +289,30 @@ int ov_get_path_times_array(hid_t id, int count, double* times) {
 
 // ---- locations ----
 
-int ov_read_path_locations_at_time(hid_t id, int step, int first_particle, int particles, double* locations) {
-  const hsize_t count[3] = {1, static_cast<hsize_t>(std::max(particles, 0)), 3};
+namespace {
+
+// The dimensionality for sizing a selection; 0 when it cannot be read, which read_locations reports.
+int selection_components(hid_t id) {
+  error_silencer quiet;
   int d = 0;
-  {
-    error_silencer quiet;
-    if (ov_get_path_dimensionality(id, &d) < 0) d = 0;
-  }
-  const hsize_t c[3] = {count[0], count[1], static_cast<hsize_t>(d)};
+  return ov_get_path_dimensionality(id, &d) < 0 ? 0 : d;
+}
+
+}  // namespace
+
+int ov_read_path_locations_at_time(hid_t id, int step, int first_particle, int particles, double* locations) {
+  const hsize_t c[3] = {1, static_cast<hsize_t>(std::max(particles, 0)),
+                        static_cast<hsize_t>(selection_components(id))};
   return read_locations(id, {from_one(step), from_one(first_particle), 0}, c, locations);
 }
 
 int ov_read_path_locs_for_part(hid_t id, int particle, int first_step, int steps, double* locations) {
-  int d = 0;
-  {
-    error_silencer quiet;
-    if (ov_get_path_dimensionality(id, &d) < 0) d = 0;
-  }
-  const hsize_t c[3] = {static_cast<hsize_t>(std::max(steps, 0)), 1, static_cast<hsize_t>(d)};
+  const hsize_t c[3] = {static_cast<hsize_t>(std::max(steps, 0)), 1, static_cast<hsize_t>(selection_components(id))};
   return read_locations(id, {from_one(first_step), from_one(particle), 0}, c, locations);
 }
 
 int ov_read_path_locs_for_parts(hid_t id, int particles, const int* indices, int first_step, int steps,
                                 double* locations) {
-  int d = 0;
-  {
-    error_silencer quiet;
-    if (ov_get_path_dimensionality(id, &d) < 0) d = 0;
-  }
   std::vector<hsize_t> starts;
   starts.reserve(static_cast<size_t>(std::max(particles, 0)) * 3);
   for (int j = 0; j < particles; ++j) {
@@ -324,7 +321,7 @@ int ov_read_path_locs_for_parts(hid_t id, int particles, const int* indices, int
     starts.push_back(0);
   }
   if (starts.empty()) return ov_err_extent;
-  const hsize_t c[3] = {static_cast<hsize_t>(std::max(steps, 0)), 1, static_cast<hsize_t>(d)};
+  const hsize_t c[3] = {static_cast<hsize_t>(std::max(steps, 0)), 1, static_cast<hsize_t>(selection_components(id))};
   return read_locations(id, starts, c, locations);
 }
 
