@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <hdf5.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <array>
+#include <cstdio>
 
 #include <filesystem>
 #include <string>
@@ -85,6 +89,26 @@ class orvid_fixture : public ::testing::Test {
     return f;
   }
 };
+
+// A shell command's exit status and its output (standard error included).
+struct run_result {
+  int status = -1;
+  std::string output;
+};
+
+inline run_result test_run(const std::string& command) {
+  run_result r;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t got;
+  while ((got = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), got);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+inline std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 inline ssize_t test_open_objects() { return H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL); }
 
