@@ -355,5 +355,14 @@ void ov_get_xsect_line_enum(hid_t id, int i, int& n, ov_err_t& error);
   void ov_get_##n##_len(hid_t id, int i, int& count, int& length, ov_err_t& error);
 #define OV_XS_DECL(name, group, child, dataset, kind) OV_XS_DECL_##kind(name)
 OV_XSECT_LISTS(OV_XS_DECL)
+#undef OV_XS_DECL_NUM
+#undef OV_XS_DECL_SEC_NUM
+#undef OV_XS_DECL_INT
+#undef OV_XS_DECL_DBL
+#undef OV_XS_DECL_SEC_INT
+#undef OV_XS_DECL_SEC_DBL
+#undef OV_XS_DECL_TEXT
+#undef OV_XS_DECL_SEC_TEXT
+#undef OV_XS_DECL
 
 }  // namespace orvid

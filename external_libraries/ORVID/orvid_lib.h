@@ -329,5 +329,12 @@ inline constexpr int ov_prop_type_other = 11;
   [[nodiscard]] int ov_get_##n##_len(hid_t id, int i, int* count, int* length);
 #define OV_XS_LIB_DECL(name, group, child, dataset, kind) OV_XS_LIB_DECL_##kind(name)
 OV_XSECT_LISTS(OV_XS_LIB_DECL)
+#undef OV_XS_LIB_DECL_INT
+#undef OV_XS_LIB_DECL_DBL
+#undef OV_XS_LIB_DECL_TEXT
+#undef OV_XS_LIB_DECL_SEC_INT
+#undef OV_XS_LIB_DECL_SEC_DBL
+#undef OV_XS_LIB_DECL_SEC_TEXT
+#undef OV_XS_LIB_DECL
 
 }  // namespace orvid::lib

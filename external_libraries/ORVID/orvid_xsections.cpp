@@ -176,9 +176,13 @@ int ov_set_num_of_xsects(hid_t id, int n, int compression) {
   {
     h5_handle g = group_handle(H5Gopen2(id, "XSECS", H5P_DEFAULT));
     if (!g.valid()) return static_cast<int>(g.get());
-    // Written once: a later call with the same sections only reopens their groups.
+    // Written once: a later call with the same number only reopens the groups. A number that could not
+    // be stored, or differs from the one stored, is refused before any group is made.
     error_silencer quiet;
     (void)ov_write_property_int(g.get(), "XSECS", 1, &n, compression);
+    int stored = 0;
+    if (ovp_read_dataset_1d(g.get(), "XSECS", 1, H5T_INTEGER, H5T_NATIVE_INT, &stored) < 0 || stored != n)
+      return ov_err_general;
   }
   int r = make_children(id, "CrossSectionGeometry", "CrossSectionGeometry", "GeomGroup", n);
   if (r >= 0) r = make_children(id, "LineProperties", "LineProperties", "LineGroup", n);

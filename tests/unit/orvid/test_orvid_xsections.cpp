@@ -53,6 +53,10 @@ TEST_F(orvid_xsections, group_tree_and_searches) {
   int n = 0;
   orvid::ov_get_num_of_xsects(xs, n, err);
   EXPECT_EQ(n, 3);
+  // Another number would leave "XSECS" unlike the groups: refused, and no group made.
+  orvid::ov_set_num_of_xsects(xs, 5, 5, err);
+  EXPECT_EQ(err, ec::ov_err_general);
+  EXPECT_EQ(type_of("CrossSectionGeometry/CrossSectionGeometry3"), "<absent>");
 
   orvid::ov_set_xsect_line_enum_group(xs, 2, 5, err);
   ASSERT_GE(err, 0);
