@@ -235,3 +235,18 @@ TEST_F(orvid_geompaths, creation_failure_leaves_no_identifier) {
   EXPECT_LT(again, 0);
   EXPECT_TRUE(test_last_message_is("Failure writing GUID for Geometric Path Group"));
 }
+
+TEST_F(orvid_geompaths, a_step_that_cannot_be_stored_changes_nothing) {
+  step(1, 2);
+  ASSERT_GE(err, 0);
+  orvid::ov_close_group(paths, err);
+  orvid::ov_close_file(f, err);
+  // Opened for reading only: the step fails in the storage layer after the checks passed.
+  orvid::ov_open_file(path("t.h5"), orvid::orviddefs::readonly, f, err);
+  ASSERT_GE(err, 0);
+  orvid::ov_open_group(f, "Tracks/Drifters", paths, err);
+  step(2, 3);
+  EXPECT_LT(err, 0);
+  EXPECT_EQ(test_dims(paths, "Locations"), (std::vector<hsize_t>{1, 2, 3}));
+  EXPECT_EQ(test_dims(paths, "Times"), (std::vector<hsize_t>{1}));
+}
