@@ -99,3 +99,20 @@ TEST_F(wave_grid, size_limit_and_short_rows_stop) {
   EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR: Could not read wave input value: depth row j = 1"),
             std::string::npos);
 }
+
+TEST_F(wave_grid, each_later_spectrum_reads_its_own_water_level) {
+  test_write("grid.dep", "2 2 10\n3 3\n3 3\n");
+  test_write("levels.eta", "levels\n1\n0.5 0.5 0.5 0.5\n2\n1.0 1.0\n1.0 1.0\n");
+  wave_lib::grid_read();
+  EXPECT_FLOAT_EQ(wave_def.dep_in(1, 1), 3.5f);
+  wave_def.itms = 1;
+  wave_lib::pass_depth();  // the first spectrum keeps the set-up level
+  EXPECT_FLOAT_EQ(wave_def.dep_in(1, 1), 3.5f);
+  wave_def.itms = 2;
+  wave_lib::pass_depth();
+  EXPECT_FLOAT_EQ(wave_def.dep_in(2, 2), 4.0f);
+  EXPECT_FLOAT_EQ(wave_def.eta_grid(2, 2), 1.0f);
+  wave_def.itms = 3;
+  wave_lib::pass_depth();  // no further record: no water level
+  EXPECT_FLOAT_EQ(wave_def.eta_grid(2, 2), 0.0f);
+}
