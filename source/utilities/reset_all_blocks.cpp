@@ -28,6 +28,9 @@ void reset_all_blocks() {
   heat_def = heat_def_t{};
   bnd_def = bnd_def_t{};
   fric_def = fric_def_t{};
+  sed_def = sed_def_t{};
+  wave_flowgrid_def = wave_flowgrid_def_t{};
+  met_def = met_def_t{};
 }
 
 }  // namespace zefrin
