@@ -1,5 +1,6 @@
 // Friction settings: defaults, cards, set-up of the per-cell fields and the summary section.
 #include <algorithm>
+#include <charconv>
 #include <initializer_list>
 #include <string_view>
 
@@ -92,6 +93,13 @@ void check_not_negative_dataset(const array1<float>& field) {
                                  " " + std::string("       File: ") + rtrim_blanks(fric_def.fricfile),
                                  " " + std::string("       Path: ") + rtrim_blanks(fric_def.fricpath),
                                  "  Cell: " + std::to_string(i), "  Check input files and restart");
+}
+
+// The shortest text that reads back as x.
+std::string shortest(float x) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, r.ptr);
 }
 
 }  // namespace
@@ -201,7 +209,7 @@ void fric_init() {
   // 2. The input field.
   if ((fd.fricinput == 1 || fd.fricinput == 4) && fd.fricconst && !(fd.fricvalue >= 0.0f))
     diag_lib::diag_print_error("Negative bottom friction coefficient on card: " + fd.fricvaluecard,
-                               "  Value: " + ffmt::f(fd.fricvalue, 0, 6), "  Check ZEFRIN-Flow Card File");
+                               "  Value: " + shortest(fd.fricvalue), "  Check ZEFRIN-Flow Card File");
   if (!fd.fricconst) {
     switch (fd.fricinput) {
       case 1:
