@@ -136,6 +136,20 @@ TEST_F(test_flow_eddyvis, wet_edge_cell_takes_the_mean_of_its_wet_neighbours) {
   EXPECT_EQ(flow_def.vis(c), flow_def.visconst);  // no wet neighbour left
 }
 
+TEST_F(test_flow_eddyvis, dry_cell_between_two_wet_cells_of_a_mesh) {
+  // The mesh rule on a row of three cells: the dry middle cell takes the value of the wet neighbour with
+  // the higher cell number.
+  zefrin_def.noptset = 2;
+  test_setup(3, 2);
+  geo_def.npolycells = geo_def.ncells;
+  for (int i = 1; i <= geo_def.ncells; ++i) flow_def.h(i) = static_cast<float>(i);
+  const int mid = test_cell(2, 2), w = test_cell(1, 2), e = test_cell(3, 2);
+  for (int i = 1; i <= geo_def.ncells; ++i) flow_def.iwet(i) = i == w || i == e ? 1 : 0;
+  flow_eddyvis();
+  EXPECT_EQ(flow_def.vis(mid), flow_def.vis(std::max(w, e)));
+  EXPECT_NE(flow_def.vis(w), flow_def.vis(e));
+}
+
 TEST_F(test_flow_eddyvis, same_bits_with_one_and_four_threads) {
   zefrin_def.noptset = 5;
   test_setup(30, 5);

@@ -321,6 +321,21 @@ TEST_F(test_friction, eval_with_waves_and_bed_slopes) {
   EXPECT_FLOAT_EQ(fric_bed(2.0f, 0.0025f, fric_def.rough(1), 0.5f, 0, 0, 0, 0.5f, 0.5f, 8.0f, 0.0f), 0.0025f * uelwc);
 }
 
+TEST_F(test_friction, bed_form_roughness_sums_its_five_heights) {
+  test_grid(2, 2);
+  fric_init();  // dynamic kind: bed-form fields, d50 0.2 mm, d90 0.3 mm
+  flow_def.uv.fill(0.6f);
+  fric_def.iripple = 1;
+  fric_rough_eval();
+  const fric_def_t& f = fric_def;
+  EXPECT_FLOAT_EQ(f.roughgrain(1), 3.0f * 0.0003f);
+  EXPECT_FLOAT_EQ(f.roughripple(1), fric_lib::fric_rough_ripple(0.2f / 7.0f, 0.2f));  // Soulsby: 1000 d50
+  EXPECT_EQ(f.roughmega(1), 0.0f);                                                    // U >= 0.6 m/s
+  EXPECT_GT(f.roughtrans(1), 0.0f);                                                   // above the threshold
+  EXPECT_FLOAT_EQ(f.rough(1),
+                  (f.roughgrain(1) + f.roughdune(1) + f.roughmega(1) + f.roughripple(1) + f.roughtrans(1)) / 30.0f);
+}
+
 TEST_F(test_friction, eval_gives_the_same_bits_with_one_and_four_threads) {
   test_grid(40, 30);
   const int nc = geo_def.ncells;
