@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "flow/flow_def.h"
+#include "flow/flow_eddyvis.h"
 #include "flow/flow_pending_blocks.h"
-#include "flow/flow_state.h"
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_lib.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "geospatial/geospatial.h"
 #include "input/card_file.h"
 #include "main/zefrin_def.h"
+#include "orvid.h"
 #include "test_close.h"
 #include "test_workdir.h"
 #include "utilities/diag_def.h"
@@ -176,6 +178,59 @@ TEST_F(test_friction, init_fills_fields_from_constants_and_ghost_cells_follow) {
   EXPECT_TRUE(fric_def.roughripple.allocated());
   EXPECT_FLOAT_EQ(sed_def.d50(1), 0.0002f);
   EXPECT_FLOAT_EQ(sed_def.d90(1), 0.0003f);
+}
+
+// Writes one step of a scalar dataset (one value per grid-file cell) into an ORVID file of the test folder.
+void test_write_dataset(const std::string& file, const std::string& path, const std::vector<float>& v) {
+  orvid::ov_err_t err = 0;
+  hid_t f = -1, d = -1;
+  orvid::ov_create_file(file, orvid::orviddefs::readwrite, f, err);
+  ASSERT_GE(err, 0);
+  orvid::ov_create_scalar_dataset(f, path, "none", "Hours", -1, d, err);
+  ASSERT_GE(err, 0);
+  orvid::ov_write_scalar_timestep(d, 0.0, static_cast<int>(v.size()), v, err);
+  ASSERT_GE(err, 0);
+  orvid::ov_close_group(d, err);
+  orvid::ov_close_file(f, err);
+}
+
+TEST_F(test_friction, init_reads_datasets) {
+  test_grid(2, 2);
+  const geo_def_t& g = geo_def;
+  zefrin_def.flowpath = dir_.string() + "/";
+  const std::string file = (dir_ / "fric.h5").string();
+  // Manning values 0.03 everywhere but the grid-file cell 4; ghost cells follow their active neighbour.
+  test_write_dataset(file, "Bay/Mannings", {0.03f, 0.03f, 0.03f, 0.02f});
+  test_cards("MANNINGS_N_DATASET \"fric.h5\" \"Bay/Mannings\"\n");
+  fric_init();
+  for (int i = 1; i <= g.ncellsD; ++i) {
+    const int a = i <= g.ncells ? i : g.cell2cell(1, i) <= g.ncells && g.cell2cell(1, i) >= 1 ? g.cell2cell(1, i) : 0;
+    if (a >= 1) {
+      EXPECT_FLOAT_EQ(fric_def.coefman(i), g.active2full(a) == 4 ? 0.02f : 0.03f) << i;
+    }
+  }
+  // Roughness heights of 0 or below become the floor 1e-5 m, then a length of a thirtieth of it.
+  std::filesystem::remove(file);
+  test_write_dataset(file, "Bay/Rough", {0.03f, 0.0f, -1.0f, 0.003f});
+  fric_default();
+  test_cards("ROUGHNESS_HEIGHT_DATASET \"fric.h5\" \"Bay/Rough\"\n");
+  fric_init();
+  for (int i = 1; i <= g.ncells; ++i) {
+    const int k = g.active2full(i);
+    const float expect = k == 2 || k == 3 ? 1.0e-5f / 30.0f : (k == 1 ? 0.03f : 0.003f) / 30.0f;
+    EXPECT_FLOAT_EQ(fric_def.rough(i), expect) << i;
+  }
+  // A negative drag coefficient in a dataset stops the run naming the file and path.
+  std::filesystem::remove(file);
+  test_write_dataset(file, "Bay/Drag", {0.003f, 0.003f, -0.001f, 0.003f});
+  fric_default();
+  test_cards("BOTTOM_FRICTION_COEF_DATASET \"fric.h5\" \"Bay/Drag\"\n");
+  EXPECT_EQ(test_error_of([] { fric_init(); }), "Negative bottom friction coefficient in dataset");
+  std::ifstream in(diag_def.dgfile);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_NE(ss.str().find("        File: " + file), std::string::npos);
+  EXPECT_NE(ss.str().find("        Path: Bay/Drag"), std::string::npos);
 }
 
 TEST_F(test_friction, a_negative_drag_or_linear_coefficient_stops_naming_the_card) {
