@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
 
@@ -116,8 +118,17 @@ void diag_print_var(int i, int ieq) {
       " dux(i),duy(i),dvx(i),dvy(i)",
       reals({at(fd.dux, i), at(fd.duy, i), at(fd.dvx, i), at(fd.dvy, i)}),
   };
-  // The sediment section (equation 4) and the wave section come with those components.
+  // The sediment section of equation 4 comes with the sediment component.
   diag_print_lines(body);
+
+  if (zefrin_def.noptset >= 3) {
+    const wave_flowgrid_def_t& w = wave_flowgrid_def;
+    diag_print_lines({" Whgt(i),Wper(i),Wlen(i)", reals({at(w.Whgt, i), at(w.Wper, i), at(w.Wlen, i)}),
+                      " wavestrx(i),wavestry(i)", reals({at(w.wavestrx, i), at(w.wavestry, i)}),
+                      " wunitx(i),wunity(i)", reals({at(w.wunitx, i), at(w.wunity, i)}),
+                      " Worb(i),Worbrep(i)", reals({at(w.Worb, i), at(w.Worbrep, i)}),
+                      " us(i),vs(i)", reals({at(fd.us, i), at(fd.vs, i)})});
+  }
 }
 
 }  // namespace zefrin::diag_lib
