@@ -220,6 +220,12 @@ TEST_F(test_friction, init_reads_datasets) {
     const float expect = k == 2 || k == 3 ? 1.0e-5f / 30.0f : (k == 1 ? 0.03f : 0.003f) / 30.0f;
     EXPECT_FLOAT_EQ(fric_def.rough(i), expect) << i;
   }
+  // Values that cannot be read (one short of the grid): the roughness-dataset stop.
+  std::filesystem::remove(file);
+  test_write_dataset(file, "Bay/Short", {0.03f, 0.03f, 0.03f});
+  fric_default();
+  test_cards("MANNINGS_N_DATASET \"fric.h5\" \"Bay/Short\"\n");
+  EXPECT_EQ(test_error_of([] { fric_init(); }), "Could not find roughness dataset");
   // A negative drag coefficient in a dataset stops the run naming the file and path.
   std::filesystem::remove(file);
   test_write_dataset(file, "Bay/Drag", {0.003f, 0.003f, -0.001f, 0.003f});
