@@ -22,8 +22,7 @@
 #include "input/card_file.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"
-#include "test_close.h"
-#include "test_workdir.h"
+#include "flow/test_flow_fixture.h"
 #include "utilities/diag_def.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
@@ -31,19 +30,12 @@
 namespace zefrin {
 namespace {
 
-class test_friction : public ::testing::Test {
+class test_friction : public test_flow {
  protected:
   void SetUp() override {
-    dir_ = test_begin_in_folder("zefrin_fric_");
-    threads_ = current_thread_count();
-    geo_default();
-    flow_default();
+    test_flow::SetUp();
     fric_default();
     zefrin_def.noptset = 2;
-  }
-  void TearDown() override {
-    set_thread_count(threads_);
-    test_end_in_folder(dir_);
   }
 
   // Offers every line to fric_cards as the card loop does; each must be claimed.
@@ -68,29 +60,12 @@ class test_friction : public ::testing::Test {
     return "(no stop)";
   }
 
-  // A Cartesian grid of ni by nj cells of 10 m, 2 m deep, and the flow state at rest.
-  static void test_grid(int ni, int nj) {
-    geo_def_t& g = geo_def;
-    g.ni = ni;
-    g.nj = nj;
-    g.ncellsfull = ni * nj;
-    g.coordsi.allocate(ni);
-    g.coordsj.allocate(nj);
-    for (int i = 1; i <= ni; ++i) g.coordsi(i) = 10.0f * static_cast<float>(i);
-    for (int j = 1; j <= nj; ++j) g.coordsj(j) = 10.0f * static_cast<float>(j);
-    g.celltypes.allocate(g.ncellsfull);
-    g.griddepth.allocate(g.ncellsfull);
-    g.celltypes.fill(1);
-    g.griddepth.fill(2.0f);
-    geo_cart();
-    geo_init_cart();
-    flow_def.gravinv = 1.0f / flow_def.grav;
-    flow_alloc();
+  // A Cartesian grid of ni by nj cells of 10 m and the flow state at rest, 2 m deep.
+  static void test_grid_at_rest(int ni, int nj) {
+    test_grid(ni, nj);
+    test_alloc();
     flow_def.h.fill(2.0f);
   }
-
-  std::filesystem::path dir_;
-  int threads_ = 1;
 };
 
 TEST_F(test_friction, cards_set_the_input_kind_in_the_order_they_come) {
@@ -159,7 +134,7 @@ TEST_F(test_friction, card_errors) {
 }
 
 TEST_F(test_friction, init_fills_fields_from_constants_and_ghost_cells_follow) {
-  test_grid(3, 2);
+  test_grid_at_rest(3, 2);
   const geo_def_t& g = geo_def;
   test_cards("MANNINGS_N_CONSTANT 0.025\n");
   fric_init();
@@ -195,7 +170,7 @@ void test_write_dataset(const std::string& file, const std::string& path, const 
 }
 
 TEST_F(test_friction, init_reads_datasets) {
-  test_grid(2, 2);
+  test_grid_at_rest(2, 2);
   const geo_def_t& g = geo_def;
   zefrin_def.flowpath = dir_.string() + "/";
   const std::string file = (dir_ / "fric.h5").string();
@@ -240,7 +215,7 @@ TEST_F(test_friction, init_reads_datasets) {
 }
 
 TEST_F(test_friction, a_negative_drag_or_linear_coefficient_stops_naming_the_card) {
-  test_grid(2, 2);
+  test_grid_at_rest(2, 2);
   for (const char* text : {"BOTTOM_FRICTION_VALUE -0.002\n", "LINEAR_FRICTION_COEF_CONSTANT -1e-3\n",
                            "MANNINGS_N_CONSTANT -0.02\nBOTTOM_ROUGHNESS_METHOD COEFFICIENT\n"}) {
     fric_default();
@@ -316,7 +291,7 @@ TEST_F(test_friction, linear_friction_from_a_dataset_stops_before_the_log) {
 }
 
 TEST_F(test_friction, eval_converts_the_input_and_takes_the_bed_stress) {
-  test_grid(2, 1);
+  test_grid_at_rest(2, 1);
   flow_def.u.fill(0.5f);
   flow_def.h(1) = 10.0f;
   flow_def.h(2) = 40.0f;
@@ -350,7 +325,7 @@ TEST_F(test_friction, eval_converts_the_input_and_takes_the_bed_stress) {
 }
 
 TEST_F(test_friction, eval_with_waves_and_bed_slopes) {
-  test_grid(3, 3);
+  test_grid_at_rest(3, 3);
   const int nd = geo_def.ncellsD;
   wave_flowgrid_def_t& w = wave_flowgrid_def;
   for (array1<float>* a : {&w.Whgt, &w.Wper, &w.Worb, &w.Worbrep, &w.waveangle, &w.wavediss}) a->allocate(nd);
@@ -383,7 +358,7 @@ TEST_F(test_friction, eval_with_waves_and_bed_slopes) {
 }
 
 TEST_F(test_friction, bed_form_roughness_sums_its_five_heights) {
-  test_grid(2, 2);
+  test_grid_at_rest(2, 2);
   fric_init();  // dynamic kind: bed-form fields, d50 0.2 mm, d90 0.3 mm
   flow_def.uv.fill(0.6f);
   fric_def.iripple = 1;
@@ -398,7 +373,7 @@ TEST_F(test_friction, bed_form_roughness_sums_its_five_heights) {
 }
 
 TEST_F(test_friction, eval_gives_the_same_bits_with_one_and_four_threads) {
-  test_grid(40, 30);
+  test_grid_at_rest(40, 30);
   const int nc = geo_def.ncells;
   const int nd = geo_def.ncellsD;
   wave_flowgrid_def_t& w = wave_flowgrid_def;
