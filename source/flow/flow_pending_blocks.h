@@ -1,6 +1,7 @@
 // Variables of components not built yet that the flow model sets or reads, held here until those
 // components' own data blocks carry them (the roller's rol_def, the temperature model's heat_def, the
-// boundaries' bnd_def). Each holds only what the flow model needs, with the values of a run in which the
+// boundaries' bnd_def, the sediment model's sed_def, the wave coupling's wave_flowgrid_def, the
+// meteorological met_def). Each holds only what the flow model needs, with the values of a run in which the
 // component does nothing.
 #pragma once
 
@@ -11,6 +12,9 @@ namespace zefrin {
 // Roller switch set by the flow cards (to become part of ROL_DEF).
 struct rol_def_t {
   bool roller_mass_flux = false;
+  float roller_eff_coef = 0.0f;   // share of the breaking dissipation that goes through the roller
+  float roller_diss_coef = 0.0f;  // roller dissipation coefficient
+  array1<float> Eroller{"rol_def.Eroller"};  // (ncellsD) roller energy; unallocated without the roller
 };
 
 inline rol_def_t rol_def;
@@ -41,5 +45,51 @@ struct bnd_def_t {
 };
 
 inline bnd_def_t bnd_def;
+
+// Sediment settings and per-class fields that the flow-side routines read (to become part of SED_DEF).
+// Transport off: no classes, nothing allocated.
+struct sed_def_t {
+  bool sedtrans = false;  // sediment transport on
+  int nsed = 0;           // number of size classes
+  array1<float> wsfall{"sed_def.wsfall"};  // (nsed) fall velocity, m/s
+  array2<float> Crefk{"sed_def.Crefk"};    // (ncellsD, nsed) near-bed reference concentration
+  array2<float> epsvk{"sed_def.epsvk"};    // (ncellsD, nsed) vertical mixing coefficient, m^2/s
+};
+
+inline sed_def_t sed_def;
+
+// Wave fields on the flow grid (to become part of WAVE_FLOWGRID_DEF). Unallocated until the wave coupling
+// exists.
+struct wave_flowgrid_def_t {
+  array1<float> Whgt{"wave_flowgrid_def.Whgt"};          // wave height, m
+  array1<float> Wper{"wave_flowgrid_def.Wper"};          // period, s
+  array1<float> Wlen{"wave_flowgrid_def.Wlen"};          // wavelength, m
+  array1<float> Worbrep{"wave_flowgrid_def.Worbrep"};    // representative orbital velocity, m/s
+  array1<float> wavediss{"wave_flowgrid_def.wavediss"};  // breaking dissipation, W/m^2
+  array1<float> wunitx{"wave_flowgrid_def.wunitx"};      // unit vector of the wave direction
+  array1<float> wunity{"wave_flowgrid_def.wunity"};
+};
+
+inline wave_flowgrid_def_t wave_flowgrid_def;
+
+// Wind settings and fields (to become part of MET_DEF): no wind input, drag factor at its default. Wind
+// stresses are kinematic, m^2/s^2.
+struct met_def_t {
+  float dragfac = 0.4f;      // numerator of the wind drag law
+  bool windcurve = false;    // spatially uniform wind from a curve
+  bool windfield = false;    // gridded wind from field files
+  int windlagrangian = 0;    // 1: stress from the wind relative to the current
+  float windxcurve = 0.0f;   // curve wind, m/s
+  float windycurve = 0.0f;
+  float tauwindxcurve = 0.0f;  // curve wind stress
+  float tauwindycurve = 0.0f;
+  array1<float> windx{"met_def.windx"};  // (ncellsD) field wind, m/s
+  array1<float> windy{"met_def.windy"};
+  array1<float> tauwindx{"met_def.tauwindx"};  // (ncellsD) field wind stress
+  array1<float> tauwindy{"met_def.tauwindy"};
+  array1<float> tauwindcoef{"met_def.tauwindcoef"};  // (ncellsD) Lagrangian stress coefficient times cell area
+};
+
+inline met_def_t met_def;
 
 }  // namespace zefrin
