@@ -186,7 +186,10 @@ struct cell_source {
     return n;
   }
   // Cell m is the lower-left corner of a rectangle of centres m, E, NE, N: one north and one east face,
-  // E with one north face and a north neighbour; all four active.
+  // E with one north face and a north neighbour; all four active. Where a telescoping grid changes cell
+  // size these four can be a single face apart and still not a rectangle (a small cell with a large east
+  // neighbour): bilinear weights there would be plainly wrong, so the corners must line up, and such
+  // points go to the triangles.
   bool rectangle(int m, int& n, int& e, int& ne) const {
     if (faces_on(m, 1) != 1 || faces_on(m, 2) != 1) return false;
     e = c2c(2, m);
@@ -194,8 +197,11 @@ struct cell_source {
     ne = c2c(1, e);
     if (ne < 1) return false;
     n = c2c(1, m);
-    return n >= 1 && n <= ncells && e <= ncells && ne <= ncells;
+    if (!(n >= 1 && n <= ncells && e <= ncells && ne <= ncells)) return false;
+    return lined_up(x(n), x(m), dx(m)) && lined_up(y(e), y(m), dy(m)) && lined_up(x(ne), x(e), dx(e)) &&
+           lined_up(y(ne), y(n), dy(n));
   }
+  static bool lined_up(float a, float b, float size) { return std::fabs(a - b) <= 1.0e-4f * size; }
   // First triangle of centres (m, face neighbour k, face neighbour k+1) around m that holds the point.
   bool fan(int m, float xl, float yl, int& p, int& q, std::span<float> w) const {
     const int nf = ncface(m);

@@ -26,28 +26,6 @@ template <class T, int R>
   return ::testing::AssertionSuccess();
 }
 
-// Centres of cells of the given sizes, from half the first size on.
-array1<float> test_centres(const std::vector<float>& sizes, array1<float>& widths) {
-  const int n = static_cast<int>(sizes.size());
-  array1<float> c("centres");
-  c.allocate(n);
-  widths.allocate(n);
-  for (int i = 1; i <= n; ++i) {
-    widths(i) = sizes[static_cast<std::size_t>(i - 1)];
-    c(i) = i == 1 ? widths(1) / 2.0f : c(i - 1) + (widths(i - 1) + widths(i)) / 2.0f;
-  }
-  return c;
-}
-
-std::vector<float> test_uniform(int n, float d) { return std::vector<float>(static_cast<std::size_t>(n), d); }
-
-// Sizes that grow and shrink, so that no two neighbouring cells match.
-std::vector<float> test_stretched(int n, float d) {
-  std::vector<float> s;
-  for (int i = 0; i < n; ++i) s.push_back(d * (1.0f + 0.35f * static_cast<float>((i * 7) % 5) / 4.0f));
-  return s;
-}
-
 class test_tables_scan : public test_interp {
  protected:
   // The two source grids of cells: a telescoping grid with a refined block (joints on its edges), and a
@@ -80,35 +58,6 @@ class test_tables_scan : public test_interp {
     for (int k = 1; k <= b(1).ncells; ++k) b(1).cells(k) = cells[static_cast<std::size_t>(k - 1)];
   }
 };
-
-// The wave grids of the flow-to-wave checks: aligned with the flow grid at a quarter of the coarse size
-// (centres on cell centres, edges, corners and midpoints, a fifth outside on every side), and rotated and
-// stretched over the same area.
-struct test_wave {
-  float x0, y0, az;
-  std::vector<float> dxs, dys;
-};
-
-// A rotated wave grid of stretched cells about dx by dy over the flow grid and a fifth beyond every side.
-test_wave test_wave_over(float az, float dx, float dy) {
-  const geo_def_t& g = geo_def;
-  const double th = g.gridangle * 0.017453292, al = az * 0.017453292;
-  double lo[2] = {1e30, 1e30}, hi[2] = {-1e30, -1e30};
-  for (int m = 1; m <= g.ncells; ++m)
-    for (int c = 0; c < 4; ++c) {
-      const double x = g.x(m) + (c % 2 ? 0.5 : -0.5) * g.dx(m), y = g.y(m) + (c / 2 ? 0.5 : -0.5) * g.dy(m);
-      const double X = g.xorigin + x * std::cos(th) - y * std::sin(th), Y = g.yorigin + x * std::sin(th) + y * std::cos(th);
-      const double u = X * std::cos(al) + Y * std::sin(al), v = Y * std::cos(al) - X * std::sin(al);
-      lo[0] = std::min(lo[0], u), hi[0] = std::max(hi[0], u), lo[1] = std::min(lo[1], v), hi[1] = std::max(hi[1], v);
-    }
-  const double ex = 0.2 * (hi[0] - lo[0]), ey = 0.2 * (hi[1] - lo[1]);
-  const double u0 = lo[0] - ex, v0 = lo[1] - ey;
-  test_wave w{static_cast<float>(u0 * std::cos(al) - v0 * std::sin(al)), static_cast<float>(u0 * std::sin(al) + v0 * std::cos(al)),
-              az, {}, {}};
-  w.dxs = test_stretched(static_cast<int>((hi[0] - lo[0] + 2 * ex) / (1.175 * dx)) + 1, dx);
-  w.dys = test_stretched(static_cast<int>((hi[1] - lo[1] + 2 * ey) / (1.175 * dy)) + 1, dy);
-  return w;
-}
 
 TEST_F(test_tables_scan, tel2cart_tel2pts_and_tel2tel_match_the_scan) {
   for (int source = 0; source < 2; ++source) {

@@ -1,6 +1,7 @@
 // Grids for the table tests and the benchmark, as the text files the model reads or as plain arrays.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "geospatial/geo_def.h"
 #include "utilities/arrays.h"
 
 namespace zefrin {
@@ -115,17 +117,69 @@ inline std::string test_mixed_mesh_text(int nx, int ny, float d, float x0 = 0.0f
   return os.str();
 }
 
-// Sheared, slightly bent curvilinear grid of ni by nj nodes.
+// Sheared, slightly bent curvilinear grid of ni by nj nodes (bend 0: parallelograms; shear and tilt 0 as
+// well: rectangles).
 inline void test_make_curv(int ni, int nj, float d, array2<float>& xg, array2<float>& yg, float x0 = 0.0f,
-                           float y0 = 0.0f) {
+                           float y0 = 0.0f, float shear = 0.3f, float tilt = 0.1f, float bend = 0.05f) {
   xg.allocate(ni, nj);
   yg.allocate(ni, nj);
   for (int i = 1; i <= ni; ++i)
     for (int j = 1; j <= nj; ++j) {
       const float fi = static_cast<float>(i - 1), fj = static_cast<float>(j - 1);
-      xg(i, j) = x0 + d * (fi + 0.3f * fj);
-      yg(i, j) = y0 + d * (fj + 0.1f * fi + 0.05f * std::sin(0.7f * fi));
+      xg(i, j) = x0 + d * (fi + shear * fj);
+      yg(i, j) = y0 + d * (fj + tilt * fi + bend * std::sin(0.7f * fi));
     }
+}
+
+// Centres of cells of the given sizes, from half the first size on.
+inline array1<float> test_centres(const std::vector<float>& sizes, array1<float>& widths) {
+  const int n = static_cast<int>(sizes.size());
+  array1<float> c("centres");
+  c.allocate(n);
+  widths.allocate(n);
+  for (int i = 1; i <= n; ++i) {
+    widths(i) = sizes[static_cast<std::size_t>(i - 1)];
+    c(i) = i == 1 ? widths(1) / 2.0f : c(i - 1) + (widths(i - 1) + widths(i)) / 2.0f;
+  }
+  return c;
+}
+
+inline std::vector<float> test_uniform(int n, float d) { return std::vector<float>(static_cast<std::size_t>(n), d); }
+
+// Sizes that grow and shrink, so that no two neighbouring cells match.
+inline std::vector<float> test_stretched(int n, float d) {
+  std::vector<float> s;
+  for (int i = 0; i < n; ++i) s.push_back(d * (1.0f + 0.35f * static_cast<float>((i * 7) % 5) / 4.0f));
+  return s;
+}
+
+// The wave grids of the flow-to-wave checks: aligned with the flow grid at a quarter of the coarse size
+// (centres on cell centres, edges, corners and midpoints, a fifth outside on every side), and rotated and
+// stretched over the same area.
+struct test_wave {
+  float x0, y0, az;
+  std::vector<float> dxs, dys;
+};
+
+// A rotated wave grid of stretched cells about dx by dy over the flow grid and a fifth beyond every side.
+inline test_wave test_wave_over(float az, float dx, float dy) {
+  const geo_def_t& g = geo_def;
+  const double th = g.gridangle * 0.017453292, al = az * 0.017453292;
+  double lo[2] = {1e30, 1e30}, hi[2] = {-1e30, -1e30};
+  for (int m = 1; m <= g.ncells; ++m)
+    for (int c = 0; c < 4; ++c) {
+      const double x = g.x(m) + (c % 2 ? 0.5 : -0.5) * g.dx(m), y = g.y(m) + (c / 2 ? 0.5 : -0.5) * g.dy(m);
+      const double X = g.xorigin + x * std::cos(th) - y * std::sin(th), Y = g.yorigin + x * std::sin(th) + y * std::cos(th);
+      const double u = X * std::cos(al) + Y * std::sin(al), v = Y * std::cos(al) - X * std::sin(al);
+      lo[0] = std::min(lo[0], u), hi[0] = std::max(hi[0], u), lo[1] = std::min(lo[1], v), hi[1] = std::max(hi[1], v);
+    }
+  const double ex = 0.2 * (hi[0] - lo[0]), ey = 0.2 * (hi[1] - lo[1]);
+  const double u0 = lo[0] - ex, v0 = lo[1] - ey;
+  test_wave w{static_cast<float>(u0 * std::cos(al) - v0 * std::sin(al)), static_cast<float>(u0 * std::sin(al) + v0 * std::cos(al)),
+              az, {}, {}};
+  w.dxs = test_stretched(static_cast<int>((hi[0] - lo[0] + 2 * ex) / (1.175 * dx)) + 1, dx);
+  w.dys = test_stretched(static_cast<int>((hi[1] - lo[1] + 2 * ey) / (1.175 * dy)) + 1, dy);
+  return w;
 }
 
 }  // namespace zefrin

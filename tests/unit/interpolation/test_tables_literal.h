@@ -45,6 +45,12 @@ struct test_cells {
     return (*c2c)(1, e) > 0;
   }
   bool act(int c) const { return c >= 1 && c <= ncells; }
+  // The four centres form a rectangle (not so where cell sizes change between m and E).
+  bool lined_up(int m, int n, int e, int ne) const {
+    auto near = [](float a, float b, float s) { return std::fabs(a - b) <= 1.0e-4f * s; };
+    return near((*x)(n), (*x)(m), (*dx)(m)) && near((*y)(e), (*y)(m), (*dy)(m)) && near((*x)(ne), (*x)(e), (*dx)(e)) &&
+           near((*y)(ne), (*y)(n), (*dy)(n));
+  }
 };
 
 // Triangle (m, face k neighbour, face k+1 neighbour) search of one cell, returning the cells and weights.
@@ -92,7 +98,7 @@ inline void test_tel2cart(const test_cells& g, int nx, int ny, float x0, float y
       for (int m = 1; m <= g.ncells && kind == -2; ++m) {
         if (!g.marked(m)) continue;
         const int N = (*g.c2c)(1, m), E = (*g.c2c)(2, m), NE = (*g.c2c)(1, E);
-        if (!g.act(N) || !g.act(E) || !g.act(NE)) continue;
+        if (!g.act(N) || !g.act(E) || !g.act(NE) || !g.lined_up(m, N, E, NE)) continue;
         if (xl >= x(m) && yl >= y(m) && x(E) >= xl && y(N) >= yl) {
           const float s = std::clamp((xl - x(m)) / (x(E) - x(m)), 0.0f, 1.0f);
           const float t = std::clamp((yl - y(m)) / (y(N) - y(m)), 0.0f, 1.0f);
@@ -157,7 +163,7 @@ inline void test_tel_points(const test_cells& g, int n, const std::vector<float>
     for (int m = 1; m <= g.ncells && code == -2; ++m) {
       if (!g.marked(m)) continue;
       const int N = (*g.c2c)(1, m), E = (*g.c2c)(2, m), NE = (*g.c2c)(1, E);
-      if (!g.act(N) || !g.act(E) || !g.act(NE)) continue;
+      if (!g.act(N) || !g.act(E) || !g.act(NE) || !g.lined_up(m, N, E, NE)) continue;
       if (x(m) <= xl + 1e-15f && y(m) <= yl + 1e-15f && xl - 1e-15f <= x(E) && yl - 1e-15f <= y(N)) {
         const float s = (xl - x(m)) / (x(E) - x(m)), t = (yl - y(m)) / (y(N) - y(m));
         code = 4;
