@@ -1,10 +1,11 @@
 // Variables of components not built yet that the flow model sets or reads, held here until those
 // components' own data blocks carry them (the roller's rol_def, the temperature model's heat_def, the
-// boundaries' bnd_def, the sediment model's sed_def, the wave coupling's wave_flowgrid_def, the
-// meteorological met_def). Each holds only what the flow model needs, with the values of a run in which the
-// component does nothing.
+// boundaries' bnd_def, the sediment model's sed_def, the wave coupling's wave_flowgrid_def). Each holds
+// only what the flow model needs, with the values of a run in which the component does nothing. The
+// meteorological block is the component's own.
 #pragma once
 
+#include "meteorological/met_def.h"
 #include "utilities/arrays.h"
 
 namespace zefrin {
@@ -72,24 +73,5 @@ struct wave_flowgrid_def_t {
 
 inline wave_flowgrid_def_t wave_flowgrid_def;
 
-// Wind settings and fields (to become part of MET_DEF): no wind input, drag factor at its default. Wind
-// stresses are kinematic, m^2/s^2.
-struct met_def_t {
-  float dragfac = 0.4f;      // numerator of the wind drag law
-  bool windcurve = false;    // spatially uniform wind from a curve
-  bool windfield = false;    // gridded wind from field files
-  int windlagrangian = 0;    // 1: stress from the wind relative to the current
-  float windxcurve = 0.0f;   // curve wind, m/s
-  float windycurve = 0.0f;
-  float tauwindxcurve = 0.0f;  // curve wind stress
-  float tauwindycurve = 0.0f;
-  array1<float> windx{"met_def.windx"};  // (ncellsD) field wind, m/s
-  array1<float> windy{"met_def.windy"};
-  array1<float> tauwindx{"met_def.tauwindx"};  // (ncellsD) field wind stress
-  array1<float> tauwindy{"met_def.tauwindy"};
-  array1<float> tauwindcoef{"met_def.tauwindcoef"};  // (ncellsD) Lagrangian stress coefficient times cell area
-};
-
-inline met_def_t met_def;
 
 }  // namespace zefrin

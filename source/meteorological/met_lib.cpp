@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/flow_pending_blocks.h"
+#include "meteorological/met_def.h"
 
 namespace zefrin::met_lib {
 

@@ -8,6 +8,7 @@
 #include "geospatial/geospatial.h"
 #include "interpolation/interpolation.h"
 #include "main/zefrin_print.h"
+#include "meteorological/meteorological.h"
 #include "solvers/solv_lib.h"
 #include "stacking/prestart.h"
 #include "utilities/diag_lib.h"
@@ -23,6 +24,7 @@ const std::vector<setup_step>& default_steps() {
       {"GEO_DEFAULT", geo_default},
       {"FLOW_DEFAULT", flow_default},
       {"SOLV_DEFAULT", solv_default},
+      {"MET_DEFAULT", met_default},
       {"DER_DEFAULT", der_default},
       {"DIAG_DEFAULT", diag_lib::diag_default},
   };
@@ -34,6 +36,7 @@ const std::vector<card_step>& card_steps() {
       {"IGNR_CARDS", ignr_cards},
       {"GEO_CARDS", geo_cards},
       {"FLOW_CARDS", flow_cards},
+      {"MET_CARDS", met_cards},
       {"DIAG_CARDS", diag_lib::diag_cards},
       {"DER_CARDS", der_cards},
   };
@@ -47,6 +50,7 @@ const std::vector<setup_step>& init_steps() {
       {"FLOW_INIT", flow_init},
       {"INTERP_INIT", interp_init},
       {"DER_INIT", der_init},
+      {"MET_INIT", met_init},
   };
   return steps;
 }
@@ -57,6 +61,7 @@ const std::vector<setup_step>& print_steps() {
       {"DIAG_PRINT", diag_lib::diag_print},
       {"GEO_PRINT", geo_print_step},
       {"FLOW_PRINT", flow_print},
+      {"MET_PRINT", met_print},
   };
   return steps;
 }
