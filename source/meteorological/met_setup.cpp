@@ -77,6 +77,9 @@ void met_init() {
   }
   // 8. Hourly rain and evaporation rates; without a file the card values hold for the whole run.
   if (m.rainevap && !m.rainevapfile.empty()) {
+    std::string folder, base, ext;
+    fileparts(m.rainevapfile, folder, base, ext);
+    if (folder.empty() && !zefrin_def.flowpath.empty()) m.rainevapfile = zefrin_def.flowpath + m.rainevapfile;
     in_lib::open_or_stop(m.rainevapunit, m.rainevapfile);
     m.rainevap_open = true;
     std::string header;
