@@ -21,6 +21,13 @@ namespace {
 
 constexpr float deg2rad = 0.017453292f;
 
+// Names written without a folder are read from the control file's folder; the names themselves stay as
+// written for the summary.
+std::string in_control_folder(const std::string& name) {
+  if (filepath(name).empty() && !zefrin_def.flowpath.empty()) return zefrin_def.flowpath + name;
+  return name;
+}
+
 std::string curve_ext(const std::string& name) {
   std::string ext = fileext(name);
   lowercase(ext);
@@ -62,7 +69,7 @@ void windcurve_init() {
     int nvals = 0;
     float reftime = 0.0f;
     array2<float> values;
-    in_lib::read_tsd(m.windfile, name, units, nvals, m.nwindcurve, reftime, m.windcurvetime, values);
+    in_lib::read_tsd(in_control_folder(m.windfile), name, units, nvals, m.nwindcurve, reftime, m.windcurvetime, values);
     if (nvals < 2) diag_lib::diag_print_error("Wind curve needs speed and direction columns: " + m.windfile);
     tsd_hours(m.nwindcurve, reftime, m.windcurvetime);
     m.windcurvex.allocate(m.nwindcurve);
@@ -73,8 +80,8 @@ void windcurve_init() {
     }
   } else if (ext == "xys") {
     int n2 = 0;
-    in_lib::read_xys(m.windfile, m.nwindcurve, m.windcurvetime, m.windcurvex);
-    in_lib::read_xys(m.windpath, n2, m.windcurvetime, m.windcurvey);
+    in_lib::read_xys(in_control_folder(m.windfile), m.nwindcurve, m.windcurvetime, m.windcurvex);
+    in_lib::read_xys(in_control_folder(m.windpath), n2, m.windcurvetime, m.windcurvey);
     if (n2 != m.nwindcurve)
       diag_lib::diag_print_error("Time series length in wind speed and direction ", "  files do not match");
   }

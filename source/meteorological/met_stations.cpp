@@ -186,6 +186,7 @@ void metsta_init() {
       }
     } else if (ext.starts_with("xys")) {
       int n2 = 0;
+      if (filepath(s.path).empty() && !z.flowpath.empty()) s.path = z.flowpath + s.path;
       in_lib::read_xys(s.file, s.ntimes, s.times, s.wx);
       in_lib::read_xys(s.path, n2, s.times, s.wy);
       if (n2 != s.ntimes)
