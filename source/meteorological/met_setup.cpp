@@ -87,13 +87,17 @@ void met_init() {
     rainevap_read_next();
     m.rainevaptime = 0.0f;
   }
-  // 9.
+  met_eval();
+  // The per-cell wind arrays of a stress file hold stresses: no wind velocity or speed output.
+  if (m.windformat == 7) m.out_windmag = m.out_windvel = false;
+}
+
+void met_eval() {
+  const auto& m = met_def;
   if (m.windcurve) windcurve_eval();
   if (m.prescurve) prescurve_eval();
   if (m.windfield || m.presfield) windpresfield_eval();
   if (m.metstawind || m.metstapres) metsta_eval();
-  // 10. The per-cell wind arrays of a stress file hold stresses.
-  if (m.windformat == 7) m.out_windmag = m.out_windvel = false;
 }
 
 void rainevap_read_next() {

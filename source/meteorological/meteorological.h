@@ -21,6 +21,10 @@ void metsta_block(card_file& ctl);
 // ---- Set-up, summary and per-step forcing
 void met_init();
 void met_print();
+// The forcing of the current time, in the order the flow step needs it: wind curve, pressure curve, fields,
+// stations (each when on). Called at set-up and at the start of every flow step, after the boundary
+// evaluation and the wetting and drying.
+void met_eval();
 // Lagrangian stress coefficient per active cell from the wind relative to the current.
 void wind_lagrangian_update();
 // Next hourly rain/evaporation line, when the file is open; the end of the file stops the run.
