@@ -74,6 +74,29 @@ TEST_F(test_met_field, first_oceanweather_record_after_the_start) {
   EXPECT_FLOAT_EQ(met_def.windy(1), 0.0f);
 }
 
+// An Oceanweather grid is geographic: on a UTM flow grid its points are converted, and the grid file
+// lists them in that projection with the anemometer height.
+TEST_F(test_met_field, oceanweather_grid_in_the_flow_grid_projection) {
+  geo_def.gridproj = projection_type{1, 1, 17, 2, 9, 2, 0.0f};  // NAD83 UTM zone 17, metres
+  std::string header = "iLat=   2iLong=   2DX=1.0000DY=1.0000SWLat=25.000  SWLon=-82.00  DT=200507070000";
+  test_write("w.win", "Oceanweather WIN\n" + header + "\n1 1 1 1\n0 0 0 0\n");
+  test_setup("OCEANWEATHER_WIND_FILE w.win\nOUTPUT_WIND_PRESSURE_GRID ON\n");
+  const auto& m = met_def;
+  // 81 W is zone 17's central meridian, where the easting is the false easting.
+  EXPECT_TRUE(test_close(m.metgridx(2, 2), 500000.0, 0.5));
+  EXPECT_TRUE(test_close(m.metgridx(1, 2), 500000.0, 0.5));
+  EXPECT_LT(m.metgridx(2, 1), 450000.0f);
+  EXPECT_GT(m.metgridy(1, 1), m.metgridy(2, 1) + 100000.0f);  // row 1 is the northern one
+  std::istringstream grid(test_read((dir_ / "wind_grid.xyz").string()));
+  std::string line;
+  int n = 0;
+  while (std::getline(grid, line)) {
+    ++n;
+    EXPECT_TRUE(line.ends_with(" 10.000")) << line;
+  }
+  EXPECT_EQ(n, 4);
+}
+
 // Bilinear weights on a parallelogram grid reproduce a linear pressure at every cell, and the gradient
 // of the cell values is the field's own.
 TEST_F(test_met_field, linear_pressure_on_a_sheared_grid) {
