@@ -201,8 +201,9 @@ void read_stdmetfile(const std::string& station, const std::string& folder, floa
     std::string line;
     f.read_line(line);
     f.read_line(line);
-    for (int k = 1; k <= 9000; ++k) {
-      if (!f.read_line(line)) break;
+    // Read to the end of the file (or past the end of the run): a file of sub-hourly records holds far
+    // more lines than a year has hours.
+    while (f.read_line(line)) {
       int iy = 0, im = 0, id = 0, ih = 0, imin = 0;
       float wd = 0.0f, ws = 0.0f, skip = 0.0f, p = 0.0f;
       list_reader r(line);

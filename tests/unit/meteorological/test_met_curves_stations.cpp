@@ -120,6 +120,23 @@ TEST_F(test_met_series, standard_station_files) {
   const float expected[] = {0.0f, 0.5f, 2.0f, 3.5f};
   for (int k = 1; k <= 4; ++k) EXPECT_TRUE(test_close(s.times(k), expected[k - 1], 0.1)) << k;
   EXPECT_TRUE(test_close(s.wx(3), 8.0, 1e-5));
+
+  // Ten-minute records over 64 days: more lines than a year has hours, every one kept.
+  std::string year = head;
+  int n = 0;
+  for (int day = 1; day <= 64; ++day)
+    for (int minute = 0; minute < 1440; minute += 10, ++n) {
+      char date[32];
+      std::snprintf(date, sizeof date, "2005 %02d %02d %02d %02d", day <= 31 ? 1 : (day <= 59 ? 2 : 3),
+                    day <= 31 ? day : (day <= 59 ? day - 31 : day - 59), minute / 60, minute % 60);
+      year += rec(date, 180, 4);
+    }
+  test_write("TENh2005.txt", year);
+  time_lib::calendar2julian(2005, 1, 1, 0, 0, 0, zefrin_def.jdstart);
+  zefrin_def.tdurhrs = 64.0f * 24.0f;
+  test_setup("MET_STATION_BEGIN\n NAME TEN\n PATH " + dir_.string() + "/\n COORDINATES 0 0\nEND\n");
+  ASSERT_EQ(met_def.metsta(1).ntimes, n);
+  EXPECT_TRUE(test_close(met_def.metsta(1).times(n), 64.0 * 24.0 - 1.0 / 6.0, 0.1));
 }
 
 }  // namespace
