@@ -118,6 +118,7 @@ void met_cards(card_file& ctl, const std::string& kw, bool& found) {
   if (kw == "WIND_OUT_TIMES_LIST") {
     m.wind_itlist = read_int(ctl, kw);
   } else if (wind_setting_card(ctl, kw, true)) {
+    // read there
   } else if (kw == "WIND_INPUT_CURVE") {
     card_dataset(ctl, z.mpfile, z.flowpath, m.windfile, m.windpath);
     m.windcurve = true;
@@ -218,6 +219,7 @@ void windcurve_block(card_file& ctl) {
     } else if (kw == "STATION_PATH") {
       m.windpath = read_word(ctl, kw);
     } else if (wind_setting_card(ctl, kw, false)) {
+      // read there
     } else if (is_card(kw, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {
       proj_horiz_block(ctl, m.windproj);
     } else if (is_card(kw, {"WIND_CURVE_END", "END"})) {
