@@ -24,6 +24,7 @@ struct fric_settings_t {
   float fricscale = 1.0f;    // factor on the friction input; no card sets it
   std::string fricfile;      // ORVID file of the friction dataset
   std::string fricpath;      // dataset path in fricfile
+  std::string fricvaluecard;  // the card that gave fricvalue, for messages
   bool wallfric = true;      // wall friction at faces of wet cells beside dry ones
   float wallfac = 1.0f;      // factor on rough for the wall friction coefficient
   bool bedslopefric = false;  // bed-slope friction factor updated while morphology changes the bed

@@ -32,8 +32,6 @@ struct q3d_cell {
   float wx = 0.0f, wy = 0.0f, zsn = 0.0f, z0n = 0.0f, kappa = 0.0f, nx = 0.0f, ny = 0.0f, nb = 0.0f, ns = 0.0f;
 };
 
-bool waves_k() { return zefrin_def.noptset >= 3 && wave_flowgrid_def.wavediss.allocated(); }
-
 // Step 1: current relative to the wave mass flux and the bed stress along it.
 void cell_bed_stress(int i, q3d_cell& c) {
   const flow_def_t& fd = flow_def;
@@ -61,7 +59,7 @@ void cell_surface_stress(int i, float& taux, float& tauy, float& ustars) {
   const met_def_t& md = met_def;
   taux = 0.0f;
   tauy = 0.0f;
-  if (waves_k()) {
+  if (waves_on_flow_grid()) {
     const wave_flowgrid_def_t& w = wave_flowgrid_def;
     const rol_def_t& r = rol_def;
     const float h = std::max(fd.h(i), fd.hmin);
@@ -136,7 +134,7 @@ void cell_outer(int i, q3d_cell& c) {
 }
 
 // The surf-zone test of the dispersion and profile routines.
-bool in_surf_zone(int i) { return waves_k() && wave_flowgrid_def.wavediss(i) > 0.001f; }
+bool in_surf_zone(int i) { return waves_on_flow_grid() && wave_flowgrid_def.wavediss(i) > 0.001f; }
 
 // Steps of the dispersion and profile routines; true on the surf-zone path.
 bool cell_dispersion_steps(int i, q3d_cell& c) {

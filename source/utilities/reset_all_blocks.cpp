@@ -28,11 +28,11 @@ void reset_all_blocks() {
   rol_def = rol_def_t{};
   heat_def = heat_def_t{};
   bnd_def = bnd_def_t{};
+  fric_def = fric_def_t{};
   sed_def = sed_def_t{};
   wave_flowgrid_def = wave_flowgrid_def_t{};
   met_def = met_def_t{};
   q3d_def = q3d_def_t{};
-  fric_def = fric_def_t{};
 }
 
 }  // namespace zefrin
