@@ -141,3 +141,24 @@ TEST_F(test_met_series, standard_station_files) {
 
 }  // namespace
 }  // namespace zefrin
+
+namespace zefrin {
+namespace {
+
+// Hourly rain and evaporation: the header is passed over, each call takes the next hour, the end stops.
+TEST_F(test_met, rain_evaporation_file) {
+  test_write("rain.txt", "rain evap (m/hr)\n0.01 0.002\n0.03 0.0\n");
+  test_cards("RAIN_EVAP_INPUT_CURVE rain.txt\n");
+  met_init();
+  EXPECT_TRUE(met_def.rainevap_open);
+  EXPECT_FLOAT_EQ(met_def.rain, 0.01f);
+  EXPECT_FLOAT_EQ(met_def.evap, 0.002f);
+  rainevap_read_next();
+  EXPECT_FLOAT_EQ(met_def.rain, 0.03f);
+  EXPECT_FLOAT_EQ(met_def.evap, 0.0f);
+  EXPECT_THROW(rainevap_read_next(), run_stopped);
+  EXPECT_NE(test_take_log().find("ERROR: Rain/evaporation file ended: "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zefrin
