@@ -9,6 +9,7 @@
 #include "friction/fric_lib.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "meteorological/met_def.h"
 #include "meteorological/met_lib.h"
 #include "quasi3d/q3d_def.h"
 #include "quasi3d/q3d_lib.h"

@@ -9,6 +9,7 @@
 #include "friction/fric_def.h"
 #include "friction/fric_lib.h"
 #include "input/card_file.h"
+#include "meteorological/met_def.h"
 #include "quasi3d/q3d_def.h"
 #include "quasi3d/q3d_lib.h"
 #include "quasi3d/quasi3d.h"
