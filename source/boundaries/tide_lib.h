@@ -90,6 +90,20 @@ void tdb_interp_tri(int npts, const array2<int>& index, const array2<float>& wei
                     const array2<float>& amp, const array2<float>& pha, array2<float>& pamp, array2<float>& ppha,
                     const tdb_vel_t* vel = nullptr);
 
+// The constituents of a TARVEN-format database ("TALVIK..." or "HESSMORA7..."; files <path>/talvik.grd and
+// .tdb, or hessmora7.*) at points given in the database's coordinates: the mesh is cut to the elements
+// with a node in the points' rectangle, and values are interpolated in the containing triangle (amplitude
+// 0, phase 0 outside every kept triangle). ncon as for tdb_tarven_read. With vel given, the u and v
+// components too. Amplitude and phase arrays are (npts, ncon), phases in degrees in [0, 360).
+struct tarven_vel_t {
+  array2<float> uamp{"tide_tarven.puamp"}, upha{"tide_tarven.pupha"}, vamp{"tide_tarven.pvamp"},
+      vpha{"tide_tarven.pvpha"};
+};
+void tide_tarven(const std::string& dbname, const std::string& dbpath, int npts, const array1<float>& x,
+                 const array1<float>& y, int nreq, const array1<std::string>& reqnames, int& ncon,
+                 array1<std::string>& names, array1<float>& speeds, array2<float>& amp, array2<float>& pha,
+                 tarven_vel_t* vel = nullptr);
+
 // Amplitude and phase (degrees, [0, 360)) of the complex sum re + i im.
 void tide_polar_k(float re, float im, float& amp, float& pha);
 
