@@ -106,7 +106,7 @@ void tidal_data(int iyr, array1<std::string>& names, array1<float>& speeds, arra
   }
 }
 
-tide_orbit_t tide_orbit(double year, double dayofyear, double hour) {
+tide_orbit_t orbit(double year, double dayofyear, double hour) {
   // Days from 0 h on 1 January 1900 are 365 y + d; d counts the Gregorian leap days in between (1900
   // itself is common), so years before 1900 and after 2000 stay on the right day.
   const int iyear = static_cast<int>(std::lround(year));
@@ -209,8 +209,16 @@ void tide_equil_k(const tide_orbit_t& v0, const tide_orbit_t& u, double v[ntidec
   for (int k = 1; k <= ntidecon; ++k) v[k] = reduce(vl[k]);
 }
 
+void nfacs(double year, double dayofyear, double hour, double f[ntidecon + 1]) {
+  tide_nodal_k(orbit(year, dayofyear, hour), true, f);
+}
+
+void gterms(double year, double day1, double hour1, double day2, double hour2, double v[ntidecon + 1]) {
+  tide_equil_k(orbit(year, day1, hour1), orbit(year, day2, hour2), v);
+}
+
 void tide_year_rule(int year, double f[ntidecon + 1], double v[ntidecon + 1]) {
-  const tide_orbit_t e = tide_orbit(static_cast<double>(year), 1.0, 0.0);
+  const tide_orbit_t e = orbit(static_cast<double>(year), 1.0, 0.0);
   tide_nodal_k(e, false, f);
   tide_equil_k(e, e, v);
 }
@@ -237,11 +245,9 @@ void tide_fac(int iyr, int imo, int iday, float hr, float days, int ncon, array1
   const double hrstart = static_cast<double>(hr);
   const double hrmid = hrstart + static_cast<double>(days) * 24.0 / 2.0;
 
-  const tide_orbit_t emid = tide_orbit(static_cast<double>(iyr), dayofyear, hrmid);
-  const tide_orbit_t estart = tide_orbit(static_cast<double>(iyr), dayofyear, hrstart);
   double f[ntidecon + 1], v[ntidecon + 1];
-  tide_nodal_k(emid, true, f);
-  tide_equil_k(estart, emid, v);
+  nfacs(static_cast<double>(iyr), dayofyear, hrmid, f);
+  gterms(static_cast<double>(iyr), dayofyear, hrstart, dayofyear, hrmid, v);
 
   speeds.allocate(ncon);
   fnodal.allocate(ncon);

@@ -37,7 +37,7 @@ struct tide_orbit_t {
   double ai = 0, pp = 0;                         // inclination I of the lunar orbit to the equator; P = p - xi
   double t = 0;                                  // hour angle of the mean Sun, 180 + 15 hour
 };
-tide_orbit_t tide_orbit(double year, double dayofyear, double hour);
+tide_orbit_t orbit(double year, double dayofyear, double hour);
 
 // Nodal factors of the 37 constituents (1-based, index 0 unused) at the elements e. With exact_m1l2 off,
 // M1 and L2 get 1 (the yearly tables' convention); with it on, their own nodal formulas.
@@ -45,6 +45,10 @@ void tide_nodal_k(const tide_orbit_t& e, bool exact_m1l2, double f[ntidecon + 1]
 // Equilibrium arguments V0+u in [0, 360) of the 37 constituents (1-based): V0 from the elements v0 (s, p,
 // h, p1, T), u from the elements u (xi, nu, nu', nu'', I, P).
 void tide_equil_k(const tide_orbit_t& v0, const tide_orbit_t& u, double v[ntidecon + 1]);
+// Nodal factors (M1, L2 by their own formulas) at a year, day of year and hour, unrounded.
+void nfacs(double year, double dayofyear, double hour, double f[ntidecon + 1]);
+// V0+u with V0 at (day1, hour1) and u at (day2, hour2) of the year, unrounded.
+void gterms(double year, double day1, double hour1, double day2, double hour2, double v[ntidecon + 1]);
 // The yearly tables' rule, unrounded: f and V0+u at 0 h on 1 January of the year (1-based).
 void tide_year_rule(int year, double f[ntidecon + 1], double v[ntidecon + 1]);
 // The same rounded to three decimals as the tables hold (V0+u of 360.000 becomes 0).

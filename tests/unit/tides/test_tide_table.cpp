@@ -161,8 +161,8 @@ TEST(test_tide_table, lookup_edges) {
 
 // A speed is the hourly rate of its equilibrium argument, and the species its number of cycles per day.
 TEST(test_tide_table, speeds_are_rates_of_the_arguments) {
-  const tide_orbit_t e0 = tide_orbit(2016.0, 100.0, 0.0);
-  const tide_orbit_t e1 = tide_orbit(2016.0, 100.0, 1.0);
+  const tide_orbit_t e0 = orbit(2016.0, 100.0, 0.0);
+  const tide_orbit_t e1 = orbit(2016.0, 100.0, 1.0);
   double v0[ntidecon + 1], v1[ntidecon + 1];
   tide_equil_k(e0, e0, v0);
   tide_equil_k(e1, e0, v1);  // u held, V0 advanced one hour
@@ -181,8 +181,8 @@ TEST(test_tide_table, years_join_without_a_day_lost) {
   for (int year = tide_year1 + 1; year <= tide_year2; ++year) {
     const int prev = year - 1;
     const bool leap = (prev % 4 == 0 && prev % 100 != 0) || prev % 400 == 0;
-    const tide_orbit_t a = tide_orbit(year, 1.0, 0.0);
-    const tide_orbit_t b = tide_orbit(prev, leap ? 366.0 : 365.0, 24.0);
+    const tide_orbit_t a = orbit(year, 1.0, 0.0);
+    const tide_orbit_t b = orbit(prev, leap ? 366.0 : 365.0, 24.0);
     EXPECT_TRUE(test_close(test_angle_diff(a.s, b.s), 0.0, 4e-4)) << year;
     EXPECT_TRUE(test_close(test_angle_diff(a.h, b.h), 0.0, 2e-5)) << year;
   }
