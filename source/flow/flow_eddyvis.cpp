@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "flow/flow_def.h"
+#include "flow/flow_eddyvis.h"
 #include "flow/flow_pending_blocks.h"
-#include "flow/flow_state.h"
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_lib.h"
@@ -18,72 +18,88 @@ namespace {
 
 constexpr float visdry = 1.0e-6f;  // m^2/s, dry cells of the models 3 to 5
 
-// Step 1: the model's value in every active cell. Each iteration writes only its own cell.
+// Inputs of step 1, read-only views taken once per call.
+struct cell_inputs {
+  view_nd<const float, 1> h, dux, duy, dvx, dvy, uv, cfrict, ustar, diswall, whgt, worb, wdiss;
+  view_nd<const int, 1> iwet;
+  float viscon, visbot, vishor, vishor2, vishor4, vismax, rhow, viswave, visbrk;
+};
+
+// Step 1 for one model, with or without waves, so that the cell loop holds only the chosen formula. Each
+// iteration writes only its own cell.
+template <int Model, bool Waves>
+void cell_loop(const cell_inputs& in, view_nd<float, 1> vis, int nc) {
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    float base = 0.0f;
+    const float b = in.visbot * in.ustar(i) * in.h(i);
+    if constexpr (Model == 1) {
+      base = in.visbot * in.cfrict(i) * in.uv(i) * in.h(i) + in.viscon;
+    } else if constexpr (Model == 2) {
+      base = b + in.viscon;
+    } else {
+      if (in.iwet(i) == 0) {
+        vis(i) = visdry;  // no wave terms, no limit
+        continue;
+      }
+      const float sx = in.duy(i) + in.dvx(i);
+      const float s2 = 2.0f * in.dux(i) * in.dux(i) + sx * sx + 2.0f * in.dvy(i) * in.dvy(i);
+      if constexpr (Model == 3) {
+        base = std::sqrt(in.vishor4 * s2 + b * b) + in.viscon;
+      } else if constexpr (Model == 4) {
+        const float l = 0.41f * std::min(in.vishor * in.h(i), in.diswall(i));
+        const float l2 = l * l;
+        base = std::sqrt(l2 * l2 * s2 + b * b) + in.viscon;
+      } else {
+        base = b + in.viscon + in.vishor2 * std::sqrt(s2);
+      }
+    }
+    if constexpr (Waves) {
+      const float wv = in.viswave * in.whgt(i) * in.worb(i);
+      const float br = in.visbrk * in.h(i) * std::pow(std::max(in.wdiss(i), 1.0e-15f) / in.rhow, 0.33333f);
+      base = base + wv + br;
+    }
+    vis(i) = std::min(base, in.vismax);
+  }
+}
+
+template <int Model>
+void cell_loop_waves(bool waves, const cell_inputs& in, view_nd<float, 1> vis, int nc) {
+  if (waves)
+    cell_loop<Model, true>(in, vis, nc);
+  else
+    cell_loop<Model, false>(in, vis, nc);
+}
+
+// Step 1: the model's value in every active cell; the model and the wave test are settled here, once.
 void cell_values() {
   const flow_def_t& fd = flow_def;
   const int model = fd.mturb;
   if (model < 0 || model > 5) return;
   const int nc = geo_def.ncells;
   const auto vis = flow_def.vis.view();
-  const float viscon = fd.visconst;
   if (model == 0) {
+    const float viscon = fd.visconst;
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i) vis(i) = viscon;
     return;
   }
-  const float visbot = fd.visbot;
-  const float vishor = fd.vishor;
-  const float vishor2 = fd.vishorarea;
-  const float vishor4 = fd.vishorarea2;
-  const float vismax = fd.vismax;
-  const float rhow = fd.rhow;
-  const auto h = std::as_const(fd.h).view();
-  const auto dux = std::as_const(fd.dux).view();
-  const auto duy = std::as_const(fd.duy).view();
-  const auto dvx = std::as_const(fd.dvx).view();
-  const auto dvy = std::as_const(fd.dvy).view();
-  const auto iwet = std::as_const(fd.iwet).view();
-  const auto uv = std::as_const(fd.uv).view();
-  const auto cfrict = std::as_const(fric_def.cfrict).view();
-  const auto ustar = std::as_const(fric_def.ustar).view();
-  const auto diswall = std::as_const(fd.diswall).view();
-  const bool waves = waves_on_flow_grid();
   const wave_flowgrid_def_t& w = wave_flowgrid_def;
-  const auto whgt = std::as_const(w.Whgt).view();
-  const auto worb = std::as_const(w.Worb).view();
-  const auto wdiss = std::as_const(w.wavediss).view();
-  const float viswave = fd.viswave;
-  const float visbrk = fd.visbrk;
-
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    float base = 0.0f;
-    const float b = visbot * ustar(i) * h(i);
-    if (model == 1) {
-      base = visbot * cfrict(i) * uv(i) * h(i) + viscon;
-    } else if (model == 2) {
-      base = b + viscon;
-    } else if (iwet(i) == 0) {
-      vis(i) = visdry;  // models 3 to 5: no wave terms, no limit
-      continue;
-    } else {
-      const float s2 = 2.0f * dux(i) * dux(i) + (duy(i) + dvx(i)) * (duy(i) + dvx(i)) + 2.0f * dvy(i) * dvy(i);
-      if (model == 3) {
-        base = std::sqrt(vishor4 * s2 + b * b) + viscon;
-      } else if (model == 4) {
-        const float l = 0.41f * std::min(vishor * h(i), diswall(i));
-        const float l2 = l * l;
-        base = std::sqrt(l2 * l2 * s2 + b * b) + viscon;
-      } else {
-        base = b + viscon + vishor2 * std::sqrt(s2);
-      }
-    }
-    if (waves) {
-      const float wv = viswave * whgt(i) * worb(i);
-      const float br = visbrk * h(i) * std::pow(std::max(wdiss(i), 1.0e-15f) / rhow, 0.33333f);
-      base = base + wv + br;
-    }
-    vis(i) = std::min(base, vismax);
+  const cell_inputs in{std::as_const(fd.h).view(),   std::as_const(fd.dux).view(),
+                       std::as_const(fd.duy).view(), std::as_const(fd.dvx).view(),
+                       std::as_const(fd.dvy).view(), std::as_const(fd.uv).view(),
+                       std::as_const(fric_def.cfrict).view(), std::as_const(fric_def.ustar).view(),
+                       std::as_const(fd.diswall).view(), std::as_const(w.Whgt).view(),
+                       std::as_const(w.Worb).view(), std::as_const(w.wavediss).view(),
+                       std::as_const(fd.iwet).view(), fd.visconst, fd.visbot, fd.vishor, fd.vishorarea,
+                       fd.vishorarea2, fd.vismax, fd.rhow, fd.viswave, fd.visbrk};
+  const bool waves = waves_on_flow_grid();
+  switch (model) {
+    case 1: cell_loop_waves<1>(waves, in, vis, nc); break;
+    case 2: cell_loop_waves<2>(waves, in, vis, nc); break;
+    case 3: cell_loop_waves<3>(waves, in, vis, nc); break;
+    case 4: cell_loop_waves<4>(waves, in, vis, nc); break;
+    default: cell_loop_waves<5>(waves, in, vis, nc); break;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "derivatives/der_lib.h"
 #include "derivatives/derivatives.h"
 #include "flow/flow_def.h"
+#include "flow/flow_eddyvis.h"
 #include "flow/flow_imp.h"
 #include "flow/flow_imp_utils.h"
 #include "flow/flow_lib.h"

@@ -7,11 +7,6 @@
 
 namespace zefrin {
 
-// Horizontal eddy viscosity: cell values vis by the turbulence model (with wave and breaking terms when
-// waves act on the flow), ghost copies at open boundaries, the wet/dry-edge treatment, then face values
-// visk (0 unless both cells are wet).
-void flow_eddyvis();
-
 // Velocity gradients (wet-cell operator, configured limiter), face pressures, face depths (at least hmin)
 // and the Green-Gauss pressure gradients of the active cells.
 void flow_grad_interp();

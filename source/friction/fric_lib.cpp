@@ -138,8 +138,7 @@ float wall_coef(float dist, float z0) {
 }
 
 void wall_gamma(float nu, float y, float z0, float U, float& gamma) {
-  const float c = kappa / std::log(y / std::min(std::max(z0, 1.0e-6f), y));
-  const float gamma0 = c * c * U;
+  const float gamma0 = wall_coef(y, z0) * U;  // the log-law start, finite where z0 reaches the wall
   gamma = gamma0;
   for (int it = 1; it <= 10; ++it) {
     const float ustar = std::sqrt(std::fabs(gamma * U));

@@ -19,7 +19,7 @@ namespace zefrin::fric_lib {
 float wall_coef(float dist, float z0);
 
 // Wall-shear coefficient gamma (tau/rho = gamma U) of a rough-wall law at distance y, iterated at most
-// ten times from the log-law start value.
+// ten times from the log-law start value wall_coef(y, z0) U.
 void wall_gamma(float nu, float y, float z0, float U, float& gamma);
 
 // ---- Mean bed stress ------------------------------------------------------------------------------------

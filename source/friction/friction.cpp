@@ -321,8 +321,7 @@ std::vector<std::string> fric_summary_lines() {
       if (fd.fricconst) {
         out.push_back("    Constant Linear Friction Coeff: " + f(fd.fricvalue, 6, 3) + " ");
       } else {
-        // Reached only from fric_print's caller through the stop below.
-        return out;
+        return out;  // fric_print stops the run here: a linear friction must be one constant
       }
       break;
     default:

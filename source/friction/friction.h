@@ -30,4 +30,17 @@ void fric_eval();
 float fric_bed(float h, float cd, float z0, float u, float v, float us, float vs, float Worb, float Worbrep,
                float Wper, float wavedir);
 
+// Bed-form roughness (not called during a run): the grain, dune, megaripple, ripple and transport roughness
+// heights of every active cell from the grain sizes, the flow and the waves, and rough as their sum over 30.
+void fric_rough_eval();
+
+// The five roughness heights (m) of one location: depth h, grain sizes d50 and d90, current speed U, wave
+// orbital velocity Uw, period T and direction phiw, cell area, time step dt (the Soulsby-Whitehouse ripples
+// relax over it; their height, length and direction are updated in place).
+struct fric_roughness_out {
+  float grain = 0.0f, dune = 0.0f, mega = 0.0f, ripple = 0.0f, trans = 0.0f;
+};
+fric_roughness_out fric_roughness(float h, float d50, float d90, float U, float Uw, float T, float phiw, float area,
+                                  float dt, float& ripplehgt, float& ripplelen, float& rippledir);
+
 }  // namespace zefrin

@@ -8,6 +8,7 @@
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
+#include "flow/flow_eddyvis.h"
 #include "flow/flow_imp.h"
 #include "flow/flow_imp_utils.h"
 #include "flow/flow_state.h"

@@ -8,43 +8,13 @@
 
 #include "boundaries/bnd_def.h"
 #include "boundaries/boundaries.h"
-#include "geospatial/geo_def.h"
-#include "geospatial/geospatial.h"
-#include "test_workdir.h"
-#include "utilities/run_stopped.h"
+#include "flow/test_flow_fixture.h"
 
 namespace zefrin {
 namespace {
 
-class test_boundaries : public ::testing::Test {
+class test_boundaries : public test_flow {
  protected:
-  void SetUp() override {
-    dir_ = test_begin_in_folder("zefrin_bnd_");
-    geo_default();
-  }
-  void TearDown() override { test_end_in_folder(dir_); }
-
-  static void test_grid(int ni, int nj) {
-    geo_def_t& g = geo_def;
-    g.ni = ni;
-    g.nj = nj;
-    g.ncellsfull = ni * nj;
-    g.coordsi.allocate(ni);
-    g.coordsj.allocate(nj);
-    for (int i = 1; i <= ni; ++i) g.coordsi(i) = 10.0f * static_cast<float>(i);
-    for (int j = 1; j <= nj; ++j) g.coordsj(j) = 10.0f * static_cast<float>(j);
-    g.celltypes.allocate(g.ncellsfull);
-    g.griddepth.allocate(g.ncellsfull);
-    g.celltypes.fill(1);
-    g.griddepth.fill(1.0f);
-    geo_cart();
-    geo_init_cart();
-  }
-  static int test_cell(int i, int j) {
-    for (int m = 1; m <= geo_def.ncells; ++m)
-      if (geo_def.icell(m) == i && geo_def.jcell(m) == j) return m;
-    return 0;
-  }
   // Strings set by hand: each a list of (cell, face).
   static void test_strings(const std::vector<std::vector<std::pair<int, int>>>& strings) {
     bnd_def_t& b = bnd_def;
@@ -63,20 +33,18 @@ class test_boundaries : public ::testing::Test {
       }
     }
   }
-  static std::vector<std::pair<int, int>> test_walls() {
+  static std::vector<std::pair<int, int>> test_wall_list() {
     std::vector<std::pair<int, int>> w;
     for (int n = 1; n <= bnd_def.nwall; ++n) w.emplace_back(bnd_def.wallcell(n), bnd_def.wallface(n));
     return w;
   }
-
-  std::filesystem::path dir_;
 };
 
 TEST_F(test_boundaries, every_ghost_face_is_a_wall_without_open_strings) {
   test_grid(3, 3);
   bnd_init();
   EXPECT_EQ(bnd_def.nbndstr, 0);
-  const auto w = test_walls();
+  const auto w = test_wall_list();
   ASSERT_EQ(w.size(), 12u);
   EXPECT_TRUE(std::is_sorted(w.begin(), w.end()));  // by cell, then face
   for (auto [c, k] : w) EXPECT_GT(geo_def.cell2cell(k, c), geo_def.ncells);
@@ -88,7 +56,7 @@ TEST_F(test_boundaries, open_string_faces_are_not_walls) {
   const std::vector<std::pair<int, int>> str = {{test_cell(1, 1), west}, {test_cell(1, 2), west}, {test_cell(1, 3), west}};
   test_strings({str});
   bnd_init_walls();
-  const auto w = test_walls();
+  const auto w = test_wall_list();
   EXPECT_EQ(w.size(), 9u);
   for (const auto& p : str) EXPECT_EQ(std::find(w.begin(), w.end(), p), w.end());
   // Listed twice, still not walls.

@@ -1,6 +1,7 @@
 // Horizontal eddy viscosity on small Cartesian grids of 10 m cells (mean area 100 m^2). The model values
 // are checked against the closure formulas evaluated by hand: Falconer's depth-mean form, the parabolic
 // profile nu = c u* h, Smagorinsky's subgrid form and the mixing length 0.41 l.
+#include "flow/flow_eddyvis.h"
 #include "flow/flow_imp_utils.h"
 #include "friction/fric_def.h"
 #include "interpolation/interpolation.h"
@@ -134,6 +135,20 @@ TEST_F(test_flow_eddyvis, wet_edge_cell_takes_the_mean_of_its_wet_neighbours) {
   for (int k = 1; k <= 4; ++k) flow_def.iwet(geo_def.cell2cell(k, c)) = 0;
   flow_eddyvis();
   EXPECT_EQ(flow_def.vis(c), flow_def.visconst);  // no wet neighbour left
+}
+
+TEST_F(test_flow_eddyvis, dry_cell_between_two_wet_cells_of_a_mesh) {
+  // The mesh rule on a row of three cells: the dry middle cell takes the value of the wet neighbour with
+  // the higher cell number.
+  zefrin_def.noptset = 2;
+  test_setup(3, 2);
+  geo_def.npolycells = geo_def.ncells;
+  for (int i = 1; i <= geo_def.ncells; ++i) flow_def.h(i) = static_cast<float>(i);
+  const int mid = test_cell(2, 2), w = test_cell(1, 2), e = test_cell(3, 2);
+  for (int i = 1; i <= geo_def.ncells; ++i) flow_def.iwet(i) = i == w || i == e ? 1 : 0;
+  flow_eddyvis();
+  EXPECT_EQ(flow_def.vis(mid), flow_def.vis(std::max(w, e)));
+  EXPECT_NE(flow_def.vis(w), flow_def.vis(e));
 }
 
 TEST_F(test_flow_eddyvis, same_bits_with_one_and_four_threads) {

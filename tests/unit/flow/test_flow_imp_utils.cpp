@@ -153,14 +153,19 @@ TEST_F(test_flow_imp_utils, cell_dump_of_a_cartesian_and_a_mesh_cell) {
   fd.su(c) = std::nanf("");
   fric_def.cfrict(c) = 0.0025f;
   fd.vis(c) = 0.01f;
+  zefrin_def.noptset = 2;  // flow only: the dump ends after the flow section
   testing::internal::CaptureStdout();
   diag_lib::diag_print_var(c, 2);
   const std::string console = testing::internal::GetCapturedStdout();
   const std::string log = test_take_log();
   EXPECT_EQ(console, log);
   EXPECT_EQ(log, test_golden("dump_cartesian.txt"));
-  // Any grid but a Cartesian one: local coordinates and no index line; no equation line for index 9.
+  // Any grid but a Cartesian one: local coordinates and no index line; no equation line for index 9. With
+  // waves acting on the flow the wave section follows.
   geo_def.igridtype = 2;
+  zefrin_def.noptset = 4;
+  wave_flowgrid_def.Whgt.allocate(geo_def.ncellsD);
+  wave_flowgrid_def.Whgt(c) = 0.75f;
   testing::internal::CaptureStdout();
   diag_lib::diag_print_var(c, 9);
   testing::internal::GetCapturedStdout();

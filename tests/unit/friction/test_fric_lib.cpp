@@ -67,6 +67,12 @@ TEST_F(test_fric_lib, wall_coefficient_and_its_floors) {
   const float at_floor = std::pow(0.4f / std::log(2.0f), 2.0f);
   EXPECT_FLOAT_EQ(wall_coef(0.01f, 0.01f), at_floor);
   EXPECT_FLOAT_EQ(wall_coef(0.01f, 0.05f), at_floor);
+  // The iterated wall function: a slow flow close to the wall ends in the viscous sublayer, gamma = nu/y.
+  float gamma = 0.0f;
+  wall_gamma(1.0e-6f, 0.01f, 1.0e-6f, 0.001f, gamma);
+  EXPECT_FLOAT_EQ(gamma, 1.0e-4f);
+  wall_gamma(1.0e-6f, 0.01f, 0.05f, 0.001f, gamma);  // z0 beyond the wall distance: still finite
+  EXPECT_TRUE(std::isfinite(gamma));
 }
 
 TEST_F(test_fric_lib, wave_friction_factors_at_two_relative_roughnesses) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,8 @@
 #include "geospatial/geospatial.h"
 #include "input/card_file.h"
 #include "main/zefrin_def.h"
-#include "test_close.h"
-#include "test_workdir.h"
+#include "orvid.h"
+#include "flow/test_flow_fixture.h"
 #include "utilities/diag_def.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
@@ -29,19 +30,12 @@
 namespace zefrin {
 namespace {
 
-class test_friction : public ::testing::Test {
+class test_friction : public test_flow {
  protected:
   void SetUp() override {
-    dir_ = test_begin_in_folder("zefrin_fric_");
-    threads_ = current_thread_count();
-    geo_default();
-    flow_default();
+    test_flow::SetUp();
     fric_default();
     zefrin_def.noptset = 2;
-  }
-  void TearDown() override {
-    set_thread_count(threads_);
-    test_end_in_folder(dir_);
   }
 
   // Offers every line to fric_cards as the card loop does; each must be claimed.
@@ -66,29 +60,12 @@ class test_friction : public ::testing::Test {
     return "(no stop)";
   }
 
-  // A Cartesian grid of ni by nj cells of 10 m, 2 m deep, and the flow state at rest.
-  static void test_grid(int ni, int nj) {
-    geo_def_t& g = geo_def;
-    g.ni = ni;
-    g.nj = nj;
-    g.ncellsfull = ni * nj;
-    g.coordsi.allocate(ni);
-    g.coordsj.allocate(nj);
-    for (int i = 1; i <= ni; ++i) g.coordsi(i) = 10.0f * static_cast<float>(i);
-    for (int j = 1; j <= nj; ++j) g.coordsj(j) = 10.0f * static_cast<float>(j);
-    g.celltypes.allocate(g.ncellsfull);
-    g.griddepth.allocate(g.ncellsfull);
-    g.celltypes.fill(1);
-    g.griddepth.fill(2.0f);
-    geo_cart();
-    geo_init_cart();
-    flow_def.gravinv = 1.0f / flow_def.grav;
-    flow_alloc();
+  // A Cartesian grid of ni by nj cells of 10 m and the flow state at rest, 2 m deep.
+  static void test_grid_at_rest(int ni, int nj) {
+    test_grid(ni, nj);
+    test_alloc();
     flow_def.h.fill(2.0f);
   }
-
-  std::filesystem::path dir_;
-  int threads_ = 1;
 };
 
 TEST_F(test_friction, cards_set_the_input_kind_in_the_order_they_come) {
@@ -157,7 +134,7 @@ TEST_F(test_friction, card_errors) {
 }
 
 TEST_F(test_friction, init_fills_fields_from_constants_and_ghost_cells_follow) {
-  test_grid(3, 2);
+  test_grid_at_rest(3, 2);
   const geo_def_t& g = geo_def;
   test_cards("MANNINGS_N_CONSTANT 0.025\n");
   fric_init();
@@ -178,8 +155,67 @@ TEST_F(test_friction, init_fills_fields_from_constants_and_ghost_cells_follow) {
   EXPECT_FLOAT_EQ(sed_def.d90(1), 0.0003f);
 }
 
+// Writes one step of a scalar dataset (one value per grid-file cell) into an ORVID file of the test folder.
+void test_write_dataset(const std::string& file, const std::string& path, const std::vector<float>& v) {
+  orvid::ov_err_t err = 0;
+  hid_t f = -1, d = -1;
+  orvid::ov_create_file(file, orvid::orviddefs::readwrite, f, err);
+  ASSERT_GE(err, 0);
+  orvid::ov_create_scalar_dataset(f, path, "none", "Hours", -1, d, err);
+  ASSERT_GE(err, 0);
+  orvid::ov_write_scalar_timestep(d, 0.0, static_cast<int>(v.size()), v, err);
+  ASSERT_GE(err, 0);
+  orvid::ov_close_group(d, err);
+  orvid::ov_close_file(f, err);
+}
+
+TEST_F(test_friction, init_reads_datasets) {
+  test_grid_at_rest(2, 2);
+  const geo_def_t& g = geo_def;
+  zefrin_def.flowpath = dir_.string() + "/";
+  const std::string file = (dir_ / "fric.h5").string();
+  // Manning values 0.03 everywhere but the grid-file cell 4; ghost cells follow their active neighbour.
+  test_write_dataset(file, "Bay/Mannings", {0.03f, 0.03f, 0.03f, 0.02f});
+  test_cards("MANNINGS_N_DATASET \"fric.h5\" \"Bay/Mannings\"\n");
+  fric_init();
+  for (int i = 1; i <= g.ncellsD; ++i) {
+    const int a = i <= g.ncells ? i : g.cell2cell(1, i) <= g.ncells && g.cell2cell(1, i) >= 1 ? g.cell2cell(1, i) : 0;
+    if (a >= 1) {
+      EXPECT_FLOAT_EQ(fric_def.coefman(i), g.active2full(a) == 4 ? 0.02f : 0.03f) << i;
+    }
+  }
+  // Roughness heights of 0 or below become the floor 1e-5 m, then a length of a thirtieth of it.
+  std::filesystem::remove(file);
+  test_write_dataset(file, "Bay/Rough", {0.03f, 0.0f, -1.0f, 0.003f});
+  fric_default();
+  test_cards("ROUGHNESS_HEIGHT_DATASET \"fric.h5\" \"Bay/Rough\"\n");
+  fric_init();
+  for (int i = 1; i <= g.ncells; ++i) {
+    const int k = g.active2full(i);
+    const float expect = k == 2 || k == 3 ? 1.0e-5f / 30.0f : (k == 1 ? 0.03f : 0.003f) / 30.0f;
+    EXPECT_FLOAT_EQ(fric_def.rough(i), expect) << i;
+  }
+  // Values that cannot be read (one short of the grid): the roughness-dataset stop.
+  std::filesystem::remove(file);
+  test_write_dataset(file, "Bay/Short", {0.03f, 0.03f, 0.03f});
+  fric_default();
+  test_cards("MANNINGS_N_DATASET \"fric.h5\" \"Bay/Short\"\n");
+  EXPECT_EQ(test_error_of([] { fric_init(); }), "Could not find roughness dataset");
+  // A negative drag coefficient in a dataset stops the run naming the file and path.
+  std::filesystem::remove(file);
+  test_write_dataset(file, "Bay/Drag", {0.003f, 0.003f, -0.001f, 0.003f});
+  fric_default();
+  test_cards("BOTTOM_FRICTION_COEF_DATASET \"fric.h5\" \"Bay/Drag\"\n");
+  EXPECT_EQ(test_error_of([] { fric_init(); }), "Negative bottom friction coefficient in dataset");
+  std::ifstream in(diag_def.dgfile);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_NE(ss.str().find("        File: " + file), std::string::npos);
+  EXPECT_NE(ss.str().find("        Path: Bay/Drag"), std::string::npos);
+}
+
 TEST_F(test_friction, a_negative_drag_or_linear_coefficient_stops_naming_the_card) {
-  test_grid(2, 2);
+  test_grid_at_rest(2, 2);
   for (const char* text : {"BOTTOM_FRICTION_VALUE -0.002\n", "LINEAR_FRICTION_COEF_CONSTANT -1e-3\n",
                            "MANNINGS_N_CONSTANT -0.02\nBOTTOM_ROUGHNESS_METHOD COEFFICIENT\n"}) {
     fric_default();
@@ -255,7 +291,7 @@ TEST_F(test_friction, linear_friction_from_a_dataset_stops_before_the_log) {
 }
 
 TEST_F(test_friction, eval_converts_the_input_and_takes_the_bed_stress) {
-  test_grid(2, 1);
+  test_grid_at_rest(2, 1);
   flow_def.u.fill(0.5f);
   flow_def.h(1) = 10.0f;
   flow_def.h(2) = 40.0f;
@@ -289,7 +325,7 @@ TEST_F(test_friction, eval_converts_the_input_and_takes_the_bed_stress) {
 }
 
 TEST_F(test_friction, eval_with_waves_and_bed_slopes) {
-  test_grid(3, 3);
+  test_grid_at_rest(3, 3);
   const int nd = geo_def.ncellsD;
   wave_flowgrid_def_t& w = wave_flowgrid_def;
   for (array1<float>* a : {&w.Whgt, &w.Wper, &w.Worb, &w.Worbrep, &w.waveangle, &w.wavediss}) a->allocate(nd);
@@ -321,8 +357,23 @@ TEST_F(test_friction, eval_with_waves_and_bed_slopes) {
   EXPECT_FLOAT_EQ(fric_bed(2.0f, 0.0025f, fric_def.rough(1), 0.5f, 0, 0, 0, 0.5f, 0.5f, 8.0f, 0.0f), 0.0025f * uelwc);
 }
 
+TEST_F(test_friction, bed_form_roughness_sums_its_five_heights) {
+  test_grid_at_rest(2, 2);
+  fric_init();  // dynamic kind: bed-form fields, d50 0.2 mm, d90 0.3 mm
+  flow_def.uv.fill(0.6f);
+  fric_def.iripple = 1;
+  fric_rough_eval();
+  const fric_def_t& f = fric_def;
+  EXPECT_FLOAT_EQ(f.roughgrain(1), 3.0f * 0.0003f);
+  EXPECT_FLOAT_EQ(f.roughripple(1), fric_lib::fric_rough_ripple(0.2f / 7.0f, 0.2f));  // Soulsby: 1000 d50
+  EXPECT_EQ(f.roughmega(1), 0.0f);                                                    // U >= 0.6 m/s
+  EXPECT_GT(f.roughtrans(1), 0.0f);                                                   // above the threshold
+  EXPECT_FLOAT_EQ(f.rough(1),
+                  (f.roughgrain(1) + f.roughdune(1) + f.roughmega(1) + f.roughripple(1) + f.roughtrans(1)) / 30.0f);
+}
+
 TEST_F(test_friction, eval_gives_the_same_bits_with_one_and_four_threads) {
-  test_grid(40, 30);
+  test_grid_at_rest(40, 30);
   const int nc = geo_def.ncells;
   const int nd = geo_def.ncellsD;
   wave_flowgrid_def_t& w = wave_flowgrid_def;
