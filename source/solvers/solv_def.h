@@ -107,6 +107,10 @@ struct solv_def_t {
   // Kept for benchmarks and tests; the solvers themselves report nothing.
   int nitlast = 0;
   int nmatvec = 0;
+  // Seconds spent in solve() and, within it, in building the incomplete factorisation; accumulated over
+  // the run for benchmarks.
+  double tsolve = 0.0;
+  double tfactor = 0.0;
 };
 
 inline solv_def_t solv_def;
