@@ -18,6 +18,8 @@
 #include "geospatial/geo_def.h"
 #include "input/card_file.h"
 #include "main/zefrin_def.h"
+#include "meteorological/met_def.h"
+#include "meteorological/meteorological.h"
 #include "schemes/comp_lib.h"
 #include "schemes/defcor.h"
 #include "solvers/solv_def.h"
@@ -84,15 +86,10 @@ void rain_evaporation() {
   const geo_def_t& g = geo_def;
   met_def_t& m = met_def;
   const float dt = zefrin_def.dtime;
-  m.raintime += dt;
-  if (m.raintime >= 3600.0f) {
-    m.raintime -= 3600.0f;
-    float r = m.rain, e = m.evap;
-    // A series that has run out keeps its last rates.
-    if (list_read(m.raincurve, r, e) == io_ok) {
-      m.rain = r;
-      m.evap = e;
-    }
+  m.rainevaptime += dt;
+  if (m.rainevaptime >= 3600.0f) {
+    m.rainevaptime -= 3600.0f;
+    rainevap_read_next();
   }
   const float ramp = zefrin_def.ramp;
   const float dw = fd.grav * ramp * (m.rain - m.evap) * dt / 3600.0f;
@@ -139,8 +136,8 @@ bool flow_imp_attempt() {
   // Boundary forcing is evaluated here once open boundaries exist.
   flow_wetdry(0);
   der_update();
-  // Wave quantities and the meteorological forcing of the new level are evaluated here with those
-  // components; until then their fields stand as the stand-in blocks hold them.
+  // Wave quantities of the new level are evaluated here with the wave coupling.
+  met_eval();
 
   diag_lib::diag_print_message(" ",
                                "ntime=" + ffmt::i(z.ntime, 8) + ",  dt=" + ffmt::f(z.dtime, 8, 3) + ", time=" +
@@ -154,6 +151,7 @@ bool flow_imp_attempt() {
   fd.iter = 1;
   while (fd.iter <= fd.maxit) {
     const int it = fd.iter;
+    if (met_def.windlagrangian == 1) wind_lagrangian_update();
     coeffsourcesink_uv(fn);
     deferred_correction(fd.iadvsch);
     bound_uv();

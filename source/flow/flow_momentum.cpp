@@ -9,6 +9,7 @@
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "meteorological/met_def.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {

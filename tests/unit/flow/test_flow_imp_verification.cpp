@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "flow/test_flow_imp_fixture.h"
-#include "flow/flow_pending_blocks.h"
+#include "meteorological/met_def.h"
+#include "meteorological/met_lib.h"
 #include "solvers/solv_def.h"
 #include "test_close.h"
 
@@ -96,8 +97,18 @@ TEST_F(test_flow_imp, wind_set_up_balances_the_stress_whatever_the_friction) {
     test_setup(std::string("AVERAGE_LATITUDE 0.0\n") + friction +
                "HYDRO_TIMESTEP 300.0 sec\nDURATION_RUN 30.0 hrs\nDURATION_RAMP 0.0 hrs\n");
     test_start_level([](double, double) { return 0.0; });
-    met_def.windcurve = true;
-    met_def.tauwindxcurve = static_cast<float>(tau);
+    // A steady east wind whose drag gives the stress tau.
+    met_def_t& m = met_def;
+    float lo = 1.0f, hi = 40.0f;
+    for (int k = 0; k < 60; ++k) {
+      const float w = 0.5f * (lo + hi);
+      (met_lib::wind_drag_hsu(w) * m.rhoratio * w * w < static_cast<float>(tau) ? lo : hi) = w;
+    }
+    m.windcurve = true;
+    m.nwindcurve = 3;
+    m.windcurvetime = array1_of<float>("met_def.windcurvetime", 1, {0.0f, 100.0f, 200.0f});
+    m.windcurvex = array1_of<float>("met_def.windcurvex", 1, {lo, lo, lo});
+    m.windcurvey = array1_of<float>("met_def.windcurvey", 1, {0.0f, 0.0f, 0.0f});
     test_steps(300);
 
     // Least-squares slope of the level over x, and the largest current.
@@ -115,6 +126,7 @@ TEST_F(test_flow_imp, wind_set_up_balances_the_stress_whatever_the_friction) {
     const double fit = (n * sxy - sx * sy) / (n * sxx - sx * sx);
     // Measured: the slope within 0.03 % (the depth itself varies by 0.2 % along the basin), currents of
     // 1.4e-7 m/s.
+    EXPECT_TRUE(test_close(m.tauwindxcurve, tau, 0.0, 1e-5)) << m.tauwindxcurve;
     EXPECT_TRUE(test_close(fit, slope, 0.0, 0.003)) << fit;
     EXPECT_LT(umax, 1e-6);
   }
