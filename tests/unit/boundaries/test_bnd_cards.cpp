@@ -18,7 +18,7 @@ class test_bnd_cards : public test_bnd {
     test_bnd::SetUp();
     test_file("bnd.bid", "1\n2\n1 2\n");
     test_file("flux.xys", "XY 1 2\n0 1\n1 2\n");
-    test_file("wse.tsd", "WSE m 3 2 01/01/2000 00:00:00\n0 1 2\n3600 1 2\n");
+    test_file("wse.tsd", "WSE m 3 2 \"01/01/2000 00:00:00\"\n0 1 2\n3600 1 2\n");
   }
   // A boundary block around the given lines, on string 1 of bnd.bid.
   static std::string test_block(const std::string& body) {
