@@ -304,6 +304,27 @@ void bndcopy2ghost(array1<float>& var) {
   }
 }
 
+void bnd_start_values() {
+  const flow_def_t& f = flow_def;
+  bnd_def_t& b = bnd_def;
+  auto levels = [&](int count, auto& list) {
+    for (int s = 1; s <= count; ++s)
+      for (int j = 1; j <= list(s).ncells; ++j) list(s).wseini(j) = f.eta(list(s).cells(j));
+  };
+  auto velocities = [&](int count, auto& list) {
+    for (int s = 1; s <= count; ++s)
+      for (int j = 1; j <= list(s).ncells; ++j) {
+        list(s).uini(j) = f.u(list(s).cells(j));
+        list(s).vini(j) = f.v(list(s).cells(j));
+      }
+  };
+  levels(b.ntidal, b.tidalbnd);
+  levels(b.nsinglewse, b.singlewsebnd);
+  levels(b.nmultiwse, b.multiwsebnd);
+  levels(b.nmultiwsevel, b.multiwsevelbnd);
+  velocities(b.nmultiwsevel, b.multiwsevelbnd);
+}
+
 // ---- Summary -------------------------------------------------------------------------------------------
 
 namespace {

@@ -90,6 +90,10 @@ void bnd_init_strings();
 // by cell and then face. A string face that leads nowhere stops the run.
 void bnd_init_walls();
 
+// Start values of the ramp: each string cell's water level (and velocity, for strings that prescribe
+// one) after the initial condition has been read.
+void bnd_start_values();
+
 // The boundary section of the summary, to the console and the log.
 void bnd_print();
 // The same; then, with write_ascii, every open string as a cell string into outprefix + ".bid" (never over
