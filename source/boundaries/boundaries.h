@@ -102,4 +102,11 @@ void bnd_print(bool write_ascii, const std::string& outprefix);
 // Writes the all-strings list as a ".bid" file.
 void bnd_write_bid(const std::string& file);
 
+// Momentum boundary treatment of an outer iteration: spu and spv from sp with side-wall friction toward
+// dry cells and walls (when on), and u = v = 0 rows for dry cells.
+void bound_uv();
+// Pressure-correction boundary treatment: the equation of every dry cell replaced by a weighted mean of
+// its neighbours' corrected pressures.
+void bound_pp();
+
 }  // namespace zefrin

@@ -57,13 +57,33 @@ struct wave_flowgrid_def_t {
 
 inline wave_flowgrid_def_t wave_flowgrid_def;
 
-// Rain and evaporation (to become part of MET_DEF): off.
+// Rain, evaporation, wind and atmospheric pressure (to become part of MET_DEF): all off. The wind
+// stresses are kinematic (stress over water density, m^2/s^2); the flow step multiplies them by the cell
+// area. A test may set a uniform stress here (windcurve with tauwindxcurve, tauwindycurve).
 struct met_def_t {
   bool rainevap = false;
   float rain = 0.0f;  // m/hr
   float evap = 0.0f;  // m/hr
   card_file raincurve;         // rain and evaporation rates, one pair per hour
   float raintime = 0.0f;       // s since the last pair was read
+
+  bool windcurve = false;      // uniform wind from a curve
+  bool windfield = false;      // gridded wind field
+  bool metstawind = false;     // wind from met stations
+  bool presfield = false;      // gridded atmospheric pressure
+  bool metstapres = false;     // atmospheric pressure from met stations
+  int windlagrangian = 0;      // 1: stress from the wind relative to the current
+  float windxcurve = 0.0f;     // uniform wind, m/s
+  float windycurve = 0.0f;
+  float tauwindxcurve = 0.0f;  // uniform kinematic wind stress, m^2/s^2
+  float tauwindycurve = 0.0f;
+  array1<float> windx{"met_def.windx"};            // (ncellsD) wind, m/s
+  array1<float> windy{"met_def.windy"};
+  array1<float> tauwindx{"met_def.tauwindx"};      // (ncellsD) kinematic wind stress, m^2/s^2
+  array1<float> tauwindy{"met_def.tauwindy"};
+  array1<float> tauwindcoef{"met_def.tauwindcoef"};  // (ncellsD) Lagrangian stress coefficient times area
+  array1<float> dpressatmx{"met_def.dpressatmx"};  // (ncellsD) atmospheric pressure gradient, Pa/m
+  array1<float> dpressatmy{"met_def.dpressatmy"};
 };
 
 inline met_def_t met_def;
