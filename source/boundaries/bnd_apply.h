@@ -15,4 +15,9 @@ void bnd_eval();
 // the faces cannot deliver the flow (all dry, or a direction out of the domain).
 void bndriver_vel();
 
+// The momentum and pressure-correction conditions of open strings are not part of the flow step yet: a run
+// with open strings would treat their faces as neither walls nor forced boundaries. Stops such a run before
+// its first step.
+void bnd_check_applied();
+
 }  // namespace zefrin
