@@ -85,12 +85,12 @@ void rain_evaporation() {
   const geo_def_t& g = geo_def;
   met_def_t& m = met_def;
   const float dt = zefrin_def.dtime;
-  m.raintime += dt;
-  if (m.raintime >= 3600.0f) {
-    m.raintime -= 3600.0f;
+  m.rainevaptime += dt;
+  if (m.rainevaptime >= 3600.0f) {
+    m.rainevaptime -= 3600.0f;
     float r = m.rain, e = m.evap;
     // A series that has run out keeps its last rates.
-    if (list_read(m.raincurve, r, e) == io_ok) {
+    if (list_read(m.rainevapunit, r, e) == io_ok) {
       m.rain = r;
       m.evap = e;
     }
