@@ -1,14 +1,203 @@
+// Boundary set-up (strings, series, per-cell arrays, the all-strings list and the wall faces), the
+// summary section and the boundary-ID file output.
 #include "boundaries/boundaries.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "boundaries/bnd_def.h"
+#include "boundaries/bnd_lib.h"
+#include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "schemes/series_lib.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
 
 namespace zefrin {
+
+namespace {
+
+// Position of a string's middle cell.
+int middle(int ncells) { return std::max(1, ncells / 2); }
+
+void limit_order(int& order, int n) { order = std::max(1, std::min(order, n - 1)); }
+
+void time_smooth(int passes, int& width, int n, array1<float>& x) {
+  if (passes > 0 && width > 0) moving_average(passes, width, n, x);
+}
+
+// Smooths column k (time smoothing) or row t (space smoothing) of a (ntimes, ncells) series.
+void smooth_columns(int passes, int& width, array2<float>& v, int ntimes, int ncells) {
+  if (passes <= 0 || width <= 0) return;
+  array1<float> w("bnd_init.series");
+  w.allocate(ntimes);
+  for (int k = 1; k <= ncells; ++k) {
+    for (int t = 1; t <= ntimes; ++t) w(t) = v(t, k);
+    moving_average(passes, width, ntimes, w);
+    for (int t = 1; t <= ntimes; ++t) v(t, k) = w(t);
+  }
+}
+void smooth_rows(int passes, int& width, array2<float>& v, int ntimes, int ncells) {
+  if (passes <= 0 || width <= 2) return;
+  array1<float> w("bnd_init.level");
+  w.allocate(ncells);
+  for (int t = 1; t <= ntimes; ++t) {
+    for (int k = 1; k <= ncells; ++k) w(k) = v(t, k);
+    moving_average(passes, width, ncells, w);
+    for (int k = 1; k <= ncells; ++k) v(t, k) = w(k);
+  }
+}
+
+void zeroed(array1<float>& a, int n) {
+  a.allocate(n);
+  a.fill(0.0f);
+}
+
+template <class R>
+void read_string(R& r) {
+  bnd_lib::read_bndstr(r.bidfile, r.bidpath, r.strtype, r.idnum, r.ncells, r.cells, r.faces);
+}
+
+// Step 1: multiple water-level strings that a water-level-and-velocity string names again (same file and
+// path) are dropped; the later records move up.
+void drop_taken_over() {
+  bnd_def_t& b = bnd_def;
+  for (int j = 1; j <= b.nmultiwsevel; ++j) {
+    const multiwsevel_bnd_type& v = b.multiwsevelbnd(j);
+    int k = 1;
+    while (k <= b.nmultiwse) {
+      const multiwse_bnd_type& m = b.multiwsebnd(k);
+      if (m.bidpath == v.bidpath && m.bidfile == v.bidfile) {
+        for (int i = k; i < b.nmultiwse; ++i) b.multiwsebnd(i) = std::move(b.multiwsebnd(i + 1));
+        --b.nmultiwse;
+      } else {
+        ++k;
+      }
+    }
+  }
+  if (b.multiwsebnd.allocated() && b.multiwsebnd.size() != b.nmultiwse) {
+    array1<multiwse_bnd_type> old(std::move(b.multiwsebnd));
+    b.multiwsebnd.allocate(b.nmultiwse);
+    for (int k = 1; k <= b.nmultiwse; ++k) b.multiwsebnd(k) = std::move(old(k));
+  }
+}
+
+void init_flux() {
+  const geo_def_t& g = geo_def;
+  for (int s = 1; s <= bnd_def.nflux; ++s) {
+    flux_bnd_type& r = bnd_def.fluxbnd(s);
+    read_string(r);
+    if (r.angle < -900.0f) {
+      const int m = r.cells(middle(r.ncells)), k = r.faces(middle(r.ncells));
+      if (r.strtype == 1)
+        r.angle = 90.0f * static_cast<float>(4 - g.facedir(k, m));
+      else
+        r.angle = std::atan2(g.ry(k, m), g.rx(k, m)) * 57.29578f - 180.0f;
+    }
+    const float n = static_cast<float>(r.ncells);
+    const float fac = r.units == 0 ? n : r.units == 1 ? 1.0f : r.units == 2 ? 0.028316848f : 0.028316848f * n;
+    if (r.valtype == 2) {
+      bnd_lib::read_fluxdata(r.datafile, r.datapath, r.ntimes, r.times, r.values);
+      limit_order(r.order, r.ntimes);
+      time_smooth(r.tsiter, r.tswidth, r.ntimes, r.values);
+      for (int t = 1; t <= r.ntimes; ++t) r.values(t) *= fac;
+    } else if (r.valtype == 1) {
+      r.qconst *= fac;
+    } else if (r.valtype == 3) {
+      bnd_lib::read_fluxdata(r.datafile, r.datapath, r.nrate, r.ratewse, r.rateflux, true);
+    }
+  }
+}
+
+void init_singlewse() {
+  const geo_def_t& g = geo_def;
+  for (int s = 1; s <= bnd_def.nsinglewse; ++s) {
+    singlewse_bnd_type& r = bnd_def.singlewsebnd(s);
+    read_string(r);
+    if (r.ncells < 3) r.wseadjust = false;
+    if (!rtrim_blanks(r.datafile).empty()) {
+      bnd_lib::read_snglwsedata(r.datafile, r.datapath, r.ntimes, r.times, r.values);
+      limit_order(r.order, r.ntimes);
+      time_smooth(r.tsiter, r.tswidth, r.ntimes, r.values);
+    }
+    zeroed(r.wseini, r.ncells);
+    zeroed(r.wsebnd, r.ncells);
+    zeroed(r.dwse, r.ncells);
+    if (r.wseadjust) zeroed(r.wseadj, r.ncells);
+    if (std::fabs(r.dwsedx) > 1e-20f || std::fabs(r.dwsedy) > 1e-20f) {
+      const int m = r.cells(middle(r.ncells));
+      for (int j = 1; j <= r.ncells; ++j) {
+        const int i = r.cells(j);
+        r.dwse(j) = r.dwsedx * (g.x(i) - g.x(m)) + r.dwsedy * (g.y(i) - g.y(m));
+      }
+    }
+  }
+}
+
+void init_multiwse() {
+  for (int s = 1; s <= bnd_def.nmultiwse; ++s) {
+    multiwse_bnd_type& r = bnd_def.multiwsebnd(s);
+    read_string(r);
+    bnd_lib::read_multiwsedata(r.datafile, r.datapath, r.ncells, r.cells, r.ntimes, r.times, r.values);
+    smooth_rows(r.ssiter, r.sswidth, r.values, r.ntimes, r.ncells);
+    smooth_columns(r.tsiter, r.tswidth, r.values, r.ntimes, r.ncells);
+    zeroed(r.wseini, r.ncells);
+    zeroed(r.wsebnd, r.ncells);
+  }
+}
+
+void init_multiwsevel() {
+  for (int s = 1; s <= bnd_def.nmultiwsevel; ++s) {
+    multiwsevel_bnd_type& r = bnd_def.multiwsevelbnd(s);
+    read_string(r);
+    bnd_lib::read_multiwsedata(r.datafile, r.datapath, r.ncells, r.cells, r.ntimes, r.times, r.values);
+    bnd_lib::read_multiveldata(r.datafilevel, r.datapathvel, r.ncells, r.cells, r.ntimesvel, r.timesvel, r.uvalues,
+                               r.vvalues);
+    smooth_rows(r.ssiter, r.sswidth, r.values, r.ntimes, r.ncells);
+    // u and v of one level are smoothed with the same width.
+    int w = r.sswidthvel;
+    smooth_rows(r.ssitervel, w, r.uvalues, r.ntimesvel, r.ncells);
+    smooth_rows(r.ssitervel, r.sswidthvel, r.vvalues, r.ntimesvel, r.ncells);
+    smooth_columns(r.tsiter, r.tswidth, r.values, r.ntimes, r.ncells);
+    w = r.tswidthvel;
+    smooth_columns(r.tsitervel, w, r.uvalues, r.ntimesvel, r.ncells);
+    smooth_columns(r.tsitervel, r.tswidthvel, r.vvalues, r.ntimesvel, r.ncells);
+    zeroed(r.wseini, r.ncells);
+    zeroed(r.wsebnd, r.ncells);
+    zeroed(r.uini, r.ncells);
+    zeroed(r.ubnd, r.ncells);
+    zeroed(r.vini, r.ncells);
+    zeroed(r.vbnd, r.ncells);
+  }
+}
+
+void init_xshore() {
+  const geo_def_t& g = geo_def;
+  if (bnd_def.nxshore > 0 && g.npolycells > 0) diag_lib::diag_print_error("Cross-shore boundary condition not supported");
+  for (int s = 1; s <= bnd_def.nxshore; ++s) {
+    xshore_bnd_type& r = bnd_def.xshorebnd(s);
+    read_string(r);
+    // The cross-shore solution marches along the string from one cell to the next: it needs two.
+    if (r.ncells < 2)
+      diag_lib::diag_print_error("Cross-shore string has fewer than two cells", "  File: " + rtrim_blanks(r.bidfile),
+                                 "  Boundary ID: " + std::to_string(r.idnum));
+    if (g.zb(r.cells(r.ncells)) < g.zb(r.cells(1))) {
+      std::reverse(r.cells.begin(), r.cells.end());
+      std::reverse(r.faces.begin(), r.faces.end());
+    }
+    zeroed(r.wsexs, r.ncells);
+    zeroed(r.uxs, r.ncells);
+    zeroed(r.vxs, r.ncells);
+  }
+}
+
+}  // namespace
 
 void copy2bnd(int& counter, int kind, int ncells, const array1<int>& cells, const array1<int>& faces) {
   ++counter;
@@ -24,12 +213,42 @@ void copy2bnd(int& counter, int kind, int ncells, const array1<int>& cells, cons
 }
 
 void bnd_init() {
-  // The all-strings list: the strings of the kinds 1 to 10 in kind order. No boundary kind has records
-  // yet, so the list is empty and every ghost face is a wall.
   bnd_def_t& b = bnd_def;
-  b.nbndstr = 0;
-  b.bndstr.allocate(0);
+  drop_taken_over();
+  if (b.tread && !b.tide_read)
+    diag_lib::diag_print_error("Missing tidal constituents for cell string", "Tread= T  Tide_read= F");
+  if (!b.tread && b.tide_read) {
+    b.ntidal = 0;
+    diag_lib::diag_print_warning("Missing cell string for tidal constituents", "  Tidal constituents will be ignored");
+  }
+  init_flux();
+  init_singlewse();
+  init_multiwse();
+  init_multiwsevel();
+  init_xshore();
+  bnd_init_strings();
   bnd_init_walls();
+}
+
+void bnd_init_strings() {
+  bnd_def_t& b = bnd_def;
+  b.nbndstr = b.nflux + b.ntidal + b.nsinglewse + b.nmultiwse + b.nmultiwsevel + b.nxshore + b.nnestwse +
+              b.nnestwsevel + b.ntdbwse + b.ntdbwsevel;
+  b.bndstr.allocate(b.nbndstr);
+  int n = 0;
+  auto add = [&](int kind, int count, auto& list) {
+    for (int s = 1; s <= count; ++s) copy2bnd(n, kind, list(s).ncells, list(s).cells, list(s).faces);
+  };
+  add(bnd_kind_flux, b.nflux, b.fluxbnd);
+  add(bnd_kind_tidal, b.ntidal, b.tidalbnd);
+  add(bnd_kind_singlewse, b.nsinglewse, b.singlewsebnd);
+  add(bnd_kind_multiwse, b.nmultiwse, b.multiwsebnd);
+  add(bnd_kind_multiwsevel, b.nmultiwsevel, b.multiwsevelbnd);
+  add(bnd_kind_xshore, b.nxshore, b.xshorebnd);
+  add(bnd_kind_nestwse, b.nnestwse, b.nestwsebnd);
+  add(bnd_kind_nestwsevel, b.nnestwsevel, b.nestwsevelbnd);
+  add(bnd_kind_tdbwse, b.ntdbwse, b.tdbwsebnd);
+  add(bnd_kind_tdbwsevel, b.ntdbwsevel, b.tdbwsevelbnd);
 }
 
 void bnd_init_walls() {
@@ -46,8 +265,7 @@ void bnd_init_walls() {
       const int i = str.cells(j);
       const int gh = g.cell2cell(str.faces(j), i);
       if (gh == 0) {
-        const int id = g.active2full.allocated() && g.active2full.size() >= i ? g.active2full(i) : i;
-        diag_def.msg2 = " Problem at boundary cell: " + std::to_string(id);
+        diag_def.msg2 = " Problem at boundary cell: " + std::to_string(bnd_lib::bnd_cell_id(i));
         diag_lib::diag_print_error(diag_def.msg2);
       }
       closed(gh) = 0;
@@ -84,6 +302,204 @@ void bndcopy2ghost(array1<float>& var) {
       var(g.cell2cell(str.faces(j), i)) = var(i);
     }
   }
+}
+
+void bnd_start_values() {
+  const flow_def_t& f = flow_def;
+  bnd_def_t& b = bnd_def;
+  auto levels = [&](int count, auto& list) {
+    for (int s = 1; s <= count; ++s)
+      for (int j = 1; j <= list(s).ncells; ++j) list(s).wseini(j) = f.eta(list(s).cells(j));
+  };
+  auto velocities = [&](int count, auto& list) {
+    for (int s = 1; s <= count; ++s)
+      for (int j = 1; j <= list(s).ncells; ++j) {
+        list(s).uini(j) = f.u(list(s).cells(j));
+        list(s).vini(j) = f.v(list(s).cells(j));
+      }
+  };
+  levels(b.ntidal, b.tidalbnd);
+  levels(b.nsinglewse, b.singlewsebnd);
+  levels(b.nmultiwse, b.multiwsebnd);
+  levels(b.nmultiwsevel, b.multiwsevelbnd);
+  velocities(b.nmultiwsevel, b.multiwsevelbnd);
+}
+
+// ---- Summary -------------------------------------------------------------------------------------------
+
+namespace {
+
+std::string deg_0_360(float d) {
+  if (d < 0.0f)
+    d += 360.0f;
+  else if (d > 360.0f)
+    d -= 360.0f;
+  return ffmt::f(d, 8, 3);
+}
+
+template <class R>
+void common_lines(std::vector<std::string>& out, const R& r, int width, const char* label) {
+  out.push_back("      Cellstring File:          " + rtrim_blanks(r.bidfile));
+  out.push_back("      Cellstring Path:          " + rtrim_blanks(r.bidpath));
+  out.push_back(label + ffmt::i(r.ncells, width));
+}
+const char* const cells_label = "      Boundary Cells:           ";
+
+// Gradients in the projection frame, as given on the cards.
+void gradient_line(std::vector<std::string>& out, float dx, float dy) {
+  const float th = -geo_def.gridangle * 0.017453292f;
+  float gx = std::cos(th) * dx + std::sin(th) * dy;
+  float gy = std::cos(th) * dy - std::sin(th) * dx;
+  if (std::fabs(gx) < 1.0e-10f) gx = 0.0f;
+  if (std::fabs(gy) < 1.0e-10f) gy = 0.0f;
+  out.push_back("      Water Level Gradients:   " + std::string(" ") + ffmt::e(gx, 9, 2) + " " + ffmt::e(gy, 9, 2));
+}
+
+void smoothing_lines(std::vector<std::string>& out, int tsiter, int tswidth, int ssiter, int sswidth,
+                     const char* iter, const char* width) {
+  out.push_back("        Temporal Smothing:");
+  out.push_back(iter + ffmt::i(tsiter, 6));
+  out.push_back(width + ffmt::i(tswidth, 6));
+  out.push_back("        Spatial Smothing:");
+  out.push_back(iter + ffmt::i(ssiter, 6));
+  out.push_back(width + ffmt::i(sswidth, 6));
+}
+
+std::vector<std::string> summary_lines() {
+  const bnd_def_t& b = bnd_def;
+  std::vector<std::string> out;
+  out.push_back("  Boundaries");
+  if (b.veldamp > 1.0e-6f) out.push_back("    Open WSE Boundary Velocity Damping: " + ffmt::e(b.veldamp, 10, 3));
+
+  for (int s = 1; s <= b.nflux; ++s) {
+    const flux_bnd_type& r = b.fluxbnd(s);
+    out.push_back("    Flux Boundary:              " + ffmt::i(s, 2));
+    common_lines(out, r, 2, cells_label);
+    if (r.valtype == 2 || r.valtype == 3) {
+      out.push_back(r.valtype == 2 ? "      Flux Time Series:           " : "      Stage-Flux Curve:           ");
+      out.push_back("        Data File:              " + rtrim_blanks(r.datafile));
+      out.push_back("        Data Path:              " + rtrim_blanks(r.datapath));
+      out.push_back("        Number of Points:       " + ffmt::i(r.valtype == 2 ? r.ntimes : r.nrate, 6));
+    } else if (r.valtype == 1) {
+      // The value as given on the card.
+      float q = r.qconst;
+      if (r.units == 0 && r.ncells > 0) q /= static_cast<float>(r.ncells);
+      if (r.units == 2) q /= 0.028316848f;
+      if (r.units == 3 && r.ncells > 0) q /= 0.028316848f * static_cast<float>(r.ncells);
+      out.push_back("      Flux Value:               " + ffmt::e(q, 10, 3));
+    }
+    static const char* const units[] = {"m^3/s/cell", "m^3/s/boundary", "ft^3/s/boundary", "ft^3/s/cell"};
+    if (r.units >= 0 && r.units <= 3) out.push_back(std::string("      Flux Input Units:          ") + units[r.units]);
+    out.push_back("      Direction:                " + deg_0_360(90.0f - r.angle - geo_def.gridangle) + " deg");
+    out.push_back("      Conveyance Coefficient:   " + ffmt::f(r.conv, 8, 3));
+  }
+
+  for (int s = 1; s <= b.nsinglewse; ++s) {
+    const singlewse_bnd_type& r = b.singlewsebnd(s);
+    out.push_back("    Single Water Level Boundary: " + ffmt::i(s, 2));
+    common_lines(out, r, 6, cells_label);
+    if (rtrim_blanks(r.datafile).empty()) {
+      out.push_back("      Water Level Value:      " + ffmt::f(r.wseconst, 7, 3) + " m");
+    } else {
+      out.push_back("      Water Level Data File:    " + rtrim_blanks(r.datafile));
+      if (!rtrim_blanks(r.datapath).empty()) out.push_back("      Water Level Data Path:    " + rtrim_blanks(r.datapath));
+      out.push_back("      Water Level Data Points: " + ffmt::i(r.ntimes, 6));
+      out.push_back("      Temporal Interp Order:" + ffmt::i(r.order, 6));
+    }
+    out.push_back("      Water Level Offset:     " + ffmt::f(r.wseoffset, 7, 3) + " m");
+    if (std::fabs(r.dwsedx) > 1.0e-9f || std::fabs(r.dwsedy) > 1.0e-9f) gradient_line(out, r.dwsedx, r.dwsedy);
+    out.push_back(std::string("      WSE Forcing Correction:   ") + (r.wseadjust ? "ON" : "OFF"));
+  }
+
+  for (int s = 1; s <= b.nmultiwse; ++s) {
+    const multiwse_bnd_type& r = b.multiwsebnd(s);
+    out.push_back("    Multiple Water Level Boundary: " + ffmt::i(s, 2));
+    common_lines(out, r, 6, cells_label);
+    out.push_back("      WSE Data:");
+    out.push_back("        File:                   " + rtrim_blanks(r.datafile));
+    if (!rtrim_blanks(r.datapath).empty()) out.push_back("        Path:                   " + rtrim_blanks(r.datapath));
+    out.push_back("        Data Points:            " + ffmt::i(r.ntimes, 6));
+    smoothing_lines(out, r.tsiter, r.tswidth, r.ssiter, r.sswidth, "          Iterations:          ",
+                    "          Width:               ");
+  }
+
+  for (int s = 1; s <= b.nmultiwsevel; ++s) {
+    const multiwsevel_bnd_type& r = b.multiwsevelbnd(s);
+    out.push_back("    Multiple Water Level and Velocity Boundary: " + ffmt::i(s, 2));
+    common_lines(out, r, 6, cells_label);
+    auto block = [&](const char* title, const std::string& file, const std::string& path, int n, int tsi, int tsw,
+                     int ssi, int ssw) {
+      out.push_back(title);
+      out.push_back("        File:                   " + rtrim_blanks(file));
+      if (!rtrim_blanks(path).empty()) out.push_back("        Path:                   " + rtrim_blanks(path));
+      out.push_back("        Time Steps:           " + ffmt::i(n, 6));
+      smoothing_lines(out, tsi, tsw, ssi, ssw, "          Iterations:       ", "          Width:            ");
+    };
+    block("      WSE Data:", r.datafile, r.datapath, r.ntimes, r.tsiter, r.tswidth, r.ssiter, r.sswidth);
+    block("      Velocity Data:", r.datafilevel, r.datapathvel, r.ntimesvel, r.tsitervel, r.tswidthvel, r.ssitervel,
+          r.sswidthvel);
+  }
+
+  for (int s = 1; s <= b.nxshore; ++s) {
+    out.push_back("    Cross-shore Boundary:       " + ffmt::i(s, 2));
+    common_lines(out, b.xshorebnd(s), 6, cells_label);
+  }
+  return out;
+}
+
+}  // namespace
+
+void bnd_print() { bnd_print(false, ""); }
+
+void bnd_print(bool write_ascii, const std::string& outprefix) {
+  diag_lib::diag_print_lines(summary_lines());
+  if (!write_ascii) return;
+  const std::string file = rtrim_blanks(outprefix) + ".bid";
+  // The run's own boundary-ID files are inputs: never replace one.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  auto same = [&](const std::string& other) {
+    return !other.empty() && fs::exists(other, ec) && fs::exists(file, ec) && fs::equivalent(file, other, ec);
+  };
+  const bnd_def_t& b = bnd_def;
+  bool clash = false;
+  auto check = [&](int count, const auto& list) {
+    for (int s = 1; s <= count; ++s) clash = clash || same(rtrim_blanks(list(s).bidfile));
+  };
+  check(b.nflux, b.fluxbnd);
+  check(b.ntidal, b.tidalbnd);
+  check(b.nsinglewse, b.singlewsebnd);
+  check(b.nmultiwse, b.multiwsebnd);
+  check(b.nmultiwsevel, b.multiwsevelbnd);
+  check(b.nxshore, b.xshorebnd);
+  check(b.nnestwse, b.nestwsebnd);
+  check(b.nnestwsevel, b.nestwsevelbnd);
+  check(b.ntdbwse, b.tdbwsebnd);
+  check(b.ntdbwsevel, b.tdbwsevelbnd);
+  if (clash) {
+    diag_lib::diag_print_warning("Boundary-ID file not written: ", file, "  The run reads its boundary strings from it");
+    return;
+  }
+  bnd_write_bid(file);
+}
+
+void bnd_write_bid(const std::string& file) {
+  const bnd_def_t& b = bnd_def;
+  std::ofstream out(file, std::ios::trunc);
+  if (!out) diag_lib::diag_print_error("Could not write Boundary ID file: ", file);
+  out << " " << ffmt::left(std::to_string(b.nbndstr), 4) << " !# of cellstrings\n";
+  for (int s = 1; s <= b.nbndstr; ++s) {
+    const bndstr_type& str = b.bndstr(s);
+    std::vector<int> ids;
+    for (int j = 1; j <= str.ncells; ++j) {
+      const int id = bnd_lib::bnd_cell_id(str.cells(j));
+      if (ids.empty() || ids.back() != id) ids.push_back(id);
+    }
+    out << " " << ffmt::left(std::to_string(ids.size()), 5) << "!# of cells in this cellstring\n";
+    for (int id : ids) out << " " << ffmt::left(std::to_string(id), 7) << "\n";
+  }
+  out.close();
+  if (!out) diag_lib::diag_print_error("Could not write Boundary ID file: ", file);
 }
 
 }  // namespace zefrin

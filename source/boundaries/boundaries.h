@@ -1,21 +1,106 @@
-// The boundary component's set-up, the share built so far: the all-strings list and the wall faces.
+// The boundary component: defaults, cards and boundary blocks, the append operations of the record
+// lists, the set-up that turns records into cells, faces and series, and the summary section.
 #pragma once
 
+#include <string>
+
+#include "input/card_file.h"
 #include "utilities/arrays.h"
 
 namespace zefrin {
 
-// Boundary set-up, after the grid: the all-strings list from the boundary records (none exist yet), then
-// the wall faces.
+// Empties the registry's counts, the damping and the tidal pairing flags (the lists, wall faces and mesh
+// node strings are left as they are).
+void bnd_default();
+
+// Claims the boundary cards of the card loop: the damping, "BOUNDARY_BEGIN" and the old-style cell-string
+// cards. Tidal cards of the old style stop the run: that kind is not available in this build.
+void bnd_cards(card_file& ctl, const std::string& card, bool& found);
+
+// Reads one boundary block (the card loop has just read "BOUNDARY_BEGIN") and appends at most one record.
+void bnd_block(card_file& ctl);
+
+// Sub-block readers of the boundary block; their working values are the block's.
+struct bnd_block_values {
+  int kind = -999;
+  // Flux sub-block
+  int valtype = 2;
+  std::string qdatafile, qdatapath;
+  float qconst = 0.0f;
+  int units = 0;
+  float angle = -999.0f;
+  float conv = 0.667f;
+  int qorder = 1;
+  int qtsiter = 0;
+  int qtswidth = 0;
+  // Water-level sub-block
+  bool tidal = true;
+  std::string datafile, datapath;
+  float wseconst = 0.0f;
+  float wseoffset = 0.0f;
+  float dwsedx = 0.0f;
+  float dwsedy = 0.0f;
+  int interpmeth = 1;
+  int order = 2;
+  int tsiter = 0;
+  int tswidth = 0;
+  int ssiter = 0;
+  int sswidth = 0;
+  bool wseout = false;
+  bool wseadjust = true;
+  // Velocity sub-block
+  std::string datafilevel, datapathvel;
+  int ordervel = 1;
+  int tsitervel = 0;
+  int tswidthvel = 0;
+  int ssitervel = 0;
+  int sswidthvel = 0;
+  bool velout = false;
+};
+void flux_block(card_file& ctl, bnd_block_values& w);
+void wse_block(card_file& ctl, bnd_block_values& w);
+void vel_block(card_file& ctl, bnd_block_values& w);
+
+// Append operations: one default record at the end of its list; earlier records keep their positions and
+// contents.
+void flux_alloc();
+void tidal_alloc();
+void singlewse_alloc();
+void multiwse_alloc();
+void multiwsevel_alloc();
+void xshore_alloc();
+void nestwse_init();
+void nestwsevel_init();
+void tidalwse_init();
+void tidalwsevel_init();
+void parsim_init();
+
+// Boundary set-up, after the grid: strings, series and per-cell arrays of every record, then the
+// all-strings list and the wall faces.
 void bnd_init();
 
 // Appends entry counter + 1 of bndstr (which must have room for it) with copies of the string's cells and
 // faces; counter is advanced.
 void copy2bnd(int& counter, int kind, int ncells, const array1<int>& cells, const array1<int>& faces);
 
+// The all-strings list from the records of all kinds, in kind order.
+void bnd_init_strings();
+
 // The wall faces: every face of an active cell that leads to a ghost cell no open string reaches, ordered
 // by cell and then face. A string face that leads nowhere stops the run.
 void bnd_init_walls();
+
+// Start values of the ramp: each string cell's water level (and velocity, for strings that prescribe
+// one) after the initial condition has been read.
+void bnd_start_values();
+
+// The boundary section of the summary, to the console and the log.
+void bnd_print();
+// The same; then, with write_ascii, every open string as a cell string into outprefix + ".bid" (never over
+// a boundary-ID file that the run reads).
+void bnd_print(bool write_ascii, const std::string& outprefix);
+// Writes the all-strings list as a ".bid" file.
+void bnd_write_bid(const std::string& file);
 
 // Momentum boundary treatment of an outer iteration: spu and spv from sp with side-wall friction toward
 // dry cells and walls (when on), and u = v = 0 rows for dry cells.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "boundaries/bnd_apply.h"
 #include "boundaries/boundaries.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
@@ -133,7 +134,7 @@ bool flow_imp_attempt() {
   solv_def_t& sd = solv_def;
   const zefrin_def_t& z = zefrin_def;
 
-  // Boundary forcing is evaluated here once open boundaries exist.
+  bnd_eval();
   flow_wetdry(0);
   der_update();
   // Wave quantities of the new level are evaluated here with the wave coupling.

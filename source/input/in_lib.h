@@ -4,6 +4,7 @@
 // naming the file and, where it is known, the line.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "input/card_file.h"
@@ -21,8 +22,10 @@ void read_xys(const std::string& filename, int& npts, array1<float>& x, array1<f
 // ".tsd" file: an optional "TIME_SERIES" line, the series line (name, units, column count with the time
 // column, row count (0 or less: counted), reference date "mm/dd/yyyy hh:mm:ss"), then one row per time.
 // nvals = columns - 1; reftime is the reference date as a day count; values(i, j) is value j of row i.
+// refcal, when given, receives the reference date's fields (year, month, day, hour, minute, second), for
+// callers that need the date finer than a 4-byte day count holds.
 void read_tsd(const std::string& filename, std::string& name, std::string& units, int& nvals, int& ntimes,
-              float& reftime, array1<float>& times, array2<float>& values);
+              float& reftime, array1<float>& times, array2<float>& values, std::array<int, 6>* refcal = nullptr);
 
 // ---------------------------------------------------------------------------------------------------------
 // TARVEN global output: one output time read from the current position of an open file. The caller has

@@ -90,7 +90,7 @@ void read_xys(const std::string& filename, int& npts, array1<float>& x, array1<f
 }
 
 void read_tsd(const std::string& filename, std::string& name, std::string& units, int& nvals, int& ntimes,
-              float& reftime, array1<float>& times, array2<float>& values) {
+              float& reftime, array1<float>& times, array2<float>& values, std::array<int, 6>* refcal) {
   const std::string fname = rtrim_blanks(filename);
   card_file f;
   open_or_stop(f, fname);
@@ -137,6 +137,7 @@ void read_tsd(const std::string& filename, std::string& name, std::string& units
                                ff_line("  at line", static_cast<long long>(series_line)),
                                "  Expected mm/dd/yyyy hh:mm:ss, found: \"" + date + "\"");
   time_lib::calendar2julian(year, month, day, hour, minute, second, reftime);
+  if (refcal != nullptr) *refcal = {year, month, day, hour, minute, second};
 
   // Rows are gathered first, so that a row count larger than the file allocates nothing.
   std::vector<float> tv, vv;

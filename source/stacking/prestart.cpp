@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "input/card_file.h"
+#include "boundaries/boundaries.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
@@ -169,6 +170,8 @@ void prestart() {
 
   run_steps(print_steps());
 
+  // Until the hot-start set-up exists, the boundary ramp starts from the initial state read above.
+  bnd_start_values();
   first_wet_dry_pass();
   start_values();
 }

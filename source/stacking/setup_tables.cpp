@@ -19,6 +19,7 @@ namespace zefrin {
 
 namespace {
 void geo_print_step() { geo_print(false, ""); }
+void bnd_print_step() { bnd_print(false, ""); }
 }  // namespace
 
 const std::vector<setup_step>& default_steps() {
@@ -27,6 +28,7 @@ const std::vector<setup_step>& default_steps() {
       {"FLOW_DEFAULT", flow_default},
       {"SOLV_DEFAULT", solv_default},
       {"FRIC_DEFAULT", fric_default},
+      {"BND_DEFAULT", bnd_default},
       {"MET_DEFAULT", met_default},
       {"DER_DEFAULT", der_default},
       {"DIAG_DEFAULT", diag_lib::diag_default},
@@ -39,6 +41,7 @@ const std::vector<card_step>& card_steps() {
       {"IGNR_CARDS", ignr_cards},
       {"GEO_CARDS", geo_cards},
       {"FLOW_CARDS", flow_cards},
+      {"BND_CARDS", bnd_cards},
       {"FRIC_CARDS", fric_cards},
       {"MET_CARDS", met_cards},
       {"DIAG_CARDS", diag_lib::diag_cards},
@@ -67,6 +70,7 @@ const std::vector<setup_step>& print_steps() {
       {"DIAG_PRINT", diag_lib::diag_print},
       {"GEO_PRINT", geo_print_step},
       {"FLOW_PRINT", flow_print},
+      {"BND_PRINT", bnd_print_step},
       {"FRIC_PRINT", fric_print},
       {"MET_PRINT", met_print},
   };

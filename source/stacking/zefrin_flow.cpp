@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "boundaries/bnd_apply.h"
 #include "flow/flow_def.h"
 #include "flow/flow_imp.h"
 #include "flow/flow_state.h"
@@ -112,6 +113,7 @@ void flow_update() {
 
 void zefrin_flow() {
   prestart();
+  bnd_check_applied();
   sim_start_print();
   while (zefrin_def.tdursec > zefrin_def.timesec) {
     timing();

@@ -1,0 +1,490 @@
+#include "boundaries/bnd_lib.h"
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "geospatial/geo_def.h"
+#include "geospatial/geospatial.h"
+#include "input/card_file.h"
+#include "input/in_lib.h"
+#include "main/zefrin_def.h"
+#include "orvid.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "utilities/time_lib.h"
+
+namespace zefrin::bnd_lib {
+
+namespace {
+
+std::string lower_ext(const std::string& file) {
+  std::string ext = fileext(rtrim_blanks(file));
+  lowercase(ext);
+  return rtrim_blanks(ext);
+}
+
+std::string id_piece(int id) { return "  Boundary ID: " + std::to_string(id); }
+std::string file_piece(const std::string& file) { return "  File: " + rtrim_blanks(file); }
+
+// An ORVID file and one group in it, both closed on every path out.
+class h5_group {
+ public:
+  h5_group(const std::string& file, const std::string& path) {
+    orvid::ov_err_t err = 0;
+    orvid::ov_open_file(rtrim_blanks(file), orvid::orviddefs::readonly, fid_, err);
+    if (err < 0) {
+      fid_ = -1;
+      return;
+    }
+    orvid::ov_open_group(fid_, rtrim_blanks(path), gid_, err);
+    if (err < 0) gid_ = -1;
+  }
+  ~h5_group() { close(); }
+  h5_group(const h5_group&) = delete;
+  h5_group& operator=(const h5_group&) = delete;
+  bool file_open() const { return fid_ >= 0; }
+  bool group_open() const { return gid_ >= 0; }
+  hid_t group() const { return gid_; }
+  void close() {
+    orvid::ov_err_t err = 0;
+    for (hid_t g : subs_) orvid::ov_close_group(g, err);
+    subs_.clear();
+    if (gid_ >= 0) orvid::ov_close_group(gid_, err);
+    if (fid_ >= 0) orvid::ov_close_file(fid_, err);
+    gid_ = fid_ = -1;
+  }
+  // A subgroup of the group (closed with it); -1 when it cannot be opened.
+  hid_t sub(const std::string& name) {
+    orvid::ov_err_t err = 0;
+    hid_t g = -1;
+    orvid::ov_open_group(gid_, name, g, err);
+    if (err < 0) return -1;
+    subs_.push_back(g);
+    return g;
+  }
+
+ private:
+  hid_t fid_ = -1;
+  hid_t gid_ = -1;
+  std::vector<hid_t> subs_;
+};
+
+// A 1-D float dataset of group g; false when it is absent, of another shape or (n >= 0) of another length.
+bool read_floats(hid_t g, const std::string& name, int& n, std::vector<float>& v) {
+  if (g < 0) return false;
+  orvid::ov_err_t err = 0;
+  int count = 0;
+  orvid::ov_get_property_number(g, name, count, err);
+  if (err < 0 || count < 0 || (n >= 0 && count != n)) return false;
+  v.assign(static_cast<std::size_t>(count), 0.0f);
+  if (count > 0) {
+    orvid::ov_read_property_float(g, name, count, v, err);
+    if (err < 0) return false;
+  }
+  n = count;
+  return true;
+}
+
+[[noreturn]] void unsupported(const std::string& file, const char* allowed) {
+  diag_lib::diag_print_error("Unsupported forcing file type: ", rtrim_blanks(file), allowed);
+}
+
+void open_group_or_stop(h5_group& h, const std::string& file, const std::string& path) {
+  if (!h.file_open()) diag_lib::diag_print_error("Could not open file: ", rtrim_blanks(file));
+  if (!h.group_open())
+    diag_lib::diag_print_error("Could not open forcing group", file_piece(file), "  Path: " + rtrim_blanks(path));
+}
+
+// ORVID single curve: "Times" and the value dataset, of equal length.
+void read_curve_h5(const std::string& file, const std::string& path, const std::string& valname, int& n,
+                   array1<float>& x, array1<float>& y) {
+  h5_group h(file, path);
+  open_group_or_stop(h, file, path);
+  std::vector<float> tv, vv;
+  int nt = -1;
+  if (!read_floats(h.group(), "Times", nt, tv)) {
+    h.close();
+    error_invalid_dataset(file, path, "Times");
+  }
+  int nv = nt;
+  if (!read_floats(h.group(), valname, nv, vv)) {
+    h.close();
+    error_invalid_dataset(file, path, valname);
+  }
+  h.close();
+  n = nv;
+  x.allocate(n);
+  y.allocate(n);
+  for (int k = 1; k <= n; ++k) {
+    x(k) = tv[static_cast<std::size_t>(k - 1)];
+    y(k) = vv[static_cast<std::size_t>(k - 1)];
+  }
+}
+
+void read_curve(const std::string& file, const std::string& path, const std::string& valname, int& n,
+                array1<float>& x, array1<float>& y, bool no_tsd) {
+  const std::string ext = lower_ext(file);
+  if (ext == "h5") {
+    read_curve_h5(file, path, valname, n, x, y);
+  } else if (ext == "xys") {
+    in_lib::read_xys(rtrim_blanks(file), n, x, y);
+  } else if (ext == "tsd" && !no_tsd) {
+    std::string name, units;
+    int nvals = 0;
+    float reftime = 0.0f;
+    array1<float> t;
+    array2<float> cols;
+    std::array<int, 6> ref{};
+    in_lib::read_tsd(rtrim_blanks(file), name, units, nvals, n, reftime, t, cols, &ref);
+    x.allocate(n);
+    y.allocate(n);
+    for (int k = 1; k <= n; ++k) {
+      x(k) = tsd_hours(t(k), ref);
+      y(k) = cols(k, 1);
+    }
+  } else if (ext == "tsd") {
+    diag_lib::diag_print_error("A stage-flux curve cannot be read from a time-series file: ", rtrim_blanks(file),
+                               "  Give it as an xy-series (*.xys) or ORVID (*.h5) file");
+  } else {
+    unsupported(file, no_tsd ? "  File must be *.h5 or *.xys" : "  File must be *.h5, *.xys or *.tsd");
+  }
+}
+
+void read_tsd_columns(const std::string& file, int& ntimes, array1<float>& times, int& nvals, array2<float>& cols) {
+  std::string name, units;
+  float reftime = 0.0f;
+  array1<float> t;
+  std::array<int, 6> ref{};
+  in_lib::read_tsd(rtrim_blanks(file), name, units, nvals, ntimes, reftime, t, cols, &ref);
+  times.allocate(ntimes);
+  for (int k = 1; k <= ntimes; ++k) times(k) = tsd_hours(t(k), ref);
+}
+
+}  // namespace
+
+int bnd_cell_id(int i) {
+  const geo_def_t& g = geo_def;
+  return g.active2full.allocated() && i >= g.active2full.lbound() && i <= g.active2full.ubound() ? g.active2full(i)
+                                                                                               : i;
+}
+
+float tsd_hours(float tsec, const std::array<int, 6>& ref) {
+  const zefrin_def_t& z = zefrin_def;
+  const long long days = static_cast<long long>(time_lib::julday(ref[0], ref[1], ref[2])) -
+                         static_cast<long long>(time_lib::julday(z.iyr, z.imon, z.iday));
+  const long long secs = (ref[3] - z.ihr) * 3600LL + (ref[4] - z.imin) * 60LL + (ref[5] - z.isec);
+  const double offset_hrs = static_cast<double>(days) * 24.0 + static_cast<double>(secs) / 3600.0;
+  return static_cast<float>(static_cast<double>(tsec) / 3600.0 + offset_hrs);
+}
+
+void error_invalid_dataset(const std::string& file, const std::string& path, const std::string& name) {
+  diag_lib::diag_print_error("Dataset not found: ", name, "   File: ", rtrim_blanks(file), " Path: ",
+                             rtrim_blanks(path));
+}
+
+// ---- Boundary strings ----------------------------------------------------------------------------------
+
+void bnd_read_str_bid(const std::string& file, int id, int& n, array1<int>& ids) {
+  const std::string fname = rtrim_blanks(file);
+  card_file f;
+  if (!file_exists(fname) || !f.open(fname))
+    diag_lib::diag_print_error("Could not find the Boundary ID file: ", fname);
+  auto bad = [&](int line) {
+    diag_lib::diag_print_error("Could not read Boundary ID File: ", fname, "  at line " + std::to_string(line));
+  };
+  int nstr = 0;
+  if (list_read(f, nstr) != io_ok) bad(f.last_line_number());
+  if (id > nstr)
+    diag_lib::diag_print_error("Boundary ID number is larger than the number of ", "  strings in the Boundary ID File: ",
+                               fname);
+  if (nstr < 1 || id < 1) diag_lib::diag_print_error("Could not read Boundary ID File: ", fname);
+  int count = 0;
+  for (int k = 1;; ++k) {
+    if (list_read(f, count) != io_ok || count < 0) bad(f.last_line_number());
+    if (k == id) break;
+    list_reader r(f);
+    for (int m = 1; m <= count; ++m) {
+      int skip = 0;
+      r.read(skip);
+    }
+    r.finish();
+    if (!r.ok()) bad(f.last_line_number());
+  }
+  std::vector<int> v(static_cast<std::size_t>(count));
+  {
+    list_reader r(f);
+    for (int& x : v) r.read(x);
+    r.finish();
+    if (!r.ok()) bad(f.last_line_number());
+  }
+  n = count;
+  ids.allocate(n);
+  for (int m = 1; m <= n; ++m) ids(m) = v[static_cast<std::size_t>(m - 1)];
+}
+
+void read_cellstr_h5(const std::string& file, const std::string& path, int& n, array1<int>& ids) {
+  h5_group h(file, path);
+  if (!h.file_open())
+    diag_lib::diag_print_error("Could not open ORVID Boundary ID File: ", rtrim_blanks(file), "  Check the input and rerun");
+  if (!h.group_open())
+    diag_lib::diag_print_error("Incorrect Boundary ID Path", "  File " + rtrim_blanks(file),
+                               "  Path " + rtrim_blanks(path), "  Check the input and rerun");
+  orvid::ov_err_t err = 0;
+  int count = 0;
+  std::vector<int> v;
+  orvid::ov_get_property_number(h.group(), "Cells", count, err);
+  if (err >= 0 && count >= 0) {
+    v.assign(static_cast<std::size_t>(count), 0);
+    if (count > 0) orvid::ov_read_property_int(h.group(), "Cells", count, v, err);
+  }
+  h.close();
+  if (err < 0 || count < 0) error_invalid_dataset(file, path, "Cells");
+  n = count;
+  ids.allocate(n);
+  for (int m = 1; m <= n; ++m) ids(m) = v[static_cast<std::size_t>(m - 1)];
+}
+
+void nodestr_bnd(int nnode, const array1<int>& nodes, int& ncells, array1<int>& cells, array1<int>& faces,
+                 const std::string& file, int id) {
+  const geo_def_t& g = geo_def;
+  ncells = nnode - 1;
+  cells.allocate(std::max(ncells, 0));
+  faces.allocate(std::max(ncells, 0));
+  for (int i = 1; i <= ncells; ++i) {
+    const int a = nodes(i), b = nodes(i + 1);
+    const bool known = a >= 1 && a <= g.nncell.ubound();
+    for (int c = 1; known && c <= g.nncell(a) && cells(i) == 0; ++c) {
+      const int m = g.node2cell(c, a);
+      if (m < 1 || m > g.ncells) continue;
+      const int nf = g.ncface(m);
+      for (int k = 1; k <= nf; ++k) {
+        const int p = g.cell2node(k, m), q = g.cell2node(k == nf ? 1 : k + 1, m);
+        if ((p == a && q == b) || (p == b && q == a)) {
+          cells(i) = m;
+          faces(i) = k;
+          break;
+        }
+      }
+    }
+    // A segment off the mesh edge would leave an entry of cell 0 for every user of the string.
+    if (cells(i) == 0)
+      diag_lib::diag_print_error("Node string segment is not a face of the mesh: nodes " + std::to_string(a) + " " +
+                                     std::to_string(b),
+                                 file_piece(file), id_piece(id));
+  }
+  if (ncells < 1) diag_lib::diag_print_error("Node string has no segments", file_piece(file), id_piece(id));
+}
+
+void cellstr_bnd(int& ncells, array1<int>& cells, array1<int>& faces, const std::string& file, int id) {
+  const geo_def_t& g = geo_def;
+  std::vector<int> ec, ef;
+  auto is_ghost = [&](int k, int i) { return g.cell2cell(k, i) > g.ncells; };
+  // An end cell F takes, for each ghost face of its neighbour G, its own first face on that side that
+  // leads to a ghost: an end that turns a corner must not open a face between two active cells.
+  auto end_cell = [&](int f, int gn) {
+    for (int j = 1; j <= g.ncface(gn); ++j) {
+      if (!is_ghost(j, gn)) continue;
+      for (int k = 1; k <= g.ncface(f); ++k)
+        if (g.facedir(k, f) == g.facedir(j, gn) && is_ghost(k, f)) {
+          ec.push_back(f);
+          ef.push_back(k);
+          break;
+        }
+    }
+  };
+  auto own_faces = [&](int i) {
+    for (int k = 1; k <= g.ncface(i); ++k)
+      if (is_ghost(k, i)) {
+        ec.push_back(i);
+        ef.push_back(k);
+      }
+  };
+  if (ncells == 1) {
+    own_faces(cells(1));
+  } else if (ncells >= 2) {
+    end_cell(cells(1), cells(2));
+    for (int m = 2; m <= ncells - 1; ++m) own_faces(cells(m));
+    end_cell(cells(ncells), cells(ncells - 1));
+  }
+  if (ec.empty())
+    diag_lib::diag_print_error("Cellstring has no cells at boundary edge", file_piece(file), id_piece(id));
+  ncells = static_cast<int>(ec.size());
+  cells.allocate(ncells);
+  faces.allocate(ncells);
+  for (int m = 1; m <= ncells; ++m) {
+    cells(m) = ec[static_cast<std::size_t>(m - 1)];
+    faces(m) = ef[static_cast<std::size_t>(m - 1)];
+  }
+}
+
+void read_bndstr(const std::string& bidfile, const std::string& bidpath, int strtype, int& idnum, int& ncells,
+                 array1<int>& cells, array1<int>& faces) {
+  const geo_def_t& g = geo_def;
+  const std::string ext = lower_ext(bidfile);
+  auto id_from_path = [&] {
+    if (idnum != 0) return;
+    long long x = 0;
+    std::string item;
+    if (list_read_text(bidpath, item) != io_ok || !parse_int_item(item, x) || x < 1 || x > INT_MAX)
+      diag_lib::diag_print_error("Could not read the boundary string number: ", bidpath, file_piece(bidfile));
+    idnum = static_cast<int>(x);
+  };
+  if (strtype != 1 && strtype != 2) diag_lib::diag_print_error("Invalid boundary string type");
+  const bool mesh = g.igridtype == 2;
+  if (strtype == 1 && mesh)
+    diag_lib::diag_print_error("Cell strings need a Cartesian or telescoping grid", file_piece(bidfile),
+                               id_piece(idnum));
+  if (strtype == 2 && !mesh)
+    diag_lib::diag_print_error("Node strings need an unstructured mesh", file_piece(bidfile), id_piece(idnum));
+
+  int nnode = 0;
+  array1<int> nodes("read_bndstr.nodes");
+  if (ext == "h5") {
+    if (strtype == 2) diag_lib::diag_print_error("Only cellstrings allowed in *.h5 files");
+    read_cellstr_h5(bidfile, bidpath, ncells, cells);
+  } else if (ext == "bid") {
+    id_from_path();
+    if (strtype == 1)
+      bnd_read_str_bid(bidfile, idnum, ncells, cells);
+    else
+      bnd_read_str_bid(bidfile, idnum, nnode, nodes);
+  } else if (ext == "2dm") {
+    if (strtype == 1) diag_lib::diag_print_error("Only nodestrings allowed in *.2dm files");
+    id_from_path();
+    if (idnum < 1 || idnum > g.nnodestr) diag_lib::diag_print_error("Boundary ID does not exist", file_piece(bidfile), id_piece(idnum));
+    const nodestr_type& ns = g.nodestr(idnum);
+    nnode = ns.nnd;
+    nodes.allocate(nnode);
+    for (int m = 1; m <= nnode; ++m) nodes(m) = ns.nodes(m);
+  } else {
+    diag_lib::diag_print_error("Unsupported Boundary ID File type: ", rtrim_blanks(bidfile),
+                               "  File must be *.h5, *.2dm, or *.bid");
+  }
+
+  if (strtype == 1) {
+    map_cell_full2active(ncells, cells);
+    cellstr_bnd(ncells, cells, faces, bidfile, idnum);
+  } else {
+    nodestr_bnd(nnode, nodes, ncells, cells, faces, bidfile, idnum);
+  }
+}
+
+// ---- Forcing series ------------------------------------------------------------------------------------
+
+void read_fluxdata(const std::string& file, const std::string& path, int& n, array1<float>& x, array1<float>& y,
+                   bool stage_flux) {
+  read_curve(file, path, "Flow", n, x, y, stage_flux);
+}
+
+void read_snglwsedata(const std::string& file, const std::string& path, int& n, array1<float>& x,
+                      array1<float>& y) {
+  read_curve(file, path, "WaterLevel", n, x, y, false);
+}
+
+void read_multiwsedata(const std::string& file, const std::string& path, int ncells, const array1<int>& cells,
+                       int& ntimes, array1<float>& times, array2<float>& values) {
+  const std::string ext = lower_ext(file);
+  if (ext == "h5") {
+    h5_group h(file, path);
+    open_group_or_stop(h, file, path);
+    const std::string tname = zefrin_def.input_version >= 5.0f ? "WSE_Times" : "Times";
+    std::vector<float> tv, w;
+    int nt = -1;
+    if (!read_floats(h.group(), tname, nt, tv)) {
+      h.close();
+      error_invalid_dataset(file, path, tname);
+    }
+    const hid_t wse = h.sub("WSE");
+    array2<float> vals("read_multiwsedata.values");
+    vals.allocate(nt, ncells);
+    for (int k = 1; k <= ncells; ++k) {
+      const std::string name = "WaterLevel_" + std::to_string(bnd_cell_id(cells(k)));
+      int n = nt;
+      if (!read_floats(wse, name, n, w)) {
+        h.close();
+        error_invalid_dataset(file, path, name);
+      }
+      for (int t = 1; t <= nt; ++t) vals(t, k) = w[static_cast<std::size_t>(t - 1)];
+    }
+    h.close();
+    ntimes = nt;
+    times.allocate(nt);
+    for (int t = 1; t <= nt; ++t) times(t) = tv[static_cast<std::size_t>(t - 1)];
+    values = std::move(vals);
+  } else if (ext == "tsd") {
+    int nvals = 0;
+    array2<float> cols;
+    read_tsd_columns(file, ntimes, times, nvals, cols);
+    if (nvals != ncells)
+      diag_lib::diag_print_error("Problem reading multiple wse data",
+                                 "  Number of time-series curves must be equal to the number of boundary cells",
+                                 file_piece(file));
+    values = std::move(cols);
+  } else {
+    unsupported(file, "  File must be *.h5 or *.tsd");
+  }
+}
+
+void read_multiveldata(const std::string& file, const std::string& path, int ncells, const array1<int>& cells,
+                       int& ntimes, array1<float>& times, array2<float>& u, array2<float>& v) {
+  const std::string ext = lower_ext(file);
+  if (ext == "h5") {
+    h5_group h(file, path);
+    open_group_or_stop(h, file, path);
+    const std::string tname = zefrin_def.input_version >= 5.0f ? "Vel_Times" : "Times";
+    std::vector<float> tv, left, right, top, bottom;
+    int nt = -1;
+    if (!read_floats(h.group(), tname, nt, tv)) {
+      h.close();
+      error_invalid_dataset(file, path, tname);
+    }
+    const hid_t gl = h.sub("Left"), gr = h.sub("Right"), gt = h.sub("Top"), gb = h.sub("Bottom");
+    array2<float> uu("read_multiveldata.u"), vv("read_multiveldata.v");
+    uu.allocate(nt, ncells);
+    vv.allocate(nt, ncells);
+    for (int k = 1; k <= ncells; ++k) {
+      const std::string name = "Velocity_" + std::to_string(bnd_cell_id(cells(k)));
+      int n1 = nt, n2 = nt, n3 = nt, n4 = nt;
+      if (!read_floats(gl, name, n1, left)) {
+        h.close();
+        error_invalid_dataset(file, path, name);
+      }
+      if (!read_floats(gr, name, n2, right) || !read_floats(gt, name, n3, top) || !read_floats(gb, name, n4, bottom)) {
+        h.close();
+        diag_lib::diag_print_error("Problem reading Multiple WSE-Vel BC", "  Dataset: " + name, file_piece(file),
+                                   "  Path: " + rtrim_blanks(path));
+      }
+      for (int t = 1; t <= nt; ++t) {
+        const auto s = static_cast<std::size_t>(t - 1);
+        uu(t, k) = (right[s] + left[s]) * 0.5f;
+        vv(t, k) = (bottom[s] + top[s]) * 0.5f;
+      }
+    }
+    h.close();
+    ntimes = nt;
+    times.allocate(nt);
+    for (int t = 1; t <= nt; ++t) times(t) = tv[static_cast<std::size_t>(t - 1)];
+    u = std::move(uu);
+    v = std::move(vv);
+  } else if (ext == "tsd") {
+    int nvals = 0;
+    array2<float> cols;
+    read_tsd_columns(file, ntimes, times, nvals, cols);
+    if (nvals / 2 != ncells)
+      diag_lib::diag_print_error("Problem reading multiple velocity data",
+                                 "  Number of time-series curves must be equal to the number of boundary cells",
+                                 file_piece(file));
+    u.allocate(ntimes, ncells);
+    v.allocate(ntimes, ncells);
+    for (int k = 1; k <= ncells; ++k)
+      for (int t = 1; t <= ntimes; ++t) {
+        u(t, k) = cols(t, 2 * k - 1);
+        v(t, k) = cols(t, 2 * k);
+      }
+  } else {
+    unsupported(file, "  File must be *.h5 or *.tsd");
+  }
+}
+
+}  // namespace zefrin::bnd_lib
