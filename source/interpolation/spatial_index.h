@@ -110,6 +110,9 @@ class point_index {
       const double dy = py < lay_.row_lo(r) ? lay_.row_lo(r) - py : (py > lay_.row_hi(r) ? py - lay_.row_hi(r) : 0.0);
       if (dy > rad) continue;
       const double w = std::sqrt(std::max(rad * rad - dy * dy, 0.0));
+      // A chord that misses the points' rectangle (which the layout spans, up to rounding) has nothing.
+      const double edge_tol = 1.0e-9 * (1.0 + std::fabs(px));
+      if (px + w < lay_.col_lo(0) - edge_tol || px - w > lay_.col_hi(nbx - 1) + edge_tol) continue;
       const int clo = lay_.col(px - w), chi = lay_.col(px + w);
       for (int c = clo; c <= chi; ++c) visit(lay_.bucket(c, r));
     }
