@@ -16,6 +16,7 @@
 
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
+#include "flow/flow_state.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "interpolation/interp_lib_grids.h"
@@ -345,6 +346,35 @@ void bench_curv2pts(long cells) {
   rows.push_back(r);
 }
 
+// Distance to the nearest dry cell on a Cartesian grid with a dry band along the west fifth and scattered
+// dry cells: the call of every wet/dry change under the mixing-length model.
+void bench_distance2wall(long cells) {
+  const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(cells))));
+  cart_source(side, side, 10.0f);
+  geo_init_cart();
+  const geo_def_t& g = geo_def;
+  flow_def.iwet.allocate(g.ncellsD);
+  flow_def.diswall.allocate(g.ncellsD);
+  for (int m = 1; m <= g.ncellsD; ++m) flow_def.iwet(m) = (g.x(m) < 2.0f * static_cast<float>(side)) || m % 97 == 0 ? 0 : 1;
+  row r{"DISTANCE2WALL", g.ncells, g.ncells};
+  r.us_index = 1e6 * seconds_of([&] { distance2wall(flow_def.diswall); }) / static_cast<double>(g.ncells);
+  scan_sample(r, g.ncells, [&](long k) {
+    volatile float sink = 0.0f;
+    for (int i = 1; i <= k; ++i) {
+      float d = 1e30f;
+      for (int j = 1; j <= g.ncellsD; ++j) {
+        if (flow_def.iwet(j) != 0 || j == i) continue;
+        const float dx = g.x(i) - g.x(j), dy = g.y(i) - g.y(j);
+        d = std::min(d, std::sqrt(dx * dx + dy * dy) - 0.5f * std::sqrt(g.areap(j)));
+      }
+      sink = sink + d;
+    }
+    return k;
+  });
+  print_row(r);
+  rows.push_back(r);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -373,6 +403,7 @@ int main(int argc, char** argv) {
     bench_curv2pts(n);
     mesh_source(n, 10.0f, dir);
     bench_poly2cart(n);
+    bench_distance2wall(n);
   }
   // Growth of the cost per target from the smallest to the largest size, per builder.
   std::fprintf(report, "\n  %-22s %24s\n", "builder", "us/target largest/smallest");
