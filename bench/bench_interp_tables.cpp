@@ -379,6 +379,9 @@ void bench_distance2wall(long cells) {
 
 int main(int argc, char** argv) {
   const long largest = argc > 1 ? std::atol(argv[1]) : 1000000L;
+  // An optional second argument keeps only the builders whose name contains it.
+  const std::string only = argc > 2 ? argv[2] : "";
+  auto wanted = [&](const char* name) { return only.empty() || std::string(name).find(only) != std::string::npos; };
   // Progress lines and warnings of the builders go to the console: keep the report apart from them.
   report = fdopen(dup(STDOUT_FILENO), "w");
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
@@ -392,18 +395,24 @@ int main(int argc, char** argv) {
   std::fprintf(report, "  %-22s %9s %9s %12s %12s %8s\n", "builder", "cells", "targets", "index us/t", "scan us/t", "sample");
   for (long n = 10000; n <= largest; n *= 10) {
     const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(n))));
-    cart_source(side, side, 10.0f);
-    bench_tel2cart("TEL2CART (Cartesian)", n);
-    tel_source(n, 20.0f, dir);
-    bench_tel2cart("TEL2CART (telescoping)", n);
-    bench_tel2pts(n);
-    bench_cart2tel(n, false);
-    bench_cart2tel(n, true);
-    bench_tri2pts(n);
-    bench_curv2pts(n);
-    mesh_source(n, 10.0f, dir);
-    bench_poly2cart(n);
-    bench_distance2wall(n);
+    if (wanted("TEL2CART (Cartesian)")) {
+      cart_source(side, side, 10.0f);
+      bench_tel2cart("TEL2CART (Cartesian)", n);
+    }
+    if (wanted("TEL2CART (telescoping)") || wanted("TEL2PTS")) {
+      tel_source(n, 20.0f, dir);
+      if (wanted("TEL2CART (telescoping)")) bench_tel2cart("TEL2CART (telescoping)", n);
+      if (wanted("TEL2PTS")) bench_tel2pts(n);
+    }
+    if (wanted("CART2TEL")) bench_cart2tel(n, false);
+    if (wanted("CART2PTS")) bench_cart2tel(n, true);
+    if (wanted("TRI2PTS")) bench_tri2pts(n);
+    if (wanted("CURV2PTS")) bench_curv2pts(n);
+    if (wanted("POLY2CART")) {
+      mesh_source(n, 10.0f, dir);
+      bench_poly2cart(n);
+    }
+    if (wanted("DISTANCE2WALL")) bench_distance2wall(n);
   }
   // Growth of the cost per target from the smallest to the largest size, per builder.
   std::fprintf(report, "\n  %-22s %24s\n", "builder", "us/target largest/smallest");

@@ -87,33 +87,45 @@ class point_index {
         }
       }
     };
-    // Rings of buckets around the point's own bucket until something is found; then every bucket that
-    // the disk of the best value (widened for rounding and the slack) reaches.
+    // A first candidate from the occupied bucket nearest the point's column in the nearest occupied row,
+    // then every occupied bucket that the disk of the best value (widened for rounding and the slack)
+    // reaches. Empty buckets outside each row's occupied span are never visited, so points far out, or
+    // beside empty parts of the rectangle, cost little.
     const int c0 = lay_.col(px), r0 = lay_.row(py);
     const int nbx = lay_.nbx(), nby = lay_.nby();
-    const int rmax = std::max(nbx, nby);
-    for (int ring = 0; ring <= rmax && bestkey == 0; ++ring) {
-      for (int r = r0 - ring; r <= r0 + ring; ++r) {
-        if (r < 0 || r >= nby) continue;
-        const bool edge_row = r == r0 - ring || r == r0 + ring;
-        const int step = edge_row ? 1 : 2 * ring;
-        for (int c = c0 - ring; c <= c0 + ring; c += step)
-          if (c >= 0 && c < nbx) visit(lay_.bucket(c, r));
+    for (int k = 0; k < nby && bestkey == 0; ++k)
+      for (int side = 0; side < (k == 0 ? 1 : 2); ++side) {
+        const int r = side == 0 ? r0 - k : r0 + k;
+        if (r < 0 || r >= nby || row_first_[static_cast<std::size_t>(r)] < 0) continue;
+        const int lo = row_first_[static_cast<std::size_t>(r)], hi = row_last_[static_cast<std::size_t>(r)];
+        const int c = std::clamp(c0, lo, hi);
+        for (int off = 0; c - off >= lo || c + off <= hi; ++off) {
+          const int cl = c - off, ch = c + off;
+          if (cl >= lo && start_[static_cast<std::size_t>(lay_.bucket(cl, r))] < start_[static_cast<std::size_t>(lay_.bucket(cl, r)) + 1]) {
+            visit(lay_.bucket(cl, r));
+            break;
+          }
+          if (ch <= hi && start_[static_cast<std::size_t>(lay_.bucket(ch, r))] < start_[static_cast<std::size_t>(lay_.bucket(ch, r)) + 1]) {
+            visit(lay_.bucket(ch, r));
+            break;
+          }
+        }
       }
+    if (bestkey == 0) {
+      // Only points the value leaves out were met: look at every bucket.
+      for (int b = 0; b < nbx * nby; ++b) visit(b);
+      if (bestkey == 0) return 0;
     }
-    if (bestkey == 0) return 0;
-    // Every point lies inside the layout's rectangle, so the disk's rows and chords bound the search.
     const double rad = (std::max(static_cast<double>(best), 0.0) + slack) * (1.0 + 1.0e-5) +
                        1.0e-9 * (1.0 + std::fabs(px) + std::fabs(py));
     const int rlo = lay_.row(py - rad), rhi = lay_.row(py + rad);
     for (int r = rlo; r <= rhi; ++r) {
+      if (row_first_[static_cast<std::size_t>(r)] < 0) continue;
       const double dy = py < lay_.row_lo(r) ? lay_.row_lo(r) - py : (py > lay_.row_hi(r) ? py - lay_.row_hi(r) : 0.0);
       if (dy > rad) continue;
       const double w = std::sqrt(std::max(rad * rad - dy * dy, 0.0));
-      // A chord that misses the points' rectangle (which the layout spans, up to rounding) has nothing.
-      const double edge_tol = 1.0e-9 * (1.0 + std::fabs(px));
-      if (px + w < lay_.col_lo(0) - edge_tol || px - w > lay_.col_hi(nbx - 1) + edge_tol) continue;
-      const int clo = lay_.col(px - w), chi = lay_.col(px + w);
+      const int clo = std::max(lay_.col(px - w), row_first_[static_cast<std::size_t>(r)]);
+      const int chi = std::min(lay_.col(px + w), row_last_[static_cast<std::size_t>(r)]);
       for (int c = clo; c <= chi; ++c) visit(lay_.bucket(c, r));
     }
     return bestkey;
@@ -122,6 +134,7 @@ class point_index {
  private:
   bucket_layout lay_;
   std::vector<int> start_, keys_;
+  std::vector<int> row_first_, row_last_;  // occupied column span of each bucket row (-1 when empty)
 };
 
 }  // namespace zefrin::interp_lib
