@@ -87,30 +87,44 @@ class point_index {
         }
       }
     };
-    // A first candidate from the occupied bucket nearest the point's column in the nearest occupied row,
-    // then every occupied bucket that the disk of the best value (widened for rounding and the slack)
-    // reaches. Empty buckets outside each row's occupied span are never visited, so points far out, or
-    // beside empty parts of the rectangle, cost little.
+    // First a bound: in each bucket row outward from the point's own, the occupied bucket nearest the
+    // point's column, until the rows lie beyond the best value found. Then every occupied bucket that the
+    // disk of that value (widened for rounding and the slack) reaches. Empty buckets outside each row's
+    // occupied span are never visited, so points far out, or beside empty parts of the rectangle, cost
+    // little.
     const int c0 = lay_.col(px), r0 = lay_.row(py);
     const int nbx = lay_.nbx(), nby = lay_.nby();
-    for (int k = 0; k < nby && bestkey == 0; ++k)
+    auto reach = [&] { return (std::max(static_cast<double>(best), 0.0) + slack) * (1.0 + 1.0e-5); };
+    auto row_gap = [&](int r) {
+      return py < lay_.row_lo(r) ? lay_.row_lo(r) - py : (py > lay_.row_hi(r) ? py - lay_.row_hi(r) : 0.0);
+    };
+    for (int k = 0; k < nby; ++k) {
+      bool any = false;
       for (int side = 0; side < (k == 0 ? 1 : 2); ++side) {
         const int r = side == 0 ? r0 - k : r0 + k;
-        if (r < 0 || r >= nby || row_first_[static_cast<std::size_t>(r)] < 0) continue;
+        if (r < 0 || r >= nby) continue;
+        if (bestkey != 0 && row_gap(r) > reach()) continue;
+        any = true;
+        if (row_first_[static_cast<std::size_t>(r)] < 0) continue;
         const int lo = row_first_[static_cast<std::size_t>(r)], hi = row_last_[static_cast<std::size_t>(r)];
         const int c = std::clamp(c0, lo, hi);
+        auto filled = [&](int cc) {
+          const auto b = static_cast<std::size_t>(lay_.bucket(cc, r));
+          return start_[b] < start_[b + 1];
+        };
         for (int off = 0; c - off >= lo || c + off <= hi; ++off) {
-          const int cl = c - off, ch = c + off;
-          if (cl >= lo && start_[static_cast<std::size_t>(lay_.bucket(cl, r))] < start_[static_cast<std::size_t>(lay_.bucket(cl, r)) + 1]) {
-            visit(lay_.bucket(cl, r));
+          if (c - off >= lo && filled(c - off)) {
+            visit(lay_.bucket(c - off, r));
             break;
           }
-          if (ch <= hi && start_[static_cast<std::size_t>(lay_.bucket(ch, r))] < start_[static_cast<std::size_t>(lay_.bucket(ch, r)) + 1]) {
-            visit(lay_.bucket(ch, r));
+          if (c + off <= hi && filled(c + off)) {
+            visit(lay_.bucket(c + off, r));
             break;
           }
         }
       }
+      if (!any && bestkey != 0) break;
+    }
     if (bestkey == 0) {
       // Only points the value leaves out were met: look at every bucket.
       for (int b = 0; b < nbx * nby; ++b) visit(b);
