@@ -10,6 +10,7 @@
 #include "flow/flow_state.h"
 #include "flow/flow_wetdry_steps.h"
 #include "geospatial/geo_def.h"
+#include "interpolation/spatial_index.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -311,30 +312,37 @@ void flow_pond() {
 void distance2wall(array1<float>& diswall) {
   const geo_def_t& g = geo_def;
   const array1<int>& iwet = flow_def.iwet;
-  struct dry_cell {
-    int id;
-    float x, y, r;
-  };
-  std::vector<dry_cell> dry;
-  for (int j = 1; j <= g.ncellsD; ++j)
-    if (iwet(j) == 0) dry.push_back({j, g.x(j), g.y(j), 0.5f * std::sqrt(g.areap(j))});
+  // The dry cells, each a disc of half the square root of its area, in a bucket grid: a cell's nearest
+  // wall is sought among the dry cells near it instead of among all of them. The least value is the same
+  // whatever the order the candidates come in.
+  const int nd = g.ncellsD;
+  std::vector<interp_lib::point_index::item> dry;
+  std::vector<float> radius(static_cast<std::size_t>(nd) + 1, 0.0f);
+  float rmax = 0.0f;
+  for (int j = 1; j <= nd; ++j)
+    if (iwet(j) == 0) {
+      dry.push_back({j, g.x(j), g.y(j)});
+      radius[static_cast<std::size_t>(j)] = 0.5f * std::sqrt(g.areap(j));
+      rmax = std::max(rmax, radius[static_cast<std::size_t>(j)]);
+    }
+  interp_lib::point_index walls;
+  walls.build(dry);
 
   const int nc = g.ncells;
-  const int ndry = static_cast<int>(dry.size());
   const auto x = std::as_const(g.x).view();
   const auto y = std::as_const(g.y).view();
   const auto dw = diswall.view();
+  const double slack = rmax;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
-    float d = std::numeric_limits<float>::infinity();
-    for (int m = 0; m < ndry; ++m) {
-      const dry_cell& c = dry[static_cast<std::size_t>(m)];
-      if (c.id == i) continue;
-      const float dx = x(i) - c.x;
-      const float dy = y(i) - c.y;
-      d = std::min(d, std::sqrt(dx * dx + dy * dy) - c.r);
-    }
-    dw(i) = std::isinf(d) ? 1.0e6f : d;
+    float d = 0.0f;
+    const int j = walls.nearest(x(i), y(i), [&](int c) {
+      if (c == i) return std::numeric_limits<float>::infinity();
+      const float dx = x(i) - x(c);
+      const float dy = y(i) - y(c);
+      return std::sqrt(dx * dx + dy * dy) - radius[static_cast<std::size_t>(c)];
+    }, d, slack);
+    dw(i) = j == 0 || std::isinf(d) ? 1.0e6f : d;
   }
 }
 

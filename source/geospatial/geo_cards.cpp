@@ -120,7 +120,8 @@ void geo_cards(card_file& ctl, const std::string& card, bool& found) {
     reread_card(ctl, text_item{file, word_len}, text_item{path, geo_name_len});
     g.deppath = path;
   } else if (card == "BATHYMETRY_UPDATE_DATASET" || card == "BATHYMETRY_DATASETS") {
-    reread_card(ctl, text_item{g.bathyfile, geo_name_len}, text_item{g.bathypath, geo_name_len});
+    // A dataset reference: a relative file is taken from the control file's folder, a missing one stops.
+    card_dataset(ctl, zefrin_def.mpfile, zefrin_def.flowpath, g.bathyfile, g.bathypath);
     g.bathyupdate = true;
   } else if (card == "GRID_CELL_TYPES") {
     reread_card(ctl, text_item{g.celltypespath, geo_name_len});
@@ -191,9 +192,7 @@ void geo_init() {
   } else {
     diag_lib::diag_print_error("Unsupported Input Grid Type");
   }
-  if (g.bathyupdate)
-    diag_lib::diag_print_error("Time-varying bathymetry cannot be used with this version:", g.bathyfile,
-                               "  Remove the card BATHYMETRY_UPDATE_DATASET");
+  if (g.bathyupdate) geo_init_bathydata();
 }
 
 }  // namespace zefrin

@@ -145,6 +145,19 @@ struct geo_def_t {
   array1<int> nxface{"geo_def.nxface"};
   array1<int> nyface{"geo_def.nyface"};
   array1<float> zb0{"geo_def.zb0"};
+  // Time-varying bathymetry: the earlier and later records of the dataset (depths, positive down; ghost
+  // entries are copies of zb from set-up), their times in hours after the first record, the first record's
+  // time in hours, the step of bathy2, and the time of the last record once the dataset's end has been met
+  // (the largest float until then). Stored times are divided by bathyunits (units per hour: 3600 for
+  // seconds, the dataset's "TimeUnits" choosing it).
+  array1<float> bathy1{"geo_def.bathy1"};
+  array1<float> bathy2{"geo_def.bathy2"};
+  float bathyt1 = 0.0f;
+  float bathyt2 = 0.0f;
+  float bathyref = 0.0f;
+  int ibathy = 0;
+  float bathytlast = 0.0f;
+  float bathyunits = 3600.0f;
 
   // ---- Per-face arrays (nmaxfaces, ncellsD)
   array2<int> cell2cell{"geo_def.cell2cell"};

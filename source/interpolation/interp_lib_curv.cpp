@@ -87,9 +87,9 @@ class curv_grid {
   int ilo = 1, ihi = 1, jlo = 1, jhi = 1;
   void whole() { ilo = 1, ihi = ni_ - 1, jlo = 1, jhi = nj_ - 1; }
   bool is_whole() const { return ilo == 1 && ihi == ni_ - 1 && jlo == 1 && jhi == nj_ - 1; }
-  void widen() {
-    ilo = std::max(1, ilo - 1), ihi = std::min(ni_ - 1, ihi + 1);
-    jlo = std::max(1, jlo - 1), jhi = std::min(nj_ - 1, jhi + 1);
+  void widen(int steps) {
+    ilo = std::max(1, ilo - steps), ihi = std::min(ni_ - 1, ihi + steps);
+    jlo = std::max(1, jlo - steps), jhi = std::min(nj_ - 1, jhi + steps);
   }
   void centre(int i, int j) {
     ilo = std::max(1, i - 1), ihi = std::min(ni_ - 1, i + 1);
@@ -156,10 +156,22 @@ void curv_weights(const float s[4], float w[4]) {
   w[3] = a * b;
 }
 
-// The window search of one target: the first holding cell of the narrowest window that has one; each
-// widening is announced through `widened`. False when even the whole grid holds no cell.
+// The window search of one target: the first holding cell of the narrowest window that has one. Each
+// widening is announced through `widened` when `announce`; otherwise the widenings are counted, not
+// stepped. False when even the whole grid holds no cell (the window is then the whole grid).
 template <class W>
-bool window_search(curv_grid& g, const std::vector<std::array<int, 2>>& hold, int& io, int& jo, W&& widened) {
+bool window_search(curv_grid& g, const std::vector<std::array<int, 2>>& hold, int& io, int& jo, bool announce,
+                   W&& widened) {
+  if (!announce) {
+    if (hold.empty()) {
+      g.whole();
+      return false;
+    }
+    int steps = std::numeric_limits<int>::max();
+    for (const auto& c : hold)
+      steps = std::min(steps, std::max({0, g.ilo - c[0], c[0] - g.ihi, g.jlo - c[1], c[1] - g.jhi}));
+    g.widen(steps);
+  }
   for (;;) {
     for (const auto& c : hold)
       if (g.in_window(c[0], c[1])) {
@@ -168,7 +180,7 @@ bool window_search(curv_grid& g, const std::vector<std::array<int, 2>>& hold, in
         return true;
       }
     if (g.is_whole()) return false;
-    g.widen();
+    g.widen(1);
     widened();
   }
 }
@@ -189,7 +201,7 @@ void interp_coef_curv2pts(int ni, int nj, const array2<float>& xg, const array2<
       return s[0] + s[1] + s[2] + s[3] < 1.001f * g.area(i, j);
     }, hold);
     int i = 0, j = 0;
-    if (window_search(g, hold, i, j, [] {})) {
+    if (window_search(g, hold, i, j, false, [] {})) {
       g.edges(i, j, px, py, s);
       float w[4];
       curv_weights(s, w);
@@ -234,7 +246,7 @@ void interp_coef_curv2tel(int ni, int nj, const array2<float>& xg, const array2<
       return std::fabs(s[0] + s[1] + s[2] + s[3] - ar) < 0.001f * ar;
     }, hold);
     int i = 0, j = 0;
-    const bool found = window_search(g, hold, i, j, [&] {
+    const bool found = window_search(g, hold, i, j, true, [&] {
       diag_lib::diag_print_message("  Expanding search: " + free_int(g.ilo) + free_int(g.ihi) + free_int(g.jlo) +
                                    free_int(g.jhi));
     });

@@ -108,6 +108,15 @@ void point_index::build(const std::vector<item>& items) {
   std::vector<int> fill(start_.begin(), start_.end() - 1);
   for (const item& it : items)
     keys_[static_cast<std::size_t>(fill[static_cast<std::size_t>(lay_.bucket(lay_.col(it.x), lay_.row(it.y)))]++)] = it.key;
+  row_first_.assign(static_cast<std::size_t>(lay_.nby()), -1);
+  row_last_.assign(static_cast<std::size_t>(lay_.nby()), -1);
+  for (int r = 0; r < lay_.nby(); ++r)
+    for (int c = 0; c < lay_.nbx(); ++c) {
+      const auto b = static_cast<std::size_t>(lay_.bucket(c, r));
+      if (start_[b] == start_[b + 1]) continue;
+      if (row_first_[static_cast<std::size_t>(r)] < 0) row_first_[static_cast<std::size_t>(r)] = c;
+      row_last_[static_cast<std::size_t>(r)] = c;
+    }
 }
 
 }  // namespace zefrin::interp_lib

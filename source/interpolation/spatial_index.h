@@ -87,30 +87,59 @@ class point_index {
         }
       }
     };
-    // Rings of buckets around the point's own bucket until something is found; then every bucket that
-    // the disk of the best value (widened for rounding and the slack) reaches.
+    // First a bound: in each bucket row outward from the point's own, the occupied bucket nearest the
+    // point's column, until the rows lie beyond the best value found. Then every occupied bucket that the
+    // disk of that value (widened for rounding and the slack) reaches. Empty buckets outside each row's
+    // occupied span are never visited, so points far out, or beside empty parts of the rectangle, cost
+    // little.
     const int c0 = lay_.col(px), r0 = lay_.row(py);
     const int nbx = lay_.nbx(), nby = lay_.nby();
-    const int rmax = std::max(nbx, nby);
-    for (int ring = 0; ring <= rmax && bestkey == 0; ++ring) {
-      for (int r = r0 - ring; r <= r0 + ring; ++r) {
+    auto reach = [&] { return (std::max(static_cast<double>(best), 0.0) + slack) * (1.0 + 1.0e-5); };
+    auto row_gap = [&](int r) {
+      return py < lay_.row_lo(r) ? lay_.row_lo(r) - py : (py > lay_.row_hi(r) ? py - lay_.row_hi(r) : 0.0);
+    };
+    for (int k = 0; k < nby; ++k) {
+      bool any = false;
+      for (int side = 0; side < (k == 0 ? 1 : 2); ++side) {
+        const int r = side == 0 ? r0 - k : r0 + k;
         if (r < 0 || r >= nby) continue;
-        const bool edge_row = r == r0 - ring || r == r0 + ring;
-        const int step = edge_row ? 1 : 2 * ring;
-        for (int c = c0 - ring; c <= c0 + ring; c += step)
-          if (c >= 0 && c < nbx) visit(lay_.bucket(c, r));
+        if (bestkey != 0 && row_gap(r) > reach()) continue;
+        any = true;
+        if (row_first_[static_cast<std::size_t>(r)] < 0) continue;
+        const int lo = row_first_[static_cast<std::size_t>(r)], hi = row_last_[static_cast<std::size_t>(r)];
+        const int c = std::clamp(c0, lo, hi);
+        auto filled = [&](int cc) {
+          const auto b = static_cast<std::size_t>(lay_.bucket(cc, r));
+          return start_[b] < start_[b + 1];
+        };
+        for (int off = 0; c - off >= lo || c + off <= hi; ++off) {
+          if (c - off >= lo && filled(c - off)) {
+            visit(lay_.bucket(c - off, r));
+            break;
+          }
+          if (c + off <= hi && filled(c + off)) {
+            visit(lay_.bucket(c + off, r));
+            break;
+          }
+        }
       }
+      if (!any && bestkey != 0) break;
     }
-    if (bestkey == 0) return 0;
-    // Every point lies inside the layout's rectangle, so the disk's rows and chords bound the search.
+    if (bestkey == 0) {
+      // Only points the value leaves out were met: look at every bucket.
+      for (int b = 0; b < nbx * nby; ++b) visit(b);
+      if (bestkey == 0) return 0;
+    }
     const double rad = (std::max(static_cast<double>(best), 0.0) + slack) * (1.0 + 1.0e-5) +
                        1.0e-9 * (1.0 + std::fabs(px) + std::fabs(py));
     const int rlo = lay_.row(py - rad), rhi = lay_.row(py + rad);
     for (int r = rlo; r <= rhi; ++r) {
+      if (row_first_[static_cast<std::size_t>(r)] < 0) continue;
       const double dy = py < lay_.row_lo(r) ? lay_.row_lo(r) - py : (py > lay_.row_hi(r) ? py - lay_.row_hi(r) : 0.0);
       if (dy > rad) continue;
       const double w = std::sqrt(std::max(rad * rad - dy * dy, 0.0));
-      const int clo = lay_.col(px - w), chi = lay_.col(px + w);
+      const int clo = std::max(lay_.col(px - w), row_first_[static_cast<std::size_t>(r)]);
+      const int chi = std::min(lay_.col(px + w), row_last_[static_cast<std::size_t>(r)]);
       for (int c = clo; c <= chi; ++c) visit(lay_.bucket(c, r));
     }
     return bestkey;
@@ -119,6 +148,7 @@ class point_index {
  private:
   bucket_layout lay_;
   std::vector<int> start_, keys_;
+  std::vector<int> row_first_, row_last_;  // occupied column span of each bucket row (-1 when empty)
 };
 
 }  // namespace zefrin::interp_lib

@@ -7,7 +7,9 @@
 #include "flow/flow_def.h"
 #include "flow/flow_imp.h"
 #include "flow/flow_state.h"
+#include "flow/geo_flowdepth.h"
 #include "geospatial/geo_def.h"
+#include "geospatial/geospatial.h"
 #include "main/zefrin_def.h"
 #include "main/zefrin_print.h"
 #include "solvers/solv_def.h"
@@ -117,6 +119,11 @@ void zefrin_flow() {
   sim_start_print();
   while (zefrin_def.tdursec > zefrin_def.timesec) {
     timing();
+    if (geo_def.bathyupdate) {
+      // The bed follows the bathymetry dataset at the new time; the flow depths follow the bed.
+      geo_bathy_update(geo_def.zb, -1);
+      geo_flowdepth_update();
+    }
     flow_imp();
     flow_update();
   }
