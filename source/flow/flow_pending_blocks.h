@@ -11,6 +11,7 @@ namespace zefrin {
 // Roller switch set by the flow cards (to become part of ROL_DEF).
 struct rol_def_t {
   bool roller_mass_flux = false;
+  bool calc_roller = false;  // roller model on
 };
 
 inline rol_def_t rol_def;
@@ -18,6 +19,8 @@ inline rol_def_t rol_def;
 // Initial water temperature copied from "WATER_TEMPERATURE" (to become part of HEAT_DEF), deg C.
 struct heat_def_t {
   float heatic = 10.0f;
+  bool calcheat = false;              // temperature transport on
+  array1<float> heat{"heat_def.heat"};  // (ncellsD) water temperature, deg C
 };
 
 inline heat_def_t heat_def;
@@ -41,5 +44,117 @@ struct bnd_def_t {
 };
 
 inline bnd_def_t bnd_def;
+
+// Fields of the components not built yet that the output writes, with the values of a run in which they do
+// nothing (switches off, arrays unallocated). Each component's own block will carry them.
+
+// Salinity (SAL_DEF).
+struct sal_def_t {
+  bool calcsal = false;
+  array1<float> sal{"sal_def.sal"};  // (ncellsD) ppt
+};
+
+inline sal_def_t sal_def;
+
+// Sediment transport and bed (SED_DEF). Per-class arrays are (ncellsD, nsed), bed arrays (ncellsD, nlay)
+// and (ncellsD, nsed, nlay); layer 1 is the mixing layer.
+struct sed_def_t {
+  bool sedtrans = false;
+  bool singlesize = true;
+  bool wavesedtrans = false;
+  int isedmodel = 0;  // 3: bed change by the Exner equation alone, no capacity
+  int iadapttot = 0;
+  int nsed = 1;
+  int nlay = 1;
+  array1<float> Ct{"sed_def.Ct"};          // total concentration, kg/m^3
+  array1<float> Ctstar{"sed_def.Ctstar"};  // total capacity, kg/m^3
+  array1<float> qtx{"sed_def.qtx"};        // total transport, kg/m/s
+  array1<float> qty{"sed_def.qty"};
+  array1<float> rs{"sed_def.rs"};          // suspended fraction
+  array1<float> rsct{"sed_def.rsct"};      // normalised residual of the concentration equation
+  array1<float> alphat{"sed_def.alphat"};
+  array1<float> Lsus{"sed_def.Lsus"};
+  array1<float> Ltot{"sed_def.Ltot"};
+  array1<float> btk{"sed_def.btk"};        // class 1
+  array1<float> bsk{"sed_def.bsk"};        // class 1
+  array2<float> Ctk{"sed_def.Ctk"};
+  array2<float> Ctkstar{"sed_def.Ctkstar"};
+  array2<float> Qws{"sed_def.Qws"};        // wave-driven transport per class, m^2/s
+  array1<float> d50{"sed_def.d50"};        // m
+  array1<float> d90{"sed_def.d90"};        // m
+  bool out_d90 = false;                    // the sediment set-up asks for the 90th percentile
+  array2<float> db{"sed_def.db"};          // layer thickness, m
+  array3<float> pbk{"sed_def.pbk"};        // class fractions of each layer
+};
+
+inline sed_def_t sed_def;
+
+// Wave fields on the flow grid (WAVE_FLOWGRID_DEF), (ncellsD) each.
+struct wave_flowgrid_def_t {
+  array1<float> Whgt{"wave_flowgrid_def.Whgt"};  // m
+  array1<float> Wper{"wave_flowgrid_def.Wper"};  // s
+  array1<float> Wlen{"wave_flowgrid_def.Wlen"};  // m
+  array1<float> wunitx{"wave_flowgrid_def.wunitx"};
+  array1<float> wunity{"wave_flowgrid_def.wunity"};
+  array1<float> waveangle{"wave_flowgrid_def.waveangle"};  // radians
+  array1<float> wavestrx{"wave_flowgrid_def.wavestrx"};    // m^2/s^2
+  array1<float> wavestry{"wave_flowgrid_def.wavestry"};
+  array1<float> Worb{"wave_flowgrid_def.Worb"};            // m/s
+  array1<float> wavediss{"wave_flowgrid_def.wavediss"};
+  array1<float> wavebrk{"wave_flowgrid_def.wavebrk"};
+  array1<float> Eroller{"wave_flowgrid_def.Eroller"};
+};
+
+inline wave_flowgrid_def_t wave_flowgrid_def;
+
+// Wind and atmospheric pressure (MET_DEF); per-cell arrays (ncellsD).
+struct met_def_t {
+  bool windcurve = false;
+  bool windfield = false;
+  bool metstawind = false;
+  bool presfield = false;
+  bool prescurve = false;
+  int windformat = 0;  // 7: the wind file holds stresses, not winds
+  float windxcurve = 0.0f, windycurve = 0.0f;        // m/s
+  float tauwindxcurve = 0.0f, tauwindycurve = 0.0f;  // m^2/s^2
+  array1<float> windx{"met_def.windx"};
+  array1<float> windy{"met_def.windy"};
+  array1<float> tauwindx{"met_def.tauwindx"};
+  array1<float> tauwindy{"met_def.tauwindy"};
+  array1<float> pressatm{"met_def.pressatm"};      // Pa
+  array1<float> dpressatmx{"met_def.dpressatmx"};  // Pa/m
+  array1<float> dpressatmy{"met_def.dpressatmy"};
+};
+
+inline met_def_t met_def;
+
+// Bed friction fields (FRIC_DEF), (ncellsD) each.
+struct fric_def_t {
+  array1<float> taubm{"fric_def.taubm"};  // mean bed shear stress, Pa
+  array1<float> rough{"fric_def.rough"};  // roughness length, m
+  array1<float> roughripple{"fric_def.roughripple"};
+  array1<float> roughmega{"fric_def.roughmega"};
+  array1<float> roughdune{"fric_def.roughdune"};
+  array1<float> roughgrain{"fric_def.roughgrain"};
+  array1<float> roughtrans{"fric_def.roughtrans"};
+  array1<float> coefman{"fric_def.coefman"};
+};
+
+inline fric_def_t fric_def;
+
+// Dredging switch (DREDGE_DEF).
+struct dredge_def_t {
+  bool dredging = false;
+};
+
+inline dredge_def_t dredge_def;
+
+// Start of the run (HOT_DEF): a cold start, and no earlier output to continue.
+struct hot_def_t {
+  bool coldstart = true;
+  float timelastout = -1.0f;  // hours of the last output in a continued solution file; -1 none
+};
+
+inline hot_def_t hot_def;
 
 }  // namespace zefrin

@@ -8,6 +8,8 @@
 #include "geospatial/geospatial.h"
 #include "interpolation/interpolation.h"
 #include "main/zefrin_print.h"
+#include "output/out_def.h"
+#include "output/output.h"
 #include "solvers/solv_lib.h"
 #include "stacking/prestart.h"
 #include "utilities/diag_lib.h"
@@ -15,7 +17,7 @@
 namespace zefrin {
 
 namespace {
-void geo_print_step() { geo_print(false, ""); }
+void geo_print_step() { geo_print(out_def.out_asciiin, out_def.outprefix); }
 }  // namespace
 
 const std::vector<setup_step>& default_steps() {
@@ -23,6 +25,7 @@ const std::vector<setup_step>& default_steps() {
       {"GEO_DEFAULT", geo_default},
       {"FLOW_DEFAULT", flow_default},
       {"SOLV_DEFAULT", solv_default},
+      {"OUT_DEFAULT", out_default},
       {"DER_DEFAULT", der_default},
       {"DIAG_DEFAULT", diag_lib::diag_default},
   };
@@ -34,6 +37,7 @@ const std::vector<card_step>& card_steps() {
       {"IGNR_CARDS", ignr_cards},
       {"GEO_CARDS", geo_cards},
       {"FLOW_CARDS", flow_cards},
+      {"OUT_CARDS", out_cards},
       {"DIAG_CARDS", diag_lib::diag_cards},
       {"DER_CARDS", der_cards},
   };
@@ -47,6 +51,7 @@ const std::vector<setup_step>& init_steps() {
       {"FLOW_INIT", flow_init},
       {"INTERP_INIT", interp_init},
       {"DER_INIT", der_init},
+      {"OUT_INIT", out_init},
   };
   return steps;
 }
@@ -57,6 +62,7 @@ const std::vector<setup_step>& print_steps() {
       {"DIAG_PRINT", diag_lib::diag_print},
       {"GEO_PRINT", geo_print_step},
       {"FLOW_PRINT", flow_print},
+      {"OUT_PRINT", out_print},
   };
   return steps;
 }

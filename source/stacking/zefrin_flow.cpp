@@ -4,10 +4,12 @@
 #include <string>
 
 #include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
 #include "flow/flow_state.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "main/zefrin_print.h"
+#include "output/output.h"
 #include "solvers/solv_def.h"
 #include "stacking/prestart.h"
 #include "utilities/diag_lib.h"
@@ -112,8 +114,10 @@ void flow_update() {
 void zefrin_flow() {
   prestart();
   sim_start_print();
+  if (zefrin_def.timehrs > hot_def.timelastout) write_output();
   while (zefrin_def.tdursec > zefrin_def.timesec) {
     timing();
+    if (zefrin_def.timehrs > hot_def.timelastout) write_output();
     flow_update();
   }
   sim_end_print();

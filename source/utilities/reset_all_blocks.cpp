@@ -5,6 +5,7 @@
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "output/out_def.h"
 #include "interpolation/interp_def.h"
 #include "solvers/solv_def.h"
 #include "steering/steering_def.h"
@@ -26,6 +27,14 @@ void reset_all_blocks() {
   rol_def = rol_def_t{};
   heat_def = heat_def_t{};
   bnd_def = bnd_def_t{};
+  out_def = out_def_t{};
+  sal_def = sal_def_t{};
+  sed_def = sed_def_t{};
+  wave_flowgrid_def = wave_flowgrid_def_t{};
+  met_def = met_def_t{};
+  fric_def = fric_def_t{};
+  dredge_def = dredge_def_t{};
+  hot_def = hot_def_t{};
 }
 
 }  // namespace zefrin
