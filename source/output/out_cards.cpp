@@ -435,13 +435,12 @@ void read_time_list(card_file& f, const std::string& kw, int k) {
     total += count[j];
   }
   // Merge: the smallest next time of the rows; ties go to the later row. A time within 1 % of its row's
-  // increment of the last kept one is dropped. Both limits are the single-precision constants of the files
+  // increment of the last kept one is dropped (in the card's unit). Both limits are the single-precision constants of the files
   // this reproduces.
   constexpr double no_time = static_cast<double>(1.0e25f);
   constexpr double drop_fac = static_cast<double>(0.01f);
   std::vector<int> next(start.size(), 1);
   std::vector<double> merged;
-  double last = -1.0;
   for (int m = 0; m < total; ++m) {
     double tmin = no_time;
     int jmin = -1;
@@ -455,10 +454,9 @@ void read_time_list(card_file& f, const std::string& kw, int k) {
     }
     if (jmin < 0) break;
     const auto js = static_cast<std::size_t>(jmin);
-    if (std::fabs(tmin - last) > drop_fac * inc[js]) {
-      merged.push_back(tmin);
-      last = tmin;
-    }
+    // The first time is always kept: compared with a start value it could be lost (0 s against -1 with an
+    // increment of 1800 s).
+    if (merged.empty() || std::fabs(tmin - merged.back()) > drop_fac * inc[js]) merged.push_back(tmin);
     ++next[js];
   }
 
@@ -473,7 +471,9 @@ void read_time_list(card_file& f, const std::string& kw, int k) {
 void out_cards(card_file& f, const std::string& keyword, bool& found) {
   found = false;
   const std::vector<card_entry>& table = card_table();
-  const auto it = std::find_if(table.begin(), table.end(), [&](const card_entry& e) { return keyword == e.name; });
+  // The card loop cuts keywords to 37 characters; a longer keyword is matched in that cut form.
+  const auto it = std::find_if(table.begin(), table.end(),
+                               [&](const card_entry& e) { return keyword == e.name.substr(0, 37); });
   if (it == table.end()) return;
   found = true;
   out_def_t& o = out_def;

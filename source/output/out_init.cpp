@@ -45,7 +45,7 @@ constexpr std::array<group_name, out_ngroups> group_names = {{{"WSE", "_wse.h5"}
                                                               {"TEMPERATUR", "_temp.h5"}}};
 
 [[noreturn]] void access_error(const std::string& file) {
-  diag_lib::diag_print_error("Could not access output file " + file);
+  diag_lib::diag_print_error("Could not access output file ", file);
 }
 
 bool same_file(const std::string& a, const std::string& b) {

@@ -27,7 +27,7 @@ int value_count() { return diag_def.debug_mode ? geo_def.ncellsD : geo_def.ncell
 float angle_rad() { return geo_def.gridangle * 0.017453292f; }
 
 [[noreturn]] void write_failed(std::string_view name, const std::string& file) {
-  diag_lib::diag_print_error("Could not write dataset: " + std::string(name), "  File: " + file);
+  diag_lib::diag_print_error("Could not write dataset: ", name, "  File: " + file);
 }
 
 // Closes the stream and stops the run when anything written did not reach the file.

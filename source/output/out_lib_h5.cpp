@@ -95,7 +95,7 @@ class dataset_write {
   // Nothing written may pass as written: the run stops naming the dataset and the file.
   [[noreturn]] void fail(const std::string& path) {
     close();
-    diag_lib::diag_print_error("Could not write dataset: " + path, "  File: " + file_);
+    diag_lib::diag_print_error("Could not write dataset: ", path, "  File: " + file_);
   }
 
  private:

@@ -46,7 +46,7 @@ void real_block(std::vector<std::string>& out, int n, const array1<float>& a) {
 bool wind_on() { return met_def.windcurve || met_def.windfield; }
 
 [[noreturn]] void tecplot_failed(const std::string& file) {
-  diag_lib::diag_print_error("Could not write dataset: Tecplot zone", "  File: " + file);
+  diag_lib::diag_print_error("Could not write dataset: ", "Tecplot zone", "  File: " + file);
 }
 
 void write_lines(std::ofstream& out, const std::vector<std::string>& lines, const std::string& file) {
