@@ -1,6 +1,8 @@
 // The dataset step writers of the ORVID files (see out_lib.h).
 #include <hdf5.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,37 @@ class dataset_write {
   hid_t gid_ = -1;
 };
 
+// Reads the last step back from the closed file and compares its time and bits with what was written. A
+// full disk can lose the raw data at the library's own dataset close without any error reaching us; only
+// the file itself tells.
+bool step_reads_back(const std::string& file, const std::string& path, double time, int n, int k,
+                     const float* written) {
+  hid_t fid = -1, gid = -1;
+  orvid::ov_err_t err = 0;
+  orvid::ov_open_file(file, orvid::orviddefs::readonly, fid, err);
+  if (err < 0) return false;
+  bool ok = false;
+  orvid::ov_open_group(fid, path, gid, err);
+  if (err >= 0) {
+    int nt = 0;
+    orvid::ov_get_dataset_num_times(gid, nt, err);
+    std::vector<double> times(static_cast<std::size_t>(std::max(nt, 1)));
+    std::vector<float> back(static_cast<std::size_t>(n) * static_cast<std::size_t>(k));
+    if (err >= 0 && nt >= 1) orvid::ov_get_dataset_times(gid, nt, times, err);
+    if (err >= 0 && nt >= 1) {
+      if (k == 1)
+        orvid::ov_read_scalar_values_timestep(gid, nt, n, back, err);
+      else
+        orvid::ov_read_vector_values_timestep(gid, nt, n, k, back, err);
+    }
+    ok = err >= 0 && nt >= 1 && times[static_cast<std::size_t>(nt - 1)] == time &&
+         std::memcmp(back.data(), written, back.size() * sizeof(float)) == 0;
+    orvid::ov_close_group(gid, err);
+  }
+  orvid::ov_close_file(fid, err);
+  return ok;
+}
+
 std::string join_path(std::string_view path, std::string_view name) {
   return rtrim_blanks(path) + rtrim_blanks(name);
 }
@@ -127,7 +160,8 @@ void writescalh5(const std::string& file, std::string_view path, std::string_vie
   orvid::ov_write_scalar_timestep(w.group(), static_cast<double>(time), n,
                                   std::span<const float>(full.data(), static_cast<std::size_t>(n)), err);
   if (err < 0) w.fail(dpath);
-  if (!w.close()) w.fail(dpath);
+  if (!w.close() || !step_reads_back(rtrim_blanks(file), dpath, static_cast<double>(time), n, 1, full.data()))
+    w.fail(dpath);
 }
 
 void writevech5(const std::string& file, std::string_view path, std::string_view name, const array1<float>& x,
@@ -147,7 +181,8 @@ void writevech5(const std::string& file, std::string_view path, std::string_view
   orvid::ov_write_vector_timestep(w.group(), static_cast<double>(time), n, 2,
                                   std::span<const float>(full.data(), 2 * static_cast<std::size_t>(n)), err);
   if (err < 0) w.fail(dpath);
-  if (!w.close()) w.fail(dpath);
+  if (!w.close() || !step_reads_back(rtrim_blanks(file), dpath, static_cast<double>(time), n, 2, full.data()))
+    w.fail(dpath);
 }
 
 }  // namespace zefrin::out_lib
