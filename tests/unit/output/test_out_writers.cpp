@@ -198,6 +198,12 @@ TEST_F(test_out, tecplot_files_follow_the_step_count) {
   EXPECT_EQ(zones, (std::vector<std::string>{" zone t=\"0\",    f=block,", " zone t=\"2\",    f=block,",
                                              " zone t=\"4\",    f=block,"}));
 
+  // A run that starts after step 0 appends its zones to the history it finds.
+  out_def.tecplot_his_started = false;
+  zefrin_def.ntime = 36;
+  write_output();
+  EXPECT_EQ(test_lines(out_def.tecfilehis).size(), his.size() * 4 / 3);
+
   // Wave columns only with the wave model run inline; the history spells the angle wavangle.
   zefrin_def.noptset = 3;
   wave_flowgrid_def_t& w = wave_flowgrid_def;
