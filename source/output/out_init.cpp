@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
@@ -86,13 +87,34 @@ void take_over(int h, int g) {
   to.file = from.file;
 }
 
+// Datasets asked for that this build cannot compute yet (their fields belong to parts of the model still to
+// come): switched off, and named in one warning instead of leaving a silent gap in the files.
+std::vector<std::string> unavailable_names;
+
+void unavailable(bool& sw, const char* name) {
+  if (sw) unavailable_names.emplace_back(std::string("  ") + name);
+  sw = false;
+}
+
 // Switches and lists that only mean something when their component computes.
 void match_to_run() {
+  unavailable_names.clear();
   out_def_t& o = out_def;
   const sed_def_t& s = sed_def;
-  // Fields of the predictor step and the volume residual are not computed by this build.
-  o.out_preddepth = o.out_predwse = o.out_predvel = false;
-  o.out_volres = false;
+  unavailable(o.out_preddepth, "Pred_Water_Depth");
+  unavailable(o.out_predwse, "Pred_Water_Elevation");
+  unavailable(o.out_predvel, "Predicted_Current_Velocity");
+  unavailable(o.out_volres, "Vol_Per_Err");
+  unavailable(o.out_normapprough, "Norm_App_Rough");
+  unavailable(o.out_rolstress, "Roller_Stress");
+  unavailable(o.out_roldiss, "Roller_Dissipation");
+  // The friction group is written from the friction component's fields; without them it stays off.
+  if (!fric_def.taubm.allocated() && (outgrp(grp_fric).itlist > 0 || o.out_taumean || o.out_normrough)) {
+    outgrp(grp_fric).itlist = 0;
+    unavailable(o.out_taumean, "Bed_Shear_Stress_Mean");
+    unavailable(o.out_normrough, "Norm_Rough");
+    unavailable_names.emplace_back("  (bed friction and roughness output)");
+  }
   if (!s.sedtrans) {
     outgrp(grp_sed).itlist = 0;
     outgrp(grp_bedcomp).itlist = 0;
@@ -122,9 +144,6 @@ void match_to_run() {
     if (!rol_def.calc_roller) o.out_rolenergy = o.out_rolstress = o.out_roldiss = false;
     if (!flow_def.waveflux) o.out_wavevel = o.out_wavevelmag = false;
   }
-  // The roller stress and dissipation are on the wave grid; without the steering interpolation there is
-  // nothing to write.
-  o.out_rolstress = o.out_roldiss = false;
   const met_def_t& m = met_def;
   if (!m.metstawind && !m.windcurve && !m.windfield) {
     outgrp(grp_met).itlist = 0;
@@ -133,13 +152,16 @@ void match_to_run() {
   if (!m.prescurve && !m.presfield) o.out_atmpres = o.out_atmpresgrad = false;
   if (flow_def.isolscheme == 0 && diag_def.debug_mode) o.out_presres = o.out_velres = true;
   if (flow_def.isolscheme > 0) o.out_presres = o.out_velres = false;
-  // The normalised apparent roughness needs the friction library: not written yet.
-  o.out_normapprough = false;
   if ((o.out_taumean || o.out_normrough || o.out_normapprough) && outgrp(grp_fric).itlist == 0)
     take_over(grp_fric, grp_vel);
   if (outgrp(grp_fric).itlist > 0)
     o.out_roughhgt = o.out_ripplehgt = o.out_megarhgt = o.out_dunehgt = o.out_grainhgt = o.out_transhgt =
         o.out_manning = true;
+  if (!unavailable_names.empty()) {
+    std::vector<std::string> pieces{"Output not available in this build, not written:"};
+    for (const std::string& n : unavailable_names) pieces.push_back(n);
+    diag_lib::diag_print_warning_v(pieces);
+  }
 }
 
 // The group's times from its list; the first time not yet passed is the next one.

@@ -69,8 +69,19 @@ TEST_F(test_out, set_up_names_files_and_groups) {
 TEST_F(test_out, set_up_matches_the_run) {
   test_grid(3, 2);
   test_alloc();
-  test_cards("TIME_LIST_1 1 0 2 1\nTIME_LIST_2 1 0 4 2\nSED_OUT_TIMES_LIST 1\nSALT_OUT_FILE s.h5\n"
-             "TRANS_OUT_TIMES_LIST 2\nMEAN_BED_SHEAR_STRESS_OUTPUT ON\nVEL_OUT_TIMES_LIST 1");
+  const std::string cards = "TIME_LIST_1 1 0 2 1\nTIME_LIST_2 1 0 4 2\nSED_OUT_TIMES_LIST 1\nSALT_OUT_FILE s.h5\n"
+                            "TRANS_OUT_TIMES_LIST 2\nMEAN_BED_SHEAR_STRESS_OUTPUT ON\nVEL_OUT_TIMES_LIST 1\n"
+                            "VOL_RES_OUTPUT ON";
+  // Without the friction component's fields the friction group stays off, and the user is told.
+  test_cards(cards);
+  out_init();
+  EXPECT_FALSE(outgrp(grp_fric).on);
+  EXPECT_NE(test_take_log().find("WARNING: Output not available in this build, not written:\n"
+                                 "  Vol_Per_Err\n  Bed_Shear_Stress_Mean\n"),
+            std::string::npos);
+  out_default();
+  test_cards(cards);
+  fric_def.taubm.allocate(geo_def.ncellsD);
   out_init();
   // Without sediment and salinity their groups and the transport group stay off.
   EXPECT_FALSE(outgrp(grp_sed).on);
@@ -187,6 +198,7 @@ TEST_F(test_out, summary_matches_its_golden_text_on_console_and_in_the_log) {
   test_cards("TIME_LIST_1 1 0 1 1\nEDDY_OUT_TIMES_LIST 1\nGLOBAL_TECPLOT_FILES ON\nSIMULATION_LABEL Bay\n"
              "FRIC_OUT_TIMES_LIST 1");
   diag_def.debug_mode = true;
+  fric_def.taubm.allocate(geo_def.ncellsD);  // as the friction component leaves it
   out_init();
   testing::internal::CaptureStdout();
   out_print();
