@@ -37,8 +37,8 @@ enum class card_kind {
 struct card_entry {
   std::string_view name;
   card_kind kind;
-  int n = 0;                       // group or list number
-  bool out_def_t::* sw = nullptr;  // switch of an onoff card
+  int n = 0;                      // group or list number
+  bool out_def_t::*sw = nullptr;  // switch of an onoff card
 };
 
 using K = card_kind;
@@ -370,8 +370,7 @@ std::string reread_line(card_file& f) {
 [[noreturn]] void time_list_error(const std::string& kw, const card_file& f, const std::string& line,
                                   const std::string& what) {
   diag_lib::diag_print_error("Could not read ZEFRIN-Flow Control file card: ", kw, what,
-                             "  Line " + std::to_string(f.last_line_number()) + ": " + line,
-                             "  File: " + f.name());
+                             "  Line " + std::to_string(f.last_line_number()) + ": " + line, "  File: " + f.name());
 }
 
 // "TIME_SERIES_k n t1 .. tn": the times as given, in hours.
@@ -412,10 +411,12 @@ void read_time_list(card_file& f, const std::string& kw, int k) {
   std::string name;
   int n = 0;
   r >> text_item{name, 37} >> n;
-  if (!r.ok()) time_list_error(kw, f, line, "  Value must be the number of rows, then start, end and increment of each");
+  if (!r.ok())
+    time_list_error(kw, f, line, "  Value must be the number of rows, then start, end and increment of each");
   n = std::max(n, 0);
   std::vector<double> start(static_cast<std::size_t>(n)), end(start.size()), inc(start.size());
-  for (int j = 0; j < n; ++j) r >> start[static_cast<std::size_t>(j)] >> end[static_cast<std::size_t>(j)] >> inc[static_cast<std::size_t>(j)];
+  for (int j = 0; j < n; ++j)
+    r >> start[static_cast<std::size_t>(j)] >> end[static_cast<std::size_t>(j)] >> inc[static_cast<std::size_t>(j)];
   // A row without its three numbers would be used with contents nobody gave.
   if (!r.ok() || r.last_null())
     time_list_error(kw, f, line, "  Value must be the number of rows, then start, end and increment of each");
@@ -435,8 +436,8 @@ void read_time_list(card_file& f, const std::string& kw, int k) {
     total += count[j];
   }
   // Merge: the smallest next time of the rows; ties go to the later row. A time within 1 % of its row's
-  // increment of the last kept one is dropped (in the card's unit). Both limits are the single-precision constants of the files
-  // this reproduces.
+  // increment of the last kept one is dropped (in the card's unit). Both limits are the single-precision constants of
+  // the files this reproduces.
   constexpr double no_time = static_cast<double>(1.0e25f);
   constexpr double drop_fac = static_cast<double>(0.01f);
   std::vector<int> next(start.size(), 1);
@@ -472,8 +473,8 @@ void out_cards(card_file& f, const std::string& keyword, bool& found) {
   found = false;
   const std::vector<card_entry>& table = card_table();
   // The card loop cuts keywords to 37 characters; a longer keyword is matched in that cut form.
-  const auto it = std::find_if(table.begin(), table.end(),
-                               [&](const card_entry& e) { return keyword == e.name.substr(0, 37); });
+  const auto it =
+      std::find_if(table.begin(), table.end(), [&](const card_entry& e) { return keyword == e.name.substr(0, 37); });
   if (it == table.end()) return;
   found = true;
   out_def_t& o = out_def;
@@ -504,8 +505,7 @@ void out_cards(card_file& f, const std::string& keyword, bool& found) {
       // Only the lists there are can be named; any other number would select nothing.
       if (k < 0 || k > out_nlists)
         diag_lib::diag_print_error("Could not read ZEFRIN-Flow Control file card: ", keyword,
-                                   "  Value must be a time list number from 0 to 4",
-                                   "  Value: " + std::to_string(k));
+                                   "  Value must be a time list number from 0 to 4", "  Value: " + std::to_string(k));
       outgrp(it->n).itlist = k;
       break;
     }
@@ -517,8 +517,10 @@ void out_cards(card_file& f, const std::string& keyword, bool& found) {
       card_values(f, keyword).word(s, -1);
       // Case-sensitive on the first three characters of the blank-padded value.
       s.resize(std::max<std::size_t>(s.size(), 3), ' ');
-      if (s.compare(0, 3, "ON ") == 0) o.compress = 1;
-      else if (s.compare(0, 3, "OFF") == 0) o.compress = 0;
+      if (s.compare(0, 3, "ON ") == 0)
+        o.compress = 1;
+      else if (s.compare(0, 3, "OFF") == 0)
+        o.compress = 0;
       break;
     }
     case K::elapsed:

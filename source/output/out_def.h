@@ -35,11 +35,11 @@ enum out_group : int {
 
 // One solution file and the time list that says when it is written.
 struct outgroup_type {
-  std::string code;           // group code (10 characters), set by out_init
-  bool on = false;            // the group writes output; decided by out_init
-  bool defname = true;        // the file name is still the default; a file card clears it
-  int itlist = 0;             // time list 1..4; 0 none
-  int icur = 1;               // index of the next output time
+  std::string code;     // group code (10 characters), set by out_init
+  bool on = false;      // the group writes output; decided by out_init
+  bool defname = true;  // the file name is still the default; a file card clears it
+  int itlist = 0;       // time list 1..4; 0 none
+  int icur = 1;         // index of the next output time
   int ntimes = 0;
   std::vector<double> times;  // output times, hours, ascending; times[k - 1] is time k
   std::string file;           // solution file
@@ -52,9 +52,9 @@ struct timelist_type {
 };
 
 struct out_def_t {
-  std::string outpath;                   // output folder; first part of every default file name
+  std::string outpath;                  // output folder; first part of every default file name
   std::string simlabel = "Simulation";  // group of the solution datasets inside the files
-  int compress = 0;                      // ORVID dataset compression: 1 on, 0 off
+  int compress = 0;                     // ORVID dataset compression: 1 on, 0 off
 
   // Names built by out_init.
   std::string outprefix;   // outpath + casename
@@ -64,7 +64,7 @@ struct out_def_t {
   std::string diagh5file;  // outprefix + "_diag.h5": the solver debug dumps
   double reftime = 0.0;    // Julian day of the start date and time: every new dataset's reference time
 
-  std::array<outgroup_type, out_ngroups> outgrp{};  // outgrp[g - 1] is group g
+  std::array<outgroup_type, out_ngroups> outgrp{};   // outgrp[g - 1] is group g
   std::array<timelist_type, out_nlists> timelist{};  // timelist[k - 1] is "TIME_LIST_k"
 
   // Global switches.

@@ -17,8 +17,8 @@ namespace zefrin::out_lib {
 // value -999 and compression out_def.compress). Values go to the grid file's layout: -999 where no active
 // cell is, and with any mode but 1 at dry cells too; on a mesh they are interpolated to the nodes with the
 // same rule. A dataset that cannot be created or a step that cannot be written ends the run.
-void writescalh5(const std::string& file, std::string_view path, std::string_view name,
-                 const array1<float>& values, std::string_view units, float time, int mode);
+void writescalh5(const std::string& file, std::string_view path, std::string_view name, const array1<float>& values,
+                 std::string_view units, float time, int mode);
 // The same for a vector (x, y along the grid's own axes, flagged as local).
 void writevech5(const std::string& file, std::string_view path, std::string_view name, const array1<float>& x,
                 const array1<float>& y, std::string_view units, float time, int mode);

@@ -80,8 +80,7 @@ std::ofstream open_step(const std::string& prefix, std::string_view name, std::s
     std::ofstream out(file, std::ios::trunc | std::ios::binary);
     out << "DATASET\n"
         << "OBJTYPE \"scat2d\"\n"
-        << (vector ? "BEGVEC\n" : "BEGSCL\n")
-        << "OBJID " << ffmt::i(object_id, 5) << "\n"
+        << (vector ? "BEGVEC\n" : "BEGSCL\n") << "OBJID " << ffmt::i(object_id, 5) << "\n"
         << "ND " << ffmt::i(n, 6) << "\n"
         << "NC " << ffmt::i(n, 6) << "\n"
         << "NAME \"" << rtrim_blanks(name) << "\"\n"
@@ -105,7 +104,8 @@ std::string fix12_0(float v) { return ffmt::f(v, 12, 0); }
 void write_sup_file(const std::string& prefix) {
   const std::string file = sup_name(prefix);
   std::ofstream out(file, std::ios::trunc | std::ios::binary);
-  out << "SUPER\n" << "SCAT2D\t\"" << rtrim_blanks(prefix) << ".xy\"\n";
+  out << "SUPER\n"
+      << "SCAT2D\t\"" << rtrim_blanks(prefix) << ".xy\"\n";
   close_or_stop(out, "super file", file);
 }
 
@@ -116,8 +116,12 @@ void write_xy_file(const std::string& prefix, const std::string& setname) {
   const float a = angle_rad();
   const float ca = std::cos(a), sa = std::sin(a);
   std::ofstream out(file, std::ios::trunc | std::ios::binary);
-  out << "SCAT2D\n" << "BEGSET\n" << "NAME  \"" << rtrim_blanks(setname) << "\"\n"
-      << "ID " << ffmt::i(object_id, 5) << "\n" << "DELEV 0.0\n" << "IXY " << ffmt::i(n, 6) << "\n";
+  out << "SCAT2D\n"
+      << "BEGSET\n"
+      << "NAME  \"" << rtrim_blanks(setname) << "\"\n"
+      << "ID " << ffmt::i(object_id, 5) << "\n"
+      << "DELEV 0.0\n"
+      << "IXY " << ffmt::i(n, 6) << "\n";
   for (int i = n; i >= 1; --i) {
     const float xg = g.xorigin + g.x(i) * ca - g.y(i) * sa;
     const float yg = g.yorigin + g.x(i) * sa + g.y(i) * ca;

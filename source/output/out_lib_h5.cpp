@@ -137,14 +137,12 @@ bool step_reads_back(const std::string& file, const std::string& path, double ti
   return ok;
 }
 
-std::string join_path(std::string_view path, std::string_view name) {
-  return rtrim_blanks(path) + rtrim_blanks(name);
-}
+std::string join_path(std::string_view path, std::string_view name) { return rtrim_blanks(path) + rtrim_blanks(name); }
 
 }  // namespace
 
-void writescalh5(const std::string& file, std::string_view path, std::string_view name,
-                 const array1<float>& values, std::string_view units, float time, int mode) {
+void writescalh5(const std::string& file, std::string_view path, std::string_view name, const array1<float>& values,
+                 std::string_view units, float time, int mode) {
   const int n = geo_def.ncellsfull;
   array1<float> full("writescalh5.full");
   full.allocate(n);

@@ -73,8 +73,9 @@ std::vector<std::string> tecplot_zone_lines(bool history) {
   if (heat_def.calcheat) out.emplace_back(" ,\"temperature\"");
   const bool waves = zefrin_def.noptset == 3;
   if (waves)
-    out.emplace_back(history ? " ,\"wavestrx\",\"wavestry\",  \"waveh\",\"wavet\",\"waveob\",\"wavangle\",\"wavediss\""
-                             : " ,\"wavestrx\",\"wavestry\", \"waveh\",\"wavet\",\"waveob\",\"waveangle\",\"wavediss\"");
+    out.emplace_back(history
+                         ? " ,\"wavestrx\",\"wavestry\",  \"waveh\",\"wavet\",\"waveob\",\"wavangle\",\"wavediss\""
+                         : " ,\"wavestrx\",\"wavestry\", \"waveh\",\"wavet\",\"waveob\",\"waveangle\",\"wavediss\"");
   if (wind_on()) out.emplace_back(" ,\"tauwindx\",\"tauwindy\"");
   if (met_def.presfield) out.emplace_back(" ,\"pressatm\"");
   if (history)

@@ -25,7 +25,9 @@ std::string name_ext(const std::string& file) {
 std::vector<std::string> out_summary_lines() {
   const out_def_t& o = out_def;
   std::vector<std::string> out;
-  auto file_line = [&](const char* label, int g) { out.push_back(std::string(label) + "  " + name_ext(outgrp(g).file)); };
+  auto file_line = [&](const char* label, int g) {
+    out.push_back(std::string(label) + "  " + name_ext(outgrp(g).file));
+  };
   out.emplace_back("");
   out.emplace_back("Global Output");
   if (!rtrim_blanks(o.outpath).empty()) out.push_back("  Output Path:                  " + rtrim_blanks(o.outpath));

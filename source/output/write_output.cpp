@@ -137,8 +137,8 @@ void orvid_vel(const h5_out& o, work_arrays& w) {
   if (od.out_streamcurv) {
     w.a.fill(0.0f);
     for (int i = 1; i <= geo_def.ncells; ++i)
-      w.a(i) = flow_lib::streamwise_curvature(f.u(i) - f.us(i), f.v(i) - f.vs(i), f.uv(i), f.dux(i), f.duy(i),
-                                              f.dvx(i), f.dvy(i));
+      w.a(i) = flow_lib::streamwise_curvature(f.u(i) - f.us(i), f.v(i) - f.vs(i), f.uv(i), f.dux(i), f.duy(i), f.dvx(i),
+                                              f.dvy(i));
     o.scal(grp_vel, "Streamwise_Curvature", w.a, "1/m", wet_cells);
   }
   if (od.out_velres) {
@@ -313,8 +313,8 @@ bool check_time_list(int g) {
   // Passed times are skipped; the index stays on the last time once the list has run out, and a list
   // passed whole at set-up (index beyond its end) is never read past its end.
   if (grp.icur > grp.ntimes) return false;
-  while (grp.icur < grp.ntimes &&
-         static_cast<double>(z.timehrs) > grp.times[static_cast<std::size_t>(grp.icur - 1)] + static_cast<double>(tol))
+  while (grp.icur<grp.ntimes&& static_cast<double>(z.timehrs)> grp.times[static_cast<std::size_t>(grp.icur - 1)] +
+         static_cast<double>(tol))
     ++grp.icur;
   const float t = static_cast<float>(grp.times[static_cast<std::size_t>(grp.icur - 1)]);
   if (std::fabs(z.timehrs - t) < tol) {

@@ -160,7 +160,8 @@ TEST_F(test_out, card_errors_stop_the_run) {
     EXPECT_THROW(test_card(line), run_stopped) << line;
   }
   const std::string log = test_take_log();
-  EXPECT_NE(log.find("ERROR: Could not read ZEFRIN-Flow Control file card:\nWSE_OUT_TIMES_LIST"), std::string::npos) << log;
+  EXPECT_NE(log.find("ERROR: Could not read ZEFRIN-Flow Control file card:\nWSE_OUT_TIMES_LIST"), std::string::npos)
+      << log;
   EXPECT_NE(log.find("ERROR: Could not read ZEFRIN-Flow Control file card:\nTIME_LIST_1"), std::string::npos) << log;
 }
 
@@ -203,7 +204,8 @@ TEST_F(test_out, time_lists_merge_their_rows) {
     const timelist_type& tl = out_def.timelist[0];
     ASSERT_EQ(tl.ntimes, static_cast<int>(c.hours.size())) << c.card;
     // Hours from another unit carry the 4-byte conversion factor.
-    for (std::size_t k = 0; k < c.hours.size(); ++k) EXPECT_NEAR(tl.times[k], c.hours[k], 1e-7 * (1.0 + c.hours[k])) << c.card;
+    for (std::size_t k = 0; k < c.hours.size(); ++k)
+      EXPECT_NEAR(tl.times[k], c.hours[k], 1e-7 * (1.0 + c.hours[k])) << c.card;
   }
   // The lists are independent.
   out_default();

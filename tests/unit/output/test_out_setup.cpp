@@ -43,7 +43,8 @@ TEST_F(test_out, set_up_names_files_and_groups) {
   // A file named without a folder lies beside the control file; default names use the output folder.
   std::filesystem::create_directories(dir_ / "out");
   out_default();
-  test_cards("OUTPUT_PATH \"" + p + "out/\"\nTIME_LIST_2 1 0 15 5\nWSE_OUT_TIMES_LIST 2\nVEL_OUT_TIMES_LIST 2\n"
+  test_cards("OUTPUT_PATH \"" + p +
+             "out/\"\nTIME_LIST_2 1 0 15 5\nWSE_OUT_TIMES_LIST 2\nVEL_OUT_TIMES_LIST 2\n"
              "WSE_OUT_FILE levels.h5\nEDDY_OUT_FILE eddy.h5");
   zefrin_def.timehrs = 10.0f;
   out_init();
@@ -69,9 +70,10 @@ TEST_F(test_out, set_up_names_files_and_groups) {
 TEST_F(test_out, set_up_matches_the_run) {
   test_grid(3, 2);
   test_alloc();
-  const std::string cards = "TIME_LIST_1 1 0 2 1\nTIME_LIST_2 1 0 4 2\nSED_OUT_TIMES_LIST 1\nSALT_OUT_FILE s.h5\n"
-                            "TRANS_OUT_TIMES_LIST 2\nMEAN_BED_SHEAR_STRESS_OUTPUT ON\nVEL_OUT_TIMES_LIST 1\n"
-                            "VOL_RES_OUTPUT ON";
+  const std::string cards =
+      "TIME_LIST_1 1 0 2 1\nTIME_LIST_2 1 0 4 2\nSED_OUT_TIMES_LIST 1\nSALT_OUT_FILE s.h5\n"
+      "TRANS_OUT_TIMES_LIST 2\nMEAN_BED_SHEAR_STRESS_OUTPUT ON\nVEL_OUT_TIMES_LIST 1\n"
+      "VOL_RES_OUTPUT ON";
   // Without the friction component's fields the friction group stays off, and the user is told.
   test_cards(cards);
   out_init();
@@ -157,8 +159,8 @@ TEST_F(test_out, time_list_due_test) {
   };
   // Tolerances: 10 s for the implicit scheme, 15 s for the others.
   const std::vector<due_case> cases = {
-      {0, 9.0f, true},   {0, -9.0f, true},  {0, 11.0f, false}, {0, -11.0f, false},
-      {1, 14.0f, true},  {1, 16.0f, false}, {2, -14.0f, true},
+      {0, 9.0f, true},  {0, -9.0f, true},  {0, 11.0f, false}, {0, -11.0f, false},
+      {1, 14.0f, true}, {1, 16.0f, false}, {2, -14.0f, true},
   };
   for (const due_case& c : cases) {
     reset(c.scheme);
@@ -195,8 +197,9 @@ TEST_F(test_out, time_list_due_test) {
 TEST_F(test_out, summary_matches_its_golden_text_on_console_and_in_the_log) {
   test_grid(3, 2);
   test_alloc();
-  test_cards("TIME_LIST_1 1 0 1 1\nEDDY_OUT_TIMES_LIST 1\nGLOBAL_TECPLOT_FILES ON\nSIMULATION_LABEL Bay\n"
-             "FRIC_OUT_TIMES_LIST 1");
+  test_cards(
+      "TIME_LIST_1 1 0 1 1\nEDDY_OUT_TIMES_LIST 1\nGLOBAL_TECPLOT_FILES ON\nSIMULATION_LABEL Bay\n"
+      "FRIC_OUT_TIMES_LIST 1");
   diag_def.debug_mode = true;
   fric_def.taubm.allocate(geo_def.ncellsD);  // as the friction component leaves it
   out_init();
@@ -206,9 +209,9 @@ TEST_F(test_out, summary_matches_its_golden_text_on_console_and_in_the_log) {
   std::string log = test_take_log();
   // The folder depends on the test's run; the golden text has <dir>.
   for (std::string* s : {&console, &log})
-    for (std::size_t k; (k = s->find(dir_.string())) != std::string::npos;) s->replace(k, dir_.string().size(), "<dir>");
-  const std::string golden =
-      test_read(std::string(ZEFRIN_TEST_SOURCE_DIR) + "/tests/unit/output/golden/out_print.txt");
+    for (std::size_t k; (k = s->find(dir_.string())) != std::string::npos;)
+      s->replace(k, dir_.string().size(), "<dir>");
+  const std::string golden = test_read(std::string(ZEFRIN_TEST_SOURCE_DIR) + "/tests/unit/output/golden/out_print.txt");
   EXPECT_EQ(console, golden);
   EXPECT_EQ(log, golden);
 }

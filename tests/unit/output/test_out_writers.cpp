@@ -124,8 +124,8 @@ TEST_F(test_out, point_file_and_dataset_files) {
   out_lib::write_scal_dat_file(prefix, "Total_Water_Depth", "h", v);
   EXPECT_EQ(test_lines(prefix + "_h.dat")[0], "DATASET");
   EXPECT_EQ(test_read(prefix + "_sol.sup"), "SUPER\nSCAT2D\t\"" + prefix + ".xy\"\nDATA    \"" + prefix +
-                                                "_eta.dat\"\nDATA    \"" + prefix + "_vel.dat\"\nDATA    \"" +
-                                                prefix + "_h.dat\"\n");
+                                                "_eta.dat\"\nDATA    \"" + prefix + "_vel.dat\"\nDATA    \"" + prefix +
+                                                "_h.dat\"\n");
 }
 
 TEST_F(test_out, tecplot_files_follow_the_step_count) {
@@ -144,7 +144,8 @@ TEST_F(test_out, tecplot_files_follow_the_step_count) {
   }
   const std::vector<std::string> dat = test_lines(out_def.tecfiledat);
   // Eleven columns; one zone, the one of step 24; every record begins with a blank.
-  EXPECT_EQ(dat[1] + dat[2], " variables = \"x\",\"y\",\"u\",\"v\", \"uv\",\"h\",\"zs\",\"zb\",\"taub\",\"vis\",\"iwet\"");
+  EXPECT_EQ(dat[1] + dat[2],
+            " variables = \"x\",\"y\",\"u\",\"v\", \"uv\",\"h\",\"zs\",\"zb\",\"taub\",\"vis\",\"iwet\"");
   EXPECT_EQ(dat[3], " zone f=block,");
   EXPECT_EQ(dat[4], " i = 3");
   EXPECT_EQ(dat[7], " 24 0 0");  // the u block
@@ -233,8 +234,9 @@ TEST_F(test_out_grid, bed_composition_names_classes_and_layers) {
   s.d90.allocate(nd);
   s.db.allocate(nd, s.nlay);
   s.pbk.allocate(nd, s.nsed, s.nlay);
-  card_file f = card_file::from_text("case.zfcards", "TIME_LIST_1 1 0 1 1\nBED_OUT_TIMES_LIST 1\nTHICKNESS_OUTPUT ON\n"
-                                                     "BED_FRAC_OUTPUT ON");
+  card_file f = card_file::from_text("case.zfcards",
+                                     "TIME_LIST_1 1 0 1 1\nBED_OUT_TIMES_LIST 1\nTHICKNESS_OUTPUT ON\n"
+                                     "BED_FRAC_OUTPUT ON");
   for (std::string kw; list_read(f, text_item{kw, 37}) == io_ok;) {
     bool found = false;
     out_cards(f, kw, found);
@@ -255,12 +257,25 @@ TEST_F(test_out_grid, debug_dump) {
   out_init();
   for (int k = 1; k <= 2; ++k) write_debug();
   const std::string file = out_def.diagh5file;
-  const std::vector<std::string> names = {
-      "Depth_Debug",   "Wet_Debug",          "Total_Depth_Debug",         "Water_Elevation_Debug",
-      "dux_Debug",     "duy_Debug",          "dvx_Debug",                 "dvy_Debug",
-      "Current_Magnitude_Debug", "Eddy_Viscosity_Debug", "Pressure_Debug", "dpx_Debug",
-      "dpy_Debug",     "Pressure_Correction_Debug", "dppx_Debug",        "dppy_Debug",
-      "Vx_Norm_Res",   "Vy_Norm_Res",        "Pres_Norm_Res"};
+  const std::vector<std::string> names = {"Depth_Debug",
+                                          "Wet_Debug",
+                                          "Total_Depth_Debug",
+                                          "Water_Elevation_Debug",
+                                          "dux_Debug",
+                                          "duy_Debug",
+                                          "dvx_Debug",
+                                          "dvy_Debug",
+                                          "Current_Magnitude_Debug",
+                                          "Eddy_Viscosity_Debug",
+                                          "Pressure_Debug",
+                                          "dpx_Debug",
+                                          "dpy_Debug",
+                                          "Pressure_Correction_Debug",
+                                          "dppx_Debug",
+                                          "dppy_Debug",
+                                          "Vx_Norm_Res",
+                                          "Vy_Norm_Res",
+                                          "Pres_Norm_Res"};
   for (const std::string& n : names) EXPECT_EQ(test_read_h5(file, "Simulation_diag/" + n).nsteps, 2) << n;
   EXPECT_EQ(test_read_h5(file, "Simulation_diag/Current_Velocity_Debug", 1, 2).nsteps, 2);
   // Twenty datasets and no more without sediment, waves and wind.
