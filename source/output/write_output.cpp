@@ -26,10 +26,12 @@ namespace {
 constexpr int all_cells = 1;
 constexpr int wet_cells = 0;
 
-// Three work arrays of one call for the derived fields.
+// Three work arrays of one call for the derived fields, allocated only when a group is due (most steps
+// write nothing).
 struct work_arrays {
   array1<float> a{"write_output.work1"}, b{"write_output.work2"}, c{"write_output.work3"};
-  work_arrays() {
+  void ensure() {
+    if (a.allocated()) return;
     const int nd = geo_def.ncellsD;
     a.allocate(nd);
     b.allocate(nd);
@@ -339,6 +341,7 @@ void write_output_orvid(bool& printed) {
     if (!check_time_list(g)) return false;
     if (header) print_output_header(printed);
     o.time = zefrin_def.timehrs;
+    w.ensure();
     return true;
   };
   if (due(grp_wse, true)) orvid_wse(o, w);
@@ -362,6 +365,7 @@ void write_output_sup(bool& printed) {
   auto due = [&](int g, bool header) {
     if (!check_time_list(g)) return false;
     if (header) print_output_header(printed);
+    w.ensure();
     return true;
   };
   auto scal = [&](std::string_view name, std::string_view suffix, const array1<float>& v) {
