@@ -1,9 +1,12 @@
 // Variables of components not built yet that the flow model sets or reads, held here until those
 // components' own data blocks carry them (the roller's rol_def, the temperature model's heat_def, the
-// boundaries' bnd_def). Each holds only what the flow model needs, with the values of a run in which the
-// component does nothing.
+// sediment model's sed_def, the wave coupling's wave_flowgrid_def). Each holds only what the flow model
+// needs, with the values of a run in which the component does nothing. The boundaries' all-strings list
+// and wall faces live in their own block, included here for the flow routines that read them.
 #pragma once
 
+#include "boundaries/bnd_def.h"
+#include "input/card_file.h"
 #include "utilities/arrays.h"
 
 namespace zefrin {
@@ -25,96 +28,80 @@ struct heat_def_t {
 
 inline heat_def_t heat_def;
 
-// One open boundary string: its cells and, per cell, the local index of its face on the boundary.
-struct bndstr_type {
-  int idnum = 0;
-  int ncells = 0;
-  array1<int> cells{"bndstr.cells"};  // (ncells)
-  array1<int> faces{"bndstr.faces"};  // (ncells)
-};
-
-// Closed-boundary faces and open boundary strings that the wetting and drying reads (to become part of
-// BND_DEF). Empty until the boundary component fills them: no wall faces and no open strings.
-struct bnd_def_t {
-  int nwall = 0;
-  array1<int> wallcell{"bnd_def.wallcell"};  // (nwall) active cell of each wall face
-  array1<int> wallface{"bnd_def.wallface"};  // (nwall) local index of the face
-  int nbndstr = 0;
-  array1<bndstr_type> bndstr{"bnd_def.bndstr"};  // (nbndstr) every open string of all kinds
-};
-
-inline bnd_def_t bnd_def;
-
-// Fields of the components not built yet that the output writes, with the values of a run in which they do
-// nothing (switches off, arrays unallocated). Each component's own block will carry them.
-
-// Salinity (SAL_DEF).
-struct sal_def_t {
-  bool calcsal = false;
-  array1<float> sal{"sal_def.sal"};  // (ncellsD) ppt
-};
-
-inline sal_def_t sal_def;
-
-// Sediment transport and bed (SED_DEF). Per-class arrays are (ncellsD, nsed), bed arrays (ncellsD, nlay)
-// and (ncellsD, nsed, nlay); layer 1 is the mixing layer.
+// Sediment settings and bed grain sizes that the friction reads (to become part of SED_DEF). Transport off:
+// the friction set-up allocates d50 and d90 itself.
 struct sed_def_t {
-  bool sedtrans = false;
-  bool singlesize = true;
+  bool sedtrans = false;       // sediment transport on
+  bool singlesize = false;     // the sediment cards describe one grain size
+  float d50input = 0.0f;       // that grain size, mm; 0 when no card gives it
+  bool calcmorph = false;      // morphology changes the bed in this step
+  float rhosed = 2650.0f;      // kg/m^3
+  array1<float> d50{"sed_def.d50"};  // (ncellsD) m
+  array1<float> d90{"sed_def.d90"};  // (ncellsD) m
+
+  // Transport and bed fields the output writes. Per-class arrays are (ncellsD, nsed), bed arrays
+  // (ncellsD, nlay) and (ncellsD, nsed, nlay); layer 1 is the mixing layer.
   bool wavesedtrans = false;
   int isedmodel = 0;  // 3: bed change by the Exner equation alone, no capacity
   int iadapttot = 0;
   int nsed = 1;
   int nlay = 1;
+  bool out_d90 = false;                    // the sediment set-up asks for the 90th percentile
   array1<float> Ct{"sed_def.Ct"};          // total concentration, kg/m^3
   array1<float> Ctstar{"sed_def.Ctstar"};  // total capacity, kg/m^3
   array1<float> qtx{"sed_def.qtx"};        // total transport, kg/m/s
   array1<float> qty{"sed_def.qty"};
-  array1<float> rs{"sed_def.rs"};          // suspended fraction
-  array1<float> rsct{"sed_def.rsct"};      // normalised residual of the concentration equation
+  array1<float> rs{"sed_def.rs"};      // suspended fraction
+  array1<float> rsct{"sed_def.rsct"};  // normalised residual of the concentration equation
   array1<float> alphat{"sed_def.alphat"};
   array1<float> Lsus{"sed_def.Lsus"};
   array1<float> Ltot{"sed_def.Ltot"};
-  array1<float> btk{"sed_def.btk"};        // class 1
-  array1<float> bsk{"sed_def.bsk"};        // class 1
+  array1<float> btk{"sed_def.btk"};  // class 1
+  array1<float> bsk{"sed_def.bsk"};  // class 1
   array2<float> Ctk{"sed_def.Ctk"};
   array2<float> Ctkstar{"sed_def.Ctkstar"};
-  array2<float> Qws{"sed_def.Qws"};        // wave-driven transport per class, m^2/s
-  array1<float> d50{"sed_def.d50"};        // m
-  array1<float> d90{"sed_def.d90"};        // m
-  bool out_d90 = false;                    // the sediment set-up asks for the 90th percentile
-  array2<float> db{"sed_def.db"};          // layer thickness, m
-  array3<float> pbk{"sed_def.pbk"};        // class fractions of each layer
+  array2<float> Qws{"sed_def.Qws"};  // wave-driven transport per class, m^2/s
+  array2<float> db{"sed_def.db"};    // layer thickness, m
+  array3<float> pbk{"sed_def.pbk"};  // class fractions of each layer
 };
 
 inline sed_def_t sed_def;
 
-// Wave fields on the flow grid (WAVE_FLOWGRID_DEF), (ncellsD) each.
+// Wave fields on the flow grid (to become part of WAVE_FLOWGRID_DEF). Unallocated until the wave coupling
+// exists: the flow model then runs without wave terms whatever the coupling mode says.
 struct wave_flowgrid_def_t {
-  array1<float> Whgt{"wave_flowgrid_def.Whgt"};  // m
-  array1<float> Wper{"wave_flowgrid_def.Wper"};  // s
-  array1<float> Wlen{"wave_flowgrid_def.Wlen"};  // m
-  array1<float> wunitx{"wave_flowgrid_def.wunitx"};
-  array1<float> wunity{"wave_flowgrid_def.wunity"};
-  array1<float> waveangle{"wave_flowgrid_def.waveangle"};  // radians
-  array1<float> wavestrx{"wave_flowgrid_def.wavestrx"};    // m^2/s^2
+  array1<float> Whgt{"wave_flowgrid_def.Whgt"};            // wave height, m
+  array1<float> Wper{"wave_flowgrid_def.Wper"};            // period, s
+  array1<float> Wlen{"wave_flowgrid_def.Wlen"};            // wavelength, m
+  array1<float> Worb{"wave_flowgrid_def.Worb"};            // bottom orbital velocity amplitude, m/s
+  array1<float> Worbrep{"wave_flowgrid_def.Worbrep"};      // representative orbital velocity, m/s
+  array1<float> waveangle{"wave_flowgrid_def.waveangle"};  // mean direction, radians in grid axes
+  array1<float> wavediss{"wave_flowgrid_def.wavediss"};    // breaking dissipation, W/m^2
+  array1<float> wavestrx{"wave_flowgrid_def.wavestrx"};    // wave forcing, x and y
   array1<float> wavestry{"wave_flowgrid_def.wavestry"};
-  array1<float> Worb{"wave_flowgrid_def.Worb"};            // m/s
-  array1<float> wavediss{"wave_flowgrid_def.wavediss"};
-  array1<float> wavebrk{"wave_flowgrid_def.wavebrk"};
-  array1<float> Eroller{"wave_flowgrid_def.Eroller"};
+  array1<float> wunitx{"wave_flowgrid_def.wunitx"};        // unit vector of the wave direction
+  array1<float> wunity{"wave_flowgrid_def.wunity"};
+  array1<float> wavebrk{"wave_flowgrid_def.wavebrk"};  // breaking index
+  array1<float> Eroller{"wave_flowgrid_def.Eroller"};  // roller energy term
 };
 
 inline wave_flowgrid_def_t wave_flowgrid_def;
 
-// Wind and atmospheric pressure (MET_DEF); per-cell arrays (ncellsD).
+// Rain and evaporation (to become part of MET_DEF): off.
 struct met_def_t {
+  bool rainevap = false;
+  float rain = 0.0f;  // m/hr
+  float evap = 0.0f;  // m/hr
+  card_file raincurve;         // rain and evaporation rates, one pair per hour
+  float raintime = 0.0f;       // s since the last pair was read
+
+  // Wind and atmospheric pressure that the output writes; per-cell arrays (ncellsD).
   bool windcurve = false;
   bool windfield = false;
   bool metstawind = false;
   bool presfield = false;
   bool prescurve = false;
-  int windformat = 0;  // 7: the wind file holds stresses, not winds
+  int windformat = 0;                                // 7: the wind file holds stresses, not winds
   float windxcurve = 0.0f, windycurve = 0.0f;        // m/s
   float tauwindxcurve = 0.0f, tauwindycurve = 0.0f;  // m^2/s^2
   array1<float> windx{"met_def.windx"};
@@ -128,19 +115,19 @@ struct met_def_t {
 
 inline met_def_t met_def;
 
-// Bed friction fields (FRIC_DEF), (ncellsD) each.
-struct fric_def_t {
-  array1<float> taubm{"fric_def.taubm"};  // mean bed shear stress, Pa
-  array1<float> rough{"fric_def.rough"};  // roughness length, m
-  array1<float> roughripple{"fric_def.roughripple"};
-  array1<float> roughmega{"fric_def.roughmega"};
-  array1<float> roughdune{"fric_def.roughdune"};
-  array1<float> roughgrain{"fric_def.roughgrain"};
-  array1<float> roughtrans{"fric_def.roughtrans"};
-  array1<float> coefman{"fric_def.coefman"};
+// True when waves act on the flow (coupling modes 3 to 5) and their fields exist.
+bool waves_on_flow_grid();
+
+// Fields of the components not built yet that the output writes, with the values of a run in which they do
+// nothing (switches off, arrays unallocated). Each component's own block will carry them.
+
+// Salinity (SAL_DEF).
+struct sal_def_t {
+  bool calcsal = false;
+  array1<float> sal{"sal_def.sal"};  // (ncellsD) ppt
 };
 
-inline fric_def_t fric_def;
+inline sal_def_t sal_def;
 
 // Dredging switch (DREDGE_DEF).
 struct dredge_def_t {

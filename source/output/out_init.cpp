@@ -10,6 +10,7 @@
 
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
+#include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"
@@ -132,7 +133,8 @@ void match_to_run() {
     o.out_morph = false;
     if (!sal_def.calcsal) outgrp(grp_trans).itlist = 0;
   }
-  if (zefrin_def.noptset <= 2) {
+  // Without the wave fields (no wave coupling in this build) there is nothing to write for the waves.
+  if (zefrin_def.noptset <= 2 || !wave_flowgrid_def.Whgt.allocated()) {
     outgrp(grp_wave).itlist = 0;
     outgrp(grp_waveadv).itlist = 0;
     o.out_wavedet = o.out_wavediss = o.out_waverad = o.out_waveorb = o.out_wavelen = false;
@@ -157,6 +159,13 @@ void match_to_run() {
   if (outgrp(grp_fric).itlist > 0)
     o.out_roughhgt = o.out_ripplehgt = o.out_megarhgt = o.out_dunehgt = o.out_grainhgt = o.out_transhgt =
         o.out_manning = true;
+  // Bed-form roughness heights exist only with the dynamic bed friction.
+  const fric_def_t& fr = fric_def;
+  if (!fr.roughripple.allocated()) o.out_ripplehgt = false;
+  if (!fr.roughmega.allocated()) o.out_megarhgt = false;
+  if (!fr.roughdune.allocated()) o.out_dunehgt = false;
+  if (!fr.roughgrain.allocated()) o.out_grainhgt = false;
+  if (!fr.roughtrans.allocated()) o.out_transhgt = false;
   if (!unavailable_names.empty()) {
     std::vector<std::string> pieces{"Output not available in this build, not written:"};
     for (const std::string& n : unavailable_names) pieces.push_back(n);

@@ -7,6 +7,7 @@
 
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
+#include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "output/out_def.h"
@@ -71,7 +72,8 @@ std::vector<std::string> tecplot_zone_lines(bool history) {
   if (sed_def.sedtrans) out.emplace_back(" ,\"sed\"");
   if (sal_def.calcsal) out.emplace_back(" ,\"sal\"");
   if (heat_def.calcheat) out.emplace_back(" ,\"temperature\"");
-  const bool waves = zefrin_def.noptset == 3;
+  // Inline waves only, and only once their fields exist.
+  const bool waves = zefrin_def.noptset == 3 && wave_flowgrid_def.Whgt.allocated();
   if (waves)
     out.emplace_back(history
                          ? " ,\"wavestrx\",\"wavestry\",  \"waveh\",\"wavet\",\"waveob\",\"wavangle\",\"wavediss\""

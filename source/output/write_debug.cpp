@@ -81,7 +81,7 @@ void write_debug_orvid() {
     }
   }
   const wave_flowgrid_def_t& wv = wave_flowgrid_def;
-  if (zefrin_def.waveflag) {
+  if (zefrin_def.waveflag && wv.Whgt.allocated()) {
     scal("Wave_Height_Debug", wv.Whgt, "m/s", wet_cells);
     scal("Wave_Period_Debug", wv.Wper, "s", wet_cells);
     for (int i = 1; i <= nd; ++i) {

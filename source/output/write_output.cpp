@@ -9,6 +9,7 @@
 #include "flow/flow_def.h"
 #include "flow/flow_lib.h"
 #include "flow/flow_pending_blocks.h"
+#include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "output/out_def.h"

@@ -124,6 +124,7 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
     for (int i = 1; i <= ncells; ++i) {
       if (std::isnan(phi(i))) {
         diag_lib::diag_console_line(" isnan(phi(i))");
+        diag_lib::diag_print_var(i, ieq);
         s.solstat = solstat_failed;
         return;
       }

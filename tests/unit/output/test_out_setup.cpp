@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "friction/fric_def.h"
 #include "output/test_out_fixture.h"
 #include "utilities/run_stopped.h"
 

@@ -11,6 +11,7 @@
 #include "orvid.h"
 #include "output/out_lib.h"
 #include "output/test_h5_read.h"
+#include "friction/fric_def.h"
 #include "output/test_out_fixture.h"
 
 namespace zefrin {
