@@ -2,11 +2,12 @@
 // components' own data blocks carry them (the roller's rol_def, the temperature model's heat_def, the
 // sediment model's sed_def, the wave coupling's wave_flowgrid_def). Each holds only what the flow model
 // needs, with the values of a run in which the component does nothing. The boundaries' all-strings list
-// and wall faces live in their own block, included here for the flow routines that read them.
+// and wall faces live in their own block, and the meteorological block is the component's own; both are
+// included here for the flow routines that read them.
 #pragma once
 
 #include "boundaries/bnd_def.h"
-#include "input/card_file.h"
+#include "meteorological/met_def.h"
 #include "utilities/arrays.h"
 
 namespace zefrin {
@@ -15,6 +16,9 @@ namespace zefrin {
 struct rol_def_t {
   bool roller_mass_flux = false;
   bool calc_roller = false;  // roller model on
+  float roller_eff_coef = 0.0f;   // share of the breaking dissipation that goes through the roller
+  float roller_diss_coef = 0.0f;  // roller dissipation coefficient
+  array1<float> Eroller{"rol_def.Eroller"};  // (ncellsD) roller energy; unallocated without the roller
 };
 
 inline rol_def_t rol_def;
@@ -44,7 +48,6 @@ struct sed_def_t {
   bool wavesedtrans = false;
   int isedmodel = 0;  // 3: bed change by the Exner equation alone, no capacity
   int iadapttot = 0;
-  int nsed = 1;
   int nlay = 1;
   bool out_d90 = false;                    // the sediment set-up asks for the 90th percentile
   array1<float> Ct{"sed_def.Ct"};          // total concentration, kg/m^3
@@ -63,6 +66,10 @@ struct sed_def_t {
   array2<float> Qws{"sed_def.Qws"};  // wave-driven transport per class, m^2/s
   array2<float> db{"sed_def.db"};    // layer thickness, m
   array3<float> pbk{"sed_def.pbk"};  // class fractions of each layer
+  int nsed = 0;                            // number of size classes
+  array1<float> wsfall{"sed_def.wsfall"};  // (nsed) fall velocity, m/s
+  array2<float> Crefk{"sed_def.Crefk"};    // (ncellsD, nsed) near-bed reference concentration
+  array2<float> epsvk{"sed_def.epsvk"};    // (ncellsD, nsed) vertical mixing coefficient, m^2/s
 };
 
 inline sed_def_t sed_def;
@@ -82,38 +89,9 @@ struct wave_flowgrid_def_t {
   array1<float> wunitx{"wave_flowgrid_def.wunitx"};        // unit vector of the wave direction
   array1<float> wunity{"wave_flowgrid_def.wunity"};
   array1<float> wavebrk{"wave_flowgrid_def.wavebrk"};  // breaking index
-  array1<float> Eroller{"wave_flowgrid_def.Eroller"};  // roller energy term
 };
 
 inline wave_flowgrid_def_t wave_flowgrid_def;
-
-// Rain and evaporation (to become part of MET_DEF): off.
-struct met_def_t {
-  bool rainevap = false;
-  float rain = 0.0f;  // m/hr
-  float evap = 0.0f;  // m/hr
-  card_file raincurve;         // rain and evaporation rates, one pair per hour
-  float raintime = 0.0f;       // s since the last pair was read
-
-  // Wind and atmospheric pressure that the output writes; per-cell arrays (ncellsD).
-  bool windcurve = false;
-  bool windfield = false;
-  bool metstawind = false;
-  bool presfield = false;
-  bool prescurve = false;
-  int windformat = 0;                                // 7: the wind file holds stresses, not winds
-  float windxcurve = 0.0f, windycurve = 0.0f;        // m/s
-  float tauwindxcurve = 0.0f, tauwindycurve = 0.0f;  // m^2/s^2
-  array1<float> windx{"met_def.windx"};
-  array1<float> windy{"met_def.windy"};
-  array1<float> tauwindx{"met_def.tauwindx"};
-  array1<float> tauwindy{"met_def.tauwindy"};
-  array1<float> pressatm{"met_def.pressatm"};      // Pa
-  array1<float> dpressatmx{"met_def.dpressatmx"};  // Pa/m
-  array1<float> dpressatmy{"met_def.dpressatmy"};
-};
-
-inline met_def_t met_def;
 
 // True when waves act on the flow (coupling modes 3 to 5) and their fields exist.
 bool waves_on_flow_grid();

@@ -13,6 +13,7 @@
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "meteorological/met_def.h"
 #include "orvid.h"
 #include "output/out_def.h"
 #include "output/out_lib.h"
@@ -143,7 +144,7 @@ void match_to_run() {
     if (o.out_wavedet)
       o.out_wavediss = o.out_wavebrk = o.out_waverad = o.out_waveorb = o.out_wavelen = o.out_rolenergy =
           o.out_rolstress = true;
-    if (!rol_def.calc_roller) o.out_rolenergy = o.out_rolstress = o.out_roldiss = false;
+    if (!rol_def.calc_roller || !rol_def.Eroller.allocated()) o.out_rolenergy = o.out_rolstress = o.out_roldiss = false;
     if (!flow_def.waveflux) o.out_wavevel = o.out_wavevelmag = false;
   }
   const met_def_t& m = met_def;
@@ -224,6 +225,8 @@ void out_init() {
     outgrp(g).icur = 1;
   }
 
+  // The meteorological cards keep the wind group's time-list number.
+  outgrp(grp_met).itlist = met_def.wind_itlist;
   match_to_run();
   for (int g = 1; g <= out_ngroups; ++g) set_times(g);
 

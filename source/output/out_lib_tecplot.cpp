@@ -10,6 +10,7 @@
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "meteorological/met_def.h"
 #include "output/out_def.h"
 #include "output/out_lib.h"
 #include "utilities/diag_lib.h"

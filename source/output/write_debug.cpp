@@ -7,6 +7,7 @@
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "meteorological/met_def.h"
 #include "output/out_def.h"
 #include "output/out_lib.h"
 #include "output/output.h"

@@ -12,6 +12,7 @@
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "meteorological/met_def.h"
 #include "output/out_def.h"
 #include "output/out_lib.h"
 #include "output/output.h"
@@ -220,7 +221,7 @@ void orvid_wave(const h5_out& o, work_arrays& w) {
     }
   }
   if (od.out_rolenergy) {
-    fill(w.a, [&](int i) { return 0.5f * wv.Eroller(i); });
+    fill(w.a, [&](int i) { return 0.5f * rol_def.Eroller(i); });
     o.scal(grp_wave, "Roller_Energy", w.a, "", wet_cells);
   }
   // The roller stress and dissipation live on the wave grid; they come with the steering interpolation.
@@ -468,7 +469,7 @@ void write_output_sup(bool& printed) {
     if (od.out_wavelen) scal("Wave_Length", "wLen", wv.Wlen);
     if (od.out_wavevel) vec("Wave_Flux_Velocity", "wvel", f.us, f.vs);
     if (od.out_rolenergy) {
-      fill(w.a, [&](int i) { return 0.5f * wv.Eroller(i); });
+      fill(w.a, [&](int i) { return 0.5f * rol_def.Eroller(i); });
       scal("Roller_Energy", "rolenergy", w.a);
     }
   }

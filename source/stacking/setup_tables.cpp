@@ -10,6 +10,7 @@
 #include "geospatial/geospatial.h"
 #include "interpolation/interpolation.h"
 #include "main/zefrin_print.h"
+#include "meteorological/meteorological.h"
 #include "output/out_def.h"
 #include "output/output.h"
 #include "solvers/solv_lib.h"
@@ -28,6 +29,7 @@ const std::vector<setup_step>& default_steps() {
       {"FLOW_DEFAULT", flow_default},
       {"SOLV_DEFAULT", solv_default},
       {"FRIC_DEFAULT", fric_default},
+      {"MET_DEFAULT", met_default},
       {"OUT_DEFAULT", out_default},
       {"DER_DEFAULT", der_default},
       {"DIAG_DEFAULT", diag_lib::diag_default},
@@ -41,6 +43,7 @@ const std::vector<card_step>& card_steps() {
       {"GEO_CARDS", geo_cards},
       {"FLOW_CARDS", flow_cards},
       {"FRIC_CARDS", fric_cards},
+      {"MET_CARDS", met_cards},
       {"OUT_CARDS", out_cards},
       {"DIAG_CARDS", diag_lib::diag_cards},
       {"DER_CARDS", der_cards},
@@ -57,6 +60,7 @@ const std::vector<setup_step>& init_steps() {
       {"INTERP_INIT", interp_init},
       {"DER_INIT", der_init},
       {"FRIC_INIT", fric_init},
+      {"MET_INIT", met_init},
       {"OUT_INIT", out_init},
   };
   return steps;
@@ -69,6 +73,7 @@ const std::vector<setup_step>& print_steps() {
       {"GEO_PRINT", geo_print_step},
       {"FLOW_PRINT", flow_print},
       {"FRIC_PRINT", fric_print},
+      {"MET_PRINT", met_print},
       {"OUT_PRINT", out_print},
   };
   return steps;

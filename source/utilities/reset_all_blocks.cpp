@@ -6,6 +6,7 @@
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "quasi3d/q3d_def.h"
 #include "output/out_def.h"
 #include "interpolation/interp_def.h"
 #include "solvers/solv_def.h"
@@ -32,6 +33,7 @@ void reset_all_blocks() {
   sed_def = sed_def_t{};
   wave_flowgrid_def = wave_flowgrid_def_t{};
   met_def = met_def_t{};
+  q3d_def = q3d_def_t{};
   out_def = out_def_t{};
   sal_def = sal_def_t{};
   dredge_def = dredge_def_t{};

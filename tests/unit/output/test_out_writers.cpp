@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "meteorological/met_def.h"
 #include "orvid.h"
 #include "output/out_lib.h"
 #include "output/test_h5_read.h"
@@ -193,8 +194,8 @@ TEST_F(test_out_grid, groups_write_their_datasets_when_due) {
     bool found = false;
     out_cards(f, kw, found);
   }
-  outgrp(grp_salt).itlist = 1;  // the salinity and meteorological cards set these
-  outgrp(grp_met).itlist = 1;
+  outgrp(grp_salt).itlist = 1;  // the salinity cards set this
+  met_def.wind_itlist = 1;       // "WIND_OUT_TIMES_LIST 1" of the meteorological cards
   out_init();
   testing::internal::CaptureStdout();
   bool printed = false;
