@@ -5,6 +5,7 @@
 
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
+#include "flow/flow_imp.h"
 #include "flow/flow_state.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
@@ -117,6 +118,7 @@ void zefrin_flow() {
   if (zefrin_def.timehrs > hot_def.timelastout) write_output();
   while (zefrin_def.tdursec > zefrin_def.timesec) {
     timing();
+    flow_imp();
     if (zefrin_def.timehrs > hot_def.timelastout) write_output();
     flow_update();
   }
