@@ -11,6 +11,8 @@
 #include "interpolation/interpolation.h"
 #include "main/zefrin_print.h"
 #include "meteorological/meteorological.h"
+#include "output/out_def.h"
+#include "output/output.h"
 #include "solvers/solv_lib.h"
 #include "stacking/prestart.h"
 #include "utilities/diag_lib.h"
@@ -18,8 +20,8 @@
 namespace zefrin {
 
 namespace {
-void geo_print_step() { geo_print(false, ""); }
-void bnd_print_step() { bnd_print(false, ""); }
+void geo_print_step() { geo_print(out_def.out_asciiin, out_def.outprefix); }
+void bnd_print_step() { bnd_print(out_def.out_asciiin, out_def.outprefix); }
 }  // namespace
 
 const std::vector<setup_step>& default_steps() {
@@ -30,6 +32,7 @@ const std::vector<setup_step>& default_steps() {
       {"FRIC_DEFAULT", fric_default},
       {"BND_DEFAULT", bnd_default},
       {"MET_DEFAULT", met_default},
+      {"OUT_DEFAULT", out_default},
       {"DER_DEFAULT", der_default},
       {"DIAG_DEFAULT", diag_lib::diag_default},
   };
@@ -44,6 +47,7 @@ const std::vector<card_step>& card_steps() {
       {"BND_CARDS", bnd_cards},
       {"FRIC_CARDS", fric_cards},
       {"MET_CARDS", met_cards},
+      {"OUT_CARDS", out_cards},
       {"DIAG_CARDS", diag_lib::diag_cards},
       {"DER_CARDS", der_cards},
   };
@@ -60,6 +64,7 @@ const std::vector<setup_step>& init_steps() {
       {"DER_INIT", der_init},
       {"FRIC_INIT", fric_init},
       {"MET_INIT", met_init},
+      {"OUT_INIT", out_init},
   };
   return steps;
 }
@@ -73,6 +78,7 @@ const std::vector<setup_step>& print_steps() {
       {"BND_PRINT", bnd_print_step},
       {"FRIC_PRINT", fric_print},
       {"MET_PRINT", met_print},
+      {"OUT_PRINT", out_print},
   };
   return steps;
 }

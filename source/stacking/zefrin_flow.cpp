@@ -5,6 +5,7 @@
 
 #include "boundaries/bnd_apply.h"
 #include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
 #include "flow/flow_imp.h"
 #include "flow/flow_state.h"
 #include "flow/geo_flowdepth.h"
@@ -12,6 +13,7 @@
 #include "geospatial/geospatial.h"
 #include "main/zefrin_def.h"
 #include "main/zefrin_print.h"
+#include "output/output.h"
 #include "solvers/solv_def.h"
 #include "stacking/prestart.h"
 #include "utilities/diag_lib.h"
@@ -117,6 +119,7 @@ void zefrin_flow() {
   prestart();
   bnd_check_applied();
   sim_start_print();
+  if (zefrin_def.timehrs > hot_def.timelastout) write_output();
   while (zefrin_def.tdursec > zefrin_def.timesec) {
     timing();
     if (geo_def.bathyupdate) {
@@ -125,6 +128,7 @@ void zefrin_flow() {
       geo_flowdepth_update();
     }
     flow_imp();
+    if (zefrin_def.timehrs > hot_def.timelastout) write_output();
     flow_update();
   }
   sim_end_print();

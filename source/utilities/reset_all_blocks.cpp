@@ -7,6 +7,7 @@
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "quasi3d/q3d_def.h"
+#include "output/out_def.h"
 #include "interpolation/interp_def.h"
 #include "solvers/solv_def.h"
 #include "steering/steering_def.h"
@@ -35,6 +36,10 @@ void reset_all_blocks() {
   met_def = met_def_t{};
   q3d_def = q3d_def_t{};
   wave_def = wave_def_t{};
+  out_def = out_def_t{};
+  sal_def = sal_def_t{};
+  dredge_def = dredge_def_t{};
+  hot_def = hot_def_t{};
 }
 
 }  // namespace zefrin

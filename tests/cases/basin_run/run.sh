@@ -22,4 +22,11 @@ done
 # 48 h of 600 s steps: reports at step 11 and every 20th step up to 280.
 n=$(grep -c "^ Elapsed Simulation Time:" ZEFRIN_DIAG.txt)
 [ "$n" -eq 15 ] || { echo "expected 15 progress reports, got $n"; exit 1; }
+# Water level and current every hour, 0 to 48 h.
+/usr/bin/python3 - <<'PY'
+import h5py
+for f, d in (("basin_wse.h5", "Water_Elevation"), ("basin_vel.h5", "Current_Velocity")):
+    t = h5py.File(f, "r")["Simulation/" + d + "/Times"][:]
+    assert list(t) == [float(h) for h in range(49)], (f, t)
+PY
 echo "basin_run: ok"

@@ -3,6 +3,8 @@
 
 #include "flow/flow_settings.h"
 #include "main/zefrin_def.h"
+#include "output/output.h"
+#include "stacking/prestart.h"
 #include "test_geo_fixture.h"
 
 namespace zefrin {
@@ -21,6 +23,8 @@ TEST_F(test_geo_example, basin_grid) {
     bool found = false;
     geo_cards(ctl, keyword, found);
     if (!found) flow_cards(ctl, keyword, found);
+    if (!found) out_cards(ctl, keyword, found);
+    if (!found) ignr_cards(ctl, keyword, found);
     EXPECT_TRUE(found) << keyword;
   }
   geo_read_grid();

@@ -1,0 +1,273 @@
+// Output set-up: reference time, file names, group states and times, switches matched to the run, and
+// the checks that every output file can be written before the time loop starts.
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
+#include "friction/fric_def.h"
+#include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
+#include "meteorological/met_def.h"
+#include "orvid.h"
+#include "output/out_def.h"
+#include "output/out_lib.h"
+#include "output/output.h"
+#include "utilities/diag_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+
+namespace zefrin {
+
+namespace {
+
+struct group_name {
+  std::string_view code;
+  std::string_view suffix;
+};
+
+// Codes (the tenth character ends "TEMPERATURE") and default file suffixes of groups 1..14.
+constexpr std::array<group_name, out_ngroups> group_names = {{{"WSE", "_wse.h5"},
+                                                              {"VEL", "_vel.h5"},
+                                                              {"EDDY", "_visc.h5"},
+                                                              {"SED", "_sed.h5"},
+                                                              {"MORPH", "_morph.h5"},
+                                                              {"SALT", "_salt.h5"},
+                                                              {"WAVE", "_wave.h5"},
+                                                              {"MET", "_met.h5"},
+                                                              {"TRANS", "_trans.h5"},
+                                                              {"BEDCOMP", "_bedcomp.h5"},
+                                                              {"SEDFRAC", "_sedfrac.h5"},
+                                                              {"WAVEADV", "_wave.h5"},
+                                                              {"FRIC", "_fric.h5"},
+                                                              {"TEMPERATUR", "_temp.h5"}}};
+
+[[noreturn]] void access_error(const std::string& file) {
+  diag_lib::diag_print_error("Could not access output file ", file);
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+// A file the run will write: its folder must be a folder we may write in, and it must not be one of the
+// files the run reads (a cold start deletes its old output).
+void check_writable(const std::string& file) {
+  std::string folder = filepath(file);
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0) access_error(file);
+  for (const std::string& input : {zefrin_def.ctlfile, geo_def.grdfile, geo_def.telfile, zefrin_def.mpfile})
+    if (same_file(file, input)) access_error(file);
+  if (std::filesystem::is_directory(file, ec)) access_error(file);
+}
+
+// Deletes a stale output file; one that stays is an error, since the run would append to it.
+void delete_stale(const std::string& file) {
+  if (!file_exists(file)) return;
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  if (ec || file_exists(file)) access_error(file);
+}
+
+// Group h takes over the whole record of group g (on flag, list, next index, times and file).
+void take_over(int h, int g) {
+  outgroup_type& to = outgrp(h);
+  const outgroup_type& from = outgrp(g);
+  to.on = from.on;
+  to.itlist = from.itlist;
+  to.icur = from.icur;
+  to.ntimes = from.ntimes;
+  to.times = from.times;
+  to.file = from.file;
+}
+
+// Datasets asked for that this build cannot compute yet (their fields belong to parts of the model still to
+// come): switched off, and named in one warning instead of leaving a silent gap in the files.
+std::vector<std::string> unavailable_names;
+
+void unavailable(bool& sw, const char* name) {
+  if (sw) unavailable_names.emplace_back(std::string("  ") + name);
+  sw = false;
+}
+
+// Switches and lists that only mean something when their component computes.
+void match_to_run() {
+  unavailable_names.clear();
+  out_def_t& o = out_def;
+  const sed_def_t& s = sed_def;
+  unavailable(o.out_preddepth, "Pred_Water_Depth");
+  unavailable(o.out_predwse, "Pred_Water_Elevation");
+  unavailable(o.out_predvel, "Predicted_Current_Velocity");
+  unavailable(o.out_volres, "Vol_Per_Err");
+  unavailable(o.out_normapprough, "Norm_App_Rough");
+  unavailable(o.out_rolstress, "Roller_Stress");
+  unavailable(o.out_roldiss, "Roller_Dissipation");
+  // The friction group is written from the friction component's fields; without them it stays off.
+  if (!fric_def.taubm.allocated() && (outgrp(grp_fric).itlist > 0 || o.out_taumean || o.out_normrough)) {
+    outgrp(grp_fric).itlist = 0;
+    unavailable(o.out_taumean, "Bed_Shear_Stress_Mean");
+    unavailable(o.out_normrough, "Norm_Rough");
+    unavailable_names.emplace_back("  (bed friction and roughness output)");
+  }
+  if (!s.sedtrans) {
+    outgrp(grp_sed).itlist = 0;
+    outgrp(grp_bedcomp).itlist = 0;
+    outgrp(grp_sedfrac).itlist = 0;
+    if (!geo_def.bathyupdate) outgrp(grp_morph).itlist = 0;
+  } else if (s.singlesize) {
+    outgrp(grp_bedcomp).itlist = 0;
+    outgrp(grp_sedfrac).itlist = 0;
+  } else if (outgrp(grp_bedcomp).itlist == 0) {
+    outgrp(grp_bedcomp).itlist = outgrp(grp_morph).itlist;
+  }
+  if (!sal_def.calcsal) outgrp(grp_salt).itlist = 0;
+  if (!heat_def.calcheat) outgrp(grp_temp).itlist = 0;
+  if (!s.sedtrans) {
+    o.out_morph = false;
+    if (!sal_def.calcsal) outgrp(grp_trans).itlist = 0;
+  }
+  // Without the wave fields (no wave coupling in this build) there is nothing to write for the waves.
+  if (zefrin_def.noptset <= 2 || !wave_flowgrid_def.Whgt.allocated()) {
+    outgrp(grp_wave).itlist = 0;
+    outgrp(grp_waveadv).itlist = 0;
+    o.out_wavedet = o.out_wavediss = o.out_waverad = o.out_waveorb = o.out_wavelen = false;
+    o.out_wavevel = o.out_wavevelmag = o.out_rolenergy = o.out_rolstress = false;
+  } else {
+    if (o.out_wavedet)
+      o.out_wavediss = o.out_wavebrk = o.out_waverad = o.out_waveorb = o.out_wavelen = o.out_rolenergy =
+          o.out_rolstress = true;
+    if (!rol_def.calc_roller || !rol_def.Eroller.allocated()) o.out_rolenergy = o.out_rolstress = o.out_roldiss = false;
+    if (!flow_def.waveflux) o.out_wavevel = o.out_wavevelmag = false;
+  }
+  const met_def_t& m = met_def;
+  if (!m.metstawind && !m.windcurve && !m.windfield) {
+    outgrp(grp_met).itlist = 0;
+    o.out_windmag = o.out_windstr = o.out_windstrmag = false;
+  }
+  if (!m.prescurve && !m.presfield) o.out_atmpres = o.out_atmpresgrad = false;
+  if (flow_def.isolscheme == 0 && diag_def.debug_mode) o.out_presres = o.out_velres = true;
+  if (flow_def.isolscheme > 0) o.out_presres = o.out_velres = false;
+  if ((o.out_taumean || o.out_normrough || o.out_normapprough) && outgrp(grp_fric).itlist == 0)
+    take_over(grp_fric, grp_vel);
+  if (outgrp(grp_fric).itlist > 0)
+    o.out_roughhgt = o.out_ripplehgt = o.out_megarhgt = o.out_dunehgt = o.out_grainhgt = o.out_transhgt =
+        o.out_manning = true;
+  // Bed-form roughness heights exist only with the dynamic bed friction.
+  const fric_def_t& fr = fric_def;
+  if (!fr.roughripple.allocated()) o.out_ripplehgt = false;
+  if (!fr.roughmega.allocated()) o.out_megarhgt = false;
+  if (!fr.roughdune.allocated()) o.out_dunehgt = false;
+  if (!fr.roughgrain.allocated()) o.out_grainhgt = false;
+  if (!fr.roughtrans.allocated()) o.out_transhgt = false;
+  if (!unavailable_names.empty()) {
+    std::vector<std::string> pieces{"Output not available in this build, not written:"};
+    for (const std::string& n : unavailable_names) pieces.push_back(n);
+    diag_lib::diag_print_warning_v(pieces);
+  }
+}
+
+// The group's times from its list; the first time not yet passed is the next one.
+void set_times(int g) {
+  outgroup_type& grp = outgrp(g);
+  grp.icur = 1;
+  if (grp.itlist < 1 || grp.itlist > out_nlists) {
+    grp.on = false;
+    grp.ntimes = 0;
+    grp.times.clear();
+    return;
+  }
+  const timelist_type& tl = out_def.timelist[static_cast<std::size_t>(grp.itlist - 1)];
+  grp.ntimes = tl.ntimes;
+  if (grp.ntimes == 0) {
+    grp.on = false;
+    grp.times.clear();
+    return;
+  }
+  grp.times = tl.times;
+  grp.on = true;
+  const double now = static_cast<double>(zefrin_def.timehrs);
+  while (grp.icur <= grp.ntimes && now > grp.times[static_cast<std::size_t>(grp.icur - 1)] + 0.0001) ++grp.icur;
+  // A file named without a folder lies beside the control file.
+  if (filepath(grp.file).empty()) grp.file = rtrim_blanks(zefrin_def.flowpath) + grp.file;
+}
+
+}  // namespace
+
+void out_init() {
+  out_def_t& o = out_def;
+  const zefrin_def_t& z = zefrin_def;
+
+  // The start date is a common-era date; a date the calendar cannot hold leaves the reference time 0.
+  double julian = 0.0;
+  orvid::ov_err_t err = 0;
+  orvid::ov_calendar_to_julian(1, z.iyr, z.imon, z.iday, z.ihr, z.imin, z.isec, julian, err);
+  o.reftime = err < 0 ? 0.0 : julian;
+
+  o.outprefix = rtrim_blanks(o.outpath) + rtrim_blanks(z.casename);
+  o.tecfilehis = o.outprefix + "_tecplot.his";
+  o.tecfiledat = o.outprefix + "_tecplot.dat";
+  o.solfile = o.outprefix + "_sol.h5";
+  o.diagh5file = o.outprefix + "_diag.h5";
+  for (int g = 1; g <= out_ngroups; ++g) {
+    const group_name& gn = group_names[static_cast<std::size_t>(g - 1)];
+    if (outgrp(g).defname) outgrp(g).file = o.outprefix + std::string(gn.suffix);
+    if (z.input_version < 3.8f || o.out_common) outgrp(g).file = o.solfile;
+    outgrp(g).code = gn.code;
+    outgrp(g).on = false;
+    outgrp(g).icur = 1;
+  }
+
+  // The meteorological cards keep the wind group's time-list number.
+  outgrp(grp_met).itlist = met_def.wind_itlist;
+  match_to_run();
+  for (int g = 1; g <= out_ngroups; ++g) set_times(g);
+
+  if (outgrp(grp_trans).itlist > 0) {
+    if (sed_def.sedtrans && outgrp(grp_sed).itlist == 0) take_over(grp_sed, grp_trans);
+    if (sal_def.calcsal && outgrp(grp_salt).itlist == 0) take_over(grp_salt, grp_trans);
+    if (heat_def.calcheat && outgrp(grp_temp).itlist == 0) take_over(grp_temp, grp_trans);
+  }
+  if (outgrp(grp_wave).itlist > 0 && outgrp(grp_waveadv).itlist == 0 && o.out_wavedet && z.waveflag)
+    take_over(grp_waveadv, grp_wave);
+  if (!flow_def.waveflux) o.out_totvel = o.out_totvelmag = o.out_wavevel = o.out_wavevelmag = false;
+  if (!o.out_totvel) o.out_totvelmag = false;
+
+  // Every file the run will write is checked here, so that a run never stops at its first output time
+  // after hours of computing.
+  if (o.out_global)
+    for (int g = 1; g <= out_ngroups; ++g)
+      if (outgrp(g).on) check_writable(outgrp(g).file);
+  if (o.out_cellarea) check_writable(o.solfile);
+  if (o.out_tecplot) {
+    check_writable(o.tecfiledat);
+    check_writable(o.tecfilehis);
+  }
+  check_writable(o.diagh5file);
+
+  if (hot_def.coldstart) {
+    delete_stale(o.solfile);
+    for (int g = 1; g <= out_ngroups; ++g)
+      if (outgrp(g).on) delete_stale(outgrp(g).file);
+  }
+  delete_stale(o.diagh5file);
+
+  const std::string prefix = rtrim_blanks(z.flowpath) + rtrim_blanks(z.casename);
+  if (o.out_super) {
+    out_lib::write_sup_file(prefix);
+    out_lib::write_xy_file(prefix, z.casename);
+  }
+  if (o.out_cellarea) {
+    if (o.out_super) out_lib::write_scal_dat_file(prefix, "area", "area", geo_def.areap);
+    out_lib::writescalh5(o.solfile, rtrim_blanks(o.simlabel) + "/", "Cell_Area", geo_def.areap, "m^2", z.timehrs, 1);
+  }
+}
+
+}  // namespace zefrin

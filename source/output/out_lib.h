@@ -1,0 +1,52 @@
+// OUT_LIB: the shared writers of the output files. Each call opens its file, writes and closes it again;
+// no file stays open between calls.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "utilities/arrays.h"
+
+namespace zefrin::out_lib {
+
+// ---- ORVID datasets -----------------------------------------------------------------------------------
+
+// Appends one time step (time in hours, widened to 8 bytes) of a cell field to the dataset path + name of
+// the file, creating the file and the dataset when absent (units, "Hours", the reference time, the null
+// value -999 and compression out_def.compress). Values go to the grid file's layout: -999 where no active
+// cell is, and with any mode but 1 at dry cells too; on a mesh they are interpolated to the nodes with the
+// same rule. A dataset that cannot be created or a step that cannot be written ends the run.
+void writescalh5(const std::string& file, std::string_view path, std::string_view name, const array1<float>& values,
+                 std::string_view units, float time, int mode);
+// The same for a vector (x, y along the grid's own axes, flagged as local).
+void writevech5(const std::string& file, std::string_view path, std::string_view name, const array1<float>& x,
+                const array1<float>& y, std::string_view units, float time, int mode);
+
+// ---- ASCII super, point and dataset files -------------------------------------------------------------
+
+// prefix + "_sol.sup": "SUPER" and the line naming the point file.
+void write_sup_file(const std::string& prefix);
+// prefix + ".xy": the cell centres in the projection frame, last cell first.
+void write_xy_file(const std::string& prefix, const std::string& setname);
+// prefix + "_" + suffix + ".dat": one time step (zefrin_def.timehrs). The file is started (header, and its
+// line in the super file) at the start time or when it does not exist yet; otherwise the step replaces the
+// closing "ENDDS" of the previous one.
+void write_scal_dat_file(const std::string& prefix, std::string_view name, std::string_view suffix,
+                         const array1<float>& values);
+void write_vec_dat_file(const std::string& prefix, std::string_view name, std::string_view suffix,
+                        const array1<float>& x, const array1<float>& y);
+// The 12-character forms of a dataset file value.
+std::string sci12_5(float v);
+std::string fix12_0(float v);
+
+// ---- Tecplot ------------------------------------------------------------------------------------------
+
+// Rewrites the snapshot file out_def.tecfiledat with the current state.
+void write_tecplot_dat();
+// Appends one zone to the history file out_def.tecfilehis (started afresh at step 0 of a run).
+void write_tecplot_his();
+// The header and blocks of one zone (the history form titles its zone with the time).
+std::vector<std::string> tecplot_zone_lines(bool history);
+
+}  // namespace zefrin::out_lib

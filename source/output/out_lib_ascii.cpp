@@ -1,0 +1,167 @@
+// The ASCII super, point and dataset files (see out_lib.h).
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
+#include "output/out_def.h"
+#include "output/out_lib.h"
+#include "utilities/diag_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
+
+namespace zefrin::out_lib {
+
+namespace {
+
+constexpr int object_id = 17255;
+
+// Values per step: the active cells, and the ghost cells too in debug mode.
+int value_count() { return diag_def.debug_mode ? geo_def.ncellsD : geo_def.ncells; }
+
+// Grid angle in radians, with the constant the files have always been written with.
+float angle_rad() { return geo_def.gridangle * 0.017453292f; }
+
+[[noreturn]] void write_failed(std::string_view name, const std::string& file) {
+  diag_lib::diag_print_error("Could not write dataset: ", name, "  File: " + file);
+}
+
+// Closes the stream and stops the run when anything written did not reach the file.
+void close_or_stop(std::ofstream& out, std::string_view name, const std::string& file) {
+  out.flush();
+  const bool ok = static_cast<bool>(out);
+  out.close();
+  if (!ok || out.fail()) write_failed(name, file);
+}
+
+std::string sup_name(const std::string& prefix) { return rtrim_blanks(prefix) + "_sol.sup"; }
+
+// Appends the "DATA" line of a new dataset file to the super file; a missing super file is started.
+void add_to_sup(const std::string& prefix, const std::string& datfile) {
+  const std::string sup = sup_name(prefix);
+  if (!file_exists(sup)) write_sup_file(prefix);
+  std::ofstream out(sup, std::ios::app | std::ios::binary);
+  out << "DATA    \"" << datfile << "\"\n";
+  close_or_stop(out, "super file", sup);
+}
+
+// Removes the closing "ENDDS" line so that the next step takes its place; false when the file does not
+// end with one (then it is not a dataset file this writer started).
+bool drop_last_endds(const std::string& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) return false;
+  std::ifstream in(file, std::ios::binary);
+  const std::uintmax_t tail = size < 16 ? size : 16;
+  in.seekg(static_cast<std::streamoff>(size - tail));
+  std::string end(static_cast<std::size_t>(tail), '\0');
+  in.read(end.data(), static_cast<std::streamsize>(tail));
+  in.close();
+  const std::string mark = "ENDDS\n";
+  if (end.size() < mark.size() || end.compare(end.size() - mark.size(), mark.size(), mark) != 0) return false;
+  // The line must stand alone.
+  if (size > mark.size() && end.size() > mark.size() && end[end.size() - mark.size() - 1] != '\n') return false;
+  std::filesystem::resize_file(file, size - mark.size(), ec);
+  return !ec;
+}
+
+// Opens the dataset file for one step: a new file with its header, or the old one after its last step.
+std::ofstream open_step(const std::string& prefix, std::string_view name, std::string_view suffix, bool vector,
+                        std::string& file) {
+  file = rtrim_blanks(prefix) + "_" + rtrim_blanks(suffix) + ".dat";
+  const int n = value_count();
+  // A run whose first output comes after its start has no file yet: it is started then.
+  const bool fresh = zefrin_def.timehrs < 1.0e-6f || !file_exists(file);
+  if (fresh) {
+    std::ofstream out(file, std::ios::trunc | std::ios::binary);
+    out << "DATASET\n"
+        << "OBJTYPE \"scat2d\"\n"
+        << (vector ? "BEGVEC\n" : "BEGSCL\n") << "OBJID " << ffmt::i(object_id, 5) << "\n"
+        << "ND " << ffmt::i(n, 6) << "\n"
+        << "NC " << ffmt::i(n, 6) << "\n"
+        << "NAME \"" << rtrim_blanks(name) << "\"\n"
+        << "RT_JULIAN " << ffmt::f(out_def.reftime, 15, 3) << "\n"
+        << "TIMEUNITS hours\n";
+    if (!out) write_failed(name, file);
+    add_to_sup(prefix, file);
+    return out;
+  }
+  if (!drop_last_endds(file)) write_failed(name, file);
+  std::ofstream out(file, std::ios::app | std::ios::binary);
+  if (!out) write_failed(name, file);
+  return out;
+}
+
+}  // namespace
+
+std::string sci12_5(float v) { return ffmt::es(v, 12, 5); }
+std::string fix12_0(float v) { return ffmt::f(v, 12, 0); }
+
+void write_sup_file(const std::string& prefix) {
+  const std::string file = sup_name(prefix);
+  std::ofstream out(file, std::ios::trunc | std::ios::binary);
+  out << "SUPER\n"
+      << "SCAT2D\t\"" << rtrim_blanks(prefix) << ".xy\"\n";
+  close_or_stop(out, "super file", file);
+}
+
+void write_xy_file(const std::string& prefix, const std::string& setname) {
+  const geo_def_t& g = geo_def;
+  const std::string file = rtrim_blanks(prefix) + ".xy";
+  const int n = value_count();
+  const float a = angle_rad();
+  const float ca = std::cos(a), sa = std::sin(a);
+  std::ofstream out(file, std::ios::trunc | std::ios::binary);
+  out << "SCAT2D\n"
+      << "BEGSET\n"
+      << "NAME  \"" << rtrim_blanks(setname) << "\"\n"
+      << "ID " << ffmt::i(object_id, 5) << "\n"
+      << "DELEV 0.0\n"
+      << "IXY " << ffmt::i(n, 6) << "\n";
+  for (int i = n; i >= 1; --i) {
+    const float xg = g.xorigin + g.x(i) * ca - g.y(i) * sa;
+    const float yg = g.yorigin + g.x(i) * sa + g.y(i) * ca;
+    out << ffmt::i(i, 8) << " " << ffmt::f(xg, 12, 4) << " " << ffmt::f(yg, 12, 4) << "\n";
+  }
+  out << "ENDSET\n";
+  close_or_stop(out, "point file", file);
+}
+
+void write_scal_dat_file(const std::string& prefix, std::string_view name, std::string_view suffix,
+                         const array1<float>& values) {
+  std::string file;
+  std::ofstream out = open_step(prefix, name, suffix, false, file);
+  const int n = value_count();
+  out << "TS 0 " << ffmt::f(zefrin_def.timehrs, 12, 4) << "\n";
+  for (int i = 1; i <= n; ++i) out << (std::isnan(values(i)) ? fix12_0(-999.0f) : sci12_5(values(i))) << "\n";
+  out << "ENDDS\n";
+  close_or_stop(out, name, file);
+}
+
+void write_vec_dat_file(const std::string& prefix, std::string_view name, std::string_view suffix,
+                        const array1<float>& x, const array1<float>& y) {
+  std::string file;
+  std::ofstream out = open_step(prefix, name, suffix, true, file);
+  const int n = value_count();
+  const float a = angle_rad();
+  const float ca = std::cos(a), sa = std::sin(a);
+  out << "TS 0 " << ffmt::f(zefrin_def.timehrs, 12, 4) << "\n";
+  for (int i = 1; i <= n; ++i) {
+    // Only the x component is tested: a value without it is missing as a whole.
+    if (std::isnan(x(i))) {
+      out << fix12_0(-999.0f) << fix12_0(-999.0f) << "\n";
+    } else {
+      const float xr = x(i) * ca - y(i) * sa;
+      const float yr = x(i) * sa + y(i) * ca;
+      out << sci12_5(xr) << " " << sci12_5(yr) << "\n";
+    }
+  }
+  out << "ENDDS\n";
+  close_or_stop(out, name, file);
+}
+
+}  // namespace zefrin::out_lib

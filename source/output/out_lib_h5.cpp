@@ -1,0 +1,186 @@
+// The dataset step writers of the ORVID files (see out_lib.h).
+#include <hdf5.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "geospatial/geospatial.h"
+#include "interpolation/interp_lib.h"
+#include "orvid.h"
+#include "output/out_def.h"
+#include "output/out_lib.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+
+namespace zefrin::out_lib {
+
+namespace {
+
+constexpr float null_value = -999.0f;
+
+// The file and the dataset group of one write; closed when the write ends, also on an error stop.
+class dataset_write {
+ public:
+  explicit dataset_write(const std::string& file) : file_(rtrim_blanks(file)) {
+    orvid::ov_err_t err = 0;
+    orvid::ov_open_file(file_, orvid::orviddefs::readwrite, fid_, err);
+    if (err < 0) {
+      // Never truncates: a file that exists but is not an ORVID file makes the creation fail below.
+      orvid::ov_create_file(file_, orvid::orviddefs::readwrite, fid_, err);
+      if (err < 0) fid_ = -1;
+    }
+  }
+  ~dataset_write() { close(); }
+  dataset_write(const dataset_write&) = delete;
+  dataset_write& operator=(const dataset_write&) = delete;
+
+  // Opens the dataset group; false when it does not exist yet.
+  bool open(const std::string& path) {
+    if (fid_ < 0) return false;
+    orvid::ov_err_t err = 0;
+    orvid::ov_open_group(fid_, path, gid_, err);
+    if (err < 0) gid_ = -1;
+    return gid_ >= 0;
+  }
+  // Creates the dataset group (scalar or vector) with its attributes; a failure ends the run.
+  void create(const std::string& path, std::string_view units, bool vector) {
+    orvid::ov_err_t err = -1;
+    if (fid_ >= 0) {
+      if (vector)
+        orvid::ov_create_vector_dataset(fid_, path, units, "Hours", out_def.compress, gid_, err);
+      else
+        orvid::ov_create_scalar_dataset(fid_, path, units, "Hours", out_def.compress, gid_, err);
+    }
+    if (err <= 0) {
+      gid_ = -1;
+      close();
+      diag_lib::diag_print_error(vector ? "Could not create vector dataset: " : "Could not create scalar dataset: ",
+                                 path);
+    }
+    // The attribute writes are not checked: a dataset without them still reads.
+    orvid::ov_dataset_reftime(gid_, out_def.reftime, err);
+    hid_t prop = -1;
+    orvid::ov_create_property_group(gid_, prop, err);
+    if (err >= 0) {
+      const float nullvalue[1] = {null_value};
+      orvid::ov_write_property_float(prop, "nullvalue", 1, nullvalue, -1, err);
+      orvid::ov_close_group(prop, err);
+    }
+    if (vector) {
+      orvid::ov_vectors_in_local_coords(gid_, err);
+      orvid::ov_vector_2d_data_locs(gid_, 0, 0, err);
+    } else {
+      orvid::ov_scalar_data_location(gid_, 0, err);
+    }
+  }
+  hid_t group() const { return gid_; }
+  // Closes both; true when both closes succeeded.
+  bool close() {
+    bool ok = true;
+    orvid::ov_err_t err = 0;
+    if (gid_ >= 0) {
+      orvid::ov_close_group(gid_, err);
+      ok = ok && err >= 0;
+    }
+    if (fid_ >= 0) {
+      orvid::ov_close_file(fid_, err);
+      ok = ok && err >= 0;
+    }
+    gid_ = -1;
+    fid_ = -1;
+    return ok;
+  }
+  // Nothing written may pass as written: the run stops naming the dataset and the file.
+  [[noreturn]] void fail(const std::string& path) {
+    close();
+    diag_lib::diag_print_error("Could not write dataset: ", path, "  File: " + file_);
+  }
+
+ private:
+  std::string file_;
+  hid_t fid_ = -1;
+  hid_t gid_ = -1;
+};
+
+// Reads the last step back from the closed file and compares its time and bits with what was written. A
+// full disk can lose the raw data at the library's own dataset close without any error reaching us; only
+// the file itself tells.
+bool step_reads_back(const std::string& file, const std::string& path, double time, int n, int k,
+                     const float* written) {
+  hid_t fid = -1, gid = -1;
+  orvid::ov_err_t err = 0;
+  orvid::ov_open_file(file, orvid::orviddefs::readonly, fid, err);
+  if (err < 0) return false;
+  bool ok = false;
+  orvid::ov_open_group(fid, path, gid, err);
+  if (err >= 0) {
+    int nt = 0;
+    orvid::ov_get_dataset_num_times(gid, nt, err);
+    std::vector<double> times(static_cast<std::size_t>(std::max(nt, 1)));
+    std::vector<float> back(static_cast<std::size_t>(n) * static_cast<std::size_t>(k));
+    if (err >= 0 && nt >= 1) orvid::ov_get_dataset_times(gid, nt, times, err);
+    if (err >= 0 && nt >= 1) {
+      if (k == 1)
+        orvid::ov_read_scalar_values_timestep(gid, nt, n, back, err);
+      else
+        orvid::ov_read_vector_values_timestep(gid, nt, n, k, back, err);
+    }
+    ok = err >= 0 && nt >= 1 && times[static_cast<std::size_t>(nt - 1)] == time &&
+         std::memcmp(back.data(), written, back.size() * sizeof(float)) == 0;
+    orvid::ov_close_group(gid, err);
+  }
+  orvid::ov_close_file(fid, err);
+  return ok;
+}
+
+std::string join_path(std::string_view path, std::string_view name) { return rtrim_blanks(path) + rtrim_blanks(name); }
+
+}  // namespace
+
+void writescalh5(const std::string& file, std::string_view path, std::string_view name, const array1<float>& values,
+                 std::string_view units, float time, int mode) {
+  const int n = geo_def.ncellsfull;
+  array1<float> full("writescalh5.full");
+  full.allocate(n);
+  if (geo_def.npolycells > 0)
+    interp_lib::interp_scal_cell2node(values, full, mode);
+  else
+    map_scal_active2full(values, full, mode, flow_def.iwet);
+
+  const std::string dpath = join_path(path, name);
+  dataset_write w(file);
+  if (!w.open(dpath)) w.create(dpath, units, false);
+  orvid::ov_err_t err = 0;
+  orvid::ov_write_scalar_timestep(w.group(), static_cast<double>(time), n,
+                                  std::span<const float>(full.data(), static_cast<std::size_t>(n)), err);
+  if (err < 0) w.fail(dpath);
+  if (!w.close() || !step_reads_back(rtrim_blanks(file), dpath, static_cast<double>(time), n, 1, full.data()))
+    w.fail(dpath);
+}
+
+void writevech5(const std::string& file, std::string_view path, std::string_view name, const array1<float>& x,
+                const array1<float>& y, std::string_view units, float time, int mode) {
+  const int n = geo_def.ncellsfull;
+  array2<float> full("writevech5.full");
+  full.allocate(2, n);
+  if (geo_def.npolycells > 0)
+    interp_lib::interp_vec_cell2node(x, y, full, mode);
+  else
+    map_vec_active2full(x, y, full, mode, flow_def.iwet);
+
+  const std::string dpath = join_path(path, name);
+  dataset_write w(file);
+  if (!w.open(dpath)) w.create(dpath, units, true);
+  orvid::ov_err_t err = 0;
+  orvid::ov_write_vector_timestep(w.group(), static_cast<double>(time), n, 2,
+                                  std::span<const float>(full.data(), 2 * static_cast<std::size_t>(n)), err);
+  if (err < 0) w.fail(dpath);
+  if (!w.close() || !step_reads_back(rtrim_blanks(file), dpath, static_cast<double>(time), n, 2, full.data()))
+    w.fail(dpath);
+}
+
+}  // namespace zefrin::out_lib

@@ -1,0 +1,48 @@
+// The output component's entry points: defaults, cards, set-up and summary, the per-step dispatcher with
+// its due test, and the solver debug dump.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/card_file.h"
+
+namespace zefrin {
+
+// Defaults of OUT_DEF; the default output folder is the control file's.
+void out_default();
+
+// Offers one card to the output component (see flow_cards for the convention).
+void out_cards(card_file& f, const std::string& keyword, bool& found);
+// Every keyword out_cards claims.
+const std::vector<std::string_view>& out_card_keywords();
+// Reads the card line of "TIME_LIST_k" (just read by the card loop) into time list k, replacing it.
+void read_time_list(card_file& f, const std::string& keyword, int k);
+
+// After the grid and the components are set up: reference time, file names, group states and times,
+// switches brought into line with what the run computes, stale files removed, first files written.
+// Output that cannot be written stops the run here, before the time loop.
+void out_init();
+
+// The "Global Output" block of the settings summary, and its lines.
+void out_print();
+std::vector<std::string> out_summary_lines();
+
+// Once after set-up and once per step: each switched-on output kind writes what is due.
+void write_output();
+// True when group g is due now; moves its next-time index past the passed times and, when due, snaps the
+// 4-byte clock to the listed time.
+bool check_time_list(int g);
+// The " WRITING GLOBAL OUTPUT - <time>" line, at most once per write_output call.
+void print_output_header(bool& printed);
+void write_output_orvid(bool& printed);
+void write_output_sup(bool& printed);
+void write_output_tecplot();
+
+// Snapshot of the fields that explain a failed solve, appended to the debug dataset file.
+void write_debug();
+void write_debug_orvid();
+void write_debug_sup();
+
+}  // namespace zefrin

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# An output folder that runs through a regular file stops the run before the time loop, naming the file.
+# (Permission bits would not do: the tests may run as root.)
+set -uo pipefail
+zefrin="$1"; work="$2"
+src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
+rm -rf "$work"; mkdir -p "$work"; cp "$src/basin.cart" "$work/"
+cd "$work"
+echo "not a folder" > plain
+cat > case.zfcards <<'CARDS'
+ZEFRIN_VERSION 5.0
+GRID_FILE "basin.cart"
+HYDRO_TIMESTEP 600 sec
+DURATION_RUN 1 hrs
+OUTPUT_PATH "plain/results/"
+TIME_LIST_1 1 0 1 1
+WSE_OUT_TIMES_LIST 1
+END_PARAMETERS
+CARDS
+"$zefrin" case.zfcards > console.txt 2>&1 <&-
+status=$?
+[ $status -eq 1 ] || { echo "exit status $status"; cat console.txt; exit 1; }
+grep -qxF "ERROR: Could not access output file" console.txt &&
+  grep -qxF "plain/results/case_wse.h5" console.txt &&
+  grep -qxF "plain/results/case_wse.h5" ZEFRIN_DIAG.txt || { cat console.txt; exit 1; }
+! grep -q "START OF SIMULATION" console.txt || { echo "the time loop started"; exit 1; }
+echo "output_path_through_file: ok"

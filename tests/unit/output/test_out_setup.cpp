@@ -1,0 +1,220 @@
+// Output set-up, the due test of the time lists and the summary.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "friction/fric_def.h"
+#include "output/test_out_fixture.h"
+#include "utilities/run_stopped.h"
+
+namespace zefrin {
+
+namespace {
+
+void test_cards(const std::string& text) {
+  card_file f = card_file::from_text("case.zfcards", text);
+  for (std::string kw; list_read(f, text_item{kw, 37}) == io_ok;) {
+    bool found = false;
+    out_cards(f, kw, found);
+    ASSERT_TRUE(found) << kw;
+  }
+}
+
+}  // namespace
+
+TEST_F(test_out, set_up_names_files_and_groups) {
+  test_grid(3, 2);
+  test_alloc();
+  const std::string p = dir_.string() + "/";
+
+  // No output cards: every group off, the derived names still built.
+  out_init();
+  for (int g = 1; g <= out_ngroups; ++g) EXPECT_FALSE(outgrp(g).on) << g;
+  EXPECT_EQ(out_def.solfile, p + "case_sol.h5");
+  EXPECT_EQ(out_def.tecfilehis, p + "case_tecplot.his");
+  EXPECT_EQ(out_def.tecfiledat, p + "case_tecplot.dat");
+  EXPECT_EQ(out_def.diagh5file, p + "case_diag.h5");
+  EXPECT_EQ(outgrp(grp_wse).file, p + "case_wse.h5");
+  EXPECT_EQ(outgrp(grp_temp).code, "TEMPERATUR");
+  EXPECT_EQ(outgrp(grp_wave).file, outgrp(grp_waveadv).file);
+
+  // A file named without a folder lies beside the control file; default names use the output folder.
+  std::filesystem::create_directories(dir_ / "out");
+  out_default();
+  test_cards("OUTPUT_PATH \"" + p +
+             "out/\"\nTIME_LIST_2 1 0 15 5\nWSE_OUT_TIMES_LIST 2\nVEL_OUT_TIMES_LIST 2\n"
+             "WSE_OUT_FILE levels.h5\nEDDY_OUT_FILE eddy.h5");
+  zefrin_def.timehrs = 10.0f;
+  out_init();
+  EXPECT_EQ(outgrp(grp_wse).file, p + "levels.h5");
+  EXPECT_EQ(outgrp(grp_vel).file, p + "out/case_vel.h5");
+  EXPECT_EQ(outgrp(grp_eddy).file, "eddy.h5");  // off: kept as given
+  // Started at 10 h: the next time is 10 h itself.
+  EXPECT_TRUE(outgrp(grp_wse).on);
+  EXPECT_EQ(outgrp(grp_wse).icur, 3);
+  zefrin_def.timehrs = 20.0f;
+  out_init();
+  EXPECT_EQ(outgrp(grp_wse).icur, 5);  // past the end: nothing more to write
+  EXPECT_FALSE(check_time_list(grp_wse));
+
+  // An old control file, or the common-file card: one file for every group.
+  zefrin_def.timehrs = 0.0f;
+  zefrin_def.input_version = 3.7f;
+  out_init();
+  EXPECT_EQ(outgrp(grp_wse).file, p + "out/case_sol.h5");
+  EXPECT_EQ(outgrp(grp_vel).file, p + "out/case_sol.h5");
+}
+
+TEST_F(test_out, set_up_matches_the_run) {
+  test_grid(3, 2);
+  test_alloc();
+  const std::string cards =
+      "TIME_LIST_1 1 0 2 1\nTIME_LIST_2 1 0 4 2\nSED_OUT_TIMES_LIST 1\nSALT_OUT_FILE s.h5\n"
+      "TRANS_OUT_TIMES_LIST 2\nMEAN_BED_SHEAR_STRESS_OUTPUT ON\nVEL_OUT_TIMES_LIST 1\n"
+      "VOL_RES_OUTPUT ON";
+  // Without the friction component's fields the friction group stays off, and the user is told.
+  test_cards(cards);
+  out_init();
+  EXPECT_FALSE(outgrp(grp_fric).on);
+  EXPECT_NE(test_take_log().find("WARNING: Output not available in this build, not written:\n"
+                                 "  Vol_Per_Err\n  Bed_Shear_Stress_Mean\n"),
+            std::string::npos);
+  out_default();
+  test_cards(cards);
+  fric_def.taubm.allocate(geo_def.ncellsD);
+  out_init();
+  // Without sediment and salinity their groups and the transport group stay off.
+  EXPECT_FALSE(outgrp(grp_sed).on);
+  EXPECT_FALSE(outgrp(grp_trans).on);
+  // Friction takes the velocity group's list and file.
+  EXPECT_TRUE(outgrp(grp_fric).on);
+  EXPECT_EQ(outgrp(grp_fric).file, outgrp(grp_vel).file);
+  EXPECT_TRUE(out_def.out_manning);
+
+  // Salinity on: the salinity group takes the transport group's record.
+  reset_all_blocks();
+  SetUp();
+  test_grid(3, 2);
+  test_alloc();
+  sal_def.calcsal = true;
+  test_cards("TIME_LIST_2 1 0 4 2\nTRANS_OUT_TIMES_LIST 2");
+  out_init();
+  EXPECT_TRUE(outgrp(grp_salt).on);
+  EXPECT_EQ(outgrp(grp_salt).file, outgrp(grp_trans).file);
+  EXPECT_EQ(outgrp(grp_salt).ntimes, 3);
+}
+
+TEST_F(test_out, set_up_refuses_output_it_cannot_write) {
+  test_grid(3, 2);
+  test_alloc();
+  const std::string p = dir_.string() + "/";
+  { std::ofstream(p + "plain") << "x"; }
+  struct bad_case {
+    std::string cards;
+    std::string file;
+  };
+  const std::vector<bad_case> cases = {
+      // A folder that is a regular file, and one that does not exist.
+      {"OUTPUT_PATH \"" + p + "plain/\"\nTIME_LIST_1 1 0 1 1\nWSE_OUT_TIMES_LIST 1", p + "plain/case_wse.h5"},
+      {"OUTPUT_PATH \"" + p + "none/\"\nTIME_LIST_1 1 0 1 1\nVEL_OUT_TIMES_LIST 1", p + "none/case_vel.h5"},
+      // The run's own input as output: a cold start would delete it.
+      {"TIME_LIST_1 1 0 1 1\nWSE_OUT_TIMES_LIST 1\nWSE_OUT_FILE case.zfcards", p + "case.zfcards"},
+  };
+  { std::ofstream(p + "case.zfcards") << "END_PARAMETERS\n"; }
+  for (const bad_case& c : cases) {
+    out_default();
+    test_cards(c.cards);
+    EXPECT_THROW(out_init(), run_stopped) << c.cards;
+    EXPECT_NE(test_take_log().find("ERROR: Could not access output file\n" + c.file + "\n"), std::string::npos)
+        << c.cards;
+  }
+  EXPECT_TRUE(std::filesystem::exists(p + "case.zfcards"));
+
+  // A cold start removes the old files of the groups that write and the old debug file.
+  out_default();
+  test_cards("TIME_LIST_1 1 0 1 1\nWSE_OUT_TIMES_LIST 1");
+  for (const char* f : {"case_wse.h5", "case_vel.h5", "case_diag.h5"}) std::ofstream(p + f) << "old";
+  out_init();
+  EXPECT_FALSE(std::filesystem::exists(p + "case_wse.h5"));
+  EXPECT_TRUE(std::filesystem::exists(p + "case_vel.h5"));
+  EXPECT_FALSE(std::filesystem::exists(p + "case_diag.h5"));
+}
+
+TEST_F(test_out, time_list_due_test) {
+  auto& g = outgrp(grp_wse);
+  auto reset = [&](int scheme) {
+    g.on = true;
+    g.ntimes = 3;
+    g.times = {1.0, 2.0, 3.0};
+    g.icur = 1;
+    flow_def.isolscheme = scheme;
+    zefrin_def.dtime = 30.0f;
+  };
+  struct due_case {
+    int scheme;
+    float seconds_off;  // model time minus the listed time 2 h
+    bool due;
+  };
+  // Tolerances: 10 s for the implicit scheme, 15 s for the others.
+  const std::vector<due_case> cases = {
+      {0, 9.0f, true},  {0, -9.0f, true},  {0, 11.0f, false}, {0, -11.0f, false},
+      {1, 14.0f, true}, {1, 16.0f, false}, {2, -14.0f, true},
+  };
+  for (const due_case& c : cases) {
+    reset(c.scheme);
+    g.icur = 2;
+    zefrin_def.timehrs = (7200.0f + c.seconds_off) / 3600.0f;
+    EXPECT_EQ(check_time_list(grp_wse), c.due) << c.scheme << " " << c.seconds_off;
+    if (c.due) {
+      EXPECT_EQ(zefrin_def.timehrs, 2.0f);  // the clock shows the listed time
+      EXPECT_EQ(zefrin_def.timesec, 7200.0f);
+      EXPECT_EQ(check_time_list(grp_wse), true);  // a second writer in the same step
+    }
+  }
+  // Exactly the tolerance away is not due: a step of 2700 s gives 0.25 h, exact in 4 bytes.
+  reset(0);
+  g.icur = 2;
+  zefrin_def.dtime = 2700.0f;
+  zefrin_def.timehrs = 2.25f;
+  EXPECT_FALSE(check_time_list(grp_wse));
+  // Passed times are skipped, an off group does not move, the last time is not passed over.
+  reset(0);
+  zefrin_def.timehrs = 2.5f;
+  EXPECT_FALSE(check_time_list(grp_wse));
+  EXPECT_EQ(g.icur, 3);
+  zefrin_def.timehrs = 9.0f;
+  EXPECT_FALSE(check_time_list(grp_wse));
+  EXPECT_EQ(g.icur, 3);
+  reset(0);
+  g.on = false;
+  zefrin_def.timehrs = 2.5f;
+  EXPECT_FALSE(check_time_list(grp_wse));
+  EXPECT_EQ(g.icur, 1);
+}
+
+TEST_F(test_out, summary_matches_its_golden_text_on_console_and_in_the_log) {
+  test_grid(3, 2);
+  test_alloc();
+  test_cards(
+      "TIME_LIST_1 1 0 1 1\nEDDY_OUT_TIMES_LIST 1\nGLOBAL_TECPLOT_FILES ON\nSIMULATION_LABEL Bay\n"
+      "FRIC_OUT_TIMES_LIST 1");
+  diag_def.debug_mode = true;
+  fric_def.taubm.allocate(geo_def.ncellsD);  // as the friction component leaves it
+  out_init();
+  testing::internal::CaptureStdout();
+  out_print();
+  std::string console = testing::internal::GetCapturedStdout();
+  std::string log = test_take_log();
+  // The folder depends on the test's run; the golden text has <dir>.
+  for (std::string* s : {&console, &log})
+    for (std::size_t k; (k = s->find(dir_.string())) != std::string::npos;)
+      s->replace(k, dir_.string().size(), "<dir>");
+  const std::string golden = test_read(std::string(ZEFRIN_TEST_SOURCE_DIR) + "/tests/unit/output/golden/out_print.txt");
+  EXPECT_EQ(console, golden);
+  EXPECT_EQ(log, golden);
+}
+
+}  // namespace zefrin
