@@ -6,6 +6,7 @@
 #include "flow/flow_settings.h"
 #include "flow/flow_state.h"
 #include "geospatial/geospatial.h"
+#include "input/diag_cards.h"
 #include "interpolation/interpolation.h"
 #include "main/zefrin_print.h"
 #include "solvers/solv_lib.h"
