@@ -17,12 +17,14 @@ void diag_cards(card_file& ctl, const std::string& card, bool& found) {
     // The card line again from its start: the keyword and the name. A failed read keeps the old name;
     // the lines written so far stay in the old log, and the new one is appended to, not emptied.
     std::string keyword, name = diag_def.dgfile;
-    list_read_text(reread_card_line(ctl), text_item{keyword, 37}, text_item{name, 200});
+    ctl.backspace();
+    list_read(ctl, text_item{keyword, 37}, text_item{name, 200});
     diag_def.dgfile = rtrim_blanks(name);
   } else if (is_card(key, {"DIAGNOSTIC_LEVEL"})) {
     std::string keyword;
     int level = diag_def.diag_level;
-    if (list_read_text(reread_card_line(ctl), text_item{keyword, 37}, level) == io_ok) diag_def.diag_level = level;
+    ctl.backspace();
+    if (list_read(ctl, text_item{keyword, 37}, level) == io_ok) diag_def.diag_level = level;
   } else {
     found = false;
   }

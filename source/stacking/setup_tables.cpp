@@ -8,9 +8,9 @@
 #include "geospatial/geospatial.h"
 #include "input/diag_cards.h"
 #include "interpolation/interpolation.h"
-#include "main/zefrin_print.h"
 #include "solvers/solv_lib.h"
 #include "stacking/prestart.h"
+#include "stacking/zefrin_print.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin {

@@ -6,7 +6,7 @@
 
 #include "flow/flow_def.h"
 #include "schemes/comp_lib.h"
-#include "utilities/reset_all_blocks.h"
+#include "stacking/reset_all_blocks.h"
 
 using namespace zefrin;
 using namespace zefrin::comp_lib;

@@ -1,11 +1,11 @@
-#include "utilities/reset_all_blocks.h"
+#include "stacking/reset_all_blocks.h"
 
 #include "derivatives/der_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
-#include "main/zefrin_def.h"
 #include "interpolation/interp_def.h"
+#include "main/zefrin_def.h"
 #include "solvers/solv_def.h"
 #include "steering/steering_def.h"
 #include "utilities/diag_def.h"
