@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "orvid_defs.h"
+#include "orvid_xsect_table.h"
 
 namespace orvid {
 
@@ -205,5 +206,163 @@ void ov_read_scalar_values_at_indices_float(hid_t dataset_id, int count, std::sp
 void ov_read_activity_timestep(hid_t dataset_id, int step, int n, std::span<int> flags, ov_err_t& error);
 void ov_read_active_vals_at_index(hid_t dataset_id, int index, int first_step, int steps, std::span<int> flags,
                                   ov_err_t& error);
+
+// ---- meshes ----
+void ov_create_group_for_mesh(hid_t parent_id, std::string_view path, hid_t& mesh_id, ov_err_t& error);
+void ov_grp_pths_sz_for_meshes(hid_t start_id, int& count, int& path_size, ov_err_t& error);
+void ov_get_group_paths_for_meshes(hid_t start_id, int count, int path_size, std::vector<std::string>& paths,
+                                   ov_err_t& error);
+void ov_set_number_of_elements(hid_t mesh_id, int count, ov_err_t& error);
+void ov_set_all_elems_same_type(hid_t mesh_id, int type, ov_err_t& error);
+void ov_write_elem_types(hid_t mesh_id, int count, std::span<const int> types, int compression, ov_err_t& error);
+// ids: count rows of max_nodes ids, one row per element.
+void ov_write_elem_node_ids(hid_t mesh_id, int count, int max_nodes, std::span<const int> ids, int compression,
+                            ov_err_t& error);
+void ov_set_number_of_nodes(hid_t mesh_id, int count, ov_err_t& error);
+void ov_write_x_node_locations(hid_t mesh_id, int count, std::span<const double> x, int compression,
+                               ov_err_t& error);
+void ov_write_y_node_locations(hid_t mesh_id, int count, std::span<const double> y, ov_err_t& error);
+void ov_write_z_node_locations(hid_t mesh_id, int count, std::span<const double> z, ov_err_t& error);
+void ov_get_number_of_elements(hid_t mesh_id, int& count, ov_err_t& error);
+void ov_are_all_elems_same_type(hid_t mesh_id, bool& same, ov_err_t& error);
+void ov_read_elem_types_single_value(hid_t mesh_id, int& type, ov_err_t& error);
+void ov_read_elem_types(hid_t mesh_id, int count, std::span<int> types, ov_err_t& error);
+void ov_get_max_nodes_in_elem(hid_t mesh_id, int& max_nodes, ov_err_t& error);
+void ov_read_elem_node_ids(hid_t mesh_id, int count, int max_nodes, std::span<int> ids, ov_err_t& error);
+void ov_get_number_of_nodes(hid_t mesh_id, int& count, ov_err_t& error);
+void ov_read_x_node_locations(hid_t mesh_id, int count, std::span<double> x, ov_err_t& error);
+void ov_read_y_node_locations(hid_t mesh_id, int count, std::span<double> y, ov_err_t& error);
+void ov_read_z_node_locations(hid_t mesh_id, int count, std::span<double> z, ov_err_t& error);
+// The create and get forms open the property group when it exists and create it when it does not.
+void ov_create_mesh_property_group(hid_t mesh_id, hid_t& group_id, ov_err_t& error);
+void ov_get_mesh_property_group(hid_t mesh_id, hid_t& group_id, ov_err_t& error);
+void ov_create_mesh_node_prop_grp(hid_t mesh_id, hid_t& group_id, ov_err_t& error);
+void ov_get_mesh_node_property_group(hid_t mesh_id, hid_t& group_id, ov_err_t& error);
+void ov_create_mesh_elem_prop_grp(hid_t mesh_id, hid_t& group_id, ov_err_t& error);
+void ov_get_mesh_elem_prop_grp(hid_t mesh_id, hid_t& group_id, ov_err_t& error);
+
+// ---- grids ----
+void ov_create_group_for_grid(hid_t parent_id, std::string_view path, hid_t& grid_id, ov_err_t& error);
+void ov_grp_pths_sz_for_grids(hid_t start_id, int& count, int& path_size, ov_err_t& error);
+void ov_get_group_paths_for_grids(hid_t start_id, int count, int path_size, std::vector<std::string>& paths,
+                                  ov_err_t& error);
+void ov_set_grid_type(hid_t grid_id, int code, ov_err_t& error);
+void ov_set_number_of_dimensions(hid_t grid_id, int n, ov_err_t& error);
+void ov_set_extrusion_type(hid_t grid_id, int code, ov_err_t& error);
+void ov_set_origin(hid_t grid_id, double x, double y, double z, ov_err_t& error);
+void ov_set_orientation(hid_t grid_id, int code, ov_err_t& error);
+// Bearing, dip and roll are set once per grid: a second set fails and keeps the first value.
+void ov_set_bearing(hid_t grid_id, double value, ov_err_t& error);
+void ov_set_dip(hid_t grid_id, double value, ov_err_t& error);
+void ov_set_roll(hid_t grid_id, double value, ov_err_t& error);
+void ov_set_computational_origin(hid_t grid_id, int code, ov_err_t& error);
+void ov_set_u_direction(hid_t grid_id, int code, ov_err_t& error);
+void ov_set_number_cells_in_i(hid_t grid_id, int n, ov_err_t& error);
+void ov_set_number_cells_in_j(hid_t grid_id, int n, ov_err_t& error);
+void ov_set_number_cells_in_k(hid_t grid_id, int n, ov_err_t& error);
+void ov_set_grid_coords_i(hid_t grid_id, int count, std::span<const double> values, ov_err_t& error);
+void ov_set_grid_coords_j(hid_t grid_id, int count, std::span<const double> values, ov_err_t& error);
+void ov_set_grid_coords_k(hid_t grid_id, int count, std::span<const double> values, ov_err_t& error);
+void ov_write_extrude_layer_data(hid_t grid_id, int layers, int count, std::span<const double> values,
+                                 ov_err_t& error);
+void ov_get_grid_type(hid_t grid_id, int& value, ov_err_t& error);
+void ov_get_extrusion_type(hid_t grid_id, int& value, ov_err_t& error);
+void ov_get_number_of_dimensions(hid_t grid_id, int& value, ov_err_t& error);
+void ov_get_orientation(hid_t grid_id, int& value, ov_err_t& error);
+void ov_get_computational_origin(hid_t grid_id, int& value, ov_err_t& error);
+void ov_get_u_direction(hid_t grid_id, int& value, ov_err_t& error);
+void ov_get_number_cells_in_i(hid_t grid_id, int& value, ov_err_t& error);
+void ov_get_number_cells_in_j(hid_t grid_id, int& value, ov_err_t& error);
+void ov_get_number_cells_in_k(hid_t grid_id, int& value, ov_err_t& error);
+void ov_get_extrude_num_layers(hid_t grid_id, int& value, ov_err_t& error);
+void ov_get_bearing(hid_t grid_id, double& value, ov_err_t& error);
+void ov_get_dip(hid_t grid_id, double& value, ov_err_t& error);
+void ov_get_roll(hid_t grid_id, double& value, ov_err_t& error);
+void ov_get_origin(hid_t grid_id, double& x, double& y, double& z, ov_err_t& error);
+void ov_get_grid_coords_i(hid_t grid_id, int count, std::span<double> values, ov_err_t& error);
+void ov_get_grid_coords_j(hid_t grid_id, int count, std::span<double> values, ov_err_t& error);
+void ov_get_grid_coords_k(hid_t grid_id, int count, std::span<double> values, ov_err_t& error);
+void ov_get_extrude_values(hid_t grid_id, int count, std::span<double> values, ov_err_t& error);
+void ov_origin_defined(hid_t grid_id, bool& defined, ov_err_t& error);
+void ov_bearing_defined(hid_t grid_id, bool& defined, ov_err_t& error);
+void ov_dip_defined(hid_t grid_id, bool& defined, ov_err_t& error);
+void ov_roll_defined(hid_t grid_id, bool& defined, ov_err_t& error);
+void ov_computational_origin_defined(hid_t grid_id, bool& defined, ov_err_t& error);
+void ov_get_u_direction_defined(hid_t grid_id, bool& defined, ov_err_t& error);
+void ov_create_grid_property_group(hid_t grid_id, hid_t& group_id, ov_err_t& error);
+void ov_get_grid_property_group(hid_t grid_id, hid_t& group_id, ov_err_t& error);
+void ov_create_grid_cell_prop_grp(hid_t grid_id, hid_t& group_id, ov_err_t& error);
+void ov_get_grid_cell_property_group(hid_t grid_id, hid_t& group_id, ov_err_t& error);
+void ov_create_grid_node_prop_grp(hid_t grid_id, hid_t& group_id, ov_err_t& error);
+void ov_get_grid_node_property_group(hid_t grid_id, hid_t& group_id, ov_err_t& error);
+
+// ---- geometric paths ----
+// Steps and particles count from 1; a path has 2 or 3 components. A refused or failed step leaves the
+// group as it was.
+void ov_create_geometric_path_group(hid_t parent_id, std::string_view path, std::string_view guid,
+                                    int compression, hid_t& path_id, double null_value, ov_err_t& error);
+// locations: particles groups of dimensionality components.
+void ov_write_particle_timestep(hid_t path_id, int dimensionality, double time, int particles,
+                                std::span<const double> locations, ov_err_t& error);
+void ov_get_path_null_val(hid_t path_id, double& null_value, ov_err_t& error);
+void ov_get_number_of_paths(hid_t path_id, int& count, ov_err_t& error);
+void ov_get_number_of_times(hid_t path_id, int& count, ov_err_t& error);
+void ov_get_path_dimensionality(hid_t path_id, int& dimensionality, ov_err_t& error);
+void ov_get_path_times_array(hid_t path_id, int count, std::span<double> times, ov_err_t& error);
+void ov_read_path_locations_at_time(hid_t path_id, int step, int first_particle, int particles,
+                                    std::span<double> locations, ov_err_t& error);
+void ov_read_path_locs_for_part(hid_t path_id, int particle, int first_step, int steps,
+                                std::span<double> locations, ov_err_t& error);
+// locations: the distinct particles at each step by ascending index, step by step.
+void ov_read_path_locs_for_parts(hid_t path_id, int particles, std::span<const int> indices, int first_step,
+                                 int steps, std::span<double> locations, ov_err_t& error);
+void ov_grp_pths_sz_for_geom_pths(hid_t start_id, int& count, int& path_size, ov_err_t& error);
+void ov_grp_pths_for_geom_pths(hid_t start_id, int count, int path_size, std::vector<std::string>& paths,
+                               ov_err_t& error);
+
+// ---- cross-sections ----
+// Sections and enumerations count from 0. Text setters take count strings, each cut to length characters
+// and stored in length + 1 bytes. Getters leave their outputs unchanged when the list is absent; a text
+// getter's length is the stored string size, NUL included.
+void ov_create_group_for_xsec(hid_t parent_id, std::string_view path, hid_t& group_id, ov_err_t& error);
+void ov_grp_pths_sz_for_xsecs(hid_t start_id, int& count, int& path_size, ov_err_t& error);
+void ov_get_group_paths_for_xsecs(hid_t start_id, int count, int path_size, std::vector<std::string>& paths,
+                                  ov_err_t& error);
+void ov_set_num_of_xsects(hid_t id, int n, int compression, ov_err_t& error);
+void ov_get_num_of_xsects(hid_t id, int& n, ov_err_t& error);
+void ov_set_xsect_line_enum_group(hid_t id, int n, int compression, ov_err_t& error);
+void ov_get_xsect_line_enum_group(hid_t id, int& n, ov_err_t& error);
+void ov_set_xsect_line_enum(hid_t id, int i, int n, ov_err_t& error);
+void ov_get_xsect_line_enum(hid_t id, int i, int& n, ov_err_t& error);
+
+#define OV_XS_DECL_NUM(n, T)                                                                        \
+  void ov_set_##n(hid_t id, int count, std::span<const T> values, int compression, ov_err_t& error); \
+  void ov_get_##n(hid_t id, int& count, std::vector<T>& values, ov_err_t& error);
+#define OV_XS_DECL_SEC_NUM(n, T)                                                                           \
+  void ov_set_##n(hid_t id, int i, int count, std::span<const T> values, int compression, ov_err_t& error); \
+  void ov_get_##n(hid_t id, int i, int& count, std::vector<T>& values, ov_err_t& error);
+#define OV_XS_DECL_INT(n) OV_XS_DECL_NUM(n, int)
+#define OV_XS_DECL_DBL(n) OV_XS_DECL_NUM(n, double)
+#define OV_XS_DECL_SEC_INT(n) OV_XS_DECL_SEC_NUM(n, int)
+#define OV_XS_DECL_SEC_DBL(n) OV_XS_DECL_SEC_NUM(n, double)
+#define OV_XS_DECL_TEXT(n)                                                                                  \
+  void ov_set_##n(hid_t id, int count, std::span<const std::string> texts, int length, ov_err_t& error);    \
+  void ov_get_##n(hid_t id, int& count, std::vector<std::string>& texts, int& length, ov_err_t& error);     \
+  void ov_get_##n##_len(hid_t id, int& count, int& length, ov_err_t& error);
+#define OV_XS_DECL_SEC_TEXT(n)                                                                                 \
+  void ov_set_##n(hid_t id, int i, int count, std::span<const std::string> texts, int length, ov_err_t& error); \
+  void ov_get_##n(hid_t id, int i, int& count, std::vector<std::string>& texts, int& length, ov_err_t& error);  \
+  void ov_get_##n##_len(hid_t id, int i, int& count, int& length, ov_err_t& error);
+#define OV_XS_DECL(name, group, child, dataset, kind) OV_XS_DECL_##kind(name)
+OV_XSECT_LISTS(OV_XS_DECL)
+#undef OV_XS_DECL_NUM
+#undef OV_XS_DECL_SEC_NUM
+#undef OV_XS_DECL_INT
+#undef OV_XS_DECL_DBL
+#undef OV_XS_DECL_SEC_INT
+#undef OV_XS_DECL_SEC_DBL
+#undef OV_XS_DECL_TEXT
+#undef OV_XS_DECL_SEC_TEXT
+#undef OV_XS_DECL
 
 }  // namespace orvid

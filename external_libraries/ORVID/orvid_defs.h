@@ -41,6 +41,20 @@ inline constexpr int ov_err_no_values = -4302;
 // Not a dataset group of the needed kind, or a dataset absent, not simple, of the wrong rank or extent,
 // or one that cannot be extended.
 inline constexpr int ov_err_dataset = -4304;
+// Meshes: "NumElems" missing or unlike the element count written; "NumNodes" missing or unlike the node
+// count written; a mesh reader given a group that is not a mesh; "Types", "Nodeids" or "NodeLocs" absent
+// or of another shape than the reader needs.
+inline constexpr int ov_err_mesh_elem_count = -4501;
+inline constexpr int ov_err_mesh_node_count = -4502;
+inline constexpr int ov_err_not_mesh = -4503;
+inline constexpr int ov_err_mesh_dataset = -4505;
+// Grids: a type or orientation code out of range; a number of dimensions other than 2 or 3 (or K
+// coordinates of a grid that is not three-dimensional); an extrusion type without a layer layout; an
+// extrusion value count that does not fit the layers and cells.
+inline constexpr int ov_err_grid_code = -4601;
+inline constexpr int ov_err_grid_dims = -4602;
+inline constexpr int ov_err_extrude_type = -4603;
+inline constexpr int ov_err_extrude_count = -4604;
 // The per-step datasets of a dataset group are inconsistent (some present, some absent).
 inline constexpr int ov_err_inconsistent = -9901;
 }  // namespace errordefinitions

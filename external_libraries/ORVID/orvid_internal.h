@@ -245,6 +245,9 @@ inline constexpr hsize_t ovp_index_block_size = 2000000;
 [[nodiscard]] int ovt_read_dset_3d_double_portion(hid_t group, const char* name, const hsize_t start[3],
                                                   const hsize_t count[3], double* values);
 
+// Opens the group at path under the parent, or creates it with the type "PROPERTIES" when absent.
+[[nodiscard]] hid_t ovp_open_or_create_property_group(hid_t parent, const char* path, hid_t* id);
+
 // Group type names.
 inline constexpr const char* ov_type_generic = "Generic";
 inline constexpr const char* ov_type_scalar = "DATASET SCALAR";
@@ -252,5 +255,9 @@ inline constexpr const char* ov_type_vector = "DATASET VECTOR";
 inline constexpr const char* ov_type_multi = "MULTI DATASETS";
 inline constexpr const char* ov_type_properties = "PROPERTIES";
 inline constexpr const char* ov_type_coordinates = "Coordinates";
+inline constexpr const char* ov_type_mesh = "MESH";
+inline constexpr const char* ov_type_grid = "GRID";
+inline constexpr const char* ov_type_geom_paths = "GEOMETRIC PATHS";
+inline constexpr const char* ov_type_xsecs = "XSECS";
 
 }  // namespace orvid::lib

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "orvid_defs.h"
+#include "orvid_xsect_table.h"
 
 namespace orvid::lib {
 
@@ -189,5 +190,151 @@ inline constexpr int ov_prop_type_other = 11;
 [[nodiscard]] int ov_read_activity_timestep(hid_t id, int step, int n, unsigned char* flags);
 [[nodiscard]] int ov_read_active_vals_at_index(hid_t id, int index, int first_step, int steps,
                                                unsigned char* flags);
+
+// ---- meshes ----
+// The mesh group's identifier, or -1 when it or its "Nodes" or "Elements" could not be made or opened.
+[[nodiscard]] hid_t ov_create_group_for_mesh(hid_t parent, const char* path, hid_t* id);
+[[nodiscard]] int ov_grp_pths_sz_for_meshes(hid_t start, int* count, int* path_size);
+// paths holds count slots of path_size bytes.
+[[nodiscard]] int ov_get_group_paths_for_meshes(hid_t start, int count, int path_size, char* paths);
+[[nodiscard]] int ov_set_number_of_elements(hid_t mesh, int count);
+[[nodiscard]] int ov_set_all_elems_same_type(hid_t mesh, int type);
+[[nodiscard]] int ov_write_elem_types(hid_t mesh, int count, const int* types, int compression);
+// ids holds element count rows of max_nodes ids.
+[[nodiscard]] int ov_write_elem_node_ids(hid_t mesh, int count, int max_nodes, const int* ids, int compression);
+[[nodiscard]] int ov_set_number_of_nodes(hid_t mesh, int count);
+[[nodiscard]] int ov_write_x_node_locations(hid_t mesh, int count, const double* x, int compression);
+[[nodiscard]] int ov_write_y_node_locations(hid_t mesh, int count, const double* y);
+[[nodiscard]] int ov_write_z_node_locations(hid_t mesh, int count, const double* z);
+[[nodiscard]] int ov_get_number_of_elements(hid_t mesh, int* count);
+[[nodiscard]] int ov_are_all_elems_same_type(hid_t mesh, bool* same);
+[[nodiscard]] int ov_read_elem_types_single_value(hid_t mesh, int* type);
+[[nodiscard]] int ov_read_elem_types(hid_t mesh, int count, int* types);
+[[nodiscard]] int ov_get_max_nodes_in_elem(hid_t mesh, int* max_nodes);
+[[nodiscard]] int ov_read_elem_node_ids(hid_t mesh, int count, int max_nodes, int* ids);
+[[nodiscard]] int ov_get_number_of_nodes(hid_t mesh, int* count);
+[[nodiscard]] int ov_read_x_node_locations(hid_t mesh, int count, double* x);
+[[nodiscard]] int ov_read_y_node_locations(hid_t mesh, int count, double* y);
+[[nodiscard]] int ov_read_z_node_locations(hid_t mesh, int count, double* z);
+// Open the property group when it exists, else create it; the identifier is the caller's to close. The
+// first serves the grid property group too.
+[[nodiscard]] hid_t ov_create_mesh_property_group(hid_t mesh_or_grid, hid_t* id);
+[[nodiscard]] hid_t ov_create_mesh_node_prop_grp(hid_t mesh, hid_t* id);
+[[nodiscard]] hid_t ov_create_mesh_elem_prop_grp(hid_t mesh, hid_t* id);
+
+// ---- grids ----
+[[nodiscard]] hid_t ov_create_group_for_grid(hid_t parent, const char* path, hid_t* id);
+[[nodiscard]] int ov_grp_pths_sz_for_grids(hid_t start, int* count, int* path_size);
+[[nodiscard]] int ov_get_group_paths_for_grids(hid_t start, int count, int path_size, char* paths);
+[[nodiscard]] int ov_set_grid_type(hid_t grid, int code);
+[[nodiscard]] int ov_set_number_of_dimensions(hid_t grid, int n);
+[[nodiscard]] int ov_set_extrusion_type(hid_t grid, int code);
+[[nodiscard]] int ov_set_origin(hid_t grid, double x, double y, double z);
+[[nodiscard]] int ov_set_orientation(hid_t grid, int code);
+[[nodiscard]] int ov_set_bearing(hid_t grid, double value);
+[[nodiscard]] int ov_set_dip(hid_t grid, double value);
+[[nodiscard]] int ov_set_roll(hid_t grid, double value);
+[[nodiscard]] int ov_set_computational_origin(hid_t grid, int code);
+[[nodiscard]] int ov_set_u_direction(hid_t grid, int code);
+[[nodiscard]] int ov_set_number_cells_in_i(hid_t grid, int n);
+[[nodiscard]] int ov_set_number_cells_in_j(hid_t grid, int n);
+[[nodiscard]] int ov_set_number_cells_in_k(hid_t grid, int n);
+[[nodiscard]] int ov_set_grid_coords_i(hid_t grid, int count, const double* values);
+[[nodiscard]] int ov_set_grid_coords_j(hid_t grid, int count, const double* values);
+[[nodiscard]] int ov_set_grid_coords_k(hid_t grid, int count, const double* values);
+[[nodiscard]] int ov_write_extrude_layer_data(hid_t grid, int layers, int count, const double* values);
+[[nodiscard]] int ov_get_grid_type(hid_t grid, int* value);
+[[nodiscard]] int ov_get_extrusion_type(hid_t grid, int* value);
+[[nodiscard]] int ov_get_number_of_dimensions(hid_t grid, int* value);
+[[nodiscard]] int ov_get_orientation(hid_t grid, int* value);
+[[nodiscard]] int ov_get_computational_origin(hid_t grid, int* value);
+[[nodiscard]] int ov_get_u_direction(hid_t grid, int* value);
+[[nodiscard]] int ov_get_number_cells_in_i(hid_t grid, int* value);
+[[nodiscard]] int ov_get_number_cells_in_j(hid_t grid, int* value);
+[[nodiscard]] int ov_get_number_cells_in_k(hid_t grid, int* value);
+[[nodiscard]] int ov_get_extrude_num_layers(hid_t grid, int* value);
+[[nodiscard]] int ov_get_bearing(hid_t grid, double* value);
+[[nodiscard]] int ov_get_dip(hid_t grid, double* value);
+[[nodiscard]] int ov_get_roll(hid_t grid, double* value);
+[[nodiscard]] int ov_get_origin(hid_t grid, double* x, double* y, double* z);
+[[nodiscard]] int ov_get_grid_coords_i(hid_t grid, int count, double* values);
+[[nodiscard]] int ov_get_grid_coords_j(hid_t grid, int count, double* values);
+[[nodiscard]] int ov_get_grid_coords_k(hid_t grid, int count, double* values);
+[[nodiscard]] int ov_get_extrude_values(hid_t grid, int count, double* values);
+[[nodiscard]] int ov_origin_defined(hid_t grid, bool* defined);
+[[nodiscard]] int ov_bearing_defined(hid_t grid, bool* defined);
+[[nodiscard]] int ov_dip_defined(hid_t grid, bool* defined);
+[[nodiscard]] int ov_roll_defined(hid_t grid, bool* defined);
+[[nodiscard]] int ov_computational_origin_defined(hid_t grid, bool* defined);
+[[nodiscard]] int ov_get_u_direction_defined(hid_t grid, bool* defined);
+[[nodiscard]] hid_t ov_create_grid_cell_prop_grp(hid_t grid, hid_t* id);
+[[nodiscard]] hid_t ov_create_grid_node_prop_grp(hid_t grid, hid_t* id);
+
+// ---- geometric paths ----
+[[nodiscard]] hid_t ov_create_geometric_path_group(hid_t parent, const char* path, const char* guid,
+                                                   int compression, hid_t* id, double null_value);
+// locations holds particles groups of dimensionality components (2 or 3).
+[[nodiscard]] int ov_write_particle_timestep(hid_t id, int dimensionality, double time, int particles,
+                                             const double* locations);
+[[nodiscard]] int ov_get_path_null_val(hid_t id, double* null_value);
+[[nodiscard]] int ov_get_number_of_paths(hid_t id, int* count);
+[[nodiscard]] int ov_get_number_of_times(hid_t id, int* count);
+[[nodiscard]] int ov_get_path_dimensionality(hid_t id, int* dimensionality);
+[[nodiscard]] int ov_get_path_times_array(hid_t id, int count, double* times);
+// Steps and particles count from 1. The outputs hold particles × dimensionality values (at one step),
+// steps × dimensionality (one particle), and distinct particles × steps × dimensionality, step by step
+// and within a step by ascending particle (a list of particles).
+[[nodiscard]] int ov_read_path_locations_at_time(hid_t id, int step, int first_particle, int particles,
+                                                 double* locations);
+[[nodiscard]] int ov_read_path_locs_for_part(hid_t id, int particle, int first_step, int steps, double* locations);
+[[nodiscard]] int ov_read_path_locs_for_parts(hid_t id, int particles, const int* indices, int first_step,
+                                              int steps, double* locations);
+[[nodiscard]] int ov_grp_pths_sz_for_geom_pths(hid_t start, int* count, int* path_size);
+[[nodiscard]] int ov_grp_pths_for_geom_pths(hid_t start, int count, int path_size, char* paths);
+
+// ---- cross-sections ----
+// Numbered children (cross-section i, material enumeration i) count from 0. Setters of texts take
+// count strings of length + 1 bytes each. Getters leave their outputs as they were when the list is
+// absent; a present list sets count (and the stored string size, NUL included) and is read when it
+// fits capacity (elements, or bytes for texts), else -4301.
+[[nodiscard]] hid_t ov_create_group_for_xsec(hid_t parent, const char* path, hid_t* id);
+[[nodiscard]] int ov_grp_pths_sz_for_xsecs(hid_t start, int* count, int* path_size);
+[[nodiscard]] int ov_get_group_paths_for_xsecs(hid_t start, int count, int path_size, char* paths);
+[[nodiscard]] int ov_set_num_of_xsects(hid_t id, int n, int compression);
+[[nodiscard]] int ov_get_num_of_xsects(hid_t id, int* n);
+[[nodiscard]] int ov_set_xsect_line_enum_group(hid_t id, int n, int compression);
+[[nodiscard]] int ov_get_xsect_line_enum_group(hid_t id, int* n);
+[[nodiscard]] int ov_set_xsect_line_enum(hid_t id, int i, int n);
+[[nodiscard]] int ov_get_xsect_line_enum(hid_t id, int i, int* n);
+
+#define OV_XS_LIB_DECL_INT(n)                                                             \
+  [[nodiscard]] int ov_set_##n(hid_t id, int count, const int* values, int compression); \
+  [[nodiscard]] int ov_get_##n(hid_t id, int* count, int* values, int capacity);
+#define OV_XS_LIB_DECL_DBL(n)                                                                \
+  [[nodiscard]] int ov_set_##n(hid_t id, int count, const double* values, int compression); \
+  [[nodiscard]] int ov_get_##n(hid_t id, int* count, double* values, int capacity);
+#define OV_XS_LIB_DECL_TEXT(n)                                                               \
+  [[nodiscard]] int ov_set_##n(hid_t id, int count, const char* texts, int length);         \
+  [[nodiscard]] int ov_get_##n(hid_t id, int* count, char* texts, int* length, int capacity); \
+  [[nodiscard]] int ov_get_##n##_len(hid_t id, int* count, int* length);
+#define OV_XS_LIB_DECL_SEC_INT(n)                                                                \
+  [[nodiscard]] int ov_set_##n(hid_t id, int i, int count, const int* values, int compression); \
+  [[nodiscard]] int ov_get_##n(hid_t id, int i, int* count, int* values, int capacity);
+#define OV_XS_LIB_DECL_SEC_DBL(n)                                                                   \
+  [[nodiscard]] int ov_set_##n(hid_t id, int i, int count, const double* values, int compression); \
+  [[nodiscard]] int ov_get_##n(hid_t id, int i, int* count, double* values, int capacity);
+#define OV_XS_LIB_DECL_SEC_TEXT(n)                                                                  \
+  [[nodiscard]] int ov_set_##n(hid_t id, int i, int count, const char* texts, int length);         \
+  [[nodiscard]] int ov_get_##n(hid_t id, int i, int* count, char* texts, int* length, int capacity); \
+  [[nodiscard]] int ov_get_##n##_len(hid_t id, int i, int* count, int* length);
+#define OV_XS_LIB_DECL(name, group, child, dataset, kind) OV_XS_LIB_DECL_##kind(name)
+OV_XSECT_LISTS(OV_XS_LIB_DECL)
+#undef OV_XS_LIB_DECL_INT
+#undef OV_XS_LIB_DECL_DBL
+#undef OV_XS_LIB_DECL_TEXT
+#undef OV_XS_LIB_DECL_SEC_INT
+#undef OV_XS_LIB_DECL_SEC_DBL
+#undef OV_XS_LIB_DECL_SEC_TEXT
+#undef OV_XS_LIB_DECL
 
 }  // namespace orvid::lib

@@ -176,6 +176,8 @@ struct flow_def_t : flow_settings_t {
   array1<float> fcor{"flow_def.fcor"};        // Coriolis parameter, 1/s
   array1<float> lats{"flow_def.lats"};        // cell latitudes, degrees; only while flow_init runs
 
+  int iter = 0;               // outer iteration of the current flow step
+
   // ---- Derived constants
   float betacor = 0.0f;       // beta-plane gradient of the Coriolis parameter, 1/(m s)
   float vishorarea = 0.0f;    // vishor^2 x mean cell area, for the eddy viscosity

@@ -1,9 +1,12 @@
 // Variables of components not built yet that the flow model sets or reads, held here until those
 // components' own data blocks carry them (the roller's rol_def, the temperature model's heat_def, the
-// boundaries' bnd_def). Each holds only what the flow model needs, with the values of a run in which the
-// component does nothing.
+// sediment model's sed_def, the wave coupling's wave_flowgrid_def). Each holds only what the flow model
+// needs, with the values of a run in which the component does nothing. The boundaries' all-strings list
+// and wall faces live in their own block, included here for the flow routines that read them.
 #pragma once
 
+#include "boundaries/bnd_def.h"
+#include "input/card_file.h"
 #include "utilities/arrays.h"
 
 namespace zefrin {
@@ -22,24 +25,50 @@ struct heat_def_t {
 
 inline heat_def_t heat_def;
 
-// One open boundary string: its cells and, per cell, the local index of its face on the boundary.
-struct bndstr_type {
-  int idnum = 0;
-  int ncells = 0;
-  array1<int> cells{"bndstr.cells"};  // (ncells)
-  array1<int> faces{"bndstr.faces"};  // (ncells)
+// Sediment settings and bed grain sizes that the friction reads (to become part of SED_DEF). Transport off:
+// the friction set-up allocates d50 and d90 itself.
+struct sed_def_t {
+  bool sedtrans = false;       // sediment transport on
+  bool singlesize = false;     // the sediment cards describe one grain size
+  float d50input = 0.0f;       // that grain size, mm; 0 when no card gives it
+  bool calcmorph = false;      // morphology changes the bed in this step
+  float rhosed = 2650.0f;      // kg/m^3
+  array1<float> d50{"sed_def.d50"};  // (ncellsD) m
+  array1<float> d90{"sed_def.d90"};  // (ncellsD) m
 };
 
-// Closed-boundary faces and open boundary strings that the wetting and drying reads (to become part of
-// BND_DEF). Empty until the boundary component fills them: no wall faces and no open strings.
-struct bnd_def_t {
-  int nwall = 0;
-  array1<int> wallcell{"bnd_def.wallcell"};  // (nwall) active cell of each wall face
-  array1<int> wallface{"bnd_def.wallface"};  // (nwall) local index of the face
-  int nbndstr = 0;
-  array1<bndstr_type> bndstr{"bnd_def.bndstr"};  // (nbndstr) every open string of all kinds
+inline sed_def_t sed_def;
+
+// Wave fields on the flow grid (to become part of WAVE_FLOWGRID_DEF). Unallocated until the wave coupling
+// exists: the flow model then runs without wave terms whatever the coupling mode says.
+struct wave_flowgrid_def_t {
+  array1<float> Whgt{"wave_flowgrid_def.Whgt"};            // wave height, m
+  array1<float> Wper{"wave_flowgrid_def.Wper"};            // period, s
+  array1<float> Wlen{"wave_flowgrid_def.Wlen"};            // wavelength, m
+  array1<float> Worb{"wave_flowgrid_def.Worb"};            // bottom orbital velocity amplitude, m/s
+  array1<float> Worbrep{"wave_flowgrid_def.Worbrep"};      // representative orbital velocity, m/s
+  array1<float> waveangle{"wave_flowgrid_def.waveangle"};  // mean direction, radians in grid axes
+  array1<float> wavediss{"wave_flowgrid_def.wavediss"};    // breaking dissipation, W/m^2
+  array1<float> wavestrx{"wave_flowgrid_def.wavestrx"};    // wave forcing, x and y
+  array1<float> wavestry{"wave_flowgrid_def.wavestry"};
+  array1<float> wunitx{"wave_flowgrid_def.wunitx"};        // unit vector of the wave direction
+  array1<float> wunity{"wave_flowgrid_def.wunity"};
 };
 
-inline bnd_def_t bnd_def;
+inline wave_flowgrid_def_t wave_flowgrid_def;
+
+// Rain and evaporation (to become part of MET_DEF): off.
+struct met_def_t {
+  bool rainevap = false;
+  float rain = 0.0f;  // m/hr
+  float evap = 0.0f;  // m/hr
+  card_file raincurve;         // rain and evaporation rates, one pair per hour
+  float raintime = 0.0f;       // s since the last pair was read
+};
+
+inline met_def_t met_def;
+
+// True when waves act on the flow (coupling modes 3 to 5) and their fields exist.
+bool waves_on_flow_grid();
 
 }  // namespace zefrin

@@ -8,7 +8,10 @@
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
+#include "flow/flow_eddyvis.h"
+#include "flow/flow_imp_utils.h"
 #include "flow/flow_state.h"
+#include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "interpolation/interp_lib.h"
@@ -71,8 +74,8 @@ void first_wet_dry_pass() {
   }
 }
 
-// Start values of the previous wet flags, the water level, the balance depth and the bed slopes and face
-// bed elevations.
+// Start values of the previous wet flags, the water level, the balance depth, the bed slopes and face bed
+// elevations, the gradients and face values of the flow, friction and eddy viscosity.
 void start_values() {
   flow_def_t& f = flow_def;
   geo_def_t& g = geo_def;
@@ -84,6 +87,10 @@ void start_values() {
     for (int i = 1; i <= nd; ++i) f.h0bal(i) = std::max(f.h(i), f.hmin);
   der_lib::der_grad_eval(der_def.gopall, 0, g.zb, g.dzbx, g.dzby);
   interp_lib::interp_scal_cell2face(g.zb, 0, g.zbk, g.dzbx, g.dzby);
+  flow_grad_interp();
+  // The start fluxes of a cold start come in here with the flow step.
+  fric_eval();
+  flow_eddyvis();
 }
 
 void run_steps(const std::vector<setup_step>& steps) {

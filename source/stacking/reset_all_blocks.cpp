@@ -3,6 +3,7 @@
 #include "derivatives/der_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
+#include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_def.h"
 #include "main/zefrin_def.h"
@@ -26,6 +27,10 @@ void reset_all_blocks() {
   rol_def = rol_def_t{};
   heat_def = heat_def_t{};
   bnd_def = bnd_def_t{};
+  fric_def = fric_def_t{};
+  sed_def = sed_def_t{};
+  wave_flowgrid_def = wave_flowgrid_def_t{};
+  met_def = met_def_t{};
 }
 
 }  // namespace zefrin

@@ -2,9 +2,11 @@
 // their cards are then reported " not found".
 #include "stacking/setup_tables.h"
 
+#include "boundaries/boundaries.h"
 #include "derivatives/derivatives.h"
 #include "flow/flow_settings.h"
 #include "flow/flow_state.h"
+#include "friction/friction.h"
 #include "geospatial/geospatial.h"
 #include "input/diag_cards.h"
 #include "interpolation/interpolation.h"
@@ -24,6 +26,7 @@ const std::vector<setup_step>& default_steps() {
       {"GEO_DEFAULT", geo_default},
       {"FLOW_DEFAULT", flow_default},
       {"SOLV_DEFAULT", solv_default},
+      {"FRIC_DEFAULT", fric_default},
       {"DER_DEFAULT", der_default},
       {"DIAG_DEFAULT", diag_lib::diag_default},
   };
@@ -35,6 +38,7 @@ const std::vector<card_step>& card_steps() {
       {"IGNR_CARDS", ignr_cards},
       {"GEO_CARDS", geo_cards},
       {"FLOW_CARDS", flow_cards},
+      {"FRIC_CARDS", fric_cards},
       {"DIAG_CARDS", diag_lib::diag_cards},
       {"DER_CARDS", der_cards},
   };
@@ -44,10 +48,12 @@ const std::vector<card_step>& card_steps() {
 const std::vector<setup_step>& init_steps() {
   static const std::vector<setup_step> steps = {
       {"GEO_INIT", geo_init},
+      {"BND_INIT", bnd_init},
       {"SOLV_INIT", solv_init},
       {"FLOW_INIT", flow_init},
       {"INTERP_INIT", interp_init},
       {"DER_INIT", der_init},
+      {"FRIC_INIT", fric_init},
   };
   return steps;
 }
@@ -58,6 +64,7 @@ const std::vector<setup_step>& print_steps() {
       {"DIAG_PRINT", diag_lib::diag_print},
       {"GEO_PRINT", geo_print_step},
       {"FLOW_PRINT", flow_print},
+      {"FRIC_PRINT", fric_print},
   };
   return steps;
 }

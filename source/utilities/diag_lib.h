@@ -34,6 +34,11 @@ template <class... P>
   diag_print_error_v({std::string(p1), std::string(std::string_view(rest))...});
 }
 
+// Failure dump of active cell i for the equation ieq (1 pressure, 2 U-momentum, 3 V-momentum, 4 sediment,
+// 5 salinity, 6 temperature): the cell's flow, friction and eddy-viscosity state and its neighbours', to the
+// console and the log. Decides nothing and never stops the run.
+void diag_print_var(int i, int ieq);
+
 // --- The log itself, for the banner, summaries and blocks -------------------------------------------
 
 // Opens diag_def.dgfile: fresh empties it (or creates it), otherwise it is opened for appending and

@@ -1,7 +1,5 @@
 // Start and end of a test that works on module data: clean blocks, a fresh folder named after the test
-// (which also holds the diagnostic log, and is the working folder while the test runs, so that a block
-// reset inside a test, which names the default log in the working folder, never shares a file with test
-// processes running side by side), and no key-press input, so that an error stop never waits.
+// (which also holds the diagnostic log), and no key-press input, so that an error stop never waits.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,9 +15,6 @@
 
 namespace zefrin {
 
-// The working folder before the test, restored at its end.
-inline std::filesystem::path test_previous_folder;
-
 inline std::filesystem::path test_begin_in_folder(const std::string& prefix) {
   reset_all_blocks();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -30,8 +25,6 @@ inline std::filesystem::path test_begin_in_folder(const std::string& prefix) {
       std::filesystem::temp_directory_path() / (prefix + tag + "_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  test_previous_folder = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
   diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
   diag_lib::diag_set_key_input(nullptr);
   return dir;
@@ -40,7 +33,6 @@ inline std::filesystem::path test_begin_in_folder(const std::string& prefix) {
 inline void test_end_in_folder(const std::filesystem::path& dir) {
   diag_lib::diag_set_key_input(&std::cin);
   reset_all_blocks();
-  std::filesystem::current_path(test_previous_folder);
   std::filesystem::remove_all(dir);
 }
 

@@ -8,12 +8,14 @@ cd "$work"
 "$zefrin" basin.zfcards > console.txt 2>&1 <&-
 for line in " From Solution_Scheme_option" "Setting Module Defaults" "Reading ZEFRIN-Flow Card File: basin.zfcards" \
             "Reading Grid" "Initializing Modules" "ZEFRIN-Flow Card File:          basin.zfcards" \
-            "  Active cells:                2560" "  START OF SIMULATION " " Elapsed Simulation Time:  1 hrs, 40 min,   0.000 s" \
+            "  Active cells:                2560" "  Bottom and Wall Friction" "    Dynamic bottom friction:    ON" \
+            "  START OF SIMULATION " " Elapsed Simulation Time:  1 hrs, 40 min,   0.000 s" \
             "  END OF SIMULATION "; do
   grep -qxF -- "$line" console.txt || { echo "missing on the console: $line"; cat console.txt; exit 1; }
 done
 # The log holds the banner, the summaries, the progress reports and the blocks.
 for line in "           ZEFRIN2D, Version  5.00.02 RELEASE" "  Active cells:                2560" \
+            "  Bottom and Wall Friction" "    Wall Friction Factor:        1.000" \
             " Elapsed Simulation Time:  1 hrs, 40 min,   0.000 s" "  END OF SIMULATION "; do
   grep -qxF -- "$line" ZEFRIN_DIAG.txt || { echo "missing in the log: $line"; exit 1; }
 done

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <hdf5.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <array>
+#include <cstdio>
 
 #include <filesystem>
 #include <string>
@@ -86,6 +90,26 @@ class orvid_fixture : public ::testing::Test {
   }
 };
 
+// A shell command's exit status and its output (standard error included).
+struct run_result {
+  int status = -1;
+  std::string output;
+};
+
+inline run_result test_run(const std::string& command) {
+  run_result r;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t got;
+  while ((got = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), got);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+inline std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
 inline ssize_t test_open_objects() { return H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL); }
 
 // Attribute or dataset presence, straight through HDF5.
@@ -120,6 +144,35 @@ inline std::vector<double> test_read_doubles(hid_t group, const char* name) {
     EXPECT_GE(orvid::lib::ovp_read_double_dataset_1d(group, name, static_cast<int>(n), v.data()), 0);
   }
   return v;
+}
+
+// Storage of a dataset: layout, chunk extents, and the deflate level (-1 when no deflate filter).
+struct test_storage_t {
+  H5D_layout_t layout = H5D_CONTIGUOUS;
+  std::vector<hsize_t> chunk;
+  int deflate = -1;
+};
+
+inline test_storage_t test_storage(hid_t group, const char* name) {
+  test_storage_t s;
+  hid_t d = H5Dopen2(group, name, H5P_DEFAULT);
+  if (d < 0) return s;
+  hid_t dcpl = H5Dget_create_plist(d);
+  s.layout = H5Pget_layout(dcpl);
+  if (s.layout == H5D_CHUNKED) {
+    s.chunk.assign(8, 0);
+    const int rank = H5Pget_chunk(dcpl, 8, s.chunk.data());
+    s.chunk.resize(static_cast<size_t>(rank > 0 ? rank : 0));
+  }
+  for (int i = 0; i < H5Pget_nfilters(dcpl); ++i) {
+    unsigned flags = 0, cd[4] = {0};
+    size_t ncd = 4;
+    if (H5Pget_filter2(dcpl, static_cast<unsigned>(i), &flags, &ncd, cd, 0, nullptr, nullptr) == H5Z_FILTER_DEFLATE)
+      s.deflate = static_cast<int>(cd[0]);
+  }
+  H5Pclose(dcpl);
+  H5Dclose(d);
+  return s;
 }
 
 }  // namespace orvid_test

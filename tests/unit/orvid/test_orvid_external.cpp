@@ -1,9 +1,5 @@
 // Files written by the library checked by standard tools (h5py, h5dump), and an szip-compressed copy made
 // by h5repack read back through the library.
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
-
 #include "test_orvid.h"
 
 using namespace orvid_test;
@@ -15,25 +11,6 @@ namespace {
 
 constexpr int n_values = 16;
 constexpr int n_steps = 3;
-
-struct run_result {
-  int status = -1;
-  std::string output;
-};
-
-run_result test_run(const std::string& command) {
-  run_result r;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t got;
-  while ((got = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), got);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 float test_scalar_value(int s, int i) { return i == 2 ? -999.0f : 10.0f * s + 0.5f * i; }
 

@@ -251,7 +251,11 @@ TEST_F(solvers, a_not_a_number_in_debug_mode_reports_the_first_cell_and_fails) {
   test_solve(phi, 1);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(solv_def.solstat, solstat_failed);
-  EXPECT_EQ(out, " isnan(phi(i))\n") << "one line, for the first cell only";
+  // One line and one cell dump, for the first cell only.
+  EXPECT_EQ(out.rfind(" isnan(phi(i))\n\n ERROR in solving the pressure equation\n", 0), 0u)
+      << out;
+  EXPECT_EQ(out.find("isnan", 2), std::string::npos);
+  EXPECT_EQ(out.find("ERROR in solving", out.find("ERROR in solving") + 1), std::string::npos);
 }
 
 TEST_F(solvers, krylov_solvers_stop_on_a_not_a_number_and_keep_the_solution_finite) {

@@ -3,7 +3,10 @@
 
 #include <filesystem>
 
+#include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
+#include "friction/fric_def.h"
+#include "friction/fric_lib.h"
 #include "geospatial/geo_def.h"
 #include "main/get_com_arg.h"
 #include "main/zefrin_def.h"
@@ -32,6 +35,15 @@ TEST_F(test_diag_fixture, prestart_leaves_the_basin_wet_with_its_bed_slopes) {
   for (int i = 1; i <= g.ncells; ++i) nwet += f.iwet(i);
   EXPECT_EQ(nwet, g.ncells);
   for (int i = 1; i <= g.ncellsD; ++i) EXPECT_EQ(f.iwet1(i), f.iwet(i));
+  // Every ghost face of the 64 x 40 basin is a wall, and the wet/dry pass dried every ghost cell.
+  const bnd_def_t& b = bnd_def;
+  EXPECT_EQ(b.nwall, 208);
+  for (int w = 1; w <= b.nwall; ++w) EXPECT_EQ(f.iwet(g.cell2cell(b.wallface(w), b.wallcell(w))), 0) << w;
+  // Start friction of the dynamic kind at rest: the drag of z0 = 1e-5 m, no stress.
+  for (int i = 1; i <= g.ncells; i += 97) {
+    EXPECT_EQ(fric_def.cfrict(i), fric_lib::fric_conv_length2drag(1.0e-5f, f.h(i))) << i;
+    EXPECT_EQ(fric_def.taubm(i), 0.0f) << i;
+  }
 
   // The bed is linear in x: every cell away from the walls has the slope of its neighbours' difference,
   // no slope in y, and a face elevation halfway between the two cells.

@@ -1,6 +1,4 @@
-// A fresh diagnostic log in a temporary folder, which is also the working folder while the test runs (a
-// block reset inside a test names the default log there, never in a folder other test processes share),
-// an empty key-press input, and clean module data.
+// A fresh diagnostic log in a temporary folder, an empty key-press input, and clean module data.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,15 +20,12 @@ class test_diag_fixture : public ::testing::Test {
     std::string tmpl = (std::filesystem::temp_directory_path() / "zefrin_diag_XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir = tmpl;
-    previous_folder = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
     zefrin::diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
     zefrin::diag_lib::diag_set_key_input(&keys);
   }
   void TearDown() override {
     zefrin::diag_lib::diag_set_key_input(&std::cin);
     zefrin::reset_all_blocks();
-    std::filesystem::current_path(previous_folder);
     std::filesystem::remove_all(dir);
   }
   static std::string test_read(const std::filesystem::path& p) {
@@ -42,6 +37,6 @@ class test_diag_fixture : public ::testing::Test {
   std::string log() const { return test_read(zefrin::diag_def.dgfile); }
   static void test_write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
 
-  std::filesystem::path dir, previous_folder;
+  std::filesystem::path dir;
   std::istringstream keys;
 };

@@ -1,0 +1,12 @@
+// Horizontal eddy viscosity of the depth-averaged flow.
+#pragma once
+
+namespace zefrin {
+
+// Cell values vis by the turbulence model (with wave and breaking terms when waves act on the flow), ghost
+// copies at open boundaries, the wet/dry-edge treatment, then face values visk (0 unless both cells are
+// wet). Reads the velocity gradients, friction velocity, drag and speed of the current iterate, and for the
+// mixing-length model the wall distance.
+void flow_eddyvis();
+
+}  // namespace zefrin

@@ -1,0 +1,164 @@
+#include "flow/flow_imp_utils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "derivatives/der_def.h"
+#include "derivatives/der_lib.h"
+#include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
+#include "geospatial/geo_def.h"
+#include "input/card_file.h"
+#include "interpolation/interp_lib.h"
+#include "main/zefrin_def.h"
+#include "solvers/solv_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+void flow_grad_interp() {
+  flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  der_lib::der_gradvec_eval(der_def.gopwet, der_def.islopelim, fd.u, fd.v, fd.dux, fd.duy, fd.dvx, fd.dvy);
+  // Face pressures: linear between wet cells, the wet cell's value at a wet/dry face.
+  interp_lib::interp_scal_cell2face(fd.p, 1, fd.pk, fd.dpx, fd.dpy);
+
+  const int nc = g.ncells;
+  const float hmin = fd.hmin;
+  const float gravinv = fd.gravinv;
+  const auto ncface = std::as_const(g.ncface).view();
+  const auto zbk = std::as_const(g.zbk).view();
+  const auto dsx = std::as_const(g.dsx).view();
+  const auto dsy = std::as_const(g.dsy).view();
+  const auto areap = std::as_const(g.areap).view();
+  const auto pk = std::as_const(fd.pk).view();
+  const auto hk = fd.hk.view();
+  const auto dpx = fd.dpx.view();
+  const auto dpy = fd.dpy.view();
+  // Each cell writes only its own entries.
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    float gx = 0.0f;
+    float gy = 0.0f;
+    for (int k = 1; k <= ncface(i); ++k) {
+      hk(k, i) = std::max(hmin, pk(k, i) * gravinv - zbk(k, i));
+      gx += dsx(k, i) * pk(k, i);
+      gy += dsy(k, i) * pk(k, i);
+    }
+    dpx(i) = gx / areap(i);
+    dpy(i) = gy / areap(i);
+  }
+}
+
+void check_variables(int ieq) {
+  const geo_def_t& g = geo_def;
+  const flow_def_t& fd = flow_def;
+  int& solstat = solv_def.solstat;
+  solstat = solstat_ok;
+  bool dumped = false;
+  auto report = [&](const char* line, int i) {
+    diag_lib::diag_console_line(line);
+    diag_lib::diag_print_var(i, ieq);
+    solstat = solstat_failed;
+  };
+  for (int i = 1; i <= g.ncells; ++i) {
+    if (std::isnan(fd.su(i))) report(" su(i)=NaN", i);
+    if (std::isnan(fd.sp(i))) report(" sp(i)=NaN", i);
+    for (int k = 1; k <= g.ncface(i); ++k)
+      if (std::isnan(fd.acoef(k, i))) report(" acoef(k,i)=NaN", i);
+    if (solstat == solstat_failed && !dumped) {
+      // The debug dump of the solver fields is written here once the output component provides it.
+      dumped = true;
+    }
+  }
+}
+
+void flow_volres(array1<float>& volres) {
+  const flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells;
+  const float dt = zefrin_def.dtime;
+  const bool twolevel = fd.ntsch == 1;
+  const float c0 = fd.ctsch, c1 = fd.ctsch1, c2 = fd.ctsch2;
+  const auto ncface = std::as_const(g.ncface).view();
+  const auto areap = std::as_const(g.areap).view();
+  const auto flux = std::as_const(fd.flux).view();
+  const auto h = std::as_const(fd.h).view();
+  const auto h1 = std::as_const(fd.h1).view();
+  const auto h2 = std::as_const(fd.h2).view();
+  const auto vr = volres.view();
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    float f = 0.0f;
+    for (int k = 1; k <= ncface(i); ++k) f += flux(k, i);
+    const float dh = twolevel ? h(i) - h1(i) : c0 * h(i) - c1 * h1(i) + c2 * h2(i);
+    vr(i) = f * dt + dh * areap(i);
+  }
+  const met_def_t& m = met_def;
+  if (m.rainevap) {
+    const float x = (m.rain - m.evap) * zefrin_def.ramp * dt / 3600.0f;
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) vr(i) -= areap(i) * x;
+  }
+}
+
+void flow_rainevap() {
+  flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  met_def_t& m = met_def;
+  const float dt = zefrin_def.dtime;
+  m.raintime += dt;
+  if (m.raintime >= 3600.0f) {
+    m.raintime = 0.0f;
+    float r = m.rain, e = m.evap;
+    if (list_read(m.raincurve, r, e) == io_ok) {
+      m.rain = r;
+      m.evap = e;
+    }
+  }
+  const float ramp = zefrin_def.ramp;
+  for (int i = 1; i <= g.ncellsD; ++i) {
+    const float rate = fd.iwet(i) == 1 ? m.rain - m.evap : m.rain;
+    fd.p(i) += fd.grav * ramp * rate * dt / 3600.0f;
+    const float hold = fd.h(i);
+    fd.eta(i) = fd.p(i) * fd.gravinv;
+    fd.h(i) = std::max(fd.hmin, fd.eta(i) - g.zb(i));
+    const float r = hold / fd.h(i);
+    fd.u(i) *= r;
+    fd.v(i) *= r;
+    // The previous-level salinity is scaled here as well once the salinity component exists.
+  }
+}
+
+void flow_crossdiff() {
+  flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  const int nd = g.ncellsD;
+  array1<float> a("flow_crossdiff.a"), b("flow_crossdiff.b"), c("flow_crossdiff.c"), d("flow_crossdiff.d");
+  for (array1<float>* x : {&a, &b, &c, &d}) x->allocate(nd);
+  for (int i = 1; i <= nd; ++i) {
+    const float vh = fd.vis(i) * fd.h(i);
+    a(i) = vh * fd.dux(i);
+    b(i) = vh * fd.dvx(i);
+    c(i) = vh * fd.duy(i);
+    d(i) = vh * fd.dvy(i);
+  }
+  array1<float> ax("a.x"), ay("a.y"), bx("b.x"), by("b.y"), cx("c.x"), cy("c.y"), dx("d.x"), dy("d.y");
+  for (array1<float>* x : {&ax, &ay, &bx, &by, &cx, &cy, &dx, &dy}) x->allocate(nd);
+  der_lib::der_grad_eval(der_def.gopwet, 0, a, ax, ay);
+  der_lib::der_grad_eval(der_def.gopwet, 0, b, bx, by);
+  der_lib::der_grad_eval(der_def.gopwet, 0, c, cx, cy);
+  der_lib::der_grad_eval(der_def.gopwet, 0, d, dx, dy);
+  // The transpose terms of the stress divergence: d/dx(nu h du/dx) + d/dy(nu h dv/dx) for U and
+  // d/dx(nu h du/dy) + d/dy(nu h dv/dy) for V.
+  for (int i = 1; i <= g.ncells; ++i) {
+    fd.su(i) += (ax(i) + by(i)) * g.areap(i);
+    fd.sv(i) += (cx(i) + dy(i)) * g.areap(i);
+  }
+}
+
+void flow_pred() {}
+
+}  // namespace zefrin

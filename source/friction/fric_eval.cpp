@@ -1,0 +1,178 @@
+// Friction fields from the current flow and waves, once per outer iteration: every loop touches only its
+// own cell's entries, so the cells are split statically among the threads without locks, and the result
+// does not depend on the thread count.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
+#include "friction/fric_def.h"
+#include "friction/fric_lib.h"
+#include "friction/friction.h"
+#include "geospatial/geo_def.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+namespace {
+
+constexpr float hcap = 10.0f;  // depth cap of the Manning conversions, m
+
+// Drag coefficient, Manning's n and roughness length of every active cell from the input kind.
+void convert_input() {
+  fric_def_t& fd = fric_def;
+  const int nc = geo_def.ncells;
+  const int kind = fd.fricinput;
+  const float grav = flow_def.grav;
+  const float fricvalue = fd.fricvalue;
+  const auto h = std::as_const(flow_def.h).view();
+  const auto cfrict = fd.cfrict.view();
+  const auto coefman = fd.coefman.view();
+  const auto rough = fd.rough.view();
+  const auto uelwc = std::as_const(fd.uelwc).view();
+  using namespace fric_lib;
+  switch (kind) {
+    case 0:
+    case 3:
+      ZEFRIN_OMP(omp parallel for schedule(static))
+      for (int i = 1; i <= nc; ++i) {
+        cfrict(i) = fric_conv_length2drag(rough(i), h(i));
+        coefman(i) = fric_conv_drag2man(grav, cfrict(i), h(i), hcap);
+      }
+      break;
+    case 1:
+      ZEFRIN_OMP(omp parallel for schedule(static))
+      for (int i = 1; i <= nc; ++i) {
+        coefman(i) = fric_conv_drag2man(grav, cfrict(i), h(i), hcap);
+        rough(i) = fric_conv_drag2length(cfrict(i), h(i));
+      }
+      break;
+    case 2:
+      ZEFRIN_OMP(omp parallel for schedule(static))
+      for (int i = 1; i <= nc; ++i) {
+        cfrict(i) = fric_conv_man2drag(grav, coefman(i), h(i), hcap);
+        rough(i) = fric_conv_drag2length(cfrict(i), h(i));
+      }
+      break;
+    case 4:
+      // Linear friction r u written as a quadratic one with the speed of the previous evaluation.
+      ZEFRIN_OMP(omp parallel for schedule(static))
+      for (int i = 1; i <= nc; ++i) {
+        cfrict(i) = fricvalue * h(i) / std::max(uelwc(i), 1.0e-15f);
+        coefman(i) = fric_conv_drag2man(grav, cfrict(i), h(i), h(i));
+        rough(i) = fric_conv_drag2length(cfrict(i), h(i));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void update_bedslope_factor() {
+  const int nc = geo_def.ncells;
+  const auto dzbx = std::as_const(geo_def.dzbx).view();
+  const auto dzby = std::as_const(geo_def.dzby).view();
+  const auto fac = fric_def.bedslopefac.view();
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) fac(i) = std::sqrt(1.0f + dzbx(i) * dzbx(i) + dzby(i) * dzby(i));
+}
+
+void bed_stress() {
+  fric_def_t& fd = fric_def;
+  flow_def_t& fl = flow_def;
+  const int nc = geo_def.ncells;
+  const float rho = fl.rhow;
+  const auto u = std::as_const(fl.u).view();
+  const auto v = std::as_const(fl.v).view();
+  const auto uv = fl.uv.view();
+  const auto cfrict = std::as_const(fd.cfrict).view();
+  const auto uelwc = fd.uelwc.view();
+  const auto taubm = fd.taubm.view();
+  const auto ustar = fd.ustar.view();
+  using namespace fric_lib;
+  if (!waves_on_flow_grid()) {
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) fric_curmean_quad(rho, cfrict(i), u(i), v(i), uv(i), uelwc(i), taubm(i), ustar(i));
+    return;
+  }
+  const int model = fd.mwavcur;
+  if (model < 1 || model > 7) return;
+  const wave_flowgrid_def_t& w = wave_flowgrid_def;
+  const auto us = std::as_const(fl.us).view();
+  const auto vs = std::as_const(fl.vs).view();
+  const auto h = std::as_const(fl.h).view();
+  const auto rough = std::as_const(fd.rough).view();
+  const auto worb = std::as_const(w.Worb).view();
+  const auto worbrep = std::as_const(w.Worbrep).view();
+  const auto wper = std::as_const(w.Wper).view();
+  const auto wang = std::as_const(w.waveangle).view();
+  if (model == 1) {
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i)
+      fric_wavcurmean_quad(rho, cfrict(i), u(i), v(i), us(i), vs(i), worb(i), uv(i), uelwc(i), taubm(i), ustar(i));
+    return;
+  }
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    switch (model) {
+      case 2:
+        fric_wavcurmean_data2(rho, cfrict(i), rough(i), u(i), v(i), us(i), vs(i), worbrep(i), wper(i), uv(i),
+                              uelwc(i), taubm(i));
+        break;
+      case 3:
+        fric_wavcurmean_data13(rho, cfrict(i), rough(i), u(i), v(i), us(i), vs(i), worbrep(i), wper(i), wang(i),
+                               uv(i), uelwc(i), taubm(i));
+        break;
+      case 4:
+        fric_wavcurmean_ht91(rho, h(i), rough(i), u(i), v(i), us(i), vs(i), worbrep(i), wper(i), wang(i), uv(i),
+                             uelwc(i), taubm(i));
+        break;
+      case 5:
+        fric_wavcurmean_f84(rho, cfrict(i), rough(i), u(i), v(i), us(i), vs(i), worbrep(i), wper(i), wang(i), uv(i),
+                            uelwc(i), taubm(i));
+        break;
+      case 6:
+        fric_wavcurmean_dsk88(rho, cfrict(i), rough(i), u(i), v(i), us(i), vs(i), worbrep(i), wper(i), wang(i),
+                              uv(i), uelwc(i), taubm(i));
+        break;
+      default:
+        fric_wavcurmean_gm79(rho, cfrict(i), rough(i), u(i), v(i), us(i), vs(i), worbrep(i), wper(i), wang(i),
+                             uv(i), uelwc(i), taubm(i));
+        break;
+    }
+    ustar(i) = std::sqrt(taubm(i) / rho + 1.0e-15f);
+  }
+}
+
+}  // namespace
+
+void fric_eval() {
+  convert_input();
+  if (fric_def.bedslopefric && sed_def.calcmorph) update_bedslope_factor();
+  bed_stress();
+}
+
+float fric_bed(float h, float cd, float z0, float u, float v, float us, float vs, float Worb, float Worbrep,
+               float Wper, float wavedir) {
+  const float rho = flow_def.rhow;
+  float speed = 0.0f, uelwc = 0.0f, taubm = 0.0f;
+  using namespace fric_lib;
+  switch (fric_def.mwavcur) {
+    case 1: {
+      const float du = u - us;
+      const float dv = v - vs;
+      uelwc = std::sqrt(du * du + dv * dv + fric_def.wavfric * Worb * Worb);
+      break;
+    }
+    case 2: fric_wavcurmean_data2(rho, cd, z0, u, v, us, vs, Worbrep, Wper, speed, uelwc, taubm); break;
+    case 3: fric_wavcurmean_data13(rho, cd, z0, u, v, us, vs, Worbrep, Wper, wavedir, speed, uelwc, taubm); break;
+    case 4: fric_wavcurmean_ht91(rho, h, z0, u, v, us, vs, Worbrep, Wper, wavedir, speed, uelwc, taubm); break;
+    case 5: fric_wavcurmean_f84(rho, cd, z0, u, v, us, vs, Worbrep, Wper, wavedir, speed, uelwc, taubm); break;
+    case 6: fric_wavcurmean_dsk88(rho, cd, z0, u, v, us, vs, Worbrep, Wper, wavedir, speed, uelwc, taubm); break;
+    default: fric_wavcurmean_gm79(rho, cd, z0, u, v, us, vs, Worbrep, Wper, wavedir, speed, uelwc, taubm); break;
+  }
+  return cd * uelwc;
+}
+
+}  // namespace zefrin

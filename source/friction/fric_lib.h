@@ -1,0 +1,134 @@
+// Bed-friction formulas: wall friction, mean bed shear stress under a current and under waves with a
+// current (seven models), the maximum stress, wave friction factors, conversions between drag coefficient,
+// Manning's n and roughness length, bed-form predictors and their roughness, stress components and the
+// wave boundary-layer streaming stress.
+//
+// SI units throughout; stresses in Pa when a water density is given. `rough` (z0) is a roughness length;
+// the Nikuradse height is 30 z0. For waves Uw is the bottom orbital velocity, T the period, L the
+// wavelength and A = Uw T / (2 pi) the orbital excursion. The bed stress acts on the velocity relative to
+// the wave mass-flux velocity (us, vs). Every routine is re-entrant except fric_wavcur_init, which fills the
+// coefficient table of the chosen wave-current model once, before any parallel use.
+#pragma once
+
+namespace zefrin::fric_lib {
+
+// ---- Wall friction ----------------------------------------------------------------------------------
+
+// (0.4 / ln(dist / z0'))^2 with z0' = min(max(z0, 1e-6), dist); the logarithm is at least ln 2, so a wall
+// distance at or below the roughness gives a finite coefficient (0.333) instead of a division by zero.
+float wall_coef(float dist, float z0);
+
+// Wall-shear coefficient gamma (tau/rho = gamma U) of a rough-wall law at distance y, iterated at most
+// ten times from the log-law start value wall_coef(y, z0) U.
+void wall_gamma(float nu, float y, float z0, float U, float& gamma);
+
+// ---- Mean bed stress ------------------------------------------------------------------------------------
+
+// Current alone: speed = uelwc = |U|, taubm = rho cd |U|^2, ustar = sqrt(taubm/rho + 1e-15).
+void fric_curmean_quad(float rho, float cd, float u, float v, float& speed, float& uelwc, float& taubm,
+                       float& ustar);
+// Quadratic law with waves (model QUAD): the wave term's weight is fric_def.wavfric.
+void fric_wavcurmean_quad(float rho, float cd, float u, float v, float us, float vs, float Uw, float& speed,
+                          float& uelwc, float& taubm, float& ustar);
+// Soulsby's DATA2 form.
+void fric_wavcurmean_data2(float rho, float cd, float z0, float u, float v, float us, float vs, float Uw, float T,
+                           float& speed, float& uelwc, float& taubm);
+// The mean-stress fits of Soulsby et al. (1993); phiw is the wave direction (radians).
+void fric_wavcurmean_data13(float rho, float cd, float z0, float u, float v, float us, float vs, float Uw, float T,
+                            float phiw, float& speed, float& uelwc, float& taubm);
+// HT91 takes the depth in place of a drag coefficient and uses its own tabled drag coefficient.
+void fric_wavcurmean_ht91(float rho, float h, float z0, float u, float v, float us, float vs, float Uw, float T,
+                          float phiw, float& speed, float& uelwc, float& taubm);
+void fric_wavcurmean_f84(float rho, float cd, float z0, float u, float v, float us, float vs, float Uw, float T,
+                         float phiw, float& speed, float& uelwc, float& taubm);
+void fric_wavcurmean_dsk88(float rho, float cd, float z0, float u, float v, float us, float vs, float Uw, float T,
+                           float phiw, float& speed, float& uelwc, float& taubm);
+void fric_wavcurmean_gm79(float rho, float cd, float z0, float u, float v, float us, float vs, float Uw, float T,
+                          float phiw, float& speed, float& uelwc, float& taubm);
+
+// ---- Maximum stress and stress factors --------------------------------------------------------------------
+
+// sqrt((taum + tauw cos phi)^2 + (tauw sin phi)^2), phi the angle between waves and current.
+float fric_wavcurmax_soulsby(float taum, float tauw, float phi);
+// taum / tauc of the mean-stress fit of the chosen model (1 when tauc < 1e-15).
+float fric_wavcurmean_fac(float tauc, float tauw, float cd, float fw, float phi);
+// taumax of the maximum-stress fit of the chosen model.
+float fric_wavcurmax(float tauc, float tauw, float cd, float fw, float phi);
+
+// ---- Table lookups of the chosen model --------------------------------------------------------------------
+
+// min(tabled fw at log10(A/z0), 0.3).
+float fric_wavfricfac_intp(float z0, float Uw, float T);
+// Tabled current drag coefficient at log10(max(h, 1e-5)/z0).
+float fric_curdragcoef_intp(float h, float z0);
+
+// ---- Wave friction factors of the relative roughness r = A/ks, and two wave quantities ---------------------
+
+float fric_wavefac_soulsby(float r);
+float fric_wavefac_swart(float r);
+float fric_wavefac_nielson(float r);
+float fric_wav_fac_huynhthanh_temperville(float r);
+float fric_relroughwave(float z0, float Uw, float T);  // A / (30 z0)
+float fric_wavereynolds(float nu, float Uw, float T);  // A Uw / nu
+
+// ---- Conversions -------------------------------------------------------------------------------------------
+
+// Manning's n from a drag coefficient at depth min(h, hcap).
+float fric_conv_drag2man(float g, float cd, float h, float hcap);
+// Drag coefficient from Manning's n at depth min(h, hcap).
+float fric_conv_man2drag(float g, float n, float h, float hcap);
+// Roughness length of the logarithmic profile whose depth-mean drag coefficient is cd.
+float fric_conv_drag2length(float cd, float h);
+// Depth-mean drag coefficient of a logarithmic profile, z0' = max(min(z0, h/2), 1e-5). The denominator
+// ln(h/z0') - 1 is at least 1 (drag at most 0.16): it would vanish at h = e z0' and change sign below.
+float fric_conv_length2drag(float z0, float h);
+// Manning's n from the Chezy coefficient 18 log10(12 h / ks), ks = 30 z0'.
+float fric_conv_length2man(float z0, float h);
+// Apparent roughness length over the depth of the effective drag x1 x3 / x2, at most 0.01.
+float fric_normaprough(float x1, float x2, float x3);
+// Power-law exponent of a normalised roughness length.
+float fric_conv_nlength2pow(float x);
+
+// ---- Bed forms and their roughness -------------------------------------------------------------------------
+
+// Dune height and length (van Rijn, 1984) from depth, grain size and transport stage.
+void fric_dune_vanrijn(float h, float d, float Ts, float& height, float& length);
+// Ripple geometry of Soulsby and Whitehouse (2005): the equilibrium when dt is not given (dt <= 0), the
+// ripple relaxed towards it over dt otherwise; eta, lambda and the ripple direction phir are updated in
+// place, and stay as they are below the threshold of motion.
+void fric_ripple_soulsbywhitehouse(float g, float s, float d, float dstar, float thetacr, float h, float U,
+                                   float Uw, float T, float phiw, float tb, float& eta, float& lambda, float& phir,
+                                   float dt = 0.0f);
+// The wave-dominant half alone (no mobility test, no decay term, no direction).
+void fric_ripple_wave_soulsbywhitehouse(float g, float s, float d, float unused1, float unused2, float Uw, float T,
+                                        float& eta, float& lambda, float dt = 0.0f);
+// The current-dominant half alone (no mobility test, no decay term, no direction).
+void fric_ripple_current_soulsbywhitehouse(float g, float s, float d, float dstar, float thetacr, float h, float U,
+                                           float& eta, float& lambda, float dt = 0.0f);
+void fric_ripple_current_soulsby(float d, float& lambda, float& eta);
+void fric_ripple_current_raudkivi(float d, float& eta, float& lambda);
+void fric_megaripple(float h, float U, float Uw, float& eta, float& lambda);
+float fric_rough_ripple(float eta, float lambda);
+float fric_rough_dune(float height, float lambda);
+float fric_rough_grain(float d);
+float fric_rough_trans_nielson(float d, float theta, float thetacr);
+float fric_rough_trans_wiberg(float d, float Ts);
+void fric_ripple_wave_vanrijn(float g, float s, float d, float Uw, float T, float& eta, float& lambda);
+float fric_rough_trans_wilsonlog(float g, float rho, float rhos, float Uw, float d);
+float fric_rough_trans_wilsonswart(float g, float rho, float rhos, float Uw, float T);
+
+// ---- Stress components, streaming, skin friction -------------------------------------------------------------
+
+void bed_current_wave_stress(float tau, float u, float v, float us, float vs, float& du, float& dv, float& m,
+                             float& taux, float& tauy);
+// Streaming stress of the wave boundary layer over a 0.15 mm grain bed (Longuet-Higgins' streaming with a
+// Soulsby friction factor): 0.0637 rho fw Uw^3 / c with the wave celerity c = L/T. roughness is not used.
+float fric_streaming_stress(float rho, float roughness, float Uw, float T, float L);
+void fric_skin(float tau, float H, float lambda, float z1, float z2, float& taus, float& taus2);
+
+// ---- Set-up -----------------------------------------------------------------------------------------------
+
+// Fills the coefficient table for fric_def.mwavcur (models 3 to 7; models 1 and 2 need none).
+void fric_wavcur_init();
+
+}  // namespace zefrin::fric_lib

@@ -1,0 +1,354 @@
+// Friction settings: defaults, cards, set-up of the per-cell fields and the summary section.
+#include <algorithm>
+#include <charconv>
+#include <initializer_list>
+#include <string_view>
+
+#include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
+#include "friction/fric_def.h"
+#include "friction/fric_lib.h"
+#include "friction/friction.h"
+#include "geospatial/geo_def.h"
+#include "input/card_boolean.h"
+#include "input/card_dataset.h"
+#include "input/card_scalar.h"
+#include "input/card_values.h"
+#include "interpolation/dataset_readers.h"
+#include "main/zefrin_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
+
+namespace zefrin {
+
+namespace {
+
+float read_real(card_file& f, const std::string& kw, float x) {
+  card_values(f, kw).real(x);
+  return x;
+}
+std::string read_word(card_file& f, const std::string& kw) {
+  std::string w;
+  card_values(f, kw).word(w, 37);
+  return w;
+}
+void read_switch(card_file& f, bool& sw) {
+  int ierr = 0;
+  card_boolean(f, sw, ierr);
+}
+void read_dataset(card_file& f) {
+  card_dataset(f, geo_def.grdfile, zefrin_def.flowpath, fric_def.fricfile, fric_def.fricpath);
+}
+
+// A constant input of the given kind; the card is kept for the message about a negative coefficient.
+void set_constant(card_file& f, const std::string& kw, int kind) {
+  fric_def_t& fd = fric_def;
+  fd.fricvalue = read_real(f, kw, fd.fricvalue);
+  fd.fricinput = kind;
+  fd.fricconst = true;
+  fd.fricvaluecard = kw;
+}
+
+void set_dataset(card_file& f, int kind) {
+  read_dataset(f);
+  fric_def.fricinput = kind;
+  fric_def.fricconst = false;
+}
+
+// "RIPPLE_METHOD" and "TRANSPORT_ROUGHNESS_METHOD" choose the ripple predictor; the second knows no
+// van Rijn ripples.
+void read_ripple_method(card_file& f, const std::string& kw, bool with_vanrijn) {
+  const std::string w = read_word(f, kw);
+  int k = 0;
+  if (w == "SOULSBY")
+    k = 1;
+  else if (w == "RAUDKIVI")
+    k = 2;
+  else if (w == "VAN_RIJN" && with_vanrijn)
+    k = 3;
+  else if (w == "SOULSBY_WHITEHOUSE" || w == "SOULSBY-WHITEHOUSE")
+    k = 4;
+  else
+    diag_lib::diag_print_error("Invalid wave ripple method");
+  fric_def.iripple = k;
+}
+
+// Fills field with fricscale times the dataset values; a dataset that cannot be read stops the run.
+void read_input_dataset(array1<float>& field) {
+  int status = 0;
+  in_lib::readscalh5(fric_def.fricfile, fric_def.fricpath, field, status);
+  if (status < 0) rough_read_error_msg(fric_def.fricfile, fric_def.fricpath);
+}
+
+// A negative drag or linear coefficient would make the friction add energy (and its roughness length NaN).
+void check_not_negative_dataset(const array1<float>& field) {
+  for (int i = 1; i <= geo_def.ncells; ++i)
+    if (!(field(i) >= 0.0f))
+      diag_lib::diag_print_error("Negative bottom friction coefficient in dataset",
+                                 " " + std::string("       File: ") + rtrim_blanks(fric_def.fricfile),
+                                 " " + std::string("       Path: ") + rtrim_blanks(fric_def.fricpath),
+                                 "  Cell: " + std::to_string(i), "  Check input files and restart");
+}
+
+// The shortest text that reads back as x.
+std::string shortest(float x) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+void fric_default() { static_cast<fric_settings_t&>(fric_def) = fric_settings_t{}; }
+
+void fric_cards(card_file& f, const std::string& kw, bool& found) {
+  fric_def_t& fd = fric_def;
+  found = true;
+  if (is_card(kw, {"USE_WALL_FRICTION_TERMS", "USE_WALL_FRICTION"})) {
+    read_switch(f, fd.wallfric);
+  } else if (is_card(kw, {"WALL_FRICTION_FACTOR"})) {
+    fd.wallfac = read_real(f, kw, fd.wallfac);
+  } else if (is_card(kw, {"BOTTOM_ROUGHNESS_METHOD"})) {
+    const std::string w = read_word(f, kw);
+    if (w == "DYNAMIC" || w == "AUTOMATIC")
+      fd.fricinput = 0;
+    else if (w == "COEFFICIENT" || w == "FRICTION_COEFFICIENT")
+      fd.fricinput = 1;
+    else if (w == "MANNINGS")
+      fd.fricinput = 2;
+    else if (w == "ROUGHNESS" || w == "ROUGHNESS_HEIGHT" || w == "HEIGHT")
+      fd.fricinput = 3;
+    else if (w == "LINEAR_FRICTION_COEFFICIENT")
+      fd.fricinput = 4;
+    else
+      diag_lib::diag_print_error("Invalid bottom roughness method");
+  } else if (is_card(kw, {"RIPPLE_METHOD"})) {
+    read_ripple_method(f, kw, true);
+  } else if (is_card(kw, {"TRANSPORT_ROUGHNESS_METHOD"})) {
+    read_ripple_method(f, kw, false);
+  } else if (is_card(kw, {"RIPPLE_ROUGHNESS_SCALE_FACTOR", "RIPPLE_ROUGHNESS_SCALING_FACTOR",
+                          "RIPPLE_ROUGH_SCALE_FACTOR"})) {
+    fd.ripplescale = read_real(f, kw, fd.ripplescale);
+  } else if (is_card(kw, {"DUNE_ROUGHNESS_SCALE_FACTOR", "DUEN_ROUGHNESS_SCALING_FACTOR", "DUNE_ROUGH_SCALE_FACTOR"})) {
+    fd.dunescale = read_real(f, kw, fd.dunescale);
+  } else if (is_card(kw, {"GRAIN_ROUGHNESS_SCALE_FACTOR", "GRAIN_ROUGHNESS_SCALING_FACTOR",
+                          "GRAIN_ROUGH_SCALE_FACTOR"})) {
+    fd.grainscale = read_real(f, kw, fd.grainscale);
+  } else if (is_card(kw, {"TRANSPORT_ROUGHNESS_SCALE_FACTOR", "TRANSPORT_ROUGHNESS_SCALING_FACTOR"})) {
+    fd.transscale = read_real(f, kw, fd.transscale);
+  } else if (is_card(kw, {"MANNINGS_N_DATASET", "MANNING_N_DATASET", "MANNINGS_DATASET", "MANNNING_DATASET"})) {
+    set_dataset(f, 2);
+  } else if (is_card(kw, {"MANNINGS_N_CONSTANT", "MANNINGS_N_VALUE"})) {
+    set_constant(f, kw, 2);
+  } else if (is_card(kw, {"BOTTOM_FRICTION_COEF_DATASET", "BOTTOM_FRICTION_DATASET", "FRICTION_COEFFICIENT_DATASET"})) {
+    set_dataset(f, 1);
+  } else if (is_card(kw, {"BOTTOM_FRICTION_COEF_CONSTANT", "BOTTOM_FRICTION_CONSTANT", "FRICTION_COEFFICIENT_CONSTANT",
+                          "BOTTOM_FRICTION_COEF_VALUE", "BOTTOM_FRICTION_VALUE", "FRICTION_COEFFICIENT_VALUE"})) {
+    set_constant(f, kw, 1);
+  } else if (is_card(kw, {"LINEAR_BOTTOM_FRICTION_COEF_CONSTANT", "LINEAR_FRICTION_COEF_CONSTANT"})) {
+    set_constant(f, kw, 4);
+  } else if (is_card(kw, {"ROUGHNESS_HEIGHT_DATASET", "ROUGHNESS_DATASET"})) {
+    set_dataset(f, 3);
+  } else if (is_card(kw, {"ROUGHNESS_HEIGHT_CONSTANT", "ROUGHNESS_CONSTANT", "ROUGHNESS_HEIGHT_VALUE",
+                          "ROUGHNESS_VALUE"})) {
+    int ierr = 0;
+    card_scalar(f, "m", "m", fd.fricvalue, ierr);
+    fd.fricinput = 3;
+    fd.fricconst = true;
+    fd.fricvaluecard = kw;
+  } else if (is_card(kw, {"BED_FRICTION_COEF"})) {
+    int k = fd.fricinput;
+    card_values(f, kw).integer(k);
+    // A kind outside 0..4 would run without any bottom friction.
+    if (k < 0 || k > 4) diag_lib::diag_print_error("Invalid bottom roughness method");
+    fd.fricinput = k;
+  } else if (is_card(kw, {"BOTTOM_FRICTION_INPUT"})) {
+    const std::string w = read_word(f, kw);
+    for (std::size_t k = 0; k < fricinputnames.size(); ++k)
+      if (w == fricinputnames[k]) fd.fricinput = static_cast<int>(k) + 1;
+  } else if (is_card(kw, {"FLOW_BBL_STREAMING"})) {
+    read_switch(f, fd.bblstream);
+  } else if (is_card(kw, {"WAVE_BOTTOM_FRICTION_COEFFICIENT", "WAVE_BOTTOM_FRICTION_COEF"})) {
+    fd.wavfric = read_real(f, kw, fd.wavfric);
+  } else if (is_card(kw, {"WAVE-CURRENT_MEAN_STRESS", "WAVE_CURRENT_MEAN_STRESS"})) {
+    const std::string w = read_word(f, kw);
+    for (std::size_t k = 0; k < wavcurnames.size(); ++k)
+      if (w == wavcurnames[k]) fd.mwavcur = static_cast<int>(k) + 1;
+  } else if (is_card(kw, {"BED_SLOPE_FRICTION_FACTOR", "BEDSLOPE_FRICTION_FACTOR"})) {
+    read_switch(f, fd.bedslopefric);
+  } else {
+    found = false;
+  }
+}
+
+void rough_read_error_msg(const std::string& file, const std::string& path) {
+  diag_lib::diag_print_error("Could not find roughness dataset ", " " + std::string("       File: ") + rtrim_blanks(file),
+                             " " + std::string("       Path: ") + rtrim_blanks(path), "  Check input files and restart");
+}
+
+void fric_init() {
+  fric_def_t& fd = fric_def;
+  const geo_def_t& g = geo_def;
+  const int nd = std::max(g.ncellsD, 0);
+
+  // 1. The fields.
+  fd.coefman.allocate(nd);
+  fd.cfrict.allocate(nd);
+  fd.rough.allocate(nd);
+  fd.uelwc.allocate(nd);
+  fd.taubm.allocate(nd);
+  fd.ustar.allocate(nd);
+  fd.rough.fill(1.0e-5f);
+  if (flow_def.isolscheme == 0) fd.cbfric.allocate(nd);
+
+  // 2. The input field.
+  if ((fd.fricinput == 1 || fd.fricinput == 4) && fd.fricconst && !(fd.fricvalue >= 0.0f))
+    diag_lib::diag_print_error("Negative bottom friction coefficient on card: " + fd.fricvaluecard,
+                               "  Value: " + shortest(fd.fricvalue), "  Check ZEFRIN-Flow Card File");
+  if (!fd.fricconst) {
+    switch (fd.fricinput) {
+      case 1:
+        read_input_dataset(fd.cfrict);
+        check_not_negative_dataset(fd.cfrict);
+        for (int i = 1; i <= g.ncells; ++i) fd.cfrict(i) *= fd.fricscale;
+        break;
+      case 2:
+        read_input_dataset(fd.coefman);
+        for (int i = 1; i <= g.ncells; ++i) fd.coefman(i) *= fd.fricscale;
+        break;
+      case 3:
+        read_input_dataset(fd.rough);
+        for (int i = 1; i <= g.ncells; ++i) fd.rough(i) = std::max(fd.rough(i), 1.0e-5f) / 30.0f * fd.fricscale;
+        break;
+      default:
+        break;
+    }
+  } else {
+    switch (fd.fricinput) {
+      case 1: fd.cfrict.fill(fd.fricscale * fd.fricvalue); break;
+      case 2: fd.coefman.fill(fd.fricscale * fd.fricvalue); break;
+      case 3: fd.rough.fill(fd.fricscale * fd.fricvalue / 30.0f); break;
+      default: break;  // the linear coefficient is used as it stands
+    }
+  }
+
+  // 3. Bed-slope factor.
+  fd.bedslopefac.allocate(nd);
+  fd.bedslopefac.fill(1.0f);
+
+  // 4. Ghost cells take the input of their first active neighbour.
+  for (int i = g.ncells + 1; i <= g.ncellsD; ++i)
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      const int nb = g.cell2cell(k, i);
+      if (nb >= 1 && nb <= g.ncells) {
+        fd.cfrict(i) = fd.cfrict(nb);
+        fd.coefman(i) = fd.coefman(nb);
+        fd.rough(i) = fd.rough(nb);
+        break;
+      }
+    }
+
+  // 5. Wave-current model coefficients.
+  if (fd.mwavcur > 1) fric_lib::fric_wavcur_init();
+
+  // 6. Bed forms of the dynamic kind, and grain sizes when no sediment model provides them.
+  if (fd.fricinput == 0) {
+    for (array1<float>* a : {&fd.roughripple, &fd.roughmega, &fd.roughdune, &fd.roughgrain, &fd.roughtrans,
+                             &fd.ripplehgt, &fd.ripplelen, &fd.rippleold, &fd.dunehgt, &fd.dunelen, &fd.megahgt,
+                             &fd.megalen})
+      a->allocate(nd);
+    sed_def_t& s = sed_def;
+    if (!s.sedtrans) {
+      s.d50.allocate(nd);
+      s.d90.allocate(nd);
+      s.d50.fill(s.singlesize ? s.d50input / 1000.0f : 0.0002f);
+      for (int i = 1; i <= nd; ++i) s.d90(i) = 1.5f * s.d50(i);
+    }
+  }
+}
+
+std::vector<std::string> fric_summary_lines() {
+  const fric_def_t& fd = fric_def;
+  using ffmt::f;
+  std::vector<std::string> out;
+  out.emplace_back("  Bottom and Wall Friction");
+  std::string folder, base, ext;
+  fileparts(fd.fricfile, folder, base, ext);
+  const std::string name = " " + base + (ext.empty() ? "" : "." + ext);
+  switch (fd.fricinput) {
+    case 0:
+      out.emplace_back("    Dynamic bottom friction:    ON");
+      out.push_back(std::string("    Wave-ripple method:         ") +
+                    (fd.iwaveripple == 2 ? "SOULSBY_WHITEHOUSE" : "VAN_RIJN"));
+      out.push_back(std::string("    Current-ripple method:      ") +
+                    (fd.icurripple == 2 ? "SOULSBY_WHITEHOUSE" : "SOULSBY"));
+      out.emplace_back("    Roughness scaling factors: ");
+      out.push_back("      Ripple:                  " + f(fd.ripplescale, 8, 5));
+      out.push_back("      Dune:                    " + f(fd.dunescale, 8, 5));
+      out.push_back("      Grain:                   " + f(fd.grainscale, 8, 5));
+      out.push_back("      Transport:               " + f(fd.transscale, 8, 5));
+      break;
+    case 1:
+      if (fd.fricconst) {
+        out.push_back("    Constant Friction Coeff    " + f(fd.fricvalue, 6, 3) + " ");
+      } else {
+        out.push_back("    Friction Coeff File:       " + name);
+        out.push_back(std::string("    Friction Coeff Path:       ") + " " + fd.fricpath);
+      }
+      break;
+    case 2:
+      if (fd.fricconst) {
+        out.push_back("    Constant Mannings N:       " + f(fd.fricvalue, 6, 3) + " ");
+      } else {
+        out.push_back("    Mannings N File:           " + name);
+        out.push_back(std::string("    Mannings N Path:           ") + " " + fd.fricpath);
+      }
+      break;
+    case 3:
+      if (fd.fricconst) {
+        out.push_back("    Constant Roughness Height: " + f(1000.0f * fd.fricvalue, 6, 3) + " mm");
+      } else {
+        out.push_back("    Roughness Height File:     " + name);
+        out.push_back(std::string("    Roughness Height Path:     ") + " " + fd.fricpath);
+      }
+      break;
+    case 4:
+      if (fd.fricconst) {
+        out.push_back("    Constant Linear Friction Coeff: " + f(fd.fricvalue, 6, 3) + " ");
+      } else {
+        return out;  // fric_print stops the run here: a linear friction must be one constant
+      }
+      break;
+    default:
+      break;
+  }
+  if (fd.wallfric) {
+    out.emplace_back("    Wall Friction:              ON");
+    out.push_back("    Wall Friction Factor:       " + f(fd.wallfac, 6, 3));
+  } else {
+    out.emplace_back("    Wall Friction:              OFF");
+  }
+  out.push_back(std::string("    Bed-slope Friction Factor:  ") + (fd.bedslopefric ? "ON" : "OFF"));
+  if (zefrin_def.noptset > 2) {
+    const int m = fd.mwavcur;
+    const std::string model = m >= 1 && m <= 7 ? std::string(wavcurnames[static_cast<std::size_t>(m - 1)]) : "";
+    out.push_back("    Wave-Current Mean Bottom Shear Stress Model: " + ffmt::left(model, 32));
+    if (m == 1) out.push_back("      Wave Bottom Friction Coefficient:        " + f(fd.wavfric, 6, 3));
+  }
+  if (fd.bblstream) out.emplace_back("    Bottom boundary layer streaming: ON");
+  return out;
+}
+
+void fric_print() {
+  const fric_def_t& fd = fric_def;
+  std::vector<std::string> lines = fric_summary_lines();
+  if (fd.fricinput == 4 && !fd.fricconst) {
+    // The section stops on the console, before any of it reaches the log.
+    lines.emplace_back("ERROR: Linear bottom friction must be spatially constant");
+    diag_lib::diag_console_stop(lines);
+  }
+  diag_lib::diag_print_lines(lines);
+}
+
+}  // namespace zefrin

@@ -1,0 +1,134 @@
+// The solver-failure dump of one cell. Lines are free-format lists: one leading blank, a label line naming
+// the values, and a line with the values in that order (integers as they are, reals as 1PE15.7).
+#include <string>
+#include <vector>
+
+#include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
+#include "friction/fric_def.h"
+#include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/fortran_format.h"
+
+namespace zefrin::diag_lib {
+
+namespace {
+
+std::string ints(const std::vector<int>& v) {
+  std::string s;
+  for (int x : v) s += " " + std::to_string(x);
+  return s;
+}
+std::string reals(const std::vector<float>& v) {
+  std::string s;
+  for (float x : v) s += ffmt::es(x, 15, 7);
+  return s;
+}
+// A value of an array at i (k, i), 0 where the array does not exist in this run: the dump may come from an
+// equation of a run in which some of the flow state is never allocated.
+template <class T>
+T at(const array1<T>& a, int i) {
+  return a.allocated() && i >= a.lbound() && i <= a.ubound() ? a(i) : T{};
+}
+template <class T>
+T at(const array2<T>& a, int k, int i) {
+  return a.allocated() && k >= a.lbound(1) && k <= a.ubound(1) && i >= a.lbound(2) && i <= a.ubound(2) ? a(k, i) : T{};
+}
+
+const char* const equation_lines[] = {
+    "ERROR in solving the pressure equation",           "ERROR in solving the U-momentum equation",
+    "ERROR in solving the V-momentum equation",         "ERROR in solving the sediment transport equation",
+    "ERROR in solving the salinity transport equation", "ERROR in solving the temperature transfer equation"};
+
+}  // namespace
+
+void diag_print_var(int i, int ieq) {
+  const geo_def_t& g = geo_def;
+  const flow_def_t& fd = flow_def;
+  const fric_def_t& fr = fric_def;
+
+  std::vector<std::string> head;
+  head.emplace_back("");
+  if (ieq >= 1 && ieq <= 6) head.push_back(std::string(" ") + equation_lines[ieq - 1]);
+  head.push_back(" Flow Iteration:" + ints({fd.iter}));
+  const bool fullmap = g.active2full.allocated() && i >= g.active2full.lbound() && i <= g.active2full.ubound();
+  head.push_back(" Cell ID:" + ints({fullmap ? g.active2full(i) : i}));
+  if (g.igridtype == 0) {
+    head.push_back(" Global Coordinates: " + reals({at(g.xglob, i), at(g.yglob, i)}));
+    head.push_back(" i: " + std::to_string(at(g.icell, i)) + ", j: " + std::to_string(at(g.jcell, i)));
+  } else {
+    head.push_back(" Global Coordinates: " + reals({at(g.x, i), at(g.y, i)}));
+  }
+  diag_print_lines(head);
+
+  const int nf = at(g.ncface, i);
+  std::vector<int> nbs, nbwet;
+  std::vector<float> nbpp, nbh, nbp, flux, acoef, hk, dsxy, visk;
+  for (int k = 1; k <= nf; ++k) {
+    const int nb = at(g.cell2cell, k, i);
+    nbs.push_back(nb);
+    nbwet.push_back(at(fd.iwet, nb));
+    nbpp.push_back(at(fd.pp, nb));
+    nbh.push_back(at(fd.h, nb));
+    nbp.push_back(at(fd.p, nb));
+    flux.push_back(at(fd.flux, k, i));
+    acoef.push_back(at(fd.acoef, k, i));
+    hk.push_back(at(fd.hk, k, i));
+    dsxy.push_back(at(g.dsxy, k, i));
+    visk.push_back(at(fd.visk, k, i));
+  }
+  std::vector<std::string> body = {
+      " iwet(i),iwet1(i)",
+      ints({at(fd.iwet, i), at(fd.iwet1, i)}),
+      " u(i),v(i),uv(i),u1(i),v1(i)",
+      reals({at(fd.u, i), at(fd.v, i), at(fd.uv, i), at(fd.u1, i), at(fd.v1, i)}),
+      " zb(i),p(i)*gravinv,pp(i),h(i),h1(i)",
+      reals({at(g.zb, i), at(fd.p, i) * fd.gravinv, at(fd.pp, i), at(fd.h, i), at(fd.h1, i)}),
+      " cell2cell(1:ncface(i),i)",
+      ints(nbs),
+      " iwet(cell2cell(1:ncface(i),i))",
+      ints(nbwet),
+      " pp(cell2cell(1:ncface(i),i)",
+      reals(nbpp),
+      " h(cell2cell(1:ncface(i),i)",
+      reals(nbh),
+      " p(cell2cell(1:ncface(i),i)",
+      reals(nbp),
+      " (flux(k,i),k=1,ncface(i))",
+      reals(flux),
+      " (acoef(k,i),k=1,ncface(i))",
+      reals(acoef),
+      " (hk(k,i),k=1,ncface(i))",
+      reals(hk),
+      " (dsxy(k,i),k=1,ncface(i))",
+      reals(dsxy),
+      " (visk(k,i),k=1,ncface(i))",
+      reals(visk),
+      " su(i),sp(i)",
+      reals({at(fd.su, i), at(fd.sp, i)}),
+      " cfrict(i)",
+      reals({at(fr.cfrict, i)}),
+      " vis(i),uelwc(i)",
+      reals({at(fd.vis, i), at(fr.uelwc, i)}),
+      " dpx(i),dpy(i)",
+      reals({at(fd.dpx, i), at(fd.dpy, i)}),
+      " dppx(i),dppy(i)",
+      reals({at(fd.dppx, i), at(fd.dppy, i)}),
+      " dux(i),duy(i),dvx(i),dvy(i)",
+      reals({at(fd.dux, i), at(fd.duy, i), at(fd.dvx, i), at(fd.dvy, i)}),
+  };
+  // The sediment section of equation 4 comes with the sediment component.
+  diag_print_lines(body);
+
+  if (zefrin_def.noptset >= 3) {
+    const wave_flowgrid_def_t& w = wave_flowgrid_def;
+    diag_print_lines({" Whgt(i),Wper(i),Wlen(i)", reals({at(w.Whgt, i), at(w.Wper, i), at(w.Wlen, i)}),
+                      " wavestrx(i),wavestry(i)", reals({at(w.wavestrx, i), at(w.wavestry, i)}),
+                      " wunitx(i),wunity(i)", reals({at(w.wunitx, i), at(w.wunity, i)}),
+                      " Worb(i),Worbrep(i)", reals({at(w.Worb, i), at(w.Worbrep, i)}),
+                      " us(i),vs(i)", reals({at(fd.us, i), at(fd.vs, i)})});
+  }
+}
+
+}  // namespace zefrin::diag_lib

@@ -1,0 +1,176 @@
+// Start gradients and face values, the volume residual, the not-a-number check and the cell dump.
+#include <fstream>
+#include <sstream>
+
+#include "derivatives/derivatives.h"
+#include "flow/flow_imp_utils.h"
+#include "friction/fric_def.h"
+#include "interpolation/interpolation.h"
+#include "test_flow_fixture.h"
+
+namespace zefrin {
+namespace {
+
+class test_flow_imp_utils : public test_flow {
+ protected:
+  // Grid with the given column and row edges (stretched spacing), state allocated, operators built.
+  static void test_setup_stretched(const std::vector<float>& xs, const std::vector<float>& ys) {
+    geo_def_t& g = geo_def;
+    g.ni = static_cast<int>(xs.size());
+    g.nj = static_cast<int>(ys.size());
+    g.ncellsfull = g.ni * g.nj;
+    g.coordsi.allocate(g.ni);
+    g.coordsj.allocate(g.nj);
+    for (int i = 1; i <= g.ni; ++i) g.coordsi(i) = xs[static_cast<std::size_t>(i - 1)];
+    for (int j = 1; j <= g.nj; ++j) g.coordsj(j) = ys[static_cast<std::size_t>(j - 1)];
+    g.celltypes.allocate(g.ncellsfull);
+    g.griddepth.allocate(g.ncellsfull);
+    g.celltypes.fill(1);
+    g.griddepth.fill(3.0f);
+    geo_cart();
+    geo_init_cart();
+    test_walls();
+    test_alloc();
+    interp_init();
+    der_default();
+    der_init();
+  }
+  static std::string test_golden(const std::string& name) {
+    return test_read(std::string(ZEFRIN_TEST_SOURCE_DIR) + "/tests/unit/flow/golden/" + name);
+  }
+};
+
+TEST_F(test_flow_imp_utils, grad_interp_is_exact_for_a_linear_water_level_on_a_stretched_grid) {
+  test_setup_stretched({10, 25, 45, 70, 100, 135}, {8, 20, 40, 65, 95});
+  const geo_def_t& g = geo_def;
+  flow_def_t& fd = flow_def;
+  const float a = 1.0e-4f, b = -2.0e-4f;
+  for (int i = 1; i <= g.ncellsD; ++i) fd.p(i) = fd.grav * (a * g.x(i) + b * g.y(i));
+  for (int i = 1; i <= g.ncellsD; ++i)
+    for (int k = 1; k <= g.ncface(i); ++k) geo_def.zbk(k, i) = -3.0f;
+  // One face with its bed above the water: the depth there is the minimum depth.
+  const int c = test_cell(3, 3);
+  geo_def.zbk(2, c) = 1.0f;
+  flow_grad_interp();
+  int inner = 0;
+  for (int i = 1; i <= g.ncells; ++i) {
+    EXPECT_TRUE(test_close(fd.dpx(i), fd.grav * a, 0, 2e-4)) << i;
+    EXPECT_TRUE(test_close(fd.dpy(i), fd.grav * b, 0, 2e-4)) << i;
+    for (int k = 1; k <= g.ncface(i); ++k) EXPECT_GE(fd.hk(k, i), fd.hmin);
+    ++inner;
+  }
+  EXPECT_EQ(inner, 30);
+  EXPECT_EQ(fd.hk(2, c), fd.hmin);
+  // A face to a dry cell takes the wet cell's pressure.
+  fd.iwet(c) = 0;
+  flow_grad_interp();
+  EXPECT_EQ(fd.pk(4, c), fd.p(test_cell(2, 3)));
+}
+
+TEST_F(test_flow_imp_utils, volume_residual) {
+  test_grid(3, 3);
+  test_walls();
+  test_alloc();
+  const geo_def_t& g = geo_def;
+  flow_def_t& fd = flow_def;
+  array1<float> vr("vr");
+  vr.allocate(g.ncellsD);
+  vr.fill(7.0f);
+  fd.h.fill(1.0f);
+  fd.h1.fill(1.0f);
+  flow_volres(vr);
+  for (int i = 1; i <= g.ncells; ++i) EXPECT_EQ(vr(i), 0.0f) << i;
+  EXPECT_EQ(vr(g.ncellsD), 7.0f);  // ghost entries untouched
+  // Rain only, two-level scheme: the depth rose by the rain of the step.
+  met_def.rainevap = true;
+  met_def.rain = 0.036f;  // m/hr
+  zefrin_def.ramp = 1.0f;
+  zefrin_def.dtime = 60.0f;
+  for (int i = 1; i <= g.ncells; ++i) fd.h(i) = 1.0f + 0.036f * 60.0f / 3600.0f;
+  flow_volres(vr);
+  for (int i = 1; i <= g.ncells; ++i) EXPECT_TRUE(test_close(vr(i), 0.0, 1e-5)) << i;
+  // An outflow of 0.01 m^3/s through one face and no change of depth.
+  met_def.rainevap = false;
+  fd.h.fill(1.0f);
+  fd.flux(2, 5) = 0.01f;
+  flow_volres(vr);
+  EXPECT_FLOAT_EQ(vr(5), 0.6f);
+  // Three-level scheme: the three depths with the scheme's weights.
+  fd.flux(2, 5) = 0.0f;
+  fd.ntsch = 2;
+  fd.ctsch = 1.5f;
+  fd.ctsch1 = 2.0f;
+  fd.ctsch2 = 0.5f;
+  fd.h2.allocate(g.ncellsD);
+  fd.h(5) = 1.1f;
+  fd.h1(5) = 1.0f;
+  fd.h2(5) = 0.95f;
+  flow_volres(vr);
+  EXPECT_TRUE(test_close(vr(5), (1.5 * 1.1 - 2.0 + 0.5 * 0.95) * 100.0, 1e-4));
+}
+
+TEST_F(test_flow_imp_utils, check_variables_reports_every_nan_and_flags_failure) {
+  test_grid(2, 2);
+  test_walls();
+  test_alloc();
+  fric_def.cfrict.allocate(geo_def.ncellsD);
+  solv_def.solstat = solstat_converged;
+  testing::internal::CaptureStdout();
+  check_variables(4);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(solv_def.solstat, solstat_ok);
+
+  flow_def.su(3) = std::nanf("");
+  flow_def.sp(3) = std::nanf("");
+  testing::internal::CaptureStdout();
+  check_variables(4);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(solv_def.solstat, solstat_failed);
+  EXPECT_NE(out.find(" su(i)=NaN\n"), std::string::npos);
+  EXPECT_NE(out.find(" sp(i)=NaN\n"), std::string::npos);
+  const std::string log = test_take_log();
+  std::size_t n = 0;
+  for (std::size_t p = log.find("ERROR in solving the sediment transport equation"); p != std::string::npos;
+       p = log.find("ERROR in solving the sediment transport equation", p + 1))
+    ++n;
+  EXPECT_EQ(n, 2u);
+  EXPECT_EQ(log.find("su(i)=NaN"), std::string::npos);  // those lines go to the console only
+}
+
+TEST_F(test_flow_imp_utils, cell_dump_of_a_cartesian_and_a_mesh_cell) {
+  test_grid(3, 2);
+  test_walls();
+  test_alloc();
+  fric_def.cfrict.allocate(geo_def.ncellsD);
+  fric_def.uelwc.allocate(geo_def.ncellsD);
+  flow_def_t& fd = flow_def;
+  const int c = test_cell(2, 1);
+  fd.iter = 3;
+  fd.u(c) = 0.25f;
+  fd.h(c) = 1.5f;
+  fd.p(c) = 0.5f * fd.grav;
+  fd.flux(1, c) = -0.125f;
+  fd.su(c) = std::nanf("");
+  fric_def.cfrict(c) = 0.0025f;
+  fd.vis(c) = 0.01f;
+  zefrin_def.noptset = 2;  // flow only: the dump ends after the flow section
+  testing::internal::CaptureStdout();
+  diag_lib::diag_print_var(c, 2);
+  const std::string console = testing::internal::GetCapturedStdout();
+  const std::string log = test_take_log();
+  EXPECT_EQ(console, log);
+  EXPECT_EQ(log, test_golden("dump_cartesian.txt"));
+  // Any grid but a Cartesian one: local coordinates and no index line; no equation line for index 9. With
+  // waves acting on the flow the wave section follows.
+  geo_def.igridtype = 2;
+  zefrin_def.noptset = 4;
+  wave_flowgrid_def.Whgt.allocate(geo_def.ncellsD);
+  wave_flowgrid_def.Whgt(c) = 0.75f;
+  testing::internal::CaptureStdout();
+  diag_lib::diag_print_var(c, 9);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(test_take_log(), test_golden("dump_mesh.txt"));
+}
+
+}  // namespace
+}  // namespace zefrin
