@@ -109,11 +109,15 @@ void flow_rainevap() {
   const geo_def_t& g = geo_def;
   met_def_t& m = met_def;
   const float dt = zefrin_def.dtime;
-  m.raintime += dt;
-  if (m.raintime >= 3600.0f) {
-    m.raintime = 0.0f;
-    float r = m.rain, e = m.evap;
-    if (list_read(m.raincurve, r, e) == io_ok) {
+  m.rainevaptime += dt;
+  if (m.rainevaptime >= 3600.0f) {
+    m.rainevaptime = 0.0f;
+    if (m.rainevap_open) {
+      float r = m.rain, e = m.evap;
+      const int status = list_read(m.rainevapunit, r, e);
+      // A file that ends before the run must not leave its last rates acting unseen.
+      if (status == io_end) diag_lib::diag_print_error("Rain/evaporation file ended: " + m.rainevapfile);
+      if (status != io_ok) diag_lib::diag_print_error("Problem reading rain/evaporation file: " + m.rainevapfile);
       m.rain = r;
       m.evap = e;
     }

@@ -2,11 +2,12 @@
 // components' own data blocks carry them (the roller's rol_def, the temperature model's heat_def, the
 // sediment model's sed_def, the wave coupling's wave_flowgrid_def). Each holds only what the flow model
 // needs, with the values of a run in which the component does nothing. The boundaries' all-strings list
-// and wall faces live in their own block, included here for the flow routines that read them.
+// and wall faces live in their own block, and the meteorological block is the component's own; both are
+// included here for the flow routines that read them.
 #pragma once
 
 #include "boundaries/bnd_def.h"
-#include "input/card_file.h"
+#include "meteorological/met_def.h"
 #include "utilities/arrays.h"
 
 namespace zefrin {
@@ -14,6 +15,9 @@ namespace zefrin {
 // Roller switch set by the flow cards (to become part of ROL_DEF).
 struct rol_def_t {
   bool roller_mass_flux = false;
+  float roller_eff_coef = 0.0f;   // share of the breaking dissipation that goes through the roller
+  float roller_diss_coef = 0.0f;  // roller dissipation coefficient
+  array1<float> Eroller{"rol_def.Eroller"};  // (ncellsD) roller energy; unallocated without the roller
 };
 
 inline rol_def_t rol_def;
@@ -35,6 +39,10 @@ struct sed_def_t {
   float rhosed = 2650.0f;      // kg/m^3
   array1<float> d50{"sed_def.d50"};  // (ncellsD) m
   array1<float> d90{"sed_def.d90"};  // (ncellsD) m
+  int nsed = 0;                            // number of size classes
+  array1<float> wsfall{"sed_def.wsfall"};  // (nsed) fall velocity, m/s
+  array2<float> Crefk{"sed_def.Crefk"};    // (ncellsD, nsed) near-bed reference concentration
+  array2<float> epsvk{"sed_def.epsvk"};    // (ncellsD, nsed) vertical mixing coefficient, m^2/s
 };
 
 inline sed_def_t sed_def;
@@ -56,17 +64,6 @@ struct wave_flowgrid_def_t {
 };
 
 inline wave_flowgrid_def_t wave_flowgrid_def;
-
-// Rain and evaporation (to become part of MET_DEF): off.
-struct met_def_t {
-  bool rainevap = false;
-  float rain = 0.0f;  // m/hr
-  float evap = 0.0f;  // m/hr
-  card_file raincurve;         // rain and evaporation rates, one pair per hour
-  float raintime = 0.0f;       // s since the last pair was read
-};
-
-inline met_def_t met_def;
 
 // True when waves act on the flow (coupling modes 3 to 5) and their fields exist.
 bool waves_on_flow_grid();

@@ -29,6 +29,11 @@ void flow_cleanup();
 // with a dry side.
 void flow_wetdry(int mode);
 
+// The older variant of flow_wetdry(0): open-boundary ghost cells follow their cells, and only faces whose
+// wet state changed since the previous time level are set (a dried face to no flux and viscosity, a wetted
+// one to the values interpolated from its cells). No routine of a run calls it.
+void flow_wetdry0();
+
 // Dries every wet cell that no path of wet cells joins to an open boundary string.
 void flow_pond();
 

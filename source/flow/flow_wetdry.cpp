@@ -8,12 +8,13 @@
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "flow/flow_state.h"
+#include "flow/flow_wetdry_steps.h"
 #include "geospatial/geo_def.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 
-namespace {
+namespace wetdry_steps {
 
 // Side pairs (near side, far side) of the two-cell channel rule: north-south, south-north, east-west,
 // west-east.
@@ -163,7 +164,9 @@ void start_newly_wetted() {
   }
 }
 
-}  // namespace
+}  // namespace wetdry_steps
+
+using namespace wetdry_steps;
 
 void flow_wetdry(int mode) {
   const geo_def_t& g = geo_def;

@@ -7,6 +7,7 @@
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_def.h"
 #include "main/zefrin_def.h"
+#include "quasi3d/q3d_def.h"
 #include "solvers/solv_def.h"
 #include "steering/steering_def.h"
 #include "utilities/diag_def.h"
@@ -31,6 +32,7 @@ void reset_all_blocks() {
   sed_def = sed_def_t{};
   wave_flowgrid_def = wave_flowgrid_def_t{};
   met_def = met_def_t{};
+  q3d_def = q3d_def_t{};
 }
 
 }  // namespace zefrin

@@ -10,6 +10,7 @@
 #include "geospatial/geospatial.h"
 #include "input/diag_cards.h"
 #include "interpolation/interpolation.h"
+#include "meteorological/meteorological.h"
 #include "solvers/solv_lib.h"
 #include "stacking/prestart.h"
 #include "stacking/zefrin_print.h"
@@ -27,6 +28,7 @@ const std::vector<setup_step>& default_steps() {
       {"FLOW_DEFAULT", flow_default},
       {"SOLV_DEFAULT", solv_default},
       {"FRIC_DEFAULT", fric_default},
+      {"MET_DEFAULT", met_default},
       {"DER_DEFAULT", der_default},
       {"DIAG_DEFAULT", diag_lib::diag_default},
   };
@@ -39,6 +41,7 @@ const std::vector<card_step>& card_steps() {
       {"GEO_CARDS", geo_cards},
       {"FLOW_CARDS", flow_cards},
       {"FRIC_CARDS", fric_cards},
+      {"MET_CARDS", met_cards},
       {"DIAG_CARDS", diag_lib::diag_cards},
       {"DER_CARDS", der_cards},
   };
@@ -54,6 +57,7 @@ const std::vector<setup_step>& init_steps() {
       {"INTERP_INIT", interp_init},
       {"DER_INIT", der_init},
       {"FRIC_INIT", fric_init},
+      {"MET_INIT", met_init},
   };
   return steps;
 }
@@ -65,6 +69,7 @@ const std::vector<setup_step>& print_steps() {
       {"GEO_PRINT", geo_print_step},
       {"FLOW_PRINT", flow_print},
       {"FRIC_PRINT", fric_print},
+      {"MET_PRINT", met_print},
   };
   return steps;
 }

@@ -1,0 +1,129 @@
+// The older wetting and drying: the same steps as flow_wetdry(0), except that the open-boundary ghost cells
+// follow their cells, and that only faces whose wet state changed since the previous time level are
+// touched: a face that dried loses its flux and face viscosity, a face that became wet starts with the flux
+// and viscosity interpolated from its two cells. No routine of a run calls it.
+#include <algorithm>
+#include <utility>
+
+#include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
+#include "flow/flow_state.h"
+#include "flow/flow_wetdry_steps.h"
+#include "geospatial/geo_def.h"
+#include "interpolation/interp_def.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+void flow_wetdry0() {
+  const geo_def_t& g = geo_def;
+  flow_def_t& fd = flow_def;
+  const int nc = g.ncells;
+  const int nd = g.ncellsD;
+
+  // Depth test over every cell, ghost cells included.
+  {
+    const auto p = std::as_const(fd.p).view();
+    const auto zb = std::as_const(g.zb).view();
+    const auto h = fd.h.view();
+    const auto iwet = fd.iwet.view();
+    const float gravinv = fd.gravinv;
+    const float hdry = fd.hdry;
+    const float hmin = fd.hmin;
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nd; ++i) {
+      float hi = p(i) * gravinv - zb(i);
+      if (hi < hdry) {
+        iwet(i) = 0;
+        hi = std::max(hi, hmin);
+      } else {
+        iwet(i) = 1;
+      }
+      h(i) = hi;
+    }
+  }
+
+  // Closed-boundary ghost cells are dry; open-boundary ghost cells take the state of their cell.
+  const bnd_def_t& b = bnd_def;
+  for (int w = 1; w <= b.nwall; ++w) fd.iwet(g.cell2cell(b.wallface(w), b.wallcell(w))) = 0;
+  for (int s = 1; s <= b.nbndstr; ++s) {
+    const bndstr_type& str = b.bndstr(s);
+    for (int j = 1; j <= str.ncells; ++j) {
+      const int c = str.cells(j);
+      const int gh = g.cell2cell(str.faces(j), c);
+      if (gh >= 1) fd.iwet(gh) = fd.iwet(c);
+    }
+  }
+
+  // Channel rules and ponded water, as in flow_wetdry().
+  if (fd.narrowchan)
+    wetdry_steps::dry_isolated_cells();
+  else
+    wetdry_steps::dry_narrow_channels();
+  if (!fd.ponding) flow_pond();
+
+  // Wet cells at the wet/dry edge (Cartesian and telescoping grids).
+  if (g.npolycells == 0) {
+    const auto ncface = std::as_const(g.ncface).view();
+    const auto cell2cell = std::as_const(g.cell2cell).view();
+    const auto iwet = std::as_const(fd.iwet).view();
+    const auto iwetedge = fd.iwetedge.view();
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      int ndry = 0;
+      for (int k = 1; k <= ncface(i); ++k) {
+        const int nb = cell2cell(k, i);
+        if (nb >= 1 && iwet(nb) == 0) ++ndry;
+      }
+      iwetedge(i) = (iwet(i) == 1 && ncface(i) >= 1 && ndry >= 2) ? 1 : 0;
+    }
+  }
+
+  wetdry_steps::start_newly_wetted();
+  if (fd.mturb == 4) distance2wall(fd.diswall);
+
+  // Faces whose wet state changed. Each face is visited once, from the cell that owns it, which writes
+  // both sides; the new cell velocities and viscosities above are final by now.
+  {
+    const auto nxyface = std::as_const(g.nxyface).view();
+    const auto kxyface = std::as_const(g.kxyface).view();
+    const auto cell2cell = std::as_const(g.cell2cell).view();
+    const auto face2face = std::as_const(g.face2face).view();
+    const auto ds = std::as_const(g.ds).view();
+    const auto fnx = std::as_const(g.fnx).view();
+    const auto fny = std::as_const(g.fny).view();
+    const auto wface = std::as_const(interp_def.wface).view();
+    const auto hk = std::as_const(fd.hk).view();
+    const auto iwet = std::as_const(fd.iwet).view();
+    const auto iwet1 = std::as_const(fd.iwet1).view();
+    const auto u = std::as_const(fd.u).view();
+    const auto v = std::as_const(fd.v).view();
+    const auto vis = std::as_const(fd.vis).view();
+    const auto flux = fd.flux.view();
+    const auto visk = fd.visk.view();
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      for (int j = 1; j <= nxyface(i); ++j) {
+        const int k = kxyface(j, i);
+        const int nb = cell2cell(k, i);
+        const int now = iwet(i) * iwet(nb);
+        if (now == iwet1(i) * iwet1(nb)) continue;
+        if (now == 0) {
+          flux(k, i) = 0.0f;
+          visk(k, i) = 0.0f;
+        } else {
+          const float w = wface(k, i);
+          const float unb = fnx(k, i) * u(nb) + fny(k, i) * v(nb);
+          const float ui = fnx(k, i) * u(i) + fny(k, i) * v(i);
+          flux(k, i) = ds(k, i) * hk(k, i) * (w * unb + (1.0f - w) * ui);
+          visk(k, i) = w * vis(nb) + (1.0f - w) * vis(i);
+        }
+        const int kk = face2face(k, i);
+        flux(kk, nb) = -flux(k, i);
+        visk(kk, nb) = visk(k, i);
+      }
+    }
+  }
+}
+
+}  // namespace zefrin

@@ -1,0 +1,146 @@
+// Spatially uniform wind and pressure curves.
+#include <cmath>
+#include <string>
+
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "input/in_lib.h"
+#include "interpolation/dataset_readers.h"
+#include "interpolation/plagr_lib.h"
+#include "main/zefrin_def.h"
+#include "meteorological/met_def.h"
+#include "meteorological/met_lib.h"
+#include "meteorological/met_lib_read.h"
+#include "meteorological/meteorological.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+
+namespace zefrin {
+
+namespace {
+
+constexpr float deg2rad = 0.017453292f;
+
+// Names written without a folder are read from the control file's folder; the names themselves stay as
+// written for the summary.
+std::string in_control_folder(const std::string& name) {
+  if (filepath(name).empty() && !zefrin_def.flowpath.empty()) return zefrin_def.flowpath + name;
+  return name;
+}
+
+std::string curve_ext(const std::string& name) {
+  std::string ext = fileext(name);
+  lowercase(ext);
+  return ext.starts_with("h5") ? std::string("h5") : ext.substr(0, 3);
+}
+
+// Times of a ".tsd" file (seconds after its reference day) in hours from the start.
+void tsd_hours(int n, float reftime, array1<float>& times) {
+  for (int i = 1; i <= n; ++i) times(i) = times(i) / 3600.0f + (reftime - zefrin_def.jdstart) * 24.0f;
+}
+
+// Linear interpolation of a curve at the current time, holding the end values outside it.
+float curve_value(int n, const array1<float>& times, const array1<float>& values, int& istart) {
+  float coef[3] = {0.0f, 0.0f, 0.0f};
+  int nd = -1;
+  plagr_lib::plagr_fit(n, times.data(), zefrin_def.timehrs, 3, coef, 1, nd, istart);
+  return plagr_lib::plagr_eval(n, values.data(), 3, coef, nd, istart);
+}
+
+}  // namespace
+
+void windcurve_init() {
+  auto& m = met_def;
+  const auto& z = zefrin_def;
+  const std::string ext = curve_ext(m.windfile);
+  if (ext == "h5") {
+    in_lib::read_dataseth5(m.windfile, m.windpath, "Times", m.nwindcurve, m.windcurvetime);
+    in_lib::read_dataseth5(m.windfile, m.windpath, "Magnitude", m.nwindcurve, m.windcurvex);
+    in_lib::read_dataseth5(m.windfile, m.windpath, "Direction", m.nwindcurve, m.windcurvey);
+  } else if (ext == "txt") {
+    std::string name = m.windfile;
+    name.erase(0, name.find_first_not_of(' '));
+    const std::string base = name.substr(filepath(name).size());
+    const std::string station = base.substr(0, base.find('h'));
+    met_lib::read_stdmetfile(station, m.windpath, z.jdstart, z.jdstart + z.tdurhrs / 24.0f, m.nwindcurve,
+                             m.windcurvetime, m.windcurvex, m.windcurvey);
+  } else if (ext == "tsd") {
+    std::string name, units;
+    int nvals = 0;
+    float reftime = 0.0f;
+    array2<float> values;
+    in_lib::read_tsd(in_control_folder(m.windfile), name, units, nvals, m.nwindcurve, reftime, m.windcurvetime, values);
+    if (nvals < 2) diag_lib::diag_print_error("Wind curve needs speed and direction columns: " + m.windfile);
+    tsd_hours(m.nwindcurve, reftime, m.windcurvetime);
+    m.windcurvex.allocate(m.nwindcurve);
+    m.windcurvey.allocate(m.nwindcurve);
+    for (int i = 1; i <= m.nwindcurve; ++i) {
+      m.windcurvex(i) = values(i, 1);
+      m.windcurvey(i) = values(i, 2);
+    }
+  } else if (ext == "xys") {
+    int n2 = 0;
+    in_lib::read_xys(in_control_folder(m.windfile), m.nwindcurve, m.windcurvetime, m.windcurvex);
+    in_lib::read_xys(in_control_folder(m.windpath), n2, m.windcurvetime, m.windcurvey);
+    if (n2 != m.nwindcurve)
+      diag_lib::diag_print_error("Time series length in wind speed and direction ", "  files do not match");
+  }
+  // A curve without points would leave the wind undefined for the whole run.
+  if (m.nwindcurve <= 0) diag_lib::diag_print_error("No wind curve data read from: " + m.windfile);
+
+  const float f = m.windfac * met_lib::wind_heightcorr(m.anemheight);
+  const float a0 = (geo_def.gridangle + 180.0f) * deg2rad;
+  for (int k = 1; k <= m.nwindcurve; ++k) {
+    const float theta = m.windcurvey(k) * deg2rad + a0;
+    const float s = m.windcurvex(k) * f;
+    m.windcurvex(k) = s * std::sin(theta);
+    m.windcurvey(k) = s * std::cos(theta);
+  }
+}
+
+void prescurve_init() {
+  auto& m = met_def;
+  const auto& z = zefrin_def;
+  std::string folder, base, ext;
+  fileparts(m.presfile, folder, base, ext);
+  if (folder.empty() && !z.flowpath.empty()) m.presfile = z.flowpath + m.presfile;
+  if (!file_exists(m.presfile))
+    diag_lib::diag_print_error("Could not find atmospheric pressure curve file: " + m.presfile);
+  const std::string e = curve_ext(m.presfile);
+  if (e == "tsd") {
+    std::string name, units;
+    int nvals = 0;
+    float reftime = 0.0f;
+    array2<float> values;
+    in_lib::read_tsd(m.presfile, name, units, nvals, m.nprescurve, reftime, m.prescurvetime, values);
+    tsd_hours(m.nprescurve, reftime, m.prescurvetime);
+    m.prescurveval.allocate(m.nprescurve);
+    for (int i = 1; i <= m.nprescurve; ++i) m.prescurveval(i) = values(i, 1);
+  } else if (e == "xys") {
+    in_lib::read_xys(m.presfile, m.nprescurve, m.prescurvetime, m.prescurveval);
+  } else {
+    diag_lib::diag_print_error("Invalid file format for pressure curve", m.presfile);
+  }
+}
+
+void windcurve_eval() {
+  auto& m = met_def;
+  m.windxcurve = curve_value(m.nwindcurve, m.windcurvetime, m.windcurvex, m.iwindcurve);
+  m.windycurve = curve_value(m.nwindcurve, m.windcurvetime, m.windcurvey, m.iwindcurve);
+  if (m.windlagrangian == 0) {
+    const float w = std::sqrt(m.windxcurve * m.windxcurve + m.windycurve * m.windycurve);
+    const float s = zefrin_def.ramp * met_lib::wind_drag_hsu(w) * m.rhoratio * w;
+    m.tauwindxcurve = s * m.windxcurve;
+    m.tauwindycurve = s * m.windycurve;
+  }
+}
+
+void prescurve_eval() {
+  auto& m = met_def;
+  m.prescurvecur = curve_value(m.nprescurve, m.prescurvetime, m.prescurveval, m.iprescurve);
+  // Inverse barometer: a pressure below ambient raises the water level.
+  m.prescurvedz = zefrin_def.ramp * (m.pressamb - m.prescurvecur) / (flow_def.rhow * flow_def.grav);
+  // The tidal and single water-level strings take prescurvedz once their records exist.
+}
+
+}  // namespace zefrin

@@ -1,0 +1,271 @@
+// Meteorological stations: the station block, set-up of series and weights, and the per-step wind.
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "geospatial/geo_def.h"
+#include "geospatial/geo_proj_conv.h"
+#include "geospatial/geospatial.h"
+#include "input/card_scalar.h"
+#include "input/card_values.h"
+#include "input/in_lib.h"
+#include "interpolation/dataset_readers.h"
+#include "interpolation/plagr_lib.h"
+#include "main/zefrin_def.h"
+#include "meteorological/met_def.h"
+#include "meteorological/met_lib.h"
+#include "meteorological/met_lib_read.h"
+#include "meteorological/meteorological.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "utilities/series_lib.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+namespace {
+
+constexpr int filename_len = 200;
+constexpr float deg2rad = 0.017453292f;
+
+// West longitudes are written positive in station lists; values of 180 and more are kept.
+float station_longitude(float lon) { return lon < 180.0f ? -lon : lon; }
+
+void set_geographic(projection_type& proj) {
+  proj.hsystem = 0;
+  proj.hunits = 4;
+}
+
+}  // namespace
+
+void metsta_block(card_file& ctl) {
+  auto& m = met_def;
+  array1<met_station_type> grown{"met_def.metsta"};
+  grown.allocate(m.nmetsta + 1);
+  for (int k = 1; k <= m.nmetsta; ++k) grown(k) = std::move(m.metsta(k));
+  m.metsta = std::move(grown);
+  m.nmetsta += 1;
+  met_station_type& s = m.metsta(m.nmetsta);
+
+  std::string line;
+  for (int n = 1; n <= 20; ++n) {
+    if (!ctl.read_line(line)) break;
+    if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
+    std::string kw;
+    list_read_text(line, text_item{kw, 37});
+    if (is_card(kw, {"NAME", "STATION_NAME"})) {
+      card_values(ctl, kw).word(s.name, 100);
+    } else if (is_card(kw, {"MET_FILE", "METEOROLOGICAL_FILE", "FILE", "WIND_DATASET", "WIND_DATA"})) {
+      card_values(ctl, kw).word(s.file, filename_len);
+      m.metstawind = s.windcards = true;
+    } else if (is_card(kw, {"WIND_PATH", "PATH"})) {
+      card_values(ctl, kw).word(s.path, filename_len);
+      m.metstawind = s.windcards = true;
+    } else if (is_card(kw, {"WIND_INPUT_CURVE", "WIND_CURVE"})) {
+      card_values(ctl, kw).word(s.file, filename_len).word(s.path, filename_len);
+      m.metstawind = s.windcards = true;
+    } else if (is_card(kw, {"WIND_SPEED_CURVE", "WIND_DIRECTION_CURVE"})) {
+      std::string name;
+      card_values(ctl, kw).word(name, filename_len);
+      std::string ext = fileext(name);
+      lowercase(ext);
+      if (ext.starts_with("h5"))
+        card_values(ctl, kw).word(s.file, filename_len).word(s.path, filename_len);
+      else
+        (kw == "WIND_SPEED_CURVE" ? s.file : s.path) = name;
+      m.metstawind = s.windcards = true;
+    } else if (kw == "PRESSURE_INPUT_CURVE") {
+      card_values(ctl, kw).word(s.file, filename_len).word(s.path, filename_len);
+      m.metstapres = s.prescards = true;
+    } else if (kw == "COORDINATES") {
+      card_values(ctl, kw).real(s.xsta).real(s.ysta);
+    } else if (kw == "LATITUDE_LONGITUDE") {
+      card_values(ctl, kw).real(s.lat).real(s.lon);
+      s.lon = station_longitude(s.lon);
+      set_geographic(m.windproj);
+    } else if (kw == "LATITUDE") {
+      card_values(ctl, kw).real(s.lat);
+      set_geographic(m.windproj);
+    } else if (kw == "LONGITUDE") {
+      card_values(ctl, kw).real(s.lon);
+      s.lon = station_longitude(s.lon);
+      set_geographic(m.windproj);
+    } else if (is_card(kw, {"WIND_FACTOR", "WIND_VELOCITY_FACTOR"})) {
+      card_values(ctl, kw).real(s.wfac);
+    } else if (kw == "ANEMOMETER_HEIGHT") {
+      int ierr = 0;
+      card_scalar(ctl, "m", "m", s.anem, ierr);
+    } else if (is_card(kw, {"TIME_SMOOTH_ITER", "SMOOTHING_ITERATIONS"})) {
+      card_values(ctl, kw).integer(s.nsmooth);
+    } else if (is_card(kw, {"TIME_SMOOTH_WIDTH", "SMOOTHING_WIDTH"})) {
+      card_values(ctl, kw).integer(s.wsmooth);
+      if (s.wsmooth % 2 != 0) s.wsmooth += 1;
+    } else if (kw == "POWER_PARAMETER") {
+      card_values(ctl, kw).real(s.power);
+      s.power = std::clamp(s.power, 1.0f, 5.0f);
+    } else if (is_card(kw, {"MET_STATION_END", "METEOROLOGICAL_STATION_END", "MET_STA_END", "END"})) {
+      break;
+    } else if (is_card(kw, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {
+      proj_horiz_block(ctl, m.windproj);
+    }
+  }
+}
+
+void metsta_init() {
+  auto& m = met_def;
+  const auto& g = geo_def;
+  const auto& z = zefrin_def;
+
+  // The evaluation yields wind only: a station named by a pressure curve alone would have nothing to give.
+  for (int k = 1; k <= m.nmetsta; ++k) {
+    const met_station_type& s = m.metsta(k);
+    if (s.prescards && !s.windcards)
+      diag_lib::diag_print_error("Met stations supply wind only: " + (s.name.empty() ? s.file : s.name));
+  }
+
+  // 1. Positions.
+  if (m.windproj.hsystem == 0) {
+    m.windproj.hdatum = g.gridproj.hdatum;
+    array1<float> lon{"metsta.lon"}, lat{"metsta.lat"};
+    lon.allocate(m.nmetsta);
+    lat.allocate(m.nmetsta);
+    for (int k = 1; k <= m.nmetsta; ++k) {
+      lon(k) = m.metsta(k).lon;
+      lat(k) = m.metsta(k).lat;
+    }
+    geo_lib::proj_horiz_conv(m.windproj, g.gridproj, m.nmetsta, lon, lat);
+    for (int k = 1; k <= m.nmetsta; ++k) {
+      m.metsta(k).xsta = lon(k);
+      m.metsta(k).ysta = lat(k);
+    }
+  }
+
+  const float f_dir0 = (g.gridangle + 180.0f) * deg2rad;
+  for (int k = 1; k <= m.nmetsta; ++k) {
+    met_station_type& s = m.metsta(k);
+    // 2. File check.
+    std::string folder, base, ext;
+    fileparts(s.file, folder, base, ext);
+    if (!base.empty()) {
+      if (folder.empty() && !z.flowpath.empty()) s.file = z.flowpath + s.file;
+      if (!file_exists(s.file)) diag_lib::diag_print_error("Could not Find Meteorological File: " + s.file);
+    }
+    // 3. Series.
+    if (ext.starts_with("h5")) {
+      int n = 0;
+      in_lib::read_dataseth5(s.file, s.path, "Times", s.ntimes, s.times);
+      in_lib::read_dataseth5(s.file, s.path, "Magnitude", n, s.wx);
+      in_lib::read_dataseth5(s.file, s.path, "Direction", n, s.wy);
+      s.ntimes = std::min({s.ntimes, s.wx.allocated() ? s.wx.size() : 0, s.wy.allocated() ? s.wy.size() : 0});
+    } else if (ext.empty()) {
+      s.file = s.name;
+      if (s.path.empty()) s.path = m.windpath;
+      met_lib::read_stdmetfile(s.file, s.path, z.jdstart, z.jdstart + z.tdurhrs / 24.0f, s.ntimes, s.times, s.wx,
+                               s.wy);
+    } else if (ext.starts_with("tsd")) {
+      std::string sname, units;
+      int nvals = 0;
+      float reftime = 0.0f;
+      array2<float> values;
+      in_lib::read_tsd(s.file, sname, units, nvals, s.ntimes, reftime, s.times, values);
+      if (nvals < 2)
+        diag_lib::diag_print_error("Met station time series needs speed and direction columns: " + s.file);
+      s.wx.allocate(s.ntimes);
+      s.wy.allocate(s.ntimes);
+      for (int i = 1; i <= s.ntimes; ++i) {
+        s.times(i) = s.times(i) / 3600.0f + 24.0f * (reftime - z.jdstart);
+        s.wx(i) = values(i, 1);
+        s.wy(i) = values(i, 2);
+      }
+    } else if (ext.starts_with("xys")) {
+      int n2 = 0;
+      if (filepath(s.path).empty() && !z.flowpath.empty()) s.path = z.flowpath + s.path;
+      in_lib::read_xys(s.file, s.ntimes, s.times, s.wx);
+      in_lib::read_xys(s.path, n2, s.times, s.wy);
+      if (n2 != s.ntimes)
+        diag_lib::diag_print_error("Time series length in wind speed and direction ", "  files do not match",
+                                   "  Station: " + s.name);
+    }
+    // 4. Missing values give calm records. 5. Components at 10 m in the grid frame.
+    const float fac = s.wfac * met_lib::wind_heightcorr(s.anem);
+    for (int i = 1; i <= s.ntimes; ++i) {
+      if (s.wx(i) < -90.0f || s.wy(i) < -900.0f) s.wx(i) = 0.0f;
+      const float theta = s.wy(i) * deg2rad + f_dir0;
+      const float e = s.wx(i) * fac;
+      s.wx(i) = e * std::sin(theta);
+      s.wy(i) = e * std::cos(theta);
+    }
+    // 6. Smoothing in time.
+    if (s.nsmooth > 0 && s.wsmooth > 1 && s.ntimes > 0) {
+      moving_average(s.nsmooth, s.wsmooth, s.ntimes, s.wx);
+      moving_average(s.nsmooth, s.wsmooth, s.ntimes, s.wy);
+    }
+  }
+
+  // 7. Inverse-distance weights. A station on a cell centre takes that cell's whole weight.
+  m.metstawgt.allocate(g.ncells, m.nmetsta);
+  for (int i = 1; i <= g.ncells; ++i) {
+    int exact = 0;
+    double sum = 0.0;
+    for (int j = 1; j <= m.nmetsta; ++j) {
+      const float dx = m.metsta(j).xsta - g.xglob(i);
+      const float dy = m.metsta(j).ysta - g.yglob(i);
+      const float d = std::sqrt(dx * dx + dy * dy);
+      if (d <= 0.0f) {
+        if (exact == 0) exact = j;
+        continue;
+      }
+      m.metstawgt(i, j) = std::pow(d, -m.metsta(j).power);
+      sum += static_cast<double>(m.metstawgt(i, j));
+    }
+    for (int j = 1; j <= m.nmetsta; ++j) {
+      if (exact != 0)
+        m.metstawgt(i, j) = j == exact ? 1.0f : 0.0f;
+      else
+        m.metstawgt(i, j) = static_cast<float>(static_cast<double>(m.metstawgt(i, j)) / sum);
+    }
+  }
+}
+
+void metsta_eval() {
+  auto& m = met_def;
+  const int ncells = geo_def.ncells;
+  const float ramp = zefrin_def.ramp;
+  for (int k = 1; k <= m.nmetsta; ++k) {
+    met_station_type& s = m.metsta(k);
+    float coef[3] = {0.0f, 0.0f, 0.0f};
+    int nd = -1;
+    if (s.ntimes > 0) plagr_lib::plagr_fit(s.ntimes, s.times.data(), zefrin_def.timehrs, 3, coef, 1, nd, s.itime);
+    if (nd < 0) {
+      s.wxcur = s.wycur = 0.0f;
+    } else {
+      s.wxcur = ramp * plagr_lib::plagr_eval(s.ntimes, s.wx.data(), 3, coef, nd, s.itime);
+      s.wycur = ramp * plagr_lib::plagr_eval(s.ntimes, s.wy.data(), 3, coef, nd, s.itime);
+    }
+  }
+  const int nsta = m.nmetsta;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= ncells; ++i) {
+    float wx = 0.0f, wy = 0.0f;
+    for (int j = 1; j <= nsta; ++j) {
+      wx += m.metstawgt(i, j) * m.metsta(j).wxcur;
+      wy += m.metstawgt(i, j) * m.metsta(j).wycur;
+    }
+    m.windx(i) = wx;
+    m.windy(i) = wy;
+  }
+  if (m.windlagrangian == 0) {
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= ncells; ++i) {
+      const float w = std::sqrt(m.windx(i) * m.windx(i) + m.windy(i) * m.windy(i));
+      const float d = m.rhoratio * met_lib::wind_drag_hsu(w) * w;
+      m.tauwindx(i) = d * m.windx(i);
+      m.tauwindy(i) = d * m.windy(i);
+    }
+  }
+}
+
+}  // namespace zefrin

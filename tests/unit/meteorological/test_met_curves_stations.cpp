@@ -1,0 +1,164 @@
+// Uniform curves, stations and the Lagrangian coefficient, from small series files.
+#include <cmath>
+
+#include "meteorological/met_lib.h"
+#include "test_met_fixture.h"
+#include "utilities/time_lib.h"
+
+namespace zefrin {
+namespace {
+
+class test_met_series : public test_met {
+ protected:
+  void SetUp() override {
+    test_met::SetUp();
+    test_grid(2, 2, 100.0f);
+    for (int i = 1; i <= geo_def.ncells; ++i)
+      if (geo_def.xglob(i) == 50.0f && geo_def.yglob(i) == 50.0f) c_ = i;
+    for (auto* a : {&flow_def.u, &flow_def.v, &flow_def.us, &flow_def.vs}) {
+      a->allocate(geo_def.ncellsD);
+      a->fill(0.0f);
+    }
+  }
+  void test_setup(const std::string& cards) {
+    met_default();
+    ASSERT_TRUE(test_cards(cards).empty());
+    met_init();
+  }
+  // An xy-series file of one point at time 0.
+  void test_xys(const std::string& name, float value) {
+    test_write(name, "XYS 1 1\n0.0 " + std::to_string(value) + "\n");
+  }
+  int c_ = 0;  // the cell centred at (50, 50)
+  static double test_hsu(double w) {
+    const double d = 0.4 / (14.56 - 2.0 * std::log(w));
+    return d * d;
+  }
+};
+
+TEST_F(test_met_series, wind_curve_components_and_stress) {
+  test_xys("speed.xys", 10.0f);
+  test_xys("dir.xys", 270.0f);
+  zefrin_def.ramp = 0.5f;
+  test_setup("WIND_SPEED_CURVE speed.xys\nWIND_DIRECTION_CURVE dir.xys\n");
+  const auto& m = met_def;
+  // From the west: toward +x.
+  EXPECT_TRUE(test_close(m.windxcurve, 10.0, 1e-5));
+  EXPECT_TRUE(test_close(m.windycurve, 0.0, 1e-5));
+  EXPECT_TRUE(test_close(m.tauwindxcurve, 0.5 * 0.0012 * test_hsu(10.0) * 100.0, 0.0, 1e-5));
+
+  // Measured at 2 m: raised to 10 m by the one-seventh law. Lagrangian: no uniform stress.
+  zefrin_def.ramp = 1.0f;
+  test_setup("WIND_SPEED_CURVE speed.xys\nWIND_DIRECTION_CURVE dir.xys\nANEMOMETER_HEIGHT 2\n"
+             "WIND_REFERENCE_FRAME LAGRANGIAN\n");
+  EXPECT_TRUE(test_close(m.windxcurve, 12.585, 0.0, 1e-4));
+  EXPECT_EQ(m.tauwindxcurve, 0.0f);
+  flow_def.u.fill(2.585f);  // the current takes part: relative wind 10 m/s
+  wind_lagrangian_update();
+  EXPECT_TRUE(test_close(m.tauwindcoef(c_), test_hsu(10.0) * 0.0012 * 10.0 * 1.0e4, 0.0, 1e-4));
+}
+
+TEST_F(test_met_series, pressure_curve_inverse_barometer) {
+  test_xys("p.xys", 100325.0f);
+  test_setup("PRESSURE_CURVE p.xys\n");
+  EXPECT_TRUE(test_close(met_def.prescurvedz, 0.09945, 5e-6));
+  EXPECT_TRUE(test_close(met_def.prescurvedz, 1000.0 / (1025.0 * 9.81), 0.0, 1e-5));
+
+  met_default();
+  test_cards("PRESSURE_CURVE p.xys\n");
+  met_def.presfile = "p.dat";
+  test_write("p.dat", "x");
+  EXPECT_THROW(met_init(), run_stopped);
+  EXPECT_NE(test_take_log().find("ERROR: Invalid file format for pressure curve"), std::string::npos);
+}
+
+// Inverse-distance weights with power 2 at 1000 m and 3000 m: 0.9 and 0.1.
+TEST_F(test_met_series, station_weights) {
+  test_xys("s.xys", 10.0f);
+  test_xys("west.xys", 270.0f);
+  test_xys("east.xys", 90.0f);
+  const std::string block =
+      "MET_STATION_BEGIN\n NAME A\n WIND_SPEED_CURVE s.xys\n WIND_DIRECTION_CURVE west.xys\n"
+      " COORDINATES 1050 50\n POWER_PARAMETER 2\nEND\n"
+      "MET_STATION_BEGIN\n NAME B\n WIND_SPEED_CURVE s.xys\n WIND_DIRECTION_CURVE east.xys\n"
+      " COORDINATES 50 3050\n POWER_PARAMETER 2\nEND\n";
+  test_setup(block);
+  const auto& m = met_def;
+  EXPECT_TRUE(test_close(m.metstawgt(c_, 1), 0.9, 1e-6));
+  EXPECT_TRUE(test_close(m.metstawgt(c_, 2), 0.1, 1e-6));
+  EXPECT_TRUE(test_close(m.windx(c_), 8.0, 1e-5));
+  EXPECT_TRUE(test_close(m.tauwindx(c_), 0.0012 * test_hsu(8.0) * 64.0, 0.0, 1e-4));
+
+  // A station on the cell centre takes the whole weight.
+  test_setup(block + "MET_STATION_BEGIN\n NAME C\n WIND_SPEED_CURVE s.xys\n WIND_DIRECTION_CURVE east.xys\n"
+                     " COORDINATES 50 50\nEND\n");
+  EXPECT_EQ(m.metstawgt(c_, 3), 1.0f);
+  EXPECT_EQ(m.metstawgt(c_, 1), 0.0f);
+  EXPECT_TRUE(test_close(m.windx(c_), -10.0, 1e-5));
+}
+
+// Yearly station files: records across New Year, missing values dropped, an hour's grace at both ends.
+TEST_F(test_met_series, standard_station_files) {
+  const std::string head = "#YY  MM DD hh mm WDIR WSPD GST  WVHT   DPD   APD MWD   PRES\n#yr  mo dy hr mn degT m/s\n";
+  auto rec = [](const char* date, float dir, float spd) {
+    char b[128];
+    std::snprintf(b, sizeof b, "%s %5.0f %5.1f 9.0 99.00 99.00 99.00 999 1013.0\n", date, static_cast<double>(dir),
+                  static_cast<double>(spd));
+    return std::string(b);
+  };
+  test_write("STNh2004.txt", head + rec("2004 12 31 22 30", 270, 5) + rec("2004 12 31 23 30", 270, 6) +
+                                 rec("2004 12 31 23 40", 999, 7));
+  test_write("STNh2005.txt", head + rec("2005 01 01 00 30", 270, 99) + rec("2005 01 01 01 00", 270, 8) +
+                                 rec("2005 01 01 02 30", 270, 9) + rec("2005 01 01 04 00", 270, 10));
+  time_lib::calendar2julian(2004, 12, 31, 23, 0, 0, zefrin_def.jdstart);
+  zefrin_def.tdurhrs = 3.0f;
+  test_setup("MET_STATION_BEGIN\n NAME STN\n PATH " + dir_.string() + "/\n COORDINATES 0 0\nEND\n");
+  const auto& s = met_def.metsta(1);
+  // 22:30 within the hour before the start, at 0; 23:40 and 00:30 missing; 02:30 within the hour after
+  // the end; 04:00 beyond it. A 4-byte day count resolves about 6 minutes.
+  ASSERT_EQ(s.ntimes, 4);
+  const float expected[] = {0.0f, 0.5f, 2.0f, 3.5f};
+  for (int k = 1; k <= 4; ++k) EXPECT_TRUE(test_close(s.times(k), expected[k - 1], 0.1)) << k;
+  EXPECT_TRUE(test_close(s.wx(3), 8.0, 1e-5));
+
+  // Ten-minute records over 64 days: more lines than a year has hours, every one kept.
+  std::string year = head;
+  int n = 0;
+  for (int day = 1; day <= 64; ++day)
+    for (int minute = 0; minute < 1440; minute += 10, ++n) {
+      char date[32];
+      std::snprintf(date, sizeof date, "2005 %02d %02d %02d %02d", day <= 31 ? 1 : (day <= 59 ? 2 : 3),
+                    day <= 31 ? day : (day <= 59 ? day - 31 : day - 59), minute / 60, minute % 60);
+      year += rec(date, 180, 4);
+    }
+  test_write("TENh2005.txt", year);
+  time_lib::calendar2julian(2005, 1, 1, 0, 0, 0, zefrin_def.jdstart);
+  zefrin_def.tdurhrs = 64.0f * 24.0f;
+  test_setup("MET_STATION_BEGIN\n NAME TEN\n PATH " + dir_.string() + "/\n COORDINATES 0 0\nEND\n");
+  ASSERT_EQ(met_def.metsta(1).ntimes, n);
+  EXPECT_TRUE(test_close(met_def.metsta(1).times(n), 64.0 * 24.0 - 1.0 / 6.0, 0.1));
+}
+
+}  // namespace
+}  // namespace zefrin
+
+namespace zefrin {
+namespace {
+
+// Hourly rain and evaporation: the header is passed over, each call takes the next hour, the end stops.
+TEST_F(test_met, rain_evaporation_file) {
+  test_write("rain.txt", "rain evap (m/hr)\n0.01 0.002\n0.03 0.0\n");
+  test_cards("RAIN_EVAP_INPUT_CURVE rain.txt\n");
+  met_init();
+  EXPECT_TRUE(met_def.rainevap_open);
+  EXPECT_FLOAT_EQ(met_def.rain, 0.01f);
+  EXPECT_FLOAT_EQ(met_def.evap, 0.002f);
+  rainevap_read_next();
+  EXPECT_FLOAT_EQ(met_def.rain, 0.03f);
+  EXPECT_FLOAT_EQ(met_def.evap, 0.0f);
+  EXPECT_THROW(rainevap_read_next(), run_stopped);
+  EXPECT_NE(test_take_log().find("ERROR: Rain/evaporation file ended: "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zefrin
