@@ -17,4 +17,11 @@ void copy2bnd(int& counter, int kind, int ncells, const array1<int>& cells, cons
 // by cell and then face. A string face that leads nowhere stops the run.
 void bnd_init_walls();
 
+// Momentum boundary treatment of an outer iteration: spu and spv from sp with side-wall friction toward
+// dry cells and walls (when on), and u = v = 0 rows for dry cells.
+void bound_uv();
+// Pressure-correction boundary treatment: the equation of every dry cell replaced by a weighted mean of
+// its neighbours' corrected pressures.
+void bound_pp();
+
 }  // namespace zefrin

@@ -178,6 +178,22 @@ struct flow_def_t : flow_settings_t {
 
   int iter = 0;               // outer iteration of the current flow step
 
+  // ---- Convergence test of the outer iterations (check_conv)
+  float prnorm = 0.0f;        // pressure-correction residual over its reference norm
+  float uvnorm = 0.0f;        // larger momentum residual over its reference norm
+  float prdrop = 0.0f;        // drops of the residuals since the last stagnation test
+  float uvdrop = 0.0f;
+
+  // ---- Extremes of the step over the wet active cells (flow_step_stat), with their cells
+  float pmaxstep = 0.0f;      // signed p of largest magnitude, m^2/s^2
+  float umaxstep = 0.0f;      // signed u, v of largest magnitude, m/s
+  float vmaxstep = 0.0f;
+  float crmaxstep = 0.0f;     // largest Courant number
+  int ipmaxstep = 1;
+  int iumaxstep = 1;
+  int ivmaxstep = 1;
+  int icrmaxstep = 1;
+
   // ---- Derived constants
   float betacor = 0.0f;       // beta-plane gradient of the Coriolis parameter, 1/(m s)
   float vishorarea = 0.0f;    // vishor^2 x mean cell area, for the eddy viscosity

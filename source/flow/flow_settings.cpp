@@ -18,6 +18,7 @@
 #include "solvers/solv_lib.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
 #include "utilities/time_lib.h"
 #include "utilities/zefrin_omp.h"
 
@@ -265,6 +266,9 @@ bool numerics_cards(card_file& f, const std::string& kw) {
     sd.relax(8) = read_real(f, kw, sd.relax(8));
   } else if (is_card(kw, {"VELOCITY_RELAXATION", "VELOCITY_RELAX", "VEL_RELAX"})) {
     sd.relax(2) = read_real(f, kw, sd.relax(2));
+    // The pressure coupling divides by the relaxation and by 1 minus it times the neighbour share.
+    if (!(sd.relax(2) > 0.0f && sd.relax(2) <= 1.0f))
+      diag_lib::diag_print_error(kw + " must lie above 0 and at most 1", "  Value given: " + ffmt::f(sd.relax(2), 0, 3));
     sd.relax(3) = sd.relax(2);
   } else if (is_card(kw, {"SUCCESSIVE_OVER_RELAXATION_CONSTANT", "SOR_CONSTANT"})) {
     fd.wsor = read_real(f, kw, fd.wsor);

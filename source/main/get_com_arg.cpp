@@ -13,6 +13,8 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/run_stopped.h"
+#include "waves/wave_def.h"
+#include "waves/wave_lib.h"
 
 namespace zefrin {
 

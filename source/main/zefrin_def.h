@@ -33,6 +33,9 @@ struct zefrin_def_t {
   std::string wavename;
   std::string mpfile;
 
+  // Cold start (no hot-start file read); the hot-start settings will own it.
+  bool coldstart = true;
+
   float input_version = 0.0f;  // "ZEFRIN_VERSION" of the control file; 0 when it has none
 
   // Clock and time step.

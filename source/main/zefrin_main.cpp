@@ -9,6 +9,9 @@
 #include "stacking/zefrin_print.h"
 #include "steering/steering_settings.h"
 #include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "waves/wave_def.h"
+#include "waves/wave_lib.h"
 
 namespace zefrin {
 
@@ -18,8 +21,19 @@ int zefrin_main(const std::vector<std::string>& args) {
   print_header();
 
   if (zefrin_def.noptset == 1) {
-    diag_lib::diag_print_error("The wave model alone cannot be run: ",
-                               "  this build has no spectral wave model yet");
+    // The wave model alone, on the simulation file named on the command line or at the prompt.
+    sim_start_print();
+    zefrin_def.dtsteer = 3.0f;
+    zefrin_def.timesec = 0.0f;
+    zefrin_def.coldstart = true;
+    wave_def.simname = rtrim_blanks(zefrin_def.wavepath) + zefrin_def.wavsimfile;
+    {
+      diag_lib::diag_log_hold log_open;
+      zefrin_wave();
+    }
+    sim_end_print();
+    // A spectrum input that ended inside a record has cut the run short.
+    return wave_def.spec_eof_in_record ? 1 : 0;
   }
   if (zefrin_def.ctlfile.empty()) {
     diag_lib::diag_print_error("no control file",
@@ -45,5 +59,6 @@ int zefrin_main(const std::vector<std::string>& args) {
   zefrin_flow();
   return 0;
 }
+
 
 }  // namespace zefrin

@@ -1,6 +1,7 @@
 // Restarted GMRES with a Krylov dimension of 3, right-preconditioned by ILUTP rebuilt at every call.
 // Y. Saad and M. H. Schultz (1986), SIAM J. Sci. Stat. Comput. 7(3), 856-869.
 #include <array>
+#include <chrono>
 #include <cmath>
 
 #include "solvers/krylov_common.h"
@@ -24,9 +25,11 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
   krylov_detail::ensure_csr();
   array1<float> z("pgmres.z");
   z.allocate(geo_def.ncellsD);  // ghost entries stay zero for the whole call
+  const auto t0 = std::chrono::steady_clock::now();
   coef2csr(acoef, ap);
   int status = 0;
   ilutp(n, status);
+  s.tfactor += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (nit < 1) return;
 
   const auto op = krylov_detail::make_operator(acoef, ap);

@@ -59,6 +59,9 @@ struct solv_def_t {
   // Reference norms of the convergence test; the flow initialisation sets elements 1-5 to 1e10.
   array1<float> rnorm0 =
       solv_def_detail::table<float>("solv_def.rnorm0", 1, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+  // Norms at the last stagnation test of the convergence test (elements 1-5 are copied).
+  array1<float> rnormold =
+      solv_def_detail::table<float>("solv_def.rnormold", 1, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
   // relax(1..5) are applied by solve(); relax(8) is the pressure-correction update's relaxation.
   array1<float> relax =
       solv_def_detail::table<float>("solv_def.relax", 1, {1.0f, 0.8f, 0.8f, 0.8f, 0.8f, 0.6f, 0.6f, 1.0f});
@@ -104,6 +107,10 @@ struct solv_def_t {
   // Kept for benchmarks and tests; the solvers themselves report nothing.
   int nitlast = 0;
   int nmatvec = 0;
+  // Seconds spent in solve() and, within it, in building the incomplete factorisation; accumulated over
+  // the run for benchmarks.
+  double tsolve = 0.0;
+  double tfactor = 0.0;
 };
 
 inline solv_def_t solv_def;

@@ -1,6 +1,7 @@
 // The solver entry point: under-relaxation, residual and norm of the assembled system, dispatch to the
 // matrix solver of the run; and the solver module's set-up.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -33,6 +34,11 @@ std::string rtrim(std::string s) {
 void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& sp, array1<float>& res,
            array1<float>& phi, int ieq) {
   auto& s = solv_def;
+  const auto t0 = std::chrono::steady_clock::now();
+  struct add_time {
+    std::chrono::steady_clock::time_point t0;
+    ~add_time() { solv_def.tsolve += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); }
+  } timer{t0};
   const int ncells = geo_def.ncells;
   const float r = s.relax(ieq);
   const float rinv = 1.0f / r;

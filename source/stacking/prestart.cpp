@@ -9,6 +9,7 @@
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
 #include "flow/flow_eddyvis.h"
+#include "flow/flow_imp.h"
 #include "flow/flow_imp_utils.h"
 #include "flow/flow_state.h"
 #include "friction/friction.h"
@@ -88,7 +89,8 @@ void start_values() {
   der_lib::der_grad_eval(der_def.gopall, 0, g.zb, g.dzbx, g.dzby);
   interp_lib::interp_scal_cell2face(g.zb, 0, g.zbk, g.dzbx, g.dzby);
   flow_grad_interp();
-  // The start fluxes of a cold start come in here with the flow step.
+  // Start fluxes from the start velocities (no initial-condition file supplies them yet).
+  flow_convflux();
   fric_eval();
   flow_eddyvis();
 }

@@ -12,6 +12,7 @@
 #include "steering/steering_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/watch_def.h"
+#include "waves/wave_def.h"
 
 namespace zefrin {
 
@@ -33,6 +34,7 @@ void reset_all_blocks() {
   wave_flowgrid_def = wave_flowgrid_def_t{};
   met_def = met_def_t{};
   q3d_def = q3d_def_t{};
+  wave_def = wave_def_t{};
 }
 
 }  // namespace zefrin

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flow/flow_def.h"
+#include "flow/flow_imp.h"
 #include "flow/flow_state.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
@@ -114,6 +115,7 @@ void zefrin_flow() {
   sim_start_print();
   while (zefrin_def.tdursec > zefrin_def.timesec) {
     timing();
+    flow_imp();
     flow_update();
   }
   sim_end_print();

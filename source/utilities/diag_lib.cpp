@@ -81,6 +81,13 @@ void diag_print_lines(const std::vector<std::string>& lines) { write_block(lines
 
 void diag_console_line(std::string_view line) { write_console({std::string(line)}); }
 
+void diag_log_lines(const std::vector<std::string>& lines) {
+  const bool was_open = diag_log_is_open();
+  if (!was_open) diag_log_open();
+  write_log(lines);
+  if (!was_open) diag_log_close();
+}
+
 diag_log_hold::diag_log_hold() {
   if (!diag_log_is_open()) {
     diag_log_open();

@@ -53,6 +53,8 @@ void diag_log_close();
 void diag_print_lines(const std::vector<std::string>& lines);
 // One line to the console only.
 void diag_console_line(std::string_view line);
+// Lines to the log only (opened for appending and closed again unless a writer holds it open).
+void diag_log_lines(const std::vector<std::string>& lines);
 
 // Holds the log open for appending from construction to destruction, unless it was open already (then it
 // leaves it as it is). An error stop in between closes it; the destructor then does nothing.

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -58,7 +60,11 @@ TEST_F(run_guard, an_error_stop_exits_with_status_one_without_waiting) {
 std::string test_example_run(const std::filesystem::path& d) {
   const std::string src = std::string(ZEFRIN_TEST_SOURCE_DIR) + "/examples/basin/";
   std::filesystem::copy_file(src + "basin.cart", d / "basin.cart");
-  std::filesystem::copy_file(src + "basin.zfcards", d / "basin.zfcards");
+  // One hour of the example is enough to see how the run starts and ends.
+  std::ifstream in(src + "basin.zfcards");
+  std::string cards((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  cards.replace(cards.find("48.0 hrs"), 8, "1.0 hrs");
+  std::ofstream(d / "basin.zfcards") << cards;
   return "cd '" + d.string() + "' && '" + test_zefrin() + "' basin.zfcards > console.txt 2>&1";
 }
 

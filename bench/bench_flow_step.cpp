@@ -1,0 +1,107 @@
+// The implicit flow step on a seiche in a closed square basin of 10^4, 10^5 and 10^6 cells, at 1 thread
+// and at all threads: cell-steps per second, outer iterations per step, and the time of a step split into
+// assembly (everything but the solves), building the incomplete factorisations, and the Krylov solves.
+//
+// Usage: bench_flow_step [largest side, default 1000] [steps per size, default 3]
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+
+#include "flow/flow_def.h"
+#include "flow/flow_eddyvis.h"
+#include "flow/flow_imp.h"
+#include "flow/flow_imp_utils.h"
+#include "flow/flow_state.h"
+#include "friction/friction.h"
+#include "geospatial/geo_def.h"
+#include "main/get_com_arg.h"
+#include "main/zefrin_def.h"
+#include "solvers/solv_def.h"
+#include "stacking/prestart.h"
+#include "stacking/reset_all_blocks.h"
+#include "stacking/zefrin_flow.h"
+#include "steering/steering_settings.h"
+#include "utilities/diag_def.h"
+#include "utilities/zefrin_omp.h"
+
+using namespace zefrin;
+
+namespace {
+
+// Square basin of n x n cells of 100 m, 10 m deep, written as a grid file with its control file.
+void bench_case(const std::filesystem::path& dir, int n, int threads) {
+  std::ofstream g(dir / "seiche.cart");
+  g << "GRID_TYPE REGULAR\nGRID_VERSION 1.0\nGRID_MODIFICATION_NUMBER 0\nGRID_ANGLE 0.0 'deg'\n"
+    << "GRID_ORIGIN_X 0.0 'm'\nGRID_ORIGIN_Y 0.0 'm'\nGRID_NUMBER_CELLS_X " << n << "\nGRID_NUMBER_CELLS_Y " << n
+    << "\nGRID_RESOLUTION_X 100.0 m\nGRID_RESOLUTION_Y 100.0 m\nGRID_DEPTHS_BEGIN\n";
+  for (long k = 0; k < static_cast<long>(n) * n; ++k) g << "10.0\n";
+  g << "GRID_DEPTHS_END\nGRID_ACTIVITY_BEGIN\n";
+  for (long k = 0; k < static_cast<long>(n) * n; ++k) g << "1\n";
+  g << "GRID_ACTIVITY_END\n";
+  g.close();
+  std::ofstream c(dir / "seiche.zfcards");
+  c << "GRID_FILE \"seiche.cart\"\nAVERAGE_LATITUDE 30.0\nHYDRO_TIMESTEP 60.0 sec\nDURATION_RUN 10.0 hrs\n"
+    << "DURATION_RAMP 0.0 hrs\nNUM_THREADS " << threads << "\nEND_PARAMETERS\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int largest = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const int nsteps = argc > 2 ? std::atoi(argv[2]) : 3;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zefrin_bench_flow_step";
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  // The step's console lines go nowhere; the table goes to standard error.
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
+  std::fprintf(stderr, "Seiche in a closed square basin (100 m cells, 10 m deep, 60 s steps), GMRES with ILUTP.\n");
+  std::fprintf(stderr, "%9s %7s %14s %10s %10s %10s %10s %10s\n", "cells", "threads", "cell-steps/s", "iters/step",
+               "s/step", "assembly", "factor", "krylov");
+  for (int n : {100, 316, 1000}) {
+    if (n > largest) break;
+    for (int threads : {1, processor_count()}) {
+      reset_all_blocks();
+      diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
+      bench_case(dir, n, threads);
+      steering_default();
+      get_com_arg({(dir / "seiche.zfcards").string()});
+      prestart();
+      flow_def_t& f = flow_def;
+      const geo_def_t& g = geo_def;
+      const float L = 100.0f * static_cast<float>(n);
+      for (int i = 1; i <= g.ncellsD; ++i) {
+        const float x = std::clamp(g.x(std::min(i, g.ncells)), 0.0f, L);
+        f.p(i) = f.grav * 0.05f * std::cos(std::numbers::pi_v<float> * x / L);
+        f.h(i) = f.p(i) * f.gravinv - g.zb(i);
+      }
+      flow_wetdry(0);
+      flow_grad_interp();
+      flow_convflux();
+      fric_eval();
+      flow_eddyvis();
+      flow_update();
+      solv_def.tsolve = solv_def.tfactor = 0.0;
+      long iters = 0;
+      const auto t0 = std::chrono::steady_clock::now();
+      for (int s = 1; s <= nsteps; ++s) {
+        timing();
+        flow_imp();
+        iters += std::min(f.iter, f.maxit);
+        flow_update();
+      }
+      const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      const double per = t / nsteps;
+      std::fprintf(stderr, "%9d %7d %14.0f %10.1f %10.3f %10.3f %10.3f %10.3f\n", g.ncells, threads,
+                   static_cast<double>(g.ncells) * nsteps / t, static_cast<double>(iters) / nsteps, per,
+                   (t - solv_def.tsolve) / nsteps, solv_def.tfactor / nsteps,
+                   (solv_def.tsolve - solv_def.tfactor) / nsteps);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,158 @@
+// The convergence test of the outer iterations and the debug check of the momentum systems.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "flow/flow_def.h"
+#include "flow/flow_imp.h"
+#include "geospatial/geo_def.h"
+#include "solvers/solv_def.h"
+#include "utilities/diag_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/fortran_format.h"
+
+namespace zefrin {
+
+namespace {
+
+// Debug line of a decision: the code, the iteration and the values the decision rests on.
+void conv_line(int code, int it, std::initializer_list<float> values) {
+  if (!diag_def.debug_mode) return;
+  std::string s = ffmt::i(code, 3) + " " + ffmt::i(it, 5);
+  for (float v : values) s += "   " + ffmt::es(v, 12, 5);
+  diag_lib::diag_print_message(s);
+}
+
+}  // namespace
+
+int check_conv() {
+  flow_def_t& fd = flow_def;
+  solv_def_t& sd = solv_def;
+  int& solstat = sd.solstat;
+  const int it = fd.iter;
+  const float r1 = sd.rnorm(1), r2 = sd.rnorm(2), r3 = sd.rnorm(3);
+  const float ruv = std::max(r2, r3);
+
+  if (it <= 2) {
+    for (int k = 1; k <= 3; ++k) sd.rnorm0(k) = std::max(sd.rnorm(k), 1.0e-15f);
+    for (int k = 1; k <= 5; ++k) sd.rnormold(k) = sd.rnorm0(k);
+  }
+  // A norm that is not a number is a failed iteration, whatever the tests below would make of it.
+  if (!std::isfinite(r1) || !std::isfinite(r2) || !std::isfinite(r3)) {
+    solstat = solstat_failed;
+    return 0;
+  }
+  if (std::max(r1, ruv) > 5.0f) {
+    solstat = solstat_failed;
+    return 0;
+  }
+  if (it <= 5) {
+    solstat = solstat_ok;
+    return 0;
+  }
+  if (diag_def.debug_mode && (std::max(r1, ruv) > 0.1f || std::fabs(fd.umaxstep) > fd.velmax ||
+                              std::fabs(fd.vmaxstep) > fd.velmax || std::fabs(fd.pmaxstep) > fd.pmax)) {
+    solstat = solstat_failed;
+    return 0;
+  }
+  fd.prnorm = r1 / sd.rnorm0(1);
+  fd.uvnorm = std::max(r2 / sd.rnorm0(2), r3 / sd.rnorm0(3));
+  const float prn = fd.prnorm, uvn = fd.uvnorm;
+  const int slow = fd.adaptdt ? solstat_slow : solstat_failed;
+
+  if ((prn >= 10.0f * fd.prnormmax || uvn >= 10.0f * fd.uvnormmax) && r1 > fd.prtarget) {
+    solstat = solstat_failed;
+    conv_line(2, it, {prn, uvn, r1});
+    return 2;
+  }
+  if (it == fd.maxit) {
+    if ((prn >= fd.prnormmax || uvn >= fd.uvnormmax) && r1 > fd.prmax) {
+      solstat = solstat_failed;
+      conv_line(4, it, {prn, uvn, r1});
+      return 4;
+    }
+    if ((prn >= fd.prnormmax / 5.0f || uvn >= fd.uvnormmax / 5.0f) && r1 > fd.prtarget) {
+      solstat = slow;
+      conv_line(12, it, {prn, uvn, r1});
+      return 12;
+    }
+  }
+  if (r1 <= fd.prmin && ruv <= fd.uvmin) {
+    solstat = solstat_converged;
+    conv_line(5, it, {r1, ruv});
+    return 5;
+  }
+  if (it == fd.maxit) {
+    if (r1 > fd.prmax || ruv > fd.uvmax) {
+      solstat = solstat_failed;
+      conv_line(8, it, {r1, ruv});
+      return 8;
+    }
+    if (r1 > fd.prtarget || ruv > fd.uvtarget) {
+      solstat = slow;
+      conv_line(13, it, {prn, uvn, r1, ruv});
+      return 13;
+    }
+  }
+  if (it <= fd.maxit / 2 || it % 2 == 1) {
+    solstat = solstat_ok;
+    return 0;
+  }
+  // Stagnation, every second iteration of the second half.
+  fd.uvdrop = std::max(sd.rnormold(2), sd.rnormold(3)) - ruv;
+  fd.prdrop = sd.rnormold(1) - r1;
+  if (fd.prdrop < 0.0f || fd.uvdrop < 0.0f) {
+    solstat = solstat_ok;
+    return 0;
+  }
+  if (fd.prdrop <= fd.prmin && fd.uvdrop <= fd.uvmin) {
+    solstat = solstat_converged;
+    conv_line(9, it, {fd.prdrop, fd.uvdrop, r1, ruv});
+    return 9;
+  }
+  solstat = solstat_ok;
+  for (int k = 1; k <= 5; ++k) sd.rnormold(k) = sd.rnorm(k);
+  return 0;
+}
+
+void check_momentum() {
+  const flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  int& solstat = solv_def.solstat;
+  solstat = solstat_ok;
+  auto source = [&](const char* name, int i, float value, const char* comp, int ieq) {
+    if (!std::isnan(value)) return;
+    diag_lib::diag_print_warning(std::string("Source term ") + name + "(" + std::to_string(i) + ") = NaN", comp);
+    diag_lib::diag_print_var(i, ieq);
+    solstat = solstat_failed;
+  };
+  for (int i = 1; i <= g.ncells; ++i) {
+    source("su", i, fd.su(i), "for U velocity component", 2);
+    source("sv", i, fd.sv(i), "for V velocity component", 3);
+    source("spu", i, fd.spu(i), "for U velocity component", 2);
+    source("spv", i, fd.spv(i), "for V velocity component", 3);
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      const std::string at = "(" + std::to_string(k) + "," + std::to_string(i) + ")";
+      if (std::isnan(fd.acoef(k, i))) {
+        diag_lib::diag_print_warning("Coefficient term acoef" + at + " = NaN", "for velocity fields");
+        diag_lib::diag_print_var(i, 2);
+        solstat = solstat_failed;
+      }
+      if (fd.iwet(i) * fd.iwet(g.cell2cell(k, i)) == 0) {
+        if (std::fabs(fd.flux(k, i)) > 1.0e-15f) {
+          diag_lib::diag_print_warning("Non-zero flux between at dry boundary");
+          diag_lib::diag_print_var(i, 2);
+          solstat = solstat_failed;
+        }
+        if (std::fabs(fd.acoef(k, i)) >= 1.0e-15f) {
+          diag_lib::diag_print_warning("Non-zero coefficient at dry boundary for velocity fields");
+          diag_lib::diag_print_var(i, 2);
+          solstat = solstat_failed;
+        }
+      }
+    }
+  }
+  // The debug dump of the solver fields is written here once the output component provides it.
+}
+
+}  // namespace zefrin

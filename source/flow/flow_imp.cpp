@@ -1,0 +1,231 @@
+// One implicit time step: the forcing of the new level, then outer iterations of momentum, pressure
+// correction and corrections until the convergence test decides, then the end-of-step work.
+#include <cmath>
+#include <string>
+
+#include "boundaries/boundaries.h"
+#include "derivatives/der_def.h"
+#include "derivatives/der_lib.h"
+#include "derivatives/derivatives.h"
+#include "flow/flow_def.h"
+#include "flow/flow_eddyvis.h"
+#include "flow/flow_imp.h"
+#include "flow/flow_imp_utils.h"
+#include "flow/flow_lib.h"
+#include "flow/flow_pending_blocks.h"
+#include "flow/flow_state.h"
+#include "friction/friction.h"
+#include "geospatial/geo_def.h"
+#include "input/card_file.h"
+#include "main/zefrin_def.h"
+#include "meteorological/met_def.h"
+#include "meteorological/meteorological.h"
+#include "schemes/comp_lib.h"
+#include "schemes/defcor.h"
+#include "solvers/solv_def.h"
+#include "solvers/solv_lib.h"
+#include "utilities/diag_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/fortran_format.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+namespace {
+
+std::string residual_line(int it) {
+  const solv_def_t& s = solv_def;
+  std::string l = " " + ffmt::i(it, 8);
+  for (int k = 1; k <= 3; ++k) l += "   " + ffmt::es(s.rnorm(k), 12, 4);
+  return l;
+}
+
+comp_lib::coef_function coefficient_function(int iadvsch) {
+  switch (iadvsch) {
+    case 0: return comp_lib::zerocoef;
+    case 2: return comp_lib::hybridcoef;
+    case 3: return comp_lib::powerlawcoef;
+    case 4: return comp_lib::exponentialcoef;
+    default: return comp_lib::upwindcoef;
+  }
+}
+
+// Deferred correction of the advection scheme, added to su and sv.
+void deferred_correction(int iadvsch) {
+  flow_def_t& fd = flow_def;
+  const bool simple = geo_def.nsimplecells >= geo_def.ncells;
+  comp_lib::nvd_function nvd = nullptr;
+  switch (iadvsch) {
+    case 6: nvd = comp_lib::gammadefcor; break;
+    case 7: nvd = comp_lib::cubistadefcor; break;
+    case 8: nvd = comp_lib::alvsmartdefcor; break;
+    case 9: nvd = comp_lib::hoabdefcor; break;
+    default: break;
+  }
+  if (iadvsch == 0) return;
+  if (iadvsch == 5) {
+    if (simple)
+      defcorhlpavec(fd.u, fd.v, fd.su, fd.sv);
+    else
+      defcorhlpagradvec(fd.u, fd.v, fd.dux, fd.duy, fd.dvx, fd.dvy, fd.su, fd.sv);
+  } else if (nvd != nullptr) {
+    if (simple)
+      defcorgammavec(nvd, fd.u, fd.v, fd.su, fd.sv);
+    else
+      defcorgammagradvec(nvd, fd.u, fd.v, fd.dux, fd.duy, fd.dvx, fd.dvy, fd.su, fd.sv);
+  } else if (!simple) {
+    defcorparagradvec(fd.dux, fd.duy, fd.dvx, fd.dvy, fd.su, fd.sv);
+  }
+}
+
+// Rain and evaporation on the water level after the iterations. The hourly record clock keeps its excess
+// over the hour, so the records keep pace with the model clock; evaporation stops at the drying depth of
+// a wet cell instead of lowering its level below the bed.
+void rain_evaporation() {
+  flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  met_def_t& m = met_def;
+  const float dt = zefrin_def.dtime;
+  m.rainevaptime += dt;
+  if (m.rainevaptime >= 3600.0f) {
+    m.rainevaptime -= 3600.0f;
+    rainevap_read_next();
+  }
+  const float ramp = zefrin_def.ramp;
+  const float dw = fd.grav * ramp * (m.rain - m.evap) * dt / 3600.0f;
+  const float dd = fd.grav * ramp * m.rain * dt / 3600.0f;
+  const float hmin = fd.hmin, grav = fd.grav, gravinv = fd.gravinv;
+  const int nd = g.ncellsD;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nd; ++i) {
+    if (fd.iwet(i) == 1) {
+      fd.p(i) += dw;
+      if (dw < 0.0f) fd.p(i) = std::max(fd.p(i), grav * (g.zb(i) + hmin));
+    } else {
+      fd.p(i) += dd;
+    }
+    fd.eta(i) = fd.p(i) * gravinv;
+    const float hnew = std::max(hmin, fd.eta(i) - g.zb(i));
+    const float r = fd.h(i) / hnew;
+    fd.u(i) *= r;
+    fd.v(i) *= r;
+    // The previous-level salinity is scaled by r here once the salinity component exists.
+    fd.h(i) = hnew;
+  }
+}
+
+// Report of a diverged iteration: residual line (console unless already shown, and the log), extremes.
+void report_divergence(const std::string& line, int it) {
+  if (it % flow_def.nprint != 0) diag_lib::diag_console_line(line);
+  diag_lib::diag_log_lines({line});
+  flow_step_stat(1);
+  // The debug dump of the solver fields is written here once the output component provides it.
+}
+
+[[noreturn]] void divergent() {
+  diag_lib::diag_print_error("Model is divergent", "  Please check model setup and restart run");
+}
+
+// One attempt at the step; false when it diverged with the adaptive time step on (the caller then
+// halves the step and tries again).
+bool flow_imp_attempt() {
+  flow_def_t& fd = flow_def;
+  solv_def_t& sd = solv_def;
+  const zefrin_def_t& z = zefrin_def;
+
+  // Boundary forcing is evaluated here once open boundaries exist.
+  flow_wetdry(0);
+  der_update();
+  // Wave quantities of the new level are evaluated here with the wave coupling.
+  met_eval();
+
+  diag_lib::diag_print_message(" ",
+                               "ntime=" + ffmt::i(z.ntime, 8) + ",  dt=" + ffmt::f(z.dtime, 8, 3) + ", time=" +
+                                   ffmt::es(z.timesec, 12, 5) + ", Active Cells=" +
+                                   ffmt::i(flow_lib::number_wet_cells(), 0),
+                               " Flow: iter    p_res          U_res          V_res");
+
+  flow_srcsnk_static();
+  const comp_lib::coef_function fn = coefficient_function(fd.iadvsch);
+
+  fd.iter = 1;
+  while (fd.iter <= fd.maxit) {
+    const int it = fd.iter;
+    if (met_def.windlagrangian == 1) wind_lagrangian_update();
+    coeffsourcesink_uv(fn);
+    deferred_correction(fd.iadvsch);
+    bound_uv();
+    if (diag_def.debug_mode) check_momentum();
+
+    solve(fd.acoef, fd.su, fd.spu, fd.rsu, fd.u, 2);
+    if (sd.solstat == solstat_failed) {
+      if (fd.adaptdt) return false;
+      report_divergence(residual_line(it), it);
+      divergent();
+    }
+    solve(fd.acoef, fd.sv, fd.spv, fd.rsv, fd.v, 3);
+    if (sd.solstat == solstat_failed) {
+      if (fd.adaptdt) return false;
+      report_divergence(residual_line(it), it);
+      divergent();
+    }
+
+    coefsourcesink_pp();
+    bound_pp();
+    if (diag_def.debug_mode) check_variables(1);
+
+    solve(fd.acoef, fd.su, fd.sp, fd.rsp, fd.pp, 1);
+    if (sd.solstat == solstat_failed) {
+      if (fd.adaptdt) return false;
+      report_divergence(residual_line(it), it);
+      divergent();
+    }
+    pvfc();
+
+    // Gradients and face values of the corrected iterate; the limited pressure gradient serves only the
+    // face values, the Green-Gauss one replaces it.
+    if (der_def.islopelim > 0) der_lib::slopelim(fd.p, der_def.islopelim, fd.dpx, fd.dpy);
+    flow_grad_interp();
+    fric_eval();
+    flow_eddyvis();
+    if (diag_def.debug_mode) flow_step_stat(0);
+
+    if (it == 2) diag_lib::diag_console_line(residual_line(1));
+    const std::string line = residual_line(it);
+    if (it % fd.nprint == 0) diag_lib::diag_console_line(line);
+
+    check_conv();
+    if (sd.solstat == solstat_failed) {
+      report_divergence(line, it);
+      if (fd.adaptdt) return false;
+      divergent();
+    }
+    if (sd.solstat == solstat_converged) {
+      if (it % fd.nprint != 0 && !diag_def.debug_mode) diag_lib::diag_console_line(line);
+      diag_lib::diag_log_lines({line});
+      break;
+    }
+    if (it == fd.maxit) {
+      if (it % fd.nprint != 0) diag_lib::diag_console_line(line);
+      diag_lib::diag_log_lines({line});
+    }
+    fd.iter += 1;
+  }
+
+  if (met_def.rainevap) rain_evaporation();
+  velface_eta();
+  fric_eval();
+  // The structures record their discharges here with that component.
+  flow_step_stat(1);
+  if (fd.watbal) flow_balance();
+  return true;
+}
+
+}  // namespace
+
+void flow_imp() {
+  // Each failed attempt halves the step; flow_recalculate stops the run when it becomes too small.
+  while (!flow_imp_attempt()) flow_recalculate();
+}
+
+}  // namespace zefrin

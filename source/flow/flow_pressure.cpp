@@ -1,0 +1,289 @@
+// The pressure-correction half of an outer iteration (SIMPLEC): the coupling coefficients and the
+// system of the correction pp, then the corrections of fluxes, velocities, pressure and depth.
+//
+// Face loops visit each face from the cell that owns it (kxyface) and write both of its entries, so no
+// entry is written by two threads; the neighbour's entry of a face is touched by no other iteration.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "boundaries/bnd_def.h"
+#include "derivatives/der_def.h"
+#include "derivatives/der_lib.h"
+#include "flow/flow_def.h"
+#include "flow/flow_imp.h"
+#include "geospatial/geo_def.h"
+#include "interpolation/interp_def.h"
+#include "solvers/solv_def.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+namespace {
+
+// Skewness sources of the pressure correction at telescoping joints and mesh cells (the gradients of pp
+// of the last correction), added to su with the factor 0.2.
+void skew_source() {
+  flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  const int nd = g.ncellsD;
+  array2<float> r("coefsourcesink_pp.r");
+  r.allocate(g.nmaxfaces, nd);
+  const auto iwet = std::as_const(fd.iwet).view();
+  const auto acoef = std::as_const(fd.acoef).view();
+  const auto dppx = std::as_const(fd.dppx).view();
+  const auto dppy = std::as_const(fd.dppy).view();
+  const auto c2c = std::as_const(g.cell2cell).view();
+  const auto f2f = std::as_const(g.face2face).view();
+  const auto rpx = std::as_const(g.rpx).view();
+  const auto rpy = std::as_const(g.rpy).view();
+  auto rr = r.view();
+  auto su = fd.su.view();
+
+  // One offset side per face: the joint cell's own offset first, else the neighbour's.
+  auto joint_face = [&](int v, int k, const decltype(rpy)& rp, const decltype(dppy)& dpp) {
+    const int a = c2c(k, v);
+    if (iwet(a) == 0) return;
+    const int k2 = f2f(k, v);
+    if (std::fabs(rp(k, v)) > 1.0e-6f) {
+      const float b = acoef(k, v) * rp(k, v) * dpp(v);
+      rr(k, v) = -b;
+      rr(k2, a) = b;
+    } else if (std::fabs(rp(k2, a)) > 1.0e-6f) {
+      const float b = acoef(k, v) * rp(k2, a) * dpp(a);
+      rr(k, v) = b;
+      rr(k2, a) = -b;
+    }
+  };
+  for (int n = 1; n <= g.njointcells; ++n) {
+    const int v = g.ijoint(n);
+    if (iwet(v) == 0) continue;
+    for (int j = 1; j <= g.nxface(v); ++j) joint_face(v, g.kxface(j, v), rpy, dppy);
+    for (int j = 1; j <= g.nyface(v); ++j) joint_face(v, g.kyface(j, v), rpx, dppx);
+  }
+  for (int i = 1; i <= g.npolycells; ++i) {
+    if (iwet(i) == 0) continue;
+    for (int j = 1; j <= g.nxyface(i); ++j) {
+      const int G = g.kxyface(j, i);
+      const int H = c2c(G, i);
+      if (iwet(H) == 0) continue;
+      const int I = f2f(G, i);
+      const float a = acoef(G, i) * ((rpx(I, H) * dppx(H) + rpy(I, H) * dppy(H)) -
+                                     (rpx(G, i) * dppx(i) + rpy(G, i) * dppy(i)));
+      rr(G, i) = a;
+      rr(I, H) = -a;
+    }
+  }
+  for (int n = 1; n <= g.njointcells; ++n) {
+    const int l = g.ijoint(n);
+    float s = 0.0f;
+    for (int k = 1; k <= g.ncface(l); ++k) s += rr(k, l);
+    su(l) += 0.2f * s;
+  }
+  for (int i = 1; i <= g.npolycells; ++i) {
+    float s = 0.0f;
+    for (int k = 1; k <= g.ncface(i); ++k) s += rr(k, i);
+    su(i) += 0.2f * s;
+  }
+}
+
+// Skewness terms of the fluxes after the correction, in full, at faces between active cells.
+void skew_flux() {
+  flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells;
+  const auto iwet = std::as_const(fd.iwet).view();
+  const auto acoef = std::as_const(fd.acoef).view();
+  const auto dppx = std::as_const(fd.dppx).view();
+  const auto dppy = std::as_const(fd.dppy).view();
+  const auto c2c = std::as_const(g.cell2cell).view();
+  const auto f2f = std::as_const(g.face2face).view();
+  const auto rpx = std::as_const(g.rpx).view();
+  const auto rpy = std::as_const(g.rpy).view();
+  auto flux = fd.flux.view();
+  auto joint_face = [&](int l, int m, const decltype(rpy)& rp, const decltype(dppy)& dpp) {
+    const int o = c2c(m, l);
+    if (o > nc || iwet(o) == 0) return;
+    const int a = f2f(m, l);
+    if (std::fabs(rp(m, l)) > 1.0e-6f)
+      flux(m, l) += acoef(m, l) * rp(m, l) * dpp(l);
+    else if (std::fabs(rp(a, o)) > 1.0e-6f)
+      flux(m, l) -= acoef(m, l) * rp(a, o) * dpp(o);
+    flux(a, o) = -flux(m, l);
+  };
+  for (int n = 1; n <= g.njointcells; ++n) {
+    const int l = g.ijoint(n);
+    if (iwet(l) == 0) continue;
+    for (int j = 1; j <= g.nxface(l); ++j) joint_face(l, g.kxface(j, l), rpy, dppy);
+    for (int j = 1; j <= g.nyface(l); ++j) joint_face(l, g.kyface(j, l), rpx, dppx);
+  }
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= g.npolycells; ++i) {
+    if (iwet(i) == 0) continue;
+    for (int j = 1; j <= g.nxyface(i); ++j) {
+      const int b = g.kxyface(j, i);
+      const int t = c2c(b, i);
+      if (t > nc || iwet(t) == 0) continue;
+      const int e = f2f(b, i);
+      flux(b, i) += acoef(b, i) * ((rpx(b, i) * dppx(i) + rpy(b, i) * dppy(i)) -
+                                   (rpx(e, t) * dppx(t) + rpy(e, t) * dppy(t)));
+      flux(e, t) = -flux(b, i);
+    }
+  }
+}
+
+}  // namespace
+
+void coefsourcesink_pp() {
+  flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells;
+  const float relax2 = solv_def.relax(2);
+  const auto ncface = std::as_const(g.ncface).view();
+  const auto nxyface = std::as_const(g.nxyface).view();
+  const auto kxyface = std::as_const(g.kxyface).view();
+  const auto c2c = std::as_const(g.cell2cell).view();
+  const auto f2f = std::as_const(g.face2face).view();
+  const auto areap = std::as_const(g.areap).view();
+  const auto ds = std::as_const(g.ds).view();
+  const auto dn = std::as_const(g.dn).view();
+  const auto wface = std::as_const(interp_def.wface).view();
+  const auto iwet = std::as_const(fd.iwet).view();
+  const auto u = std::as_const(fd.u).view();
+  const auto v = std::as_const(fd.v).view();
+  const auto h = std::as_const(fd.h).view();
+  const auto hk = std::as_const(fd.hk).view();
+  const auto p = std::as_const(fd.p).view();
+  const auto dpx = std::as_const(fd.dpx).view();
+  const auto dpy = std::as_const(fd.dpy).view();
+  const auto sp0p = std::as_const(fd.sp0p).view();
+  const auto su0p = std::as_const(fd.su0p).view();
+  auto acoef = fd.acoef.view();
+  auto sp = fd.sp.view();
+  auto su = fd.su.view();
+  auto dcoef = fd.dcoef.view();
+  auto dsumap = fd.dsumap.view();
+  auto uhat = fd.uhat.view();
+  auto vhat = fd.vhat.view();
+
+  ZEFRIN_OMP(omp parallel)
+  {
+    // Coupling coefficients from the momentum coefficients; the U relaxation serves both components.
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      float s = 0.0f;
+      for (int k = 1; k <= ncface(i); ++k) s += acoef(k, i);
+      const float ap = s - sp(i);
+      const float f = static_cast<float>(iwet(i)) * relax2 / std::max(ap, 1.0e-6f);
+      dcoef(i) = areap(i) * f;
+      dsumap(i) = s * f;
+      uhat(i) = static_cast<float>(iwet(i)) * (dcoef(i) * dpx(i) * h(i) + u(i));
+      vhat(i) = static_cast<float>(iwet(i)) * (dcoef(i) * dpy(i) * h(i) + v(i));
+    }
+    // Face coefficients of pp, symmetric.
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      for (int j = 1; j <= nxyface(i); ++j) {
+        const int k = kxyface(j, i);
+        const int nb = c2c(k, i);
+        float a;
+        if (iwet(i) * iwet(nb) == 0) {
+          a = 0.0f;
+        } else if (nb > nc) {
+          a = hk(k, i) * hk(k, i) * ds(k, i) * dcoef(i) / (1.0f - dsumap(i)) / dn(k, i);
+        } else {
+          const float w = wface(k, i);
+          const float df = w * dcoef(nb) + (1.0f - w) * dcoef(i);
+          const float sf = w * dsumap(nb) + (1.0f - w) * dsumap(i);
+          a = hk(k, i) * hk(k, i) * ds(k, i) * df / (1.0f - sf) / dn(k, i);
+        }
+        acoef(k, i) = a;
+        acoef(f2f(k, i), nb) = a;
+      }
+    }
+  }
+
+  if (fd.skewcor)
+    flow_imp_flux_skew();
+  else
+    flow_imp_flux_noskew();
+  // The boundary fluxes of flux strings, cross-shore strings and structures join here with those
+  // components.
+
+  // Minus the mass imbalance of the iterate; the three-level scheme weights the new level by ctsch in
+  // the source while the diagonal stays the plain time term.
+  const float theta = fd.ntsch == 1 ? 1.0f : fd.ctsch;
+  const auto flux = std::as_const(fd.flux).view();
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    sp(i) = sp0p(i);
+    float f = 0.0f;
+    for (int k = 1; k <= ncface(i); ++k) f += flux(k, i);
+    su(i) = su0p(i) - f + theta * p(i) * sp(i);
+  }
+
+  if (fd.skewcor && (g.njointcells > 0 || g.npolycells > 0)) skew_source();
+}
+
+void pvfc() {
+  flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  const bnd_def_t& b = bnd_def;
+  const int nc = g.ncells;
+  const int nd = g.ncellsD;
+  auto pp = fd.pp.view();
+
+  // Walls: zero-gradient correction behind the face.
+  for (int n = 1; n <= b.nwall; ++n) pp(g.cell2cell(b.wallface(n), b.wallcell(n))) = pp(b.wallcell(n));
+  // Flux and cross-shore strings copy their ghosts here with those components.
+
+  der_lib::der_grad_eval(der_def.gopwet, der_def.islopelim, fd.pp, fd.dppx, fd.dppy);
+
+  const auto nxyface = std::as_const(g.nxyface).view();
+  const auto kxyface = std::as_const(g.kxyface).view();
+  const auto c2c = std::as_const(g.cell2cell).view();
+  const auto f2f = std::as_const(g.face2face).view();
+  const auto zb = std::as_const(g.zb).view();
+  const auto iwet = std::as_const(fd.iwet).view();
+  const auto dcoef = std::as_const(fd.dcoef).view();
+  const auto dsumap = std::as_const(fd.dsumap).view();
+  const auto acoef = std::as_const(fd.acoef).view();
+  const auto dppx = std::as_const(fd.dppx).view();
+  const auto dppy = std::as_const(fd.dppy).view();
+  auto u = fd.u.view();
+  auto v = fd.v.view();
+  auto h = fd.h.view();
+  auto p = fd.p.view();
+  auto flux = fd.flux.view();
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    if (iwet(i) == 0) continue;
+    const float gi = h(i) * dcoef(i) / (1.0f - dsumap(i) + 1.0e-15f);
+    u(i) -= dppx(i) * gi;
+    v(i) -= dppy(i) * gi;
+    for (int j = 1; j <= nxyface(i); ++j) {
+      const int k = kxyface(j, i);
+      const int nb = c2c(k, i);
+      if (iwet(nb) == 0) continue;
+      flux(k, i) -= (pp(nb) - pp(i)) * acoef(k, i);
+      flux(f2f(k, i), nb) = -flux(k, i);
+    }
+  }
+
+  if (fd.skewcor && (g.njointcells > 0 || g.npolycells > 0)) skew_flux();
+
+  const float relax8 = solv_def.relax(8);
+  const float ppfac = fd.ppfac;
+  const float hmin = fd.hmin;
+  const float gravinv = fd.gravinv;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nd; ++i) {
+    p(i) += relax8 * pp(i);
+    pp(i) = ppfac * pp(i);
+    h(i) = std::max(hmin, p(i) * gravinv - zb(i));
+  }
+
+  for (int n = 1; n <= b.nwall; ++n) p(g.cell2cell(b.wallface(n), b.wallcell(n))) = p(b.wallcell(n));
+}
+
+}  // namespace zefrin

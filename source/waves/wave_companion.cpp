@@ -1,0 +1,408 @@
+// Set-up files beside the main inputs: the wind file probe, the cycle files of an external steering by
+// repeated runs ("wind1.dat", "wave1.dat", "nest1.dat"), the second spectrum file, "nest.dat", the
+// spectrum file's header, and the output files opened at set-up with their header lines.
+#include <cctype>
+#include <cmath>
+
+#include "main/zefrin_def.h"
+#include "steering/steering_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
+#include "waves/wave_def.h"
+#include "waves/wave_lib.h"
+
+namespace zefrin::wave_lib {
+
+namespace {
+
+std::string sim_trimmed() { return rtrim_blanks(wave_def.simname); }
+
+wave_out_file open_out(const std::string& name, bool append) {
+  std::FILE* f = std::fopen(rtrim_blanks(name).c_str(), append ? "a" : "w");
+  if (!f) diag_lib::diag_print_error("Could not open file: " + rtrim_blanks(name));
+  return wave_out_file(f);
+}
+
+void put_line(const wave_out_file& f, const std::string& line) {
+  const std::string s = line + '\n';
+  if (std::fwrite(s.data(), 1, s.size(), f.get()) != s.size())
+    diag_lib::diag_print_error("Could not write wave output file");
+  std::fflush(f.get());
+}
+
+std::string grid_header() {
+  const wave_def_t& w = wave_def;
+  return " " + ff(w.NI) + " " + ff(w.NJ) + " " + ff(w.dx_in);
+}
+
+// The frequencies five per line, each E15.7.
+void put_frequencies(const wave_out_file& f) {
+  const wave_def_t& w = wave_def;
+  std::string line;
+  for (int k = 1; k <= w.nfreq_in; ++k) {
+    line += ffmt::e(w.freq_in(k), 15, 7);
+    if (k % 5 == 0 || k == w.nfreq_in) {
+      put_line(f, line);
+      line.clear();
+    }
+  }
+}
+
+void nest_header(const wave_out_file& f) {
+  const wave_def_t& w = wave_def;
+  put_line(f, " " + ff(w.nfreq_in) + " " + ff(w.ndir_in) + " " + ff(w.inest) + " " + ff(w.azim_wav));
+  put_frequencies(f);
+}
+
+void cycle_block(int n, const std::string& file) {
+  con(" ");
+  con(" *** Please check Cycle Number ***");
+  con("     You are in Cycle" + ffmt::i(n, 5));
+  con("     Check Cycle Number is correct not!!");
+  con(" *** Modify " + file + " for correct cycle?");
+  con(" ");
+}
+
+// A cycle file holds one integer; one that holds no number stops the run.
+int read_cycle(const std::string& file) {
+  card_file f;
+  f.open(file);
+  int n = 0;
+  if (list_read(f, n) != io_ok) read_stop("cycle count", f);
+  return n;
+}
+
+void write_cycle(const std::string& file, int n) {
+  wave_out_file f = open_out(file, false);
+  put_line(f, " " + ff(n));
+}
+
+// The first record of a wind file: two values.
+bool wind_first_record(const std::string& name) {
+  wave_def_t& w = wave_def;
+  w.wind_in = card_file{};
+  if (!w.wind_in.open(name)) return false;
+  float a = 0.0f, b = 0.0f;
+  return list_read(w.wind_in, a, b) == io_ok;
+}
+
+// Densities of one record into spec (or discarded); false at the end of the file.
+bool read_densities(card_file& f, bool keep) {
+  wave_def_t& w = wave_def;
+  list_reader r(f);
+  for (int k = 1; k <= w.nfreq_in; ++k) {
+    for (int d = 1; d <= w.ndir_in; ++d) {
+      float v = 0.0f;
+      r.read(v);
+      if (r.status() == io_end) return false;
+      if (!r.ok() || r.last_null()) {
+        r.finish();
+        read_stop("spectral density (frequency " + std::to_string(k) + ", direction " + std::to_string(d) + ")", f);
+      }
+      if (keep) w.spec(k, d) = v;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool steering_name(const std::string& name) {
+  const std::string s = rtrim_blanks(name);
+  return s.size() >= 11 && s.compare(s.size() - 11, 7, "swsteer") == 0;
+}
+
+bool cycle_name(const std::string& name, char digit) {
+  const std::string s = rtrim_blanks(name);
+  if (!steering_name(s) || s.size() < 12) return false;
+  const std::size_t d = s.size() - 12;
+  if (s[d] != digit) return false;
+  return d == 0 || s[d - 1] == '\\' || s[d - 1] == '/';
+}
+
+int steering_cycle(const std::string& name) {
+  const std::string s = rtrim_blanks(name);
+  if (!steering_name(s)) return 0;
+  const std::size_t end = s.size() - 11;
+  std::size_t start = end;
+  while (start > 0 && end - start < 6 && std::isdigit(static_cast<unsigned char>(s[start - 1]))) --start;
+  return start == end ? 0 : std::stoi(s.substr(start, end - start));
+}
+
+void wind_probe() {
+  wave_def_t& w = wave_def;
+  w.windfile_on = 0;
+  bool found = false;
+  if (file_exists("wind.dat")) {
+    found = true;
+    con(" *** wind FILE FOUND ***");
+    con("      Read wind.dat");
+    con(" ");
+    log_only(" *** wind FILE FOUND ***");
+    log_only("     Read wind file");
+    log_only(" ");
+    if (wind_first_record("wind.dat")) w.windfile_on = 1;
+  }
+  if (w.windfile_on == 0 && file_exists(rtrim_blanks(w.windfile))) {
+    found = true;
+    log(" *** wind FILE FOUND ***");
+    log("     Read wind file");
+    log(" ");
+    if (wind_first_record(rtrim_blanks(w.windfile))) w.windfile_on = 1;
+  }
+  w.ncycle_wind = 0;
+  if (file_exists("wind1.dat")) {
+    w.ncycle_wind = read_cycle("wind1.dat");
+    if (cycle_name(sim_trimmed(), '1')) {
+      w.ncycle_wind = 0;
+      con("*** Wind Steering No.1 Cycle ***");
+    }
+    write_cycle("wind1.dat", w.ncycle_wind + 1);
+    cycle_block(w.ncycle_wind + 1, "wind1.dat");
+  }
+  if (found) {
+    write_cycle("wind1.dat", w.ncycle_wind + 1);
+    cycle_block(w.ncycle_wind + 1, "wind1.dat");
+  }
+}
+
+void selected_files() {
+  wave_def_t& w = wave_def;
+  if (w.kout == 0 || w.iorvid == 2) return;
+  if (w.kout >= 1) w.obse_out = open_out(w.obsefile, false);
+  w.selht_out = open_out(w.selhtfile, true);
+}
+
+void result_files() {
+  wave_def_t& w = wave_def;
+  if (w.iorvid != 0) return;
+  const std::string sim = sim_trimmed();
+  const bool steer = steering_name(sim);
+  const bool first_cycle = cycle_name(sim, '1');
+  w.isteer = steer ? 1 : 0;
+  w.iidate = steer ? steering_cycle(sim) : 0;
+
+  w.wave_out = open_out(w.wavefile, false);
+  put_line(w.wave_out, grid_header());
+  if (w.ibk >= 1) {
+    w.brk_out = open_out(w.brkfile, false);
+    put_line(w.brk_out, grid_header());
+  }
+  if (file_exists("swell.wav")) {
+    w.iwet = -3;
+  } else if (file_exists("total.wav")) {
+    w.iwet = -2;
+  }
+  if (w.iwet < 0) {
+    const bool fresh = !steer || first_cycle;
+    auto open_split = [&](wave_out_file& f, const char* name) {
+      f = open_out(name, !fresh);
+      if (fresh) put_line(f, grid_header());
+    };
+    if (w.iwet != -1) open_split(w.total_out, "total.wav");
+    if (w.iwet != -2) {
+      open_split(w.swell_out, "swell.wav");
+      open_split(w.sea_out, "sea.wav");
+    }
+  }
+  if (w.kout >= 0 && w.irs >= 1) {
+    w.rads_out = open_out(w.radsfile, false);
+    put_line(w.rads_out, grid_header());
+    if (w.irs >= 2) {
+      if (w.iwet == -2) {
+        if (first_cycle) {
+          w.setup_out = open_out(w.setupfile, false);
+          put_line(w.setup_out, grid_header());
+        } else {
+          w.setup_out = open_out(w.setupfile, true);
+          if (!steer) put_line(w.setup_out, grid_header());
+        }
+      } else {
+        w.setup_out = open_out(w.setupfile, false);
+        put_line(w.setup_out, grid_header());
+      }
+    }
+  }
+}
+
+void spec2_open() {
+  wave_def_t& w = wave_def;
+  const std::string sim = sim_trimmed();
+  bool opened = false;
+  if (w.iview != 1 && file_exists(rtrim_blanks(w.spec2file))) {
+    con(" *** 2nd Wave FILE FOUND ***");
+    con("     Read 2nd wave file");
+    con(" ");
+    w.spec2_on = 1;
+    opened = true;
+    w.spec2_in = card_file{};
+    w.spec2_in.open(rtrim_blanks(w.spec2file));
+    std::string line;
+    if (w.spec2_in.read_line(line)) {
+      int nf = 0, nd = 0;
+      w.npts_spec2 = 1;
+      if (list_read_text(line.substr(0, 80), nf, nd, w.npts_spec2) == io_error) read_stop("2nd wave header", w.spec2_in);
+      con("2nd Wave File header =" + ffmt::i(nf, 5) + ffmt::i(nd, 5) + ffmt::i(w.npts_spec2, 5));
+      std::vector<float> skip(static_cast<std::size_t>(std::max(nf, 0)));
+      list_reader r(w.spec2_in);
+      for (float& v : skip) r.read(v);
+      if (r.status() == io_error) read_stop("2nd wave frequencies", w.spec2_in);
+    }
+  }
+  w.ncycle_spec2 = 0;
+  if (zefrin_def.noptset != 3 && file_exists("wave1.dat")) {
+    w.ncycle_spec2 = read_cycle("wave1.dat");
+    if (cycle_name(sim, '1')) {
+      w.ncycle_spec2 = 0;
+      con("*** 2nd Wave Steering No.1 Cycle ***");
+    }
+  }
+  if (!opened) return;
+  if (cycle_name(sim, '2')) w.ncycle_spec2 = 1;
+  if (steering_name(sim)) {
+    // Each skipped spectrum: the first value of its header line, then its densities.
+    for (int n = 0; n < w.ncycle_spec2 * w.npts_spec2; ++n) {
+      double stamp = 0.0;
+      if (list_read(w.spec2_in, stamp) != io_ok || !read_densities(w.spec2_in, false)) {
+        read_stop("2nd wave record of an earlier cycle", w.spec2_in);
+      }
+    }
+  }
+  if (w.spec2_in.at_end()) {
+    w.spec2_in.rewind();
+    std::string line;
+    w.spec2_in.read_line(line);
+    int nf = 0, nd = 0;
+    list_read_text(line.substr(0, 80), nf, nd);
+    std::vector<float> skip(static_cast<std::size_t>(std::max(nf, 0)));
+    list_reader r(w.spec2_in);
+    for (float& v : skip) r.read(v);
+    w.ncycle_spec2 = 0;
+  }
+  write_cycle("wave1.dat", w.ncycle_spec2 + 1);
+  cycle_block(w.ncycle_spec2 + 1, "wave1.dat");
+}
+
+void spectrum_header() {
+  wave_def_t& w = wave_def;
+  const std::string sim = sim_trimmed();
+  card_file& f = w.spec_in;
+  w.nest_on = false;
+  w.npts_nest = 1;
+  if (w.ibnd != 0) {
+    const bool nest_file = file_exists("nest.dat");
+    if (nest_file) {
+      w.spec_in = card_file{};
+      w.spec_in.open("nest.dat");
+      w.nest_on = true;
+      con(" ");
+      con(" *** nest.dat FILE FOUND ***");
+      con("     Read new nested spectral input file");
+      con(" ");
+    }
+    w.ncycle_done = 0;
+    if (file_exists("nest1.dat")) {
+      w.ncycle_done = read_cycle("nest1.dat");
+      if (cycle_name(sim, '1')) {
+        w.ncycle_done = 0;
+        con("*** Start Steering No.1 Cycle ***");
+      }
+    }
+    if (nest_file) {
+      write_cycle("nest1.dat", w.ncycle_done + 1);
+      cycle_block(w.ncycle_done + 1, "nest1.dat");
+    }
+    const int st = list_read(f, w.nfreq_in, w.ndir_in, w.npts_nest, w.nest_angle);
+    if (st != io_ok) read_stop("nfreq, ndir, npts, angle", f);
+    if (w.azim_wav >= 330.0f && std::fabs(w.nest_angle) <= 10.0f) w.nest_angle += 360.0f;
+    if (std::fabs(w.azim_wav) <= 10.0f && w.nest_angle >= 330.0f) w.nest_angle -= 360.0f;
+  } else {
+    if (list_read(f, w.nfreq_in, w.ndir_in) != io_ok) read_stop("nfreq, ndir", f);
+  }
+  if (w.nfreq_in >= wave_limits::max_freq_in + 1) {
+    diag_lib::diag_print_error("Number of input frequencies " + ff(w.nfreq_in),
+                               "  is larger than then maximum value of " + ff(wave_limits::max_freq_in));
+  }
+  if (w.nfreq_in < 3) {
+    diag_lib::diag_print_error("Number of input frequencies " + ff(w.nfreq_in), "  is smaller than 3",
+                               "  File: " + f.name());
+  }
+  if (w.ndir_in < 1 || w.ndir_in > wave_limits::mdir) {
+    diag_lib::diag_print_error("Number of input directions " + ff(w.ndir_in), "  must lie between 1 and 50",
+                               "  File: " + f.name());
+  }
+  if (w.npts_nest < 1 || w.npts_nest > wave_limits::max_points) {
+    diag_lib::diag_print_error("Number of spectra per record " + ff(w.npts_nest), "  must lie between 1 and 4000",
+                               "  File: " + f.name());
+  }
+  w.x_nest.assign(static_cast<std::size_t>(w.npts_nest + 2), 0.0f);
+  w.y_nest.assign(static_cast<std::size_t>(w.npts_nest + 2), 0.0f);
+  w.h_nest.assign(static_cast<std::size_t>(w.npts_nest + 2), 0.0f);
+  w.freq_in.allocate(wave_limits::mfreq);
+  {
+    list_reader r(f);
+    for (int k = 1; k <= w.nfreq_in; ++k) {
+      r.read(w.freq_in(k));
+      if (!r.ok() || r.last_null()) {
+        r.finish();
+        read_stop("frequency " + std::to_string(k), f);
+      }
+    }
+  }
+  if (w.kout >= 1 && w.iorvid != 2 && w.obse_out) {
+    put_line(w.obse_out, " " + ff(w.nfreq_in) + " " + ff(w.ndir_in));
+    put_frequencies(w.obse_out);
+  }
+}
+
+bool restart_skip() {
+  wave_def_t& w = wave_def;
+  if (zefrin_def.noptset != 3 || steering_def.nsteer != 1 || zefrin_def.coldstart) return true;
+  const int n = static_cast<int>(zefrin_def.timesec / zefrin_def.dtsteer);
+  log(" ");
+  log("Skipping " + ff(n) + " spectra");
+  for (int k = 0; k < n; ++k) {
+    double stamp = 0.0;
+    float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+    const int st = list_read(w.spec_in, stamp, a, b, c, d);
+    if (st == io_end) return false;
+    if (st != io_ok) read_stop("spectrum record header", w.spec_in);
+    split_stamp(stamp);
+    if (!read_densities(w.spec_in, false)) {
+      con("end of file encountered reading boundary spectrum");
+      w.spec_eof_in_record = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+void nest_headers() {
+  wave_def_t& w = wave_def;
+  if (w.inest < 1) return;
+  const std::string sim = sim_trimmed();
+  nest_header(w.nest_out);
+  if (w.iview >= 1) {
+    const bool exists = file_exists("wav.spc");
+    if (exists && steering_name(sim) && !cycle_name(sim, '1')) {
+      w.wavspc_out = open_out("wav.spc", true);
+    } else {
+      w.wavspc_out = open_out("wav.spc", false);
+      nest_header(w.wavspc_out);
+    }
+  }
+  if (cycle_name(sim, '1')) {
+    wave_out_file f = open_out("nst.dat", false);
+    nest_header(f);
+  }
+  if (file_exists("nst.dat")) {
+    w.nst_on = 1;
+    w.nst_out = open_out("nst.dat", true);
+  }
+}
+
+// Densities of a record of the spectrum input, shared with the pass.
+bool read_record_densities(card_file& f) { return read_densities(f, true); }
+
+}  // namespace zefrin::wave_lib

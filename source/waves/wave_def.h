@@ -1,0 +1,161 @@
+// WAVE_DEF: the spectral wave model's run-long state (the wave model's GLOBAL block). Everything the model
+// reads at set-up (file names, options, grid, open streams, frequency list) and everything a pass
+// prepares for the transformation (spectrum, bins, local frame, cell codes) lives here and survives
+// between the calls of a coupled run; reset_all_blocks() clears it.
+//
+// Grid arrays are allocated when the depth file's first line gives NI and NJ (at most 2500 each): fields
+// in grid orientation as (NI, NJ), fields of the local frame of a pass as (nmax, nmax) with
+// nmax = max(NI, NJ) + 1, so that a turned grid and its corner points fit. Frequency arrays hold
+// mfreq = 53 entries: the 0.1 Hz insertion and the wind-growth bins can take a list of 50 beyond 50.
+//
+// Names. Some of the wave model's data also go by older names; this map turns an older name into the
+// one used here:
+//   hwav -> hgt_pass            depl -> dtot                 hsrow -> hcol
+//   ipass -> iview_pass         hsav -> hgt_second           tsav -> per_second
+//   dsav -> dir_second          nnest -> inest               inest, jnest -> inest_i, inest_j
+//   ijobs -> kout_i, kout_j     nfspec -> nfreq_in           ndspec -> ndir_in
+//   fspec -> freq_in            frun -> freq                 einp -> spec
+//   hs0 -> hs_in                dir0 -> peak_dir             efac -> e_bnd
+//   dshift -> d_bnd             dx0_wav -> dx_in             dxl, dyl -> dx_loc, dy_loc
+//   nxl, nyl -> NI, NJ (local)  ndir1, ndir2 -> idir1, ndir  ifast -> fastmode
+//   dmax -> depmax              wind_spd -> wind_speed       wlev -> eta_in
+//   icell_wav -> iactive        icolvar -> dvar_col          icolvar2 -> dvar3_col
+//   iblock -> block_on          nstdat -> nst_on             bwdref -> backward_on
+//   nstruc2 -> nrunup (count of run-up cells)                gwav -> gravity
+//   pi_wav, pi2 -> pi_wav, pi2  degrad -> degrad
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input/card_file.h"
+#include "utilities/arrays.h"
+#include "utilities/diag_def.h"
+
+namespace zefrin {
+
+namespace wave_limits {
+inline constexpr int max_cells = 2500;    // cells per grid side
+inline constexpr int mfreq = 53;          // frequency entries (50 read, plus insertion and growth bins)
+inline constexpr int max_freq_in = 50;    // frequencies of the spectrum file
+inline constexpr int mdir = 50;           // direction bins
+inline constexpr int max_points = 4000;   // selected output cells, nest output points
+inline constexpr int max_tag_lines = 500; // tagged lines of the options file
+inline constexpr int nfref = 10000;       // forward reflection coefficients
+inline constexpr int nbref = 5000;        // backward reflection coefficients
+}  // namespace wave_limits
+
+// An output text file of the wave model, open for the run.
+using wave_out_file = std::unique_ptr<std::FILE, diag_file_closer>;
+
+struct wave_def_t {
+  // ---- Driver
+  int itms = 0;        // spectra begun in this process
+  int imod = 0;        // origin corner of the current spectrum: 0 lower-left .. 3 upper-left
+  int NI = 0, NJ = 0;  // grid size; swapped while a spectrum runs with corner 1 or 3
+  int nmax = 0;        // side of the local-frame arrays: max(NI, NJ) + 1 in grid orientation
+  float pi_wav = 3.1415927f, pi2 = 6.2831854f, pih = 1.5707964f, degrad = 0.017453292f;
+  float gravity = 9.806f;
+  int wave_index = 0, wave_date = 0;
+  int iidate = 0;      // steering cycle number taken from the simulation file name
+  int isteer = 0;      // 1 when the simulation file name marks an external steering cycle
+  int iview_pass = 0;  // 0 single pass, 1 and 2 the passes of the two-sided view mode
+  bool setup_done = false;
+  bool turned = false;  // NI and NJ hold the local sizes of a grid turned by a quarter
+  bool spec_eof_in_record = false;  // the spectrum input ended inside a record: the run fails
+
+  // ---- File names (simulation file) and grid placement
+  std::string simname;  // the simulation file as resolved by the caller ("none": defaults)
+  std::string optsfile, depfile, curfile, specfile, spec2file, wavefile, obsefile, selhtfile, nestfile,
+      brkfile, radsfile, strucfile, etafile, mudfile, fricfile, freffile, breffile, windfile, orvidfile,
+      setupfile;
+  float x0_wav = 0.0f, y0_wav = 0.0f, azim_wav = 0.0f, sinazim_wav = 0.0f, cosazim_wav = 1.0f;
+
+  // ---- Options (positional order) and what is reset with them
+  int iprp = 1, icur = 0, ibk = 0, irs = 0, kout = 0, ibnd = 0, iwet = 0, ibf = 0, iark = 0, iarkr = 0;
+  float akap = 1.0f, bf = 0.0f, ark = 0.5f, arkr = 0.3f;
+  int iwvbk = 0, nonln = 0, igrav = 0, irunup = 0, imud = 0, iwnd = 0, isolv = 0, iorvid = 0, iproc = 1,
+      iview = 0, iroll = 0;
+  int ibk_std = 0;          // breaking index of "std.dat"
+  bool options_tagged = false;
+  int npts_nest = 1, npts_spec2 = 1, spec2_on = 0, backward_on = 0;
+  std::vector<int> kout_i, kout_j;    // selected output cells (|kout| pairs)
+  int inest = 0;                      // nest output points
+  std::vector<int> inest_i, inest_j;
+
+  // ---- Open streams (input files are held in memory with a read position)
+  card_file opts_in;
+  bool opts_open = false;
+  card_file spec_in;   // the spectrum file, or "nest.dat" in its place
+  bool nest_on = false;
+  card_file spec2_in;  // second spectrum file
+  card_file wind_in;
+  card_file eta_in_file;  // water-level file, kept at its position for the per-pass refresh
+  bool eta_on = false;
+  wave_out_file obse_out, selht_out, nest_out, wavspc_out, nst_out, wave_out, brk_out, total_out, swell_out,
+      sea_out, rads_out, setup_out;
+
+  // ---- Companion and cycle files
+  int windfile_on = 0, ncycle_wind = 0, ncycle_spec2 = 0, ncycle_done = 0, nst_on = 0;
+  float nest_angle = 0.0f;
+
+  // ---- Grid (grid orientation)
+  float dx_in = 0.0f, dy_in = 0.0f;
+  array1<float> dx_wav{"wave_def.dx_wav"}, dy_wav{"wave_def.dy_wav"};  // (NI), (NJ)
+  array2<float> dep_wav{"wave_def.dep_wav"}, dep_in{"wave_def.dep_in"};  // (NI, NJ)
+  array2<float> eta_grid{"wave_def.eta_grid"}, eta_wav{"wave_def.eta_wav"};
+  array2<float> ucur_wav{"wave_def.ucur_wav"}, vcur_wav{"wave_def.vcur_wav"};
+  float depmax = 0.0f, depmin = 10000.0f, depmax1 = 0.0f, depmin1 = 10000.0f;
+  float hs_calm = 0.0f, hs_cap = 0.0f;
+  float xlen_grid = 0.0f, ylen_grid = 0.0f;
+  long long eta_index = 0;
+
+  // ---- Structures and coefficient fields (lists filled by the structures reader; empty without one)
+  std::vector<int> runup_i, runup_j, bw_i, bw_j, bw_kind, mound_i, mound_j, mound_flag;
+  std::vector<float> bw_dep0, mound_crest, mound_sub;
+  array1<float> fref_coef{"wave_def.fref_coef"}, bref_coef{"wave_def.bref_coef"};
+  bool fric_on = false, mud_on = false;
+  int block_on = 0;
+
+  // ---- Spectrum file header
+  int nfreq_in = 0, ndir_in = 0;
+  array1<float> freq_in{"wave_def.freq_in"};  // (mfreq)
+
+  // ---- Spectrum of the pass
+  int nfreq = 0, ndir = 0, idir1 = 1, imid = 0, fastmode = 0, iprp_run = 0;
+  array1<float> freq{"wave_def.freq"}, dfreq{"wave_def.dfreq"}, spec1d{"wave_def.spec1d"};  // (mfreq)
+  array2<float> spec{"wave_def.spec"};  // (mfreq, mdir)
+  array1<float> theta{"wave_def.theta"}, cos_theta{"wave_def.cos_theta"}, sin_theta{"wave_def.sin_theta"};
+  array1<float> wind_spread{"wave_def.wind_spread"};  // (mdir)
+  float dtheta = 0.0f, wind_speed = 0.0f, wind_dir = 0.0f, fp_in = 0.0f, eta_in = 0.0f;
+  float hs_in = 0.0f, hs_in_orig = 0.0f, peak_dir = 0.0f, peak_dir_out = 0.0f, omega_wind = 0.0f;
+  float hsdiv = 4.0f;
+  int kp = 0;         // peak frequency bin
+  int kpeak_dir = 1;  // peak direction bin
+  std::vector<float> x_nest, y_nest, h_nest;  // (npts_nest + 2)
+  bool pass_calm = false;
+
+  // ---- Local frame of the pass
+  array2<float> dtot{"wave_def.dtot"}, dtot2{"wave_def.dtot2"};  // (nmax, nmax)
+  array2<int> iactive{"wave_def.iactive"};
+  array2<float> fric{"wave_def.fric"}, mud{"wave_def.mud"};
+  array1<float> dx_loc{"wave_def.dx_loc"}, dy_loc{"wave_def.dy_loc"};  // (nmax)
+  array1<float> e_bnd{"wave_def.e_bnd"}, d_bnd{"wave_def.d_bnd"}, hcol{"wave_def.hcol"};
+  array1<float> dmin_col{"wave_def.dmin_col"}, rfac_col{"wave_def.rfac_col"}, hlim_col{"wave_def.hlim_col"};
+  array1<int> dvar_col{"wave_def.dvar_col"}, dvar3_col{"wave_def.dvar3_col"};
+  float fric_max = 0.0f;
+  int icol_struct = 10000, bw_acted = 0, imax = 0, jmax = 0;
+
+  // ---- Result fields of the pass (local frame)
+  array2<float> hgt_pass{"wave_def.hgt_pass"}, per_wav{"wave_def.per_wav"}, dir_wav{"wave_def.dir_wav"};
+  array2<float> hgt_second{"wave_def.hgt_second"}, per_second{"wave_def.per_second"},
+      dir_second{"wave_def.dir_second"};
+  array2<float> diss_wav{"wave_def.diss_wav"}, fx_wav{"wave_def.fx_wav"}, fy_wav{"wave_def.fy_wav"};
+  array2<int> ibr_wav{"wave_def.ibr_wav"};
+};
+
+inline wave_def_t wave_def;
+
+}  // namespace zefrin

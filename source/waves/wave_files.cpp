@@ -1,0 +1,152 @@
+// The wave model's messages and its simulation file: grid placement and the names of every file.
+#include <charconv>
+#include <cmath>
+
+#include "main/zefrin_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "waves/wave_def.h"
+#include "waves/wave_lib.h"
+
+namespace zefrin::wave_lib {
+
+void con(std::string_view line) { diag_lib::diag_console_line(rtrim_blanks(line)); }
+
+void log(std::string_view line) { diag_lib::diag_print_lines({rtrim_blanks(line)}); }
+
+void log_only(std::string_view line) { diag_lib::diag_log_lines({rtrim_blanks(line)}); }
+
+void read_stop(std::string_view item, const card_file& f) {
+  diag_lib::diag_print_error("Could not read wave input value: " + std::string(item),
+                             "  File: " + f.name() + ", line " + std::to_string(f.last_line_number()));
+}
+
+std::string ff(float v) {
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+std::string ff(int v) { return std::to_string(v); }
+
+namespace {
+
+constexpr std::size_t name_width = 180;
+
+std::string cut(std::string s) {
+  if (s.size() > name_width) s.resize(name_width);
+  return s;
+}
+
+// Everything up to and including the last "/", or the last "\" when there is no "/".
+std::size_t folder_end(const std::string& s) {
+  std::size_t k = s.rfind('/');
+  if (k == std::string::npos) k = s.rfind('\\');
+  return k == std::string::npos ? 0 : k + 1;
+}
+
+struct keyword_entry {
+  const char* letters;
+  std::string wave_def_t::*field;
+};
+
+// Tested in this order: "SPEC2" before "SPEC", so that only SPEC2 reaches the second spectrum file.
+const keyword_entry keywords[] = {
+    {"OPTS", &wave_def_t::optsfile},   {"DEP", &wave_def_t::depfile},     {"CURR", &wave_def_t::curfile},
+    {"SPEC2", &wave_def_t::spec2file}, {"SPEC", &wave_def_t::specfile},   {"WAVE", &wave_def_t::wavefile},
+    {"OBSE", &wave_def_t::obsefile},   {"SELHT", &wave_def_t::selhtfile}, {"NEST", &wave_def_t::nestfile},
+    {"BREAK", &wave_def_t::brkfile},   {"RADS", &wave_def_t::radsfile},   {"STRUC", &wave_def_t::strucfile},
+    {"SUR", &wave_def_t::etafile},     {"ETA", &wave_def_t::etafile},     {"MUD", &wave_def_t::mudfile},
+    {"FRIC", &wave_def_t::fricfile},   {"FREF", &wave_def_t::freffile},   {"BREF", &wave_def_t::breffile},
+    {"WIND", &wave_def_t::windfile}};
+
+}  // namespace
+
+void pelkinfiles(const std::string& simname) {
+  wave_def_t& w = wave_def;
+  w.optsfile = "options.std";
+  w.depfile = "dep.in";
+  w.curfile = "current.in";
+  w.specfile = "spec.in";
+  w.spec2file = "wave.spc";
+  w.wavefile = "wavfld";
+  w.obsefile = "spec.out";
+  w.selhtfile = "selhts.out";
+  w.nestfile = "nest.out";
+  w.brkfile = "break";
+  w.radsfile = "radstress";
+  w.strucfile = "struct.dat";
+  w.etafile = "eta.in";
+  w.mudfile = "mud.dat";
+  w.fricfile = "friction.dat";
+  w.freffile = "forward.dat";
+  w.breffile = "backward.dat";
+  w.windfile = "wind.dat";
+  w.orvidfile = "zefrin-wave_out.h5";
+  w.setupfile = "setup.wav";
+  if (simname.rfind("none", 0) == 0) return;
+
+  card_file sim;
+  if (!sim.open(rtrim_blanks(simname))) diag_lib::diag_print_error("Could not find file: " + rtrim_blanks(simname));
+  std::string line;
+  if (!sim.read_line(line)) return;
+  const std::string header = line.substr(0, 10);
+  const std::string values = line.size() > 10 ? line.substr(10, 80) : std::string();
+  float x0 = 0.0f, y0 = 0.0f, azim = 0.0f;
+  if (list_read_text(values, x0, y0, azim) != io_ok) return;
+  w.x0_wav = x0;
+  w.y0_wav = y0;
+  w.azim_wav = azim;
+  w.cosazim_wav = std::cos(azim * w.degrad);
+  w.sinazim_wav = std::sin(azim * w.degrad);
+
+  const std::string word = header.substr(0, 6);
+  const bool known = word.rfind("PELKIN", 0) == 0 || word.rfind("TIRMO", 0) == 0 || word.rfind("ZEFRIN", 0) == 0;
+  std::string last_name;
+  bool read_any = false;
+  if (known) {
+    while (sim.read_line(line)) {
+      read_any = true;
+      const std::string key = line.substr(0, 6);
+      std::string name = line.size() > 6 ? line.substr(6, 180) : std::string();
+      const auto first = name.find_first_not_of(' ');
+      name = first == std::string::npos ? std::string() : rtrim_blanks(name.substr(first));
+      last_name = name;
+      for (const keyword_entry& k : keywords) {
+        if (key.rfind(k.letters, 0) == 0) {
+          w.*k.field = name;
+          break;
+        }
+      }
+    }
+  }
+
+  const std::string folder = simname.substr(0, folder_end(simname));
+  for (std::string wave_def_t::*f :
+       {&wave_def_t::optsfile, &wave_def_t::depfile, &wave_def_t::curfile, &wave_def_t::specfile,
+        &wave_def_t::wavefile, &wave_def_t::obsefile, &wave_def_t::nestfile, &wave_def_t::brkfile,
+        &wave_def_t::radsfile, &wave_def_t::strucfile, &wave_def_t::mudfile, &wave_def_t::fricfile,
+        &wave_def_t::freffile, &wave_def_t::breffile, &wave_def_t::windfile, &wave_def_t::spec2file,
+        &wave_def_t::selhtfile, &wave_def_t::etafile}) {
+    std::string& name = w.*f;
+    name = cut(folder + name.substr(folder_end(name)));
+  }
+  // The output file is named after the last line's file; without keyword lines, after the simulation file.
+  std::string base;
+  if (read_any) {
+    const auto dot = last_name.find('.');
+    if (dot != std::string::npos && dot > 0) base = last_name.substr(0, dot);
+  } else {
+    std::string f, b, e;
+    fileparts(rtrim_blanks(simname), f, b, e);
+    base = b;
+  }
+  w.orvidfile = cut(folder + base + "_out.h5");
+}
+
+void getwavefilenames(std::string& simname) {
+  simname = cut(rtrim_blanks(zefrin_def.wavepath) + zefrin_def.wavsimfile);
+  pelkinfiles(simname);
+}
+
+}  // namespace zefrin::wave_lib

@@ -1,0 +1,82 @@
+// The spectral wave model's routines: the driver, the set-up readers and the preparation of every pass.
+// All of them work on wave_def.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "input/card_file.h"
+
+namespace zefrin {
+
+// The wave model: set-up (unless a later coupled call), then every spectrum of the spectrum file in a
+// stand-alone run, or the next spectrum in a coupled run (zefrin_def.noptset 3, steering_def.nsteer
+// counted by the caller). The simulation file is wave_def.simname in a stand-alone run.
+void zefrin_wave();
+
+namespace wave_lib {
+
+// ---- Messages. Console lines; (log) lines also go to the diagnostic log.
+void con(std::string_view line);
+void log(std::string_view line);
+void log_only(std::string_view line);
+// A value that cannot be read ends the run naming the value, the file and the line.
+[[noreturn]] void read_stop(std::string_view item, const card_file& f);
+// Shortest free-format text of a number, as the model's list-directed lines show it.
+std::string ff(float v);
+std::string ff(int v);
+
+// ---- Simulation file and file names
+void pelkinfiles(const std::string& simname);
+void getwavefilenames(std::string& simname);
+
+// ---- Options
+// Index (0..24) of the option whose tag decides a tagged line, 25 for "!inest", -2 for "!free", -1 none.
+int option_tag(std::string_view line);
+void options_read();        // defaults, options file, "std.dat", thread count, resets
+void option_lists();        // positional layout: selected output cells and nest points
+void view_checks();         // view-mode option checks (before the second spectrum file)
+void option_echo();
+int option_int(int k);      // options by position (0..24); reals are 10..13
+void set_option(int k, float v);
+
+// ---- Grid
+void grid_read();           // depth file, water level (stand-alone), cell widths
+void allocate_grid(int ni, int nj);
+void pass_depth();          // per-pass depth and water-level refresh
+
+// ---- Companion and output files opened at set-up
+bool steering_name(const std::string& name);          // ends in "swsteer" and a 4-character extension
+bool cycle_name(const std::string& name, char digit);  // "\1swsteer", "/1swsteer" or "1swsteer" at the start
+int steering_cycle(const std::string& name);
+void wind_probe();
+void selected_files();
+void result_files();
+void spec2_open();
+void spectrum_header();
+bool restart_skip();                // false: the input ended while skipping
+bool read_record_densities(card_file& f);
+void nest_headers();
+
+// ---- One pass: record, preparation, local frame, frequency bins
+void pass_reset();
+bool read_record();                 // false: the spectrum input has ended
+void split_stamp(double stamp);
+std::string index_line();           // the "Wave Input Index =" line of the current stamp
+void dir_bins();                    // direction bins of ndir
+void freq_widths();                 // dfreq from freq(1..nfreq)
+void fast_mode();                   // merges 35 bins into 5 or 7
+bool prepare_spectrum();            // bins, repairs, fast mode, peak, limit, report; false when calm
+void calm_fields();
+void choose_corner();
+void rotate_grid();
+// Grid cell (i, j) of an ni x nj grid -> its local cell for the corner, and back.
+void local_of(int imod, int ni, int nj, int i, int j, int& il, int& jl);
+void grid_of(int imod, int ni, int nj, int il, int jl, int& i, int& j);
+void turn_back();                   // NI, NJ back to grid orientation
+void fric_mud();
+void cell_codes();
+void freq_bins();
+
+}  // namespace wave_lib
+}  // namespace zefrin

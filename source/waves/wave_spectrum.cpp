@@ -1,0 +1,367 @@
+// The incident spectrum of a pass: the record read from the spectrum input, its time stamp, the direction
+// and frequency bins, the repairs of a spectrum without waves, fast mode, the peak direction, the height
+// limit and the calm test.
+#include <algorithm>
+#include <cmath>
+
+#include "main/zefrin_def.h"
+#include "steering/steering_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/fortran_format.h"
+#include "waves/wave_def.h"
+#include "waves/wave_lib.h"
+
+namespace zefrin::wave_lib {
+
+namespace {
+
+// Header line of a "nest.dat" record: up to eight values parsed from 150 characters; false when the
+// line cannot be read at all (end of file).
+bool nest_header_line(card_file& f, bool take_stamp) {
+  wave_def_t& w = wave_def;
+  std::string line;
+  if (!f.read_line(line)) return false;
+  w.h_nest[1 - 1] = 0.0f;
+  list_reader r(line.substr(0, 150));
+  double stamp = 0.0;
+  float v[7] = {w.wind_speed, w.wind_dir, w.fp_in, w.eta_in, w.x_nest[0], w.y_nest[0], w.h_nest[0]};
+  r.read(stamp);
+  const bool have_stamp = r.ok() && !r.last_null();
+  for (float& x : v) r.read(x);
+  w.wind_speed = v[0];
+  w.wind_dir = v[1];
+  w.fp_in = v[2];
+  w.eta_in = v[3];
+  w.x_nest[0] = v[4];
+  w.y_nest[0] = v[5];
+  w.h_nest[0] = v[6];
+  if (have_stamp && r.ok() && take_stamp) split_stamp(stamp);
+  return true;
+}
+
+// Rewinds the spectrum input to its first record.
+void rewind_spectrum() {
+  wave_def_t& w = wave_def;
+  card_file& f = w.spec_in;
+  f.rewind();
+  std::string skip;
+  f.read_line(skip);
+  list_reader r(f);
+  for (int k = 1; k <= w.nfreq_in; ++k) {
+    float v = 0.0f;
+    r.read(v);
+  }
+  if (!r.ok()) read_stop("frequency list", f);
+}
+
+// Record header of ways 2 and 3: stamp, wind speed, wind direction, peak frequency, water level.
+int plain_header(card_file& f, double& stamp) {
+  wave_def_t& w = wave_def;
+  const int st = list_read(f, stamp, w.wind_speed, w.wind_dir, w.fp_in, w.eta_in);
+  if (st == io_error) read_stop("spectrum record header", f);
+  return st;
+}
+
+// Densities of one record of the spectrum input: false at the end of the file, after the message.
+bool record_densities() {
+  wave_def_t& w = wave_def;
+  if (read_record_densities(w.spec_in)) return true;
+  con("end of file encountered reading boundary spectrum");
+  w.spec_eof_in_record = true;
+  return false;
+}
+
+// Skips n records of the spectrum input; false when a header or the densities run out.
+bool skip_records(int n) {
+  wave_def_t& w = wave_def;
+  for (int k = 0; k < n; ++k) {
+    std::string line;
+    if (!w.spec_in.read_line(line)) return false;
+    if (!read_record_densities(w.spec_in)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void pass_reset() {
+  wave_def_t& w = wave_def;
+  w.nfreq = w.nfreq_in;
+  w.ndir = w.ndir_in;
+  w.freq.fill(0.0f);
+  for (int k = 1; k <= w.nfreq_in; ++k) w.freq(k) = w.freq_in(k);
+  w.idir1 = 1;
+  w.fastmode = 0;
+  w.spec.fill(0.0f);
+  w.e_bnd.fill(1.0f);
+  w.d_bnd.fill(0.0f);
+  w.iprp_run = w.iprp;
+  w.pass_calm = false;
+  w.ibr_wav.fill(0);
+  w.diss_wav.fill(0.0f);
+  if (w.iview_pass <= 1) {
+    w.fx_wav.fill(0.0f);
+    w.fy_wav.fill(0.0f);
+  }
+  w.bw_acted = 0;
+  w.rfac_col.fill(1.0f);
+  w.iactive.fill(1);
+  w.dmin_col.fill(999.0f);
+  std::fill(w.mound_flag.begin(), w.mound_flag.end(), 0);
+  w.icol_struct = 10000;
+  con(" ");
+  log("inside time loop, itms = " + ff(w.itms));
+  con(" ");
+}
+
+void split_stamp(double stamp) {
+  wave_def_t& w = wave_def;
+  if (stamp < 1.0e8) {
+    w.wave_date = 0;
+    w.wave_index = static_cast<int>(stamp);
+  } else {
+    w.wave_index = static_cast<int>(std::fmod(stamp, 100000.0));
+    w.wave_date = static_cast<int>(stamp / 100000.0);
+  }
+}
+
+std::string index_line() {
+  const wave_def_t& w = wave_def;
+  if (w.wave_date < 1) return "Wave Input Index =" + ffmt::i(w.wave_index, 8);
+  // The date code in two pieces whose digits together are the whole code.
+  if (w.wave_index > 9999) return "Wave Input Index =" + ffmt::i(w.wave_date, 8) + ffmt::i(w.wave_index, 5);
+  return "Wave Input Index =" + ffmt::i(w.wave_date / 10, 7) +
+         ffmt::i(w.wave_index + (w.wave_date % 10) * 100000, 6);
+}
+
+bool read_record() {
+  wave_def_t& w = wave_def;
+  card_file& f = w.spec_in;
+  const bool coupled = zefrin_def.noptset == 3;
+
+  if (w.ibnd != 0 && w.ncycle_done > 0) {
+    if (!skip_records(w.ncycle_done * w.npts_nest)) {
+      if (!w.nest_on) {
+        con("end of file encountered reading boundary spectrum");
+        w.spec_eof_in_record = true;
+        return false;
+      }
+    }
+  }
+
+  double stamp = 0.0;
+  if (w.nest_on) {
+    if (!nest_header_line(f, true)) {
+      // The last complete record is used again; a file without one would repeat this without end.
+      const int k = w.ncycle_done + 1;
+      con(" ");
+      con(" *** Reset Input Spectrum to No." + ffmt::i(k - 1, 5));
+      con(" ");
+      rewind_spectrum();
+      if (k - 2 < 0 || !skip_records((k - 2) * w.npts_nest) || !nest_header_line(f, true)) {
+        diag_lib::diag_print_error("nest.dat holds no complete spectrum record", "  File: " + f.name());
+      }
+    }
+  } else if (coupled) {
+    int st = plain_header(f, stamp);
+    if (st == io_end) {
+      con(" ");
+      con(" *** Reset Input Spectrum ***");
+      con(" ");
+      rewind_spectrum();
+      st = plain_header(f, stamp);
+      if (st != io_ok) diag_lib::diag_print_error("The spectrum file holds no record", "  File: " + f.name());
+      w.wave_index = static_cast<int>(std::fmod(stamp, 100000.0)) + w.itms - 1;
+      w.wave_date = static_cast<int>(stamp / 100000.0);
+    } else {
+      split_stamp(stamp);
+    }
+  } else {
+    if (plain_header(f, stamp) == io_end) return false;
+    split_stamp(stamp);
+  }
+
+  if (w.iprp_run == -2 || w.iprp_run == 1) w.wind_speed = 0.0f;
+  if (w.wave_date < 1) {
+    w.wave_index = std::max({w.itms, w.wave_index, w.iidate});
+  }
+  con(index_line());
+  con(" ");
+  return record_densities();
+}
+
+void dir_bins() {
+  wave_def_t& w = wave_def;
+  const bool view = w.iview >= 1;
+  w.dtheta = view ? w.pi_wav / static_cast<float>(w.ndir) : w.pi_wav / static_cast<float>(w.ndir + 1);
+  for (int k = 1; k <= w.ndir; ++k) {
+    w.theta(k) = static_cast<float>(k) * w.dtheta - w.pih;
+    if (view) w.theta(k) -= 0.5f * w.dtheta;
+  }
+  w.imid = (w.ndir + 1) / 2;
+}
+
+void freq_widths() {
+  wave_def_t& w = wave_def;
+  const int n = w.nfreq;
+  if (n == 1) {
+    w.dfreq(1) = 0.01f;  // a lone frequency: a narrow bin of its own
+    return;
+  }
+  for (int k = 2; k <= n - 1; ++k) w.dfreq(k) = 0.5f * (w.freq(k + 1) - w.freq(k - 1));
+  if (n == 2) {
+    w.dfreq(1) = w.freq(2) - w.freq(1);
+    w.dfreq(2) = w.dfreq(1);
+    return;
+  }
+  w.dfreq(1) = w.dfreq(2);
+  w.dfreq(n) = w.dfreq(n - 1);
+}
+
+void fast_mode() {
+  wave_def_t& w = wave_def;
+  con("********************** ");
+  con("* FAST MODE SELECTED * ");
+  con("********************** ");
+  w.ndir = w.wind_speed >= 0.1f ? 7 : 5;
+  const int g = 35 / w.ndir;
+  for (int k = 1; k <= wave_limits::mfreq; ++k) {
+    for (int b = 0; b < 35; ++b) {
+      const int t = b / g + 1;
+      if (b % g == 0) {
+        w.spec(k, t) = w.spec(k, b + 1);
+      } else {
+        w.spec(k, t) += w.spec(k, b + 1);
+      }
+    }
+    for (int d = w.ndir + 1; d <= wave_limits::mdir; ++d) w.spec(k, d) = 0.0f;
+  }
+  // The bins widen from pi/36 to pi/(ndir+1): densities scale so that the energy stays.
+  const float scale = static_cast<float>(w.ndir + 1) / 36.0f;
+  for (float& v : w.spec) v *= scale;
+  w.fastmode = 2;
+  con("New Total Direction Bins =" + ffmt::i(w.ndir, 5));
+  dir_bins();
+}
+
+bool prepare_spectrum() {
+  wave_def_t& w = wave_def;
+  auto energy = [&w]() {
+    double e = 0.0;
+    for (int d = w.idir1; d <= w.ndir; ++d)
+      for (int k = 1; k <= w.nfreq; ++k) e += static_cast<double>(w.spec(k, d)) * static_cast<double>(w.dfreq(k));
+    return static_cast<float>(e) * w.dtheta;
+  };
+
+  dir_bins();
+  if (w.wind_dir > 270.0f) w.wind_dir -= 360.0f;
+  if (w.wind_dir < -270.0f) w.wind_dir += 360.0f;
+  freq_widths();
+  w.hs_in = 4.0f * std::sqrt(energy());
+
+  // A spectrum without waves.
+  if (w.hs_in < 0.01f && w.fp_in > w.freq(1)) w.fp_in = 0.04f;
+  if (w.ibnd <= 0 && w.hs_in < 0.02f && w.wind_speed >= 0.1f) {
+    int first = w.nfreq + 1;
+    for (int k = 1; k <= w.nfreq; ++k) {
+      if (w.freq(k) >= 0.1f) {
+        first = k;
+        break;
+      }
+    }
+    std::vector<float> kept;
+    for (int k = first; k <= w.nfreq; ++k) kept.push_back(w.freq(k));
+    if (kept.empty() || kept.front() != 0.1f) kept.insert(kept.begin(), 0.1f);
+    w.freq.fill(0.0f);
+    w.nfreq = static_cast<int>(kept.size());
+    for (int k = 1; k <= w.nfreq; ++k) w.freq(k) = kept[static_cast<std::size_t>(k - 1)];
+    freq_widths();
+  }
+  if ((w.hs_in < 0.01f || w.iview >= 1) && std::fabs(w.wind_speed - 2.0f) < 1.99f) w.wind_speed = 4.0f;
+
+  if (w.iprp_run < 0 && w.ndir_in == 35) fast_mode();
+  for (int d = 1; d <= w.ndir; ++d) {
+    w.cos_theta(d) = std::cos(w.theta(d));
+    w.sin_theta(d) = std::sin(w.theta(d));
+  }
+
+  // Seed of an empty spectrum: a wind-only run starts from a small density in the middle bin.
+  double total = 0.0;
+  for (int d = w.idir1; d <= w.ndir; ++d)
+    for (int k = 1; k <= w.nfreq; ++k) total += static_cast<double>(w.spec(k, d));
+  if (total < 1.0e-4) {
+    const float fs = w.wind_speed > 0.0f ? std::min(0.9f * w.gravity / w.wind_speed, 0.36f) : 0.36f;
+    int ks = w.nfreq;
+    for (int k = 1; k <= w.nfreq; ++k) {
+      if (w.freq(k) > fs) {
+        ks = k;
+        break;
+      }
+    }
+    w.spec(ks, (w.idir1 + w.ndir) / 2) = 1.0e-4f;
+  }
+
+  if (w.ibnd >= 1) {
+    diag_lib::diag_print_error("Nested spectrum input (ibnd >= 1) is not available in this build",
+                               "  Set ibnd to 0 in the wave options");
+  }
+
+  // Peak direction: the first bin with the largest energy.
+  w.kpeak_dir = 1;
+  double best = 0.0;
+  for (int d = w.idir1; d <= w.ndir; ++d) {
+    double s = 0.0;
+    for (int k = 1; k <= w.nfreq; ++k) s += static_cast<double>(w.spec(k, d));
+    if (s > best) {
+      best = s;
+      w.kpeak_dir = d;
+    }
+  }
+  w.peak_dir = w.theta(w.kpeak_dir);
+  w.peak_dir_out = w.peak_dir;
+
+  freq_widths();
+  w.hs_in = 4.0f * std::sqrt(energy());
+  if (w.hs_cap < 1.0e-4f) w.hs_cap = w.hs_in;
+  if ((w.ibnd >= 1 || w.hs_in > w.hs_cap) && w.hs_in > 0.0f) {
+    const float r = (w.hs_cap / w.hs_in) * (w.hs_cap / w.hs_in);
+    for (float& v : w.spec) v *= r;
+    w.hs_in = w.hs_cap;
+  }
+
+  if (w.iview_pass < 2) {
+    log("Original 4*sqrt(E) : " + ffmt::f(w.hs_in, 10, 4) + " m");
+    con("isteer,iidate =" + ffmt::i(w.isteer, 5) + ffmt::i(w.iidate, 8));
+    w.hs_in_orig = w.hs_in;
+    if (w.windfile_on == 1) w.wind_speed = 1.0f;
+    if (w.wind_speed < 0.1f && w.isteer == 0 && w.hs_in < w.hs_calm) {
+      calm_fields();
+      return false;
+    }
+  }
+  return true;
+}
+
+void calm_fields() {
+  wave_def_t& w = wave_def;
+  w.pass_calm = true;
+  for (int j = 1; j <= w.NJ; ++j) {
+    for (int i = 1; i <= w.NI; ++i) {
+      w.dtot(i, j) = w.dep_in(i, j) + w.eta_in;
+      w.hgt_pass(i, j) = 0.01f;
+      w.per_wav(i, j) = 1.0f;
+      w.dir_wav(i, j) = 0.0f;
+      w.hgt_second(i, j) = 0.0f;
+      w.per_second(i, j) = 1.0f;
+      w.dir_second(i, j) = 0.0f;
+    }
+  }
+  w.imax = w.NI;
+  w.jmax = w.NJ;
+  for (int i = 1; i <= w.NI; ++i) {
+    con("Column " + ff(i));
+    con("Average wave height = " + ffmt::f(0.01f, 10, 4));
+  }
+}
+
+}  // namespace zefrin::wave_lib

@@ -1,0 +1,117 @@
+// Wetting and drying on a plane beach, and the same bits at 1 and 4 threads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "flow/test_flow_imp_fixture.h"
+
+namespace zefrin {
+
+class test_flow_imp_beach : public test_flow_imp {
+ protected:
+  // 60 x 3 cells of 10 m; the bed rises from -2 m at the west wall to +1 m at the east wall. A tilted
+  // start level, low at the beach, makes the water run up the beach and back.
+  void setup(int threads) {
+    test_write_cart(60, 3, 10.0, 10.0, [](int i, int) { return 2.0 - 3.0 * (i - 0.5) / 60.0; });
+    test_setup("AVERAGE_LATITUDE 0.0\nHYDRO_TIMESTEP 5.0 sec\nDURATION_RUN 2.0 hrs\nDURATION_RAMP 0.0 hrs\n"
+               "NUM_THREADS " + std::to_string(threads) + "\n");
+    test_start_level([](double x, double) { return 0.3 * std::cos(std::numbers::pi * x / 600.0); });
+  }
+};
+
+// Over a run in which the shoreline moves up and down the beach: every depth stays at or above the
+// drying depth, no wet cell's level falls below its bed, and the stored volume sum(h A) changes in a step
+// by no more than the drying depth times the area of the cells that wetted or dried in it.
+TEST_F(test_flow_imp_beach, shoreline_moves_both_ways_and_keeps_the_water) {
+  setup(1);
+  const geo_def_t& g = geo_def;
+  const flow_def_t& f = flow_def;
+  auto volume = [&] {
+    double v = 0.0;
+    for (int i = 1; i <= g.ncells; ++i)
+      v += static_cast<double>(f.iwet(i) == 1 ? f.h(i) : f.hmin) * static_cast<double>(g.areap(i));
+    return v;
+  };
+  std::vector<int> before(static_cast<std::size_t>(g.ncells) + 1);
+  auto save = [&] {
+    for (int i = 1; i <= g.ncells; ++i) before[static_cast<std::size_t>(i)] = f.iwet(i);
+  };
+  auto wet = [&] {
+    int n = 0;
+    for (int i = 1; i <= g.ncells; ++i) n += f.iwet(i);
+    return n;
+  };
+  save();
+  double v = volume();
+  int nwet = wet();
+  bool wetted = false, dried = false;
+  std::vector<double> dvs, areas;
+  double worst = 0.0, hminmin = 1e9, below = 0.0;
+  test_steps(240, [&](int) {
+    double changed = 0.0;
+    for (int i = 1; i <= g.ncells; ++i)
+      if (f.iwet(i) != before[static_cast<std::size_t>(i)]) changed += static_cast<double>(g.areap(i));
+    const double vn = volume();
+    dvs.push_back(std::fabs(vn - v));
+    areas.push_back(changed);
+    for (int i = 1; i <= g.ncellsD; ++i) hminmin = std::min(hminmin, static_cast<double>(f.h(i)));
+    for (int i = 1; i <= g.ncells; ++i)
+      if (f.iwet(i) == 1) below = std::max(below, static_cast<double>(g.zb(i) - f.p(i) * f.gravinv));
+    const int n = wet();
+    wetted = wetted || n > nwet;
+    dried = dried || n < nwet;
+    nwet = n;
+    v = vn;
+    save();
+  });
+  // A wet cell drained below the drying depth keeps the drying depth until the next step's wet/dry pass
+  // dries it, so a step's change is set against the cells that change state in it or at the start of
+  // the next one.
+  for (std::size_t n = 0; n + 1 < dvs.size(); ++n)
+    worst = std::max(worst, dvs[n] / (static_cast<double>(flow_def.hmin) * (areas[n] + areas[n + 1]) + 1e-6 * v));
+  EXPECT_TRUE(wetted);
+  EXPECT_TRUE(dried);
+  EXPECT_GE(hminmin, static_cast<double>(f.hmin));
+  EXPECT_LE(below, 0.0);
+  // Measured: the worst step used 0.61 of its allowance.
+  EXPECT_LE(worst, 1.0);
+}
+
+// The seiche and the beach give the same bits whatever the thread count.
+TEST_F(test_flow_imp_beach, one_and_four_threads_give_the_same_bits) {
+  auto run = [&](int threads, bool beach) {
+    reset_all_blocks();
+    diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
+    if (beach) {
+      setup(threads);
+    } else {
+      test_write_cart(100, 3, 100.0, 100.0, [](int, int) { return 10.0; });
+      test_setup("AVERAGE_LATITUDE 0.0\nHYDRO_TIMESTEP 20.0 sec\nDURATION_RUN 2.0 hrs\nDURATION_RAMP 0.0 hrs\n"
+                 "NUM_THREADS " + std::to_string(threads) + "\n");
+      test_start_level([](double x, double) { return 0.05 * std::cos(std::numbers::pi * x / 10000.0); });
+    }
+    test_steps(60);
+    std::vector<float> s;
+    for (int i = 1; i <= geo_def.ncellsD; ++i) {
+      s.push_back(flow_def.p(i));
+      s.push_back(flow_def.u(i));
+      s.push_back(flow_def.v(i));
+    }
+    return s;
+  };
+  for (bool beach : {false, true}) {
+    SCOPED_TRACE(beach ? "beach" : "seiche");
+    const std::vector<float> one = run(1, beach);
+    const std::vector<float> four = run(4, beach);
+    ASSERT_EQ(one.size(), four.size());
+    int differ = 0;
+    for (std::size_t k = 0; k < one.size(); ++k) differ += one[k] == four[k] ? 0 : 1;
+    EXPECT_EQ(differ, 0);
+  }
+}
+
+}  // namespace zefrin

@@ -1,0 +1,59 @@
+// The simulation file: grid placement, file names placed in its folder, and the output file's name.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "test_wave_fixture.h"
+#include "waves/wave_def.h"
+#include "waves/wave_lib.h"
+
+using namespace zefrin;
+
+using wave_files = test_wave_fixture;
+
+TEST_F(wave_files, none_keeps_every_default_in_the_working_folder) {
+  wave_lib::pelkinfiles("none");
+  EXPECT_EQ(wave_def.optsfile, "options.std");
+  EXPECT_EQ(wave_def.depfile, "dep.in");
+  EXPECT_EQ(wave_def.spec2file, "wave.spc");
+  EXPECT_EQ(wave_def.orvidfile, "zefrin-wave_out.h5");
+  EXPECT_EQ(wave_def.setupfile, "setup.wav");
+}
+
+TEST_F(wave_files, keywords_names_and_folders) {
+  const std::string f = dir.string() + "/";
+  test_write("bay.sim",
+             "ZEFRIN    100.0 200.0 90.0\n"
+             "DEP   ..\\grids\\bay.dep\n"
+             "SPEC2 second.spc\n"
+             "SPECIN first.spc\n"
+             "SURGE sub/levels.eta\n"
+             "STRUCT walls.str\n"
+             "XXXX  ignored.dat\n"
+             "WIND  bay.wind\n");
+  wave_lib::pelkinfiles(f + "bay.sim");
+  EXPECT_EQ(wave_def.depfile, f + "bay.dep");  // the name's own folder is dropped
+  EXPECT_EQ(wave_def.spec2file, f + "second.spc");
+  EXPECT_EQ(wave_def.specfile, f + "first.spc");
+  EXPECT_EQ(wave_def.etafile, f + "levels.eta");
+  EXPECT_EQ(wave_def.strucfile, f + "walls.str");
+  EXPECT_EQ(wave_def.optsfile, f + "options.std");
+  EXPECT_EQ(wave_def.orvidfile, f + "bay_out.h5");  // after the last line's file
+  EXPECT_EQ(wave_def.setupfile, "setup.wav");
+  EXPECT_FLOAT_EQ(wave_def.x0_wav, 100.0f);
+  EXPECT_FLOAT_EQ(wave_def.sinazim_wav, 1.0f);
+  EXPECT_LT(std::fabs(wave_def.cosazim_wav), 1e-6f);
+}
+
+TEST_F(wave_files, last_line_without_a_dot_and_unknown_header) {
+  const std::string f = dir.string() + "/";
+  test_write("a.sim", "ZEFRIN    0 0 0\nOPTS  opts.txt\n\n");
+  wave_lib::pelkinfiles(f + "a.sim");
+  EXPECT_EQ(wave_def.orvidfile, f + "_out.h5");
+  EXPECT_EQ(wave_def.optsfile, f + "opts.txt");
+
+  test_write("b.sim", "OTHER     0 0 0\nOPTS  opts.txt\n");
+  wave_lib::pelkinfiles(f + "b.sim");
+  EXPECT_EQ(wave_def.optsfile, f + "options.std");  // no keyword line is read
+  EXPECT_EQ(wave_def.orvidfile, f + "b_out.h5");
+}
