@@ -24,10 +24,10 @@
 #include "main/zefrin_def.h"
 #include "solvers/solv_def.h"
 #include "stacking/prestart.h"
+#include "stacking/reset_all_blocks.h"
 #include "stacking/zefrin_flow.h"
 #include "steering/steering_settings.h"
 #include "utilities/diag_def.h"
-#include "utilities/reset_all_blocks.h"
 #include "utilities/zefrin_omp.h"
 
 using namespace zefrin;

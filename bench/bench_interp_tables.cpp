@@ -22,7 +22,7 @@
 #include "interpolation/interp_lib_grids.h"
 #include "interpolation/test_tables_grids.h"
 #include "interpolation/test_tables_literal.h"
-#include "utilities/reset_all_blocks.h"
+#include "stacking/reset_all_blocks.h"
 #include "utilities/zefrin_omp.h"
 
 using namespace zefrin;

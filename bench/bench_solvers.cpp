@@ -18,7 +18,7 @@
 #include "schemes/comp_lib.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
-#include "utilities/reset_all_blocks.h"
+#include "stacking/reset_all_blocks.h"
 #include "utilities/zefrin_omp.h"
 
 using namespace zefrin;

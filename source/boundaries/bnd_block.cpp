@@ -7,7 +7,7 @@
 
 #include "boundaries/bnd_def.h"
 #include "boundaries/boundaries.h"
-#include "flow/card_values.h"
+#include "input/card_values.h"
 #include "geospatial/geo_def.h"
 #include "input/card_bid.h"
 #include "input/card_boolean.h"

@@ -13,7 +13,7 @@
 #include "boundaries/bnd_lib.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
-#include "schemes/series_lib.h"
+#include "utilities/series_lib.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"

@@ -7,9 +7,9 @@
 
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
-#include "flow/card_values.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "input/card_values.h"
 #include "interpolation/interp_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -46,11 +46,6 @@ constexpr scheme_word scheme_words[] = {
 
 // Schemes for which coefficients are built.
 bool has_builder(int code) { return code == 1 || code == 2 || code == 6 || code == 8; }
-
-bool is_card(const std::string& kw, std::initializer_list<std::string_view> names) {
-  return std::find(names.begin(), names.end(), std::string_view(kw)) != names.end();
-}
-
 
 // Builds the stencils of the listed cells of gop with the builders of the scheme.
 void build(gradop_type& gop, int nlist, const array1<int>& list) {
@@ -155,11 +150,11 @@ void der_cards(card_file& f, const std::string& keyword, bool& found) {
       diag_lib::diag_console_stop({"ERROR: Invalid spatial derivative method or scheme",
                     "  Scheme " + word + " is not available; use CBGG, CBGGCR, CBWLSFS or CBFD"});
     d.idergrad = it->code;
-  } else if (kw == "INVERSE_DISTANCE_POWER") {
+  } else if (is_card(kw, {"INVERSE_DISTANCE_POWER"})) {
     int p = d.invdistpow;
     card_values(f, kw).integer(p);
     d.invdistpow = std::clamp(p, 0, 2);
-  } else if (kw == "SLOPE_LIMITER") {
+  } else if (is_card(kw, {"SLOPE_LIMITER"})) {
     std::string word;
     card_values(f, kw).word(word, 37);
     word = rtrim_blanks(word);

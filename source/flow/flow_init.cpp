@@ -8,13 +8,13 @@
 #include "flow/flow_lib.h"
 #include "flow/flow_state.h"
 #include "geospatial/geo_def.h"
+#include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
-#include "solvers/secant_lib.h"
 #include "solvers/solv_def.h"
-#include "stacking/read_lat_dataset.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/secant_lib.h"
 #include "utilities/time_lib.h"
 #include "utilities/zefrin_omp.h"
 
@@ -161,20 +161,19 @@ void set_average_latitude() {
 void set_coriolis() {
   const geo_def_t& g = geo_def;
   flow_def_t& fd = flow_def;
-  const float lat = g.avglat * flow_lib::deg2rad;
-  fd.fcor0 = flow_lib::twoomega * std::sin(lat);
+  fd.fcor0 = flow_lib::coriolis_fplane(g.avglat);
   fd.fcor.allocate(g.ncellsD);
   if (fd.icoriolis != 2) {
     fd.fcor.fill(fd.fcor0);
     return;
   }
-  fd.betacor = flow_lib::twoomega * std::cos(lat) / flow_lib::earth_radius;
+  fd.betacor = flow_lib::coriolis_beta(g.avglat);
   // Projected coordinates where the grid has them, the local frame on meshes.
   const array1<float>& yc = g.nsimplecells > 0 ? g.yglob : g.y;
   const auto y = yc.view();
   float ymean = 0.0f;
   if (g.ncells > 0) ymean = static_cast<float>(block_sum(1, g.ncells, [&](int i) { return y(i); }) / g.ncells);
-  for (int i = 1; i <= g.ncellsD; ++i) fd.fcor(i) = fd.fcor0 + fd.betacor * (y(i) - ymean);
+  flow_lib::coriolis_betaplane(yc, ymean, g.avglat, fd.fcor);
 }
 
 // A turbulence model that needs the horizontal-shear coefficient falls back to the parabolic one

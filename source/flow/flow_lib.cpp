@@ -53,9 +53,11 @@ float water_viscosity_dynamic(float t, float s) {
 
 float coriolis_fplane(float lat) { return twoomega * std::sin(lat * deg2rad); }
 
+float coriolis_beta(float lat) { return twoomega * std::cos(lat * deg2rad) / earth_radius; }
+
 void coriolis_betaplane(const array1<float>& y, float ymean, float lat, array1<float>& f) {
-  const float f0 = twoomega * std::sin(lat * deg2rad);
-  const float beta = twoomega * std::cos(lat * deg2rad) / earth_radius;
+  const float f0 = coriolis_fplane(lat);
+  const float beta = coriolis_beta(lat);
   for (int i = y.lbound(); i <= y.ubound(); ++i) f(i) = f0 + beta * (y(i) - ymean);
 }
 

@@ -29,6 +29,8 @@ inline constexpr float earth_radius = 6371000.0f;  // m
 
 // f = 2 Omega sin(latitude), 1/s.
 float coriolis_fplane(float lat);
+// beta = 2 Omega cos(latitude) / R, the northward gradient of f, 1/(m s).
+float coriolis_beta(float lat);
 // f(i) = f0 + beta (y(i) - ymean) with f0 = 2 Omega sin(lat) and beta = 2 Omega cos(lat) / R, for every
 // element of y; f must have y's bounds.
 void coriolis_betaplane(const array1<float>& y, float ymean, float lat, array1<float>& f);

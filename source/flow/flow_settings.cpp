@@ -6,12 +6,12 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "flow/card_values.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "input/card_boolean.h"
 #include "input/card_datetime.h"
 #include "input/card_scalar.h"
+#include "input/card_values.h"
 #include "input/in_lib_items.h"
 #include "main/zefrin_def.h"
 #include "solvers/solv_def.h"
@@ -25,10 +25,6 @@
 namespace zefrin {
 
 namespace {
-
-bool is_card(const std::string& kw, std::initializer_list<std::string_view> names) {
-  return std::find(names.begin(), names.end(), std::string_view(kw)) != names.end();
-}
 
 bool begins_with(const std::string& s, std::string_view prefix) { return s.starts_with(prefix); }
 

@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "flow/card_values.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "friction/fric_def.h"
@@ -14,7 +13,8 @@
 #include "input/card_boolean.h"
 #include "input/card_dataset.h"
 #include "input/card_scalar.h"
-#include "input/dataset_readers.h"
+#include "input/card_values.h"
+#include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -23,10 +23,6 @@
 namespace zefrin {
 
 namespace {
-
-bool is_card(const std::string& kw, std::initializer_list<std::string_view> names) {
-  return std::find(names.begin(), names.end(), std::string_view(kw)) != names.end();
-}
 
 float read_real(card_file& f, const std::string& kw, float x) {
   card_values(f, kw).real(x);

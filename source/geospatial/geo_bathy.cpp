@@ -9,7 +9,7 @@
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
-#include "input/dataset_readers.h"
+#include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"
 #include "utilities/diag_lib.h"

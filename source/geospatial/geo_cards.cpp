@@ -8,6 +8,7 @@
 #include "input/card_dataset.h"
 #include "input/card_file.h"
 #include "input/card_scalar.h"
+#include "input/card_values.h"
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -29,16 +30,15 @@ std::string current_line(const card_file& f) {
   diag_lib::diag_print_error("Invalid Card Specification: ", line, "  Could not read the card value");
 }
 
-// Re-reads the card line as the keyword and the given targets; a value that cannot be read ends the run.
+// Re-reads the card line as the keyword and the given targets; a value that cannot be read, or is missing
+// from the line, ends the run (the next card is never taken as the value).
 template <class... T>
 void reread_card(card_file& f, T&&... targets) {
-  const std::string line = current_line(f);
-  f.backspace();
+  const std::string line = reread_card_line(f);
   std::string kw;
-  list_reader r(f);
+  list_reader r(line);
   r >> text_item{kw, keyword_len};
   (r.read(std::forward<T>(targets)), ...);
-  r.finish();
   if (!r.ok() || r.slashed()) unreadable_card(line);
 }
 
@@ -101,9 +101,9 @@ void geo_default() {
 void geo_cards(card_file& ctl, const std::string& card, bool& found) {
   geo_def_t& g = geo_def;
   found = true;
-  if (card == "GRID_MODIFICATION_NUMBER") {
+  if (is_card(card, {"GRID_MODIFICATION_NUMBER"})) {
     reread_card(ctl, g.gridmodnum);
-  } else if (card == "GRID_FILE") {
+  } else if (is_card(card, {"GRID_FILE"})) {
     g.grdfile = read_card_file_name(ctl);
     std::string folder, base, ext;
     fileparts(g.grdfile, folder, base, ext);
@@ -112,36 +112,36 @@ void geo_cards(card_file& ctl, const std::string& card, bool& found) {
       g.igridtype = 2;
     else if (ext.rfind("tel", 0) == 0)
       g.igridtype = 1;
-  } else if (card == "TELESCOPING" || card == "TELESCOPING_FILE") {
+  } else if (is_card(card, {"TELESCOPING", "TELESCOPING_FILE"})) {
     g.telfile = read_card_file_name(ctl);
-  } else if (card == "BATHYMETRY_DATASET") {
+  } else if (is_card(card, {"BATHYMETRY_DATASET"})) {
     // Depths always come from the grid file; the file named here is read and not kept.
     std::string file, path;
     reread_card(ctl, text_item{file, word_len}, text_item{path, geo_name_len});
     g.deppath = path;
-  } else if (card == "BATHYMETRY_UPDATE_DATASET" || card == "BATHYMETRY_DATASETS") {
+  } else if (is_card(card, {"BATHYMETRY_UPDATE_DATASET", "BATHYMETRY_DATASETS"})) {
     // A dataset reference: a relative file is taken from the control file's folder, a missing one stops.
     card_dataset(ctl, zefrin_def.mpfile, zefrin_def.flowpath, g.bathyfile, g.bathypath);
     g.bathyupdate = true;
-  } else if (card == "GRID_CELL_TYPES") {
+  } else if (is_card(card, {"GRID_CELL_TYPES"})) {
     reread_card(ctl, text_item{g.celltypespath, geo_name_len});
-  } else if (card == "GRID_ANGLE") {
+  } else if (is_card(card, {"GRID_ANGLE"})) {
     g.gridangle = 360.0f - read_card_scalar(ctl, "deg");
-  } else if (card == "GRID_ORIGIN_X") {
+  } else if (is_card(card, {"GRID_ORIGIN_X"})) {
     g.xorigin = read_card_scalar(ctl, "m");
-  } else if (card == "GRID_ORIGIN_Y") {
+  } else if (is_card(card, {"GRID_ORIGIN_Y"})) {
     g.yorigin = read_card_scalar(ctl, "m");
-  } else if (card == "CELL_LATITUDES") {
+  } else if (is_card(card, {"CELL_LATITUDES"})) {
     card_dataset(ctl, zefrin_def.mpfile, zefrin_def.flowpath, g.latfile, g.latpath);
-  } else if (card == "CELL_LONGITUDES") {
+  } else if (is_card(card, {"CELL_LONGITUDES"})) {
     card_dataset(ctl, zefrin_def.mpfile, zefrin_def.flowpath, g.lonfile, g.lonpath);
-  } else if (card == "AVERAGE_LATITUDE" || card == "LATITUDE_AVERAGE") {
+  } else if (is_card(card, {"AVERAGE_LATITUDE", "LATITUDE_AVERAGE"})) {
     g.avglat = read_card_scalar(ctl, "deg");
-  } else if (card == "AVERAGE_LONGITUDE") {
+  } else if (is_card(card, {"AVERAGE_LONGITUDE"})) {
     // Accepted for older control files; the value is not used.
-  } else if (card == "HORIZONTAL_PROJECTION_BEGIN" || card == "HORIZ_PROJ_BEGIN") {
+  } else if (is_card(card, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {
     proj_horiz_block(ctl, g.gridproj);
-  } else if (card == "VERTICAL_PROJECTION_BEGIN" || card == "VERT_PROJ_BEGIN") {
+  } else if (is_card(card, {"VERTICAL_PROJECTION_BEGIN", "VERT_PROJ_BEGIN"})) {
     proj_vert_block(ctl, g.gridproj);
   } else {
     found = false;

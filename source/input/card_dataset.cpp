@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "input/card_values.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 
@@ -18,9 +19,7 @@ const std::string not_read = "\n";
 
 void card_dataset(card_file& f, std::string_view defaultfile, std::string_view folder, std::string& file,
                   std::string& path) {
-  f.backspace();
-  std::string line;
-  if (!f.read_line(line)) line.clear();
+  std::string line = reread_card_line(f);
   if (line.size() > 400) line.resize(400);
 
   std::string keyword, item = not_read;

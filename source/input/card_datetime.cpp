@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "input/card_values.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin {
@@ -31,9 +32,7 @@ bool datetime_field(std::string_view text, std::size_t first, std::size_t width,
 }  // namespace
 
 void card_datetime(card_file& f, int& year, int& month, int& day, int& hour, int& minute, int& second) {
-  f.backspace();
-  std::string line;
-  if (!f.read_line(line)) line.clear();
+  std::string line = reread_card_line(f);
   if (line.size() > 200) line.resize(200);
 
   // The fields are looked for after the keyword, which may itself hold "-" or ":".

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "input/card_values.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/unitconv_lib.h"
@@ -11,9 +12,7 @@ namespace zefrin {
 
 void card_scalar(card_file& f, std::string_view defaultunits, std::string_view internalunits, float& value,
                  int& ierr) {
-  f.backspace();
-  std::string line;
-  if (!f.read_line(line)) line.clear();
+  std::string line = reread_card_line(f);
   if (line.size() > 200) line.resize(200);
 
   // Items that cannot be read keep these presets: -9999 marks a missing value.

@@ -8,8 +8,6 @@
 #include "geospatial/geospatial.h"
 #include "input/card_file.h"
 #include "main/zefrin_def.h"
-#include "main/zefrin_print.h"
-#include "stacking/zefrin_flow.h"
 #include "steering/steering_settings.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
@@ -230,51 +228,6 @@ void solution_scheme_option() {
   diag_lib::diag_console_line(" nfsch = " + std::to_string(flow_def.isolscheme));
   diag_lib::diag_console_line(" igridtype = " + std::to_string(geo_def.igridtype));
   diag_lib::diag_console_line("");
-}
-
-int zefrin_main(const std::vector<std::string>& args) {
-  steering_default();
-  get_com_arg(args);
-  print_header();
-
-  if (zefrin_def.noptset == 1) {
-    // The wave model alone, on the simulation file named on the command line or at the prompt.
-    sim_start_print();
-    zefrin_def.dtsteer = 3.0f;
-    zefrin_def.timesec = 0.0f;
-    zefrin_def.coldstart = true;
-    wave_def.simname = rtrim_blanks(zefrin_def.wavepath) + zefrin_def.wavsimfile;
-    {
-      diag_lib::diag_log_hold log_open;
-      zefrin_wave();
-    }
-    sim_end_print();
-    // A spectrum input that ended inside a record has cut the run short.
-    return wave_def.spec_eof_in_record ? 1 : 0;
-  }
-  if (zefrin_def.ctlfile.empty()) {
-    diag_lib::diag_print_error("no control file",
-                               "  Name a ZEFRIN-Flow card file (extension zfcards) on the command line");
-  }
-  if (zefrin_def.noptset == 3) {
-    diag_lib::diag_print_error("The wave model cannot be run inline: ", "  this build has no spectral wave model yet",
-                               "  Remove the wave simulation file and the steering cards to run the flow alone");
-  }
-  if (zefrin_def.noptset == 4) {
-    diag_lib::diag_print_error("Waves read from datasets are not available in this build",
-                               "  Remove the wave dataset cards to run the flow alone");
-  }
-
-  solution_scheme_option();
-  const int scheme = flow_def.isolscheme;
-  if (scheme != 0 && scheme != 1) diag_lib::diag_console_line(" error in determnining flow mode (EXP or IMP)");
-  diag_lib::diag_console_line(" solution scheme option nfsch = " + std::to_string(scheme));
-  if (scheme == 1) {
-    diag_lib::diag_print_error("The explicit solution scheme is not available in this build",
-                               "  Use SOLUTION_SCHEME IMPLICIT");
-  }
-  zefrin_flow();
-  return 0;
 }
 
 }  // namespace zefrin

@@ -13,8 +13,4 @@ void get_com_arg(const std::vector<std::string>& args);
 // Pre-scan of the control file: learns the solution scheme and the grid type before a driver is chosen.
 void solution_scheme_option();
 
-// The whole program after the arguments are taken: banner, then the wave-only, explicit or implicit road.
-// Returns the exit status.
-int zefrin_main(const std::vector<std::string>& args);
-
 }  // namespace zefrin

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "main/get_com_arg.h"
 #include "main/run_guard.h"
+#include "main/zefrin_main.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "flow/card_values.h"
 #include "geospatial/geo_lib.h"
 #include "geospatial/geospatial.h"
 #include "input/card_boolean.h"
 #include "input/card_dataset.h"
 #include "input/card_scalar.h"
+#include "input/card_values.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
 #include "meteorological/meteorological.h"
@@ -18,10 +18,6 @@
 namespace zefrin {
 
 namespace {
-
-bool is_card(const std::string& kw, std::initializer_list<std::string_view> names) {
-  return std::find(names.begin(), names.end(), std::string_view(kw)) != names.end();
-}
 
 constexpr int keyword_len = 37;
 constexpr int filename_len = 200;

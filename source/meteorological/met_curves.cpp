@@ -4,8 +4,8 @@
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
-#include "input/dataset_readers.h"
 #include "input/in_lib.h"
+#include "interpolation/dataset_readers.h"
 #include "interpolation/plagr_lib.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"

@@ -22,9 +22,9 @@
 #include "meteorological/met_lib.h"
 #include "meteorological/met_lib_read.h"
 #include "meteorological/meteorological.h"
-#include "schemes/series_lib.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/series_lib.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {

@@ -6,31 +6,27 @@
 #include <string_view>
 #include <utility>
 
-#include "flow/card_values.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geo_proj_conv.h"
 #include "geospatial/geospatial.h"
 #include "input/card_scalar.h"
-#include "input/dataset_readers.h"
+#include "input/card_values.h"
 #include "input/in_lib.h"
+#include "interpolation/dataset_readers.h"
 #include "interpolation/plagr_lib.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
 #include "meteorological/met_lib.h"
 #include "meteorological/met_lib_read.h"
 #include "meteorological/meteorological.h"
-#include "schemes/series_lib.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/series_lib.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 
 namespace {
-
-bool is_card(const std::string& kw, std::initializer_list<std::string_view> names) {
-  return std::find(names.begin(), names.end(), std::string_view(kw)) != names.end();
-}
 
 constexpr int filename_len = 200;
 constexpr float deg2rad = 0.017453292f;

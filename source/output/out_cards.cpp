@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/card_values.h"
+#include "input/card_values.h"
 #include "geospatial/geo_def.h"
 #include "input/card_boolean.h"
 #include "input/card_scalar.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "flow/card_values.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "input/card_boolean.h"
+#include "input/card_values.h"
 #include "quasi3d/q3d_def.h"
 #include "quasi3d/quasi3d.h"
 #include "utilities/diag_lib.h"
@@ -19,10 +19,6 @@
 namespace zefrin {
 
 namespace {
-
-bool is_card(const std::string& kw, std::initializer_list<std::string_view> names) {
-  return std::find(names.begin(), names.end(), std::string_view(kw)) != names.end();
-}
 
 void read_switch(card_file& f, bool& sw) {
   int ierr = 0;

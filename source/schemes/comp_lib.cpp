@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/flow_def.h"
 
 namespace zefrin::comp_lib {
 
@@ -131,9 +130,7 @@ side_state make_side(float h, float z, float u, float v, float nx, float ny, flo
 }  // namespace
 
 void hll(float hl, float hr, float zl, float zr, float ul, float ur, float vl, float vr, float nx, float ny,
-         std::array<float, 3>& out) {
-  const float grav = flow_def.grav;
-  const float hdry = flow_def.hdry;
+         float grav, float hdry, std::array<float, 3>& out) {
   const side_state L = make_side(hl, zl, ul, vl, nx, ny, grav);
   const side_state R = make_side(hr, zr, ur, vr, nx, ny, grav);
   const bool wetl = hl > hdry;
@@ -166,15 +163,13 @@ void hll(float hl, float hr, float zl, float zr, float ul, float ur, float vl, f
 }
 
 void hllc(float hl, float hr, float zl, float zr, float ul, float ur, float vl, float vr, float nx, float ny,
-          std::array<float, 3>& out) {
-  const float grav = flow_def.grav;
-  const float hmin = flow_def.hmin;
+          float grav, float hdry, std::array<float, 3>& out) {
   const side_state L = make_side(hl, zl, ul, vl, nx, ny, grav);
   const side_state R = make_side(hr, zr, ur, vr, nx, ny, grav);
   const float us = 0.5f * (L.un + R.un) + L.c - R.c;
   const float cs = 0.5f * (L.c + R.c) + 0.25f * (L.un - R.un);
-  const bool wetl = hl >= hmin;
-  const bool wetr = hr >= hmin;
+  const bool wetl = hl >= hdry;
+  const bool wetr = hr >= hdry;
   float sl, sr;
   if (wetl && wetr) {
     sl = std::min(L.un - L.c, us - cs);
@@ -207,8 +202,7 @@ void hllc(float hl, float hr, float zl, float zr, float ul, float ur, float vl, 
 }
 
 void roe(float hl, float hr, float zl, float zr, float ul, float ur, float vl, float vr, float nx, float ny,
-         std::array<float, 3>& out) {
-  const float grav = flow_def.grav;
+         float grav, float /*hdry*/, std::array<float, 3>& out) {
   const float sql = std::sqrt(std::max(hl, 0.0f));
   const float sqr = std::sqrt(std::max(hr, 0.0f));
   // Two dry sides carry nothing (the averages below are undefined there).

@@ -45,13 +45,17 @@ float vanalbadaslope(float a, float b);
 float dbleminmodslope(float a, float b);
 
 // Riemann solvers: depths, the conserved variable of the mass equation (zeta), velocity components on
-// the left and right, and the unit normal from left to right; out = (mass, x-momentum, y-momentum) flux.
-// They read grav, hdry (HLL) and hmin (HLLC) of the flow settings.
+// the left and right, the unit normal from left to right, gravity and the dry depth; out = (mass,
+// x-momentum, y-momentum) flux. A side is dry at h <= hdry for HLL and at h < hdry for HLLC (the flow
+// passes its hdry and hmin); Roe's only dry side is a zero depth and ignores hdry. One signature, so a
+// caller can hold the chosen solver as a function pointer.
+using riemann_solver = void (*)(float hl, float hr, float zl, float zr, float ul, float ur, float vl, float vr,
+                                float nx, float ny, float grav, float hdry, std::array<float, 3>& out);
 void hll(float hl, float hr, float zl, float zr, float ul, float ur, float vl, float vr, float nx, float ny,
-         std::array<float, 3>& out);
+         float grav, float hdry, std::array<float, 3>& out);
 void hllc(float hl, float hr, float zl, float zr, float ul, float ur, float vl, float vr, float nx, float ny,
-          std::array<float, 3>& out);
+          float grav, float hdry, std::array<float, 3>& out);
 void roe(float hl, float hr, float zl, float zr, float ul, float ur, float vl, float vr, float nx, float ny,
-         std::array<float, 3>& out);
+         float grav, float hdry, std::array<float, 3>& out);
 
 }  // namespace zefrin::comp_lib

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "geospatial/geo_def.h"
+#include "input/card_values.h"
 #include "flow/flow_def.h"
 #include "solvers/solv_lib.h"
 #include "solvers/vector_kernels.h"
@@ -206,26 +207,26 @@ void solv_block(card_file& f, solv_settings_type& settings) {
     if (st == io_end) continue;  // a blank line
     if (st != io_ok) return;
     if (card[0] == '!' || card[0] == '#') continue;
-    if (card == "MATRIX_SOLVER" || card == "SOLVER_TYPE") {
+    if (is_card(card, {"MATRIX_SOLVER", "SOLVER_TYPE"})) {
       std::string name;
       if (list_read_text(line, text_item{card, 37}, name) != io_ok) return;
       const int k = solv_type_index(name);
       if (k == 0) refuse_solver(solv_def.solvname(0));
       if (k > 0) settings.isolver = k;
-    } else if (card == "RELAXATION") {
+    } else if (is_card(card, {"RELAXATION"})) {
       float v = settings.relax;
       if (list_read_text(line, text_item{card, 37}, v) != io_ok) return;
       settings.relax = v;
-    } else if (card == "SUCCESSIVE_OVER_RELAXATION_CONSTANT" || card == "SOR_CONSTANT" || card == "SOR") {
+    } else if (is_card(card, {"SUCCESSIVE_OVER_RELAXATION_CONSTANT", "SOR_CONSTANT", "SOR"})) {
       float v = settings.wsor;
       if (list_read_text(line, text_item{card, 37}, v) != io_ok) return;
       settings.wsor = v;
-    } else if (card == "ITERATIONS") {
+    } else if (is_card(card, {"ITERATIONS"})) {
       int v = settings.nitsolv;
       if (list_read_text(line, text_item{card, 37}, v) != io_ok) return;
       settings.nitsolv = v;
       settings.nitsolv0 = v;
-    } else if (card == "SOLVER_END" || card == "END") {
+    } else if (is_card(card, {"SOLVER_END", "END"})) {
       return;
     }
   }

@@ -8,13 +8,14 @@
 #include "flow/flow_state.h"
 #include "friction/friction.h"
 #include "geospatial/geospatial.h"
+#include "input/diag_cards.h"
 #include "interpolation/interpolation.h"
-#include "main/zefrin_print.h"
 #include "meteorological/meteorological.h"
 #include "output/out_def.h"
 #include "output/output.h"
 #include "solvers/solv_lib.h"
 #include "stacking/prestart.h"
+#include "stacking/zefrin_print.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin {

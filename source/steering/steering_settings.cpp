@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "flow/card_values.h"
 #include "input/card_boolean.h"
 #include "input/card_scalar.h"
+#include "input/card_values.h"
 #include "main/zefrin_def.h"
 #include "steering/steering_def.h"
 #include "utilities/file_helpers.h"
@@ -14,10 +14,6 @@
 namespace zefrin {
 
 namespace {
-
-bool is_card(const std::string& kw, std::initializer_list<std::string_view> names) {
-  return std::find(names.begin(), names.end(), std::string_view(kw)) != names.end();
-}
 
 // Character n (1-based) of a blank-padded word.
 char char_at(const std::string& w, std::size_t n) { return n <= w.size() ? w[n - 1] : ' '; }

@@ -10,10 +10,6 @@
 #include <string_view>
 #include <vector>
 
-namespace zefrin {
-class card_file;
-}
-
 namespace zefrin::diag_lib {
 
 // Each piece is one line, written with its trailing blanks removed.
@@ -88,9 +84,7 @@ void diag_set_key_input(std::istream* in);
 // --- The diagnostics component's entry points --------------------------------------------------------
 
 void diag_default();
-// Claims "DEBUG_MODE", "DIAGNOSTIC_MODE", "DIAGNOSTIC_FILE" and "DIAGNOSTIC_LEVEL" and reads their
-// values from the card line of ctl (the line just read by the card loop).
-void diag_cards(card_file& ctl, const std::string& card, bool& found);
+// The diagnostics cards are read one layer up, with the other card readers: input/diag_cards.h.
 void diag_print();
 
 }  // namespace zefrin::diag_lib

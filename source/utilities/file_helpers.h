@@ -1,5 +1,6 @@
-// File-name and text helpers shared by every component. Texts hold their trimmed values (see DESIGN);
-// "length" below means the length without trailing blanks, and only the blank character counts as one.
+// File-name and text helpers shared by every component. Texts hold their trimmed values (see
+// docs/ARCHITECTURE.md); "length" below means the length without trailing blanks, and only the blank
+// character counts as one.
 // Both "\" and "/" separate folders, so names written on either platform split alike.
 #pragma once
 

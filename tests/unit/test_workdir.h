@@ -9,9 +9,9 @@
 #include <iostream>
 #include <string>
 
+#include "stacking/reset_all_blocks.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
-#include "utilities/reset_all_blocks.h"
 
 namespace zefrin {
 

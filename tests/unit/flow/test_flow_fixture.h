@@ -28,7 +28,7 @@
 #include "utilities/diag_lib.h"
 #include "test_close.h"
 #include "test_workdir.h"
-#include "utilities/reset_all_blocks.h"
+#include "stacking/reset_all_blocks.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
 

@@ -68,6 +68,7 @@ TEST(test_flow_lib_pure, coriolis_parameter) {
   y(3) = 200000.0f;
   flow_lib::coriolis_betaplane(y, 0.0f, 60.0f, f);
   const double beta = 1.4544411e-4 * 0.5 / 6371000.0;  // 2 Omega cos(60 deg) / R
+  EXPECT_TRUE(test_close(flow_lib::coriolis_beta(60.0f), beta, 0.0, 1.0e-6));
   EXPECT_TRUE(test_close(f(2), 1.4544411e-4 * std::sqrt(0.75), 0.0, 1.0e-6));
   EXPECT_TRUE(test_close(f(3) - f(2), 200000.0 * beta, 0.0, 1.0e-4));
   EXPECT_TRUE(test_close(f(1) - f(2), -100000.0 * beta, 0.0, 1.0e-4));

@@ -9,7 +9,7 @@
 #include "friction/fric_def.h"
 #include "friction/fric_lib.h"
 #include "test_close.h"
-#include "utilities/reset_all_blocks.h"
+#include "stacking/reset_all_blocks.h"
 
 namespace zefrin {
 namespace {

@@ -88,6 +88,9 @@ TEST_F(test_geo_cards, card_values) {
 TEST_F(test_geo_cards, unreadable_card_value_stops_the_run) {
   EXPECT_EQ(test_error_of([] { test_offer("GRID_MODIFICATION_NUMBER x1\n"); }),
             "\nERROR: Invalid Card Specification:\nGRID_MODIFICATION_NUMBER x1\n  Could not read the card value\n");
+  // A value missing from the card line is not taken from the next card.
+  EXPECT_EQ(test_error_of([] { test_offer("GRID_CELL_TYPES\nGRID_ANGLE 30.0\n"); }),
+            "\nERROR: Invalid Card Specification:\nGRID_CELL_TYPES\n  Could not read the card value\n");
 }
 
 // Projection blocks: the lines after the opening card, and the fields they give.

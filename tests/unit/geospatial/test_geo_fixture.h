@@ -19,7 +19,7 @@
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "test_workdir.h"
-#include "utilities/reset_all_blocks.h"
+#include "stacking/reset_all_blocks.h"
 #include "utilities/run_stopped.h"
 
 namespace zefrin {

@@ -16,9 +16,9 @@
 #include "input/card_datetime.h"
 #include "input/card_file.h"
 #include "input/card_scalar.h"
+#include "stacking/reset_all_blocks.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
-#include "utilities/reset_all_blocks.h"
 #include "utilities/run_stopped.h"
 
 using namespace zefrin;

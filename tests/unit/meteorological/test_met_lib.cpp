@@ -7,7 +7,7 @@
 #include "flow/flow_pending_blocks.h"
 #include "meteorological/met_lib.h"
 #include "test_close.h"
-#include "utilities/reset_all_blocks.h"
+#include "stacking/reset_all_blocks.h"
 
 namespace zefrin {
 namespace {

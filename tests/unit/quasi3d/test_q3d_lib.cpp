@@ -13,7 +13,7 @@
 #include "quasi3d/q3d_lib.h"
 #include "test_close.h"
 #include "test_q3d_quad.h"
-#include "utilities/reset_all_blocks.h"
+#include "stacking/reset_all_blocks.h"
 
 namespace zefrin {
 namespace {

@@ -4,9 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "flow/flow_def.h"
 #include "schemes/comp_lib.h"
-#include "utilities/reset_all_blocks.h"
 
 using namespace zefrin;
 using namespace zefrin::comp_lib;
@@ -144,45 +142,47 @@ TEST(comp_lib, slope_functions) {
   EXPECT_EQ(dbleminmodslope(0.0f, 3.0f), 0.0f);
 }
 
-class riemann : public ::testing::Test {
- protected:
-  void SetUp() override { reset_all_blocks(); }
-  void TearDown() override { reset_all_blocks(); }
-};
+// Gravity and dry depth as the flow passes them by default.
+constexpr float test_grav = 9.81f, test_hdry = 0.05f;
 
-TEST_F(riemann, dry_faces_carry_nothing_and_equal_states_give_the_physical_flux) {
+TEST(riemann, dry_faces_carry_nothing_and_equal_states_give_the_physical_flux) {
   std::array<float, 3> out{};
-  hll(0.01f, 0.02f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, out);
+  hll(0.01f, 0.02f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, test_grav, test_hdry, out);
   EXPECT_EQ(out, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
-  hllc(0.01f, 0.02f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, out);
+  hllc(0.01f, 0.02f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, test_grav, test_hdry, out);
   EXPECT_EQ(out, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
-  roe(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, out);
+  roe(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, test_grav, test_hdry, out);
   EXPECT_EQ(out, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
+  // The dry depth is the caller's: below 1 cm of it the same sides are wet and carry water.
+  for (riemann_solver solver : {hll, hllc}) {
+    solver(0.01f, 0.02f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, test_grav, 0.005f, out);
+    EXPECT_GT(out[0], 0.0f);
+  }
 
   // A uniform current of (0.6, -0.2) m/s in 2 m of water across a face with normal (0.8, 0.6).
   const float h = 2.0f, u = 0.6f, v = -0.2f, nx = 0.8f, ny = 0.6f;
   const float un = u * nx + v * ny;
   const std::array<float, 3> fl{h * un, u * h * un, v * h * un};
-  for (auto solver : {hll, hllc, roe}) {
-    solver(h, h, 1.5f, 1.5f, u, u, v, v, nx, ny, out);
+  for (riemann_solver solver : {hll, hllc, roe}) {
+    solver(h, h, 1.5f, 1.5f, u, u, v, v, nx, ny, test_grav, test_hdry, out);
     for (int m = 0; m < 3; ++m) EXPECT_NEAR(out[m], fl[m], 1e-6f);
   }
   // Still water: no mass flux.
-  for (auto solver : {hll, hllc, roe}) {
-    solver(h, h, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, out);
+  for (riemann_solver solver : {hll, hllc, roe}) {
+    solver(h, h, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, test_grav, test_hdry, out);
     EXPECT_NEAR(out[0], 0.0f, 1e-7f);
   }
 }
 
-TEST_F(riemann, a_supercritical_left_state_takes_the_left_flux) {
+TEST(riemann, a_supercritical_left_state_takes_the_left_flux) {
   // un = 5 m/s in 0.5 m of water is supercritical (c = 2.2 m/s): every wave runs to the right.
   std::array<float, 3> out{}, fl{0.5f * 5.0f, 5.0f * 0.5f * 5.0f, 0.0f};
-  for (auto solver : {hll, hllc}) {
-    solver(0.5f, 0.4f, 0.5f, 0.4f, 5.0f, 4.5f, 0.0f, 0.0f, 1.0f, 0.0f, out);
+  for (riemann_solver solver : {hll, hllc}) {
+    solver(0.5f, 0.4f, 0.5f, 0.4f, 5.0f, 4.5f, 0.0f, 0.0f, 1.0f, 0.0f, test_grav, test_hdry, out);
     for (int m = 0; m < 3; ++m) EXPECT_FLOAT_EQ(out[m], fl[m]);
   }
   // Water running onto a dry bed: the front speed of the left state is un + 2c.
-  hll(1.0f, 0.0f, 1.0f, 0.0f, -0.5f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, out);
+  hll(1.0f, 0.0f, 1.0f, 0.0f, -0.5f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, test_grav, test_hdry, out);
   EXPECT_TRUE(std::isfinite(out[0]));
 }
 

@@ -10,7 +10,7 @@
 #include "schemes/comp_lib.h"
 #include "schemes/defcor.h"
 #include "solvers/test_grid.h"
-#include "utilities/reset_all_blocks.h"
+#include "stacking/reset_all_blocks.h"
 
 using namespace zefrin;
 

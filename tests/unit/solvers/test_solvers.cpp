@@ -17,9 +17,9 @@
 #include "solvers/solv_lib.h"
 #include "solvers/test_grid.h"
 #include "solvers/test_systems.h"
+#include "stacking/reset_all_blocks.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
-#include "utilities/reset_all_blocks.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
 

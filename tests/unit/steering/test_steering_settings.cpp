@@ -10,11 +10,11 @@
 
 #include "input/card_file.h"
 #include "main/zefrin_def.h"
+#include "stacking/reset_all_blocks.h"
 #include "steering/steering_def.h"
 #include "steering/steering_settings.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
-#include "utilities/reset_all_blocks.h"
 #include "utilities/run_stopped.h"
 
 using namespace zefrin;

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "stacking/reset_all_blocks.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
-#include "utilities/reset_all_blocks.h"
 
 class test_diag_fixture : public ::testing::Test {
  protected:

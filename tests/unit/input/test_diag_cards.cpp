@@ -3,9 +3,10 @@
 #include <string>
 
 #include "input/card_file.h"
-#include "test_diag_fixture.h"
+#include "input/diag_cards.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/test_diag_fixture.h"
 
 using namespace zefrin;
 using namespace zefrin::diag_lib;

@@ -1,12 +1,12 @@
-#include "main/zefrin_print.h"
+#include "stacking/zefrin_print.h"
 
 #include <string>
 #include <vector>
 
 #include "main/zefrin_def.h"
 #include "steering/steering_def.h"
-#include "utilities/file_helpers.h"
 #include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
 #include "utilities/time_lib.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "main/zefrin_def.h"
-#include "main/zefrin_print.h"
+#include "stacking/zefrin_print.h"
 #include "steering/steering_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/test_diag_fixture.h"

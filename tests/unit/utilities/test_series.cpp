@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "schemes/series_lib.h"
+#include "utilities/series_lib.h"
 
 using namespace zefrin;
 

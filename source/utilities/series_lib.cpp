@@ -1,4 +1,4 @@
-#include "schemes/series_lib.h"
+#include "utilities/series_lib.h"
 
 #include <algorithm>
 #include <cmath>

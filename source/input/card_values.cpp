@@ -1,5 +1,6 @@
-#include "flow/card_values.h"
+#include "input/card_values.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "utilities/diag_lib.h"
@@ -7,7 +8,9 @@
 
 namespace zefrin {
 
-namespace {
+bool is_card(std::string_view kw, std::initializer_list<std::string_view> names) {
+  return std::find(names.begin(), names.end(), kw) != names.end();
+}
 
 std::string reread_card_line(card_file& f) {
   f.backspace();
@@ -15,8 +18,6 @@ std::string reread_card_line(card_file& f) {
   if (!f.read_line(line)) line.clear();
   return line;
 }
-
-}  // namespace
 
 card_values::card_values(card_file& f, std::string_view keyword)
     : keyword_(rtrim_blanks(keyword)),

@@ -1,9 +1,11 @@
-// Plain values of a card line: numbers without units, integers and words, read again from the line whose
-// keyword the card loop has just read. Only that line is read: a value missing from it, or one that is not
+// What every component's card routine uses: the test of a keyword against a card's names, the re-read of
+// the card line, and plain values of that line: numbers without units, integers and words, read again from
+// the line whose keyword the card loop has just read. Only that line is read: a value missing from it, or one that is not
 // of the expected kind, ends the run naming the card, the line and the file, instead of taking the first
 // item of the next line (which would swallow the next card) or leaving a silent default.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,13 @@
 #include "input/in_lib_items.h"
 
 namespace zefrin {
+
+// True when the keyword is one of the card's names (a card may have several spellings).
+bool is_card(std::string_view kw, std::initializer_list<std::string_view> names);
+
+// The card line whose keyword the card loop has just read, whole: f steps back over it and reads it again,
+// so afterwards f stands after it as before. Empty when nothing has been read yet.
+std::string reread_card_line(card_file& f);
 
 class card_values {
  public:

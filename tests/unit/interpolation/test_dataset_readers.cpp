@@ -2,7 +2,7 @@
 #include <hdf5.h>
 
 #include "geospatial/test_geo_fixture.h"
-#include "input/dataset_readers.h"
+#include "interpolation/dataset_readers.h"
 #include "orvid.h"
 
 namespace zefrin {

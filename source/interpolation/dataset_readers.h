@@ -1,4 +1,5 @@
-// Readers of spatial datasets stored in ORVID files, mapped onto the model's cells.
+// Readers of spatial datasets stored in ORVID files, mapped onto the model's cells. They sit above the grid
+// and the node-to-cell interpolation, which the mapping uses.
 //
 // Every call opens the file read-only, opens the dataset group by its path, reads, closes both and maps the
 // values from the grid file's numbering onto the active cells: through the full-to-active map on Cartesian
@@ -53,3 +54,15 @@ void readvectimeh5(const std::string& file, const std::string& path, float time,
                    array1<float>& y, double& reftime, int& status);
 
 }  // namespace zefrin::in_lib
+
+namespace zefrin {
+
+// Cell latitudes from the model-parameters file, for the flow set-up. Reads the real property "Lats" (one
+// value per grid-file cell, or per node on a mesh) of the group that holds the "CELL_LATITUDES" dataset
+// (geo_def.latpath up to its last "/") in geo_def.latfile (the model-parameters file when the card gives
+// only a path) and maps it onto the active cells as above, in lats (ncellsD, degrees). When the file, group
+// or property cannot be read the console shows "Error reading all Latitudes - setting latitude to zero."
+// and every entry of lats is 0.
+void read_lat_dataset(array1<float>& lats);
+
+}  // namespace zefrin

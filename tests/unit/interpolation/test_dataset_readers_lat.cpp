@@ -4,7 +4,7 @@
 #include "geospatial/test_geo_fixture.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"
-#include "stacking/read_lat_dataset.h"
+#include "interpolation/dataset_readers.h"
 
 namespace zefrin {
 namespace {

@@ -1,5 +1,5 @@
 // Readers of spatial datasets stored in ORVID files (see dataset_readers.h).
-#include "input/dataset_readers.h"
+#include "interpolation/dataset_readers.h"
 
 #include <hdf5.h>
 
@@ -12,6 +12,7 @@
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "interpolation/interp_lib.h"
+#include "main/zefrin_def.h"
 #include "orvid.h"
 #include "utilities/diag_lib.h"
 
@@ -32,14 +33,18 @@ std::string step_line(int step) { return "   Time step: " + std::to_string(step)
 int as_status(orvid::ov_err_t err) { return err < 0 ? static_cast<int>(err) : 0; }
 
 // The file and dataset group of one read; both are closed when the read ends, also on an error stop.
+// A file that cannot be opened ends the run unless the caller reports it itself (file_required false:
+// then there is simply no group).
 class dataset_access {
  public:
-  dataset_access(const std::string& file, const std::string& path) : file_(file), path_(path) {
+  dataset_access(const std::string& file, const std::string& path, bool file_required = true)
+      : file_(file), path_(path) {
     orvid::ov_err_t err = 0;
     orvid::ov_open_file(file, orvid::orviddefs::readonly, fid_, err);
     if (err < 0) {
       fid_ = -1;
-      diag_lib::diag_print_error("Could not open file: ", file);
+      if (file_required) diag_lib::diag_print_error("Could not open file: ", file);
+      return;
     }
     orvid::ov_open_group(fid_, path, gid_, err);
     if (err < 0) gid_ = -1;
@@ -383,3 +388,26 @@ void readvectimeh5(const std::string& file, const std::string& path, float time,
 }
 
 }  // namespace zefrin::in_lib
+
+namespace zefrin {
+
+void read_lat_dataset(array1<float>& lats) {
+  const geo_def_t& g = geo_def;
+  const std::string& file = g.latfile.empty() ? zefrin_def.mpfile : g.latfile;
+  const std::size_t slash = g.latpath.rfind('/');
+  const std::string group = slash == std::string::npos ? std::string("/") : g.latpath.substr(0, slash + 1);
+
+  in_lib::dataset_access ds(file, group, false);
+  std::vector<float> work(static_cast<std::size_t>(std::max(in_lib::row_length(), 0)));
+  orvid::ov_err_t err = -1;
+  if (ds.has_group()) orvid::ov_read_property_float(ds.group(), "Lats", in_lib::row_length(), work, err);
+  ds.close();
+  if (err < 0) {
+    diag_lib::diag_console_line("Error reading all Latitudes - setting latitude to zero.");
+    lats.fill(0.0f);
+    return;
+  }
+  in_lib::map_scalar(work, lats);
+}
+
+}  // namespace zefrin

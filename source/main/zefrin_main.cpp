@@ -1,0 +1,64 @@
+#include "main/zefrin_main.h"
+
+#include <string>
+
+#include "flow/flow_def.h"
+#include "main/get_com_arg.h"
+#include "main/zefrin_def.h"
+#include "stacking/zefrin_flow.h"
+#include "stacking/zefrin_print.h"
+#include "steering/steering_settings.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "waves/wave_def.h"
+#include "waves/wave_lib.h"
+
+namespace zefrin {
+
+int zefrin_main(const std::vector<std::string>& args) {
+  steering_default();
+  get_com_arg(args);
+  print_header();
+
+  if (zefrin_def.noptset == 1) {
+    // The wave model alone, on the simulation file named on the command line or at the prompt.
+    sim_start_print();
+    zefrin_def.dtsteer = 3.0f;
+    zefrin_def.timesec = 0.0f;
+    zefrin_def.coldstart = true;
+    wave_def.simname = rtrim_blanks(zefrin_def.wavepath) + zefrin_def.wavsimfile;
+    {
+      diag_lib::diag_log_hold log_open;
+      zefrin_wave();
+    }
+    sim_end_print();
+    // A spectrum input that ended inside a record has cut the run short.
+    return wave_def.spec_eof_in_record ? 1 : 0;
+  }
+  if (zefrin_def.ctlfile.empty()) {
+    diag_lib::diag_print_error("no control file",
+                               "  Name a ZEFRIN-Flow card file (extension zfcards) on the command line");
+  }
+  if (zefrin_def.noptset == 3) {
+    diag_lib::diag_print_error("The wave model cannot be run inline: ", "  this build has no spectral wave model yet",
+                               "  Remove the wave simulation file and the steering cards to run the flow alone");
+  }
+  if (zefrin_def.noptset == 4) {
+    diag_lib::diag_print_error("Waves read from datasets are not available in this build",
+                               "  Remove the wave dataset cards to run the flow alone");
+  }
+
+  solution_scheme_option();
+  const int scheme = flow_def.isolscheme;
+  if (scheme != 0 && scheme != 1) diag_lib::diag_console_line(" error in determnining flow mode (EXP or IMP)");
+  diag_lib::diag_console_line(" solution scheme option nfsch = " + std::to_string(scheme));
+  if (scheme == 1) {
+    diag_lib::diag_print_error("The explicit solution scheme is not available in this build",
+                               "  Use SOLUTION_SCHEME IMPLICIT");
+  }
+  zefrin_flow();
+  return 0;
+}
+
+
+}  // namespace zefrin
