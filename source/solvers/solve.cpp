@@ -66,6 +66,9 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
         sn += A(k, i) * vphi(c2c(k, i));
       }
       vap(i) = (sa - vsp(i)) * rinv;
+      // An empty row (a cell with no coupling and no implicit source) gets a unit pivot, as the incomplete
+      // factorisation gives it, so its residual stays finite instead of carrying 0/0 into the norm.
+      if (vap(i) == 0.0f) vap(i) = 1.0f;
       vsu(i) = vsu(i) + vap(i) * c * vphi(i);
       vres(i) = static_cast<float>(iwet(i)) * (sn + vsu(i) - vap(i) * vphi(i)) / vap(i);
     }

@@ -196,6 +196,33 @@ TEST_F(solvers, residual_norm_and_relaxed_source_are_those_of_the_system_as_asse
   for (int i = g.ncells + 1; i <= g.ncellsD; ++i) EXPECT_EQ(res(i), -7.0f) << "ghost residuals are not written";
 }
 
+TEST_F(solvers, an_empty_row_gets_a_unit_pivot_and_a_finite_norm) {
+  test_make_cartesian_grid(4, 3);
+  auto& f = flow_def;
+  const auto& g = geo_def;
+  array1<float> phi("phi");
+  phi.allocate(g.ncellsD);
+  for (int i = 1; i <= g.ncellsD; ++i) {
+    phi(i) = 0.0f;
+    f.su(i) = 1.0f;
+    f.sp(i) = -1.0f;
+    for (int k = 1; k <= 4; ++k) f.acoef(k, i) = 0.0f;
+  }
+  // Cell 5 has neither coupling nor implicit source; its wet flag keeps its residual in the norm.
+  f.sp(5) = 0.0f;
+  f.su(5) = 0.5f;
+  solv_def.relax(2) = 1.0f;
+  solv_def.nitsolv(2) = 5;
+  f.isolver = 4;
+  solv_init();
+  array1<float> res("res");
+  res.allocate(g.ncellsD);
+  solve(f.acoef, f.su, f.sp, res, phi, 2);
+  EXPECT_TRUE(std::isfinite(solv_def.rnorm(2)));
+  EXPECT_FLOAT_EQ(res(5), 0.5f) << "unit pivot: residual = su - phi";
+  for (int i = 1; i <= g.ncells; ++i) EXPECT_TRUE(std::isfinite(phi(i))) << i;
+}
+
 TEST_F(solvers, a_stalling_krylov_solve_keeps_status_one) {
   test_make_cartesian_grid(24, 20);
   array1<float> phi("phi");
