@@ -257,13 +257,11 @@ TEST_F(solvers, a_diverging_strongly_implicit_procedure_sets_the_failure_status)
 }
 
 TEST_F(solvers, a_not_a_number_in_debug_mode_reports_the_first_cell_and_fails) {
-  // Cell 5 has no coefficients and no source: its diagonal is 0 and Gauss-Seidel makes 0/0.
+  // Cell 5's source is not a number, as a failed assembly would leave it: Gauss-Seidel spreads it.
   test_make_cartesian_grid(4, 4);
   array1<float> phi("phi");
   test_poisson_system(phi, 0.0f);
-  for (int k = 1; k <= 4; ++k) flow_def.acoef(k, 5) = 0.0f;
-  flow_def.sp(5) = 0.0f;
-  flow_def.su(5) = 0.0f;
+  flow_def.su(5) = std::numeric_limits<float>::quiet_NaN();
   flow_def.isolver = 1;
   solv_def.nitsolv(1) = 3;
 
