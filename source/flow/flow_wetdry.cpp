@@ -165,6 +165,50 @@ void start_newly_wetted() {
   }
 }
 
+void depth_test(int mode) {
+  const geo_def_t& g = geo_def;
+  flow_def_t& fd = flow_def;
+  const int nd = g.ncellsD;
+  const auto p = std::as_const(fd.p).view();
+  const auto zb = std::as_const(g.zb).view();
+  const auto h = fd.h.view();
+  const auto iwet = fd.iwet.view();
+  const float gravinv = fd.gravinv;
+  const float hdry = fd.hdry;
+  const float hmin = fd.hmin;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nd; ++i) {
+    float hi = p(i) * gravinv - zb(i);
+    if (hi < hdry) {
+      iwet(i) = 0;
+      hi = std::max(hi, hmin);
+    } else if (mode == 0) {
+      iwet(i) = 1;
+    }
+    h(i) = hi;
+  }
+}
+
+void mark_wet_edge() {
+  const geo_def_t& g = geo_def;
+  flow_def_t& fd = flow_def;
+  if (g.npolycells != 0) return;
+  const int nc = g.ncells;
+  const auto ncface = std::as_const(g.ncface).view();
+  const auto cell2cell = std::as_const(g.cell2cell).view();
+  const auto iwet = std::as_const(fd.iwet).view();
+  const auto iwetedge = fd.iwetedge.view();
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    int ndry = 0;
+    for (int k = 1; k <= ncface(i); ++k) {
+      const int nb = cell2cell(k, i);
+      if (nb >= 1 && iwet(nb) == 0) ++ndry;
+    }
+    iwetedge(i) = (iwet(i) == 1 && ncface(i) >= 1 && ndry >= 2) ? 1 : 0;
+  }
+}
+
 }  // namespace wetdry_steps
 
 using namespace wetdry_steps;
@@ -173,29 +217,9 @@ void flow_wetdry(int mode) {
   const geo_def_t& g = geo_def;
   flow_def_t& fd = flow_def;
   const int nc = g.ncells;
-  const int nd = g.ncellsD;
 
   // 1. Depth test over every cell, ghost cells included.
-  {
-    const auto p = std::as_const(fd.p).view();
-    const auto zb = std::as_const(g.zb).view();
-    const auto h = fd.h.view();
-    const auto iwet = fd.iwet.view();
-    const float gravinv = fd.gravinv;
-    const float hdry = fd.hdry;
-    const float hmin = fd.hmin;
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nd; ++i) {
-      float hi = p(i) * gravinv - zb(i);
-      if (hi < hdry) {
-        iwet(i) = 0;
-        hi = std::max(hi, hmin);
-      } else if (mode == 0) {
-        iwet(i) = 1;
-      }
-      h(i) = hi;
-    }
-  }
+  depth_test(mode);
 
   // 2. The ghost cell beyond every closed-boundary face is dry.
   const bnd_def_t& b = bnd_def;
@@ -213,21 +237,7 @@ void flow_wetdry(int mode) {
   if (!fd.ponding) flow_pond();
 
   // 6. Wet cells at the wet/dry edge (Cartesian and telescoping grids).
-  if (g.npolycells == 0) {
-    const auto ncface = std::as_const(g.ncface).view();
-    const auto cell2cell = std::as_const(g.cell2cell).view();
-    const auto iwet = std::as_const(fd.iwet).view();
-    const auto iwetedge = fd.iwetedge.view();
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
-      int ndry = 0;
-      for (int k = 1; k <= ncface(i); ++k) {
-        const int nb = cell2cell(k, i);
-        if (nb >= 1 && iwet(nb) == 0) ++ndry;
-      }
-      iwetedge(i) = (iwet(i) == 1 && ncface(i) >= 1 && ndry >= 2) ? 1 : 0;
-    }
-  }
+  mark_wet_edge();
 
   // 7. Cells that have just become wet.
   start_newly_wetted();

@@ -19,29 +19,9 @@ void flow_wetdry0() {
   const geo_def_t& g = geo_def;
   flow_def_t& fd = flow_def;
   const int nc = g.ncells;
-  const int nd = g.ncellsD;
 
-  // Depth test over every cell, ghost cells included.
-  {
-    const auto p = std::as_const(fd.p).view();
-    const auto zb = std::as_const(g.zb).view();
-    const auto h = fd.h.view();
-    const auto iwet = fd.iwet.view();
-    const float gravinv = fd.gravinv;
-    const float hdry = fd.hdry;
-    const float hmin = fd.hmin;
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nd; ++i) {
-      float hi = p(i) * gravinv - zb(i);
-      if (hi < hdry) {
-        iwet(i) = 0;
-        hi = std::max(hi, hmin);
-      } else {
-        iwet(i) = 1;
-      }
-      h(i) = hi;
-    }
-  }
+  // Depth test over every cell, ghost cells included; every cell deep enough is wet.
+  wetdry_steps::depth_test(0);
 
   // Closed-boundary ghost cells are dry; open-boundary ghost cells take the state of their cell.
   const bnd_def_t& b = bnd_def;
@@ -63,21 +43,7 @@ void flow_wetdry0() {
   if (!fd.ponding) flow_pond();
 
   // Wet cells at the wet/dry edge (Cartesian and telescoping grids).
-  if (g.npolycells == 0) {
-    const auto ncface = std::as_const(g.ncface).view();
-    const auto cell2cell = std::as_const(g.cell2cell).view();
-    const auto iwet = std::as_const(fd.iwet).view();
-    const auto iwetedge = fd.iwetedge.view();
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
-      int ndry = 0;
-      for (int k = 1; k <= ncface(i); ++k) {
-        const int nb = cell2cell(k, i);
-        if (nb >= 1 && iwet(nb) == 0) ++ndry;
-      }
-      iwetedge(i) = (iwet(i) == 1 && ncface(i) >= 1 && ndry >= 2) ? 1 : 0;
-    }
-  }
+  wetdry_steps::mark_wet_edge();
 
   wetdry_steps::start_newly_wetted();
   if (fd.mturb == 4) distance2wall(fd.diswall);
