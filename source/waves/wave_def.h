@@ -154,6 +154,20 @@ struct wave_def_t {
       dir_second{"wave_def.dir_second"};
   array2<float> diss_wav{"wave_def.diss_wav"}, fx_wav{"wave_def.fx_wav"}, fy_wav{"wave_def.fy_wav"};
   array2<int> ibr_wav{"wave_def.ibr_wav"};
+
+  // ---- March of a pass and hand-over (local frame; hgt_wav, per_wav, dir_wav, ibr_wav, diss_wav with imod
+  // and wave_index are what the coupling reads after a run)
+  array2<float> hgt_wav{"wave_def.hgt_wav"};
+  array2<float> hswell{"wave_def.hswell"}, tswell{"wave_def.tswell"}, dirswell{"wave_def.dirswell"};
+  array2<float> hsea{"wave_def.hsea"}, tsea{"wave_def.tsea"}, dirsea{"wave_def.dirsea"};
+  array2<float> sxx{"wave_def.sxx"}, syy{"wave_def.syy"}, sxy{"wave_def.sxy"};
+  array2<float> flux_x{"wave_def.flux_x"}, flux_y{"wave_def.flux_y"};
+  array3<float> ecol_prev{"wave_def.ecol_prev"};  // (nmax, mfreq, mdir): the last computed column
+  array1<float> etot_prev{"wave_def.etot_prev"}, fpeak{"wave_def.fpeak"};  // (nmax)
+  array2<float> efreq{"wave_def.efreq"}, edir{"wave_def.edir"};  // (nmax, mfreq), (nmax, mdir)
+  float l0_ts = 0.0f;
+  int kfp = 1, ideep = 1, single_step = 0;
+  long long march_columns = 0;  // columns computed by the column solver in the last pass
 };
 
 inline wave_def_t wave_def;

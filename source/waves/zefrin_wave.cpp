@@ -89,6 +89,7 @@ bool setup() {
   if (w.iarkr == 0) w.arkr = 0.0f;
 
   option_lists();
+  unbuilt_inputs();
   if (w.inest != 0) {
     std::FILE* f = std::fopen(rtrim_blanks(w.nestfile).c_str(), "w");
     if (!f) diag_lib::diag_print_error("Could not open file: " + rtrim_blanks(w.nestfile));
@@ -126,9 +127,14 @@ bool prepare_pass() {
   return true;
 }
 
-// The march over the grid and the output of the pass come next; this build stops here.
+// The march over the grid and the output of the pass; a calm spectrum goes straight to the output.
 void transform_pass() {
-  diag_lib::diag_print_error("The wave transformation is not available in this build");
+  if (wave_def.pass_calm) {
+    march_allocate();
+    outfile();
+    return;
+  }
+  run_pass();
 }
 
 }  // namespace
