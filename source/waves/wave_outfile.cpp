@@ -124,12 +124,37 @@ std::string field_row(const array2<float>& a, int jg, int w_, int d_) {
   return s;
 }
 
+// Breaking dissipation (ibk >= 2, free-format rows) or flags (ibk = 1, I5 sixteen a line) in grid order.
+void breaking_block(bool flags) {
+  const wave_def_t& w = wave_def;
+  const int nig = w.turned ? w.NJ : w.NI, njg = w.turned ? w.NI : w.NJ;
+  write_line(w.brk_out, stamp_record(false));
+  for (int jg = njg; jg >= 1; --jg) {
+    std::string s;
+    for (int ig = 1; ig <= nig; ++ig) {
+      int il = 0, jl = 0;
+      local_of(w.imod, nig, njg, ig, jg, il, jl);
+      if (flags) {
+        s += ffmt::i(w.ibr_wav(il, jl), 5);
+        if (ig % 16 == 0 && ig < nig) s += '\n';
+      } else {
+        s += " " + ff(w.diss_wav(il, jl));
+      }
+    }
+    write_line(w.brk_out, s);
+  }
+  std::fflush(w.brk_out.get());
+}
+
 void outfile() {
   wave_def_t& w = wave_def;
   combine_second();
   alongshore_fill();
+  const bool brk_on = w.brk_out != nullptr && w.iorvid == 0;
+  if (brk_on && w.ibk >= 2 && w.iview_pass != 1) breaking_block(false);
   if (w.iview_pass == 1) return;
   turn_directions();
+  if (brk_on && w.ibk == 1) breaking_block(true);
 
   const int njg = w.turned ? w.NI : w.NJ;
   const bool wave_on = w.wave_out != nullptr && w.iorvid == 0;

@@ -25,7 +25,6 @@ void unbuilt_inputs() {
   if (present(w.freffile)) stop("The forward reflection file " + rtrim_blanks(w.freffile), "Remove it");
   if (present(w.breffile)) stop("The backward reflection file " + rtrim_blanks(w.breffile), "Remove it");
   if (w.irs >= 1) stop("Radiation stress output (irs >= 1)", "Set irs to 0 in the wave options");
-  if (w.ibk >= 1) stop("Breaking output (ibre >= 1)", "Set ibre to 0 in the wave options");
   if (w.kout != 0) stop("Selected output cells (kout not 0)", "Set kout to 0 in the wave options");
   if (w.inest != 0) stop("Nest output points", "Give no nest output points in the wave options");
   if (w.ibnd >= 1) stop("Nested spectrum input (ibnd >= 1)", "Set ibnd to 0 in the wave options");
