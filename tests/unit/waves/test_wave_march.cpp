@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "main/zefrin_def.h"
 #include "test_wave_fixture.h"
 #include "waves/wave_column.h"
 #include "waves/wave_def.h"
@@ -175,4 +176,31 @@ TEST_F(wave_march, wave_field_block_in_grid_order_for_every_corner) {
     // The hand-over keeps the local frame; directions are in grid axes now.
     EXPECT_FLOAT_EQ(w.hgt_wav(1, 1), w.hgt_pass(1, 1));
   }
+}
+
+// Over water deeper than 25 m without wind one column computation covers at most 250 m of march (25
+// columns of 10 m): on 60 columns the solver runs at columns 1, 26, 51 and 60, and the columns between
+// hold energies on straight lines between the computed ones.
+TEST_F(wave_march, deep_water_steps_and_their_interpolated_columns) {
+  test_write("deep.sim", "ZEFRIN    0 0 0\nOPTS  deep.opt\nDEP   deep.dep\nSPEC  deep.spc\n");
+  test_write("deep.opt", "1 !iprp\n1 !iproc\n");
+  std::string dep = "60 3 10\n";
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 1; i <= 60; ++i) dep += std::to_string(60.0 - 0.5 * (i - 1)) + " ";
+    dep += "\n";
+  }
+  test_write("deep.dep", dep);
+  test_write("deep.spc", "3 3\n0.09 0.1 0.11\n1 0 0 0.1 0\n0 0 0\n0 30 0\n0 0 0\n");
+  zefrin_def.noptset = 1;
+  wave_def.simname = "deep.sim";
+  testing::internal::CaptureStdout();
+  zefrin_wave();
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_NE(out.find("Column 60"), std::string::npos) << out;
+  const wave_def_t& w = wave_def;
+  EXPECT_EQ(w.march_columns, 4);
+  auto e = [&w](int i) { return static_cast<double>(w.hgt_pass(i, 2)) * w.hgt_pass(i, 2); };
+  ASSERT_GT(std::fabs(e(26) - e(1)), 1.0e-3 * e(1));  // the depth change shoals the waves
+  for (int i = 2; i <= 25; ++i) EXPECT_NEAR((e(i) - e(1)) / (e(26) - e(1)), (i - 1) / 25.0, 1.0e-3) << i;
+  for (int i = 52; i <= 59; ++i) EXPECT_NEAR((e(i) - e(51)) / (e(60) - e(51)), (i - 51) / 9.0, 1.0e-3) << i;
 }
