@@ -197,6 +197,7 @@ struct wave_def_t {
   float l0_ts = 0.0f;
   int kfp = 1, ideep = 1, single_step = 0;
   long long march_columns = 0;  // columns computed by the column solver in the last pass
+  long long march_updates = 0;  // cell x frequency x direction values those columns computed
 };
 
 inline wave_def_t wave_def;

@@ -503,11 +503,13 @@ void setin() {
   }
   w.single_step = 0;
   w.march_columns = 0;
+  w.march_updates = 0;
 
   int i = 1, n = 1;
   for (;;) {
     calc(i, w.ideep);
     ++w.march_columns;
+    w.march_updates += static_cast<long long>(w.jmax) * w.nfreq * (w.ndir - w.idir1 + 1);
     if (w.iview_pass >= 2 && i >= 2 && w.wind_speed >= 3.0f) lateral_limiter(i);
     if (n == 1) height_limiters(i);
     if (w.block_on == 1) kind2_cells(i);
