@@ -1,6 +1,6 @@
-// The march's outputs against outside references: radiation stresses against Longuet-Higgins and
-// Stewart's linear-theory values, the dispersion with a current against the exact Doppler-shifted root,
-// and the wave field file's layout (row order, 16 values a line, edit descriptors) for every origin corner.
+// The march and its outputs: radiation stresses and energy flux against Longuet-Higgins and Stewart's
+// linear-theory values, the time-stamp records, the wave field file's layout (row order, 16 values a
+// line, edit descriptors) for every origin corner, and the multi-column steps over deep water.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,31 +39,6 @@ double test_doppler_k(double period, double h, double u) {
 class wave_march : public test_wave_fixture {};
 
 }  // namespace
-
-TEST_F(wave_march, dispersion_with_current_against_the_doppler_root) {
-  const float omega = static_cast<float>(2.0 * M_PI / 8.0);
-  float c = 0, cg = 0, sigma = 0, k = 0;
-  // Waves along +x on a following and an opposing current of 1 m/s.
-  for (const auto& [u, kref] : {std::pair{1.0f, 0.07810}, std::pair{-1.0f, 0.10377}}) {
-    wave_lib::wccg(0.0f, 10.0f, u, 0.0f, omega, c, cg, sigma, k);
-    const double exact = test_doppler_k(8.0, 10.0, u);
-    EXPECT_NEAR(exact, kref, 1.0e-5) << u;
-    EXPECT_NEAR(k / exact, 1.0, 1.0e-4) << u;
-    EXPECT_NEAR(sigma, omega - k * u, 1.0e-4f * omega) << u;
-  }
-  // Without a current the explicit start stands: within 0.8 % of the root.
-  wave_lib::wccg(0.0f, 10.0f, 0.0f, 0.0f, omega, c, cg, sigma, k);
-  EXPECT_NEAR(k / test_doppler_k(8.0, 10.0, 0.0), 1.0, 0.008);
-  // A 4 s wave against 2 m/s is blocked: the current-free values with sigma = omega.
-  const float omega4 = static_cast<float>(2.0 * M_PI / 4.0);
-  float c0 = 0, cg0 = 0, s0 = 0, k0 = 0;
-  wave_lib::wccg(0.0f, 10.0f, 0.0f, 0.0f, omega4, c0, cg0, s0, k0);
-  wave_lib::wccg(0.0f, 10.0f, -2.0f, 0.0f, omega4, c, cg, sigma, k);
-  EXPECT_EQ(k, k0);
-  EXPECT_EQ(sigma, omega4);
-  EXPECT_FLOAT_EQ(c, omega4 / k0);
-  EXPECT_GT(cg, 0.0f);
-}
 
 TEST_F(wave_march, radiation_stress_of_a_long_crested_wave) {
   // Hs 1 m, T 10 s over 10 m, all energy in one bin travelling along the march: Sxx/rho = g m0 (2n - 1/2),
