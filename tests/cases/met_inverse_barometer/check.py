@@ -9,7 +9,7 @@ import h5py
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_inputs import DPDX, RHOW  # noqa: E402
+from make_inputs import DPDX, P0, RAMP, RHOW, pressure  # noqa: E402
 
 NI, NJ, DX = 100, 5, 100.0  # examples/wind
 G = 9.81
@@ -44,6 +44,12 @@ def interior_slope(values):
     return np.polyfit(x[2:-2], eta[2:-2], 1)[0]
 
 
+def same_bits(one, four, name):
+    """Every dataset of the solution file, times and values, bit for bit."""
+    a, b = h5py.File(os.path.join(one, name), "r")["Simulation"], h5py.File(os.path.join(four, name), "r")["Simulation"]
+    return sorted(a) == sorted(b) and all(np.array_equal(a[k][f][:], b[k][f][:]) for k in a for f in ("Times", "Values"))
+
+
 def end_slope(values):
     eta = values.astype(np.float64).reshape(NJ, NI)
     return (eta[:, -1].mean() - eta[:, 0].mean()) / ((NI - 1) * DX)
@@ -71,8 +77,20 @@ def main():
     # Measured 4.1e-7 m across levels of 0.05 m (1e-5 of them): the gradient of a pressure that is uniform
     # in y, interpolated from the field grid and smoothed; 1e-6 m.
     metric("level uniform across the basin", across <= 1e-6, f"{across:.1e} m")
-    t4, v4 = levels(four)
-    metric("1 and 4 threads write identical levels", np.array_equal(times, t4) and np.array_equal(values, v4))
+    # "ATM_PRES_OUTPUT ON": the cells' pressure is the ramped blend of the ambient and the field, and the
+    # field, linear in x, is interpolated exactly from its grid. Measured 0.023 Pa, 3 units in the last
+    # place of 4-byte pressures near 1e5 Pa; 0.05 Pa.
+    met = h5py.File(os.path.join(one, "barometer_sol.h5"), "r")["Simulation"]
+    pres = met["Atm_Pressure/Values"][:].astype(np.float64)
+    x = (np.arange(NI * NJ) % NI + 0.5) * DX
+    ramp = 0.5 - 0.5 * np.cos(np.pi * np.minimum(times, RAMP) / RAMP)
+    want = P0 + ramp[:, None] * (pressure(x)[None, :] - P0)
+    perr = float(np.max(np.abs(pres - want)))
+    metric("pressure output is the ramped field at the cell centres", pres.shape == values.shape and perr <= 0.05,
+           f"max error {perr:.3f} Pa")
+    calm = float(np.max(np.abs(met["Wind_Velocity/Values"][:])))
+    metric("wind output is calm", calm == 0.0, f"{calm:.1e} m/s")
+    metric("1 and 4 threads write identical datasets", same_bits(one, four, "barometer_sol.h5"))
     sys.exit(1 if failures else 0)
 
 

@@ -10,7 +10,7 @@ NROW, NCOL = 6, 13
 YTOP, XLEFT, DY, DXM = 1500.0, -1000.0, 500.0, 1000.0
 P0, DPDX, XMID = 101325.0, 0.1, 5000.0  # Pa, Pa/m, m
 RHOW = 1025.0
-DT, HOURS = 600.0, 4.0
+DT, RAMP, HOURS = 600.0, 1.0, 4.0
 
 
 def pressure(x):
@@ -28,7 +28,7 @@ if __name__ == "__main__":
         f.write(f"""GRID_FILE                    "wind.cart"
 HYDRO_TIMESTEP               {DT} sec
 DURATION_RUN                 {HOURS} hrs
-DURATION_RAMP                1.0 hrs
+DURATION_RAMP                {RAMP} hrs
 WATER_DENSITY                {RHOW}
 WIND_PRESSURE_SINGLE_FILE    pressure.txt
 WIND_TIME_INCREMENT          24 hrs
@@ -36,5 +36,7 @@ WIND_GRID_PARAMETERS         {NROW} {NCOL} {YTOP} {XLEFT} {DY} {DXM}
 NUM_THREADS                  {sys.argv[1]}
 TIME_LIST_1                  1 0 {HOURS} 0.5
 WSE_OUT_TIMES_LIST           1
+WIND_OUT_TIMES_LIST          1
+ATM_PRES_OUTPUT              ON
 END_PARAMETERS
 """)

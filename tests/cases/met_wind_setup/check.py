@@ -56,6 +56,12 @@ def interior_slope(values):
     return np.polyfit(x[2:-2], eta[2:-2], 1)[0]
 
 
+def same_bits(one, four, name):
+    """Every dataset of the solution file, times and values, bit for bit."""
+    a, b = h5py.File(os.path.join(one, name), "r")["Simulation"], h5py.File(os.path.join(four, name), "r")["Simulation"]
+    return sorted(a) == sorted(b) and all(np.array_equal(a[k][f][:], b[k][f][:]) for k in a for f in ("Times", "Values"))
+
+
 def end_slope(values):
     """Slope between the mean levels of the first and last columns, whose centres are 99 cells apart."""
     eta = values.astype(np.float64).reshape(NJ, NI)
@@ -81,10 +87,17 @@ def main():
         # A wind along x raises no level difference across the basin. Measured 1.7e-8 m: a few units in the
         # last place of 4-byte levels near 0.02 m (1.9e-9 m); 5e-8 m.
         metric(f"{frame}: level uniform across the basin", across <= 5e-8, f"{across:.1e} m")
+        # "WIND_OUT_TIMES_LIST 1": the uniform curve wind at every cell and listed time, (10, 0) m/s from the
+        # west. Measured 3.6e-7 m/s in y (sin of 270 degrees in 4-byte reals); 1e-6 m/s.
+        sol = h5py.File(os.path.join(one, "wind_sol.h5"), "r")["Simulation"]
+        wv = sol["Wind_Velocity/Values"][:].astype(np.float64)
+        wm = sol["Wind_Magnitude/Values"][:].astype(np.float64)
+        werr = max(float(np.max(np.abs(wv[..., 0] - W))), float(np.max(np.abs(wv[..., 1]))), float(np.max(np.abs(wm - W))))
+        metric(f"{frame}: wind output is (10, 0) m/s everywhere", wv.shape == (len(times), NI * NJ, 2) and werr <= 1e-6,
+               f"max error {werr:.1e} m/s")
         console = open(os.path.join(one, "console.txt")).read()
         metric(f"{frame}: the summary names the frame", f"Reference frame:              {frame.upper()}" in console)
-        t4, v4 = levels(four)
-        metric(f"{frame}: 1 and 4 threads write identical levels", np.array_equal(times, t4) and np.array_equal(values, v4))
+        metric(f"{frame}: 1 and 4 threads write identical datasets", same_bits(one, four, "wind_sol.h5"))
     # The frames agree once the current has died away, but not while it flows: the relative wind differs.
     _, ve = levels(runs[0])
     _, vl = levels(runs[2])

@@ -18,6 +18,7 @@ if __name__ == "__main__":
         f"NUM_THREADS                  {threads}",
         f"TIME_LIST_1                  1 0 {HOURS} 0.5",
         "WSE_OUT_TIMES_LIST           1",
+        "WIND_OUT_TIMES_LIST          1",
         "END_PARAMETERS",
     ]
     with open("wind.zfcards", "w") as f:
