@@ -136,6 +136,7 @@ struct wave_def_t {
   int kpeak_dir = 1;  // peak direction bin
   std::vector<float> x_nest, y_nest, h_nest;  // (npts_nest + 2)
   bool pass_calm = false;
+  bool pass_skipped = false;  // a second view with nothing to transform
 
   // ---- Local frame of the pass
   array2<float> dtot{"wave_def.dtot"}, dtot2{"wave_def.dtot2"};  // (nmax, nmax)

@@ -578,6 +578,14 @@ void run_pass() {
   for (int j = 1; j <= w.jmax; ++j) w.dirm(j) = w.peak_dir;
   w.ideep = ideep_pass();
 
+  // A second view without waves and without an onshore wind has nothing to transform.
+  if (w.iview_pass == 2 && w.hs_in < 0.001f && (std::fabs(w.wind_dir) >= 2.1f || w.wind_speed < 0.1f)) {
+    w.per_wav.fill(0.0f);
+    w.dir_wav.fill(0.0f);
+    w.hgt_pass.fill(0.0f);
+    outfile();
+    return;
+  }
   initl();
   setin();
   outfile();

@@ -30,7 +30,10 @@ void unbuilt_inputs() {
   if (w.ibnd >= 1) stop("Nested spectrum input (ibnd >= 1)", "Set ibnd to 0 in the wave options");
   if (w.iorvid >= 1) stop("ORVID output of the wave model (iorvid >= 1)", "Set iorvid to 0 in the wave options");
   if (present("simgrid.dat")) stop("Results at the points of simgrid.dat", "Remove simgrid.dat from the working folder");
-  if (w.iview >= 1) stop("The two-sided view mode (iview >= 1)", "Set iview to 0 in the wave options");
+  // The result files step turns iwet to -3 or -2 when "swell.wav" or "total.wav" exists.
+  const int iwet = present("swell.wav") ? -3 : present("total.wav") ? -2 : w.iwet;
+  if (w.iview >= 1 && (iwet == -1 || iwet == -3))
+    stop("Sea and swell of the two-sided view mode (iview >= 1 with iwet -1 or -3)", "Set iwet to 0 or -2");
 }
 
 }  // namespace zefrin::wave_lib
