@@ -80,6 +80,7 @@ bool setup() {
 
   wind_probe();
   options_read();
+  unbuilt_inputs();  // before the selected-output files are opened; again once the point lists are read
   if (steering_name(w.simname)) w.iorvid = 0;
   selected_files();
   grid_read();
