@@ -12,29 +12,40 @@ namespace zefrin::wave_lib {
 
 namespace {
 constexpr float g = 9.806f;
+const float sinh_10 = std::sinh(10.0f);
 
 // Phase and group speed of wavenumber k at depth h without a current, sigma from the dispersion relation.
+// tanh(kh) and sinh(2kh) come from one exponential while 2kh is below the cap of 10.
 void still_water_speeds(float k, float h, float& c, float& cg, float& sigma) {
   const float kh = k * h;
-  sigma = std::sqrt(g * k * std::tanh(std::min(kh, 10.0f)));
+  float th, sh2;
+  if (kh <= 5.0f) {
+    const float em = std::expm1(2.0f * kh);
+    th = em / (em + 2.0f);
+    sh2 = 0.5f * em * (em + 2.0f) / (em + 1.0f);
+  } else {
+    th = std::tanh(std::min(kh, 10.0f));
+    sh2 = sinh_10;
+  }
+  sigma = std::sqrt(g * k * th);
   c = sigma / k;
-  cg = c * (0.5f + kh / std::sinh(std::min(2.0f * kh, 10.0f)));
+  cg = c * (0.5f + kh / sh2);
 }
 }  // namespace
 
 void wccg(float theta, float h, float u, float v, float omega, float& c, float& cg, float& sigma, float& k) {
-  const float alpha = std::atan2(v, u);
   const float umag = std::sqrt(u * u + v * v);
-  const float ca = std::cos(theta - alpha);
-  const float u_th = u * std::cos(theta) + v * std::sin(theta);  // current along the wave
+  // Current along the wave; without a current no trigonometry is needed.
+  const float u_th = (u == 0.0f && v == 0.0f) ? 0.0f : u * std::cos(theta) + v * std::sin(theta);
 
   // Explicit start without a current: exact to a few tenths of a per cent and a closed formula.
   const float x = omega * std::sqrt(h / g);
-  const float kh0 = x * x / std::pow(1.0f - std::exp(-std::pow(x, 2.5f)), 0.4f);
+  const float kh0 = x * x / std::pow(1.0f - std::exp(-(x * x * std::sqrt(x))), 0.4f);
   const float k0 = kh0 / h;
 
   bool failed = false;
   float kk = k0;
+  const float ca = umag >= 0.01f ? std::cos(theta - std::atan2(v, u)) : 0.0f;
   if (umag >= 0.01f && std::fabs(ca) >= 0.5f) {
     bool converged = false;
     for (int it = 1; it <= 40; ++it) {
@@ -66,7 +77,7 @@ void wccg(float theta, float h, float u, float v, float omega, float& c, float& 
   k = k0;
   sigma = omega;
   c = omega / k0;
-  cg = c * (0.5f + kh0 / std::sinh(std::min(2.0f * kh0, 10.0f)));
+  cg = c * (0.5f + kh0 / (kh0 <= 5.0f ? std::sinh(2.0f * kh0) : sinh_10));
 }
 
 void sgma(int i, int j1, int j2, int n) {
