@@ -396,3 +396,81 @@ TEST_F(wave_column, breaking_on_a_plane_beach_follows_the_bore_model_balance) {
   }
   EXPECT_EQ(wave_def.ibr_wav(90, 2), 1);
 }
+
+TEST_F(wave_column, segment_end_rules_fold_drop_or_mirror_the_outer_neighbour) {
+  test_beach(4, 4, 10.0f, 10.0f, [](float) { return 10.0f; }, {0.1f}, 7);
+  wave_def_t& w = wave_def;
+  w.akap = 1.0f;  // lateral diffraction gives the outer neighbours weight
+  const int nb = 7;
+  for (int j = 1; j <= 4; ++j)
+    for (int d = 1; d <= nb; ++d) w.act_col(j, d) = 1.0f;
+  struct row_t {
+    float a[6];
+    int idx[6];
+    float b;
+  };
+  // The rows of the end cell jj (1 or 4) with the given codes of the first and last cells.
+  auto rows = [&](int first, int last, int jj) {
+    w.iactive(2, 1) = first;
+    w.iactive(2, 4) = last;
+    wave_lib::sgma(2, 1, 4, 1);
+    wave_lib::veloc(2, 1, 4, 0.1f);
+    int nunk = 0;
+    wave_lib::setab(2, 1, 4, nunk, 0.1f, w.dfreq(1), 1, 1);
+    std::vector<row_t> r(nb + 1);
+    for (int d = 1; d <= nb; ++d) {
+      const int k = (jj - 1) * nb + d;
+      for (int c = 1; c <= 5; ++c) {
+        r[static_cast<std::size_t>(d)].a[c] = w.acoef_w(c, k);
+        r[static_cast<std::size_t>(d)].idx[c] = w.inb_w(c, k);
+      }
+      r[static_cast<std::size_t>(d)].b = w.rhs_w(k);
+    }
+    return r;
+  };
+  for (const int jj : {1, 4}) {
+    const int slot = jj == 1 ? 2 : 3;  // the outer neighbour: cell below at the first cell, above at the last
+    const auto base = rows(1, 1, jj);
+    for (int d = 1; d <= nb; ++d) ASSERT_NE(base[static_cast<std::size_t>(d)].a[slot], 0.0f) << d;
+    const auto open = jj == 1 ? rows(2, 1, jj) : rows(1, 2, jj);
+    const auto closed = jj == 1 ? rows(3, 1, jj) : rows(1, 3, jj);
+    const auto wall = jj == 1 ? rows(9, 1, jj) : rows(1, 9, jj);
+    for (int d = 1; d <= nb; ++d) {
+      const std::size_t s = static_cast<std::size_t>(d);
+      // Open: zero gradient, the neighbour folded into the diagonal.
+      EXPECT_FLOAT_EQ(open[s].a[1], base[s].a[1] + base[s].a[slot]) << jj << " " << d;
+      EXPECT_EQ(open[s].idx[slot], 0);
+      // Closed: no flux through the edge; 9 also receives nothing from the previous column.
+      EXPECT_EQ(closed[s].a[1], base[s].a[1]);
+      EXPECT_EQ(closed[s].idx[slot], 0);
+      EXPECT_EQ(closed[s].b, base[s].b);
+      EXPECT_EQ(wall[s].idx[slot], 0);
+      EXPECT_EQ(wall[s].b, 0.0f);
+    }
+  }
+  // Reflecting first cell with a listed coefficient 0.5 at orientation 0: the bins travelling up the
+  // column (theta >= 0) send a quarter of the neighbour's weight to their mirror bin nb + 1 - d.
+  w.iark_on = 1;
+  w.fref_i = {2};
+  w.fref_j = {1};
+  w.fref_ang = {0.0f};
+  w.fref_coef.allocate(wave_limits::nfref);
+  w.fref_coef(1) = 0.5f;
+  const auto base = rows(1, 1, 1);
+  const auto refl = rows(6, 1, 1);
+  for (int d = 1; d <= nb; ++d) {
+    const std::size_t s = static_cast<std::size_t>(d);
+    const int mirror = nb + 1 - d;
+    const float ar = w.theta(d) >= 0.0f ? 0.25f * base[s].a[2] : 0.0f;
+    EXPECT_EQ(refl[s].b, 0.0f);  // code 6 receives nothing from behind
+    if (mirror == d) {
+      EXPECT_FLOAT_EQ(refl[s].a[1], base[s].a[1] + ar) << d;
+    } else if (mirror == d - 1 || mirror == d + 1) {
+      const int c = mirror == d - 1 ? 4 : 5;
+      EXPECT_FLOAT_EQ(refl[s].a[c], base[s].a[c] + ar) << d;
+    } else {
+      EXPECT_FLOAT_EQ(refl[s].a[2], ar) << d;
+      EXPECT_EQ(refl[s].idx[2], mirror) << d;
+    }
+  }
+}
