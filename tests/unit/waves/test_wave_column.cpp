@@ -474,3 +474,45 @@ TEST_F(wave_column, segment_end_rules_fold_drop_or_mirror_the_outer_neighbour) {
     }
   }
 }
+
+TEST_F(wave_column, diffraction_above_1_only_beyond_the_offshore_strip_and_the_first_uneven_column) {
+  test_beach(6, 4, 10.0f, 10.0f, [](float) { return 10.0f; }, {0.1f}, 7);
+  wave_def_t& w = wave_def;
+  w.akap = 3.0f;
+  for (int j = 1; j <= 4; ++j)
+    for (int d = 1; d <= 7; ++d) w.act_col(j, d) = 1.0f;
+  // The bin-below weight of an interior row on a flat bottom is the directional diffusion alone, in
+  // proportion to the diffraction coefficient.
+  auto bin_weight = [&](int i, int ideep, int dvar) {
+    w.dvar_col(i) = dvar;
+    wave_lib::sgma(i, 1, 4, 1);
+    wave_lib::veloc(i, 1, 4, 0.1f);
+    int nunk = 0;
+    wave_lib::setab(i, 1, 4, nunk, 0.1f, w.dfreq(1), 1, ideep);
+    return w.acoef_w(4, 7 + 4);  // cell 2, bin 4
+  };
+  const float strip = bin_weight(3, 3, 1);       // inside the open offshore strip: 1
+  const float even = bin_weight(4, 3, 0);        // beyond it, before any uneven column: capped at 1
+  const float beyond = bin_weight(4, 3, 1);      // beyond it on uneven ground: 3
+  ASSERT_LT(strip, 0.0f);
+  EXPECT_FLOAT_EQ(even, strip);
+  EXPECT_FLOAT_EQ(beyond, 3.0f * strip);
+  w.akap = 0.5f;
+  EXPECT_FLOAT_EQ(bin_weight(3, 3, 1), 0.5f * strip);  // below 1 it acts everywhere
+}
+
+TEST_F(wave_column, the_open_offshore_strip_ends_before_the_first_shallow_non_open_cell) {
+  test_beach(8, 5, 10.0f, 10.0f, [](float) { return 8.0f; }, {0.1f}, 5);
+  wave_def_t& w = wave_def;
+  EXPECT_EQ(wave_lib::ideep_pass(), 8);  // deep and open throughout
+  w.iactive(5, 3) = 4;
+  EXPECT_EQ(wave_lib::ideep_pass(), 8);  // a structure cell in deep water does not end it
+  w.dtot(5, 3) = 4.0f;
+  EXPECT_EQ(wave_lib::ideep_pass(), 4);
+  w.iactive(5, 3) = -1;
+  w.dtot(6, 1) = 1.0f;  // blocked cells and the edge rows do not count
+  w.iactive(6, 1) = 0;
+  EXPECT_EQ(wave_lib::ideep_pass(), 8);
+  w.depmin1 = 1.0f;  // a shallow first column has no strip
+  EXPECT_EQ(wave_lib::ideep_pass(), 1);
+}
