@@ -6,6 +6,7 @@
 
 #include "utilities/zefrin_omp.h"
 #include "waves/wave_column.h"
+#include "waves/wave_column_work.h"
 #include "waves/wave_def.h"
 
 namespace zefrin::wave_lib {
@@ -80,41 +81,41 @@ void wccg(float theta, float h, float u, float v, float omega, float& c, float& 
   cg = c * (0.5f + kh0 / (kh0 <= 5.0f ? std::sinh(2.0f * kh0) : sinh_10));
 }
 
-void sgma(int i, int j1, int j2, int n) {
+void sgma(const column_work& cw, int i, int j1, int j2, int n) {
   wave_def_t& w = wave_def;
   const float omega = w.pi2 * w.freq(n);
   const int d1 = w.idir1, d2 = w.ndir;
   // Rows are independent; every row writes its own entries.
-  ZEFRIN_OMP(omp parallel for schedule(static) if (j2 - j1 >= 64))
+  ZEFRIN_OMP(omp parallel for schedule(static) if (j2 - j1 >= 64 && !omp_in_parallel()))
   for (int j = j1; j <= j2; ++j) {
     float c, cg, sig, k;
     const float h = std::max(0.01f, w.dtot(i, j));
     const float u = w.ucur_loc(i, j), v = w.vcur_loc(i, j);
     for (int d = d1; d <= d2; ++d) {
       wccg(w.theta(d), h, u, v, omega, c, cg, sig, k);
-      w.sig_cur(j, d) = sig;
+      cw.sig_cur(j, d) = sig;
       w.wnum(j, n, d) = k;
     }
     if (i == 1) {
-      for (int d = d1; d <= d2; ++d) w.sig_prev(j, d) = w.sig_cur(j, d);
+      for (int d = d1; d <= d2; ++d) cw.sig_prev(j, d) = cw.sig_cur(j, d);
     } else {
       const float hp = std::max(0.01f, w.dtot(i - 1, j));
       const float up = w.ucur_loc(i - 1, j), vp = w.vcur_loc(i - 1, j);
       for (int d = d1; d <= d2; ++d) {
         wccg(w.theta(d), hp, up, vp, omega, c, cg, sig, k);
-        w.sig_prev(j, d) = sig;
+        cw.sig_prev(j, d) = sig;
       }
     }
   }
 }
 
-void veloc(int i, int j1, int j2, float f) {
+void veloc(const column_work& cw, int i, int j1, int j2, float f) {
   wave_def_t& w = wave_def;
   const float omega = w.pi2 * f;
   const int d1 = w.idir1, d2 = w.ndir;
 
   // Corner speeds: corner rows j1..j2+1 (offset r), corner columns i and i+1 (slots 1, 2).
-  ZEFRIN_OMP(omp parallel for schedule(static) if (j2 - j1 >= 64))
+  ZEFRIN_OMP(omp parallel for schedule(static) if (j2 - j1 >= 64 && !omp_in_parallel()))
   for (int jc = j1; jc <= j2 + 1; ++jc) {
     const int r = jc - j1;
     float c, cg, sig, k;
@@ -124,14 +125,14 @@ void veloc(int i, int j1, int j2, float f) {
       const float u = w.ucur_cor(ic, jc), v = w.vcur_cor(ic, jc);
       for (int d = d1; d <= d2; ++d) {
         wccg(w.theta(d), h, u, v, omega, c, cg, sig, k);
-        w.cph_cor(r, slot, d) = c;
-        w.cg_cor(r, slot, d) = cg;
+        cw.cph_cor(r, slot, d) = c;
+        cw.cg_cor(r, slot, d) = cg;
       }
     }
   }
 
   // Per cell, for the breaking step: the wave of the previous column's period and mean direction.
-  ZEFRIN_OMP(omp parallel for schedule(static) if (j2 - j1 >= 64))
+  ZEFRIN_OMP(omp parallel for schedule(static) if (j2 - j1 >= 64 && !omp_in_parallel()))
   for (int j = j1; j <= j2; ++j) {
     const int jj = j - j1 + 1;
     float t;
@@ -149,18 +150,22 @@ void veloc(int i, int j1, int j2, float f) {
     const float dm = w.dirm(j);
     float c, cg, sig, k;
     wccg(dm, hc, w.ucur_loc(i, j), w.vcur_loc(i, j), w.pi2 / t, c, cg, sig, k);
-    w.sig_cell(jj) = sig;
-    w.wlen_cell(jj) = w.pi2 / k;
-    w.cph_cell(jj) = c;
-    w.dep_cell(jj) = hc;
+    cw.sig_cell(jj) = sig;
+    cw.wlen_cell(jj) = w.pi2 / k;
+    cw.cph_cell(jj) = c;
+    cw.dep_cell(jj) = hc;
     if (w.iactive(i, j) >= 6) {
-      w.slope_cell(jj) = 0.0f;
+      cw.slope_cell(jj) = 0.0f;
     } else {
       const float e1 = w.dtot2(i, j), e2 = w.dtot2(i + 1, j), e3 = w.dtot2(i, j + 1), e4 = w.dtot2(i + 1, j + 1);
-      w.slope_cell(jj) = ((e1 + e3 - e2 - e4) / (w.dx_loc(i) + w.dx_loc(i + 1))) * std::cos(dm) +
+      cw.slope_cell(jj) = ((e1 + e3 - e2 - e4) / (w.dx_loc(i) + w.dx_loc(i + 1))) * std::cos(dm) +
                          ((e1 + e2 - e3 - e4) / (w.dy_loc(j) + w.dy_loc(j + 1))) * std::sin(dm);
     }
   }
 }
+
+void sgma(int i, int j1, int j2, int n) { sgma(main_work(), i, j1, j2, n); }
+
+void veloc(int i, int j1, int j2, float f) { veloc(main_work(), i, j1, j2, f); }
 
 }  // namespace zefrin::wave_lib

@@ -5,6 +5,7 @@
 
 #include <Eigen/Dense>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "test_close.h"
 #include "test_wave_fixture.h"
+#include "stacking/reset_all_blocks.h"
 #include "utilities/zefrin_omp.h"
 #include "waves/wave_column.h"
 #include "waves/wave_def.h"
@@ -515,4 +517,43 @@ TEST_F(wave_column, the_open_offshore_strip_ends_before_the_first_shallow_non_op
   EXPECT_EQ(wave_lib::ideep_pass(), 8);
   w.depmin1 = 1.0f;  // a shallow first column has no strip
   EXPECT_EQ(wave_lib::ideep_pass(), 1);
+}
+
+TEST_F(wave_column, a_march_gives_the_same_bits_on_1_and_4_threads) {
+  // Breaking on a beach with a bar across the column, diffraction on, the parallel Gauss-Seidel: the
+  // frequencies of a column run side by side on 4 threads.
+  std::vector<float> first;
+  for (const int threads : {1, 4}) {
+    reset_all_blocks();
+    set_thread_count(threads);
+    test_beach(40, 60, 5.0f, 10.0f, [](float x) { return 8.0f - x / 40.0f; }, {0.08f, 0.09f, 0.10f, 0.11f, 0.12f}, 15);
+    wave_def_t& w = wave_def;
+    for (int i = 1; i <= w.nmax; ++i)
+      for (int j = 1; j <= w.nmax; ++j) w.dtot(i, j) += 0.3f * std::sin(0.3f * static_cast<float>(j));
+    w.akap = 1.0f;
+    w.isolv = 0;
+    for (int j = 1; j <= w.jmax; ++j)
+      for (int n = 1; n <= 5; ++n)
+        for (int d = 6; d <= 10; ++d) w.ecol(j, n, d) = 0.01f;
+    test_march(3, 0.02f);
+    std::vector<float> bits;
+    for (int i = 1; i <= 40; ++i)
+      for (int j = 1; j <= 60; ++j) {
+        bits.push_back(w.hgt_pass(i, j));
+        bits.push_back(w.diss_wav(i, j));
+        bits.push_back(static_cast<float>(w.ibr_wav(i, j)));
+      }
+    for (int n = 1; n <= 5; ++n)
+      for (int d = 1; d <= 15; ++d) bits.push_back(w.wnum(30, n, d));
+    if (first.empty()) {
+      first = bits;
+      EXPECT_GT(*std::max_element(bits.begin(), bits.end()), 0.5f);  // heights of a metre and more
+      int breaking = 0;
+      for (int i = 1; i <= 40; ++i) breaking += w.ibr_wav(i, 30);
+      EXPECT_GT(breaking, 5);
+    } else {
+      EXPECT_EQ(std::memcmp(first.data(), bits.data(), bits.size() * sizeof(float)), 0);
+    }
+  }
+  set_thread_count(1);
 }
