@@ -9,7 +9,9 @@
 // its own blocks' entries of x and reads only its own blocks' entries of x and the copy, which nobody
 // writes during the sweep: no read races a write, and every row's update, hence every bit of the result,
 // is the same for any number of threads. Blocks hold whole cells of the segment (all bins of a cell), so
-// only the cell-below and cell-above couplings across a block edge lag by one sweep.
+// only the cell-below and cell-above couplings across a block edge lag by one sweep. Called while a
+// column's frequencies already run side by side, the sweep stays on the calling thread, with the same
+// blocks and so the same result.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
