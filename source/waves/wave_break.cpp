@@ -5,6 +5,7 @@
 
 #include "utilities/math_lib.h"
 #include "waves/wave_column.h"
+#include "waves/wave_column_work.h"
 #include "waves/wave_def.h"
 
 namespace zefrin::wave_lib {
@@ -60,17 +61,17 @@ void wavebreak_jb07(float depth, float hmax, float h_rms, float f, float& qb, fl
 namespace {
 // Steps shared by both variants once the cell is to be evaluated: wavenumber, height limit, formula.
 template <class Formula>
-void break_cell(float& rate, int i, int jj, int j, Formula formula) {
+void break_cell(const column_work& cw, float& rate, int i, int jj, int j, Formula formula) {
   wave_def_t& w = wave_def;
-  const float k = w.pi2 / w.wlen_cell(jj);
+  const float k = w.pi2 / cw.wlen_cell(jj);
   if (k < 1e-6f) return;
-  const float hmax = wave_hmax(w.dep_cell(jj), 0.0f, k);
+  const float hmax = wave_hmax(cw.dep_cell(jj), 0.0f, k);
   const float h_rms = w.hcol(j) / 1.4142135f;  // significant -> root-mean-square height
-  const float f = w.sig_cell(jj) / w.pi2;
+  const float f = cw.sig_cell(jj) / w.pi2;
   float qb = 0.0f, d = 0.0f;
   int flag = 0;
   formula(hmax, h_rms, f, qb, d, flag, rate);
-  if (w.backward_on == 0) {
+  if (w.backward_on == 0 && cw.store_breaking) {
     w.diss_wav(i, j) = d;
     w.ibr_wav(i, j) = flag;
   }
@@ -78,31 +79,35 @@ void break_cell(float& rate, int i, int jj, int j, Formula formula) {
 
 // The cell's flag and dissipation start cleared, except while the backward-reflection march runs: it
 // keeps the forward march's results.
-void clear_cell(int i, int j) {
+void clear_cell(const column_work& cw, int i, int j) {
   wave_def_t& w = wave_def;
-  if (w.backward_on != 0) return;
+  if (w.backward_on != 0 || !cw.store_breaking) return;
   w.diss_wav(i, j) = 0.0f;
   w.ibr_wav(i, j) = 0;
 }
 }  // namespace
 
-void wvbrk2(float& rate, int /*code*/, int i, int jj, int j) {
+void wvbrk2(const column_work& cw, float& rate, int /*code*/, int i, int jj, int j) {
   rate = 0.0f;
-  clear_cell(i, j);
-  break_cell(rate, i, jj, j, [](float hmax, float h, float f, float& qb, float& d, int& flag, float& r) {
+  clear_cell(cw, i, j);
+  break_cell(cw, rate, i, jj, j, [](float hmax, float h, float f, float& qb, float& d, int& flag, float& r) {
     wavebreak_bj78(hmax, h, f, qb, d, flag, r);
   });
 }
 
-void wvbrk4(float& rate, int code, int i, int jj, int j) {
+void wvbrk4(const column_work& cw, float& rate, int code, int i, int jj, int j) {
   rate = 0.0f;
-  clear_cell(i, j);
+  clear_cell(cw, i, j);
   // Structure cells and the backward-reflection march get no breaking in this form.
   if (wave_def.backward_on != 0 || code >= 6) return;
-  const float depth = wave_def.dep_cell(jj);
-  break_cell(rate, i, jj, j, [depth](float hmax, float h, float f, float& qb, float& d, int& flag, float& r) {
+  const float depth = cw.dep_cell(jj);
+  break_cell(cw, rate, i, jj, j, [depth](float hmax, float h, float f, float& qb, float& d, int& flag, float& r) {
     wavebreak_jb07(depth, hmax, h, f, qb, d, flag, r);
   });
 }
+
+void wvbrk2(float& rate, int code, int i, int jj, int j) { wvbrk2(main_work(), rate, code, i, jj, j); }
+
+void wvbrk4(float& rate, int code, int i, int jj, int j) { wvbrk4(main_work(), rate, code, i, jj, j); }
 
 }  // namespace zefrin::wave_lib

@@ -22,7 +22,8 @@ int ideep_pass();
 // energy summed over the spectrum; wnum holds the wavenumbers of the solved cells. Rewrites the codes of
 // column i in iactive; through the breaking step writes ibr_wav(i, .), diss_wav(i, .). Reads nfreq, freq,
 // dfreq, idir1, ndir, ndir_in, fastmode, jmax, dtot, akap, isolv, backward_on, wind_speed and what sgma,
-// veloc, setab read. ideep is handed on to setab.
+// veloc, setab read. ideep is handed on to setab. Without nonlinear terms and wind field the frequencies
+// run side by side on the wave model's threads; the bits are the same for any thread count.
 void calc(int i, int ideep);
 
 // ---- Dispersion and kinematics

@@ -7,6 +7,7 @@
 
 #include "utilities/zefrin_omp.h"
 #include "waves/wave_column.h"
+#include "waves/wave_column_work.h"
 #include "waves/wave_def.h"
 
 namespace zefrin::wave_lib {
@@ -45,7 +46,7 @@ struct setab_const {
 
 // One cell j of the segment: its rows k = (jj-1) nb + 1 .. jj nb. cwin is the wind-input constant, raised
 // once and for good by the nonlinear terms in wind.
-void setab_cell(const setab_const& s, int j, float& cwin) {
+void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin) {
   wave_def_t& w = wave_def;
   const int i = s.i, n = s.n, nb = s.nb;
   const int jj = j - s.j1 + 1;
@@ -98,9 +99,9 @@ void setab_cell(const setab_const& s, int j, float& cwin) {
 
   float eps_b = 0.0f;
   if (w.iwvbk == 4) {
-    wvbrk4(eps_b, code, i, jj, j);
+    wvbrk4(cw, eps_b, code, i, jj, j);
   } else {
-    wvbrk2(eps_b, code, i, jj, j);
+    wvbrk2(cw, eps_b, code, i, jj, j);
   }
 
   float fth = 1.0f / s.dth;
@@ -115,17 +116,17 @@ void setab_cell(const setab_const& s, int j, float& cwin) {
   for (int d = w.idir1; d <= w.ndir; ++d) {
     const int k = (jj - 1) * nb + (d - w.idir1) + 1;
     const float th = w.theta(d);
-    const float cb = (w.cph_cor(r0, 1, d) + w.cph_cor(r0, 2, d)) / 2.0f;
-    const float cgb = (w.cg_cor(r0, 1, d) + w.cg_cor(r0, 2, d)) / 2.0f;
-    const float ct = (w.cph_cor(r0 + 1, 1, d) + w.cph_cor(r0 + 1, 2, d)) / 2.0f;
-    const float cgt = (w.cg_cor(r0 + 1, 1, d) + w.cg_cor(r0 + 1, 2, d)) / 2.0f;
-    const float cgw = (w.cg_cor(r0, 1, d) + w.cg_cor(r0 + 1, 1, d)) / 2.0f;
-    const float cge = (w.cg_cor(r0, 2, d) + w.cg_cor(r0 + 1, 2, d)) / 2.0f;
-    const float cw = (w.cph_cor(r0, 1, d) + w.cph_cor(r0 + 1, 1, d)) / 2.0f;
-    const float ce = (w.cph_cor(r0, 2, d) + w.cph_cor(r0 + 1, 2, d)) / 2.0f;
+    const float cb = (cw.cph_cor(r0, 1, d) + cw.cph_cor(r0, 2, d)) / 2.0f;
+    const float cgb = (cw.cg_cor(r0, 1, d) + cw.cg_cor(r0, 2, d)) / 2.0f;
+    const float ct = (cw.cph_cor(r0 + 1, 1, d) + cw.cph_cor(r0 + 1, 2, d)) / 2.0f;
+    const float cgt = (cw.cg_cor(r0 + 1, 1, d) + cw.cg_cor(r0 + 1, 2, d)) / 2.0f;
+    const float cgw = (cw.cg_cor(r0, 1, d) + cw.cg_cor(r0 + 1, 1, d)) / 2.0f;
+    const float cge = (cw.cg_cor(r0, 2, d) + cw.cg_cor(r0 + 1, 2, d)) / 2.0f;
+    const float c_w = (cw.cph_cor(r0, 1, d) + cw.cph_cor(r0 + 1, 1, d)) / 2.0f;
+    const float c_e = (cw.cph_cor(r0, 2, d) + cw.cph_cor(r0 + 1, 2, d)) / 2.0f;
     const float p = (cb * cgb + ct * cgt) / 2.0f;
 
-    const float dxx = ((p / dx2) + (cw * cgw + ce * cge) / 2.0f / (dyj * dyj)) * 0.5f / omega * s.dk;
+    const float dxx = ((p / dx2) + (c_w * cgw + c_e * cge) / 2.0f / (dyj * dyj)) * 0.5f / omega * s.dk;
     const float fw = std::max(0.0f, (cgw * w.cos_theta(d) + u_w) / s.dx);
     const float fe = std::max(0.0f, (cge * w.cos_theta(d) + u_e) / s.dx);
     const float fb = (cgb * w.sin_theta(d) + v_b) / dyj;
@@ -160,7 +161,7 @@ void setab_cell(const setab_const& s, int j, float& cwin) {
     // Wind-sea dissipation, wind input, friction, mud.
     const float cdw = std::cos(thw - th);
     const float rw = std::min(2.0f, (1.0f + 0.3f * uw) / std::sqrt(cgb * cgb + uw * uw + 2.0f * cgb * uw * cdw + 0.1f));
-    float& act = w.act_col(j, d);
+    float& act = cw.act_col(j, d);
     const float ah = act > 0.0f ? 2.0f * std::sqrt(act * omega) : 0.0f;
     float swc = std::pow(ah / cb, 1.5f) * s.cwc * cgb * rw / std::tanh(qbar);
     float sin_w = 0.0f;
@@ -203,8 +204,8 @@ void setab_cell(const setab_const& s, int j, float& cwin) {
     float ap = fe + std::max(eps_b, swc) + dyy - sin_w + sf + sm_mud;
     if (phi == 1) {
       const float a = act;
-      const float am = d > w.idir1 ? w.act_col(j, d - 1) : a;
-      const float apl = d < w.ndir ? w.act_col(j, d + 1) : a;
+      const float am = d > w.idir1 ? cw.act_col(j, d - 1) : a;
+      const float apl = d < w.ndir ? cw.act_col(j, d + 1) : a;
       const float e0 = w.ecol(j, n, d);
       const float em = n > 1 ? w.ecol(j, n - 1, d) : 0.0f;
       const float ep = n < w.nfreq ? w.ecol(j, n + 1, d) : 0.0f;
@@ -301,23 +302,23 @@ void setab_cell(const setab_const& s, int j, float& cwin) {
         if (code == 7) b = 0.0f;
       }
     }
-    w.acoef_w(1, k) = ap;
-    w.inb_w(1, k) = k;
-    w.acoef_w(2, k) = as;
-    w.inb_w(2, k) = is;
-    w.acoef_w(3, k) = an;
-    w.inb_w(3, k) = in;
-    w.acoef_w(4, k) = al;
-    w.inb_w(4, k) = il;
-    w.acoef_w(5, k) = au;
-    w.inb_w(5, k) = iu;
-    w.rhs_w(k) = b;
+    cw.acoef_w(1, k) = ap;
+    cw.inb_w(1, k) = k;
+    cw.acoef_w(2, k) = as;
+    cw.inb_w(2, k) = is;
+    cw.acoef_w(3, k) = an;
+    cw.inb_w(3, k) = in;
+    cw.acoef_w(4, k) = al;
+    cw.inb_w(4, k) = il;
+    cw.acoef_w(5, k) = au;
+    cw.inb_w(5, k) = iu;
+    cw.rhs_w(k) = b;
   }
 }
 
 }  // namespace
 
-void setab(int i, int j1, int j2, int& nunk, float f, float df, int n, int ideep) {
+void setab(const column_work& cw, int i, int j1, int j2, int& nunk, float f, float df, int n, int ideep) {
   wave_def_t& w = wave_def;
   setab_const s{};
   s.i = i;
@@ -362,10 +363,10 @@ void setab(int i, int j1, int j2, int& nunk, float f, float df, int n, int ideep
   nunk = s.nb * (j2 - j1 + 1);
   for (int k = 1; k <= nunk; ++k) {
     for (int c = 1; c <= 5; ++c) {
-      w.acoef_w(c, k) = 0.0f;
-      w.inb_w(c, k) = 0;
+      cw.acoef_w(c, k) = 0.0f;
+      cw.inb_w(c, k) = 0;
     }
-    w.rhs_w(k) = 0.0f;
+    cw.rhs_w(k) = 0.0f;
   }
   s.nc45 = 0;
   if (w.igrav == 1)
@@ -375,17 +376,21 @@ void setab(int i, int j1, int j2, int& nunk, float f, float df, int n, int ideep
   if (w.windfile_on > 0) {
     // The wind of the pass changes from cell to cell, and later cells see the last one's: in order.
     float cwin = s.cwin;
-    for (int j = j1; j <= j2; ++j) setab_cell(s, j, cwin);
+    for (int j = j1; j <= j2; ++j) setab_cell(cw, s, j, cwin);
   } else {
     // Cells are independent: each writes its own rows, its own action row and its own result cell. The
     // raised wind-input constant of the nonlinear terms depends only on the (uniform) wind here.
-    ZEFRIN_OMP(omp parallel for schedule(static) if (j2 - j1 >= 32))
+    ZEFRIN_OMP(omp parallel for schedule(static) if (j2 - j1 >= 32 && !omp_in_parallel()))
     for (int j = j1; j <= j2; ++j) {
       float cwin = s.cwin;
       if (w.nonln == 1 && w.wind_speed > 0.1f) cwin = 1.5f * s.cwin;
-      setab_cell(s, j, cwin);
+      setab_cell(cw, s, j, cwin);
     }
   }
+}
+
+void setab(int i, int j1, int j2, int& nunk, float f, float df, int n, int ideep) {
+  setab(main_work(), i, j1, j2, nunk, f, df, n, ideep);
 }
 
 }  // namespace zefrin::wave_lib

@@ -9,20 +9,30 @@
 // its own blocks' entries of x and reads only its own blocks' entries of x and the copy, which nobody
 // writes during the sweep: no read races a write, and every row's update, hence every bit of the result,
 // is the same for any number of threads. Blocks hold whole cells of the segment (all bins of a cell), so
-// only the cell-below and cell-above couplings across a block edge lag by one sweep.
+// only the cell-below and cell-above couplings across a block edge lag by one sweep. Called while a
+// column's frequencies already run side by side, the sweep stays on the calling thread, with the same
+// blocks and so the same result.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "utilities/zefrin_omp.h"
 #include "waves/wave_column.h"
+#include "waves/wave_column_work.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
 namespace zefrin::wave_lib {
 
 namespace {
+
+// A failure report; the frequencies of a column may be solved side by side.
+void report(const std::string& line) {
+  ZEFRIN_OMP(omp critical(wave_solver_report))
+  con(line);
+}
 
 struct gs_limits {
   float eps;
@@ -35,14 +45,13 @@ gs_limits point_limits() {
 
 // Start estimate x = b / diagonal; false when no entry exceeds 1e-20 (nothing to iterate). max_abs is
 // the largest magnitude.
-bool start_estimate(int nunk, float& max_abs) {
-  wave_def_t& w = wave_def;
+bool start_estimate(const column_work& cw, int nunk, float& max_abs) {
   bool any = false;
   max_abs = 0.0f;
   for (int k = 1; k <= nunk; ++k) {
-    const float a = w.acoef_w(1, k);
-    const float x = std::fabs(a) >= 1e-4f ? w.rhs_w(k) / a : 0.0f;
-    w.xsol_w(k) = x;
+    const float a = cw.acoef_w(1, k);
+    const float x = std::fabs(a) >= 1e-4f ? cw.rhs_w(k) / a : 0.0f;
+    cw.xsol_w(k) = x;
     max_abs = std::max(max_abs, std::fabs(x));
     if (x > 1e-20f) any = true;
   }
@@ -53,13 +62,12 @@ bool start_estimate(int nunk, float& max_abs) {
 // unknown of the system holding positive action (energy is never drawn through a neighbour with none);
 // the sum restarts at 0 when it has grown beyond 100 in magnitude before entries 3, 4 and 5.
 template <class Value>
-float neighbour_sum(int k, int nunk, Value value) {
-  const wave_def_t& w = wave_def;
+float neighbour_sum(const column_work& cw, int k, int nunk, Value value) {
   float s = 0.0f;
   for (int c = 2; c <= 5; ++c) {
     if (c >= 3 && std::fabs(s) > 100.0f) s = 0.0f;
-    const float a = w.acoef_w(c, k);
-    const int m = w.inb_w(c, k);
+    const float a = cw.acoef_w(c, k);
+    const int m = cw.inb_w(c, k);
     if (std::fabs(a) < 1e-4f || m == k || m < 1 || m > nunk) continue;
     const float xm = value(m);
     if (xm > 1e-18f) s += a * xm;
@@ -68,14 +76,14 @@ float neighbour_sum(int k, int nunk, Value value) {
 }
 
 // act(j, d) = x of the segment, values above 5000 becoming 0 in both.
-void store_solution(int j1, int j2) {
+void store_solution(const column_work& cw, int j1, int j2) {
   wave_def_t& w = wave_def;
   const int nb = w.ndir - w.idir1 + 1;
   for (int j = j1; j <= j2; ++j)
     for (int d = w.idir1; d <= w.ndir; ++d) {
       const int k = (j - j1) * nb + (d - w.idir1) + 1;
-      if (w.xsol_w(k) > 5000.0f) w.xsol_w(k) = 0.0f;
-      w.act_col(j, d) = w.xsol_w(k);
+      if (cw.xsol_w(k) > 5000.0f) cw.xsol_w(k) = 0.0f;
+      cw.act_col(j, d) = cw.xsol_w(k);
     }
 }
 
@@ -92,27 +100,26 @@ void gsr_block_rows(int b, int nblk, int ncells, int nb, int& lo, int& hi) {
 
 }  // namespace
 
-void gsm(int i, int j1, int j2, int nunk, int& code) {
-  wave_def_t& w = wave_def;
+void gsm(const column_work& cw, int i, int j1, int j2, int nunk, int& code) {
   code = 0;
   const gs_limits lim = point_limits();
   float max_abs = 0.0f;
-  if (start_estimate(nunk, max_abs)) {
+  if (start_estimate(cw, nunk, max_abs)) {
     const float tau = max_abs / 1000.0f;
-    auto x = w.xsol_w.view();
-    const auto a = w.acoef_w.view();
-    const auto rhs = w.rhs_w.view();
+    auto x = cw.xsol_w;
+    const auto a = cw.acoef_w;
+    const auto rhs = cw.rhs_w;
     int nsweep = 0;
     for (;;) {
       double change = 0.0;
       for (int k = 1; k <= nunk; ++k) {
         if (std::fabs(a(1, k)) < 1e-4f) continue;
-        if (w.inb_w(1, k) != k) {
-          con("GSM TYPE 1: " + ff(i));
+        if (cw.inb_w(1, k) != k) {
+          report("GSM TYPE 1: " + ff(i));
           code = 1;
           return;
         }
-        const float s = neighbour_sum(k, nunk, [&](int m) { return x(m); });
+        const float s = neighbour_sum(cw, k, nunk, [&](int m) { return x(m); });
         const float xold = x(k);
         const float xnew = (rhs(k) - s) / a(1, k);
         if (std::fabs(xold) >= tau) change = std::max(change, static_cast<double>(std::fabs((xnew - xold) / xold)));
@@ -120,22 +127,22 @@ void gsm(int i, int j1, int j2, int nunk, int& code) {
       }
       ++nsweep;
       if (nsweep > lim.maxit) {
-        con("GSM TYPE 2: " + ff(i) + " " + ff(nsweep) + " " + ff(static_cast<float>(change)));
+        report("GSM TYPE 2: " + ff(i) + " " + ff(nsweep) + " " + ff(static_cast<float>(change)));
         code = 2;
         return;
       }
       if (change <= static_cast<double>(lim.eps)) break;
     }
   }
-  store_solution(j1, j2);
+  store_solution(cw, j1, j2);
 }
 
-void gsr(int i, int j1, int j2, int nunk, int& code) {
+void gsr(const column_work& cw, int i, int j1, int j2, int nunk, int& code) {
   wave_def_t& w = wave_def;
   code = 0;
   const gs_limits lim = point_limits();
   float max_abs = 0.0f;
-  if (start_estimate(nunk, max_abs)) {
+  if (start_estimate(cw, nunk, max_abs)) {
     const float tau = max_abs / 1000.0f;
     const int nb = w.ndir - w.idir1 + 1;
     const int ncells = nunk / nb;
@@ -143,19 +150,19 @@ void gsr(int i, int j1, int j2, int nunk, int& code) {
     std::vector<float> snap(static_cast<std::size_t>(nunk) + 1);
     std::vector<float> blk_change(static_cast<std::size_t>(nblk));
     std::vector<char> blk_bad(static_cast<std::size_t>(nblk));
-    auto x = w.xsol_w.view();
-    const auto a = w.acoef_w.view();
-    const auto inb = w.inb_w.view();
-    const auto rhs = w.rhs_w.view();
+    auto x = cw.xsol_w;
+    const auto a = cw.acoef_w;
+    const auto inb = cw.inb_w;
+    const auto rhs = cw.rhs_w;
     int nsweep = 0;
     float change = 0.0f;
     for (;;) {
       if (nsweep >= lim.maxit) {
-        con("GSR TYPE 2: " + ff(i) + " " + ff(nsweep) + " " + ff(change));
+        report("GSR TYPE 2: " + ff(i) + " " + ff(nsweep) + " " + ff(change));
         code = 2;
         return;
       }
-      ZEFRIN_OMP(omp parallel)
+      ZEFRIN_OMP(omp parallel if (!omp_in_parallel()))
       {
         ZEFRIN_OMP(omp for schedule(static))
         for (int k = 1; k <= nunk; ++k) snap[static_cast<std::size_t>(k)] = x(k);
@@ -173,7 +180,7 @@ void gsr(int i, int j1, int j2, int nunk, int& code) {
               bad = 1;
               continue;
             }
-            const float s = neighbour_sum(k, nunk, value);
+            const float s = neighbour_sum(cw, k, nunk, value);
             const float xold = x(k);
             const float xnew = (rhs(k) - s) / a(1, k);
             if (std::fabs(xold) >= tau) bchange = std::max(bchange, std::fabs((xnew - xold) / xold));
@@ -191,13 +198,13 @@ void gsr(int i, int j1, int j2, int nunk, int& code) {
         bad = bad || blk_bad[static_cast<std::size_t>(b)] != 0;
       }
       if (bad) {
-        con("GSR TYPE 1: " + ff(i));
+        report("GSR TYPE 1: " + ff(i));
         code = 1;
         return;
       }
       if (change <= lim.eps) {
         if (nsweep >= lim.maxit) {
-          con("GSR TYPE 2: " + ff(i) + " " + ff(nsweep) + " " + ff(change));
+          report("GSR TYPE 2: " + ff(i) + " " + ff(nsweep) + " " + ff(change));
           code = 2;
           return;
         }
@@ -205,10 +212,10 @@ void gsr(int i, int j1, int j2, int nunk, int& code) {
       }
     }
   }
-  store_solution(j1, j2);
+  store_solution(cw, j1, j2);
 }
 
-void adi(int i, int j1, int j2, int nunk, int& code) {
+void adi(const column_work& cw, int i, int j1, int j2, int nunk, int& code) {
   wave_def_t& w = wave_def;
   code = 0;
   const float eps = w.dx_in > 0.5f ? 0.001f : 1e-6f;
@@ -237,16 +244,16 @@ void adi(int i, int j1, int j2, int nunk, int& code) {
   for (int jj = 1; jj <= nc; ++jj)
     for (int db = 1; db <= nb; ++db) {
       const int k = (jj - 1) * nb + db;
-      dg(jj, db) = w.acoef_w(1, k);
-      ls(jj, db) = -w.acoef_w(2, k);
-      us(jj, db) = -w.acoef_w(3, k);
-      lb(jj, db) = -w.acoef_w(4, k);
-      ub(jj, db) = -w.acoef_w(5, k);
-      rb(jj, db) = w.rhs_w(k);
+      dg(jj, db) = cw.acoef_w(1, k);
+      ls(jj, db) = -cw.acoef_w(2, k);
+      us(jj, db) = -cw.acoef_w(3, k);
+      lb(jj, db) = -cw.acoef_w(4, k);
+      ub(jj, db) = -cw.acoef_w(5, k);
+      rb(jj, db) = cw.rhs_w(k);
       x(jj, db) = dg(jj, db) > 1e-4f ? rb(jj, db) / dg(jj, db) : 0.0f;
       if (x(jj, db) > 1e-20f) any = true;
-      if (jj == 1) map_unknown(w.inb_w(2, k), mir_lo, db);
-      if (jj == nc) map_unknown(w.inb_w(3, k), mir_hi, db);
+      if (jj == 1) map_unknown(cw.inb_w(2, k), mir_lo, db);
+      if (jj == nc) map_unknown(cw.inb_w(3, k), mir_hi, db);
     }
   auto guard_lo = [&](int db) { return mir_lo(1, db) > 0 ? x(mir_lo(1, db), mir_lo(2, db)) : 0.0f; };
   auto guard_hi = [&](int db) { return mir_hi(1, db) > 0 ? x(mir_hi(1, db), mir_hi(2, db)) : 0.0f; };
@@ -313,7 +320,7 @@ void adi(int i, int j1, int j2, int nunk, int& code) {
       }
     }
     if (!converged) {
-      con("ADI TYPE 2 " + ff(i) + " " + ff(it) + " " + ff(change));
+      report("ADI TYPE 2 " + ff(i) + " " + ff(it) + " " + ff(change));
       code = 2;
       return;
     }
@@ -322,8 +329,14 @@ void adi(int i, int j1, int j2, int nunk, int& code) {
     for (int db = 1; db <= nb; ++db) {
       float v = x(jj, db);
       if (v > 5000.0f) v = 0.0f;
-      w.act_col(j1 + jj - 1, w.idir1 + db - 1) = v;
+      cw.act_col(j1 + jj - 1, w.idir1 + db - 1) = v;
     }
 }
+
+void gsr(int i, int j1, int j2, int nunk, int& code) { gsr(main_work(), i, j1, j2, nunk, code); }
+
+void adi(int i, int j1, int j2, int nunk, int& code) { adi(main_work(), i, j1, j2, nunk, code); }
+
+void gsm(int i, int j1, int j2, int nunk, int& code) { gsm(main_work(), i, j1, j2, nunk, code); }
 
 }  // namespace zefrin::wave_lib

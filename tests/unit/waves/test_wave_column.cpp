@@ -5,6 +5,7 @@
 
 #include <Eigen/Dense>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "test_close.h"
 #include "test_wave_fixture.h"
+#include "stacking/reset_all_blocks.h"
 #include "utilities/zefrin_omp.h"
 #include "waves/wave_column.h"
 #include "waves/wave_def.h"
@@ -395,4 +397,163 @@ TEST_F(wave_column, breaking_on_a_plane_beach_follows_the_bore_model_balance) {
     }
   }
   EXPECT_EQ(wave_def.ibr_wav(90, 2), 1);
+}
+
+TEST_F(wave_column, segment_end_rules_fold_drop_or_mirror_the_outer_neighbour) {
+  test_beach(4, 4, 10.0f, 10.0f, [](float) { return 10.0f; }, {0.1f}, 7);
+  wave_def_t& w = wave_def;
+  w.akap = 1.0f;  // lateral diffraction gives the outer neighbours weight
+  const int nb = 7;
+  for (int j = 1; j <= 4; ++j)
+    for (int d = 1; d <= nb; ++d) w.act_col(j, d) = 1.0f;
+  struct row_t {
+    float a[6];
+    int idx[6];
+    float b;
+  };
+  // The rows of the end cell jj (1 or 4) with the given codes of the first and last cells.
+  auto rows = [&](int first, int last, int jj) {
+    w.iactive(2, 1) = first;
+    w.iactive(2, 4) = last;
+    wave_lib::sgma(2, 1, 4, 1);
+    wave_lib::veloc(2, 1, 4, 0.1f);
+    int nunk = 0;
+    wave_lib::setab(2, 1, 4, nunk, 0.1f, w.dfreq(1), 1, 1);
+    std::vector<row_t> r(nb + 1);
+    for (int d = 1; d <= nb; ++d) {
+      const int k = (jj - 1) * nb + d;
+      for (int c = 1; c <= 5; ++c) {
+        r[static_cast<std::size_t>(d)].a[c] = w.acoef_w(c, k);
+        r[static_cast<std::size_t>(d)].idx[c] = w.inb_w(c, k);
+      }
+      r[static_cast<std::size_t>(d)].b = w.rhs_w(k);
+    }
+    return r;
+  };
+  for (const int jj : {1, 4}) {
+    const int slot = jj == 1 ? 2 : 3;  // the outer neighbour: cell below at the first cell, above at the last
+    const auto base = rows(1, 1, jj);
+    for (int d = 1; d <= nb; ++d) ASSERT_NE(base[static_cast<std::size_t>(d)].a[slot], 0.0f) << d;
+    const auto open = jj == 1 ? rows(2, 1, jj) : rows(1, 2, jj);
+    const auto closed = jj == 1 ? rows(3, 1, jj) : rows(1, 3, jj);
+    const auto wall = jj == 1 ? rows(9, 1, jj) : rows(1, 9, jj);
+    for (int d = 1; d <= nb; ++d) {
+      const std::size_t s = static_cast<std::size_t>(d);
+      // Open: zero gradient, the neighbour folded into the diagonal.
+      EXPECT_FLOAT_EQ(open[s].a[1], base[s].a[1] + base[s].a[slot]) << jj << " " << d;
+      EXPECT_EQ(open[s].idx[slot], 0);
+      // Closed: no flux through the edge; 9 also receives nothing from the previous column.
+      EXPECT_EQ(closed[s].a[1], base[s].a[1]);
+      EXPECT_EQ(closed[s].idx[slot], 0);
+      EXPECT_EQ(closed[s].b, base[s].b);
+      EXPECT_EQ(wall[s].idx[slot], 0);
+      EXPECT_EQ(wall[s].b, 0.0f);
+    }
+  }
+  // Reflecting first cell with a listed coefficient 0.5 at orientation 0: the bins travelling up the
+  // column (theta >= 0) send a quarter of the neighbour's weight to their mirror bin nb + 1 - d.
+  w.iark_on = 1;
+  w.fref_i = {2};
+  w.fref_j = {1};
+  w.fref_ang = {0.0f};
+  w.fref_coef.allocate(wave_limits::nfref);
+  w.fref_coef(1) = 0.5f;
+  const auto base = rows(1, 1, 1);
+  const auto refl = rows(6, 1, 1);
+  for (int d = 1; d <= nb; ++d) {
+    const std::size_t s = static_cast<std::size_t>(d);
+    const int mirror = nb + 1 - d;
+    const float ar = w.theta(d) >= 0.0f ? 0.25f * base[s].a[2] : 0.0f;
+    EXPECT_EQ(refl[s].b, 0.0f);  // code 6 receives nothing from behind
+    if (mirror == d) {
+      EXPECT_FLOAT_EQ(refl[s].a[1], base[s].a[1] + ar) << d;
+    } else if (mirror == d - 1 || mirror == d + 1) {
+      const int c = mirror == d - 1 ? 4 : 5;
+      EXPECT_FLOAT_EQ(refl[s].a[c], base[s].a[c] + ar) << d;
+    } else {
+      EXPECT_FLOAT_EQ(refl[s].a[2], ar) << d;
+      EXPECT_EQ(refl[s].idx[2], mirror) << d;
+    }
+  }
+}
+
+TEST_F(wave_column, diffraction_above_1_only_beyond_the_offshore_strip_and_the_first_uneven_column) {
+  test_beach(6, 4, 10.0f, 10.0f, [](float) { return 10.0f; }, {0.1f}, 7);
+  wave_def_t& w = wave_def;
+  w.akap = 3.0f;
+  for (int j = 1; j <= 4; ++j)
+    for (int d = 1; d <= 7; ++d) w.act_col(j, d) = 1.0f;
+  // The bin-below weight of an interior row on a flat bottom is the directional diffusion alone, in
+  // proportion to the diffraction coefficient.
+  auto bin_weight = [&](int i, int ideep, int dvar) {
+    w.dvar_col(i) = dvar;
+    wave_lib::sgma(i, 1, 4, 1);
+    wave_lib::veloc(i, 1, 4, 0.1f);
+    int nunk = 0;
+    wave_lib::setab(i, 1, 4, nunk, 0.1f, w.dfreq(1), 1, ideep);
+    return w.acoef_w(4, 7 + 4);  // cell 2, bin 4
+  };
+  const float strip = bin_weight(3, 3, 1);       // inside the open offshore strip: 1
+  const float even = bin_weight(4, 3, 0);        // beyond it, before any uneven column: capped at 1
+  const float beyond = bin_weight(4, 3, 1);      // beyond it on uneven ground: 3
+  ASSERT_LT(strip, 0.0f);
+  EXPECT_FLOAT_EQ(even, strip);
+  EXPECT_FLOAT_EQ(beyond, 3.0f * strip);
+  w.akap = 0.5f;
+  EXPECT_FLOAT_EQ(bin_weight(3, 3, 1), 0.5f * strip);  // below 1 it acts everywhere
+}
+
+TEST_F(wave_column, the_open_offshore_strip_ends_before_the_first_shallow_non_open_cell) {
+  test_beach(8, 5, 10.0f, 10.0f, [](float) { return 8.0f; }, {0.1f}, 5);
+  wave_def_t& w = wave_def;
+  EXPECT_EQ(wave_lib::ideep_pass(), 8);  // deep and open throughout
+  w.iactive(5, 3) = 4;
+  EXPECT_EQ(wave_lib::ideep_pass(), 8);  // a structure cell in deep water does not end it
+  w.dtot(5, 3) = 4.0f;
+  EXPECT_EQ(wave_lib::ideep_pass(), 4);
+  w.iactive(5, 3) = -1;
+  w.dtot(6, 1) = 1.0f;  // blocked cells and the edge rows do not count
+  w.iactive(6, 1) = 0;
+  EXPECT_EQ(wave_lib::ideep_pass(), 8);
+  w.depmin1 = 1.0f;  // a shallow first column has no strip
+  EXPECT_EQ(wave_lib::ideep_pass(), 1);
+}
+
+TEST_F(wave_column, a_march_gives_the_same_bits_on_1_and_4_threads) {
+  // Breaking on a beach with a bar across the column, diffraction on, the parallel Gauss-Seidel: the
+  // frequencies of a column run side by side on 4 threads.
+  std::vector<float> first;
+  for (const int threads : {1, 4}) {
+    reset_all_blocks();
+    set_thread_count(threads);
+    test_beach(40, 60, 5.0f, 10.0f, [](float x) { return 8.0f - x / 40.0f; }, {0.08f, 0.09f, 0.10f, 0.11f, 0.12f}, 15);
+    wave_def_t& w = wave_def;
+    for (int i = 1; i <= w.nmax; ++i)
+      for (int j = 1; j <= w.nmax; ++j) w.dtot(i, j) += 0.3f * std::sin(0.3f * static_cast<float>(j));
+    w.akap = 1.0f;
+    w.isolv = 0;
+    for (int j = 1; j <= w.jmax; ++j)
+      for (int n = 1; n <= 5; ++n)
+        for (int d = 6; d <= 10; ++d) w.ecol(j, n, d) = 0.01f;
+    test_march(3, 0.02f);
+    std::vector<float> bits;
+    for (int i = 1; i <= 40; ++i)
+      for (int j = 1; j <= 60; ++j) {
+        bits.push_back(w.hgt_pass(i, j));
+        bits.push_back(w.diss_wav(i, j));
+        bits.push_back(static_cast<float>(w.ibr_wav(i, j)));
+      }
+    for (int n = 1; n <= 5; ++n)
+      for (int d = 1; d <= 15; ++d) bits.push_back(w.wnum(30, n, d));
+    if (first.empty()) {
+      first = bits;
+      EXPECT_GT(*std::max_element(bits.begin(), bits.end()), 0.5f);  // heights of a metre and more
+      int breaking = 0;
+      for (int i = 1; i <= 40; ++i) breaking += w.ibr_wav(i, 30);
+      EXPECT_GT(breaking, 5);
+    } else {
+      EXPECT_EQ(std::memcmp(first.data(), bits.data(), bits.size() * sizeof(float)), 0);
+    }
+  }
+  set_thread_count(1);
 }
