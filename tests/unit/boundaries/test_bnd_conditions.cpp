@@ -81,7 +81,7 @@ TEST_F(test_bnd_conditions, set_up_along_a_string_balances_wind_and_pressure) {
   EXPECT_EQ(adj(5), 0.25f);
 
   // The same step by the two-cell set-up functions, antisymmetric.
-  EXPECT_NEAR(wsesetupx(cells(6), cells(5)), adj(6) - adj(5), 1e-9);
+  EXPECT_NEAR(wsesetupx(cells(6), cells(5)), adj(6) - adj(5), 3e-8);  // one rounding of the 0.25 m level
   EXPECT_EQ(wsesetupx(cells(6), cells(5)), -wsesetupx(cells(5), cells(6)));
 
   bnd_wse_adjust(1, cells, faces, wse, adj);
