@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "boundaries/boundaries.h"
 #include "flow/test_flow_imp_fixture.h"
 #include "test_close.h"
+#include "utilities/run_stopped.h"
 
 namespace zefrin {
 
@@ -236,6 +238,60 @@ TEST_F(test_bnd_flow, river_to_a_fixed_level_reaches_normal_depth) {
   EXPECT_NEAR(hsum / n / hn, 1.0, 0.02);
   RecordProperty("outflow_ratio", std::to_string(out / 300.0));
   RecordProperty("upstream_depth", std::to_string(hsum / n));
+}
+
+// Node strings on a mesh: the example channel's west node string feeds a river, its east one holds the
+// level. Every segment maps to the face between its two nodes, with the outward normal of the channel end;
+// the river leaves through the east end once the channel is steady. A segment that is no face of the mesh
+// stops naming its nodes, file and string.
+TEST_F(test_bnd_flow, node_strings_drive_a_river_through_a_mesh) {
+  const std::filesystem::path src = std::filesystem::path(ZEFRIN_TEST_SOURCE_DIR) / "examples" / "mesh";
+  std::filesystem::copy_file(src / "channel.2dm", dir / "channel.2dm");
+  test_write(dir / "bad.bid", "1\n3\n1 9 16\n");
+  auto setup = [&](const std::string& river) {
+    test_write(dir / "case.zfcards",
+               "GRID_FILE \"channel.2dm\"\n" + std::string(frictionless) +
+                   "HYDRO_TIMESTEP 60.0 sec\nDURATION_RUN 3.0 hrs\nDURATION_RAMP 0.5 hrs\n"
+                   "BOUNDARY_BEGIN\n NODESTRING " + river + "\n FLUX_BEGIN\n  FLUX_VALUE 2.0 m^3/s\n FLUX_END\n"
+                   "BOUNDARY_END\n"
+                   "BOUNDARY_BEGIN\n NODESTRING \"channel.2dm\" 2\n WSE_BEGIN\n  WSE_VALUE 0.0\n WSE_END\n"
+                   "BOUNDARY_END\nEND_PARAMETERS\n");
+    steering_default();
+    get_com_arg({(dir / "case.zfcards").string()});
+    testing::internal::CaptureStdout();
+    try {
+      prestart();
+    } catch (const run_stopped& e) {
+      testing::internal::GetCapturedStdout();
+      return std::string(e.what());
+    }
+    testing::internal::GetCapturedStdout();
+    return std::string();
+  };
+  EXPECT_EQ(setup("\"bad.bid\" 1"), "Node string segment is not a face of the mesh: nodes 1 9");
+  ASSERT_EQ(setup("\"channel.2dm\" 1"), "");
+  ASSERT_EQ(bnd_def.nflux, 1);
+  ASSERT_EQ(bnd_def.nsinglewse, 1);
+  const geo_def_t& g = geo_def;
+  auto check_string = [&](int n, const array1<int>& cells, const array1<int>& faces, float nx) {
+    ASSERT_EQ(n, 4);
+    for (int j = 1; j <= n; ++j) {
+      EXPECT_GT(g.cell2cell(faces(j), cells(j)), g.ncells) << j;
+      EXPECT_NEAR(g.fnx(faces(j), cells(j)), nx, 1e-6) << j;
+      EXPECT_NEAR(g.ds(faces(j), cells(j)), 50.0, 1e-3) << j;
+    }
+  };
+  check_string(bnd_def.fluxbnd(1).ncells, bnd_def.fluxbnd(1).cells, bnd_def.fluxbnd(1).faces, -1.0f);
+  const singlewse_bnd_type& sea = bnd_def.singlewsebnd(1);
+  check_string(sea.ncells, sea.cells, sea.faces, 1.0f);
+
+  test_start_level([](double, double) { return 0.0; });
+  bnd_start_values();
+  test_steps(180);
+  double out = 0.0;
+  for (int j = 1; j <= sea.ncells; ++j) out += static_cast<double>(flow_def.flux(sea.faces(j), sea.cells(j)));
+  EXPECT_NEAR(out / 2.0, 1.0, 1e-3);
+  RecordProperty("mesh_outflow_ratio", std::to_string(out / 2.0));
 }
 
 }  // namespace zefrin
