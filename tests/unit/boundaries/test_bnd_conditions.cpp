@@ -10,6 +10,7 @@
 #include "boundaries/bnd_def.h"
 #include "boundaries/boundaries.h"
 #include "boundaries/test_bnd_fixture.h"
+#include "friction/fric_def.h"
 #include "meteorological/met_def.h"
 
 namespace zefrin {
@@ -122,6 +123,36 @@ TEST_F(test_bnd_conditions, cross_shore_level_follows_the_first_cell) {
   EXPECT_EQ(flow_def.su(in), 0.0f);
   EXPECT_EQ(flow_def.sp(in), 0.0f);
   EXPECT_EQ(flow_def.acoef(3, in), 0.0f);
+}
+
+// The cross-shore velocity balances bed friction against the forcing: a south-facing string carries y
+// velocities, F / cfrict after the sweeps of a first iteration (29 halvings of the start error); a dry
+// cell carries none, and the x velocities are held at 0.
+TEST_F(test_bnd_conditions, cross_shore_velocity_balances_friction_and_forcing) {
+  test_channel(5, 10.0f, 2.0f);
+  fric_def.cfrict.allocate(geo_def.ncellsD);
+  fric_def.cfrict.fill(0.004f);
+  flow_def.vis.fill(0.0f);
+  flow_def.iter = 1;
+  bnd_default();
+  xshore_alloc();
+  xshore_bnd_type& r = bnd_def.xshorebnd(1);
+  r.ncells = 5;
+  test_row(5, 1, 3, r.cells, r.faces);
+  r.wsexs.allocate(5);
+  r.uxs.allocate(5);
+  r.vxs.allocate(5);
+  r.uxs.fill(9.0f);
+  r.vxs.fill(0.0f);
+  flow_def.iwet(r.cells(4)) = 0;
+  met_def.windcurve = true;
+  met_def.tauwindycurve = 0.002f;
+  xshore_uv();
+  met_def.tauwindycurve = 0.0f;
+  for (int j = 1; j <= 5; ++j) {
+    EXPECT_EQ(r.uxs(j), 0.0f) << j;
+    EXPECT_FLOAT_EQ(r.vxs(j), j == 4 ? 0.0f : 0.5f) << j;
+  }
 }
 
 // Water-level faces: the ghost velocity is the face-flux velocity along the normal, fixed in the row of
