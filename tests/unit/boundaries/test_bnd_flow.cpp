@@ -137,10 +137,14 @@ TEST_F(test_bnd_flow, standing_tide_has_the_analytical_amplification_and_phase) 
   EXPECT_NEAR(r25, 1.236, 5e-4);
   EXPECT_NEAR(rw, 1.318, 5e-4);
   // The mouth is the forced level, 0.1 m in phase with the series (phase 0).
-  EXPECT_NEAR(a25 / 0.1 / r25, 1.0, 0.03);
-  EXPECT_NEAR(aw / 0.1 / rw, 1.0, 0.03);
-  EXPECT_NEAR(std::remainder(pw, 2.0 * std::numbers::pi) * 180.0 / std::numbers::pi, 0.0, 3.0);
-  RecordProperty("ratio_25km", std::to_string(a25 / 0.1));
+  // Measured: +0.21 % and +0.18 % (backward Euler in time and 500 m cells), the wall 0.85 degrees behind
+  // the series.
+  EXPECT_NEAR(a25 / 0.1 / r25, 1.0, 0.005);
+  EXPECT_NEAR(aw / 0.1 / rw, 1.0, 0.005);
+  EXPECT_NEAR(std::remainder(pw, 2.0 * std::numbers::pi) * 180.0 / std::numbers::pi, 0.0, 1.5);
+  char b[96];
+  std::snprintf(b, sizeof b, "%.9g %.9g %.9g", a25 / 0.1 / r25, aw / 0.1 / rw, pw * 180.0 / std::numbers::pi);
+  RecordProperty("tide", b);
   RecordProperty("ratio_wall", std::to_string(aw / 0.1));
   RecordProperty("phase_wall_deg", std::to_string(pw * 180.0 / std::numbers::pi));
 }
@@ -158,8 +162,12 @@ TEST_F(test_bnd_flow, river_fills_a_closed_basin_with_its_volume) {
     vin += q * static_cast<double>(zefrin_def.dtime);
   });
   EXPECT_NEAR(vin, 36000.0, 1e-6);
+  // Measured: 1.2e-7 (the 4-byte faces) and 4e-8.
   EXPECT_LT(worst_face, 1e-6);
-  EXPECT_NEAR((test_volume() - v0) / vin, 1.0, 1e-5);
+  EXPECT_NEAR((test_volume() - v0) / vin, 1.0, 1e-6);
+  char b[96];
+  std::snprintf(b, sizeof b, "%.9g %.9g", worst_face, (test_volume() - v0) / vin - 1.0);
+  RecordProperty("face_volume", b);
 }
 
 // The same river and basin give the same bits on one thread and on four.
@@ -234,9 +242,13 @@ TEST_F(test_bnd_flow, river_to_a_fixed_level_reaches_normal_depth) {
       hsum += static_cast<double>(flow_def.h(i));
       ++n;
     }
-  EXPECT_NEAR(out / 300.0, 1.0, 1e-3);
-  EXPECT_NEAR(hsum / n / hn, 1.0, 0.02);
-  RecordProperty("outflow_ratio", std::to_string(out / 300.0));
+  // Measured: outflow 8e-7 short of the inflow, the depth +0.19 % (the upstream third still feels the
+  // ramp-up's slow approach and the first cells' inflow).
+  EXPECT_NEAR(out / 300.0, 1.0, 1e-5);
+  EXPECT_NEAR(hsum / n / hn, 1.0, 0.005);
+  char b[96];
+  std::snprintf(b, sizeof b, "%.9g %.9g", out / 300.0, hsum / n / hn);
+  RecordProperty("river_level", b);
   RecordProperty("upstream_depth", std::to_string(hsum / n));
 }
 
@@ -290,8 +302,10 @@ TEST_F(test_bnd_flow, node_strings_drive_a_river_through_a_mesh) {
   test_steps(180);
   double out = 0.0;
   for (int j = 1; j <= sea.ncells; ++j) out += static_cast<double>(flow_def.flux(sea.faces(j), sea.cells(j)));
-  EXPECT_NEAR(out / 2.0, 1.0, 1e-3);
-  RecordProperty("mesh_outflow_ratio", std::to_string(out / 2.0));
+  EXPECT_NEAR(out / 2.0, 1.0, 1e-5);  // measured 1.5e-7
+  char b[96];
+  std::snprintf(b, sizeof b, "%.9g", out / 2.0);
+  RecordProperty("mesh", b);
 }
 
 }  // namespace zefrin
