@@ -242,8 +242,7 @@ TEST_F(test_bnd_flow, river_to_a_fixed_level_reaches_normal_depth) {
       hsum += static_cast<double>(flow_def.h(i));
       ++n;
     }
-  // Measured: outflow 8e-7 short of the inflow, the depth +0.19 % (the upstream third still feels the
-  // ramp-up's slow approach and the first cells' inflow).
+  // Measured: outflow 8e-7 short of the inflow, the depth +0.19 %.
   EXPECT_NEAR(out / 300.0, 1.0, 1e-5);
   EXPECT_NEAR(hsum / n / hn, 1.0, 0.005);
   char b[96];
