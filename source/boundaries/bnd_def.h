@@ -81,6 +81,7 @@ struct tidal_bnd_type {
   array1<float> eqarg{"tidalbnd.eqarg"};    // (nconst) radians
   array1<std::string> conname{"tidalbnd.conname"};  // (nconst) 6 characters
   float incdir = -999.0f;                   // incoming tide direction, radians; -999 not given
+  float incdir_card = -999.0f;  // the same as a compass direction in degrees, as given; -999 not given
   array2<float> cphase{"tidalbnd.cphase"};  // (ncells, nconst) radians
   float dwsedx = 0.0f;
   float dwsedy = 0.0f;

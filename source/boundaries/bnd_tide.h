@@ -27,6 +27,9 @@ void harmonic_block(card_file& f, bnd_block_values& w);
 void tsta_block(card_file& f, bnd_block_values& w);
 void tdb_block(card_file& f, bnd_block_values& w);
 
+// A compass direction (degrees) of the incoming tide as an angle from the grid's x axis, radians.
+float incident_direction(float d);
+
 // Fills the record appended for a constituent (kind 2) or tidal-database (kinds 9, 10) block.
 void tide_fill_record(const bnd_block_values& w, int kind);
 

@@ -47,6 +47,8 @@ bool block_word(card_file& f, std::string& word) {
 
 bool is_comment(const std::string& w) { return !w.empty() && (w[0] == '!' || w[0] == '#'); }
 
+}  // namespace
+
 float incident_direction(float d) {
   float a = 90.0f - d - geo_def.gridangle;
   if (a < 0.0f)
@@ -55,6 +57,8 @@ float incident_direction(float d) {
     a -= 360.0f;
   return a * deg2rad;
 }
+
+namespace {
 
 float read_real(card_file& f, const std::string& kw) {
   float x = 0.0f;
@@ -244,7 +248,8 @@ void tidal_block(card_file& f, bnd_block_values& w) {
     } else if (kw == "PHASE_UNITS") {
       card_values(f, kw).word(punit, 6);
     } else if (is_card(kw, {"INCIDENT_ANGLE", "INCIDENT_DIRECTION"})) {
-      w.incdir = incident_direction(read_real(f, kw));
+      w.incdir_card = read_real(f, kw);
+      w.incdir = incident_direction(w.incdir_card);
     } else if (kw == "CONSTITUENT") {
       std::string name;
       float amp = 0.0f, pha = 0.0f;
@@ -278,7 +283,8 @@ void harmonic_block(card_file& f, bnd_block_values& w) {
     } else if (kw == "SPEED_UNITS") {
       card_values(f, kw).word(sunit, 6);
     } else if (is_card(kw, {"INCIDENT_ANGLE", "INCIDENT_DIRECTION"})) {
-      w.incdir = incident_direction(read_real(f, kw));
+      w.incdir_card = read_real(f, kw);
+      w.incdir = incident_direction(w.incdir_card);
     } else if (is_card(kw, {"HARMONIC", "CONSTITUENT"})) {
       float v1 = 0.0f, v2 = 0.0f, v3 = 0.0f;
       card_values(f, kw).real(v1).real(v2).real(v3);
@@ -336,7 +342,8 @@ void tsta_block(card_file& f, bnd_block_values& w) {
       read_name_list(f, kw, nconst, names);
       cons_line = f.last_line_number();
     } else if (is_card(kw, {"INCIDENT_ANGLE", "INCIDENT_DIRECTION"})) {
-      w.incdir = incident_direction(read_real(f, kw));
+      w.incdir_card = read_real(f, kw);
+      w.incdir = incident_direction(w.incdir_card);
     } else if (is_card(kw, {"TIDAL_STATION_END", "STATION_END", "END"})) {
       return true;
     }
@@ -447,6 +454,7 @@ void tide_fill_record(const bnd_block_values& w, int kind) {
   if (kind == 2) {
     tidal_bnd_type& r = b.tidalbnd(b.ntidal);
     r.incdir = w.incdir;
+    r.incdir_card = w.incdir_card;
     r.wseoffset = w.wseoffset;
     r.dwsedx = w.dwsedx;
     r.dwsedy = w.dwsedy;

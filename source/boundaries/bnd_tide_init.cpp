@@ -111,6 +111,8 @@ void init_tidal() {
     zeroed(r.dwse, r.ncells);
     if (r.wseadjust) zeroed(r.wseadj, r.ncells);
     start_year_factors(r);
+    // The grid, and with it its angle, is read after the cards.
+    if (r.incdir_card > -900.0f) r.incdir = incident_direction(r.incdir_card);
     r.cphase.allocate(r.ncells, r.nconst);
     r.cphase.fill(0.0f);
     if (r.ncells < 1) continue;
@@ -184,11 +186,10 @@ namespace {
 
 constexpr float rad2deg = 57.295776f;
 
+// A grid angle of 360 (a grid given at 0 degrees) is the same as 0: brought fully into 0..360.
 std::string deg_0_360(float d, int w, int dd) {
-  if (d < 0.0f)
-    d += 360.0f;
-  else if (d > 360.0f)
-    d -= 360.0f;
+  d = std::fmod(d, 360.0f);
+  if (d < 0.0f) d += 360.0f;
   return ffmt::f(d, w, dd);
 }
 

@@ -63,6 +63,7 @@ struct bnd_block_values {
   array1<float> amp{"bnd_block.amp"}, phase{"bnd_block.phase"}, speed{"bnd_block.speed"};
   array1<float> nodfac{"bnd_block.nodfac"}, eqarg{"bnd_block.eqarg"};
   float incdir = -999.0f;
+  float incdir_card = -999.0f;  // compass degrees as given
   std::string staname;
   // Database sub-block (its own constituent request and smoothing)
   int dbnconst = 0;

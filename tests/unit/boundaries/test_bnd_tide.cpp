@@ -171,6 +171,10 @@ TEST_F(test_bnd_tide, tidal_and_harmonic_sub_blocks) {
   EXPECT_NEAR(h.speed(1), 0.5058680, 1e-7);
   EXPECT_FLOAT_EQ(h.phase(1), 1.5f);
   EXPECT_FLOAT_EQ(h.amp(1), 0.5f);
+  // The grid's angle is known only at set-up, where the direction is turned into the grid frame again.
+  geo_def.gridangle = 90.0f;
+  bnd_init();
+  EXPECT_NEAR(bnd_def.tidalbnd(1).incdir, pi / 2.0, 1e-6);
 }
 
 TEST_F(test_bnd_tide, station_sub_block) {
