@@ -107,7 +107,8 @@ void fes_interp(const std::string& dbpath, const std::string& dbname, int npts, 
     f.header("the numbers of columns and rows", nlon, nlat);
     f.header("the two missing-value markers", undefa, undefp);
     if (std::fabs(undefa - undefp) > 1.0e-5f) diag_lib::diag_console_stop({" FATAL ERROR: UNDEFa <> UNDEFp "});
-    if (nlon < 0 || nlat < 0 || !(dlon > 0.0f) || !(dlat > 0.0f)) f.fail("invalid grid dimensions or spacings");
+    if (nlon < 0 || nlat < 0 || dlon == 0.0f || dlat == 0.0f || !std::isfinite(dlon) || !std::isfinite(dlat))
+      f.fail("invalid grid dimensions or spacings");
     if (fes2004) {
       lon0 -= 360.0f;
       lon1 -= 360.0f;
@@ -147,13 +148,14 @@ void fes_interp(const std::string& dbpath, const std::string& dbname, int npts, 
     }
 
     for (int i = 1; i <= npts; ++i) {
-      const int ix = static_cast<int>((x(i) - lon0) / dlon + 1.0f);
-      const int iy = static_cast<int>((y(i) - lat0) / dlat + 1.0f);
+      const float fx = (x(i) - lon0) / dlon, fy = (y(i) - lat0) / dlat;
+      const int ix = static_cast<int>(fx + 1.0f);
+      const int iy = static_cast<int>(fy + 1.0f);
       const float a = (x(i) - (static_cast<float>(ix - 1) * dlon + lon0)) / dlon;
       const float b = (y(i) - (static_cast<float>(iy - 1) * dlat + lat0)) / dlat;
       // A point on the last row needs no row above it; any other point must lie within the grid.
       const bool on_top = iy == nlat && b <= 0.0f;
-      if (nlon < 1 || ix < 1 || ix > nlon || iy < 1 || (iy + 1 > nlat && !on_top) || x(i) < lon0 || y(i) < lat0)
+      if (nlon < 1 || ix < 1 || ix > nlon || iy < 1 || (iy + 1 > nlat && !on_top) || fx < 0.0f || fy < 0.0f)
         diag_lib::diag_console_stop({"ERROR: Point outside the Tidal Database grid of file: " + file,
                                      "  Point " + std::to_string(i) + ": longitude " + ffmt::f(x(i), 0, 5) +
                                          ", latitude " + ffmt::f(y(i), 0, 5)});
