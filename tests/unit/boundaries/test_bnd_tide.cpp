@@ -175,6 +175,13 @@ TEST_F(test_bnd_tide, tidal_and_harmonic_sub_blocks) {
   geo_def.gridangle = 90.0f;
   bnd_init();
   EXPECT_NEAR(bnd_def.tidalbnd(1).incdir, pi / 2.0, 1e-6);
+  // The summary gives the direction back as given, and the harmonic components in degrees.
+  test_take_log();
+  bnd_print();
+  const std::string log = test_take_log();
+  for (const char* line : {"      Incident Direction:       270.000 deg\n", "    Harmonic Boundary:          2\n",
+                           "      Number of Harmonics:        1\n", "       1   28.98410    0.500     85.94\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << log;
 }
 
 TEST_F(test_bnd_tide, station_sub_block) {
