@@ -224,8 +224,10 @@ void calc(int i, int ideep) {
   const int nt = std::min(current_thread_count(), w.nfreq);
   if (nt > 1 && w.nonln != 1 && w.windfile_on <= 0) {
     // Every thread's storage is allocated here, before the threads start: nothing in the region throws.
-    std::vector<column_store> extra(static_cast<std::size_t>(nt - 1));
-    for (column_store& st : extra) st.allocate(w.nmax);
+    std::vector<column_store>& extra = w.column_extra;
+    if (extra.size() < static_cast<std::size_t>(nt - 1)) extra.resize(static_cast<std::size_t>(nt - 1));
+    for (column_store& st : extra)
+      if (st.act_col.ubound(1) != w.nmax) st.allocate(w.nmax);
     std::vector<array2<float>> lcopies(static_cast<std::size_t>(nt));
     std::vector<array1<float>> bsums(static_cast<std::size_t>(nt));
     for (int t = 0; t < nt; ++t) {
