@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 
 #include "flow/test_flow_imp_fixture.h"
+#include "output/out_def.h"
 #include "solvers/solv_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/run_stopped.h"
@@ -96,6 +98,9 @@ TEST_F(test_flow_imp, a_step_that_always_diverges_is_halved_seven_times_then_sto
   EXPECT_EQ(n, 7);
   EXPECT_NE(log().find("ERROR: Model is divergent\n  Please check model setup and restart run"), std::string::npos);
   EXPECT_EQ(zefrin_def.ndtred, 8);
+  // The diverged attempts and the stop wrote the solver fields' debug dump beside the output.
+  EXPECT_FALSE(out_def.diagh5file.empty());
+  EXPECT_TRUE(std::filesystem::exists(out_def.diagh5file)) << out_def.diagh5file;
 }
 
 TEST_F(test_flow_imp, velocity_relaxation_outside_zero_to_one_stops_at_the_card) {
