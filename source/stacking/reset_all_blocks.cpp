@@ -8,6 +8,7 @@
 #include "interpolation/interp_def.h"
 #include "main/zefrin_def.h"
 #include "quasi3d/q3d_def.h"
+#include "output/hotstart_def.h"
 #include "output/out_def.h"
 #include "solvers/solv_def.h"
 #include "steering/steering_def.h"

@@ -11,6 +11,7 @@
 #include "input/diag_cards.h"
 #include "interpolation/interpolation.h"
 #include "meteorological/meteorological.h"
+#include "output/hotstart.h"
 #include "output/out_def.h"
 #include "output/output.h"
 #include "solvers/solv_lib.h"
@@ -34,6 +35,7 @@ const std::vector<setup_step>& default_steps() {
       {"BND_DEFAULT", bnd_default},
       {"MET_DEFAULT", met_default},
       {"OUT_DEFAULT", out_default},
+      {"HOT_DEFAULT", hot_default},
       {"DER_DEFAULT", der_default},
       {"DIAG_DEFAULT", diag_lib::diag_default},
   };
@@ -49,6 +51,7 @@ const std::vector<card_step>& card_steps() {
       {"FRIC_CARDS", fric_cards},
       {"MET_CARDS", met_cards},
       {"OUT_CARDS", out_cards},
+      {"HOT_CARDS", hot_cards},
       {"DIAG_CARDS", diag_lib::diag_cards},
       {"DER_CARDS", der_cards},
   };
@@ -80,6 +83,7 @@ const std::vector<setup_step>& print_steps() {
       {"FRIC_PRINT", fric_print},
       {"MET_PRINT", met_print},
       {"OUT_PRINT", out_print},
+      {"HOT_PRINT", hot_print},
   };
   return steps;
 }

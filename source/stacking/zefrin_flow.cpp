@@ -12,6 +12,8 @@
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "main/zefrin_def.h"
+#include "output/hotstart.h"
+#include "output/hotstart_def.h"
 #include "output/output.h"
 #include "solvers/solv_def.h"
 #include "stacking/prestart.h"
@@ -128,6 +130,7 @@ void zefrin_flow() {
       geo_flowdepth_update();
     }
     flow_imp();
+    if (hot_def.hotout_on) hot_write();
     if (zefrin_def.timehrs > hot_def.timelastout) write_output();
     flow_update();
   }
