@@ -9,6 +9,7 @@
 #include "main/zefrin_def.h"
 #include "quasi3d/q3d_def.h"
 #include "output/hotstart_def.h"
+#include "output/obs_def.h"
 #include "output/out_def.h"
 #include "solvers/solv_def.h"
 #include "steering/steering_def.h"
@@ -41,6 +42,7 @@ void reset_all_blocks() {
   sal_def = sal_def_t{};
   dredge_def = dredge_def_t{};
   hot_def = hot_def_t{};
+  obs_def = obs_def_t{};
 }
 
 }  // namespace zefrin

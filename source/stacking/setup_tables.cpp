@@ -12,6 +12,7 @@
 #include "interpolation/interpolation.h"
 #include "meteorological/meteorological.h"
 #include "output/hotstart.h"
+#include "output/obs.h"
 #include "output/out_def.h"
 #include "output/output.h"
 #include "solvers/solv_lib.h"
@@ -36,6 +37,7 @@ const std::vector<setup_step>& default_steps() {
       {"MET_DEFAULT", met_default},
       {"OUT_DEFAULT", out_default},
       {"HOT_DEFAULT", hot_default},
+      {"OBS_DEFAULT", obs_default},
       {"DER_DEFAULT", der_default},
       {"DIAG_DEFAULT", diag_lib::diag_default},
   };
@@ -52,6 +54,7 @@ const std::vector<card_step>& card_steps() {
       {"MET_CARDS", met_cards},
       {"OUT_CARDS", out_cards},
       {"HOT_CARDS", hot_cards},
+      {"OBS_CARDS", obs_cards},
       {"DIAG_CARDS", diag_lib::diag_cards},
       {"DER_CARDS", der_cards},
   };
@@ -69,6 +72,8 @@ const std::vector<setup_step>& init_steps() {
       {"FRIC_INIT", fric_init},
       {"MET_INIT", met_init},
       {"OUT_INIT", out_init},
+      {"OBS_CELL_INIT", obs_cell_init},
+      {"SAVE_POINT_INIT", save_point_init},
   };
   return steps;
 }

@@ -14,6 +14,8 @@
 #include "main/zefrin_def.h"
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
+#include "output/obs.h"
+#include "output/out_def.h"
 #include "output/output.h"
 #include "solvers/solv_def.h"
 #include "stacking/prestart.h"
@@ -134,6 +136,7 @@ void zefrin_flow() {
     if (zefrin_def.timehrs > hot_def.timelastout) write_output();
     flow_update();
   }
+  if (out_def.savept_on) save_point_close();
   sim_end_print();
   flow_cleanup();
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Initial-condition files that cannot give a start, and a hot-start interval of zero: each run stops with
-# its exact error text and exit status 1.
+# Initial-condition files that cannot give a start, a hot-start interval of zero and an observation cell
+# outside the active grid: each run stops with its exact error text and exit status 1.
 set -uo pipefail
 zefrin="$1"; work="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -44,5 +44,9 @@ expect wrong_size 'INITIAL_CONDITION_FILE "seiche_ic.dat"' "ERROR: Invalid initi
 
 prepare zero_interval
 expect zero_interval 'HOT_START_INTERVAL 0.0' "ERROR: HOT_START_INTERVAL must be greater than zero" "  Value:     0.0000"
+
+prepare obs_cell
+sed -i 's/^END_PARAMETERS/ELEV_OBS_CELLS_BEGIN\n  3\n  999\nELEV_OBS_CELLS_END\nEND_PARAMETERS/' "$work/obs_cell/seiche.zfcards"
+expect obs_cell 'INITIAL_CONDITION_FILE "seiche_ic.dat"' "ERROR: Observation cell is not an active cell:" "999"
 
 exit $fail
