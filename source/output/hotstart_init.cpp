@@ -10,6 +10,8 @@
 #include "main/zefrin_def.h"
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
+#include "output/stat.h"
+#include "output/stat_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
 
@@ -52,7 +54,8 @@ void hot_init() {
   diag_lib::diag_print_message(" ", " " + std::string("  Hot Start Time:   ") + ffmt::f(z.timehrs, 10, 3) + " hours",
                                " " + std::string("  Last Output Time: ") + ffmt::f(hd.timelastout, 10, 3) + " hours");
 
-  // Statistics continue from their file once the statistics component exists (it reads it here).
+  const stat_window& w = stat_def.glob_stat_time;
+  if (stat_def.glob_stat && w[0] <= z.timesec && z.timesec <= w[1]) stat_read();
 
   for (int i = 1; i <= g.ncellsD; ++i) {
     f.h(i) = f.p(i) * f.gravinv - g.zb(i);

@@ -24,9 +24,12 @@ std::string in_control_folder(const std::string& name) {
   return rtrim_blanks(zefrin_def.flowpath) + name;
 }
 
-// Day number of a calendar date and time in 8 bytes: the 4-byte count resolves only minutes today.
-double day_number(int y, int mo, int d, int h, int mi, int s) {
-  return static_cast<double>(time_lib::julday(y, mo, d)) + (h * 3600.0 + mi * 60.0 + s) / 86400.0;
+// Hours from one calendar date and time to another, from whole days and seconds: a 4-byte day count
+// resolves only minutes today, and even an 8-byte one would blur the seconds of a present-day date.
+double hours_between(int y0, int mo0, int d0, int h0, int mi0, int s0, int y, int mo, int d, int h, int mi, int s) {
+  const int days = time_lib::julday(y, mo, d) - time_lib::julday(y0, mo0, d0);
+  const int secs = (h * 3600 + mi * 60 + s) - (h0 * 3600 + mi0 * 60 + s0);
+  return days * 24.0 + secs / 3600.0;
 }
 
 }  // namespace
@@ -42,14 +45,17 @@ void hot_cards(card_file& f, const std::string& kw, bool& found) {
   hot_def_t& h = hot_def;
   found = true;
   if (is_card(kw, {"INITIAL_STARTUP_FILE", "INITIAL_CONDITION_FILE"})) {
-    card_dataset(f, h.icfile, rtrim_blanks(zefrin_def.flowpath), h.icfile, h.icpath);
-    std::string up = h.icfile;
-    uppercase(up);
-    if (up.rfind("DEFAULT", 0) == 0 || up.rfind("NONE", 0) == 0) {
+    // "NONE" and "DEFAULT" (any case) ask for a cold start; they name no file to look for.
+    std::string first, word;
+    list_reader r(reread_card_line(f));
+    r >> text_item{first, 37} >> word;
+    uppercase(word);
+    if (r.ok() && (word.rfind("DEFAULT", 0) == 0 || word.rfind("NONE", 0) == 0)) {
       h.icfile = "NONE";
       h.coldstart = true;
       return;
     }
+    card_dataset(f, h.icfile, rtrim_blanks(zefrin_def.flowpath), h.icfile, h.icpath);
     h.coldstart = false;
     h.icfile = in_control_folder(h.icfile);
   } else if (is_card(kw, {"INITIAL_CONDITION_TIME"})) {
@@ -62,7 +68,7 @@ void hot_cards(card_file& f, const std::string& kw, bool& found) {
     int y = 0, mo = 0, d = 0, hr = 0, mi = 0, s = 0;
     card_datetime(f, y, mo, d, hr, mi, s);
     const zefrin_def_t& z = zefrin_def;
-    h.ictime = (day_number(y, mo, d, hr, mi, s) - day_number(z.iyr, z.imon, z.iday, z.ihr, z.imin, z.isec)) * 24.0;
+    h.ictime = hours_between(z.iyr, z.imon, z.iday, z.ihr, z.imin, z.isec, y, mo, d, hr, mi, s);
   } else if (is_card(kw, {"HOT_START_OUTPUT_FILE", "HOT_START_FILE"})) {
     std::string name;
     card_values(f, kw).word(name, -1);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "orvid.h"
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
+#include "output/hotstart_file.h"
 #include "output/out_lib.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -150,39 +152,64 @@ void hot_write() {
 
 void hot_write_orvid() {
   const std::string hotfile = rtrim_blanks(hot_def.hotfile);
-  std::string tmpl = hotfile + ".XXXXXX";
+  if (!replace_file_whole(hotfile, false, write_datasets, file_complete))
+    diag_lib::diag_print_error("Could not write hot start file: ", hotfile);
+}
+
+bool replace_file_whole(const std::string& file, bool keep_contents,
+                        const std::function<void(const std::string&)>& write,
+                        const std::function<bool(const std::string&)>& check) {
+  std::string tmpl = file + ".XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
-  if (fd < 0) diag_lib::diag_print_error("Could not write hot start file: ", hotfile);
-  // mkstemp makes the file private; the hot-start file gets the permissions of any file the user creates.
+  if (fd < 0) return false;
+  // mkstemp makes the file private; the new file gets the permissions of any file the user creates.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  ::close(fd);
+  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
   const std::string tmp(name.data());
-
-  bool ok = false;
-  try {
-    hid_t fid = -1;
-    orvid::ov_err_t err = -1;
-    orvid::ov_create_file(tmp, true, fid, err);
-    if (err >= 0) {
-      orvid::ov_close_file(fid, err);
-      if (err >= 0) {
-        write_datasets(tmp);
-        ok = file_complete(tmp) && sync_path(tmp, false) && std::rename(tmp.c_str(), hotfile.c_str()) == 0;
-        // The rename itself reaches the disk with the folder.
-        if (ok) sync_path(filepath(hotfile), true);
+  const bool copy = keep_contents && file_exists(file);
+  if (ok && copy) {
+    // The old contents first: the new steps are appended to them.
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    ok = in != nullptr;
+    std::vector<char> buf(1 << 16);
+    while (ok) {
+      const std::size_t n = std::fread(buf.data(), 1, buf.size(), in);
+      if (n == 0) break;
+      std::size_t done = 0;
+      while (ok && done < n) {
+        const ssize_t w = ::write(fd, buf.data() + done, n - done);
+        ok = w > 0;
+        if (ok) done += static_cast<std::size_t>(w);
       }
     }
+    if (in != nullptr) {
+      ok = ok && !std::ferror(in);
+      std::fclose(in);
+    }
+  }
+  ok = (::close(fd) == 0) && ok;
+
+  try {
+    if (ok && !copy) {
+      hid_t fid = -1;
+      orvid::ov_err_t err = -1;
+      orvid::ov_create_file(tmp, true, fid, err);
+      ok = err >= 0;
+      if (ok) orvid::ov_close_file(fid, err);
+      ok = ok && err >= 0;
+    }
+    if (ok) write(tmp);
+    ok = ok && (!check || check(tmp)) && sync_path(tmp, false) && std::rename(tmp.c_str(), file.c_str()) == 0;
+    // The rename itself reaches the disk with the folder.
+    if (ok) sync_path(filepath(file), true);
   } catch (const run_stopped&) {
     ok = false;
   }
-  if (!ok) {
-    std::remove(tmp.c_str());
-    diag_lib::diag_print_error("Could not write hot start file: ", hotfile);
-  }
+  if (!ok) std::remove(tmp.c_str());
+  return ok;
 }
 
 }  // namespace zefrin

@@ -11,6 +11,7 @@
 #include "output/hotstart_def.h"
 #include "output/obs_def.h"
 #include "output/out_def.h"
+#include "output/stat_def.h"
 #include "solvers/solv_def.h"
 #include "steering/steering_def.h"
 #include "utilities/diag_def.h"
@@ -43,6 +44,7 @@ void reset_all_blocks() {
   dredge_def = dredge_def_t{};
   hot_def = hot_def_t{};
   obs_def = obs_def_t{};
+  stat_def = stat_def_t{};
 }
 
 }  // namespace zefrin

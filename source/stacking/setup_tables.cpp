@@ -14,6 +14,7 @@
 #include "output/hotstart.h"
 #include "output/obs.h"
 #include "output/out_def.h"
+#include "output/stat.h"
 #include "output/output.h"
 #include "solvers/solv_lib.h"
 #include "stacking/prestart.h"
@@ -38,6 +39,7 @@ const std::vector<setup_step>& default_steps() {
       {"OUT_DEFAULT", out_default},
       {"HOT_DEFAULT", hot_default},
       {"OBS_DEFAULT", obs_default},
+      {"STAT_DEFAULT", stat_default},
       {"DER_DEFAULT", der_default},
       {"DIAG_DEFAULT", diag_lib::diag_default},
   };
@@ -57,6 +59,7 @@ const std::vector<card_step>& card_steps() {
       {"OBS_CARDS", obs_cards},
       {"DIAG_CARDS", diag_lib::diag_cards},
       {"DER_CARDS", der_cards},
+      {"STAT_CARDS", stat_cards},
   };
   return steps;
 }
@@ -74,6 +77,7 @@ const std::vector<setup_step>& init_steps() {
       {"OUT_INIT", out_init},
       {"OBS_CELL_INIT", obs_cell_init},
       {"SAVE_POINT_INIT", save_point_init},
+      {"STAT_INIT", stat_init},
   };
   return steps;
 }
@@ -88,6 +92,7 @@ const std::vector<setup_step>& print_steps() {
       {"FRIC_PRINT", fric_print},
       {"MET_PRINT", met_print},
       {"OUT_PRINT", out_print},
+      {"STAT_PRINT", stat_print},
       {"HOT_PRINT", hot_print},
   };
   return steps;

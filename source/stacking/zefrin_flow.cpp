@@ -16,6 +16,7 @@
 #include "output/hotstart_def.h"
 #include "output/obs.h"
 #include "output/out_def.h"
+#include "output/stat.h"
 #include "output/output.h"
 #include "solvers/solv_def.h"
 #include "stacking/prestart.h"
@@ -123,7 +124,10 @@ void zefrin_flow() {
   prestart();
   bnd_check_applied();
   sim_start_print();
-  if (zefrin_def.timehrs > hot_def.timelastout) write_output();
+  if (zefrin_def.timehrs > hot_def.timelastout) {
+    write_output();
+    stat_update();
+  }
   while (zefrin_def.tdursec > zefrin_def.timesec) {
     timing();
     if (geo_def.bathyupdate) {
@@ -133,7 +137,10 @@ void zefrin_flow() {
     }
     flow_imp();
     if (hot_def.hotout_on) hot_write();
-    if (zefrin_def.timehrs > hot_def.timelastout) write_output();
+    if (zefrin_def.timehrs > hot_def.timelastout) {
+      write_output();
+      stat_update();
+    }
     flow_update();
   }
   if (out_def.savept_on) save_point_close();
