@@ -40,11 +40,14 @@ PY
 # ---- Killed while writing: a file every step
 mkdir -p "$work/killed" && cd "$work/killed" && /usr/bin/python3 "$make" 1 full
 sed -i 's/^HOT_START_TIME .*/HOT_START_INTERVAL 0.0011111111/' seiche.zfcards
+# One whole run first, so that there is always a file to lose; on a loaded machine the first kills may
+# come before the first write.
+"$zefrin" seiche.zfcards > console.txt 2>&1 <&- || { cat console.txt; exit 1; }
 ok=1
 for k in $(seq 1 20); do
-  delay=$(/usr/bin/python3 -c "import random; print(f'{random.uniform(0.05, 0.4):.3f}')")
+  delay=$(/usr/bin/python3 -c "import random; print(f'{random.uniform(0.05, 1.0):.3f}')")
   (timeout -s KILL "$delay" "$zefrin" seiche.zfcards > console.txt 2>&1 <&-) 2>/dev/null
-  [ -f Hot_Start.h5 ] || continue
+  [ -f Hot_Start.h5 ] || { echo "  kill $k after $delay s left no file"; ok=0; continue; }
   /usr/bin/python3 -c "
 import h5py
 with h5py.File('Hot_Start.h5', 'r') as f:
