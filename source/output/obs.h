@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "input/card_file.h"
 
@@ -24,5 +25,9 @@ void save_point_init();
 void write_save_point();
 // After the time loop: the closing line of every file.
 void save_point_close();
+
+// The observation-cell and save-point blocks of the settings summary (after the output block), and lines.
+void obs_print();
+std::vector<std::string> obs_summary_lines();
 
 }  // namespace zefrin

@@ -301,3 +301,52 @@ void save_point_close() {
 }
 
 }  // namespace zefrin
+
+namespace zefrin {
+
+std::vector<std::string> obs_summary_lines() {
+  std::vector<std::string> out;
+  if (out_def.obscell_on) {
+    out.emplace_back("Observation Cells:              ON");
+    const char* labels[obs_ngroups] = {"  Time series increment:     ", "  Flow rate increment:       ",
+                                       "  Transport increment:       ", "  Bed increment:             "};
+    for (int g = 1; g <= obs_ngroups; ++g) {
+      const obscell_type& o = obs_def.obsgrp[static_cast<std::size_t>(g - 1)];
+      if (o.on) out.push_back(labels[g - 1] + ffmt::f(o.interval, 8, 2) + " sec");
+    }
+  }
+  if (out_def.savept_on) {
+    out.emplace_back("");
+    out.emplace_back("Save Points:                    ON");
+    const geo_def_t& gd = geo_def;
+    for (int g = 1; g <= savept_ngroups; ++g) {
+      const savept_grp_type& s = grp(g);
+      if (!s.on) continue;
+      out.push_back("  Group:                        " + rtrim_blanks(s.name));
+      out.push_back("  Number of variables:          " + ffmt::i(static_cast<long long>(s.varnames.size()), 2));
+      out.emplace_back("    Variable,   File,                                   Units");
+      for (std::size_t j = 0; j < s.varnames.size(); ++j) {
+        std::string folder, base, ext;
+        fileparts(s.files[j], folder, base, ext);
+        out.push_back("    " + ffmt::a(ffmt::left(s.varnames[j], 10), 12) + ffmt::left((base + "." + ext).substr(0, 40), 40) +
+                      "'" + rtrim_blanks(s.varunits[j]) + "'");
+      }
+      out.push_back("  Number of Points:            " + ffmt::i(static_cast<long long>(s.ptcell.size()), 4));
+      out.emplace_back("  Point ID, Point Name,          Cell ID,   X-Coordinate (m),  Y-Coordinate (m)");
+      for (std::size_t k = 0; k < s.ptcell.size(); ++k) {
+        const int c = s.ptcell[k];
+        const int id = gd.active2full.allocated() && c >= 1 && c <= gd.ncells ? gd.active2full(c) : c;
+        out.push_back("  " + ffmt::i(static_cast<long long>(k + 1), 6) + "     " + ffmt::left(s.ptname[k].substr(0, 20), 20) +
+                      ffmt::i(id, 6) + ffmt::f(s.ptx[k], 12, 3) + "       " + ffmt::f(s.pty[k], 12, 3));
+      }
+    }
+  }
+  return out;
+}
+
+void obs_print() {
+  const std::vector<std::string> lines = obs_summary_lines();
+  if (!lines.empty()) diag_lib::diag_print_lines(lines);
+}
+
+}  // namespace zefrin

@@ -92,6 +92,7 @@ const std::vector<setup_step>& print_steps() {
       {"FRIC_PRINT", fric_print},
       {"MET_PRINT", met_print},
       {"OUT_PRINT", out_print},
+      {"OBS_PRINT", obs_print},
       {"STAT_PRINT", stat_print},
       {"HOT_PRINT", hot_print},
   };

@@ -158,4 +158,23 @@ spx = open("seiche.spx").read().splitlines()
 metric("spx index", spx == ["ZEFRIN_FLOW_SAVE_PTS_FILENAMES", 'SAVE_POINT_LABEL    "Seiche"'] +
        [f"seiche_{v}.sp".ljust(200) for v in ("eta", "uv", "flux", "totdep")])
 
+summary = """Observation Cells:              ON
+  Time series increment:        24.00 sec
+  Flow rate increment:          24.00 sec
+
+Save Points:                    ON
+  Group:                        HYDRO
+  Number of variables:           4
+    Variable,   File,                                   Units
+      eta       seiche_eta.sp                           'm'
+      uv        seiche_uv.sp                            'm/sec'
+      flux      seiche_flux.sp                          'm^2/sec'
+      totdep    seiche_totdep.sp                        'm'
+  Number of Points:               2
+  Point ID, Point Name,          Cell ID,   X-Coordinate (m),  Y-Coordinate (m)
+       1     "P1"                     1      10.000             10.000
+       2     "Mid channel"           45     290.000             30.000
+"""
+metric("summary block byte for byte", summary in console)
+
 sys.exit(1 if failures else 0)
