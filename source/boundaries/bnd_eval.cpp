@@ -37,12 +37,6 @@ std::string free_format(float x) {
 
 }  // namespace
 
-void bnd_check_applied() {
-  if (bnd_def.nbndstr > 0)
-    diag_lib::diag_print_error("Open boundary strings are read, but this build does not apply them to the flow",
-                               "  Remove the boundary cards to run the domain closed");
-}
-
 void bnd_eval() {
   bnd_def_t& b = bnd_def;
   const float t = zefrin_def.timehrs;
@@ -64,6 +58,8 @@ void bnd_eval() {
     }
     r.qcur = ramp * q;
   }
+
+  bnd_eval_tidal();
 
   for (int s = 1; s <= b.nsinglewse; ++s) {
     singlewse_bnd_type& r = b.singlewsebnd(s);
@@ -99,6 +95,8 @@ void bnd_eval() {
       r.vbnd(j) = blend(ramp, r.vini(j), v);
     }
   }
+
+  bnd_eval_tdb();
 }
 
 void bndriver_vel() {

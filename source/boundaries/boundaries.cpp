@@ -11,6 +11,7 @@
 
 #include "boundaries/bnd_def.h"
 #include "boundaries/bnd_lib.h"
+#include "boundaries/bnd_tide.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "utilities/series_lib.h"
@@ -213,19 +214,15 @@ void copy2bnd(int& counter, int kind, int ncells, const array1<int>& cells, cons
 }
 
 void bnd_init() {
-  bnd_def_t& b = bnd_def;
   drop_taken_over();
-  if (b.tread && !b.tide_read)
-    diag_lib::diag_print_error("Missing tidal constituents for cell string", "Tread= T  Tide_read= F");
-  if (!b.tread && b.tide_read) {
-    b.ntidal = 0;
-    diag_lib::diag_print_warning("Missing cell string for tidal constituents", "  Tidal constituents will be ignored");
-  }
+  bnd_tide_pairing();
   init_flux();
+  init_tidal();
   init_singlewse();
   init_multiwse();
   init_multiwsevel();
   init_xshore();
+  init_tdb();
   bnd_init_strings();
   bnd_init_walls();
 }
@@ -307,22 +304,48 @@ void bndcopy2ghost(array1<float>& var) {
 void bnd_start_values() {
   const flow_def_t& f = flow_def;
   bnd_def_t& b = bnd_def;
+  // Per-cell arrays of kinds whose set-up does not size them yet are sized here.
+  auto sized = [](array1<float>& a, int n) {
+    if (a.size() != n) {
+      a.allocate(n);
+      a.fill(0.0f);
+    }
+  };
   auto levels = [&](int count, auto& list) {
-    for (int s = 1; s <= count; ++s)
-      for (int j = 1; j <= list(s).ncells; ++j) list(s).wseini(j) = f.eta(list(s).cells(j));
+    for (int s = 1; s <= count; ++s) {
+      auto& r = list(s);
+      sized(r.wseini, r.ncells);
+      sized(r.wsebnd, r.ncells);
+      for (int j = 1; j <= r.ncells; ++j) r.wseini(j) = f.eta(r.cells(j));
+      r.wsebnd = r.wseini;
+    }
   };
   auto velocities = [&](int count, auto& list) {
-    for (int s = 1; s <= count; ++s)
-      for (int j = 1; j <= list(s).ncells; ++j) {
-        list(s).uini(j) = f.u(list(s).cells(j));
-        list(s).vini(j) = f.v(list(s).cells(j));
+    for (int s = 1; s <= count; ++s) {
+      auto& r = list(s);
+      sized(r.uini, r.ncells);
+      sized(r.vini, r.ncells);
+      sized(r.ubnd, r.ncells);
+      sized(r.vbnd, r.ncells);
+      for (int j = 1; j <= r.ncells; ++j) {
+        r.uini(j) = f.u(r.cells(j));
+        r.vini(j) = f.v(r.cells(j));
       }
+      r.ubnd = r.uini;
+      r.vbnd = r.vini;
+    }
   };
   levels(b.ntidal, b.tidalbnd);
   levels(b.nsinglewse, b.singlewsebnd);
   levels(b.nmultiwse, b.multiwsebnd);
   levels(b.nmultiwsevel, b.multiwsevelbnd);
   velocities(b.nmultiwsevel, b.multiwsevelbnd);
+  levels(b.nnestwse, b.nestwsebnd);
+  levels(b.nnestwsevel, b.nestwsevelbnd);
+  velocities(b.nnestwsevel, b.nestwsevelbnd);
+  levels(b.ntdbwse, b.tdbwsebnd);
+  levels(b.ntdbwsevel, b.tdbwsevelbnd);
+  velocities(b.ntdbwsevel, b.tdbwsevelbnd);
 }
 
 // ---- Summary -------------------------------------------------------------------------------------------
@@ -394,6 +417,8 @@ std::vector<std::string> summary_lines() {
     out.push_back("      Conveyance Coefficient:   " + ffmt::f(r.conv, 8, 3));
   }
 
+  tide_summary_tidal(out);
+
   for (int s = 1; s <= b.nsinglewse; ++s) {
     const singlewse_bnd_type& r = b.singlewsebnd(s);
     out.push_back("    Single Water Level Boundary: " + ffmt::i(s, 2));
@@ -444,6 +469,8 @@ std::vector<std::string> summary_lines() {
     out.push_back("    Cross-shore Boundary:       " + ffmt::i(s, 2));
     common_lines(out, b.xshorebnd(s), 6, cells_label);
   }
+
+  tide_summary_tdb(out);
   return out;
 }
 
