@@ -1,0 +1,98 @@
+// Statistics accumulation on a two-cell grid, read back from the statistics file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "derivatives/derivatives.h"
+#include "interpolation/interpolation.h"
+#include "flow/flow_pending_blocks.h"
+#include "interpolation/dataset_readers.h"
+#include "main/zefrin_def.h"
+#include "output/stat.h"
+#include "output/stat_def.h"
+#include "output/test_out_fixture.h"
+
+namespace zefrin {
+
+class test_stat : public test_out {
+ protected:
+  void SetUp() override {
+    test_out::SetUp();
+    test_grid(2, 1);
+    test_walls();
+    test_alloc();
+    interp_init();
+    der_default();
+    der_init();
+    zefrin_def.dtime0 = zefrin_def.dtimed = 10.0;
+    zefrin_def.dtime = 10.0f;
+    stat_default();
+    stat_def.statfile = test_path("case_stat.h5");
+    for (int i = 1; i <= geo_def.ncellsD; ++i) flow_def.h(i) = 1.0f;
+  }
+  static void step(double t) {
+    zefrin_def.timesecd = t;
+    zefrin_def.timesec = static_cast<float>(t);
+    zefrin_def.timehrs = zefrin_def.timesec / 3600.0f;
+    stat_update();
+  }
+  static float read(const std::string& name, int cell) {
+    array1<float> v("stat.read");
+    v.allocate(geo_def.ncellsD);
+    int nt = 0, status = 0;
+    double reftime = 0.0;
+    float t = 0.0f;
+    in_lib::readscallasth5(stat_def.statfile, "Simulation/" + name, nt, v, reftime, t, status);
+    EXPECT_GE(status, 0) << name;
+    return v(cell);
+  }
+};
+
+// Cell 1 wet in three of four updates; cell 2 always flowing west.
+TEST_F(test_stat, hydroperiod_and_signed_froude_maximum) {
+  stat_def.flow_stat = true;
+  stat_def.flow_stat_time = {10.0f, 50.0f, 10.0f};  // a period of 40 s from 10 s: updates at 20 .. 50 s
+  stat_init();
+  flow_def_t& f = flow_def;
+  const float levels[4] = {0.1f, 0.3f, 0.2f, 0.9f};
+  for (int n = 0; n < 4; ++n) {
+    f.iwet(1) = n == 3 ? 0 : 1;
+    f.eta(1) = levels[n];
+    f.u(2) = -0.5f - 0.1f * static_cast<float>(n);
+    f.uv(2) = std::fabs(f.u(2));
+    step(20.0 + 10.0 * n);
+  }
+  // One period, ended by the 50 s update: the wet levels summed and divided by all four updates.
+  EXPECT_FLOAT_EQ(read("Hydroperiod", 1), 0.75f);
+  EXPECT_FLOAT_EQ(read("Water_Elevation_Avg", 1), (0.1f + 0.3f + 0.2f) * 0.25f);
+  EXPECT_FLOAT_EQ(read("Water_Elevation_Max", 1), 0.3f);
+  EXPECT_EQ(read("Froude_Max_X", 2), 0.0f);
+  EXPECT_FLOAT_EQ(read("Current_Velocity_Max_Mag", 2), 0.8f);
+}
+
+// The mean wave height is the length of the averaged direction-weighted vector.
+TEST_F(test_stat, mean_wave_height) {
+  wave_flowgrid_def_t& w = wave_flowgrid_def;
+  for (array1<float>* a : {&w.Whgt, &w.Wper, &w.Wlen, &w.wavediss, &w.wunitx, &w.wunity}) {
+    a->allocate(geo_def.ncellsD);
+    a->fill(0.0f);
+  }
+  zefrin_def.noptset = 3;
+  stat_def.wave_stat = true;
+  stat_def.wave_stat_time = {0.0f, 20.0f, 10.0f};
+  stat_init();
+  w.Whgt(1) = 1.0f;
+  w.Wper(1) = 8.0f;
+  w.wunitx(1) = 1.0f;
+  step(10.0);
+  w.wunitx(1) = 0.0f;
+  w.wunity(1) = 1.0f;
+  w.Wper(1) = 10.0f;
+  step(20.0);
+  EXPECT_FLOAT_EQ(read("Wave_Height_Mean", 1), std::sqrt(0.5f));
+  EXPECT_FLOAT_EQ(read("Wave_Period_Mean", 1), 9.0f);
+  EXPECT_FLOAT_EQ(read("Wave_Height_Max", 1), 1.0f);
+}
+
+}  // namespace zefrin
