@@ -175,6 +175,21 @@ void bnd_cards(card_file& ctl, const std::string& card, bool& found) {
 
 // ---- Forcing sub-blocks --------------------------------------------------------------------------------
 
+float inflow_direction(float d) {
+  float a = 90.0f - d - geo_def.gridangle;
+  if (a < 0.0f)
+    a += 360.0f;
+  else if (a > 360.0f)
+    a -= 360.0f;
+  return a;
+}
+
+void grid_gradients(float gx, float gy, float& dwsedx, float& dwsedy) {
+  const float th = geo_def.gridangle * 0.017453292f;
+  dwsedx = std::cos(th) * gx + std::sin(th) * gy;
+  dwsedy = std::cos(th) * gy - std::sin(th) * gx;
+}
+
 void flux_block(card_file& f, bnd_block_values& w) {
   w.kind = 0;
   std::string unittext = "m^3/s/cell";
@@ -219,12 +234,8 @@ void flux_block(card_file& f, bnd_block_values& w) {
       r >> text_item{name, 37} >> text_item{unit, 40};
       if (r.ok() && !r.last_null()) unittext = unit;
     } else if (is_card(kw, {"INFLOW_DIRECTION", "INFLOW_ANGLE", "ANGLE", "DIRECTION", "POSITIVE_FLOW_DIRECTION"})) {
-      float a = 90.0f - read_real(f, kw) - geo_def.gridangle;
-      if (a < 0.0f)
-        a += 360.0f;
-      else if (a > 360.0f)
-        a -= 360.0f;
-      w.angle = a;
+      w.angle_card = read_real(f, kw);
+      w.angle = inflow_direction(w.angle_card);
     } else if (is_card(kw, {"CONVEYANCE_COEFFICIENT", "CONVEYANCE_COEF", "CONVEYANCE"})) {
       w.conv = std::clamp(read_real(f, kw), 0.5f, 1.0f);
     } else if (is_card(kw, {"TEMPORAL_INTERPOLATION_ORDER", "ORDER", "ORDER_INTERP"})) {
@@ -313,9 +324,9 @@ void wse_block(card_file& f, bnd_block_values& w) {
         diag_lib::diag_print_error("Cannot specify wse gradients for ", "   nested boundary conditions");
       float gx = 0.0f, gy = 0.0f;
       card_values(f, kw).real(gx).real(gy);
-      const float th = geo_def.gridangle * 0.017453292f;
-      w.dwsedx = std::cos(th) * gx + std::sin(th) * gy;
-      w.dwsedy = std::cos(th) * gy - std::sin(th) * gx;
+      w.gradx_card = gx;
+      w.grady_card = gy;
+      grid_gradients(gx, gy, w.dwsedx, w.dwsedy);
     } else if (kw == "WSE_CONSTITUENTS") {
       const std::string m = read_word(f, kw, 40);
       if (is_card(m, {"TIDAL_CONSTITUENTS", "TIDAL"})) {
@@ -466,6 +477,7 @@ void bnd_block(card_file& f) {
       }
       r.conv = w.conv;
       r.angle = w.angle;
+      r.angle_card = w.angle_card;
       r.units = w.units;
       r.order = w.qorder;
       r.tsiter = w.qtsiter;
@@ -482,6 +494,8 @@ void bnd_block(card_file& f) {
       r.wseoffset = w.wseoffset;
       r.dwsedx = w.dwsedx;
       r.dwsedy = w.dwsedy;
+      r.gradx_card = w.gradx_card;
+      r.grady_card = w.grady_card;
       r.order = w.order;
       r.tsiter = w.tsiter;
       r.tswidth = w.tswidth;

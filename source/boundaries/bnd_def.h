@@ -46,6 +46,7 @@ struct flux_bnd_type {
   int inc = 1;             // time cursor; set each step
   float conv = 0.667f;     // conveyance coefficient 0.5..1
   float angle = -999.0f;   // inflow direction, degrees from the grid x axis; -999 not given
+  float angle_card = -999.0f;  // the same as a compass direction in degrees, as given; -999 not given
   float qcur = 0.0f;       // total flux after the ramp, m^3/s; set each step
   float qconst = 0.0f;
   array1<float> times{"fluxbnd.times"};  // (ntimes) hours
@@ -85,6 +86,8 @@ struct tidal_bnd_type {
   array2<float> cphase{"tidalbnd.cphase"};  // (ncells, nconst) radians
   float dwsedx = 0.0f;
   float dwsedy = 0.0f;
+  float gradx_card = 0.0f;  // the gradients as given, in the projection frame
+  float grady_card = 0.0f;
   float wseoffset = 0.0f;
   array1<float> wseini{"tidalbnd.wseini"};
   array1<float> wsebnd{"tidalbnd.wsebnd"};
@@ -108,6 +111,8 @@ struct singlewse_bnd_type {
   float wseoffset = 0.0f;
   float dwsedx = 0.0f;  // m/m along the grid axes
   float dwsedy = 0.0f;
+  float gradx_card = 0.0f;  // the gradients as given, in the projection frame
+  float grady_card = 0.0f;
   array1<float> wseini{"singlewsebnd.wseini"};
   array1<float> wsebnd{"singlewsebnd.wsebnd"};
   array1<float> dwse{"singlewsebnd.dwse"};

@@ -458,6 +458,8 @@ void tide_fill_record(const bnd_block_values& w, int kind) {
     r.wseoffset = w.wseoffset;
     r.dwsedx = w.dwsedx;
     r.dwsedy = w.dwsedy;
+    r.gradx_card = w.gradx_card;
+    r.grady_card = w.grady_card;
     r.nconst = w.nconst;
     r.wseadjust = w.wseadjust;
     r.staname = w.staname;

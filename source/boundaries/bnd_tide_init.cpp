@@ -7,6 +7,7 @@
 #include "boundaries/bnd_def.h"
 #include "boundaries/bnd_lib.h"
 #include "boundaries/bnd_tide.h"
+#include "boundaries/boundaries.h"
 #include "boundaries/tdb_init.h"
 #include "boundaries/tide_lib.h"
 #include "flow/flow_def.h"
@@ -113,6 +114,7 @@ void init_tidal() {
     start_year_factors(r);
     // The grid, and with it its angle, is read after the cards.
     if (r.incdir_card > -900.0f) r.incdir = incident_direction(r.incdir_card);
+    grid_gradients(r.gradx_card, r.grady_card, r.dwsedx, r.dwsedy);
     r.cphase.allocate(r.ncells, r.nconst);
     r.cphase.fill(0.0f);
     if (r.ncells < 1) continue;

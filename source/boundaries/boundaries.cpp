@@ -94,6 +94,8 @@ void init_flux() {
   for (int s = 1; s <= bnd_def.nflux; ++s) {
     flux_bnd_type& r = bnd_def.fluxbnd(s);
     read_string(r);
+    // The grid, and with it its angle, is read after the cards.
+    if (r.angle_card > -900.0f) r.angle = inflow_direction(r.angle_card);
     if (r.angle < -900.0f) {
       const int m = r.cells(middle(r.ncells)), k = r.faces(middle(r.ncells));
       if (r.strtype == 1)
@@ -131,6 +133,7 @@ void init_singlewse() {
     zeroed(r.wsebnd, r.ncells);
     zeroed(r.dwse, r.ncells);
     if (r.wseadjust) zeroed(r.wseadj, r.ncells);
+    grid_gradients(r.gradx_card, r.grady_card, r.dwsedx, r.dwsedy);
     if (std::fabs(r.dwsedx) > 1e-20f || std::fabs(r.dwsedy) > 1e-20f) {
       const int m = r.cells(middle(r.ncells));
       for (int j = 1; j <= r.ncells; ++j) {

@@ -30,6 +30,7 @@ struct bnd_block_values {
   float qconst = 0.0f;
   int units = 0;
   float angle = -999.0f;
+  float angle_card = -999.0f;  // compass degrees as given
   float conv = 0.667f;
   int qorder = 1;
   int qtsiter = 0;
@@ -41,6 +42,7 @@ struct bnd_block_values {
   float wseoffset = 0.0f;
   float dwsedx = 0.0f;
   float dwsedy = 0.0f;
+  float gradx_card = 0.0f, grady_card = 0.0f;  // projection frame, as given
   int interpmeth = 1;
   int order = 2;
   int tsiter = 0;
@@ -74,6 +76,10 @@ struct bnd_block_values {
   int dbsswidth = -999;
 };
 void flux_block(card_file& ctl, bnd_block_values& w);
+// Turn what the cards give in the projection frame into the grid frame with the grid angle as it stands;
+// set-up calls them again, since the grid (and with it its angle) is read after the cards.
+float inflow_direction(float d);
+void grid_gradients(float gx, float gy, float& dwsedx, float& dwsedy);
 void wse_block(card_file& ctl, bnd_block_values& w);
 void vel_block(card_file& ctl, bnd_block_values& w);
 

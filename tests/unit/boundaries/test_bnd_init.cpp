@@ -132,6 +132,39 @@ TEST_F(test_bnd_init, set_up_of_flux_strings) {
   EXPECT_EQ(b.nwall, 20 - 10);
 }
 
+TEST_F(test_bnd_init, directions_and_gradients_turn_with_the_grid_angle_read_after_the_cards) {
+  test_grid(5, 5);
+  test_file("e.bid", "1\n5\n1 6 11 16 21\n");
+  test_cards(
+      "BOUNDARY_BEGIN\n CELLSTRING e.bid 1\n FLUX_BEGIN\n  FLUX_VALUE 1 m^3/s\n  DIRECTION 45\n FLUX_END\n"
+      "BOUNDARY_END\n"
+      "BOUNDARY_BEGIN\n CELLSTRING e.bid 1\n WSE_BEGIN\n  WSE_CONSTANT 0.3\n  WSE_GRADIENTS 0.001 0\n WSE_END\n"
+      "BOUNDARY_END\n"
+      "BOUNDARY_BEGIN\n CELLSTRING e.bid 1\n WSE_BEGIN\n  WSE_CONSTITUENTS TIDAL\n  WSE_GRADIENTS 0.001 0\n"
+      " WSE_END\n TIDAL_CONSTITUENTS_BEGIN\n  CONSTITUENT M2 0.5 0\n TIDAL_CONSTITUENTS_END\nBOUNDARY_END\n");
+  // The grid file, read after the cards, turns the grid by 90 degrees: north-east (compass 45) is then
+  // 315 degrees from the grid x axis, and an eastward gradient runs along -y of the grid.
+  geo_def.gridangle = 90.0f;
+  bnd_init();
+  EXPECT_FLOAT_EQ(bnd_def.fluxbnd(1).angle, 315.0f);
+  for (float gx : {bnd_def.singlewsebnd(1).dwsedx, bnd_def.tidalbnd(1).dwsedx}) EXPECT_NEAR(gx, 0.0f, 1e-9f);
+  EXPECT_FLOAT_EQ(bnd_def.singlewsebnd(1).dwsedy, -0.001f);
+  EXPECT_FLOAT_EQ(bnd_def.tidalbnd(1).dwsedy, -0.001f);
+  // The string runs along grid y, so the gradient term changes from cell to cell.
+  const singlewse_bnd_type& s = bnd_def.singlewsebnd(1);
+  const float dy = geo_def.y(s.cells(5)) - geo_def.y(s.cells(1));
+  ASSERT_NE(dy, 0.0f);
+  EXPECT_FLOAT_EQ(s.dwse(5) - s.dwse(1), -0.001f * dy);
+  EXPECT_FLOAT_EQ(bnd_def.tidalbnd(1).dwse(5) - bnd_def.tidalbnd(1).dwse(1), -0.001f * dy);
+  // The summary gives the direction and the gradients back as given.
+  test_take_log();
+  bnd_print();
+  const std::string log = test_take_log();
+  for (const char* line : {"      Direction:                  45.000 deg\n",
+                           "      Water Level Gradients:     0.10E-02  0.00E+00\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << log;
+}
+
 TEST_F(test_bnd_init, set_up_of_water_level_and_cross_shore_strings) {
   test_grid(4, 3);
   // Depth grows along the south edge towards the east.
