@@ -193,6 +193,7 @@ void outfile() {
   }
   for (const wave_out_file* f : {&w.wave_out, &w.total_out, &w.swell_out, &w.sea_out})
     if (*f) std::fflush(f->get());
+  if (w.iorvid >= 1) orvidout();
 }
 
 }  // namespace zefrin::wave_lib
