@@ -149,6 +149,7 @@ void breaking_block(bool flags) {
 void outfile() {
   wave_def_t& w = wave_def;
   combine_second();
+  points_out();
   alongshore_fill();
   const bool brk_on = w.brk_out != nullptr && w.iorvid == 0;
   if (brk_on && w.ibk >= 2 && w.iview_pass != 1) breaking_block(false);
