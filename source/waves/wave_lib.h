@@ -89,6 +89,11 @@ void sxycalc(int i);                // radiation stresses of column i (per unit 
 void dissip1(int i);                // energy flux of column i
 void outfile();                     // finishing of the result fields and the wave field files
 std::string stamp_record(bool wav_file);  // time-stamp record of a block (".wav" files: wav_file)
+void points_out();                  // results at the points of "simgrid.dat" into "wave.pts"
+void points_close();                // ends "wave.pts" (the next block starts a new file)
+void orvidout();                    // one time step of the results in the wave model's ORVID file
+double orvid_step_hours();          // time of that step (hours)
+double date_code_julian(int wave_date, int wave_index);  // day number of a spectrum's date code
 std::string field_row(const array2<float>& a, int jg, int width, int decimals);  // grid row jg, 16 a line
 // Inputs whose handling this build lacks stop the run at set-up, naming them.
 void unbuilt_inputs();

@@ -149,6 +149,7 @@ void breaking_block(bool flags) {
 void outfile() {
   wave_def_t& w = wave_def;
   combine_second();
+  points_out();
   alongshore_fill();
   const bool brk_on = w.brk_out != nullptr && w.iorvid == 0;
   if (brk_on && w.ibk >= 2 && w.iview_pass != 1) breaking_block(false);
@@ -193,6 +194,7 @@ void outfile() {
   }
   for (const wave_out_file* f : {&w.wave_out, &w.total_out, &w.swell_out, &w.sea_out})
     if (*f) std::fflush(f->get());
+  if (w.iorvid >= 1) orvidout();
 }
 
 }  // namespace zefrin::wave_lib

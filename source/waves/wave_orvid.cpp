@@ -1,0 +1,201 @@
+// The results of each finished spectrum as one time step of the datasets under "Dataset" in the wave
+// model's ORVID file (orvidfile): heights, periods, directions, the wave vector, and when asked for the
+// radiation-stress forcing and the breaking output; coupled runs add depth, water level and currents.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "orvid.h"
+#include "main/zefrin_def.h"
+#include "output/out_def.h"
+#include "steering/steering_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "utilities/time_lib.h"
+#include "waves/wave_def.h"
+#include "waves/wave_lib.h"
+
+namespace zefrin::wave_lib {
+
+namespace {
+
+// Reference day of a run whose spectra carry date codes: the first written spectrum's date.
+double date_ref_julian = 0.0;
+
+struct orvid_set {
+  const char* name;
+  bool vector;
+  int loc_i, loc_j;  // data locations of the components (a scalar uses loc_i)
+  const std::vector<float>* values;
+};
+
+void write_set(hid_t parent, const orvid_set& s, double time, int n, bool set_ref, double ref) {
+  orvid::ov_err_t err = 0;
+  hid_t gid = -1;
+  orvid::ov_open_group(parent, s.name, gid, err);
+  if (err < 0) {
+    err = 0;
+    if (s.vector)
+      orvid::ov_create_vector_dataset(parent, s.name, "none", "Hours", 0, gid, err);
+    else
+      orvid::ov_create_scalar_dataset(parent, s.name, "none", "Hours", 0, gid, err);
+    if (err <= 0) diag_lib::diag_console_stop({std::string("COULD NOT CREATE DATASET - ") + s.name});
+    con(std::string("CREATED DATASET - ") + s.name);
+    if (s.vector)
+      orvid::ov_vector_2d_data_locs(gid, s.loc_i, s.loc_j, err);
+    else
+      orvid::ov_scalar_data_location(gid, s.loc_i, err);
+  }
+  if (set_ref) orvid::ov_dataset_reftime(gid, ref, err);
+  const std::span<const float> v(s.values->data(), s.values->size());
+  if (s.vector)
+    orvid::ov_write_vector_timestep(gid, time, n, 2, v, err);
+  else
+    orvid::ov_write_scalar_timestep(gid, time, n, v, err);
+  orvid::ov_close_group(gid, err);
+}
+
+}  // namespace
+
+namespace {
+
+struct date_code {
+  int year, month, day, hour, minute;
+};
+
+date_code decode(int wave_date, int wave_index) {
+  // The code's digits from the left: year (two digits mean 2000 on), month, day, hour, minute.
+  const std::int64_t code = static_cast<std::int64_t>(wave_date) * 100000 + wave_index;
+  date_code c{static_cast<int>(code / 100000000), static_cast<int>(code / 1000000 % 100),
+              static_cast<int>(code / 10000 % 100), static_cast<int>(code / 100 % 100), static_cast<int>(code % 100)};
+  if (c.year < 100) c.year += 2000;
+  return c;
+}
+
+// Whole minutes from the calendar's origin: differences of stamps are exact.
+std::int64_t minutes_of(const date_code& c) {
+  return (static_cast<std::int64_t>(time_lib::julday(c.year, c.month, c.day)) * 24 + c.hour) * 60 + c.minute;
+}
+
+std::int64_t date_ref_minutes = 0;
+
+}  // namespace
+
+double date_code_julian(int wave_date, int wave_index) {
+  const date_code c = decode(wave_date, wave_index);
+  double julian = 0.0;
+  orvid::ov_err_t err = 0;
+  orvid::ov_calendar_to_julian(1, c.year, c.month, c.day, c.hour, c.minute, 0, julian, err);
+  return err < 0 ? 0.0 : julian;
+}
+
+double orvid_step_hours() {
+  const wave_def_t& w = wave_def;
+  if (zefrin_def.noptset == 3)
+    return static_cast<double>(static_cast<float>(steering_def.nsteer - 1) * zefrin_def.dtsteer / 3600.0f);
+  if (w.wave_date < 1) return static_cast<double>(w.wave_index);
+  const std::int64_t m = minutes_of(decode(w.wave_date, w.wave_index));
+  if (w.itms == 1 || date_ref_julian == 0.0) {
+    date_ref_julian = date_code_julian(w.wave_date, w.wave_index);
+    date_ref_minutes = m;
+  }
+  return static_cast<double>(m - date_ref_minutes) / 60.0;
+}
+
+void orvidout() {
+  wave_def_t& w = wave_def;
+  const bool coupled = zefrin_def.noptset == 3;
+  const int ni = w.turned ? w.NJ : w.NI, nj = w.turned ? w.NI : w.NJ;
+  const int n = ni * nj;
+  const auto un = static_cast<std::size_t>(n);
+
+  w.cosazim_wav = std::cos(w.azim_wav * w.degrad);
+  w.sinazim_wav = std::sin(w.azim_wav * w.degrad);
+  // The local frame's axes lie a quarter turn per corner from the grid's.
+  const float a = (w.azim_wav + 90.0f * static_cast<float>(w.imod)) * w.degrad;
+  const float ca = std::cos(a), sa = std::sin(a);
+
+  std::vector<float> height(un), period(un), direction(un), wave(2 * un), rads(2 * un), brk(un);
+  std::vector<float> depth(un), level(un), currents(2 * un);
+  for (int j = 1; j <= nj; ++j) {
+    for (int i = 1; i <= ni; ++i) {
+      const auto k = static_cast<std::size_t>((j - 1) * ni + i - 1);
+      int il = 0, jl = 0;
+      local_of(w.imod, ni, nj, i, j, il, jl);
+      height[k] = w.hgt_wav(il, jl);
+      period[k] = w.per_wav(il, jl);
+      float d = w.dir_wav(il, jl) + w.azim_wav;
+      if (d < 0.0f) d += 360.0f;
+      if (d > 360.0f) d -= 360.0f;
+      direction[k] = d;
+      wave[2 * k] = height[k] * std::cos(d * w.degrad);
+      wave[2 * k + 1] = height[k] * std::sin(d * w.degrad);
+      if (w.irs >= 1) {
+        const float fx = w.fx_wav(il, jl), fy = w.fy_wav(il, jl);
+        rads[2 * k] = ca * fx - sa * fy;
+        rads[2 * k + 1] = sa * fx + ca * fy;
+      }
+      if (w.ibk == 1) brk[k] = static_cast<float>(w.ibr_wav(il, jl));
+      if (w.ibk >= 2) brk[k] = w.diss_wav(il, jl);
+      if (coupled) {
+        depth[k] = w.dep_wav(i, j);
+        level[k] = w.eta_wav(i, j);
+        const float u = w.ucur_wav(i, j), v = w.vcur_wav(i, j);
+        currents[2 * k] = w.cosazim_wav * u - w.sinazim_wav * v;
+        currents[2 * k + 1] = w.sinazim_wav * u + w.cosazim_wav * v;
+      }
+    }
+  }
+
+  const double hours = orvid_step_hours();
+  const bool set_ref = coupled || w.wave_date >= 1;
+  const double ref = coupled ? out_def.reftime : date_ref_julian;
+
+  orvid::ov_err_t err = 0;
+  orvid::ov_initialize(err);
+  const std::string name = rtrim_blanks(w.orvidfile);
+  // The first spectrum starts a new file: results of an earlier run are never appended to.
+  if (w.itms == 1 && file_exists(name) && std::remove(name.c_str()) != 0)
+    diag_lib::diag_print_error("Could not access: " + name);
+  hid_t fid = -1;
+  err = 0;
+  orvid::ov_open_file(name, orvid::orviddefs::readwrite, fid, err);
+  if (err < 0) {
+    con(" ");
+    err = 0;
+    orvid::ov_create_file(name, orvid::orviddefs::readwrite, fid, err);
+    if (err < 0) diag_lib::diag_console_stop({"ERROR CREATING ORVID FILE " + name});
+    con("BINARY FILE CREATED: " + name);
+  }
+  hid_t dset = -1;
+  err = 0;
+  orvid::ov_open_group(fid, "Dataset", dset, err);
+  if (err < 0) {
+    err = 0;
+    orvid::ov_create_generic_group(fid, "Dataset", dset, err);
+    if (err < 0) {
+      orvid::ov_close_file(fid, err);
+      diag_lib::diag_console_stop({"COULD NOT CREATE DATASET - Dataset"});
+    }
+  }
+
+  std::vector<orvid_set> sets;
+  sets.push_back({"Wave", true, 0, 0, &wave});
+  if (w.irs >= 1) sets.push_back({"RadStress", true, 0, 0, &rads});
+  sets.push_back({"Height", false, 0, 0, &height});
+  sets.push_back({"Period", false, 0, 0, &period});
+  sets.push_back({"Direction", false, 0, 0, &direction});
+  if (w.ibk >= 1) sets.push_back({"Breaking_Dissipation", false, 0, 0, &brk});
+  if (coupled && zefrin_def.izb_f2w >= 1) sets.push_back({"Depth", false, 0, 0, &depth});
+  if (coupled) sets.push_back({"Water_Level", false, 0, 0, &level});
+  if (coupled) sets.push_back({"Currents", true, 0, 4, &currents});
+  for (const orvid_set& s : sets) write_set(dset, s, hours, n, set_ref, ref);
+
+  orvid::ov_close_group(dset, err);
+  orvid::ov_close_file(fid, err);
+}
+
+}  // namespace zefrin::wave_lib
