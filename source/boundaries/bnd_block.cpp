@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "boundaries/bnd_def.h"
+#include "boundaries/bnd_nest.h"
 #include "boundaries/boundaries.h"
 #include "input/card_values.h"
 #include "geospatial/geo_def.h"
@@ -287,7 +288,8 @@ void wse_block(card_file& f, bnd_block_values& w) {
       w.datafile = read_word(f, kw, 200);
       w.wseout = true;
     } else if (is_card(kw, {"WSE_NEST", "WSE_PARENT", "SIMULATION", "SOLUTION", "WSE_SOLUTION"})) {
-      not_available(kw);
+      w.kind = 7;
+      w.tidal = false;
     } else if (kw == "INTERPOLATION_METHOD") {
       const std::string m = read_word(f, kw, 40);
       w.interpmeth = (m == "CUBIC_SPLINE" || m == "CS") ? 2 : 1;
@@ -345,7 +347,7 @@ void vel_block(card_file& f, bnd_block_values& w) {
       read_dataset(f, w.datafilevel, w.datapathvel);
       w.kind = 5;
     } else if (is_card(kw, {"VEL_NEST", "VEL_PARENT", "SIMULATION", "SOLUTION", "VEL_SOLUTION"})) {
-      not_available(kw);
+      w.kind = 8;
     } else if (is_card(kw, {"VEL_OUTPUT", "OUT", "OUTPUT"})) {
       card_boolean(f, w.velout, ierr);
     } else if (is_card(kw, {"VEL_OUTPUT_FILE", "OUTPUT_FILE"})) {
@@ -379,7 +381,8 @@ void bnd_block(card_file& f) {
   bnd_block_values w;
   int idnum = -999, strtype = -999;
   std::string bidfile, bidpath;
-  bool fluxread = false, wseread = false, velread = false;
+  bool fluxread = false, wseread = false, velread = false, parentread = false;
+  bnd_parent_values parent;
   const int limit = 60;
   bool ended = false;
   for (int n = 0; n < limit && !ended; ++n) {
@@ -405,9 +408,16 @@ void bnd_block(card_file& f) {
       vel_block(f, w);
       velread = true;
     } else if (is_card(kw, {"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_BEGIN", "HARMONIC_CONSTITUENTS_BEGIN", "HARMONIC_BEGIN",
-                            "TIDAL_STATION_BEGIN", "STATION_BEGIN", "PARENT_BEGIN", "PARENT_SIMULATION_BEGIN",
+                            "TIDAL_STATION_BEGIN", "STATION_BEGIN",
                             "TIDAL_DATABASE_BEGIN", "DATABASE_BEGIN"})) {
       not_available(kw);
+    } else if (is_card(kw, {"PARENT_BEGIN", "PARENT_SIMULATION_BEGIN"})) {
+      if (w.kind == 0) w.kind = 7;
+      if (w.kind != 7 && w.kind != 8)
+        diag_lib::diag_print_error("Found conflicing boundary specifications",
+                                   "  Parent block specification conflicts with the boundary type");
+      parent_block(f, parent, w.order);
+      parentread = true;
     } else if (is_card(kw, {"SALINITY_BLOCK", "SALT_BLOCK", "SAL_BLOCK"})) {
       // Nothing to read: the following lines are lines of this block again.
     } else if (kw == "BOUNDARY_END" || kw == "END") {
@@ -420,6 +430,16 @@ void bnd_block(card_file& f) {
   if (fluxread && (wseread || velread))
     diag_lib::diag_print_error("Invalid boundary specification", "  Cannot specify both flux and wse/vel conditions",
                                "  at the same boundary");
+  int iparsim = 0;
+  if (parentread) {
+    if (!wseread) diag_lib::diag_print_warning("WSE block not specified for nested BC");
+    w.kind = velread ? bnd_kind_nestwsevel : bnd_kind_nestwse;
+    iparsim = bnd_register_parent(parent, w.kind, w.order, w.ordervel);
+  } else if (w.kind == bnd_kind_nestwse || w.kind == bnd_kind_nestwsevel) {
+    // A nesting card with no parent to take the levels from.
+    diag_lib::diag_print_error("Nested boundary without a parent simulation", "  Boundary ID file: " + bidfile,
+                               "  Add a PARENT_BEGIN block to the boundary block");
+  }
 
   auto fill_head = [&](auto& r) {
     r.idnum = idnum;
@@ -495,6 +515,31 @@ void bnd_block(card_file& f) {
       r.tswidthvel = w.tswidthvel;
       r.ssitervel = w.ssitervel;
       r.sswidthvel = w.sswidthvel;
+      break;
+    }
+    case 7: {
+      nestwse_init();
+      nestwse_bnd_type& r = b.nestwsebnd(b.nnestwse);
+      fill_head(r);
+      r.wseoffset = w.wseoffset;
+      r.order = w.order;
+      r.wseout = w.wseout;
+      if (w.wseout) r.wseoutfile = nest_echo_file(w.datafile, "Nest_bnd_wse", idnum);
+      r.iparsim = iparsim;
+      break;
+    }
+    case 8: {
+      nestwsevel_init();
+      nestwsevel_bnd_type& r = b.nestwsevelbnd(b.nnestwsevel);
+      fill_head(r);
+      r.wseoffset = w.wseoffset;
+      r.order = w.order;
+      r.ordervel = w.ordervel;
+      r.wseout = w.wseout;
+      r.velout = w.velout;
+      if (w.wseout) r.wseoutfile = nest_echo_file(w.datafile, "Nest_bnd_wse", idnum);
+      if (w.velout) r.veloutfile = nest_echo_file(w.datafilevel, "Nest_bnd_vel", idnum);
+      r.iparsim = iparsim;
       break;
     }
     default:

@@ -6,6 +6,7 @@
 
 #include "boundaries/bnd_apply.h"
 #include "boundaries/bnd_def.h"
+#include "boundaries/bnd_nest.h"
 #include "flow/flow_def.h"
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
@@ -99,6 +100,8 @@ void bnd_eval() {
       r.vbnd(j) = blend(ramp, r.vini(j), v);
     }
   }
+
+  bnd_eval_nested();
 }
 
 void bndriver_vel() {

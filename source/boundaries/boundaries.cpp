@@ -11,6 +11,7 @@
 
 #include "boundaries/bnd_def.h"
 #include "boundaries/bnd_lib.h"
+#include "boundaries/bnd_nest.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "utilities/series_lib.h"
@@ -226,6 +227,7 @@ void bnd_init() {
   init_multiwse();
   init_multiwsevel();
   init_xshore();
+  bnd_init_nested();
   bnd_init_strings();
   bnd_init_walls();
 }
@@ -444,6 +446,7 @@ std::vector<std::string> summary_lines() {
     out.push_back("    Cross-shore Boundary:       " + ffmt::i(s, 2));
     common_lines(out, b.xshorebnd(s), 6, cells_label);
   }
+  bnd_print_nested(out);
   return out;
 }
 

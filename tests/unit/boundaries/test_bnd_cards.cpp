@@ -81,9 +81,7 @@ TEST_F(test_bnd_cards, an_append_keeps_earlier_records_and_their_arrays) {
 TEST_F(test_bnd_cards, kinds_not_built_stop_naming_their_card) {
   for (const std::string& text :
        {std::string("TIDAL_CELLSTRING bnd.bid 1\n"), std::string("HARMONIC_BEGIN\n"),
-        test_block("  TIDAL_CONSTITUENTS_BEGIN\n"), test_block("  PARENT_BEGIN\n"),
-        test_block("  WSE_BEGIN\n    WSE_NEST\n  WSE_END\n"), test_block("  VEL_BEGIN\n    VEL_NEST\n  VEL_END\n"),
-        test_block("  WSE_BEGIN\n    WSE_CONSTITUENTS TIDAL\n  WSE_END\n")}) {
+        test_block("  TIDAL_CONSTITUENTS_BEGIN\n"), test_block("  WSE_BEGIN\n    WSE_CONSTITUENTS TIDAL\n  WSE_END\n")}) {
     SCOPED_TRACE(text);
     const std::string msg = test_stop([&] { test_cards(text); });
     EXPECT_NE(msg.find(": this boundary kind is not available in this build"), std::string::npos) << msg;
