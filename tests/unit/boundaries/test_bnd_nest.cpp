@@ -524,3 +524,122 @@ TEST_F(test_bnd_nest, large_velocities_and_the_turn_into_the_grid_axes) {
 
 }  // namespace
 }  // namespace zefrin
+
+namespace zefrin {
+namespace {
+
+// ---- Set-up and summary ---------------------------------------------------------------------------------
+
+class test_bnd_nest_init : public test_bnd {
+ protected:
+  void SetUp() override {
+    test_bnd::SetUp();
+    zefrin_def.iyr = 2000, zefrin_def.imon = 1, zefrin_def.iday = 1;
+    time_lib::calendar2julian(2000, 1, 1, 0, 0, 0, zefrin_def.jdstart);
+    test_grid(4, 2);
+    // The child's west column: grid-file cells 1 and 5.
+    test_file("west.bid", "1\n2\n1 5\n");
+    const std::string g = (dir_ / "parent_grid.h5").string();
+    test_h5_file h(g);
+    h.ints("Grid/CellTypes", std::vector<int>(10, 1));
+    h.floats("Grid/CoordsI", {10, 20, 30, 40, 50});
+    h.floats("Grid/CoordsJ", {10, 20});
+    test_file("parent_sol.h5", "");
+  }
+  void test_parent_cards(const std::string& extra) {
+    test_file("parent.zfcards", "GRID_FILE parent_grid.h5\nGRID_CELL_TYPES Grid/CellTypes\nGRID_ORIGIN_X -5\n" + extra);
+  }
+  static std::string test_nested(const std::string& parent_lines) {
+    return "BOUNDARY_BEGIN\n  CELLSTRING west.bid 1\n  WSE_BEGIN\n    WSE_NEST\n    WSE_OUTPUT ON\n  WSE_END\n"
+           "  PARENT_BEGIN\n    CONTROL_FILE parent.zfcards\n" + parent_lines + "  PARENT_END\nBOUNDARY_END\n";
+  }
+};
+
+TEST_F(test_bnd_nest_init, parents_and_nested_strings_are_set_up) {
+  test_parent_cards("STARTING_DATE_TIME 2000-01-01 06:00:00\n");
+  test_cards(test_nested("    ORDER 3\n"));
+  bnd_init_nested();
+  const parsim_type& p = bnd_def.parsim(1);
+  EXPECT_EQ(p.partype, 1);
+  EXPECT_EQ(p.parkind, 4);
+  EXPECT_EQ(p.ncellspar, 10);
+  EXPECT_FLOAT_EQ(p.tscale, 1.0f);
+  EXPECT_FLOAT_EQ(p.toffset, 6.0f);  // from the parent's control file
+  EXPECT_EQ(p.times.size(), 4);
+  EXPECT_EQ(p.wsepar.size(2), 4);
+  EXPECT_FALSE(p.upar.allocated());
+  EXPECT_FALSE(p.nbrpar.allocated());
+  EXPECT_FALSE(p.dxpar.allocated());
+  const nestwse_bnd_type& r = bnd_def.nestwsebnd(1);
+  ASSERT_EQ(r.ncells, 2);
+  EXPECT_EQ(r.npts, 4);
+  EXPECT_EQ(r.idxpar.size(1), 5);
+  // (5, 5) lies at (10, 5) of the parent's frame: halfway between the centres of its cells 1 and 2.
+  EXPECT_EQ(r.idxpar(1, 1), 4);
+  EXPECT_EQ(r.idxpar(2, 1), 1);
+  EXPECT_EQ(r.idxpar(3, 1), 2);
+  EXPECT_FLOAT_EQ(r.wgtpar(1, 1), 0.5f);
+  EXPECT_FLOAT_EQ(r.wgtpar(2, 1), 0.5f);
+  EXPECT_EQ(r.partimes.size(), 4);
+
+  std::vector<std::string> out;
+  bnd_print_nested(out);
+  const std::vector<std::string> head = {"    Nested Water Level Boundary:  1",
+                                         "      Cellstring File:          " + dir_.string() + "/west.bid",
+                                         "      Cellstring Path:          1",
+                                         "      Boundary Cells:                2",
+                                         "      Parent Simulation:        1",
+                                         "        Control File:           " + dir_.string() + "/parent.zfcards",
+                                         "        Grid File:              " + dir_.string() + "/parent_grid.h5",
+                                         "        WSE Input: ",
+                                         "          File:                 " + dir_.string() + "/parent_sol.h5",
+                                         "          Path:                 Simulation/Water_Elevation",
+                                         "        WSE Output:             ON",
+                                         "          File:                 Nest_bnd_wse1.tsd",
+                                         "          Path:                 " + dir_.string() + "/",
+                                         "        Start Date and Time:    2000-01-01 06:00:00 UTC",
+                                         "        Horizontal Projection",
+                                         "          Coordinate System:    LOCAL",
+                                         "          Units:                METERS"};
+  EXPECT_EQ(out, head);
+}
+
+TEST_F(test_bnd_nest_init, the_parent_start_comes_from_the_block_then_the_control_file_else_the_run_start) {
+  test_parent_cards("STARTING_DATE_TIME 2000-01-01 06:00:00\n");
+  test_cards(test_nested("    RELATIVE_START_TIME 12\n"));
+  bnd_init_nested();
+  EXPECT_FLOAT_EQ(bnd_def.parsim(1).toffset, 12.0f);
+
+  bnd_default();
+  test_parent_cards("");
+  // A run start given after the block still counts: the offset is formed at set-up.
+  test_cards(test_nested("    STARTING_DATE_TIME 2000-01-02 00:01:00\n"));
+  zefrin_def.iday = 2;
+  bnd_init_nested();
+  EXPECT_NEAR(bnd_def.parsim(1).toffset, 1.0f / 60.0f, 1e-6f);
+
+  bnd_default();
+  test_take_log();
+  test_cards(test_nested(""));
+  bnd_init_nested();
+  EXPECT_EQ(bnd_def.parsim(1).toffset, 0.0f);
+  const std::string log = test_take_log();
+  EXPECT_NE(log.find("No start date and time given for the parent simulation"), std::string::npos);
+  EXPECT_NE(log.find(dir_.string() + "/parent.zfcards"), std::string::npos);
+}
+
+TEST_F(test_bnd_nest_init, a_tarven_mesh_without_projection_is_geographic_and_a_local_grid_cannot_take_it) {
+  test_file("fort.14", "mesh\n1 3\n1 0 0 5\n2 10 0 5\n3 0 10 5\n1 3 1 2 3\n");
+  test_file("fort.15", "");
+  test_file("fort.63", "");
+  test_cards("BOUNDARY_BEGIN\n  CELLSTRING west.bid 1\n  WSE_BEGIN\n    WSE_NEST\n  WSE_END\n  PARENT_BEGIN\n"
+             "    GRID_FILE fort.14\n    SOL_FILE fort.63\n  PARENT_END\nBOUNDARY_END\n");
+  EXPECT_EQ(bnd_def.parsim(1).pctlfile, dir_.string() + "/fort.15");
+  EXPECT_EQ(test_stop([] { bnd_init_nested(); }), "Cannot convert between different Horizontal Projections");
+  EXPECT_NE(test_take_log().find("No horizontal projection defined for TARVEN grid"), std::string::npos);
+  EXPECT_EQ(bnd_def.parsim(1).partype, 2);
+  EXPECT_EQ(bnd_def.parsim(1).parproj.hsystem, 0);
+}
+
+}  // namespace
+}  // namespace zefrin
