@@ -62,6 +62,21 @@ def check_levels(folder):
     metric(f"{folder} ratio at the wall", abs(rw / RATIO_WALL - 1.0) <= TOL_LEVEL, f"{rw:.4f} (parent {RATIO_WALL:.4f})")
 
 
+def check_real(folder):
+    """The child against the parent run's own amplitudes at the same cells (middle rows)."""
+    with h5py.File(os.path.join(folder, "parent_wse.h5"), "r") as h:
+        d = h["Simulation/Water_Elevation"]
+        t, v = d["Times"][:].astype(np.float64), d["Values"][:].astype(np.float64)
+    keep = t >= 24.0 - 1e-6
+    pb = fit(t[keep], v[keep, 100 + 50]) / A0
+    pw = fit(t[keep], v[keep, 100 + 99]) / A0
+    rb, rw = levels(folder)
+    metric(f"{folder} ratio at the nested boundary against the parent run", abs(rb / pb - 1.0) <= TOL_LEVEL,
+           f"{rb:.4f} (parent run {pb:.4f})")
+    metric(f"{folder} ratio at the wall against the parent run", abs(rw / pw - 1.0) <= TOL_LEVEL,
+           f"{rw:.4f} (parent run {pw:.4f})")
+
+
 def check_velocity(folder):
     t, v = solution(folder, "Simulation/Current_Velocity")
     x = X0 + 0.5 * DX
@@ -96,7 +111,10 @@ for folder in sys.argv[1:]:
     if variant == "turn":
         check_turn(folder)
         continue
-    check_levels(folder)
+    if variant == "real":
+        check_real(folder)
+    else:
+        check_levels(folder)
     if variant != "wse":
         check_velocity(folder)
 for folder in sys.argv[1:]:

@@ -12,7 +12,8 @@ with k = w / sqrt(g h) (Lamb, Hydrodynamics, art. 176). Given two ways:
 Child: 50 x 3 cells of 500 m from x = 25 km, 10 m deep; its west column is the nested string.
 
 Usage: make_inputs.py VARIANT THREADS, VARIANT one of wse (kind 7, ORVID parent), wsevel (kind 8, ORVID
-parent), tarven (kind 8, TARVEN parent), turn (a TARVEN current of 1 m/s east into a child turned by 30 deg).
+parent), real (kind 8, a parent run of this system on a telescoping grid, which run.sh runs first), tarven
+(kind 8, TARVEN parent), turn (a TARVEN current of 1 m/s east into a child turned by 30 deg).
 """
 import math
 import sys
@@ -90,6 +91,31 @@ if variant in ("wse", "wsevel"):
         f.write("! The parent: the 50 km standing-tide channel, its solution written from the analytic one.\n"
                 "GRID_FILE parent_grid.h5\nGRID_CELL_TYPES Grid/CellTypes\nSTARTING_DATE_TIME 2016-03-01 00:00:00\n")
 
+# ---- A real parent run: the same channel as a telescoping grid, driven by an M2 series at x = 0 ----
+FRICTIONLESS = ("BOTTOM_ROUGHNESS_METHOD COEFFICIENT\nBOTTOM_FRICTION_COEF_CONSTANT 0.0\nUSE_WALL_FRICTION_TERMS OFF\n"
+                "USE_MIXING_TERMS OFF\n")
+if variant == "real":
+    with open("parent.tel", "w") as f:
+        f.write("standing-tide channel\n0.0 0.0 0.0 " + str(NI * NJ) + "\n")
+        for j in range(NJ):
+            for i in range(NI):
+                c = j * NI + i + 1
+                nb = [c + NI if j < NJ - 1 else 0, 0, c + 1 if i < NI - 1 else 0, 0,
+                      c - NI if j > 0 else 0, 0, c - 1 if i > 0 else 0, 0]
+                f.write(f"{c} {(i + 0.5) * DX:.2f} {(j + 0.5) * DX:.2f} {DX:.2f} {DX:.2f} " +
+                        " ".join(str(n) for n in nb) + f" {H:.3f}\n")
+    with open("mouth.bid", "w") as f:
+        f.write("1\n3 !# of cells\n1 101 201\n")
+    with open("m2.xys", "w") as f:
+        f.write(f"XY 1 {4 * 50 + 1} m2\n")
+        f.write("".join(f"{0.25 * n:.4f} {A0 * math.cos(W * 900.0 * n):.7f}\n" for n in range(4 * 50 + 1)))
+    with open("parent.zfcards", "w") as f:
+        f.write("ZEFRIN_VERSION 5.0\nTELESCOPING parent.tel\nAVERAGE_LATITUDE 0.0\n"
+                "STARTING_DATE_TIME 2016-03-01 00:00:00\nHYDRO_TIMESTEP 300.0 sec\nDURATION_RUN 50.0 hrs\n"
+                f"DURATION_RAMP 12.0 hrs\nNUM_THREADS {threads}\n" + FRICTIONLESS +
+                "BOUNDARY_BEGIN\n  CELLSTRING mouth.bid 1\n  WSE_BEGIN\n    WSE_CURVE m2.xys\n  WSE_END\nBOUNDARY_END\n"
+                "TIME_LIST_1 1 0 3000 10 min\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\nEND_PARAMETERS\n")
+
 # ---- TARVEN parent: nodes every 500 m over the channel (for the turned child, a wider square) ----
 UTM0 = (500000.0, 4000000.0)
 if variant in ("tarven", "turn"):
@@ -138,6 +164,8 @@ proj = ("HORIZONTAL_PROJECTION_BEGIN\n  DATUM NAD83\n  SYSTEM UTM\n  ZONE 18\n  
 vel_block = "  VEL_BEGIN\n    VEL_NEST\n    VEL_OUTPUT ON\n    ORDER 2\n  VEL_END\n" if variant != "wse" else ""
 if variant in ("wse", "wsevel"):
     parent = "    CONTROL_FILE parent.zfcards\n"
+elif variant == "real":
+    parent = "    CONTROL_FILE parent.zfcards\n    GRID_FILE parent.tel\n"
 else:
     parent = ("    CONTROL_FILE fort.15\n    GRID_FILE fort.14\n    WSE_SOLUTION fort.63\n    VEL_SOLUTION fort.64\n"
               "    STARTING_DATE_TIME 2016-03-01 00:00:00\n    " + proj.replace("\n", "\n    ").rstrip() + "\n")
