@@ -114,12 +114,4 @@ struct dredge_def_t {
 
 inline dredge_def_t dredge_def;
 
-// Start of the run (HOT_DEF): a cold start, and no earlier output to continue.
-struct hot_def_t {
-  bool coldstart = true;
-  float timelastout = -1.0f;  // hours of the last output in a continued solution file; -1 none
-};
-
-inline hot_def_t hot_def;
-
 }  // namespace zefrin

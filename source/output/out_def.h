@@ -133,7 +133,7 @@ struct out_def_t {
   bool out_transhgt = false;      // (FRIC)
   bool out_manning = false;       // (FRIC) no card: set with the roughness heights when FRIC has a list
 
-  // Observation cells and save points: their cards come with the restart component; off until then.
+  // Observation cells and save points are written (obs_cards sets them; obs_def.h holds the groups).
   bool obscell_on = false;
   bool savept_on = false;
 

@@ -16,6 +16,7 @@
 #include "meteorological/met_def.h"
 #include "orvid.h"
 #include "output/out_def.h"
+#include "output/hotstart_def.h"
 #include "output/out_lib.h"
 #include "output/output.h"
 #include "utilities/diag_def.h"

@@ -13,6 +13,7 @@
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
+#include "output/obs.h"
 #include "output/out_def.h"
 #include "output/out_lib.h"
 #include "output/output.h"
@@ -501,7 +502,8 @@ void write_output() {
   if (out_def.out_tecplot) write_output_tecplot();
   if (out_def.out_global) write_output_orvid(printed);
   if (out_def.out_super) write_output_sup(printed);
-  // Observation cells and save points come with their cards.
+  if (out_def.obscell_on) write_obs_cell();
+  if (out_def.savept_on) write_save_point();
 }
 
 }  // namespace zefrin

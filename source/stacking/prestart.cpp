@@ -18,7 +18,10 @@
 #include "geospatial/geospatial.h"
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
+#include "output/hotstart.h"
+#include "output/hotstart_def.h"
 #include "stacking/setup_tables.h"
+#include "stacking/zefrin_flow.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 
@@ -90,8 +93,8 @@ void start_values() {
   der_lib::der_grad_eval(der_def.gopall, 0, g.zb, g.dzbx, g.dzby);
   interp_lib::interp_scal_cell2face(g.zb, 0, g.zbk, g.dzbx, g.dzby);
   flow_grad_interp();
-  // Start fluxes from the start velocities (no initial-condition file supplies them yet).
-  flow_convflux();
+  // Start fluxes from the start velocities, unless the initial-condition file supplied them.
+  if (!hot_def.icflux) flow_convflux();
   fric_eval();
   flow_eddyvis();
 }
@@ -170,8 +173,14 @@ void prestart() {
 
   run_steps(print_steps());
 
-  // Until the hot-start set-up exists, the boundary ramp starts from the initial state read above.
-  bnd_start_values();
+  if (hot_def.coldstart) {
+    // The boundary ramp starts from the initial state set up above.
+    bnd_start_values();
+  } else {
+    hot_read();
+    hot_init();
+    flow_update();
+  }
   first_wet_dry_pass();
   start_values();
 }

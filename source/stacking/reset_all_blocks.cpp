@@ -8,7 +8,10 @@
 #include "interpolation/interp_def.h"
 #include "main/zefrin_def.h"
 #include "quasi3d/q3d_def.h"
+#include "output/hotstart_def.h"
+#include "output/obs_def.h"
 #include "output/out_def.h"
+#include "output/stat_def.h"
 #include "solvers/solv_def.h"
 #include "steering/steering_def.h"
 #include "utilities/diag_def.h"
@@ -40,6 +43,8 @@ void reset_all_blocks() {
   sal_def = sal_def_t{};
   dredge_def = dredge_def_t{};
   hot_def = hot_def_t{};
+  obs_def = obs_def_t{};
+  stat_def = stat_def_t{};
 }
 
 }  // namespace zefrin

@@ -11,7 +11,10 @@
 #include "input/diag_cards.h"
 #include "interpolation/interpolation.h"
 #include "meteorological/meteorological.h"
+#include "output/hotstart.h"
+#include "output/obs.h"
 #include "output/out_def.h"
+#include "output/stat.h"
 #include "output/output.h"
 #include "solvers/solv_lib.h"
 #include "stacking/prestart.h"
@@ -34,6 +37,9 @@ const std::vector<setup_step>& default_steps() {
       {"BND_DEFAULT", bnd_default},
       {"MET_DEFAULT", met_default},
       {"OUT_DEFAULT", out_default},
+      {"HOT_DEFAULT", hot_default},
+      {"OBS_DEFAULT", obs_default},
+      {"STAT_DEFAULT", stat_default},
       {"DER_DEFAULT", der_default},
       {"DIAG_DEFAULT", diag_lib::diag_default},
   };
@@ -49,8 +55,11 @@ const std::vector<card_step>& card_steps() {
       {"FRIC_CARDS", fric_cards},
       {"MET_CARDS", met_cards},
       {"OUT_CARDS", out_cards},
+      {"HOT_CARDS", hot_cards},
+      {"OBS_CARDS", obs_cards},
       {"DIAG_CARDS", diag_lib::diag_cards},
       {"DER_CARDS", der_cards},
+      {"STAT_CARDS", stat_cards},
   };
   return steps;
 }
@@ -66,6 +75,9 @@ const std::vector<setup_step>& init_steps() {
       {"FRIC_INIT", fric_init},
       {"MET_INIT", met_init},
       {"OUT_INIT", out_init},
+      {"OBS_CELL_INIT", obs_cell_init},
+      {"SAVE_POINT_INIT", save_point_init},
+      {"STAT_INIT", stat_init},
   };
   return steps;
 }
@@ -80,6 +92,8 @@ const std::vector<setup_step>& print_steps() {
       {"FRIC_PRINT", fric_print},
       {"MET_PRINT", met_print},
       {"OUT_PRINT", out_print},
+      {"STAT_PRINT", stat_print},
+      {"HOT_PRINT", hot_print},
   };
   return steps;
 }

@@ -11,6 +11,11 @@
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "main/zefrin_def.h"
+#include "output/hotstart.h"
+#include "output/hotstart_def.h"
+#include "output/obs.h"
+#include "output/out_def.h"
+#include "output/stat.h"
 #include "output/output.h"
 #include "solvers/solv_def.h"
 #include "stacking/prestart.h"
@@ -117,7 +122,10 @@ void flow_update() {
 void zefrin_flow() {
   prestart();
   sim_start_print();
-  if (zefrin_def.timehrs > hot_def.timelastout) write_output();
+  if (zefrin_def.timehrs > hot_def.timelastout) {
+    write_output();
+    stat_update();
+  }
   while (zefrin_def.tdursec > zefrin_def.timesec) {
     timing();
     if (geo_def.bathyupdate) {
@@ -126,9 +134,14 @@ void zefrin_flow() {
       geo_flowdepth_update();
     }
     flow_imp();
-    if (zefrin_def.timehrs > hot_def.timelastout) write_output();
+    if (hot_def.hotout_on) hot_write();
+    if (zefrin_def.timehrs > hot_def.timelastout) {
+      write_output();
+      stat_update();
+    }
     flow_update();
   }
+  if (out_def.savept_on) save_point_close();
   sim_end_print();
   flow_cleanup();
 }

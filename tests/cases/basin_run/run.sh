@@ -3,7 +3,7 @@
 set -euo pipefail
 zefrin="$1"; work="$2"
 src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
-rm -rf "$work"; mkdir -p "$work"; cp "$src/basin.cart" "$src/basin.zfcards" "$work/"
+rm -rf "$work"; mkdir -p "$work"; cp "$src/basin.cart" "$src/basin.zfcards" "$src/basin_hot.zfcards" "$work/"
 cd "$work"
 "$zefrin" basin.zfcards > console.txt 2>&1 <&-
 for line in " From Solution_Scheme_option" "Setting Module Defaults" "Reading ZEFRIN-Flow Card File: basin.zfcards" \
@@ -28,5 +28,21 @@ import h5py
 for f, d in (("basin_wse.h5", "Water_Elevation"), ("basin_vel.h5", "Current_Velocity")):
     t = h5py.File(f, "r")["Simulation/" + d + "/Times"][:]
     assert list(t) == [float(h) for h in range(49)], (f, t)
+PY
+# basin_hot.zfcards continues from the hot-start file written at 48 h and appends 49 .. 54 h to the same
+# solution files; the hot-start file is read in place and left as it was.
+grep -qxF "Writing Hotstart File at:       48.0000 hrs" console.txt || { echo "no hot start at 48 h"; exit 1; }
+cp Hot_Start.h5 hot_at_48h.h5
+"$zefrin" basin_hot.zfcards > console_hot.txt 2>&1 <&- || { cat console_hot.txt; exit 1; }
+for line in "Start Mode:                     HOT" "   Hot Start Time:       48.000 hours" \
+            "   Last Output Time:     48.000 hours" "*** Hot Start Initialization Complete ***"; do
+  grep -qxF -- "$line" console_hot.txt || { echo "missing on the console: $line"; cat console_hot.txt; exit 1; }
+done
+cmp -s Hot_Start.h5 hot_at_48h.h5 || { echo "the initial-condition file changed"; exit 1; }
+/usr/bin/python3 - <<'PY'
+import h5py
+for f, d in (("basin_wse.h5", "Water_Elevation"), ("basin_vel.h5", "Current_Velocity")):
+    t = h5py.File(f, "r")["Simulation/" + d + "/Times"][:]
+    assert list(t) == [float(h) for h in range(55)], (f, t)
 PY
 echo "basin_run: ok"

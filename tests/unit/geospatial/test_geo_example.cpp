@@ -3,6 +3,7 @@
 
 #include "flow/flow_settings.h"
 #include "main/zefrin_def.h"
+#include "output/hotstart.h"
 #include "output/output.h"
 #include "stacking/prestart.h"
 #include "test_geo_fixture.h"
@@ -24,6 +25,7 @@ TEST_F(test_geo_example, basin_grid) {
     geo_cards(ctl, keyword, found);
     if (!found) flow_cards(ctl, keyword, found);
     if (!found) out_cards(ctl, keyword, found);
+    if (!found) hot_cards(ctl, keyword, found);
     if (!found) ignr_cards(ctl, keyword, found);
     EXPECT_TRUE(found) << keyword;
   }

@@ -1,0 +1,48 @@
+// The hot-start component: start settings and their summary, the reading of an initial-condition file
+// (an ORVID file, or an ASCII dataset file), the restart initialisation that turns what was read into a
+// consistent start, and the hot-start file written during the run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "input/card_file.h"
+
+namespace zefrin {
+
+// Defaults of HOT_DEF; the hot-start file lies in the control file's folder.
+void hot_default();
+// Offers one card to the hot-start component (see flow_cards for the convention).
+void hot_cards(card_file& f, const std::string& keyword, bool& found);
+// The start-mode block of the settings summary (console and log), and its lines.
+void hot_print();
+std::vector<std::string> hot_summary_lines();
+
+// Reads the initial condition from hot_def.icfile: ORVID when its extension begins with "h5", ASCII
+// dataset file otherwise. The file is only read, never copied or changed. A missing file, or one that does
+// not open as ORVID, ends the run.
+void hot_read();
+void hot_read_orvid();
+void hot_read_dat();
+
+// After hot_read: the clock, wet and dry cells, previous levels, open-boundary ghost cells and the
+// boundaries' start values from the restored state.
+void hot_init();
+
+// Once per step: writes the hot-start file when a hot-start time is due.
+void hot_write();
+// True when the current clock is a hot-start time (moves the writer's own record; warns about a time
+// that the clock stepped over).
+bool hot_write_due();
+// The writing step alone: every dataset into a new file beside hotfile, checked, then renamed over it. On
+// any failure the new file is removed, hotfile is left as it was and the run ends with
+// "Could not write hot start file: ".
+void hot_write_orvid();
+
+// The sediment component's part of a restart. Until it exists these only say what they would do: the
+// bed composition and concentrations of an initial-condition file, and equilibrium concentrations where
+// the file held none.
+void hot_read_sediment(const std::string& file);
+void hot_sediment_equilibrium();
+
+}  // namespace zefrin

@@ -1,0 +1,41 @@
+// HOT_DEF: how the run starts (cold, or from an initial-condition file) and when it leaves restart files
+// behind. hot_default() sets it before the card loop, hot_cards() fills it; hot_read() sets the read flags,
+// ictime and timelastout; hot_write() keeps its own record of what it has written.
+#pragma once
+
+#include <string>
+
+namespace zefrin {
+
+struct hot_def_t {
+  bool coldstart = true;                        // no initial-condition file
+  std::string icfile = "Initial_Cond_File.h5";  // initial-condition file
+  std::string icpath = "Datasets/";             // prefix of every dataset name looked up in icfile
+  double ictime = -999.0;                       // hours of the initial condition; -999 unknown
+
+  bool hotout_on = false;         // hot-start files are written during the run
+  std::string hotfile;            // hot-start output file (default: control-file folder + "Hot_Start.h5")
+  std::string hotpath = "Datasets/";
+  bool hottime_on = false;        // one hot-start time
+  double hottime = 0.0;           // hours
+  bool hotrecur_on = false;       // a recurring hot start
+  double hotinterval = 0.0;       // hours, > 0
+
+  float timelastout = -1.0f;  // hours of the last output in a continued solution file; -1 none
+  bool icflux = false;        // face fluxes were read
+  bool icwse = false;         // a water level was read
+  bool icpres = false;        // the water pressure was read
+  bool icsedeq = false;       // no concentrations found: they start at equilibrium
+
+  float hotstarttime = 0.0f;  // hours at which a hot-started run begins
+
+  // What the writer has done: the single time is written once, each interval multiple once, and a time
+  // stepped over is reported once.
+  bool hottime_done = false;
+  long long last_multiple = -1;
+  double last_due_check = -1.0;  // seconds of the previous due test; -1 before the first
+};
+
+inline hot_def_t hot_def;
+
+}  // namespace zefrin

@@ -1,0 +1,109 @@
+// Restart initialisation: what an initial-condition file left in the fields becomes a consistent start.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "boundaries/bnd_def.h"
+#include "boundaries/boundaries.h"
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
+#include "output/hotstart.h"
+#include "output/hotstart_def.h"
+#include "output/stat.h"
+#include "output/stat_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/fortran_format.h"
+
+namespace zefrin {
+
+namespace {
+
+// The restart time in 8-byte seconds. Times are stored as 4-byte hours, which at 10 h are off the
+// seconds by up to a few milliseconds; a time that close to a multiple of the time step is taken as that
+// multiple, so a restarted run steps on the same clock as the run that wrote the file.
+double restart_seconds(double hours) {
+  const double t = hours * 3600.0;
+  const double dt = zefrin_def.dtimed;
+  if (dt > 0.0) {
+    const double n = std::nearbyint(t / dt);
+    if (std::fabs(t - n * dt) <= std::min(1.0, 0.01 * dt)) return n * dt;
+  }
+  return t;
+}
+
+}  // namespace
+
+void hot_init() {
+  hot_def_t& hd = hot_def;
+  zefrin_def_t& z = zefrin_def;
+  flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+
+  double hours = 0.0;
+  if (hd.ictime > -1e-20)
+    hours = hd.ictime;
+  else if (hd.timelastout > -1e-20f)
+    hours = static_cast<double>(hd.timelastout);
+  z.timesecd = restart_seconds(hours);
+  z.timesec = static_cast<float>(z.timesecd);
+  z.timestart = z.timesec;
+  z.timehrs = z.timesec / 3600.0f;  // as the time loop computes it
+  hd.hotstarttime = z.timehrs;
+
+  diag_lib::diag_print_message(" ", " " + std::string("  Hot Start Time:   ") + ffmt::f(z.timehrs, 10, 3) + " hours",
+                               " " + std::string("  Last Output Time: ") + ffmt::f(hd.timelastout, 10, 3) + " hours");
+
+  const stat_window& w = stat_def.glob_stat_time;
+  if (stat_def.glob_stat && w[0] <= z.timesec && z.timesec <= w[1]) stat_read();
+
+  for (int i = 1; i <= g.ncellsD; ++i) {
+    f.h(i) = f.p(i) * f.gravinv - g.zb(i);
+    if (f.h(i) < f.hmin + 1e-5f) {
+      f.h(i) = f.hmin;
+      f.eta(i) = -999.0f;
+      f.iwet(i) = 0;
+      f.u(i) = 0.0f;
+      f.v(i) = 0.0f;
+      if (!hd.icpres) f.p(i) = (f.hmin + g.zb(i) - 1e-4f) * f.grav;
+    } else {
+      f.iwet(i) = 1;
+      f.eta(i) = f.p(i) * f.gravinv;
+    }
+    f.iwet1(i) = f.iwet(i);
+    f.uv(i) = std::sqrt(f.u(i) * f.u(i) + f.v(i) * f.v(i));
+    f.u1(i) = f.u(i);
+    f.v1(i) = f.v(i);
+    f.h1(i) = f.h(i);
+    f.p1(i) = f.p(i);
+  }
+
+  // Ghost cells of open boundaries take the state of the cell inside.
+  const bnd_def_t& b = bnd_def;
+  geo_def_t& gw = geo_def;
+  for (int s = 1; s <= b.nbndstr; ++s) {
+    const bndstr_type& str = b.bndstr(s);
+    for (int j = 1; j <= str.ncells; ++j) {
+      const int i = str.cells(j);
+      const int gc = g.cell2cell(str.faces(j), i);
+      if (gc <= 0) continue;
+      f.u(gc) = f.u(i);
+      f.v(gc) = f.v(i);
+      f.p(gc) = f.p(i);
+      f.eta(gc) = f.eta(i);
+      gw.zb(gc) = g.zb(i);
+      const float depth = std::max(f.hmin, f.p(i) * f.gravinv - g.zb(i));
+      f.h(i) = depth;
+      f.h(gc) = depth;
+    }
+  }
+
+  if (hd.icsedeq) hot_sediment_equilibrium();
+
+  // The boundary forcing ramps from the restored state.
+  bnd_start_values();
+
+  diag_lib::diag_print_message("*** Hot Start Initialization Complete ***");
+}
+
+}  // namespace zefrin

@@ -1,0 +1,296 @@
+// Initial-condition reading: the state of a hot start from an ORVID file (a hot-start file, a solution
+// file of an earlier run) or from an ASCII dataset file.
+//
+// The file is read in place and read-only. It is never copied to a work file: a fixed work name beside
+// the user's file would destroy a file of that name, and the copy is not needed to read.
+#include <hdf5.h>
+
+#include <string>
+#include <vector>
+
+#include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
+#include "geospatial/geo_def.h"
+#include "geospatial/geospatial.h"
+#include "input/in_lib.h"
+#include "interpolation/dataset_readers.h"
+#include "interpolation/interp_lib.h"
+#include "orvid.h"
+#include "output/hotstart.h"
+#include "output/hotstart_def.h"
+#include "output/out_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "utilities/unitconv_lib.h"
+
+namespace zefrin {
+
+namespace {
+
+// One scalar dataset of the initial-condition file: its last step into the active cells of dst.
+bool read_scalar(const std::string& name, array1<float>& dst, float& time, int& nsteps) {
+  const std::string path = rtrim_blanks(hot_def.icpath) + name;
+  array1<float> work("hot_read.work");
+  work.allocate(geo_def.ncellsD);
+  for (int i = 1; i <= geo_def.ncellsD; ++i) work(i) = dst.allocated() && i <= dst.size() ? dst(i) : 0.0f;
+  double reftime = 0.0;
+  int status = -1;
+  nsteps = 0;
+  in_lib::readscallasth5(hot_def.icfile, path, nsteps, work, reftime, time, status);
+  if (status < 0) return false;
+  for (int i = 1; i <= geo_def.ncells; ++i) dst(i) = work(i);
+  return true;
+}
+
+bool read_vector(const std::string& name, array1<float>& x, array1<float>& y, float& time) {
+  const std::string path = rtrim_blanks(hot_def.icpath) + name;
+  array1<float> wx("hot_read.wx"), wy("hot_read.wy");
+  wx.allocate(geo_def.ncellsD);
+  wy.allocate(geo_def.ncellsD);
+  double reftime = 0.0;
+  int status = -1, nsteps = 0;
+  in_lib::readveclasth5(hot_def.icfile, path, nsteps, wx, wy, reftime, time, status);
+  if (status < 0) return false;
+  for (int i = 1; i <= geo_def.ncells; ++i) {
+    x(i) = wx(i);
+    y(i) = wy(i);
+  }
+  return true;
+}
+
+std::string ic_path(const std::string& name) { return rtrim_blanks(hot_def.icpath) + name; }
+
+// The last time of the run's own water-level solution file (or its velocities), so that the continued run
+// does not write a time twice; -1 when there is no such file or output.
+void last_output_time() {
+  hot_def.timelastout = -1.0f;
+  const std::string file = rtrim_blanks(outgrp(grp_wse).file);
+  hid_t fid = -1;
+  orvid::ov_err_t err = -1;
+  if (file_exists(file)) orvid::ov_open_file(file, orvid::orviddefs::readonly, fid, err);
+  if (err < 0) {
+    diag_lib::diag_print_message(" Solution file is missing", "  Will create new solution file");
+    return;
+  }
+  const std::string label = rtrim_blanks(out_def.simlabel);
+  hid_t gid = -1;
+  orvid::ov_open_group(fid, label + "/Water_Elevation", gid, err);
+  if (err < 0) orvid::ov_open_group(fid, label + "/Current_Velocity", gid, err);
+  if (err >= 0) {
+    int nt = 0;
+    orvid::ov_get_dataset_num_times(gid, nt, err);
+    if (err >= 0 && nt > 0) {
+      std::vector<double> times(static_cast<std::size_t>(nt));
+      orvid::ov_get_dataset_times(gid, nt, times, err);
+      if (err >= 0) hot_def.timelastout = static_cast<float>(times.back());
+    }
+    orvid::ov_close_group(gid, err);
+  }
+  orvid::ov_close_file(fid, err);
+}
+
+}  // namespace
+
+void hot_read() {
+  const std::string file = rtrim_blanks(hot_def.icfile);
+  if (!file_exists(file)) diag_lib::diag_print_error("Unable to find Initial Condition File: ", file);
+  if (fileext(file).rfind("h5", 0) == 0)
+    hot_read_orvid();
+  else
+    hot_read_dat();
+}
+
+void hot_read_orvid() {
+  hot_def_t& h = hot_def;
+  flow_def_t& f = flow_def;
+  const int nc = geo_def.ncells;
+  const std::string file = rtrim_blanks(h.icfile);
+
+  // A file cut short or not HDF5 at all would otherwise pass as a file holding no datasets: every field
+  // would silently keep its cold-start value.
+  {
+    hid_t fid = -1;
+    orvid::ov_err_t err = -1;
+    orvid::ov_open_file(file, orvid::orviddefs::readonly, fid, err);
+    if (err < 0) diag_lib::diag_print_error("Could not open initial condition file: ", file);
+    orvid::ov_close_file(fid, err);
+  }
+
+  diag_lib::diag_print_message(" ", "*** Reading Hot Start File ***");
+
+  float time = -999.0f;
+  int nsteps = 0;
+  for (const char* name : {"Water_Elevation", "Water_Surface_Elevation", "Water_Level", "eta", "wse"}) {
+    if (read_scalar(name, f.eta, time, nsteps)) {
+      h.icwse = true;
+      diag_lib::diag_print_message("Read water level: " + ic_path(name));
+      for (int i = 1; i <= nc; ++i) f.p(i) = f.grav * f.eta(i);
+      h.ictime = static_cast<double>(time);
+      if (nsteps > 1) diag_lib::diag_print_message("Found multiple time steps in: " + file, "  Using last time step");
+      break;
+    }
+  }
+
+  if (read_scalar("Water_Pressure", f.p, time, nsteps)) {
+    h.icpres = true;
+    if (!h.icwse) {
+      for (int i = 1; i <= nc; ++i) f.eta(i) = f.p(i) * f.gravinv;
+      diag_lib::diag_print_message("Read water pressure: " + ic_path("Water_Pressure"),
+                                   "   Water level calculated from water pressure");
+    } else {
+      diag_lib::diag_print_message("Read water pressure: " + ic_path("Water_Pressure"));
+    }
+    h.ictime = static_cast<double>(time);
+  }
+
+  bool current = false;
+  std::string current_path;
+  if (read_vector("Current_Velocity", f.u, f.v, time)) {
+    current = true;
+    current_path = ic_path("Current_Velocity");
+  } else if (read_scalar("u", f.u, time, nsteps)) {
+    current_path = ic_path("u");
+    current = read_scalar("v", f.v, time, nsteps);
+    if (current) current_path = ic_path("v");
+  }
+  if (current) {
+    diag_lib::diag_print_message("Read current velocity: " + current_path);
+    h.ictime = static_cast<double>(time);
+  } else {
+    diag_lib::diag_print_warning("Unable to find current velocities ", "    Use one of the following paths and names: ",
+                                 "      \"Datasets\\Current_Velocity\" ", "      \"Datasets\\u\" ",
+                                 "      \"Datasets\\v\" ", "   Setting current velocities to zero");
+    for (int i = 1; i <= geo_def.ncellsD; ++i) f.u(i) = f.v(i) = 0.0f;
+  }
+
+  array1<float> work("hot_read.flags");
+  work.allocate(geo_def.ncellsD);
+  if (read_scalar("Wet", work, time, nsteps)) {
+    diag_lib::diag_print_message("  Read wet/dry states: " + ic_path("Wet"));
+    for (int i = 1; i <= nc; ++i) f.iwet(i) = static_cast<int>(work(i));
+  }
+
+  for (int k = 1; k <= geo_def.nmaxfaces; ++k) {
+    const std::string name = "Flux" + std::to_string(k);
+    if (!read_scalar(name, work, time, nsteps)) {
+      h.icflux = false;
+      break;
+    }
+    h.icflux = true;
+    diag_lib::diag_print_message("  Read cell-face fluxes: " + ic_path(name));
+    for (int i = 1; i <= nc; ++i) f.flux(k, i) = work(i);
+  }
+
+  if (sed_def.sedtrans) hot_read_sediment(file);
+
+  if (sal_def.calcsal) {
+    if (read_scalar("Salinity", sal_def.sal, time, nsteps)) {
+      diag_lib::diag_print_message("Read salinity concentrations: " + ic_path("Salinity"));
+    } else {
+      diag_lib::diag_print_warning("Unable to find initial salinity concentrations",
+                                   "   Setting salinity concentrations to zero");
+      for (int i = 1; i <= sal_def.sal.size(); ++i) sal_def.sal(i) = 0.0f;
+    }
+  }
+  if (heat_def.calcheat) {
+    if (read_scalar("Temperature", heat_def.heat, time, nsteps)) {
+      diag_lib::diag_print_message("Read temperatures: " + ic_path("Temperature"));
+    } else {
+      diag_lib::diag_print_warning("Unable to find initial temperatures", "   Setting temperatures to 15 deg");
+      for (int i = 1; i <= heat_def.heat.size(); ++i) heat_def.heat(i) = 15.0f;
+    }
+  }
+
+  last_output_time();
+}
+
+void hot_read_sediment(const std::string& file) {
+  // Stand-in until the sediment component exists: its depths, bed composition and concentrations are
+  // not read, so its own set-up stands and the concentrations start at equilibrium.
+  diag_lib::diag_print_warning("Sediment state of " + file + " is not read by this build",
+                               "   Using the sediment set-up");
+  hot_def.icsedeq = true;
+}
+
+void hot_sediment_equilibrium() {
+  // Stand-in until the sediment component exists: the hiding/exposure and capacity routines that give
+  // the equilibrium concentrations belong to it.
+}
+
+void hot_read_dat() {
+  hot_def_t& h = hot_def;
+  flow_def_t& f = flow_def;
+  const int nc = geo_def.ncells;
+  const bool mesh = geo_def.npolycells > 0;
+  int nscal = 0, nvec = 0;
+  array1<in_lib::scaldat_type> scal("hot_read_dat.scal");
+  array1<in_lib::vecdat_type> vec("hot_read_dat.vec");
+  in_lib::read_dat(rtrim_blanks(h.icfile), nscal, scal, nvec, vec);
+
+  // Values of the last step on the grid file's cells (mesh nodes) carried onto the active cells.
+  auto to_active = [&](const array1<float>& full, array1<float>& dst) {
+    if (mesh)
+      interp_lib::interp_scal_node2cell(full, dst);
+    else
+      map_scal_full2active(full, dst);
+  };
+  auto flags_to_iwet = [&](const array2<int>& stat, int nd, int nt) {
+    array1<float> full("hot_read_dat.flags"), act("hot_read_dat.iwet");
+    full.allocate(nd);
+    act.allocate(geo_def.ncellsD);
+    for (int j = 1; j <= nd; ++j) full(j) = static_cast<float>(stat(j, nt));
+    to_active(full, act);
+    for (int i = 1; i <= nc; ++i) f.iwet(i) = static_cast<int>(act(i));
+  };
+  auto hours = [](float t, const std::string& units) {
+    float v = t;
+    unitconv_lib::unitconv_scal(units, "hrs", v);
+    return static_cast<double>(v);
+  };
+
+  for (int s = 1; s <= nscal; ++s) {
+    const in_lib::scaldat_type& d = scal(s);
+    const std::string name = rtrim_blanks(d.name);
+    if (name != "Water_Elevation" && name != "Water_Surface_Elevation" && name != "Water_Level" && name != "wse" &&
+        name != "WSE")
+      continue;
+    if (d.nd != geo_def.ncellsfull)
+      diag_lib::diag_print_error("Invalid initial conditions size", "  Size of dataset does not match grid.");
+    array1<float> full("hot_read_dat.full");
+    full.allocate(d.nd);
+    for (int j = 1; j <= d.nd; ++j) full(j) = d.values(j, d.nt);
+    to_active(full, f.eta);
+    if (d.stat.allocated()) flags_to_iwet(d.stat, d.nd, d.nt);
+    for (int i = 1; i <= nc; ++i) f.p(i) = f.grav * f.eta(i);
+    h.ictime = hours(d.times(d.nt), d.timeunits);
+    break;
+  }
+
+  for (int s = 1; s <= nvec; ++s) {
+    const in_lib::vecdat_type& d = vec(s);
+    const std::string name = rtrim_blanks(d.name);
+    if (name != "Current_Velocity" && name != "Water_Velocity" && name != "Depth-Averaged_Current_Velocity" &&
+        name != "Depth-Averaged_Velocity")
+      continue;
+    if (d.nd != geo_def.ncellsfull)
+      diag_lib::diag_print_error("Invalid initial conditions size", "  Size of dataset does not match grid");
+    array1<float> fx("hot_read_dat.fx"), fy("hot_read_dat.fy");
+    fx.allocate(d.nd);
+    fy.allocate(d.nd);
+    for (int j = 1; j <= d.nd; ++j) {
+      fx(j) = d.values(j, 1, d.nt);
+      fy(j) = d.values(j, 2, d.nt);
+    }
+    to_active(fx, f.u);
+    to_active(fy, f.v);
+    if (d.stat.allocated()) flags_to_iwet(d.stat, d.nd, d.nt);
+    for (int i = 1; i <= nc; ++i) {
+      f.u(i) *= static_cast<float>(f.iwet(i));
+      f.v(i) *= static_cast<float>(f.iwet(i));
+    }
+    h.ictime = hours(d.times(d.nt), d.timeunits);
+    break;
+  }
+}
+
+}  // namespace zefrin

@@ -1,0 +1,215 @@
+// Hot-start writing: at the hot-start times the state goes into a new file, which then replaces the old
+// hot-start file in one rename. A crash, a kill or a full disk while writing leaves the previous file
+// whole: it may be the only restart of a long run.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
+#include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
+#include "orvid.h"
+#include "output/hotstart.h"
+#include "output/hotstart_def.h"
+#include "output/hotstart_file.h"
+#include "output/out_lib.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
+#include "utilities/run_stopped.h"
+
+namespace zefrin {
+
+namespace {
+
+// Hot-start times are compared in 8-byte seconds: a 4-byte hour count misses most multiples of 0.1 h.
+constexpr double due_tolerance_s = 0.5;
+
+std::string two_digits(int k) { return (k < 10 ? "_0" : "_") + std::to_string(k); }
+
+// Every dataset of the hot-start file, written into file (which exists and is an empty ORVID file).
+void write_datasets(const std::string& file) {
+  const hot_def_t& h = hot_def;
+  const flow_def_t& f = flow_def;
+  const float t = zefrin_def.timehrs;
+  const std::string& path = h.hotpath;
+  out_lib::writescalh5(file, path, "Water_Pressure", f.p, "m^2/s^2", t, 1);
+  out_lib::writescalh5(file, path, "Water_Elevation", f.eta, "m", t, 1);
+  out_lib::writevech5(file, path, "Current_Velocity", f.u, f.v, "m/s", t, 1);
+  if (sed_def.sedtrans) {
+    const sed_def_t& s = sed_def;
+    const int nd = geo_def.ncellsD;
+    array1<float> col("hot_write.col");
+    col.allocate(nd);
+    for (int i = 1; i <= nd; ++i) col(i) = -geo_def.zb(i);
+    out_lib::writescalh5(file, path, "Depth", col, "m", t, 1);
+    if (s.nsed == 1) {
+      for (int i = 1; i <= nd; ++i) col(i) = s.Ctk(i, 1);
+      out_lib::writescalh5(file, path, "Concentration", col, "kg/m^3", t, 1);
+    } else {
+      for (int k = 1; k <= s.nsed; ++k) {
+        for (int i = 1; i <= nd; ++i) col(i) = s.Ctk(i, k);
+        out_lib::writescalh5(file, path, "Concentration" + two_digits(k), col, "kg/m^3", t, 1);
+      }
+      for (int j = 1; j <= s.nlay; ++j) {
+        const std::string layer = " (" + std::to_string(j) + ")";
+        for (int i = 1; i <= nd; ++i) col(i) = s.db(i, j);
+        out_lib::writescalh5(file, path, "Thickness" + layer, col, "m", t, 1);
+        for (int k = 1; k <= s.nsed; ++k) {
+          for (int i = 1; i <= nd; ++i) col(i) = s.pbk(i, k, j);
+          out_lib::writescalh5(file, path, "Fraction" + two_digits(k) + layer, col, "none", t, 1);
+        }
+      }
+    }
+  }
+  if (sal_def.calcsal) out_lib::writescalh5(file, path, "Salinity", sal_def.sal, "ppt", t, 1);
+  if (heat_def.calcheat) out_lib::writescalh5(file, path, "Temperature", heat_def.heat, "c", t, 1);
+}
+
+// The file on disk before the rename: data and metadata reach the disk, so that the rename never makes a
+// file current whose blocks are still only in memory.
+bool sync_path(const std::string& name, bool directory) {
+  const int fd = ::open(name.empty() ? "." : name.c_str(), directory ? O_RDONLY | O_DIRECTORY : O_RDONLY);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || (directory && errno == EINVAL);
+  return ::close(fd) == 0 && ok;
+}
+
+// The new file must open and hold the water pressure at the current time.
+bool file_complete(const std::string& file) {
+  hid_t fid = -1, gid = -1;
+  orvid::ov_err_t err = -1;
+  orvid::ov_open_file(file, orvid::orviddefs::readonly, fid, err);
+  if (err < 0) return false;
+  bool ok = false;
+  orvid::ov_open_group(fid, rtrim_blanks(hot_def.hotpath) + "Current_Velocity", gid, err);
+  if (err >= 0) {
+    int nt = 0;
+    orvid::ov_get_dataset_num_times(gid, nt, err);
+    ok = err >= 0 && nt == 1;
+    orvid::ov_close_group(gid, err);
+  }
+  orvid::ov_close_file(fid, err);
+  return ok && err >= 0;
+}
+
+}  // namespace
+
+bool hot_write_due() {
+  hot_def_t& h = hot_def;
+  const double t = zefrin_def.timesecd;
+  const double previous = h.last_due_check >= 0.0 ? h.last_due_check : t - zefrin_def.dtimed;
+  h.last_due_check = t;
+  bool due = false;
+
+  if (h.hottime_on && !h.hottime_done) {
+    const double target = h.hottime * 3600.0;
+    if (std::fabs(t - target) < due_tolerance_s) {
+      due = true;
+      h.hottime_done = true;
+    } else if (t > target + due_tolerance_s) {
+      h.hottime_done = true;
+      if (previous < target - due_tolerance_s)
+        diag_lib::diag_print_warning("Hot start time " + ffmt::f(h.hottime, 10, 4) + " hrs was stepped over",
+                                     "  No hot start file is written for it");
+    }
+  }
+
+  if (h.hotrecur_on) {
+    const double interval = h.hotinterval * 3600.0;
+    const long long k = std::llround(t / interval);
+    if (std::fabs(t - static_cast<double>(k) * interval) < due_tolerance_s && k != h.last_multiple && k > 0) {
+      due = true;
+      h.last_multiple = k;
+    } else {
+      // A multiple of the interval strictly between the previous and this time was never hit.
+      const double first = std::floor((previous + due_tolerance_s) / interval) + 1.0;
+      const double last = std::ceil((t - due_tolerance_s) / interval) - 1.0;
+      if (first <= last && static_cast<long long>(last) != h.last_multiple) {
+        h.last_multiple = static_cast<long long>(last);
+        diag_lib::diag_print_warning(
+            "Hot start time " + ffmt::f(last * h.hotinterval, 10, 4) + " hrs was stepped over",
+            "  No hot start file is written for it");
+      }
+    }
+  }
+  return due;
+}
+
+void hot_write() {
+  if (!hot_write_due()) return;
+  diag_lib::diag_print_message("", "Writing Hotstart File at: " + ffmt::f(zefrin_def.timehrs, 13, 4) + " hrs");
+  hot_write_orvid();
+}
+
+void hot_write_orvid() {
+  const std::string hotfile = rtrim_blanks(hot_def.hotfile);
+  if (!replace_file_whole(hotfile, false, write_datasets, file_complete))
+    diag_lib::diag_print_error("Could not write hot start file: ", hotfile);
+}
+
+bool replace_file_whole(const std::string& file, bool keep_contents,
+                        const std::function<void(const std::string&)>& write,
+                        const std::function<bool(const std::string&)>& check) {
+  std::string tmpl = file + ".XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return false;
+  // mkstemp makes the file private; the new file gets the permissions of any file the user creates.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
+  const std::string tmp(name.data());
+  const bool copy = keep_contents && file_exists(file);
+  if (ok && copy) {
+    // The old contents first: the new steps are appended to them.
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    ok = in != nullptr;
+    std::vector<char> buf(1 << 16);
+    while (ok) {
+      const std::size_t n = std::fread(buf.data(), 1, buf.size(), in);
+      if (n == 0) break;
+      std::size_t done = 0;
+      while (ok && done < n) {
+        const ssize_t w = ::write(fd, buf.data() + done, n - done);
+        ok = w > 0;
+        if (ok) done += static_cast<std::size_t>(w);
+      }
+    }
+    if (in != nullptr) {
+      ok = ok && !std::ferror(in);
+      std::fclose(in);
+    }
+  }
+  ok = (::close(fd) == 0) && ok;
+
+  try {
+    if (ok && !copy) {
+      hid_t fid = -1;
+      orvid::ov_err_t err = -1;
+      orvid::ov_create_file(tmp, true, fid, err);
+      ok = err >= 0;
+      if (ok) orvid::ov_close_file(fid, err);
+      ok = ok && err >= 0;
+    }
+    if (ok) write(tmp);
+    ok = ok && (!check || check(tmp)) && sync_path(tmp, false) && std::rename(tmp.c_str(), file.c_str()) == 0;
+    // The rename itself reaches the disk with the folder.
+    if (ok) sync_path(filepath(file), true);
+  } catch (const run_stopped&) {
+    ok = false;
+  }
+  if (!ok) std::remove(tmp.c_str());
+  return ok;
+}
+
+}  // namespace zefrin

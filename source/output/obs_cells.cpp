@@ -1,0 +1,151 @@
+// Observation cells: one text file per variable of each group, one line per output time.
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
+#include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
+#include "output/hotstart_def.h"
+#include "output/obs.h"
+#include "output/obs_def.h"
+#include "output/out_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
+
+namespace zefrin {
+
+namespace {
+
+constexpr int per_line = 255;
+
+obscell_type& grp(int g) { return obs_def.obsgrp[static_cast<std::size_t>(g - 1)]; }
+
+std::string header(const std::vector<int>& ids) {
+  std::string out = "% time(hrs)";
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    if (k > 0 && k % per_line == 0) out += "\n% time(hrs)";
+    out += ffmt::i(ids[k], 10);
+  }
+  return out + "\n";
+}
+
+// One data line: the time, then the values at the group's cells, breaking after every 255 values.
+std::string data_line(const std::vector<int>& cells, const array1<float>& values) {
+  std::string out = " " + ffmt::f(zefrin_def.timehrs, 11, 4);
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    if (k > 0 && k % per_line == 0) out += "\n";
+    out += " " + ffmt::es(values(cells[k]), 11, 4);
+  }
+  return out + "\n";
+}
+
+void append(const std::string& file, const std::string& text) {
+  std::ofstream out(file, std::ios::app);
+  out << text;
+}
+
+// Which variables of group g are written in this run (the others get their header only).
+bool written(int g, const std::string& var) {
+  if (g == 1 && var == "velpro") return false;  // quasi-3D profiles come with that component
+  if (g == 3 && (var == "Csus" || var == "qtx" || var == "qty")) return sed_def.sedtrans;
+  if (g == 3 && var == "sal") return sal_def.calcsal;
+  if (g == 3 && var == "Csuspro") return false;
+  if (g == 4) return sed_def.sedtrans && sed_def.pbk.allocated();
+  return true;
+}
+
+bool has_header(int g, const std::string& var) {
+  if (g == 3 && (var == "Csus" || var == "qtx" || var == "qty")) return sed_def.sedtrans;
+  if (g == 3 && var == "sal") return sal_def.calcsal;
+  return true;
+}
+
+}  // namespace
+
+void obs_cell_init() {
+  const zefrin_def_t& z = zefrin_def;
+  const std::string prefix = rtrim_blanks(z.flowpath) + rtrim_blanks(z.casename) + "_";
+  for (int g = 1; g <= obs_ngroups; ++g) {
+    obscell_type& o = grp(g);
+    if (!o.on) {
+      o.interval = -1.0f;
+      continue;
+    }
+    o.interval = static_cast<float>(std::max(static_cast<double>(o.interval), z.dtime0));
+    o.files.clear();
+    for (const std::string& v : o.varnames) o.files.push_back(prefix + v + ".txt");
+  }
+  // The cells first: a cell outside the active grid must stop the run before any file is touched.
+  for (int g = 1; g <= obs_ngroups; ++g) {
+    obscell_type& o = grp(g);
+    for (int& c : o.cells) {
+      const int id = c;
+      const int active = id >= 1 && id <= geo_def.ncellsfull ? geo_def.full2active(id) : 0;
+      if (active < 1 || active > geo_def.ncells)
+        diag_lib::diag_print_error("Observation cell is not an active cell: ", std::to_string(id));
+      c = active;
+    }
+  }
+  for (int g = 1; g <= obs_ngroups; ++g) {
+    const obscell_type& o = grp(g);
+    if (!o.on) continue;
+    for (std::size_t j = 0; j < o.varnames.size(); ++j) {
+      if (!has_header(g, o.varnames[j])) continue;
+      // A hot start appends a second header, which shows where the restart began.
+      const bool keep = !hot_def.coldstart && file_exists(o.files[j]);
+      std::ofstream out(o.files[j], keep ? std::ios::app : std::ios::trunc);
+      out << header(o.fullids);
+      if (!out) diag_lib::diag_print_error("Could not access output file " + o.files[j]);
+    }
+  }
+}
+
+void write_obs_cell() {
+  const zefrin_def_t& z = zefrin_def;
+  const flow_def_t& f = flow_def;
+  // The first time of a restarted run is the last one of the run it continues: already written.
+  if (!hot_def.coldstart && z.timehrs == hot_def.hotstarttime) return;
+  for (int g = 1; g <= obs_ngroups; ++g) {
+    const obscell_type& o = grp(g);
+    if (!o.on || !(std::fmod(z.timesecd, static_cast<double>(o.interval)) < 0.5)) continue;
+    if (g == 1) {
+      append(o.files[0], data_line(o.cells, f.u));
+      append(o.files[1], data_line(o.cells, f.v));
+      append(o.files[2], data_line(o.cells, f.eta));
+    } else if (g == 2) {
+      array1<float> qx("obs.qx"), qy("obs.qy");
+      qx.allocate(geo_def.ncellsD);
+      qy.allocate(geo_def.ncellsD);
+      for (int i = 1; i <= geo_def.ncellsD; ++i) {
+        qx(i) = f.u(i) * f.h(i);
+        qy(i) = f.v(i) * f.h(i);
+      }
+      append(o.files[0], data_line(o.cells, qx));
+      append(o.files[1], data_line(o.cells, qy));
+    } else if (g == 3) {
+      if (written(3, "Csus")) {
+        array1<float> cs("obs.csus");
+        cs.allocate(geo_def.ncellsD);
+        for (int i = 1; i <= geo_def.ncellsD; ++i)
+          cs(i) = static_cast<float>(f.iwet(i)) * sed_def.Ct(i) * sed_def.rs(i);
+        append(o.files[0], data_line(o.cells, cs));
+        append(o.files[1], data_line(o.cells, sed_def.qtx));
+        append(o.files[2], data_line(o.cells, sed_def.qty));
+      }
+      if (written(3, "sal")) append(o.files[3], data_line(o.cells, sal_def.sal));
+    } else if (written(4, "bed")) {
+      array1<float> frac("obs.bed");
+      frac.allocate(geo_def.ncellsD);
+      for (int ks = 1; ks <= sed_def.nsed; ++ks) {
+        for (int i = 1; i <= geo_def.ncellsD; ++i) frac(i) = sed_def.pbk(i, ks, 1);
+        append(o.files[0], data_line(o.cells, frac));
+      }
+    }
+  }
+}
+
+}  // namespace zefrin

@@ -1,0 +1,29 @@
+// Statistics of the flow, sediment, salinity and wave fields (see stat_def.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "input/card_file.h"
+
+namespace zefrin {
+
+void stat_default();
+void stat_cards(card_file& f, const std::string& keyword, bool& found);
+// After the output set-up: windows resolved against the global one, accumulators allocated.
+void stat_init();
+void stat_print();
+std::vector<std::string> stat_summary_lines();
+
+// Once at the start and after every step (with the output): each group that is on folds the fields in and
+// writes its statistics at the end of each period.
+void stat_update();
+void stat_update_flow();
+void stat_update_sed();
+void stat_update_sal();
+void stat_update_wave();
+
+// On a hot start inside the global window: the maxima the statistics file holds continue.
+void stat_read();
+
+}  // namespace zefrin

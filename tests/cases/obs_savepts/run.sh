@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Observation cells and save points on the seiche of restart_seiche: a run stopped at its hot start (48 s)
+# and continued to 384 s. check.py reads the text files with readers written from their layouts and
+# compares them with the solution files of the same run.
+set -euo pipefail
+zefrin="$1"; work="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+rm -rf "$work"; mkdir -p "$work"; cd "$work"
+for kind in first rest; do
+  /usr/bin/python3 "$here/../restart_seiche/make_inputs.py" 1 "$kind"
+  sed -i "/^END_PARAMETERS/e cat '$here/extra_cards.txt'" seiche.zfcards
+  "$zefrin" seiche.zfcards > "console_$kind.txt" 2>&1 <&- || { cat "console_$kind.txt"; exit 1; }
+done
+/usr/bin/python3 "$here/check.py"
+echo "obs_savepts: ok"
