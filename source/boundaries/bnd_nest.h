@@ -40,8 +40,8 @@ void check_parent_files(std::string& gridfile, std::string& ctlfile);
 int bnd_register_parent(bnd_parent_values p, int kind, int order, int ordervel);
 
 // The default echo file of a nested string: "Nest_bnd_wse" (prefix) and the string id, in the control
-// file's folder; a name given in the block is taken from the control file's folder when no file of that
-// name exists where the run stands.
+// file's folder; a relative name given in the block is taken from the control file's folder when no file
+// of that name exists where the run stands.
 std::string nest_echo_file(const std::string& given, const char* prefix, int idnum);
 
 // Set-up of the parents (control file, grid, time base, held-step arrays) and of the nested strings
@@ -103,11 +103,6 @@ void nest_vel_eval(const parsim_type& p, int ncells, const array1<int>& cells, c
                    const array2<float>& wgt, int orderv, array1<float>& tnestv, array2<float>& unest,
                    array2<float>& vnest, array1<float>& ubnd, array1<float>& vbnd, bool velout,
                    const std::string& veloutfile);
-
-// The echo files' writer: a ".tsd" file with its header, then one line per call.
-void nest_open_tsd(const std::string& file, const std::string& name, const std::string& units, int nvals, int nrows,
-                   float refday);
-void nest_append_tsd(const std::string& file, int nvals, float time, const float* values);
 
 }  // namespace nest_lib
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "interpolation/plagr_lib.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"
+#include "output/tsd.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
@@ -132,7 +132,10 @@ void par_eval(parsim_type& p, bool vel) {
 
 // Turns a velocity pair by a (degrees): the components along axes turned by a from the present ones.
 void turn(float a, float& u, float& v) {
-  if (std::fabs(a) < 1.0e-4f) return;
+  // A grid angle of 360 (the card's 0) is no turn: aligned grids keep their components as they are.
+  a = std::fmod(a, 360.0f);
+  if (a < 0.0f) a += 360.0f;
+  if (a < 1.0e-4f || 360.0f - a < 1.0e-4f) return;
   const float r = a * 0.017453292f;
   const float c = std::cos(r), s = std::sin(r);
   const float u0 = u;
@@ -254,47 +257,28 @@ void interp_gap(int n, const array1<int>& flags, array1<float>& values) {
   }
 }
 
-// ---- Echo files ----------------------------------------------------------------------------------------
-
-void nest_open_tsd(const std::string& file, const std::string& name, const std::string& units, int nvals, int nrows,
-                   float refday) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  time_lib::julian2calendar(refday, y, mo, d, h, mi, s);
-  std::ofstream out(file, std::ios::trunc);
-  if (!out) diag_lib::diag_print_error("Could not open file: ", file);
-  out << "TIME_SERIES\n";
-  out << '"' << name << "\"  \"" << units << "\"  " << ffmt::i(nvals + 1, 6) << "  " << ffmt::i(nrows, 6) << "  \""
-      << ffmt::i(mo, 2, 2) << '/' << ffmt::i(d, 2, 2) << '/' << ffmt::i(y, 4) << ' ' << ffmt::i(h, 2, 2) << ':'
-      << ffmt::i(mi, 2, 2) << ':' << ffmt::i(s, 2, 2) << "\"\n";
-  out.close();
-  if (!out) diag_lib::diag_print_error("Could not write file: ", file);
-}
-
-void nest_append_tsd(const std::string& file, int nvals, float time, const float* values) {
-  if (!file_exists(file)) diag_lib::diag_print_error("Could not find output file: ", file);
-  std::ofstream out(file, std::ios::app);
-  out << ffmt::f(time, 13, 3) << ' ';
-  for (int k = 0; k < nvals; ++k) {
-    if (k > 0 && k % 10000 == 0) out << '\n';
-    out << ffmt::f(values[k], 11, 4);
-  }
-  out << '\n';
-  out.close();
-  if (!out) diag_lib::diag_print_error("Could not write file: ", file);
-}
-
 }  // namespace nest_lib
 
 namespace {
 
+// One echo line: the step's time in seconds from the run's start and its values (velocity pairs u, v).
 void echo_step(const std::string& file, float hours, int ncells, const array2<float>& a, const array2<float>* b,
                int j) {
-  std::vector<float> v;
+  const int per = b ? 2 : 1;
+  array1<float> v("nest.echo");
+  v.allocate(per * ncells);
   for (int i = 1; i <= ncells; ++i) {
-    v.push_back(a(i, j));
-    if (b) v.push_back((*b)(i, j));
+    v(per * (i - 1) + 1) = a(i, j);
+    if (b) v(2 * i) = (*b)(i, j);
   }
-  nest_lib::nest_append_tsd(file, static_cast<int>(v.size()), hours * 3600.0f, v.data());
+  out_lib::append_tsd(file, per * ncells, hours * 3600.0f, v);
+}
+
+// The run's start as an 8-byte day number, for the echo files' reference date.
+double run_start_day() {
+  const zefrin_def_t& z = zefrin_def;
+  if (z.iyr <= 0) return static_cast<double>(z.jdstart);
+  return time_lib::julday(z.iyr, z.imon, z.iday) + (z.ihr * 3600.0 + z.imin * 60.0 + z.isec) / 86400.0;
 }
 
 // The index of the first held parent step later than `after`, 0 when none.
@@ -335,7 +319,7 @@ void nest_wse_eval(const parsim_type& p, int ncells, const array1<int>& cells, c
       tnest(j) = p.times(j);
     }
     if (wseout) {
-      nest_open_tsd(wseoutfile, "Boundary WSE", "Unassigned", ncells, 0, zefrin_def.jdstart);
+      out_lib::open_tsd(wseoutfile, "Boundary WSE", "Unassigned", ncells, 0, run_start_day());
       for (int j = 1; j <= order + 1; ++j) echo_step(wseoutfile, tnest(j), ncells, wsenest, nullptr, j);
     }
   }
@@ -404,7 +388,7 @@ void nest_vel_eval(const parsim_type& p, int ncells, const array1<int>& /*cells*
       tnestv(j) = p.timesvel(j);
     }
     if (velout) {
-      nest_open_tsd(veloutfile, "Boundary Vel", "Unassigned", 2 * ncells, 0, zefrin_def.jdstart);
+      out_lib::open_tsd(veloutfile, "Boundary Vel", "Unassigned", 2 * ncells, 0, run_start_day());
       for (int j = 1; j <= orderv + 1; ++j) echo_step(veloutfile, tnestv(j), ncells, unest, &vnest, j);
     }
   }

@@ -190,10 +190,8 @@ int bnd_register_parent(bnd_parent_values p, int kind, int order, int ordervel) 
 
 std::string nest_echo_file(const std::string& given, const char* prefix, int idnum) {
   if (given.empty()) return zefrin_def.flowpath + prefix + std::to_string(idnum) + ".tsd";
-  if (file_exists(given)) return given;
-  std::string folder, base, ext;
-  fileparts(given, folder, base, ext);
-  return folder.empty() ? zefrin_def.flowpath + given : given;
+  if (file_exists(given) || given.front() == '/') return given;
+  return zefrin_def.flowpath + given;
 }
 
 // ---- Parent control file -------------------------------------------------------------------------------
@@ -509,6 +507,9 @@ void init_parent(parsim_type& p) {
     p.partype = 1;
     double cardjd = 0.0;
     bool found = false;
+    // Solution files named in the parent block are looked for in the control file's folder too.
+    p.pwsefile = in_control_folder(p.pwsefile);
+    p.pvelfile = in_control_folder(p.pvelfile);
     nest_lib::read_parent_zfcards(p, cardjd, found);
     if (p.partel) {
       p.parkind = 6;

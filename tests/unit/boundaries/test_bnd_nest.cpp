@@ -501,7 +501,8 @@ TEST_F(test_bnd_nest, large_velocities_and_the_turn_into_the_grid_axes) {
   const std::vector<row> rows = {{3.0f, 0.0f, 0.0f, 3.0f, 0.0f, 0},
                                  {3.01f, 0.0f, 0.0f, 3.01f, 0.0f, 2},
                                  {0.0f, -3.01f, 0.0f, 0.0f, -3.01f, 2},
-                                 {1.0f, 0.0f, 330.0f, 0.8660254f, 0.5f, 0}};
+                                 {1.0f, 0.0f, 330.0f, 0.8660254f, 0.5f, 0},
+                                 {1.0f, 0.5f, 360.0f, 1.0f, 0.5f, 0}};
   for (const row& r : rows) {
     p.velangle = r.angle;
     for (int j = 1; j <= 2; ++j) p.upar(1, j) = r.u, p.vpar(1, j) = r.v;
