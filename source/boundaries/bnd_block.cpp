@@ -7,6 +7,7 @@
 
 #include "boundaries/bnd_def.h"
 #include "boundaries/bnd_nest.h"
+#include "boundaries/bnd_tide.h"
 #include "boundaries/boundaries.h"
 #include "input/card_values.h"
 #include "geospatial/geo_def.h"
@@ -24,10 +25,6 @@ namespace {
 
 bool is_card(const std::string& kw, std::initializer_list<std::string_view> names) {
   return std::find(names.begin(), names.end(), std::string_view(kw)) != names.end();
-}
-
-[[noreturn]] void not_available(const std::string& card) {
-  diag_lib::diag_print_error(card + ": this boundary kind is not available in this build");
 }
 
 template <class T>
@@ -142,9 +139,8 @@ void bnd_cards(card_file& ctl, const std::string& card, bool& found) {
     head(r);
     r.datafile = r.bidfile;
     r.datapath = r.bidpath;
-  } else if (is_card(card, {"TIDAL_CELLSTRING", "HARMONIC_CELLSTRING", "TIDAL_CONSTITUENTS_BEGIN", "HARMONIC_BEGIN",
-                            "HARMONICS_BEGIN", "HARMONIC_COMPONENTS_BEGIN", "TIDAL_CORRECTIONS"})) {
-    not_available(card);
+  } else if (bnd_tide_cards(ctl, card)) {
+    // An old-style tidal card.
   } else if (is_card(card, {"TIDAL_CONSTITUENTS_END", "END", "HARMONIC_END", "HARMONICS_END",
                             "HARMONIC_COMPONENTS_END"})) {
     // Claimed without action.
@@ -320,10 +316,18 @@ void wse_block(card_file& f, bnd_block_values& w) {
       w.dwsedy = std::cos(th) * gy - std::sin(th) * gx;
     } else if (kw == "WSE_CONSTITUENTS") {
       const std::string m = read_word(f, kw, 40);
-      if (is_card(m, {"TIDAL_CONSTITUENTS", "TIDAL", "HARMONIC_CONSTITUENTS", "HARMONIC", "TIDAL_DATABASE"}))
-        not_available(kw + " " + m);
-      diag_lib::diag_print_error("Invalid value for card WSE_CONSTITUENTS", "  Valid options are:",
+      if (is_card(m, {"TIDAL_CONSTITUENTS", "TIDAL"})) {
+        w.kind = 2;
+        w.tidal = true;
+      } else if (is_card(m, {"HARMONIC_CONSTITUENTS", "HARMONIC"})) {
+        w.kind = 2;
+        w.tidal = false;
+      } else if (m == "TIDAL_DATABASE") {
+        w.kind = 9;
+      } else {
+        diag_lib::diag_print_error("Invalid value for card WSE_CONSTITUENTS", "  Valid options are:",
                                  "    TIDAL_CONSTITUENTS", "    HARMONIC_CONSTITUENTS", "    TIDAL_DATABASE");
+      }
     }
   }
   if (!ended && !next_is_end(f, {})) warn_line_limit(f, "Water level block", limit);
@@ -366,9 +370,11 @@ void vel_block(card_file& f, bnd_block_values& w) {
       w.sswidthvel = even_width(read_int(f, kw));
     } else if (is_card(kw, {"VEL_CONSTITUENTS", "CONSTITUENTS", "VELOCITY_CONSTITUENTS"})) {
       const std::string m = read_word(f, kw, 40);
-      if (m == "TIDAL_DATABASE") not_available(kw + " " + m);
-      diag_lib::diag_print_error("Invalid value for card VEL_CONSTITUENTS", "  Only valid options is:",
-                                 "    TIDAL_DATABASE");
+      if (m == "TIDAL_DATABASE")
+        w.kind = 9;
+      else
+        diag_lib::diag_print_error("Invalid value for card VEL_CONSTITUENTS", "  Only valid options is:",
+                                   "    TIDAL_DATABASE");
     }
   }
   if (!ended && !next_is_end(f, {})) warn_line_limit(f, "Velocity block", limit);
@@ -381,7 +387,7 @@ void bnd_block(card_file& f) {
   bnd_block_values w;
   int idnum = -999, strtype = -999;
   std::string bidfile, bidpath;
-  bool fluxread = false, wseread = false, velread = false, parentread = false;
+  bool fluxread = false, wseread = false, velread = false, dbread = false, parentread = false;
   bnd_parent_values parent;
   const int limit = 60;
   bool ended = false;
@@ -407,10 +413,18 @@ void bnd_block(card_file& f) {
     } else if (kw == "VEL_BEGIN") {
       vel_block(f, w);
       velread = true;
-    } else if (is_card(kw, {"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_BEGIN", "HARMONIC_CONSTITUENTS_BEGIN", "HARMONIC_BEGIN",
-                            "TIDAL_STATION_BEGIN", "STATION_BEGIN",
-                            "TIDAL_DATABASE_BEGIN", "DATABASE_BEGIN"})) {
-      not_available(kw);
+    } else if (is_card(kw, {"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_BEGIN"})) {
+      tidal_block(f, w);
+      w.tidal = true;
+    } else if (is_card(kw, {"HARMONIC_CONSTITUENTS_BEGIN", "HARMONIC_BEGIN"})) {
+      harmonic_block(f, w);
+      w.tidal = false;
+    } else if (is_card(kw, {"TIDAL_STATION_BEGIN", "STATION_BEGIN"})) {
+      tsta_block(f, w);
+      w.tidal = true;
+    } else if (is_card(kw, {"TIDAL_DATABASE_BEGIN", "DATABASE_BEGIN"})) {
+      tdb_block(f, w);
+      dbread = true;
     } else if (is_card(kw, {"PARENT_BEGIN", "PARENT_SIMULATION_BEGIN"})) {
       if (w.kind == 0) w.kind = 7;
       if (w.kind != 7 && w.kind != 8)
@@ -435,11 +449,16 @@ void bnd_block(card_file& f) {
     if (!wseread) diag_lib::diag_print_warning("WSE block not specified for nested BC");
     w.kind = velread ? bnd_kind_nestwsevel : bnd_kind_nestwse;
     iparsim = bnd_register_parent(parent, w.kind, w.order, w.ordervel);
-  } else if (w.kind == bnd_kind_nestwse || w.kind == bnd_kind_nestwsevel) {
-    // A nesting card with no parent to take the levels from.
+  }
+
+  if (dbread) {
+    if (!wseread) diag_lib::diag_print_warning("WARNING: WSE block not specified for tidal database BC");
+    w.kind = velread ? 10 : 9;
+  }
+  // A nesting card with no parent to take the levels from.
+  if (!parentread && (w.kind == bnd_kind_nestwse || w.kind == bnd_kind_nestwsevel))
     diag_lib::diag_print_error("Nested boundary without a parent simulation", "  Boundary ID file: " + bidfile,
                                "  Add a PARENT_BEGIN block to the boundary block");
-  }
 
   auto fill_head = [&](auto& r) {
     r.idnum = idnum;
@@ -542,6 +561,21 @@ void bnd_block(card_file& f) {
       r.iparsim = iparsim;
       break;
     }
+    case 2:
+      tidal_alloc();
+      fill_head(b.tidalbnd(b.ntidal));
+      tide_fill_record(w, 2);
+      break;
+    case 9:
+      tidalwse_init();
+      fill_head(b.tdbwsebnd(b.ntdbwse));
+      tide_fill_record(w, 9);
+      break;
+    case 10:
+      tidalwsevel_init();
+      fill_head(b.tdbwsevelbnd(b.ntdbwsevel));
+      tide_fill_record(w, 10);
+      break;
     default:
       break;  // no kind: nothing is appended
   }

@@ -60,6 +60,8 @@ void bnd_eval() {
     r.qcur = ramp * q;
   }
 
+  bnd_eval_tidal();
+
   for (int s = 1; s <= b.nsinglewse; ++s) {
     singlewse_bnd_type& r = b.singlewsebnd(s);
     float level = r.ntimes < 1 ? r.wseconst : series_at(r.ntimes, r.times.data(), r.values.data(), t, r.order, r.inc);
@@ -96,6 +98,7 @@ void bnd_eval() {
   }
 
   bnd_eval_nested();
+  bnd_eval_tdb();
 }
 
 void bndriver_vel() {

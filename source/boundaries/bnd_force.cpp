@@ -83,21 +83,12 @@ void bnd_wse_adjust(int n, const array1<int>& cells, const array1<int>& faces, c
     for (int j = 1; j <= n; ++j) wseadj(j) = wse(j);
     return;
   }
+  // The set-up is accumulated in wseadj outward from the middle cell, each value built on its
+  // neighbour's; the forced levels are added last.
   const int m = n / 2;
-  float dz_m = 0.0f;
-  wseadj(m) = wse(m);
-  // The running set-up is carried in wseadj as an offset first, then the forced levels are added.
-  float dz = dz_m;
-  for (int j = m + 1; j <= n; ++j) {
-    dz += setup_step(cells(j), faces(j), cells(j - 1));
-    wseadj(j) = dz;
-  }
-  dz = dz_m;
-  for (int j = m - 1; j >= 1; --j) {
-    dz += setup_step(cells(j), faces(j), cells(j + 1));
-    wseadj(j) = dz;
-  }
   wseadj(m) = 0.0f;
+  for (int j = m + 1; j <= n; ++j) wseadj(j) = wseadj(j - 1) + setup_step(cells(j), faces(j), cells(j - 1));
+  for (int j = m - 1; j >= 1; --j) wseadj(j) = wseadj(j + 1) + setup_step(cells(j), faces(j), cells(j + 1));
   for (int j = 1; j <= n; ++j) wseadj(j) = wse(j) + wseadj(j);
 }
 

@@ -12,6 +12,7 @@
 #include "boundaries/bnd_def.h"
 #include "boundaries/bnd_lib.h"
 #include "boundaries/bnd_nest.h"
+#include "boundaries/bnd_tide.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "utilities/series_lib.h"
@@ -214,20 +215,16 @@ void copy2bnd(int& counter, int kind, int ncells, const array1<int>& cells, cons
 }
 
 void bnd_init() {
-  bnd_def_t& b = bnd_def;
   drop_taken_over();
-  if (b.tread && !b.tide_read)
-    diag_lib::diag_print_error("Missing tidal constituents for cell string", "Tread= T  Tide_read= F");
-  if (!b.tread && b.tide_read) {
-    b.ntidal = 0;
-    diag_lib::diag_print_warning("Missing cell string for tidal constituents", "  Tidal constituents will be ignored");
-  }
+  bnd_tide_pairing();
   init_flux();
+  init_tidal();
   init_singlewse();
   init_multiwse();
   init_multiwsevel();
   init_xshore();
   bnd_init_nested();
+  init_tdb();
   bnd_init_strings();
   bnd_init_walls();
 }
@@ -422,6 +419,8 @@ std::vector<std::string> summary_lines() {
     out.push_back("      Conveyance Coefficient:   " + ffmt::f(r.conv, 8, 3));
   }
 
+  tide_summary_tidal(out);
+
   for (int s = 1; s <= b.nsinglewse; ++s) {
     const singlewse_bnd_type& r = b.singlewsebnd(s);
     out.push_back("    Single Water Level Boundary: " + ffmt::i(s, 2));
@@ -473,6 +472,8 @@ std::vector<std::string> summary_lines() {
     common_lines(out, b.xshorebnd(s), 6, cells_label);
   }
   bnd_print_nested(out);
+
+  tide_summary_tdb(out);
   return out;
 }
 

@@ -212,6 +212,34 @@ TEST_F(test_bnd_conditions, water_level_faces_in_the_momentum_and_pressure_syste
   EXPECT_EQ(flow_def.acoef(4, i), 0.0f);
 }
 
+// Single water-level strings: without damping, or at an outflow face, they treat a face exactly as the
+// other water-level strings do.
+TEST_F(test_bnd_conditions, single_level_faces_without_damping_are_plain_level_faces) {
+  test_channel(3, 10.0f, 2.0f);
+  flow_def.hk.fill(2.0f);
+  flow_def.visk.fill(0.5f);
+  array1<int> cells, faces;
+  test_row(1, 2, 2, cells, faces);  // the east face of the middle row's first cell
+  const int i = cells(1), g = ghost(i, 2);
+  auto rows = [&](bool single, float veldamp, float flux) {
+    bnd_def.veldamp = veldamp;
+    flow_def.flux(2, i) = flux;
+    flow_def.acoef(2, i) = 1.0f;
+    flow_def.su(i) = flow_def.sv(i) = flow_def.sp(i) = 0.0f;
+    flow_def.u(i) = 0.2f;
+    flow_def.v(i) = 0.1f;
+    if (single)
+      bnd_vel_openwse_test(1, cells, faces);
+    else
+      bnd_vel_openwse(1, cells, faces);
+    return std::vector<float>{flow_def.u(g), flow_def.v(g), flow_def.su(i), flow_def.sv(i), flow_def.sp(i),
+                              flow_def.acoef(2, i)};
+  };
+  for (const float flux : {-3.0f, 0.0f, 3.0f}) EXPECT_EQ(rows(true, 0.0f, flux), rows(false, 0.0f, flux)) << flux;
+  EXPECT_EQ(rows(true, 5.0f, 3.0f), rows(false, 0.0f, 3.0f));
+  bnd_def.veldamp = 0.0f;
+}
+
 // The face fluxes of a flux string follow its ghost velocities on both sides of the face; a dry cell
 // passes nothing.
 TEST_F(test_bnd_conditions, prescribed_faces_take_their_fluxes_from_the_ghost_velocities) {

@@ -1,7 +1,9 @@
 // Open boundaries driving the implicit step, against analytical solutions: a standing tide in a closed
-// channel, a river filling a closed basin, and a river running to a fixed level at uniform flow.
+// channel, a river filling a closed basin, a river running to a fixed level at uniform flow, a river
+// through a mesh between node strings; and cross-shore strings under an alongshore wind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -71,8 +73,8 @@ class test_bnd_flow : public test_flow_imp {
   }
 
   // The standing-tide channel: 100 x 3 cells of 500 m, 10 m deep, an M2 level of 0.1 m at x = 0 from an
-  // xy series of 15-minute points, ramped over the first day.
-  void test_tide_channel(double hours) {
+  // xy series of 15-minute points (or from a harmonic M2 string of phase 0), ramped over the first day.
+  void test_tide_channel(double hours, bool harmonic = false) {
     test_write_cart(100, 3, 500.0, 500.0, [](int, int) { return 10.0; });
     test_bid("mouth.bid", {1, 101, 201});
     const double w = 2.0 * std::numbers::pi / 12.4206012;
@@ -86,8 +88,10 @@ class test_bnd_flow : public test_flow_imp {
     char run[64];
     std::snprintf(run, sizeof run, "DURATION_RUN %.2f hrs\n", hours);
     test_setup(std::string(frictionless) + "HYDRO_TIMESTEP 300.0 sec\n" + run + "DURATION_RAMP 24.0 hrs\n" +
-               "BOUNDARY_BEGIN\n CELLSTRING \"mouth.bid\" 1\n WSE_BEGIN\n  WSE_CURVE \"m2.xys\"\n WSE_END\n"
-               "BOUNDARY_END\n");
+               (harmonic ? "BOUNDARY_BEGIN\n CELLSTRING \"mouth.bid\" 1\n HARMONIC_BEGIN\n  HARMONIC 28.9841042 0.1 0\n"
+                           " HARMONIC_END\nBOUNDARY_END\n"
+                         : "BOUNDARY_BEGIN\n CELLSTRING \"mouth.bid\" 1\n WSE_BEGIN\n  WSE_CURVE \"m2.xys\"\n WSE_END\n"
+                           "BOUNDARY_END\n"));
     test_start_level([](double, double) { return 0.0; });
     bnd_start_values();
   }
@@ -109,8 +113,10 @@ class test_bnd_flow : public test_flow_imp {
 // A standing wave in a channel closed at x = L and forced at x = 0: eta(x) / eta(0) = cos k(L - x) / cos kL
 // with k = w / sqrt(g h) (Lamb, Hydrodynamics, art. 176): 1.236 at 25 km and 1.318 at the wall for M2 in
 // 10 m over 50 km, in phase with the mouth.
-TEST_F(test_bnd_flow, standing_tide_has_the_analytical_amplification_and_phase) {
-  test_tide_channel(96.0);
+class test_bnd_flow_tide : public test_bnd_flow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(test_bnd_flow_tide, standing_tide_has_the_analytical_amplification_and_phase) {
+  test_tide_channel(96.0, GetParam());
   const geo_def_t& g = geo_def;
   const double w = 2.0 * std::numbers::pi / (12.4206012 * 3600.0);
   // Cells of the middle row: the two around x = 25 km and the one at the wall.
@@ -137,13 +143,20 @@ TEST_F(test_bnd_flow, standing_tide_has_the_analytical_amplification_and_phase) 
   EXPECT_NEAR(r25, 1.236, 5e-4);
   EXPECT_NEAR(rw, 1.318, 5e-4);
   // The mouth is the forced level, 0.1 m in phase with the series (phase 0).
-  EXPECT_NEAR(a25 / 0.1 / r25, 1.0, 0.03);
-  EXPECT_NEAR(aw / 0.1 / rw, 1.0, 0.03);
-  EXPECT_NEAR(std::remainder(pw, 2.0 * std::numbers::pi) * 180.0 / std::numbers::pi, 0.0, 3.0);
-  RecordProperty("ratio_25km", std::to_string(a25 / 0.1));
+  // Measured: +0.21 % and +0.18 % (backward Euler in time and 500 m cells), the wall 0.85 degrees behind
+  // the series.
+  EXPECT_NEAR(a25 / 0.1 / r25, 1.0, 0.005);
+  EXPECT_NEAR(aw / 0.1 / rw, 1.0, 0.005);
+  EXPECT_NEAR(std::remainder(pw, 2.0 * std::numbers::pi) * 180.0 / std::numbers::pi, 0.0, 1.5);
+  char b[96];
+  std::snprintf(b, sizeof b, "%.9g %.9g %.9g", a25 / 0.1 / r25, aw / 0.1 / rw, pw * 180.0 / std::numbers::pi);
+  RecordProperty("tide", b);
   RecordProperty("ratio_wall", std::to_string(aw / 0.1));
   RecordProperty("phase_wall_deg", std::to_string(pw * 180.0 / std::numbers::pi));
 }
+// Forced by the series, and by a harmonic M2 string.
+INSTANTIATE_TEST_SUITE_P(forcing, test_bnd_flow_tide, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "harmonic_string" : "series"; });
 
 // A closed basin fed by a river: the boundary faces carry exactly the prescribed flow each step, and the
 // stored volume grows by the inflow (continuity).
@@ -158,8 +171,12 @@ TEST_F(test_bnd_flow, river_fills_a_closed_basin_with_its_volume) {
     vin += q * static_cast<double>(zefrin_def.dtime);
   });
   EXPECT_NEAR(vin, 36000.0, 1e-6);
+  // Measured: 1.2e-7 (the 4-byte faces) and 4e-8.
   EXPECT_LT(worst_face, 1e-6);
-  EXPECT_NEAR((test_volume() - v0) / vin, 1.0, 1e-5);
+  EXPECT_NEAR((test_volume() - v0) / vin, 1.0, 1e-6);
+  char b[96];
+  std::snprintf(b, sizeof b, "%.9g %.9g", worst_face, (test_volume() - v0) / vin - 1.0);
+  RecordProperty("face_volume", b);
 }
 
 // The same river and basin give the same bits on one thread and on four.
@@ -234,9 +251,12 @@ TEST_F(test_bnd_flow, river_to_a_fixed_level_reaches_normal_depth) {
       hsum += static_cast<double>(flow_def.h(i));
       ++n;
     }
-  EXPECT_NEAR(out / 300.0, 1.0, 1e-3);
-  EXPECT_NEAR(hsum / n / hn, 1.0, 0.02);
-  RecordProperty("outflow_ratio", std::to_string(out / 300.0));
+  // Measured: outflow 8e-7 short of the inflow, the depth +0.19 %.
+  EXPECT_NEAR(out / 300.0, 1.0, 1e-5);
+  EXPECT_NEAR(hsum / n / hn, 1.0, 0.005);
+  char b[96];
+  std::snprintf(b, sizeof b, "%.9g %.9g", out / 300.0, hsum / n / hn);
+  RecordProperty("river_level", b);
   RecordProperty("upstream_depth", std::to_string(hsum / n));
 }
 
@@ -290,8 +310,72 @@ TEST_F(test_bnd_flow, node_strings_drive_a_river_through_a_mesh) {
   test_steps(180);
   double out = 0.0;
   for (int j = 1; j <= sea.ncells; ++j) out += static_cast<double>(flow_def.flux(sea.faces(j), sea.cells(j)));
-  EXPECT_NEAR(out / 2.0, 1.0, 1e-3);
-  RecordProperty("mesh_outflow_ratio", std::to_string(out / 2.0));
+  EXPECT_NEAR(out / 2.0, 1.0, 1e-5);  // measured 1.5e-7
+  char b[96];
+  std::snprintf(b, sizeof b, "%.9g", out / 2.0);
+  RecordProperty("mesh", b);
+}
+
+// An alongshore wind over a beach held at level 0 offshore (the south row) whose lateral ends are cross-shore
+// strings: water enters through the upwind string and leaves through the downwind one, and the levels stay
+// at the offshore level (measured within 3.4 mm after 6 hours: no set-up across the shore at latitude 0,
+// only the alongshore tilt of the spin-up). The strings leave out the corner cells of the offshore string.
+TEST_F(test_bnd_flow, cross_shore_strings_let_an_alongshore_current_through_at_the_offshore_level) {
+  // 20 x 10 cells of 100 m; 6 m deep in the south row, 1.5 m in the north row.
+  test_write_cart(20, 10, 100.0, 100.0, [](int, int j) { return 6.0 - 0.5 * (j - 1); });
+  std::vector<int> west, east;
+  for (int j = 1; j < 10; ++j) {
+    west.push_back(1 + 20 * j);
+    east.push_back(20 + 20 * j);
+  }
+  test_bid("west.bid", west);
+  test_bid("east.bid", east);
+  std::vector<int> south;
+  for (int i = 1; i <= 20; ++i) south.push_back(i);
+  test_bid("south.bid", south);
+  test_write(dir / "speed.xys", "XYS 1 1\n0.0 10.0\n");
+  test_write(dir / "dir.xys", "XYS 2 1\n0.0 270.0\n");
+  test_setup("AVERAGE_LATITUDE 0.0\nHYDRO_TIMESTEP 60.0 sec\nDURATION_RUN 6.0 hrs\nDURATION_RAMP 1.0 hrs\n"
+             "WIND_SPEED_CURVE speed.xys\nWIND_DIRECTION_CURVE dir.xys\nANEMOMETER_HEIGHT 10.0 m\n"
+             "CROSS_SHORE_CELLSTRING \"west.bid\" 1\nCROSS_SHORE_CELLSTRING \"east.bid\" 1\n"
+             "BOUNDARY_BEGIN\n CELLSTRING \"south.bid\" 1\n WSE_BEGIN\n  WSE_VALUE 0.0\n WSE_END\nBOUNDARY_END\n");
+  ASSERT_EQ(bnd_def.nxshore, 2);
+  test_start_level([](double, double) { return 0.0; });
+  bnd_start_values();
+  test_steps(360);
+  auto string_flux = [](const xshore_bnd_type& r) {
+    double q = 0.0;
+    for (int j = 1; j <= r.ncells; ++j) q += static_cast<double>(flow_def.flux(r.faces(j), r.cells(j)));
+    return q;
+  };
+  const double qin = string_flux(bnd_def.xshorebnd(1)), qout = string_flux(bnd_def.xshorebnd(2));
+  const geo_def_t& g = geo_def;
+  auto level = [&](int col, int row) {
+    for (int i = 1; i <= g.ncells; ++i)
+      if (std::fabs(g.x(i) - 100.0f * (static_cast<float>(col) - 0.5f)) < 1.0f &&
+          std::fabs(g.y(i) - 100.0f * (static_cast<float>(row) - 0.5f)) < 1.0f)
+        return static_cast<double>(flow_def.p(i)) / 9.81;
+    return -999.0;
+  };
+  auto speed = [&](int col, int row) {
+    for (int i = 1; i <= g.ncells; ++i)
+      if (std::fabs(g.x(i) - 100.0f * (static_cast<float>(col) - 0.5f)) < 1.0f &&
+          std::fabs(g.y(i) - 100.0f * (static_cast<float>(row) - 0.5f)) < 1.0f)
+        return static_cast<double>(flow_def.u(i));
+    return -999.0;
+  };
+  char b[160];
+  std::snprintf(b, sizeof b, "%.6g %.6g | %.6g %.6g %.6g | %.6g %.6g %.6g", qin, qout, level(1, 10) - level(1, 1),
+                level(10, 10) - level(10, 1), level(20, 10) - level(20, 1), level(1, 5), level(10, 5), level(20, 5));
+  RecordProperty("xshore", b);
+  std::snprintf(b, sizeof b, "%.6g %.6g %.6g | %.6g %.6g %.6g", speed(1, 2), speed(10, 2), speed(20, 2), speed(1, 9),
+                speed(10, 9), speed(20, 9));
+  RecordProperty("xshore_u", b);
+  EXPECT_LT(qin, 0.0);
+  EXPECT_GT(qout, 0.0);
+  double worst = 0.0;
+  for (int i = 1; i <= g.ncells; ++i) worst = std::max(worst, std::fabs(static_cast<double>(flow_def.p(i)) / 9.81));
+  EXPECT_LT(worst, 0.005);
 }
 
 }  // namespace zefrin
