@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "boundaries/bnd_def.h"
+#include "boundaries/bnd_nest.h"
 #include "boundaries/bnd_tide.h"
 #include "boundaries/boundaries.h"
 #include "input/card_values.h"
@@ -24,10 +25,6 @@ namespace {
 
 bool is_card(const std::string& kw, std::initializer_list<std::string_view> names) {
   return std::find(names.begin(), names.end(), std::string_view(kw)) != names.end();
-}
-
-[[noreturn]] void not_available(const std::string& card) {
-  diag_lib::diag_print_error(card + ": this boundary kind is not available in this build");
 }
 
 template <class T>
@@ -298,7 +295,8 @@ void wse_block(card_file& f, bnd_block_values& w) {
       w.datafile = read_word(f, kw, 200);
       w.wseout = true;
     } else if (is_card(kw, {"WSE_NEST", "WSE_PARENT", "SIMULATION", "SOLUTION", "WSE_SOLUTION"})) {
-      not_available(kw);
+      w.kind = 7;
+      w.tidal = false;
     } else if (kw == "INTERPOLATION_METHOD") {
       const std::string m = read_word(f, kw, 40);
       w.interpmeth = (m == "CUBIC_SPLINE" || m == "CS") ? 2 : 1;
@@ -364,7 +362,7 @@ void vel_block(card_file& f, bnd_block_values& w) {
       read_dataset(f, w.datafilevel, w.datapathvel);
       w.kind = 5;
     } else if (is_card(kw, {"VEL_NEST", "VEL_PARENT", "SIMULATION", "SOLUTION", "VEL_SOLUTION"})) {
-      not_available(kw);
+      w.kind = 8;
     } else if (is_card(kw, {"VEL_OUTPUT", "OUT", "OUTPUT"})) {
       card_boolean(f, w.velout, ierr);
     } else if (is_card(kw, {"VEL_OUTPUT_FILE", "OUTPUT_FILE"})) {
@@ -400,7 +398,8 @@ void bnd_block(card_file& f) {
   bnd_block_values w;
   int idnum = -999, strtype = -999;
   std::string bidfile, bidpath;
-  bool fluxread = false, wseread = false, velread = false, dbread = false;
+  bool fluxread = false, wseread = false, velread = false, dbread = false, parentread = false;
+  bnd_parent_values parent;
   const int limit = 60;
   bool ended = false;
   for (int n = 0; n < limit && !ended; ++n) {
@@ -438,7 +437,12 @@ void bnd_block(card_file& f) {
       tdb_block(f, w);
       dbread = true;
     } else if (is_card(kw, {"PARENT_BEGIN", "PARENT_SIMULATION_BEGIN"})) {
-      not_available(kw);
+      if (w.kind == 0) w.kind = 7;
+      if (w.kind != 7 && w.kind != 8)
+        diag_lib::diag_print_error("Found conflicing boundary specifications",
+                                   "  Parent block specification conflicts with the boundary type");
+      parent_block(f, parent, w.order);
+      parentread = true;
     } else if (is_card(kw, {"SALINITY_BLOCK", "SALT_BLOCK", "SAL_BLOCK"})) {
       // Nothing to read: the following lines are lines of this block again.
     } else if (kw == "BOUNDARY_END" || kw == "END") {
@@ -451,11 +455,21 @@ void bnd_block(card_file& f) {
   if (fluxread && (wseread || velread))
     diag_lib::diag_print_error("Invalid boundary specification", "  Cannot specify both flux and wse/vel conditions",
                                "  at the same boundary");
+  int iparsim = 0;
+  if (parentread) {
+    if (!wseread) diag_lib::diag_print_warning("WSE block not specified for nested BC");
+    w.kind = velread ? bnd_kind_nestwsevel : bnd_kind_nestwse;
+    iparsim = bnd_register_parent(parent, w.kind, w.order, w.ordervel);
+  }
 
   if (dbread) {
     if (!wseread) diag_lib::diag_print_warning("WARNING: WSE block not specified for tidal database BC");
     w.kind = velread ? 10 : 9;
   }
+  // A nesting card with no parent to take the levels from.
+  if (!parentread && (w.kind == bnd_kind_nestwse || w.kind == bnd_kind_nestwsevel))
+    diag_lib::diag_print_error("Nested boundary without a parent simulation", "  Boundary ID file: " + bidfile,
+                               "  Add a PARENT_BEGIN block to the boundary block");
 
   auto fill_head = [&](auto& r) {
     r.idnum = idnum;
@@ -534,6 +548,31 @@ void bnd_block(card_file& f) {
       r.tswidthvel = w.tswidthvel;
       r.ssitervel = w.ssitervel;
       r.sswidthvel = w.sswidthvel;
+      break;
+    }
+    case 7: {
+      nestwse_init();
+      nestwse_bnd_type& r = b.nestwsebnd(b.nnestwse);
+      fill_head(r);
+      r.wseoffset = w.wseoffset;
+      r.order = w.order;
+      r.wseout = w.wseout;
+      if (w.wseout) r.wseoutfile = nest_echo_file(w.datafile, "Nest_bnd_wse", idnum);
+      r.iparsim = iparsim;
+      break;
+    }
+    case 8: {
+      nestwsevel_init();
+      nestwsevel_bnd_type& r = b.nestwsevelbnd(b.nnestwsevel);
+      fill_head(r);
+      r.wseoffset = w.wseoffset;
+      r.order = w.order;
+      r.ordervel = w.ordervel;
+      r.wseout = w.wseout;
+      r.velout = w.velout;
+      if (w.wseout) r.wseoutfile = nest_echo_file(w.datafile, "Nest_bnd_wse", idnum);
+      if (w.velout) r.veloutfile = nest_echo_file(w.datafilevel, "Nest_bnd_vel", idnum);
+      r.iparsim = iparsim;
       break;
     }
     case 2:

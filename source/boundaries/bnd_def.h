@@ -13,12 +13,15 @@
 // cross-shore arrays) every step. Texts are held trimmed.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "geospatial/projection_type.h"
 #include "utilities/arrays.h"
 
 namespace zefrin {
+
+class card_file;
 
 // Kind numbers.
 inline constexpr int bnd_kind_flux = 1;
@@ -387,6 +390,14 @@ struct parsim_type {
   array1<float> xpar{"parsim.xpar"};
   array1<float> ypar{"parsim.ypar"};
   array1<float> zpar{"parsim.zpar"};
+  // The start as the parent block gave it, in 8 bytes (a 4-byte day count resolves only minutes): an
+  // absolute day count, or hours after this run's start; -999 when not given. The set-up forms toffset.
+  double startjd = -999.0;
+  double startrel = -999.0;
+  float velangle = 0.0f;  // degrees; turns the parent's velocity components into this grid's axes
+  // Open TARVEN output streams (water level, velocity), read step by step through the run.
+  std::shared_ptr<card_file> wsestream;
+  std::shared_ptr<card_file> velstream;
 };
 
 // One open boundary string: its kind (1 flux ... 10 tidal-database water level and velocity), and per

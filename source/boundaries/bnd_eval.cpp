@@ -6,6 +6,7 @@
 
 #include "boundaries/bnd_apply.h"
 #include "boundaries/bnd_def.h"
+#include "boundaries/bnd_nest.h"
 #include "flow/flow_def.h"
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
@@ -96,6 +97,7 @@ void bnd_eval() {
     }
   }
 
+  bnd_eval_nested();
   bnd_eval_tdb();
 }
 

@@ -11,6 +11,7 @@
 
 #include "boundaries/bnd_def.h"
 #include "boundaries/bnd_lib.h"
+#include "boundaries/bnd_nest.h"
 #include "boundaries/bnd_tide.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
@@ -225,6 +226,7 @@ void bnd_init() {
   init_multiwse();
   init_multiwsevel();
   init_xshore();
+  bnd_init_nested();
   init_tdb();
   bnd_init_strings();
   bnd_init_walls();
@@ -472,6 +474,7 @@ std::vector<std::string> summary_lines() {
     out.push_back("    Cross-shore Boundary:       " + ffmt::i(s, 2));
     common_lines(out, b.xshorebnd(s), 6, cells_label);
   }
+  bnd_print_nested(out);
 
   tide_summary_tdb(out);
   return out;

@@ -78,16 +78,6 @@ TEST_F(test_bnd_cards, an_append_keeps_earlier_records_and_their_arrays) {
   EXPECT_EQ(bnd_def.fluxbnd(3).angle, -999.0f);
 }
 
-TEST_F(test_bnd_cards, kinds_not_built_stop_naming_their_card) {
-  for (const std::string& text :
-       {test_block("  PARENT_BEGIN\n"), test_block("  WSE_BEGIN\n    WSE_NEST\n  WSE_END\n"),
-        test_block("  VEL_BEGIN\n    VEL_NEST\n  VEL_END\n")}) {
-    SCOPED_TRACE(text);
-    const std::string msg = test_stop([&] { test_cards(text); });
-    EXPECT_NE(msg.find(": this boundary kind is not available in this build"), std::string::npos) << msg;
-  }
-}
-
 // The kind a block decides from its sub-blocks.
 TEST_F(test_bnd_cards, the_sub_blocks_decide_the_kind) {
   struct row {
