@@ -101,6 +101,8 @@ void current_fields();     // currents of the pass in the local frame, and at ce
 void block_cells();        // "block.dat": blocked cells of the pass get depth 0
 void block_codes();        // and code -1; the wall codes beside them become side-edge codes
 void reflection_lists();   // forward and backward reflecting cells of the pass
+void rstress();            // wave forcing fx_wav, fy_wav from the radiation-stress gradients
+void rads_block();         // its block of the radiation-stress file, in the grid's axes
 
 }  // namespace wave_lib
 }  // namespace zefrin

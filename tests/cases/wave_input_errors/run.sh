@@ -51,7 +51,7 @@ gate() {  # $1: option line or file to create, $2: the expected message
   rm -f "$1" 2>/dev/null
   [ ! -s wavfld ] || fail "gate $1: a wave field was written"
 }
-gate "1 !irs" "Radiation stress output (irs >= 1)"
+gate "2 !irs" "Wave set-up (irs >= 2)"
 gate $'1 !kout\n1 1' "Selected output cells (kout not 0)"
 gate "1 !iorvid" "ORVID output of the wave model (iorvid >= 1)"
 gate simgrid.dat "Results at the points of simgrid.dat"
