@@ -223,23 +223,29 @@ void calc(int i, int ideep) {
   // breaking results, which all frequencies compute alike.
   const int nt = std::min(current_thread_count(), w.nfreq);
   if (nt > 1 && w.nonln != 1 && w.windfile_on <= 0) {
-    std::vector<column_store> extra(static_cast<std::size_t>(nt - 1));
-    for (column_store& st : extra) st.allocate(w.nmax);
+    // Every thread's storage is allocated here, before the threads start: nothing in the region throws.
+    std::vector<column_store>& extra = w.column_extra;
+    if (extra.size() < static_cast<std::size_t>(nt - 1)) extra.resize(static_cast<std::size_t>(nt - 1));
+    for (column_store& st : extra)
+      if (st.act_col.ubound(1) != w.nmax) st.allocate(w.nmax);
+    std::vector<array2<float>> lcopies(static_cast<std::size_t>(nt));
+    std::vector<array1<float>> bsums(static_cast<std::size_t>(nt));
+    for (int t = 0; t < nt; ++t) {
+      lcopies[static_cast<std::size_t>(t)].allocate(rows, wave_limits::mdir);
+      bsums[static_cast<std::size_t>(t)].allocate(rows);
+    }
     ZEFRIN_OMP(omp parallel num_threads(nt))
     {
       int t = 0;
 #ifdef ZEFRIN_OPENMP
       t = omp_get_thread_num();
 #endif
-      column_work cw = t == 0 ? main_work() : extra[static_cast<std::size_t>(t - 1)].work();
-      array2<float> lcopy("calc.lcopy");
-      array1<float> bsum("calc.bsum");
-      lcopy.allocate(rows, wave_limits::mdir);
-      bsum.allocate(rows);
+      const std::size_t ts = static_cast<std::size_t>(t);
+      column_work cw = t == 0 ? main_work() : extra[ts - 1].work();
       ZEFRIN_OMP(omp for schedule(dynamic, 1))
       for (int n = 1; n <= w.nfreq; ++n) {
         cw.store_breaking = n == w.nfreq;
-        column_frequency(cw, i, ideep, n, lcopy, bsum);
+        column_frequency(cw, i, ideep, n, lcopies[ts], bsums[ts]);
       }
     }
   } else {

@@ -108,6 +108,9 @@ void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin)
   if (w.igrav > 0 && (w.igrav >= 2 || s.nc45 >= 2))
     fth = (1.0f / s.dth) * std::tanh(5.0f * s.f * hc * hc) * std::tanh(std::sqrt(hc * g) / (uw + 0.01f));
 
+  const bool still = u == 0.0f && v == 0.0f;
+  float c0 = 0.0f, cg0 = 0.0f, s0 = 0.0f, k0 = 0.0f;
+  if (still) wccg(0.0f, h, u, v, omega, c0, cg0, s0, k0);
   const bool end_cell = j == s.j1 || j == s.j2;
   const bool no_inflow = code >= 6 && code <= 9;
   const float dx2 = s.dx * s.dx;
@@ -135,8 +138,15 @@ void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin)
     // Half-bin kinematics at the two bin faces.
     float cm, cgm, sm, km, cpl, cgp, sp, kp;
     const float thm = th - s.dth / 2.0f, thp = th + s.dth / 2.0f;
-    wccg(thm, h, u, v, omega, cm, cgm, sm, km);
-    wccg(thp, h, u, v, omega, cpl, cgp, sp, kp);
+    if (still) {  // without a current the direction does not enter the dispersion
+      cm = cpl = c0;
+      cgm = cgp = cg0;
+      sm = sp = s0;
+      km = kp = k0;
+    } else {
+      wccg(thm, h, u, v, omega, cm, cgm, sm, km);
+      wccg(thp, h, u, v, omega, cpl, cgp, sp, kp);
+    }
     const float chm = std::cosh(std::min(km * h, 10.0f)), chp = std::cosh(std::min(kp * h, 10.0f));
     const float ssm = (g / 2.0f) * km * km / (sm * chm * chm);
     const float ssp = (g / 2.0f) * kp * kp / (sp * chp * chp);

@@ -81,6 +81,23 @@ void wccg(float theta, float h, float u, float v, float omega, float& c, float& 
   cg = c * (0.5f + kh0 / (kh0 <= 5.0f ? std::sinh(2.0f * kh0) : sinh_10));
 }
 
+// The wave of every bin d1..d2 at one point: without a current the direction does not enter, and one
+// solve serves all bins (with the same bits as a solve per bin).
+template <class Store>
+void wccg_bins(int d1, int d2, float h, float u, float v, float omega, Store store) {
+  const wave_def_t& w = wave_def;
+  float c, cg, sig, k;
+  if (u == 0.0f && v == 0.0f) {
+    wccg(w.theta(d1), h, u, v, omega, c, cg, sig, k);
+    for (int d = d1; d <= d2; ++d) store(d, c, cg, sig, k);
+    return;
+  }
+  for (int d = d1; d <= d2; ++d) {
+    wccg(w.theta(d), h, u, v, omega, c, cg, sig, k);
+    store(d, c, cg, sig, k);
+  }
+}
+
 void sgma(const column_work& cw, int i, int j1, int j2, int n) {
   wave_def_t& w = wave_def;
   const float omega = w.pi2 * w.freq(n);
@@ -88,23 +105,17 @@ void sgma(const column_work& cw, int i, int j1, int j2, int n) {
   // Rows are independent; every row writes its own entries.
   ZEFRIN_OMP(omp parallel for schedule(static) if (j2 - j1 >= 64 && !omp_in_parallel()))
   for (int j = j1; j <= j2; ++j) {
-    float c, cg, sig, k;
     const float h = std::max(0.01f, w.dtot(i, j));
-    const float u = w.ucur_loc(i, j), v = w.vcur_loc(i, j);
-    for (int d = d1; d <= d2; ++d) {
-      wccg(w.theta(d), h, u, v, omega, c, cg, sig, k);
+    wccg_bins(d1, d2, h, w.ucur_loc(i, j), w.vcur_loc(i, j), omega, [&](int d, float, float, float sig, float k) {
       cw.sig_cur(j, d) = sig;
       w.wnum(j, n, d) = k;
-    }
+    });
     if (i == 1) {
       for (int d = d1; d <= d2; ++d) cw.sig_prev(j, d) = cw.sig_cur(j, d);
     } else {
       const float hp = std::max(0.01f, w.dtot(i - 1, j));
-      const float up = w.ucur_loc(i - 1, j), vp = w.vcur_loc(i - 1, j);
-      for (int d = d1; d <= d2; ++d) {
-        wccg(w.theta(d), hp, up, vp, omega, c, cg, sig, k);
-        cw.sig_prev(j, d) = sig;
-      }
+      wccg_bins(d1, d2, hp, w.ucur_loc(i - 1, j), w.vcur_loc(i - 1, j), omega,
+                [&](int d, float, float, float sig, float) { cw.sig_prev(j, d) = sig; });
     }
   }
 }
@@ -118,16 +129,13 @@ void veloc(const column_work& cw, int i, int j1, int j2, float f) {
   ZEFRIN_OMP(omp parallel for schedule(static) if (j2 - j1 >= 64 && !omp_in_parallel()))
   for (int jc = j1; jc <= j2 + 1; ++jc) {
     const int r = jc - j1;
-    float c, cg, sig, k;
     for (int slot = 1; slot <= 2; ++slot) {
       const int ic = i + slot - 1;
       const float h = std::max(0.01f, w.dtot2(ic, jc));
-      const float u = w.ucur_cor(ic, jc), v = w.vcur_cor(ic, jc);
-      for (int d = d1; d <= d2; ++d) {
-        wccg(w.theta(d), h, u, v, omega, c, cg, sig, k);
+      wccg_bins(d1, d2, h, w.ucur_cor(ic, jc), w.vcur_cor(ic, jc), omega, [&](int d, float c, float cg, float, float) {
         cw.cph_cor(r, slot, d) = c;
         cw.cg_cor(r, slot, d) = cg;
-      }
+      });
     }
   }
 

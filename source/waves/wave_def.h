@@ -33,6 +33,7 @@
 #include "input/card_file.h"
 #include "utilities/arrays.h"
 #include "utilities/diag_def.h"
+#include "waves/wave_column_work.h"
 
 namespace zefrin {
 
@@ -172,6 +173,7 @@ struct wave_def_t {
   array2<float> acoef_w{"wave_def.acoef_w"};  // (5, nmax * mdir)
   array2<int> inb_w{"wave_def.inb_w"};
   array1<float> rhs_w{"wave_def.rhs_w"}, xsol_w{"wave_def.xsol_w"};  // (nmax * mdir)
+  std::vector<wave_lib::column_store> column_extra;  // work arrays of further threads, kept between columns
   // Read by the column, set by the march and the driver of a pass: the march distance of the step, the
   // peak period of the pass, the mean and peak directions of the last output column (rad), the
   // current at cell centres and corners (local frame, zero without a current field), the wind field of

@@ -229,7 +229,8 @@ TEST_F(wave_column, solver_edge_cases) {
   test_solver_setup(4, 3, 10.0f);
   wave_def_t& w = wave_def;
   const int n = 12;
-  for (const solver_fn solve : {wave_lib::gsr, wave_lib::adi, wave_lib::gsm}) {
+  const solver_fn all3[] = {wave_lib::gsr, wave_lib::adi, wave_lib::gsm};
+  for (const solver_fn solve : all3) {
     // No energy: zeros.
     test_system(4, 3, 3u, false);
     for (int k = 1; k <= n; ++k) w.rhs_w(k) = 0.0f;
@@ -250,7 +251,8 @@ TEST_F(wave_column, solver_edge_cases) {
   }
   // A row whose diagonal refers to another unknown fails the point solvers with code 1; so does a
   // system that never settles, with code 2; either way the action is left as it was.
-  for (const solver_fn solve : {wave_lib::gsr, wave_lib::gsm}) {
+  const solver_fn point[] = {wave_lib::gsr, wave_lib::gsm};
+  for (const solver_fn solve : point) {
     test_system(4, 3, 3u, false);
     w.inb_w(1, 7) = 6;
     w.act_col.fill(7.0f);
