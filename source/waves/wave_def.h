@@ -119,6 +119,14 @@ struct wave_def_t {
   array1<float> fref_coef{"wave_def.fref_coef"}, bref_coef{"wave_def.bref_coef"};
   bool fric_on = false, mud_on = false;
   int block_on = 0;
+  std::vector<int> feat_i, feat_j, mound_kind;  // feature list (kinds 1 and below), kind of each mound
+  std::vector<float> feat_d, bw_val, runup_elev;
+  array2<float> fref_field{"wave_def.fref_field"}, bref_field{"wave_def.bref_field"};  // (NI, NJ) when read
+  card_file cur_in;  // the current file, open between passes
+  bool cur_open = false;
+  std::vector<int> block_i, block_j;  // cells of "block.dat" in this pass (local frame)
+  std::vector<int> bref_i, bref_j;  // backward reflection cells of the pass (local frame)
+  std::vector<float> bref_ang;
 
   // ---- Spectrum file header
   int nfreq_in = 0, ndir_in = 0;

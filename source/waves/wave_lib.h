@@ -98,5 +98,16 @@ std::string field_row(const array2<float>& a, int jg, int width, int decimals); 
 // Inputs whose handling this build lacks stop the run at set-up, naming them.
 void unbuilt_inputs();
 
+// ---- Structures and per-pass fields
+void struct_read();        // structures file (or "struct.dat"): depths of the cells, lists, run-up cells
+void coef_fields();        // reflection fields read; mud and friction headers checked
+void unbuilt_structures(); // structure kinds the march does not handle yet stop the run
+void current_fields();     // currents of the pass in the local frame, and at cell corners
+void block_cells();        // "block.dat": blocked cells of the pass get depth 0
+void block_codes();        // and code -1; the wall codes beside them become side-edge codes
+void reflection_lists();   // forward and backward reflecting cells of the pass
+void rstress();            // wave forcing fx_wav, fy_wav from the radiation-stress gradients
+void rads_block();         // its block of the radiation-stress file, in the grid's axes
+
 }  // namespace wave_lib
 }  // namespace zefrin

@@ -364,7 +364,8 @@ void cell_codes() {
   }
   for (int j = 2; j <= nj; ++j) c(ni + 1, j) = std::max(0.01f, 0.5f * (d(ni, j - 1) + d(ni, j)));
 
-  // 6. Cell codes.
+  // 6. Cell codes; blocked cells are dry for the codes but not for the corner depths above.
+  block_cells();
   for (int i = 1; i <= ni; ++i) {
     code(i, 1) = 2;
     code(i, nj) = 2;
@@ -390,6 +391,7 @@ void cell_codes() {
     for (int i = 2; i <= ni; ++i)
       if (d(i, j) > 0.0f && d(i - 1, j) <= 0.0f) code(i, j) = 9;
   }
+  block_codes();
 }
 
 }  // namespace zefrin::wave_lib

@@ -588,6 +588,7 @@ void run_pass() {
   }
   initl();
   setin();
+  if (w.irs >= 1) rstress();
   outfile();
 }
 

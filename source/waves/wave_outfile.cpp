@@ -153,6 +153,7 @@ void outfile() {
   alongshore_fill();
   const bool brk_on = w.brk_out != nullptr && w.iorvid == 0;
   if (brk_on && w.ibk >= 2 && w.iview_pass != 1) breaking_block(false);
+  rads_block();
   if (w.iview_pass == 1) return;
   turn_directions();
   if (brk_on && w.ibk == 1) breaking_block(true);

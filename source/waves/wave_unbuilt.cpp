@@ -16,15 +16,11 @@ void unbuilt_inputs() {
   };
   auto present = [](const std::string& name) { return file_exists(rtrim_blanks(name)); };
 
-  if (present(w.strucfile)) stop("The structures file " + rtrim_blanks(w.strucfile), "Remove it from the working folder");
-  if (w.icur >= 1) stop("Current input (icur >= 1)", "Set icur to 0 in the wave options");
   if (w.windfile_on == 1 && !(w.iprp == -2 || w.iprp == 1 || w.iwnd == 1))
     stop("The wind field file " + rtrim_blanks(w.windfile), "Remove it or set iwnd to 1 in the wave options");
-  if (present("block.dat")) stop("The block-cell file block.dat", "Remove it from the working folder");
-  if (w.iark >= 1 || w.iarkr >= 1) stop("Reflection (iark, iarkr >= 1)", "Set iark and iarkr to 0 in the wave options");
-  if (present(w.freffile)) stop("The forward reflection file " + rtrim_blanks(w.freffile), "Remove it");
-  if (present(w.breffile)) stop("The backward reflection file " + rtrim_blanks(w.breffile), "Remove it");
-  if (w.irs >= 1) stop("Radiation stress output (irs >= 1)", "Set irs to 0 in the wave options");
+  if (w.irs >= 2) stop("Wave set-up (irs >= 2)", "Set irs to 0 or 1 in the wave options");
+  if (w.irs >= 1 && w.iroll != 0 && w.ibk >= 2)
+    stop("The surface roller (iroll not 0 with ibk >= 2)", "Set iroll to 0 in the wave options");
   if (w.kout != 0) stop("Selected output cells (kout not 0)", "Set kout to 0 in the wave options");
   if (w.inest != 0) stop("Nest output points", "Give no nest output points in the wave options");
   if (w.ibnd >= 1) stop("Nested spectrum input (ibnd >= 1)", "Set ibnd to 0 in the wave options");
@@ -32,6 +28,19 @@ void unbuilt_inputs() {
   const int iwet = present("swell.wav") ? -3 : present("total.wav") ? -2 : w.iwet;
   if (w.iview >= 1 && (iwet == -1 || iwet == -3))
     stop("Sea and swell of the two-sided view mode (iview >= 1 with iwet -1 or -3)", "Set iwet to 0 or -2");
+}
+
+// Structures whose effect on the march is not built yet: the reading has checked them, the run stops
+// before any result is written.
+void unbuilt_structures() {
+  const wave_def_t& w = wave_def;
+  auto stop = [](const std::string& what, const std::string& hint) {
+    diag_lib::diag_print_error(what + " is not available in this build", "  " + hint);
+  };
+  if (w.iarkr >= 1) stop("Backward reflection (iarkr >= 1)", "Set iarkr to 0 in the wave options");
+  if (!w.runup_i.empty()) stop("Wave run-up cells", "Remove the kind-2 lines of the structures file and set irunup to 0");
+  if (!w.bw_i.empty()) stop("Breakwater cells (kinds 3, 6 and above)", "Remove them from the structures file");
+  if (!w.mound_i.empty()) stop("Bottom-mound breakwater cells (kinds 4, 5)", "Remove them from the structures file");
 }
 
 }  // namespace zefrin::wave_lib

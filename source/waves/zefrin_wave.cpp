@@ -85,12 +85,9 @@ bool setup() {
   selected_files();
   grid_read();
 
-  // Coefficient fields: the friction and mud files are used when they exist; a zero switch clears the
-  // reflection coefficients.
-  w.fric_on = w.ibf != 0 && file_exists(rtrim_blanks(w.fricfile));
-  w.mud_on = file_exists(rtrim_blanks(w.mudfile));
-  if (w.iark == 0) w.ark = 0.0f;
-  if (w.iarkr == 0) w.arkr = 0.0f;
+  struct_read();
+  coef_fields();
+  unbuilt_structures();
 
   option_lists();
   unbuilt_inputs();
@@ -125,8 +122,10 @@ bool prepare_pass() {
   if (!prepare_spectrum()) return true;  // calm: straight to the output
   choose_corner();
   rotate_grid();
+  current_fields();
   fric_mud();
   cell_codes();
+  reflection_lists();
   freq_bins();
   return true;
 }
@@ -195,8 +194,10 @@ bool prepare_second_view(bool first_calm) {
   if (!prepare_spectrum()) return true;
   choose_corner();
   rotate_grid();
+  current_fields();
   fric_mud();
   cell_codes();
+  reflection_lists();
   freq_bins();
   return true;
 }

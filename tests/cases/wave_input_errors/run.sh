@@ -51,11 +51,53 @@ gate() {  # $1: option line or file to create, $2: the expected message
   rm -f "$1" 2>/dev/null
   [ ! -s wavfld ] || fail "gate $1: a wave field was written"
 }
-gate struct.dat "The structures file struct.dat"
-gate "1 !icur" "Current input (icur >= 1)"
-gate block.dat "The block-cell file block.dat"
-gate "1 !iarkr" "Reflection (iark, iarkr >= 1)"
-gate "1 !irs" "Radiation stress output (irs >= 1)"
+gate "2 !irs" "Wave set-up (irs >= 2)"
 gate $'1 !kout\n1 1' "Selected output cells (kout not 0)"
 gate $'1 !iview\n-1 !iwet' "Sea and swell of the two-sided view mode (iview >= 1 with iwet -1 or -3)"
+gate "1 !iarkr" "Backward reflection (iarkr >= 1)"
+structures() {  # $1: the structures file's text; the gates of structure kinds the march lacks
+  setup; printf '%s\n' "$1" > struct.dat; run; rm -f struct.dat
+}
+structures $'1\n1 1 2 3.0'; grep -qxF "ERROR: Wave run-up cells is not available in this build" console.txt || fail "run-up gate"
+structures $'1\n2 1 3 1.0'; grep -qxF "ERROR: Breakwater cells (kinds 3, 6 and above) is not available in this build" console.txt \
+  || fail "breakwater gate"
+
+# Structures, block cells and field files: what cannot be placed or read names the file and line.
+expect() {  # $1: exact console line, $2: what failed
+  grep -qxF "$1" console.txt || fail "$2"
+}
+structures $'2\n1 1 0 -1\n4 1 0 -2'
+expect "ERROR: Cell outside the wave grid: 4 1" "structure at i = NI + 1"
+expect "  File: struct.dat, line 3" "structure at i = NI + 1, file line"
+structures $'2\n1 1 0 -1\n2 x 0'
+expect "ERROR: Could not read structure line: 2 x 0" "unreadable structure line"
+expect "  File: struct.dat, line 3" "unreadable structure line, file line"
+structures $'3\n1 1 0 -1'
+expect "ERROR: The structures file ends before its 3 lines" "structures file cut short"
+setup; { echo 4001; yes "2 1 0 -1" | head -n 4001; } > struct.dat; run; rm -f struct.dat
+expect "ERROR: More than 4000 cells in the feature list of the structures file" "4001 feature cells"
+expect "  File: struct.dat, line 4002" "4001 feature cells, file line"
+setup; { echo 150000; yes "2 1 2 -1" | head -n 150000; } > struct.dat; run; rm -f struct.dat
+expect "ERROR: The input total wave run-up cells is over the limit" "150000 run-up cells"
+expect "  File: struct.dat, line 150001" "150000 run-up cells, file line"
+setup; printf '2\n2 1\n3 3\n' > block.dat; run; rm -f block.dat
+expect "ERROR: Cell outside the wave grid: 3 3" "block cell outside"
+expect "  File: block.dat, line 3" "block cell outside, file line"
+
+setup; printf 'CURR  w.cur\n' >> w.sim; printf '1 !icur\n' >> w.opt; printf '4 2\n1\n0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0\n' > w.cur; run
+expect "ERROR:  current field size does not match depth grid size" "current field size"
+setup; printf 'BREF  w.bref\n' >> w.sim; printf '2 !iarkr\n' >> w.opt; printf '3 2 10.5\n0.3 0.3 0.3\n0.3 0.3 0.3\n' > w.bref; run
+expect "ERROR: Wrong backward reflection field file" "backward reflection file width"
+# Forward reflection cells: 200 columns, 26 pairs of wet rows between dry ones give 52 x 199 walls.
+setup; printf '1 !iark\n' >> w.opt
+/usr/bin/python3 - <<'PY'
+rows = ["w"] + ["d", "w", "w"] * 26 + ["w"]  # j = 1 .. 80
+with open("w.dep", "w") as f:
+    f.write(f"200 {len(rows)} 10\n")
+    for r in reversed(rows):
+        f.write(" ".join(["5"] + ["5" if r == "w" else "-1"] * 199) + "\n")
+PY
+run
+expect "ERROR: Total forward reflection cells >   10000" "10001 forward reflection cells"
+expect "allowed -- Stop run" "10001 forward reflection cells, last line"
 echo "wave_input_errors: ok"

@@ -1,0 +1,274 @@
+// Per-pass inputs of the local frame: the current field (from the flow model or the current file), the
+// block cells of "block.dat" and the lists of reflecting cells the column march uses.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "main/zefrin_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
+#include "waves/wave_column.h"
+#include "waves/wave_def.h"
+#include "waves/wave_lib.h"
+
+namespace zefrin::wave_lib {
+
+namespace {
+
+// Grid vector (u, v) as seen in the local frame of corner imod.
+void turn_vector(int imod, float u, float v, float& ul, float& vl) {
+  switch (imod) {
+    case 1: ul = v; vl = -u; break;
+    case 2: ul = -u; vl = -v; break;
+    case 3: ul = -v; vl = u; break;
+    default: ul = u; vl = v; break;
+  }
+}
+
+// Grid sizes in grid orientation while a pass may have turned NI and NJ.
+void grid_sizes_now(int& nif, int& njf) {
+  const wave_def_t& w = wave_def;
+  nif = w.turned ? w.NJ : w.NI;
+  njf = w.turned ? w.NI : w.NJ;
+}
+
+// The current at cell corners: the mean of the cells that meet there.
+void corner_currents() {
+  wave_def_t& w = wave_def;
+  const int ni = w.NI, nj = w.NJ;
+  for (int j = 1; j <= nj + 1; ++j) {
+    for (int i = 1; i <= ni + 1; ++i) {
+      float su = 0.0f, sv = 0.0f;
+      int n = 0;
+      for (int jc = j - 1; jc <= j; ++jc) {
+        for (int ic = i - 1; ic <= i; ++ic) {
+          if (ic < 1 || jc < 1 || ic > ni || jc > nj) continue;
+          su += w.ucur_loc(ic, jc);
+          sv += w.vcur_loc(ic, jc);
+          ++n;
+        }
+      }
+      w.ucur_cor(i, j) = n > 0 ? su / static_cast<float>(n) : 0.0f;
+      w.vcur_cor(i, j) = n > 0 ? sv / static_cast<float>(n) : 0.0f;
+    }
+  }
+}
+
+// First value of an index line; false when the line holds none that reads.
+bool index_of(const std::string& line, long long& idx) {
+  return list_read_text(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 180)), idx) == io_ok;
+}
+
+void read_current_record() {
+  wave_def_t& w = wave_def;
+  int nif = 0, njf = 0;
+  grid_sizes_now(nif, njf);
+  card_file& f = w.cur_in;
+  const bool opened = !w.cur_open;
+  if (opened) {
+    const std::string n = rtrim_blanks(w.curfile);
+    f = card_file{};
+    if (!f.open(n)) diag_lib::diag_print_error("Could not find file: " + n);
+    w.cur_open = true;
+  }
+  if (opened || w.icur >= 2) {
+    int nx = 0, ny = 0;
+    if (list_read(f, nx, ny) != io_ok) read_stop("current field size", f);
+    if (nx != nif || ny != njf) {
+      diag_lib::diag_print_error(" current field size does not match depth grid size",
+                                 "  File: " + f.name() + ", line " + std::to_string(f.last_line_number()));
+    }
+  }
+  std::string line;
+  long long idx = 0;
+  if (!f.read_line(line) || !index_of(line, idx)) read_stop("current field index", f);
+  con("Current Index =" + ffmt::i(idx, 12));
+  for (int j = njf; j >= 1; --j) {
+    list_reader r(f);
+    for (int i = 1; i <= nif; ++i) {
+      float u = 0.0f, v = 0.0f;
+      r >> u >> v;
+      if (!r.ok() || r.last_null())
+        read_stop("current (" + std::to_string(i) + ", " + std::to_string(j) + ")", f);
+      int il = 0, jl = 0;
+      local_of(w.imod, nif, njf, i, j, il, jl);
+      turn_vector(w.imod, u, v, w.ucur_loc(il, jl), w.vcur_loc(il, jl));
+    }
+  }
+  if (w.igrav >= 1) {
+    for (int j = 1; j <= w.NJ; ++j) {
+      for (int i = 1; i <= w.NI; ++i) {
+        w.ucur_loc(i, j) *= 1.2f;
+        w.vcur_loc(i, j) *= 1.2f;
+      }
+    }
+  }
+  // Look ahead: the next record's index line stays for the next pass; at the end the file starts over.
+  if (f.read_line(line)) {
+    if (!index_of(line, idx) && !(w.icur >= 2 && list_read_text(line, idx, idx) == io_ok)) {
+      diag_lib::diag_print_error("Current Input Index Error",
+                                 "  File: " + f.name() + ", line " + std::to_string(f.last_line_number()));
+    }
+    f.backspace();
+  } else {
+    f = card_file{};
+    w.cur_open = false;
+    w.icur = 3;
+  }
+}
+
+}  // namespace
+
+void current_fields() {
+  wave_def_t& w = wave_def;
+  column_allocate();
+  w.ucur_loc.fill(0.0f);
+  w.vcur_loc.fill(0.0f);
+  int nif = 0, njf = 0;
+  grid_sizes_now(nif, njf);
+  if (zefrin_def.noptset == 3) {
+    if (w.ucur_wav.allocated()) {
+      for (int j = 1; j <= njf; ++j) {
+        for (int i = 1; i <= nif; ++i) {
+          int il = 0, jl = 0;
+          local_of(w.imod, nif, njf, i, j, il, jl);
+          float u = w.ucur_wav(i, j), v = w.vcur_wav(i, j);
+          turn_vector(w.imod, u, v, u, v);
+          w.ucur_loc(il, jl) = u < -900.0f ? 0.0f : u;
+          w.vcur_loc(il, jl) = v < -900.0f ? 0.0f : v;
+        }
+      }
+    }
+  } else if (w.icur >= 1 && w.iview_pass != 2) {
+    read_current_record();
+  }
+  corner_currents();
+}
+
+void block_cells() {
+  wave_def_t& w = wave_def;
+  w.block_on = 0;
+  w.block_i.clear();
+  w.block_j.clear();
+  if (!file_exists("block.dat")) return;
+  w.block_on = 1;
+  con(" *** block.dat FILE FOUND ***");
+  con("     Read block cell file");
+  con(" ");
+  card_file f;
+  if (!f.open("block.dat")) diag_lib::diag_print_error("Could not open file: block.dat");
+  int n = 0;
+  if (list_read(f, n) != io_ok) read_stop("number of block cells", f);
+  for (int k = 1; k <= n; ++k) {
+    int i = 0, j = 0;
+    if (list_read(f, i, j) != io_ok) read_stop("block cell " + std::to_string(k), f);
+    if (i < 1 || i > w.NI || j < 1 || j > w.NJ) {
+      diag_lib::diag_print_error("Cell outside the wave grid: " + std::to_string(i) + " " + std::to_string(j),
+                                 "  File: block.dat, line " + std::to_string(f.last_line_number()));
+    }
+    if (i == 1) continue;  // the offshore column is never blocked
+    w.dtot(i, j) = 0.0f;
+    w.block_i.push_back(i);
+    w.block_j.push_back(j);
+  }
+}
+
+void block_codes() {
+  wave_def_t& w = wave_def;
+  array2<int>& code = w.iactive;
+  for (std::size_t n = 0; n < w.block_i.size(); ++n) {
+    const int i = w.block_i[n], j = w.block_j[n];
+    code(i, j) = -1;
+    if (j + 1 <= w.NJ && code(i, j + 1) == 4) code(i, j + 1) = 2;
+    if (j - 1 >= 1 && code(i, j - 1) == 5) code(i, j - 1) = 2;
+  }
+}
+
+void reflection_lists() {
+  wave_def_t& w = wave_def;
+  const int ni = w.NI, nj = w.NJ;
+  const array2<int>& code = w.iactive;
+  auto wall = [&](int i, int j) { return i >= 1 && i <= ni && j >= 1 && j <= nj && code(i, j) > 3; };
+  auto open = [&](int i, int j) { return i >= 1 && i <= ni && j >= 1 && j <= nj && code(i, j) == 0; };
+  w.fref_i.clear();
+  w.fref_j.clear();
+  w.fref_ang.clear();
+  if (w.iark >= 1) {
+    for (int j = 2; j <= nj; ++j) {
+      for (int i = 2; i <= ni; ++i) {
+        if (code(i, j) != 4 && code(i, j) != 5) continue;
+        if (static_cast<int>(w.fref_i.size()) >= wave_limits::nfref) {
+          con("Total forward reflection cells  =" + ffmt::i(static_cast<long long>(w.fref_i.size()) + 1, 8));
+          diag_lib::diag_print_error("Total forward reflection cells >" + ffmt::i(wave_limits::nfref, 8),
+                                     "Need to increase total reflection cells", "allowed -- Stop run");
+        }
+        // The wall's slope against the march axis, from the reflecting cells around it: a diagonal
+        // neighbour alone makes it 45 degrees (positive when the wall rises along the march), a diagonal
+        // and a straight neighbour 30.
+        float ang = 0.0f;
+        const bool rise = wall(i + 1, j + 1) || wall(i - 1, j - 1);
+        const bool fall = wall(i + 1, j - 1) || wall(i - 1, j + 1);
+        if (rise != fall) {
+          ang = rise ? 45.0f : -45.0f;
+          if (wall(i - 1, j) || wall(i + 1, j)) ang = rise ? 30.0f : -30.0f;
+        }
+        float c = w.ark;
+        if (w.iark >= 2 && w.fref_field.allocated()) {
+          int gi = 0, gj = 0, nif = 0, njf = 0;
+          grid_sizes_now(nif, njf);
+          grid_of(w.imod, nif, njf, i, j, gi, gj);
+          c = w.fref_field(gi, gj);
+          if (c > 1.0f) c = w.ark;
+        }
+        w.fref_i.push_back(i);
+        w.fref_j.push_back(j);
+        w.fref_ang.push_back(ang);
+        w.fref_coef(static_cast<int>(w.fref_i.size())) = c;
+      }
+    }
+    con("Total forward reflection cells  =" + ffmt::i(static_cast<long long>(w.fref_i.size()), 8));
+    con(" ");
+  }
+  w.bref_i.clear();
+  w.bref_j.clear();
+  w.bref_ang.clear();
+  if (w.iarkr >= 1) {
+    for (int j = 1; j <= nj; ++j) {
+      for (int i = 1; i <= ni - 1; ++i) {
+        if (code(i, j) == 0 || code(i + 1, j) != 0) continue;
+        if (static_cast<int>(w.bref_i.size()) >= wave_limits::nbref) {
+          con("Total backward reflection cells =" + ffmt::i(static_cast<long long>(w.bref_i.size()) + 1, 8));
+          diag_lib::diag_print_error("Total backward reflection cells >" + ffmt::i(wave_limits::nbref, 8),
+                                     "Need to increase total reflection cells", "allowed -- Stop run");
+        }
+        float ang = 0.0f;
+        if (j == 1) {
+          ang = open(i - 1, j + 1) ? -45.0f : -30.0f;
+        } else if (j == nj) {
+          ang = open(i - 1, j - 1) ? 45.0f : 30.0f;
+        } else if (open(i, j + 1) != open(i, j - 1)) {
+          ang = open(i, j + 1) ? -30.0f : 30.0f;
+        } else if (open(i - 1, j + 1) != open(i - 1, j - 1)) {
+          ang = open(i - 1, j + 1) ? -45.0f : 45.0f;
+        }
+        float c = w.arkr;
+        if (w.iarkr >= 2 && w.bref_field.allocated()) {
+          int gi = 0, gj = 0, nif = 0, njf = 0;
+          grid_sizes_now(nif, njf);
+          grid_of(w.imod, nif, njf, i, j, gi, gj);
+          c = w.bref_field(gi, gj);
+          if (c > 1.0f) c = w.arkr;
+        }
+        w.bref_i.push_back(i);
+        w.bref_j.push_back(j);
+        w.bref_ang.push_back(ang);
+        w.bref_coef(static_cast<int>(w.bref_i.size())) = c;
+      }
+    }
+    con("Total backward reflection cells =" + ffmt::i(static_cast<long long>(w.bref_i.size()), 8));
+    con(" ");
+  }
+}
+
+}  // namespace zefrin::wave_lib

@@ -1,0 +1,133 @@
+// RSTRESS: the wave forcing fx_wav, fy_wav (per unit density) from the radiation-stress gradients of a
+// pass, capped next to dry land; in the two-sided view mode the first view's forcing is turned into the
+// frame of the second and the two are added. The radiation-stress block of the output file follows.
+#include <cmath>
+#include <string>
+
+#include "utilities/diag_lib.h"
+#include "waves/wave_def.h"
+#include "waves/wave_lib.h"
+
+namespace zefrin::wave_lib {
+
+namespace {
+
+// Derivative of S along one axis at index k of n cells of widths w: one-sided second order at the ends,
+// centred inside, over the distance between the neighbours' centres.
+template <class S, class W>
+float derivative(const S& s, const W& w, int k, int n) {
+  if (n < 2) return 0.0f;
+  if (n == 2) return (s(2) - s(1)) / (0.5f * (w(1) + w(2)));
+  if (k == 1) return (-3.0f * s(1) + 4.0f * s(2) - s(3)) / (w(1) + w(2));
+  if (k == n) return (3.0f * s(n) - 4.0f * s(n - 1) + s(n - 2)) / (w(n) + w(n - 1));
+  return (s(k + 1) - s(k - 1)) / (w(k) + 0.5f * (w(k - 1) + w(k + 1)));
+}
+
+}  // namespace
+
+void rstress() {
+  wave_def_t& w = wave_def;
+  const int nx = w.imax, ny = w.jmax;
+  if (nx < 1 || ny < 1) return;
+  const array2<float>& d = w.dtot;
+  // The first view's forcing, kept for the sum of the second.
+  array2<float> fx_old{"rstress.fx_old"}, fy_old{"rstress.fy_old"};
+  if (w.iview_pass == 2) {
+    fx_old.allocate(nx, ny);
+    fy_old.allocate(nx, ny);
+    for (int j = 1; j <= ny; ++j)
+      for (int i = 1; i <= nx; ++i) {
+        fx_old(i, j) = w.fx_wav(i, j);
+        fy_old(i, j) = w.fy_wav(i, j);
+      }
+  }
+  auto dxl = [&](int i) { return w.dx_loc(i); };
+  auto dyl = [&](int j) { return w.dy_loc(j); };
+
+#pragma omp parallel for schedule(static)
+  for (int j = 1; j <= ny; ++j) {
+    for (int i = 1; i <= nx; ++i) {
+      // Each cell writes only its own forcing and reads only the stresses: no cell depends on another's.
+      if (d(i, j) < 0.01f) {
+        w.fx_wav(i, j) = 0.0f;
+        w.fy_wav(i, j) = 0.0f;
+        continue;
+      }
+      const float dsxxdx = derivative([&](int k) { return w.sxx(k, j); }, dxl, i, nx);
+      const float dsxydx = derivative([&](int k) { return w.sxy(k, j); }, dxl, i, nx);
+      const float dsxydy = derivative([&](int k) { return w.sxy(i, k); }, dyl, j, ny);
+      const float dsyydy = derivative([&](int k) { return w.syy(i, k); }, dyl, j, ny);
+      float fx = -(dsxxdx + dsxydy), fy = -(dsxydx + dsyydy);
+      // Beside dry land the gradient is one of the wet stresses against zero: cap it by the cell's
+      // diagonal, shared among the dry neighbours (sides first, corners when no side is dry).
+      auto dry = [&](int ii, int jj) {
+        ii = ii < 1 ? 1 : (ii > nx ? nx : ii);
+        jj = jj < 1 ? 1 : (jj > ny ? ny : jj);
+        return d(ii, jj) <= 0.0f ? 1 : 0;
+      };
+      int n = dry(i + 1, j) + dry(i - 1, j) + dry(i, j + 1) + dry(i, j - 1);
+      if (n == 0) n = dry(i + 1, j + 1) + dry(i - 1, j + 1) + dry(i + 1, j - 1) + dry(i - 1, j - 1);
+      if (n >= 1) {
+        const float lam = 0.0005f * std::sqrt(w.dx_loc(i) * w.dx_loc(i) + w.dy_loc(j) * w.dy_loc(j)) /
+                          static_cast<float>(n) / std::sqrt(fx * fx + fy * fy + 1.0e-10f);
+        if (lam < 1.0f) {
+          fx *= lam;
+          fy *= lam;
+        }
+      }
+      w.fx_wav(i, j) = fx;
+      w.fy_wav(i, j) = fy;
+    }
+  }
+
+  if (w.iview_pass == 1) {
+    // The second view runs from the opposite corner: half a turn of the field and of its vectors.
+    array2<float> fx{"rstress.fx"}, fy{"rstress.fy"};
+    fx.allocate(nx, ny);
+    fy.allocate(nx, ny);
+    for (int j = 1; j <= ny; ++j)
+      for (int i = 1; i <= nx; ++i) {
+        fx(i, j) = w.fx_wav(i, j);
+        fy(i, j) = w.fy_wav(i, j);
+      }
+    for (int j = 1; j <= ny; ++j)
+      for (int i = 1; i <= nx; ++i) {
+        w.fx_wav(i, j) = -fx(nx + 1 - i, ny + 1 - j);
+        w.fy_wav(i, j) = -fy(nx + 1 - i, ny + 1 - j);
+      }
+  } else if (w.iview_pass == 2) {
+    for (int j = 1; j <= ny; ++j)
+      for (int i = 1; i <= nx; ++i) {
+        w.fx_wav(i, j) += fx_old(i, j);
+        w.fy_wav(i, j) += fy_old(i, j);
+      }
+  }
+}
+
+void rads_block() {
+  const wave_def_t& w = wave_def;
+  if (!w.rads_out || w.iorvid != 0 || w.kout < 0 || w.irs <= 0 || w.iview_pass == 1) return;
+  const int nig = w.turned ? w.NJ : w.NI, njg = w.turned ? w.NI : w.NJ;
+  std::string s = stamp_record(false) + '\n';
+  for (int jg = njg; jg >= 1; --jg) {
+    for (int ig = 1; ig <= nig; ++ig) {
+      int il = 0, jl = 0;
+      local_of(w.imod, nig, njg, ig, jg, il, jl);
+      const float fx = w.fx_wav(il, jl), fy = w.fy_wav(il, jl);
+      float sx = fx, sy = fy;  // forcing in the grid's axes
+      switch (w.imod) {
+        case 1: sx = -fy; sy = fx; break;
+        case 2: sx = -fx; sy = -fy; break;
+        case 3: sx = fy; sy = -fx; break;
+        default: break;
+      }
+      s += ' ' + ff(sx) + ' ' + ff(sy);
+    }
+    s += '\n';
+  }
+  if (std::fwrite(s.data(), 1, s.size(), w.rads_out.get()) != s.size())
+    diag_lib::diag_print_error("Could not write wave output file");
+  std::fflush(w.rads_out.get());
+}
+
+}  // namespace zefrin::wave_lib
