@@ -648,6 +648,18 @@ TEST_F(solvers, solver_block_reads_its_cards) {
   EXPECT_EQ(st.nitsolv0, 12);
   auto g = card_file::from_text("block", "MATRIX_SOLVER ADI\n");
   EXPECT_THROW(solv_block(g, st), run_stopped);
+  // A value that does not read stops naming the card and its line; the next line is never taken.
+  for (const char* text : {"RELAXATION fast\n", "ITERATIONS\n12\n", "SOR 1.2\nMATRIX_SOLVER\n"}) {
+    SCOPED_TRACE(text);
+    auto h = card_file::from_text("block", text);
+    test_take_log();
+    EXPECT_THROW(solv_block(h, st), run_stopped);
+    const std::string log = test_take_log();
+    const int n = h.last_line_number();
+    EXPECT_NE(log.find("ERROR: Could not read ZEFRIN-Flow Control file card:"), std::string::npos) << log;
+    EXPECT_NE(log.find("  Line " + std::to_string(n) + ": " + h.line(n) + "\n  File: block\n"), std::string::npos)
+        << log;
+  }
 }
 
 }  // namespace
