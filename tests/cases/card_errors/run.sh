@@ -51,6 +51,12 @@ check kind "ERROR: Unit conversion error: \"To\" and \"from\" units do not match
   Card: HYDRO_TIMESTEP
   Line 2: HYDRO_TIMESTEP 600 m
   File: kind.zfcards" 'HYDRO_TIMESTEP 600 m' 'DURATION_RUN 1 hrs'
+check timelist "ERROR: Unit conversion error: \"To\" and \"from\" units do not match
+   \"To\" Units: hrs
+   \"From\" Units: m
+  Card: TIME_LIST_1
+  Line 4: TIME_LIST_1 1 0.0 1.0 0.5 m
+  File: timelist.zfcards" 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs' 'TIME_LIST_1 1 0.0 1.0 0.5 m'
 check explicit "ERROR: The explicit solution scheme is not available in this build
   Use SOLUTION_SCHEME IMPLICIT" 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs'
 check semi "ERROR: The semi-implicit solution scheme is not available in this build

@@ -22,6 +22,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
+#include "test_threads.h"
 
 using namespace zefrin;
 
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(solvers, sor_sweeps_converge_once_the_pressure_norm_is_small) {
   // GAUSS-SEIDEL-SOR takes SSOR for the pressure correction below a norm of 0.001; with the default
   // constant 1.8 and four thread blocks the sweeps must still converge.
-  set_thread_count(4);
+  test_force_threads(4);
   test_make_cartesian_grid(32, 24);
   array1<float> phi("phi");
   test_poisson_system(phi, 0.1f);
@@ -304,7 +305,7 @@ TEST_F(solvers, krylov_results_are_identical_with_one_and_four_threads) {
   for (int type : {3, 4}) {
     std::vector<float> sol[2];
     for (int pass = 0; pass < 2; ++pass) {
-      set_thread_count(pass == 0 ? 1 : 4);
+      test_force_threads(pass == 0 ? 1 : 4);
       reset_all_blocks();
       for (int e = 1; e <= 5; ++e) solv_def.relax(e) = 1.0f;
       test_make_cartesian_grid(64, 40);
@@ -323,7 +324,7 @@ TEST_F(solvers, krylov_results_are_identical_with_one_and_four_threads) {
 }
 
 TEST_F(solvers, gauss_seidel_sweeps_are_repeatable_with_a_given_thread_count) {
-  set_thread_count(4);
+  test_force_threads(4);
   test_make_cartesian_grid(40, 30);
   array1<float> phi("phi");
   test_advection_system(phi, 0.6f, -0.3f, 0.05f, 0.01f);
@@ -391,7 +392,7 @@ TEST_F(solvers, gauss_seidel_family_sweep_counts_and_equivalences) {
 }
 
 TEST_F(solvers, grouped_sweeps_handle_a_remainder_and_fewer_than_five_cells) {
-  set_thread_count(4);
+  test_force_threads(4);
   for (int nx : {4, 13}) {  // 4 and 13 cells: no group at all, and a remainder of 3
     test_make_cartesian_grid(nx, 1);
     array1<float> phi0("phi0");
