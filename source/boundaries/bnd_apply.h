@@ -1,6 +1,9 @@
 // Boundary conditions applied in the implicit flow step: the forcing of the driven strings at the current
-// time, and the river flows shared among their faces.
+// time, the river flows shared among their faces, the momentum and pressure-correction conditions of every
+// open string, the along-boundary forcing and set-up, and the cross-shore strings.
 #pragma once
+
+#include "utilities/arrays.h"
 
 namespace zefrin {
 
@@ -15,9 +18,72 @@ void bnd_eval();
 // the faces cannot deliver the flow (all dry, or a direction out of the domain).
 void bndriver_vel();
 
-// The momentum and pressure-correction conditions of open strings are not part of the flow step yet: a run
-// with open strings would treat their faces as neither walls nor forced boundaries. Stops such a run before
-// its first step.
-void bnd_check_applied();
+// ---- Momentum conditions of one string (cells(j) with open face faces(j), j = 1..n) ----------------------
+// Each moves the open face's coefficient out of acoef (implicit source sp) and, where a ghost velocity is
+// imposed, puts it into su / sv; the ghost-cell velocities are set for the rest of the iteration.
+
+// Flux strings: the ghost velocities bndriver_vel set.
+void bnd_vel_flux(int n, const array1<int>& cells, const array1<int>& faces);
+// Water-level strings: a ghost velocity normal to the face with the speed of the face flux.
+void bnd_vel_openwse(int n, const array1<int>& cells, const array1<int>& faces);
+// Single water-level strings: as bnd_vel_openwse; with velocity damping on a Cartesian or telescoping grid,
+// inflow faces get the velocity of the local friction-damping balance instead; a mesh always uses the
+// normal velocity.
+void bnd_vel_openwse_test(int n, const array1<int>& cells, const array1<int>& faces);
+// Water-level-and-velocity strings: inflow faces get (ubnd, vbnd); outflow faces are released with the
+// ghost velocity extrapolated by depth ratio.
+void bnd_vel_openwsevel(int n, const array1<int>& cells, const array1<int>& faces, const array1<float>& ubnd,
+                        const array1<float>& vbnd);
+
+// Pressure-correction condition of a water-level string: the ghost's corrected pressure brought to
+// grav * wse(j), the face coefficient moved into the sources.
+void bnd_pp(int n, const array1<int>& cells, const array1<int>& faces, const array1<float>& wse);
+
+// ---- Along-boundary forcing and set-up --------------------------------------------------------------------
+
+// x and y forcing of cell i (m^2/s^2): waves (when on the flow grid), streaming stress, quasi-3D dispersion,
+// wave mass-flux friction, wind stress and the atmospheric pressure gradient. Read only; any thread.
+float forcex(int i);
+float forcey(int i);
+
+// wseadj = wse plus the set-up that balances the forcing along the string, integrated outward from the
+// middle cell n/2 (which keeps its level); a one-cell string keeps its forced level.
+void bnd_wse_adjust(int n, const array1<int>& cells, const array1<int>& faces, const array1<float>& wse,
+                    array1<float>& wseadj);
+
+// Set-up eta(i) - eta(j) between two cells along x (along y); not called by the flow step.
+float wsesetupx(int i, int j);
+float wsesetupy(int i, int j);
+
+// ---- Cross-shore strings ------------------------------------------------------------------------------------
+
+// Normal velocities uxs / vxs of every cross-shore string from the 1-D balance of bed friction, lateral
+// mixing along the string and the forcing: damped Gauss-Seidel sweeps, max(5, 30 - iter^2) of them.
+void xshore_uv();
+// Levels wsexs of every cross-shore string: the first cell's current level, then the forcing set-up
+// integrated along the string in the direction of its middle cell's open face.
+void xshore_wse();
+// Pressure-correction condition of cross-shore faces: the level imposed on outflow faces, every face's
+// coefficient removed.
+void xshore_pp();
+
+// ---- Face fluxes and ghost helpers ---------------------------------------------------------------------------
+
+// The face fluxes (both sides) of one string from its ghost velocities; 0 behind a dry cell.
+void fluxbnd(int n, const array1<int>& cells, const array1<int>& faces);
+// Ghost pressure and depth from the boundary cell's level (not called by the flow step).
+void bndpresdepxtrap(int n, const array1<int>& cells, const array1<int>& faces);
+// Ghost velocities by depth ratio (not called by the flow step).
+void bndvelxtrap(int n, const array1<int>& cells, const array1<int>& faces);
+
+// ---- Alternative treatments (not called by the flow step) -------------------------------------------------
+
+// The water level of every water-level string imposed on the pressure itself (flux faces uncoupled).
+void bound_p();
+void bnd_p(int n, const array1<int>& cells, const array1<int>& faces, const array1<float>& wse);
+// The ghost state of every open string set from its level (flux ghosts from the interior depth); the
+// linear system is left alone.
+void bound_wse();
+void bnd_wse(int n, const array1<int>& cells, const array1<int>& faces, const array1<float>& wse);
 
 }  // namespace zefrin

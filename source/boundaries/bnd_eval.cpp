@@ -37,12 +37,6 @@ std::string free_format(float x) {
 
 }  // namespace
 
-void bnd_check_applied() {
-  if (bnd_def.nbndstr > 0)
-    diag_lib::diag_print_error("Open boundary strings are read, but this build does not apply them to the flow",
-                               "  Remove the boundary cards to run the domain closed");
-}
-
 void bnd_eval() {
   bnd_def_t& b = bnd_def;
   const float t = zefrin_def.timehrs;

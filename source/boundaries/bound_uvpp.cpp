@@ -1,19 +1,408 @@
-// Boundary treatment of the momentum and pressure-correction systems of an outer iteration: walls and
-// dry cells. The open-boundary kinds, cross-shore strings and structures add their faces here with those
-// components.
+// Boundary treatment of the momentum and pressure-correction systems of an outer iteration: the open
+// strings of every kind, cross-shore strings, walls and dry cells. Structures add their faces here with
+// that component.
+//
+// Each system is completed kind by kind through one switch per system (uv_strings, pp_strings), so a kind
+// that gains its forcing only needs its case there.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "boundaries/bnd_apply.h"
+#include "boundaries/bnd_def.h"
 #include "boundaries/boundaries.h"
+#include "derivatives/der_def.h"
+#include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
 #include "friction/fric_def.h"
 #include "friction/fric_lib.h"
+#include "friction/friction.h"
 #include "geospatial/geo_def.h"
+#include "schemes/comp_lib.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 
+namespace {
+
+// Ghost value of a cell quantity carrying its unit discharge across the face; 0 behind a dry cell. The
+// ghost depth is floored at the minimum depth, so a ghost that has just dried cannot blow the value up.
+float depth_ratio(float phi, int i, int nb) {
+  const flow_def_t& f = flow_def;
+  return static_cast<float>(f.iwet(i)) * phi * f.h(i) / std::max(f.h(nb), f.hmin);
+}
+
+// Face coefficient of an open face, computed afresh (the assembled one may already be moved).
+float open_coef(int k, int i) {
+  const flow_def_t& f = flow_def;
+  return comp_lib::upwindcoef(f.visk(k, i) * f.hk(k, i) * geo_def.dsxy(k, i), f.flux(k, i));
+}
+
+// Normal velocity of the face flux, outward positive; the face depth is floored at the minimum depth.
+float face_velocity(int k, int i) {
+  const flow_def_t& f = flow_def;
+  return f.flux(k, i) / (geo_def.ds(k, i) * std::max(f.hk(k, i), f.hmin));
+}
+
+// Fixes both components at the ghost value along the outward normal of an oblique face.
+void fix_normal(int k, int i, int nb, float a, float un) {
+  flow_def_t& f = flow_def;
+  f.u(nb) = geo_def.fnx(k, i) * un;
+  f.v(nb) = geo_def.fny(k, i) * un;
+  f.su(i) += a * f.u(nb);
+  f.sv(i) += a * f.v(nb);
+}
+
+// Velocity balance at an open face of a single water-level string with damping: bed friction plus damping
+// against the forcing, water-level slope, Coriolis and viscous terms, relative to the wave mass flux.
+float damped_u(int i) {
+  const flow_def_t& f = flow_def;
+  float uyy = 0.0f;
+  der_lib::dy2d(der_def.gopwet, i, f.duy, uyy);
+  const float den = std::max(fric_def.cfrict(i) * f.uv(i) + bnd_def.veldamp, 1e-6f);
+  return (forcex(i) + f.h(i) * (f.fcor(i) * f.v(i) - f.dpx(i) - f.vis(i) * uyy)) / den + f.us(i);
+}
+float damped_v(int i) {
+  const flow_def_t& f = flow_def;
+  float vxx = 0.0f;
+  der_lib::dx2d(der_def.gopwet, i, f.dvx, vxx);
+  const float den = std::max(fric_def.cfrict(i) * f.uv(i) + bnd_def.veldamp, 1e-6f);
+  return (forcey(i) + f.h(i) * (-f.dpy(i) - f.fcor(i) * f.u(i) - f.vis(i) * vxx)) / den + f.vs(i);
+}
+
+// Momentum condition of the open strings of one kind, strings in record order.
+void uv_strings(int kind) {
+  bnd_def_t& b = bnd_def;
+  switch (kind) {
+    case bnd_kind_flux:
+      for (int s = 1; s <= b.nflux; ++s) bnd_vel_flux(b.fluxbnd(s).ncells, b.fluxbnd(s).cells, b.fluxbnd(s).faces);
+      break;
+    case bnd_kind_tidal:
+      for (int s = 1; s <= b.ntidal; ++s)
+        bnd_vel_openwse(b.tidalbnd(s).ncells, b.tidalbnd(s).cells, b.tidalbnd(s).faces);
+      break;
+    case bnd_kind_singlewse:
+      for (int s = 1; s <= b.nsinglewse; ++s)
+        bnd_vel_openwse_test(b.singlewsebnd(s).ncells, b.singlewsebnd(s).cells, b.singlewsebnd(s).faces);
+      break;
+    case bnd_kind_multiwse:
+      for (int s = 1; s <= b.nmultiwse; ++s)
+        bnd_vel_openwse(b.multiwsebnd(s).ncells, b.multiwsebnd(s).cells, b.multiwsebnd(s).faces);
+      break;
+    case bnd_kind_multiwsevel:
+      for (int s = 1; s <= b.nmultiwsevel; ++s) {
+        const multiwsevel_bnd_type& r = b.multiwsevelbnd(s);
+        bnd_vel_openwsevel(r.ncells, r.cells, r.faces, r.ubnd, r.vbnd);
+      }
+      break;
+    case bnd_kind_xshore:
+      // Cross-shore faces need spu and spv: they come after the per-cell loop (bound_uv).
+      break;
+    case bnd_kind_nestwse:
+      for (int s = 1; s <= b.nnestwse; ++s)
+        bnd_vel_openwse(b.nestwsebnd(s).ncells, b.nestwsebnd(s).cells, b.nestwsebnd(s).faces);
+      break;
+    case bnd_kind_nestwsevel:
+      for (int s = 1; s <= b.nnestwsevel; ++s) {
+        const nestwsevel_bnd_type& r = b.nestwsevelbnd(s);
+        bnd_vel_openwsevel(r.ncells, r.cells, r.faces, r.ubnd, r.vbnd);
+      }
+      break;
+    case bnd_kind_tdbwse:
+      for (int s = 1; s <= b.ntdbwse; ++s)
+        bnd_vel_openwse(b.tdbwsebnd(s).ncells, b.tdbwsebnd(s).cells, b.tdbwsebnd(s).faces);
+      break;
+    case bnd_kind_tdbwsevel:
+      for (int s = 1; s <= b.ntdbwsevel; ++s) {
+        const tdbwsevel_bnd_type& r = b.tdbwsevelbnd(s);
+        bnd_vel_openwsevel(r.ncells, r.cells, r.faces, r.ubnd, r.vbnd);
+      }
+      break;
+    default: break;
+  }
+}
+
+// The level a string with a set-up switch imposes: the forced level plus the along-boundary set-up when
+// the switch is on.
+template <class R>
+const array1<float>& level_with_setup(R& r) {
+  if (!r.wseadjust) return r.wsebnd;
+  if (r.wseadj.size() != r.ncells) r.wseadj.allocate(r.ncells);
+  bnd_wse_adjust(r.ncells, r.cells, r.faces, r.wsebnd, r.wseadj);
+  return r.wseadj;
+}
+
+// Pressure-correction condition of the open strings of one kind, strings in record order.
+void pp_strings(int kind) {
+  bnd_def_t& b = bnd_def;
+  flow_def_t& f = flow_def;
+  switch (kind) {
+    case bnd_kind_flux:
+      // No coupling across a flux face: its discharge reaches the cell through the face flux.
+      for (int s = 1; s <= b.nflux; ++s) {
+        const flux_bnd_type& r = b.fluxbnd(s);
+        for (int j = 1; j <= r.ncells; ++j) f.acoef(r.faces(j), r.cells(j)) = 0.0f;
+      }
+      break;
+    case bnd_kind_tidal:
+      for (int s = 1; s <= b.ntidal; ++s) {
+        tidal_bnd_type& r = b.tidalbnd(s);
+        bnd_pp(r.ncells, r.cells, r.faces, level_with_setup(r));
+      }
+      break;
+    case bnd_kind_singlewse:
+      for (int s = 1; s <= b.nsinglewse; ++s) {
+        singlewse_bnd_type& r = b.singlewsebnd(s);
+        bnd_pp(r.ncells, r.cells, r.faces, level_with_setup(r));
+      }
+      break;
+    case bnd_kind_multiwse:
+      for (int s = 1; s <= b.nmultiwse; ++s) {
+        const multiwse_bnd_type& r = b.multiwsebnd(s);
+        bnd_pp(r.ncells, r.cells, r.faces, r.wsebnd);
+      }
+      break;
+    case bnd_kind_multiwsevel:
+      for (int s = 1; s <= b.nmultiwsevel; ++s) {
+        const multiwsevel_bnd_type& r = b.multiwsevelbnd(s);
+        bnd_pp(r.ncells, r.cells, r.faces, r.wsebnd);
+      }
+      break;
+    case bnd_kind_xshore:
+      xshore_wse();
+      xshore_pp();
+      break;
+    case bnd_kind_nestwse:
+      for (int s = 1; s <= b.nnestwse; ++s) {
+        const nestwse_bnd_type& r = b.nestwsebnd(s);
+        bnd_pp(r.ncells, r.cells, r.faces, r.wsebnd);
+      }
+      break;
+    case bnd_kind_nestwsevel:
+      for (int s = 1; s <= b.nnestwsevel; ++s) {
+        const nestwsevel_bnd_type& r = b.nestwsevelbnd(s);
+        bnd_pp(r.ncells, r.cells, r.faces, r.wsebnd);
+      }
+      break;
+    case bnd_kind_tdbwse:
+      for (int s = 1; s <= b.ntdbwse; ++s) {
+        tdbwse_bnd_type& r = b.tdbwsebnd(s);
+        bnd_pp(r.ncells, r.cells, r.faces, level_with_setup(r));
+      }
+      break;
+    case bnd_kind_tdbwsevel:
+      for (int s = 1; s <= b.ntdbwsevel; ++s) {
+        tdbwsevel_bnd_type& r = b.tdbwsevelbnd(s);
+        bnd_pp(r.ncells, r.cells, r.faces, level_with_setup(r));
+      }
+      break;
+    default: break;
+  }
+}
+
+// Orientation of a cross-shore string from its middle cell's open face: true when that face is east or
+// west (the string carries x velocities and runs along y).
+bool xshore_east_west(const xshore_bnd_type& r) {
+  const int m = std::max(1, r.ncells / 2);
+  const int d = geo_def.facedir(r.faces(m), r.cells(m));
+  return d == 2 || d == 4;
+}
+
+}  // namespace
+
+void bnd_vel_flux(int n, const array1<int>& cells, const array1<int>& faces) {
+  flow_def_t& f = flow_def;
+  for (int j = 1; j <= n; ++j) {
+    const int i = cells(j), k = faces(j), nb = geo_def.cell2cell(k, i);
+    const float a = open_coef(k, i);
+    f.su(i) += a * f.u(nb);
+    f.sv(i) += a * f.v(nb);
+    f.sp(i) -= a;
+    f.acoef(k, i) = 0.0f;
+  }
+}
+
+void bnd_vel_openwse(int n, const array1<int>& cells, const array1<int>& faces) {
+  flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  for (int j = 1; j <= n; ++j) {
+    const int i = cells(j), k = faces(j), nb = g.cell2cell(k, i);
+    const float a = open_coef(k, i);
+    const float un = face_velocity(k, i);
+    if (std::fabs(g.fny(k, i)) > 0.9999f) {
+      f.u(nb) = depth_ratio(f.u(i), i, nb);
+      f.v(nb) = g.fny(k, i) * un;
+      f.sv(i) += a * f.v(nb);
+    } else if (std::fabs(g.fnx(k, i)) > 0.9999f) {
+      f.u(nb) = g.fnx(k, i) * un;
+      f.v(nb) = depth_ratio(f.v(i), i, nb);
+      f.su(i) += a * f.u(nb);
+    } else {
+      fix_normal(k, i, nb, a, un);
+    }
+    f.sp(i) -= a;
+    f.acoef(k, i) = 0.0f;
+  }
+}
+
+void bnd_vel_openwse_test(int n, const array1<int>& cells, const array1<int>& faces) {
+  flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  const bool damped = bnd_def.veldamp >= 1e-6f;
+  for (int j = 1; j <= n; ++j) {
+    const int i = cells(j), k = faces(j), nb = g.cell2cell(k, i);
+    const float a = open_coef(k, i);
+    const float un = face_velocity(k, i);
+    const float fl = f.flux(k, i);
+    if (g.npolycells > 0) {
+      fix_normal(k, i, nb, a, un);
+    } else if (std::fabs(g.fny(k, i)) > 0.9999f) {
+      f.u(nb) = depth_ratio(f.u(i), i, nb);
+      f.v(nb) = (!damped || fl > 0.0f) ? g.fny(k, i) * un : damped_v(i);
+      f.sv(i) += a * f.v(nb);
+    } else if (std::fabs(g.fnx(k, i)) > 0.9999f) {
+      f.u(nb) = (!damped || fl > 0.0f) ? g.fnx(k, i) * un : damped_u(i);
+      f.v(nb) = depth_ratio(f.v(i), i, nb);
+      f.su(i) += a * f.u(nb);
+    } else {
+      fix_normal(k, i, nb, a, un);
+    }
+    f.sp(i) -= a;
+    f.acoef(k, i) = 0.0f;
+  }
+}
+
+void bnd_vel_openwsevel(int n, const array1<int>& cells, const array1<int>& faces, const array1<float>& ubnd,
+                        const array1<float>& vbnd) {
+  flow_def_t& f = flow_def;
+  for (int j = 1; j <= n; ++j) {
+    const int i = cells(j), k = faces(j), nb = geo_def.cell2cell(k, i);
+    const float a = open_coef(k, i);
+    if (f.flux(k, i) < 0.0f) {
+      // Inflow: the prescribed velocity.
+      f.u(nb) = static_cast<float>(f.iwet(i)) * ubnd(j);
+      f.v(nb) = static_cast<float>(f.iwet(i)) * vbnd(j);
+      f.su(i) += a * f.u(nb);
+      f.sv(i) += a * f.v(nb);
+      f.sp(i) -= a;
+    } else {
+      // Outflow: zero gradient of the unit discharge, the face released.
+      f.u(nb) = depth_ratio(f.u(i), i, nb);
+      f.v(nb) = depth_ratio(f.v(i), i, nb);
+    }
+    f.acoef(k, i) = 0.0f;
+  }
+}
+
+void xshore_uv() {
+  const flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  const bool waves = waves_on_flow_grid();
+  const int nsweep = std::max(5, 30 - f.iter * f.iter);
+  for (int s = 1; s <= bnd_def.nxshore; ++s) {
+    xshore_bnd_type& r = bnd_def.xshorebnd(s);
+    const int n = r.ncells;
+    if (n < 1) continue;
+    const bool ew = xshore_east_west(r);
+    array1<float>& w = ew ? r.uxs : r.vxs;
+    (ew ? r.vxs : r.uxs).fill(0.0f);
+    // Lateral mixing to string neighbour l of cell i (0 behind a dry neighbour).
+    auto mixing = [&](int i, int l) {
+      const float d = ew ? g.dy(i) : g.dx(i);
+      const float dl = ew ? g.dy(l) : g.dx(l);
+      return (f.vis(i) + f.vis(l)) * 0.5f * (f.h(i) + f.h(l)) / d / (d + dl) * static_cast<float>(f.iwet(l));
+    };
+    for (int sweep = 1; sweep <= nsweep; ++sweep) {
+      for (int j = 1; j <= n; ++j) {
+        const int i = r.cells(j);
+        const int gh = g.cell2cell(r.faces(j), i);
+        float dsum = 0.0f, wsum = 0.0f;
+        if (j > 1) {
+          const float d = mixing(i, r.cells(j - 1));
+          dsum += d;
+          wsum += d * w(j - 1);
+        }
+        if (j < n) {
+          const float d = mixing(i, r.cells(j + 1));
+          dsum += d;
+          wsum += d * w(j + 1);
+        }
+        float bf = fric_def.cfrict(i);
+        if (waves) {
+          const wave_flowgrid_def_t& wv = wave_flowgrid_def;
+          const float uc = ew ? r.uxs(j) : f.u(gh), vc = ew ? f.v(gh) : r.vxs(j);
+          bf = fric_bed(f.h(i), fric_def.cfrict(i), fric_def.rough(i), uc, vc, f.us(i), f.vs(i), wv.Worb(i),
+                        wv.Worbrep(i), wv.Wper(i), wv.waveangle(i));
+        }
+        const float src = ew ? forcex(i) : forcey(i);
+        w(j) = (0.5f * w(j) + 0.5f * (wsum + src) / (bf + dsum + 1e-15f)) * static_cast<float>(f.iwet(i));
+      }
+    }
+  }
+}
+
+void xshore_wse() {
+  const flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  for (int s = 1; s <= bnd_def.nxshore; ++s) {
+    xshore_bnd_type& r = bnd_def.xshorebnd(s);
+    const int n = r.ncells;
+    if (n < 1) continue;
+    r.wsexs(1) = f.p(r.cells(1)) * f.gravinv;
+    if (n < 2) continue;
+    // A string whose middle face is north or south runs along x.
+    const bool along_x = !xshore_east_west(r);
+    for (int l = 2; l <= n; ++l) {
+      const int a = r.cells(l), b = r.cells(l - 1);
+      const float ds = along_x ? g.x(a) - g.x(b) : g.y(a) - g.y(b);
+      const float fs = along_x ? forcex(a) + forcex(b) : forcey(a) + forcey(b);
+      r.wsexs(l) = r.wsexs(l - 1) + ds * fs / (f.h(a) + f.h(b)) * f.gravinv;
+    }
+  }
+}
+
+void xshore_pp() {
+  flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  constexpr int oppside[5] = {0, 3, 4, 1, 2};
+  for (int s = 1; s <= bnd_def.nxshore; ++s) {
+    const xshore_bnd_type& r = bnd_def.xshorebnd(s);
+    for (int j = 1; j <= r.ncells; ++j) {
+      const int i = r.cells(j), k = r.faces(j), gh = g.cell2cell(k, i);
+      if (f.flux(k, i) > 0.0f) {
+        // Outflow: the ghost's corrected pressure is tied to the cross-shore level with the weight of the
+        // cell's opposite side (one face on a Cartesian cell, the sum of both on a telescoping one).
+        f.pp(gh) = f.grav * r.wsexs(j) - f.p(gh);
+        const int opp = oppside[g.facedir(k, i)];
+        float t = 0.0f;
+        for (int kk = 1; kk <= g.ncface(i); ++kk)
+          if (g.facedir(kk, i) == opp) t += f.acoef(kk, i);
+        f.su(i) += t * f.pp(gh);
+        f.sp(i) -= t;
+      }
+      f.acoef(k, i) = 0.0f;
+    }
+  }
+}
+
+void bnd_pp(int n, const array1<int>& cells, const array1<int>& faces, const array1<float>& wse) {
+  flow_def_t& f = flow_def;
+  for (int j = 1; j <= n; ++j) {
+    const int i = cells(j), k = faces(j), gh = geo_def.cell2cell(k, i);
+    f.pp(gh) = f.grav * wse(j) - f.p(gh);
+    const float a = f.acoef(k, i);
+    f.sp(i) -= a;
+    f.acoef(k, i) = 0.0f;
+    f.su(i) += a * f.pp(gh);
+  }
+}
+
 void bound_uv() {
+  // 1. Open strings, kind by kind (cross-shore strings after the per-cell loop).
+  for (int kind = bnd_kind_flux; kind <= bnd_kind_tdbwsevel; ++kind) uv_strings(kind);
+
+  // 2. spu and spv with side-wall friction, and the rows of dry cells.
   flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;
   const int nc = g.ncells;
@@ -72,6 +461,43 @@ void bound_uv() {
       spv(i) = -1.0f;
     }
   }
+
+  // 3. Cross-shore strings: the velocity of the along-string balance at inflow faces; only the normal
+  // component's row is fixed, the tangential face is released.
+  if (bnd_def.nxshore > 0) xshore_uv();
+  for (int s = 1; s <= bnd_def.nxshore; ++s) {
+    const xshore_bnd_type& r = bnd_def.xshorebnd(s);
+    for (int j = 1; j <= r.ncells; ++j) {
+      const int i = r.cells(j), k = r.faces(j), nb = c2c(k, i);
+      if (fd.iwet(i) == 0) continue;
+      const float a = open_coef(k, i);
+      const bool inflow = fd.flux(k, i) < 0.0f;
+      const int side = g.facedir(k, i);
+      if (side == 2 || side == 4) {
+        if (inflow) {
+          fd.u(nb) = r.uxs(j);
+          fd.su(i) += a * r.uxs(j);
+          fd.spu(i) -= a;
+          fd.v(nb) = depth_ratio(fd.v(i), i, nb);
+        } else {
+          fd.u(nb) = depth_ratio(fd.u(i), i, nb);
+          fd.v(nb) = depth_ratio(fd.v(i), i, nb);
+        }
+      } else {
+        if (inflow) {
+          fd.v(nb) = r.vxs(j);
+          fd.sv(i) += a * r.vxs(j);
+          fd.spv(i) -= a;
+          fd.u(nb) = depth_ratio(fd.u(i), i, nb);
+        } else {
+          fd.u(nb) = depth_ratio(fd.u(i), i, nb);
+          fd.v(nb) = depth_ratio(fd.v(i), i, nb);
+        }
+      }
+      fd.acoef(k, i) = 0.0f;
+    }
+  }
+  // 4. Structures add their terms here with that component.
 }
 
 void bound_pp() {
@@ -86,7 +512,7 @@ void bound_pp() {
   auto acoef = fd.acoef.view();
   auto su = fd.su.view();
   auto sp = fd.sp.view();
-  // A dry cell's corrected pressure becomes the mean of its wet neighbours' (ghosts included), or, with
+  // 1. A dry cell's corrected pressure becomes the mean of its wet neighbours' (ghosts included), or, with
   // no wet active neighbour, the face-weighted mean over its active neighbours, which carries the surface
   // smoothly across a dry area.
   ZEFRIN_OMP(omp parallel for schedule(static))
@@ -113,6 +539,10 @@ void bound_pp() {
     sp(i) = 0.0f;
     su(i) = q - s * p(i);
   }
+
+  // 2. Open strings kind by kind, on one thread: a later string may change a row an earlier one wrote.
+  for (int kind = bnd_kind_flux; kind <= bnd_kind_tdbwsevel; ++kind) pp_strings(kind);
+  // 3. Structures add their terms here with that component.
 }
 
 }  // namespace zefrin

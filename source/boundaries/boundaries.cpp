@@ -307,22 +307,48 @@ void bndcopy2ghost(array1<float>& var) {
 void bnd_start_values() {
   const flow_def_t& f = flow_def;
   bnd_def_t& b = bnd_def;
+  // Per-cell arrays of kinds whose set-up does not size them yet are sized here.
+  auto sized = [](array1<float>& a, int n) {
+    if (a.size() != n) {
+      a.allocate(n);
+      a.fill(0.0f);
+    }
+  };
   auto levels = [&](int count, auto& list) {
-    for (int s = 1; s <= count; ++s)
-      for (int j = 1; j <= list(s).ncells; ++j) list(s).wseini(j) = f.eta(list(s).cells(j));
+    for (int s = 1; s <= count; ++s) {
+      auto& r = list(s);
+      sized(r.wseini, r.ncells);
+      sized(r.wsebnd, r.ncells);
+      for (int j = 1; j <= r.ncells; ++j) r.wseini(j) = f.eta(r.cells(j));
+      r.wsebnd = r.wseini;
+    }
   };
   auto velocities = [&](int count, auto& list) {
-    for (int s = 1; s <= count; ++s)
-      for (int j = 1; j <= list(s).ncells; ++j) {
-        list(s).uini(j) = f.u(list(s).cells(j));
-        list(s).vini(j) = f.v(list(s).cells(j));
+    for (int s = 1; s <= count; ++s) {
+      auto& r = list(s);
+      sized(r.uini, r.ncells);
+      sized(r.vini, r.ncells);
+      sized(r.ubnd, r.ncells);
+      sized(r.vbnd, r.ncells);
+      for (int j = 1; j <= r.ncells; ++j) {
+        r.uini(j) = f.u(r.cells(j));
+        r.vini(j) = f.v(r.cells(j));
       }
+      r.ubnd = r.uini;
+      r.vbnd = r.vini;
+    }
   };
   levels(b.ntidal, b.tidalbnd);
   levels(b.nsinglewse, b.singlewsebnd);
   levels(b.nmultiwse, b.multiwsebnd);
   levels(b.nmultiwsevel, b.multiwsevelbnd);
   velocities(b.nmultiwsevel, b.multiwsevelbnd);
+  levels(b.nnestwse, b.nestwsebnd);
+  levels(b.nnestwsevel, b.nestwsevelbnd);
+  velocities(b.nnestwsevel, b.nestwsevelbnd);
+  levels(b.ntdbwse, b.tdbwsebnd);
+  levels(b.ntdbwsevel, b.tdbwsevelbnd);
+  velocities(b.ntdbwsevel, b.tdbwsevelbnd);
 }
 
 // ---- Summary -------------------------------------------------------------------------------------------

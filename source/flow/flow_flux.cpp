@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "boundaries/bnd_def.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
@@ -47,7 +48,7 @@ void flow_convflux() {
       flux(f2f(k, i), nb) = -f;
     }
   }
-  // The boundary fluxes of flux and cross-shore strings join here with those components.
+  bndflux();
 }
 
 void flow_imp_flux_noskew() {

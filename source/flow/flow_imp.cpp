@@ -152,6 +152,7 @@ bool flow_imp_attempt() {
   fd.iter = 1;
   while (fd.iter <= fd.maxit) {
     const int it = fd.iter;
+    bndriver_vel();
     if (met_def.windlagrangian == 1) wind_lagrangian_update();
     coeffsourcesink_uv(fn);
     deferred_correction(fd.iadvsch);
@@ -187,6 +188,9 @@ bool flow_imp_attempt() {
     // face values, the Green-Gauss one replaces it.
     if (der_def.islopelim > 0) der_lib::slopelim(fd.p, der_def.islopelim, fd.dpx, fd.dpy);
     flow_grad_interp();
+    // River shares follow the corrected depths; the prescribed faces take their fluxes again.
+    bndriver_vel();
+    bndflux();
     fric_eval();
     flow_eddyvis();
     if (diag_def.debug_mode) flow_step_stat(0);

@@ -207,8 +207,8 @@ void coefsourcesink_pp() {
     flow_imp_flux_skew();
   else
     flow_imp_flux_noskew();
-  // The boundary fluxes of flux strings, cross-shore strings and structures join here with those
-  // components.
+  // The faces of flux and cross-shore strings (and structures) carry their prescribed fluxes.
+  bndflux();
 
   // Minus the mass imbalance of the iterate; the three-level scheme weights the new level by ctsch in
   // the source while the diagonal stays the plain time term.
@@ -235,7 +235,13 @@ void pvfc() {
 
   // Walls: zero-gradient correction behind the face.
   for (int n = 1; n <= b.nwall; ++n) pp(g.cell2cell(b.wallface(n), b.wallcell(n))) = pp(b.wallcell(n));
-  // Flux and cross-shore strings copy their ghosts here with those components.
+  // Flux and cross-shore strings: zero-gradient correction behind their faces. Water-level ghosts keep the
+  // correction the boundary treatment gave them.
+  auto copy_pp = [&](const auto& r) {
+    for (int j = 1; j <= r.ncells; ++j) pp(g.cell2cell(r.faces(j), r.cells(j))) = pp(r.cells(j));
+  };
+  for (int s = 1; s <= b.nflux; ++s) copy_pp(b.fluxbnd(s));
+  for (int s = 1; s <= b.nxshore; ++s) copy_pp(b.xshorebnd(s));
 
   der_lib::der_grad_eval(der_def.gopwet, der_def.islopelim, fd.pp, fd.dppx, fd.dppy);
 
@@ -284,6 +290,18 @@ void pvfc() {
   }
 
   for (int n = 1; n <= b.nwall; ++n) p(g.cell2cell(b.wallface(n), b.wallcell(n))) = p(b.wallcell(n));
+  // Ghosts of flux strings, and of cross-shore strings where water does not leave, take the boundary
+  // cell's level over their own bed.
+  auto copy_level = [&](const auto& r, bool outflow_keeps) {
+    for (int j = 1; j <= r.ncells; ++j) {
+      const int m = r.cells(j), f = r.faces(j), gh = g.cell2cell(f, m);
+      if (outflow_keeps && flux(f, m) > 0.0f) continue;
+      p(gh) = p(m);
+      h(gh) = std::max(hmin, p(m) * gravinv - zb(gh));
+    }
+  };
+  for (int s = 1; s <= b.nflux; ++s) copy_level(b.fluxbnd(s), false);
+  for (int s = 1; s <= b.nxshore; ++s) copy_level(b.xshorebnd(s), true);
 }
 
 }  // namespace zefrin

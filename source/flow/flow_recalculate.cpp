@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "boundaries/bnd_def.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
@@ -56,6 +57,7 @@ void flow_recalculate() {
   // Sediment, salinity and temperature are restored here with those components.
 
   flow_wetdry(0);
+  bndflux();
   der_lib::der_gradvec_eval(der_def.gopwet, der_def.islopelim, fd.u, fd.v, fd.dux, fd.duy, fd.dvx, fd.dvy);
   interp_lib::interp_scal_cell2face(fd.p, 1, fd.pk);
   const int nc = g.ncells;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "input/in_lib.h"
@@ -140,7 +141,18 @@ void prescurve_eval() {
   m.prescurvecur = curve_value(m.nprescurve, m.prescurvetime, m.prescurveval, m.iprescurve);
   // Inverse barometer: a pressure below ambient raises the water level.
   m.prescurvedz = zefrin_def.ramp * (m.pressamb - m.prescurvecur) / (flow_def.rhow * flow_def.grav);
-  // The tidal and single water-level strings take prescurvedz once their records exist.
+  // A uniform pressure exerts no gradient inside the grid; it shows only where a water level is imposed.
+  // The boundary evaluation has just written this step's levels of these strings, so the rise is added
+  // once to fresh values. Other kinds of string are left as given.
+  bnd_def_t& b = bnd_def;
+  for (int s = 1; s <= b.ntidal; ++s) {
+    tidal_bnd_type& r = b.tidalbnd(s);
+    for (int j = 1; j <= r.ncells; ++j) r.wsebnd(j) += m.prescurvedz;
+  }
+  for (int s = 1; s <= b.nsinglewse; ++s) {
+    singlewse_bnd_type& r = b.singlewsebnd(s);
+    for (int j = 1; j <= r.ncells; ++j) r.wsebnd(j) += m.prescurvedz;
+  }
 }
 
 }  // namespace zefrin

@@ -34,6 +34,8 @@ void rainevap_read_next();
 void windcurve_init();
 void prescurve_init();
 void windcurve_eval();
+// Adds the inverse-barometer rise of the curve pressure to this step's water levels of the tidal and
+// single water-level strings: to run after the boundary evaluation of the step.
 void prescurve_eval();
 
 // ---- Stations

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "boundaries/bnd_apply.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "flow/flow_imp.h"
@@ -117,7 +116,6 @@ void flow_update() {
 
 void zefrin_flow() {
   prestart();
-  bnd_check_applied();
   sim_start_print();
   if (zefrin_def.timehrs > hot_def.timelastout) write_output();
   while (zefrin_def.tdursec > zefrin_def.timesec) {

@@ -27,8 +27,12 @@ check no_bid    "QDRIVER_CELLSTRING none.bid 1\n"                               
 check no_data   "BOUNDARY_BEGIN\n CELLSTRING edge.bid 1\n FLUX_BEGIN\n  FLUX_CURVE none.xys\n FLUX_END\nBOUNDARY_END\n" 'ERROR: Could not find file:'
 check no_string "BOUNDARY_BEGIN\n $flux BOUNDARY_END\n"                           'ERROR: Missing Boundary ID file'
 check tidal     "TIDAL_CELLSTRING edge.bid 1\n"                                   'ERROR: TIDAL_CELLSTRING: this boundary kind is not available in this build'
-# A complete river string is read and summarised, but the flow step does not apply open strings yet.
-check open      "BOUNDARY_BEGIN\n CELLSTRING edge.bid 1\n $flux BOUNDARY_END\n"   'ERROR: Open boundary strings are read, but this build does not apply them to the flow'
+# A complete river string is read, summarised and run.
+printf 'GRID_FILE "basin.cart"\nHYDRO_TIMESTEP 600.0 sec\nDURATION_RUN 1.0 hrs\n%bEND_PARAMETERS\n' \
+  "BOUNDARY_BEGIN\n CELLSTRING edge.bid 1\n $flux BOUNDARY_END\n" > open.zfcards
+"$zefrin" open.zfcards > open.txt 2>&1 <&-
+status=$?
+if [ $status -ne 0 ]; then echo "open: exit status $status"; cat open.txt; fail=1; fi
 if ! grep -q "    Flux Boundary:               1" open.txt; then echo "open: no boundary summary"; fail=1; fi
 [ $fail -eq 0 ] && echo "boundary_errors: ok"
 exit $fail

@@ -1,6 +1,8 @@
 // Uniform curves, stations and the Lagrangian coefficient, from small series files.
 #include <cmath>
 
+#include "boundaries/bnd_def.h"
+#include "boundaries/boundaries.h"
 #include "meteorological/met_lib.h"
 #include "test_met_fixture.h"
 #include "utilities/time_lib.h"
@@ -63,6 +65,31 @@ TEST_F(test_met_series, pressure_curve_inverse_barometer) {
   test_setup("PRESSURE_CURVE p.xys\n");
   EXPECT_TRUE(test_close(met_def.prescurvedz, 0.09945, 5e-6));
   EXPECT_TRUE(test_close(met_def.prescurvedz, 1000.0 / (1025.0 * 9.81), 0.0, 1e-5));
+
+  // The step's levels of a single water-level string and a tidal string, as the boundary evaluation
+  // leaves them, are lifted by that much; a multiple water-level string is not.
+  bnd_default();
+  bnd_def_t& b = bnd_def;
+  b.nsinglewse = b.ntidal = b.nmultiwse = 1;
+  b.singlewsebnd.allocate(1);
+  b.tidalbnd.allocate(1);
+  b.multiwsebnd.allocate(1);
+  const float before[3] = {0.2f, -0.5f, 1.0f};
+  auto levels = [&](auto& r, int n) {
+    r.ncells = n;
+    r.wsebnd.allocate(n);
+    for (int j = 1; j <= n; ++j) r.wsebnd(j) = before[j - 1];
+  };
+  levels(b.singlewsebnd(1), 3);
+  levels(b.tidalbnd(1), 2);
+  levels(b.multiwsebnd(1), 3);
+  prescurve_eval();
+  for (int j = 1; j <= 3; ++j) {
+    EXPECT_TRUE(test_close(b.singlewsebnd(1).wsebnd(j) - before[j - 1], 0.09945, 5e-6)) << j;
+    EXPECT_EQ(b.multiwsebnd(1).wsebnd(j), before[j - 1]);
+  }
+  for (int j = 1; j <= 2; ++j) EXPECT_TRUE(test_close(b.tidalbnd(1).wsebnd(j) - before[j - 1], 0.09945, 5e-6));
+  bnd_default();
 
   met_default();
   test_cards("PRESSURE_CURVE p.xys\n");

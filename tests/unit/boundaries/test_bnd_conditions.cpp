@@ -1,0 +1,271 @@
+// Boundary conditions of open strings: the set-up along a string against the steady balance
+// g h dη/ds = F_s, the cross-shore level, and what the face routines leave in the linear systems, the ghost
+// cells and the face fluxes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "boundaries/bnd_apply.h"
+#include "boundaries/bnd_def.h"
+#include "boundaries/boundaries.h"
+#include "boundaries/test_bnd_fixture.h"
+#include "friction/fric_def.h"
+#include "meteorological/met_def.h"
+
+namespace zefrin {
+namespace {
+
+class test_bnd_conditions : public test_bnd {
+ protected:
+  void TearDown() override {
+    met_def.windcurve = false;
+    met_def.presfield = false;
+    met_def.tauwindxcurve = 0.0f;
+    test_bnd::TearDown();
+  }
+
+  // ni x 3 cells of side d with the given depth everywhere (level 0), flow arrays allocated.
+  static void test_channel(int ni, float d, float depth) {
+    test_grid(ni, 3, d);
+    test_alloc();
+    for (int m = 1; m <= geo_def.ncellsD; ++m) {
+      geo_def.zb(m) = -depth;
+      flow_def.h(m) = depth;
+      flow_def.p(m) = 0.0f;
+      flow_def.iwet(m) = 1;
+    }
+  }
+
+  // Cells of row j from column 1 to n, and the given face of each.
+  static void test_row(int n, int j, int face, array1<int>& cells, array1<int>& faces) {
+    cells.allocate(n);
+    faces.allocate(n);
+    for (int c = 1; c <= n; ++c) {
+      cells(c) = test_cell(c, j);
+      faces(c) = face;
+    }
+  }
+  static int ghost(int i, int k) { return geo_def.cell2cell(k, i); }
+};
+
+// Wind along an east-west string (north faces, 11 cells 1 km apart) in 5 m: the set-up over 10 km is
+// tau L / (rho g h) = 0.1 * 10000 / (1025 * 9.81 * 5) = 0.019890 m, rising downwind, the middle cell at its
+// forced level. A pressure that rises by 100 Pa over the same string lowers the level by the inverse
+// barometer 100 / (1025 * 9.81) = 0.0099451 m whatever the depths. A one-cell string keeps its level.
+TEST_F(test_bnd_conditions, set_up_along_a_string_balances_wind_and_pressure) {
+  test_channel(11, 1000.0f, 5.0f);
+  array1<int> cells, faces;
+  test_row(11, 3, 1, cells, faces);
+  array1<float> wse, adj;
+  wse.allocate(11);
+  wse.fill(0.25f);
+  adj.allocate(11);
+
+  met_def.windcurve = true;
+  met_def.tauwindxcurve = 0.1f / flow_def.rhow;
+  bnd_wse_adjust(11, cells, faces, wse, adj);
+  EXPECT_EQ(adj(5), 0.25f);
+  EXPECT_NEAR(adj(11) - adj(1), 0.019890, 2e-6);
+  EXPECT_NEAR(adj(6) - adj(5), 0.0019890, 2e-7);
+  met_def.windcurve = false;
+
+  // Depths from 2 m to 12 m; the pressure gradient 100 Pa over 10 km.
+  for (int c = 1; c <= 11; ++c) flow_def.h(cells(c)) = 1.0f + static_cast<float>(c);
+  met_def.presfield = true;
+  met_def.dpressatmx.allocate(geo_def.ncellsD);
+  met_def.dpressatmx.fill(0.01f);
+  met_def.dpressatmy.allocate(geo_def.ncellsD);
+  met_def.dpressatmy.fill(0.0f);
+  bnd_wse_adjust(11, cells, faces, wse, adj);
+  EXPECT_NEAR(adj(11) - adj(1), -0.0099451, 1e-6);
+  EXPECT_EQ(adj(5), 0.25f);
+
+  // The same step by the two-cell set-up functions, antisymmetric.
+  EXPECT_NEAR(wsesetupx(cells(6), cells(5)), adj(6) - adj(5), 3e-8);  // one rounding of the 0.25 m level
+  EXPECT_EQ(wsesetupx(cells(6), cells(5)), -wsesetupx(cells(5), cells(6)));
+
+  bnd_wse_adjust(1, cells, faces, wse, adj);
+  EXPECT_EQ(adj(1), 0.25f);
+}
+
+// A cross-shore string without forcing takes the first cell's level all along; on outflow faces the
+// ghost's correction is tied to that level with the weight of the opposite face, other faces only lose
+// their coefficient.
+TEST_F(test_bnd_conditions, cross_shore_level_follows_the_first_cell) {
+  test_channel(5, 10.0f, 2.0f);
+  bnd_default();
+  xshore_alloc();
+  xshore_bnd_type& r = bnd_def.xshorebnd(1);
+  r.ncells = 5;
+  test_row(5, 1, 3, r.cells, r.faces);
+  r.wsexs.allocate(5);
+  r.uxs.allocate(5);
+  r.vxs.allocate(5);
+  for (int c = 1; c <= 5; ++c) flow_def.p(r.cells(c)) = flow_def.grav * 0.1f * static_cast<float>(c);
+  xshore_wse();
+  for (int c = 1; c <= 5; ++c) EXPECT_FLOAT_EQ(r.wsexs(c), 0.1f) << c;
+
+  flow_def.acoef.fill(2.0f);
+  flow_def.su.fill(0.0f);
+  flow_def.sp.fill(0.0f);
+  flow_def.pp.fill(0.0f);
+  const int out = r.cells(2), in = r.cells(3);
+  flow_def.flux(3, out) = 1.0f;
+  flow_def.flux(3, in) = -1.0f;
+  flow_def.acoef(1, out) = 3.0f;  // the opposite (north) face
+  flow_def.p(ghost(out, 3)) = 0.5f;
+  xshore_pp();
+  EXPECT_FLOAT_EQ(flow_def.pp(ghost(out, 3)), flow_def.grav * 0.1f - 0.5f);
+  EXPECT_FLOAT_EQ(flow_def.su(out), 3.0f * flow_def.pp(ghost(out, 3)));
+  EXPECT_EQ(flow_def.sp(out), -3.0f);
+  EXPECT_EQ(flow_def.acoef(3, out), 0.0f);
+  EXPECT_EQ(flow_def.su(in), 0.0f);
+  EXPECT_EQ(flow_def.sp(in), 0.0f);
+  EXPECT_EQ(flow_def.acoef(3, in), 0.0f);
+}
+
+// The cross-shore velocity balances bed friction against the forcing: a south-facing string carries y
+// velocities, F / cfrict after the sweeps of a first iteration (29 halvings of the start error); a dry
+// cell carries none, and the x velocities are held at 0.
+TEST_F(test_bnd_conditions, cross_shore_velocity_balances_friction_and_forcing) {
+  test_channel(5, 10.0f, 2.0f);
+  fric_def.cfrict.allocate(geo_def.ncellsD);
+  fric_def.cfrict.fill(0.004f);
+  flow_def.vis.fill(0.0f);
+  flow_def.iter = 1;
+  bnd_default();
+  xshore_alloc();
+  xshore_bnd_type& r = bnd_def.xshorebnd(1);
+  r.ncells = 5;
+  test_row(5, 1, 3, r.cells, r.faces);
+  r.wsexs.allocate(5);
+  r.uxs.allocate(5);
+  r.vxs.allocate(5);
+  r.uxs.fill(9.0f);
+  r.vxs.fill(0.0f);
+  flow_def.iwet(r.cells(4)) = 0;
+  met_def.windcurve = true;
+  met_def.tauwindycurve = 0.002f;
+  xshore_uv();
+  met_def.tauwindycurve = 0.0f;
+  for (int j = 1; j <= 5; ++j) {
+    EXPECT_EQ(r.uxs(j), 0.0f) << j;
+    EXPECT_FLOAT_EQ(r.vxs(j), j == 4 ? 0.0f : 0.5f) << j;
+  }
+}
+
+// Water-level faces: the ghost velocity is the face-flux velocity along the normal, fixed in the row of
+// the normal component; the tangential ghost value is the depth-ratio copy, floored at the minimum depth
+// behind a ghost of no depth. Water-level-and-velocity faces fix the prescribed velocity at inflow only; a
+// face without flow is released. The pressure correction ties the ghost to the imposed level.
+TEST_F(test_bnd_conditions, water_level_faces_in_the_momentum_and_pressure_systems) {
+  test_channel(3, 10.0f, 2.0f);
+  for (array2<float>* a : {&flow_def.visk, &flow_def.hk, &flow_def.flux, &flow_def.acoef}) a->fill(0.0f);
+  flow_def.hk.fill(2.0f);
+  flow_def.su.fill(0.0f);
+  flow_def.sv.fill(0.0f);
+  flow_def.sp.fill(0.0f);
+  array1<int> cells, faces;
+  test_row(1, 2, 4, cells, faces);  // the west face of the middle row's first cell
+  const int i = cells(1), g = ghost(i, 4);
+  flow_def.v(i) = 0.3f;
+  flow_def.h(g) = 0.0f;
+  flow_def.flux(4, i) = -4.0f;  // inflow of 4 m^3/s through a face of 10 m x 2 m
+  flow_def.visk(4, i) = 0.5f;
+  const float a = 0.5f * 2.0f * geo_def.dsxy(4, i) + 4.0f;
+  bnd_vel_openwse(1, cells, faces);
+  EXPECT_FLOAT_EQ(flow_def.u(g), 0.2f);  // fnx = -1 times -4 / 20
+  EXPECT_FLOAT_EQ(flow_def.v(g), 0.3f * 2.0f / flow_def.hmin);
+  EXPECT_FLOAT_EQ(flow_def.su(i), a * 0.2f);
+  EXPECT_EQ(flow_def.sv(i), 0.0f);
+  EXPECT_FLOAT_EQ(flow_def.sp(i), -a);
+  EXPECT_EQ(flow_def.acoef(4, i), 0.0f);
+
+  array1<float> ub, vb;
+  ub.allocate(1);
+  vb.allocate(1);
+  ub(1) = 0.7f;
+  vb(1) = -0.1f;
+  flow_def.su(i) = flow_def.sv(i) = flow_def.sp(i) = 0.0f;
+  bnd_vel_openwsevel(1, cells, faces, ub, vb);
+  EXPECT_EQ(flow_def.u(g), 0.7f);
+  EXPECT_FLOAT_EQ(flow_def.sv(i), -a * 0.1f);
+  flow_def.flux(4, i) = 0.0f;
+  flow_def.su(i) = flow_def.sv(i) = flow_def.sp(i) = 0.0f;
+  flow_def.acoef(4, i) = 1.0f;
+  flow_def.h(g) = 4.0f;
+  bnd_vel_openwsevel(1, cells, faces, ub, vb);
+  EXPECT_FLOAT_EQ(flow_def.v(g), 0.15f);
+  EXPECT_EQ(flow_def.sp(i), 0.0f);
+  EXPECT_EQ(flow_def.acoef(4, i), 0.0f);
+
+  array1<float> wse;
+  wse.allocate(1);
+  wse(1) = 0.4f;
+  flow_def.acoef(4, i) = 2.5f;
+  flow_def.p(g) = 1.0f;
+  bnd_pp(1, cells, faces, wse);
+  EXPECT_FLOAT_EQ(flow_def.pp(g), flow_def.grav * 0.4f - 1.0f);
+  EXPECT_FLOAT_EQ(flow_def.su(i), 2.5f * flow_def.pp(g));
+  EXPECT_EQ(flow_def.sp(i), -2.5f);
+  EXPECT_EQ(flow_def.acoef(4, i), 0.0f);
+}
+
+// Single water-level strings: without damping, or at an outflow face, they treat a face exactly as the
+// other water-level strings do.
+TEST_F(test_bnd_conditions, single_level_faces_without_damping_are_plain_level_faces) {
+  test_channel(3, 10.0f, 2.0f);
+  flow_def.hk.fill(2.0f);
+  flow_def.visk.fill(0.5f);
+  array1<int> cells, faces;
+  test_row(1, 2, 2, cells, faces);  // the east face of the middle row's first cell
+  const int i = cells(1), g = ghost(i, 2);
+  auto rows = [&](bool single, float veldamp, float flux) {
+    bnd_def.veldamp = veldamp;
+    flow_def.flux(2, i) = flux;
+    flow_def.acoef(2, i) = 1.0f;
+    flow_def.su(i) = flow_def.sv(i) = flow_def.sp(i) = 0.0f;
+    flow_def.u(i) = 0.2f;
+    flow_def.v(i) = 0.1f;
+    if (single)
+      bnd_vel_openwse_test(1, cells, faces);
+    else
+      bnd_vel_openwse(1, cells, faces);
+    return std::vector<float>{flow_def.u(g), flow_def.v(g), flow_def.su(i), flow_def.sv(i), flow_def.sp(i),
+                              flow_def.acoef(2, i)};
+  };
+  for (const float flux : {-3.0f, 0.0f, 3.0f}) EXPECT_EQ(rows(true, 0.0f, flux), rows(false, 0.0f, flux)) << flux;
+  EXPECT_EQ(rows(true, 5.0f, 3.0f), rows(false, 0.0f, 3.0f));
+  bnd_def.veldamp = 0.0f;
+}
+
+// The face fluxes of a flux string follow its ghost velocities on both sides of the face; a dry cell
+// passes nothing.
+TEST_F(test_bnd_conditions, prescribed_faces_take_their_fluxes_from_the_ghost_velocities) {
+  test_channel(3, 10.0f, 2.0f);
+  flow_def.hk.fill(2.0f);
+  flow_def.flux.fill(0.0f);
+  bnd_default();
+  flux_alloc();
+  flux_bnd_type& r = bnd_def.fluxbnd(1);
+  r.ncells = 3;
+  r.cells.allocate(3);
+  r.faces.allocate(3);
+  for (int j = 1; j <= 3; ++j) {
+    r.cells(j) = test_cell(1, j);
+    r.faces(j) = 4;
+    flow_def.u(ghost(r.cells(j), 4)) = 0.5f;
+  }
+  flow_def.iwet(r.cells(3)) = 0;
+  bndflux();
+  for (int j = 1; j <= 3; ++j) {
+    const int i = r.cells(j), g = ghost(i, 4);
+    const float expect = j < 3 ? -10.0f : 0.0f;  // 10 m x 2 m x 0.5 m/s inward
+    EXPECT_FLOAT_EQ(flow_def.flux(4, i), expect) << j;
+    EXPECT_EQ(flow_def.flux(geo_def.face2face(4, i), g), -flow_def.flux(4, i)) << j;
+  }
+}
+
+}  // namespace
+}  // namespace zefrin
