@@ -13,6 +13,11 @@ namespace zefrin {
 // routines.
 void bnd_eval();
 
+// The constituent sums: tidal and harmonic strings (step 2 of bnd_eval), and the tidal-database strings
+// (steps 9 and 10), velocities turned from the database's axes into the grid's.
+void bnd_eval_tidal();
+void bnd_eval_tdb();
+
 // Shares each flux string's qcur among its faces in proportion to depth^conv / Manning n along the
 // string's inflow direction: ghost-cell velocities and the boundary face fluxes (both sides). Warns when
 // the faces cannot deliver the flow (all dry, or a direction out of the domain).

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "boundaries/bnd_def.h"
+#include "boundaries/bnd_tide.h"
 #include "boundaries/boundaries.h"
 #include "input/card_values.h"
 #include "geospatial/geo_def.h"
@@ -141,9 +142,8 @@ void bnd_cards(card_file& ctl, const std::string& card, bool& found) {
     head(r);
     r.datafile = r.bidfile;
     r.datapath = r.bidpath;
-  } else if (is_card(card, {"TIDAL_CELLSTRING", "HARMONIC_CELLSTRING", "TIDAL_CONSTITUENTS_BEGIN", "HARMONIC_BEGIN",
-                            "HARMONICS_BEGIN", "HARMONIC_COMPONENTS_BEGIN", "TIDAL_CORRECTIONS"})) {
-    not_available(card);
+  } else if (bnd_tide_cards(ctl, card)) {
+    // An old-style tidal card.
   } else if (is_card(card, {"TIDAL_CONSTITUENTS_END", "END", "HARMONIC_END", "HARMONICS_END",
                             "HARMONIC_COMPONENTS_END"})) {
     // Claimed without action.
@@ -318,10 +318,18 @@ void wse_block(card_file& f, bnd_block_values& w) {
       w.dwsedy = std::cos(th) * gy - std::sin(th) * gx;
     } else if (kw == "WSE_CONSTITUENTS") {
       const std::string m = read_word(f, kw, 40);
-      if (is_card(m, {"TIDAL_CONSTITUENTS", "TIDAL", "HARMONIC_CONSTITUENTS", "HARMONIC", "TIDAL_DATABASE"}))
-        not_available(kw + " " + m);
-      diag_lib::diag_print_error("Invalid value for card WSE_CONSTITUENTS", "  Valid options are:",
+      if (is_card(m, {"TIDAL_CONSTITUENTS", "TIDAL"})) {
+        w.kind = 2;
+        w.tidal = true;
+      } else if (is_card(m, {"HARMONIC_CONSTITUENTS", "HARMONIC"})) {
+        w.kind = 2;
+        w.tidal = false;
+      } else if (m == "TIDAL_DATABASE") {
+        w.kind = 9;
+      } else {
+        diag_lib::diag_print_error("Invalid value for card WSE_CONSTITUENTS", "  Valid options are:",
                                  "    TIDAL_CONSTITUENTS", "    HARMONIC_CONSTITUENTS", "    TIDAL_DATABASE");
+      }
     }
   }
   if (!ended && !next_is_end(f, {})) warn_line_limit(f, "Water level block", limit);
@@ -364,9 +372,11 @@ void vel_block(card_file& f, bnd_block_values& w) {
       w.sswidthvel = even_width(read_int(f, kw));
     } else if (is_card(kw, {"VEL_CONSTITUENTS", "CONSTITUENTS", "VELOCITY_CONSTITUENTS"})) {
       const std::string m = read_word(f, kw, 40);
-      if (m == "TIDAL_DATABASE") not_available(kw + " " + m);
-      diag_lib::diag_print_error("Invalid value for card VEL_CONSTITUENTS", "  Only valid options is:",
-                                 "    TIDAL_DATABASE");
+      if (m == "TIDAL_DATABASE")
+        w.kind = 9;
+      else
+        diag_lib::diag_print_error("Invalid value for card VEL_CONSTITUENTS", "  Only valid options is:",
+                                   "    TIDAL_DATABASE");
     }
   }
   if (!ended && !next_is_end(f, {})) warn_line_limit(f, "Velocity block", limit);
@@ -379,7 +389,7 @@ void bnd_block(card_file& f) {
   bnd_block_values w;
   int idnum = -999, strtype = -999;
   std::string bidfile, bidpath;
-  bool fluxread = false, wseread = false, velread = false;
+  bool fluxread = false, wseread = false, velread = false, dbread = false;
   const int limit = 60;
   bool ended = false;
   for (int n = 0; n < limit && !ended; ++n) {
@@ -404,9 +414,19 @@ void bnd_block(card_file& f) {
     } else if (kw == "VEL_BEGIN") {
       vel_block(f, w);
       velread = true;
-    } else if (is_card(kw, {"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_BEGIN", "HARMONIC_CONSTITUENTS_BEGIN", "HARMONIC_BEGIN",
-                            "TIDAL_STATION_BEGIN", "STATION_BEGIN", "PARENT_BEGIN", "PARENT_SIMULATION_BEGIN",
-                            "TIDAL_DATABASE_BEGIN", "DATABASE_BEGIN"})) {
+    } else if (is_card(kw, {"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_BEGIN"})) {
+      tidal_block(f, w);
+      w.tidal = true;
+    } else if (is_card(kw, {"HARMONIC_CONSTITUENTS_BEGIN", "HARMONIC_BEGIN"})) {
+      harmonic_block(f, w);
+      w.tidal = false;
+    } else if (is_card(kw, {"TIDAL_STATION_BEGIN", "STATION_BEGIN"})) {
+      tsta_block(f, w);
+      w.tidal = true;
+    } else if (is_card(kw, {"TIDAL_DATABASE_BEGIN", "DATABASE_BEGIN"})) {
+      tdb_block(f, w);
+      dbread = true;
+    } else if (is_card(kw, {"PARENT_BEGIN", "PARENT_SIMULATION_BEGIN"})) {
       not_available(kw);
     } else if (is_card(kw, {"SALINITY_BLOCK", "SALT_BLOCK", "SAL_BLOCK"})) {
       // Nothing to read: the following lines are lines of this block again.
@@ -420,6 +440,11 @@ void bnd_block(card_file& f) {
   if (fluxread && (wseread || velread))
     diag_lib::diag_print_error("Invalid boundary specification", "  Cannot specify both flux and wse/vel conditions",
                                "  at the same boundary");
+
+  if (dbread) {
+    if (!wseread) diag_lib::diag_print_warning("WARNING: WSE block not specified for tidal database BC");
+    w.kind = velread ? 10 : 9;
+  }
 
   auto fill_head = [&](auto& r) {
     r.idnum = idnum;
@@ -497,6 +522,21 @@ void bnd_block(card_file& f) {
       r.sswidthvel = w.sswidthvel;
       break;
     }
+    case 2:
+      tidal_alloc();
+      fill_head(b.tidalbnd(b.ntidal));
+      tide_fill_record(w, 2);
+      break;
+    case 9:
+      tidalwse_init();
+      fill_head(b.tdbwsebnd(b.ntdbwse));
+      tide_fill_record(w, 9);
+      break;
+    case 10:
+      tidalwsevel_init();
+      fill_head(b.tdbwsevelbnd(b.ntdbwsevel));
+      tide_fill_record(w, 10);
+      break;
     default:
       break;  // no kind: nothing is appended
   }

@@ -75,11 +75,13 @@ struct tidal_bnd_type {
   int nconst = 0;
   array1<float> amp{"tidalbnd.amp"};        // (nconst) m
   array1<float> speed{"tidalbnd.speed"};    // (nconst) radians per hour
+  array1<double> speed_dp{"tidalbnd.speed_dp"};  // (nconst) the same in double, for the time of year; set-up
   array1<float> phase{"tidalbnd.phase"};    // (nconst) radians
   array1<float> nodfac{"tidalbnd.nodfac"};  // (nconst)
   array1<float> eqarg{"tidalbnd.eqarg"};    // (nconst) radians
   array1<std::string> conname{"tidalbnd.conname"};  // (nconst) 6 characters
   float incdir = -999.0f;                   // incoming tide direction, radians; -999 not given
+  float incdir_card = -999.0f;  // the same as a compass direction in degrees, as given; -999 not given
   array2<float> cphase{"tidalbnd.cphase"};  // (ncells, nconst) radians
   float dwsedx = 0.0f;
   float dwsedy = 0.0f;
@@ -283,6 +285,7 @@ struct tdbwse_bnd_type {
   array1<float> nodfac{"tdbwsebnd.nodfac"};
   array1<float> eqarg{"tdbwsebnd.eqarg"};
   array1<float> speed{"tdbwsebnd.speed"};
+  array1<double> speed_dp{"tdbwsebnd.speed_dp"};  // (nfound) speed in double, for the time of year
   array1<std::string> foundname{"tdbwsebnd.foundname"};
   std::string dbname;  // 10 characters
   std::string dbpath;
@@ -324,6 +327,7 @@ struct tdbwsevel_bnd_type {
   array1<float> nodfac{"tdbwsevelbnd.nodfac"};
   array1<float> eqarg{"tdbwsevelbnd.eqarg"};
   array1<float> speed{"tdbwsevelbnd.speed"};
+  array1<double> speed_dp{"tdbwsevelbnd.speed_dp"};  // (nfound) speed in double, for the time of year
   array1<std::string> foundname{"tdbwsevelbnd.foundname"};
   std::string dbname;
   std::string dbpath;

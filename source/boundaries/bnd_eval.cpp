@@ -59,6 +59,8 @@ void bnd_eval() {
     r.qcur = ramp * q;
   }
 
+  bnd_eval_tidal();
+
   for (int s = 1; s <= b.nsinglewse; ++s) {
     singlewse_bnd_type& r = b.singlewsebnd(s);
     float level = r.ntimes < 1 ? r.wseconst : series_at(r.ntimes, r.times.data(), r.values.data(), t, r.order, r.inc);
@@ -93,6 +95,8 @@ void bnd_eval() {
       r.vbnd(j) = blend(ramp, r.vini(j), v);
     }
   }
+
+  bnd_eval_tdb();
 }
 
 void bndriver_vel() {

@@ -11,6 +11,7 @@
 
 #include "boundaries/bnd_def.h"
 #include "boundaries/bnd_lib.h"
+#include "boundaries/bnd_tide.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "utilities/series_lib.h"
@@ -213,19 +214,15 @@ void copy2bnd(int& counter, int kind, int ncells, const array1<int>& cells, cons
 }
 
 void bnd_init() {
-  bnd_def_t& b = bnd_def;
   drop_taken_over();
-  if (b.tread && !b.tide_read)
-    diag_lib::diag_print_error("Missing tidal constituents for cell string", "Tread= T  Tide_read= F");
-  if (!b.tread && b.tide_read) {
-    b.ntidal = 0;
-    diag_lib::diag_print_warning("Missing cell string for tidal constituents", "  Tidal constituents will be ignored");
-  }
+  bnd_tide_pairing();
   init_flux();
+  init_tidal();
   init_singlewse();
   init_multiwse();
   init_multiwsevel();
   init_xshore();
+  init_tdb();
   bnd_init_strings();
   bnd_init_walls();
 }
@@ -420,6 +417,8 @@ std::vector<std::string> summary_lines() {
     out.push_back("      Conveyance Coefficient:   " + ffmt::f(r.conv, 8, 3));
   }
 
+  tide_summary_tidal(out);
+
   for (int s = 1; s <= b.nsinglewse; ++s) {
     const singlewse_bnd_type& r = b.singlewsebnd(s);
     out.push_back("    Single Water Level Boundary: " + ffmt::i(s, 2));
@@ -470,6 +469,8 @@ std::vector<std::string> summary_lines() {
     out.push_back("    Cross-shore Boundary:       " + ffmt::i(s, 2));
     common_lines(out, b.xshorebnd(s), 6, cells_label);
   }
+
+  tide_summary_tdb(out);
   return out;
 }
 

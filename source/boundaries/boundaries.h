@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "geospatial/projection_type.h"
 #include "input/card_file.h"
 #include "utilities/arrays.h"
 
@@ -14,7 +15,7 @@ namespace zefrin {
 void bnd_default();
 
 // Claims the boundary cards of the card loop: the damping, "BOUNDARY_BEGIN" and the old-style cell-string
-// cards. Tidal cards of the old style stop the run: that kind is not available in this build.
+// cards.
 void bnd_cards(card_file& ctl, const std::string& card, bool& found);
 
 // Reads one boundary block (the card loop has just read "BOUNDARY_BEGIN") and appends at most one record.
@@ -56,6 +57,21 @@ struct bnd_block_values {
   int ssitervel = 0;
   int sswidthvel = 0;
   bool velout = false;
+  // Tidal, harmonic and station sub-blocks
+  int nconst = 0;
+  array1<std::string> conname{"bnd_block.conname"};
+  array1<float> amp{"bnd_block.amp"}, phase{"bnd_block.phase"}, speed{"bnd_block.speed"};
+  array1<float> nodfac{"bnd_block.nodfac"}, eqarg{"bnd_block.eqarg"};
+  float incdir = -999.0f;
+  float incdir_card = -999.0f;  // compass degrees as given
+  std::string staname;
+  // Database sub-block (its own constituent request and smoothing)
+  int dbnconst = 0;
+  array1<std::string> dbconname{"bnd_block.dbconname"};
+  std::string dbname, dbpath;
+  projection_type dbproj{2, 22, 0, 2, 9, 2, 0.0f};
+  int dbssiter = -999;
+  int dbsswidth = -999;
 };
 void flux_block(card_file& ctl, bnd_block_values& w);
 void wse_block(card_file& ctl, bnd_block_values& w);

@@ -96,9 +96,9 @@ void tdb_interp_tri(int npts, const array2<int>& index, const array2<float>& wei
 
 // The constituents of a TARVEN-format database ("TALVIK..." or "HESSMORA7..."; files <path>/talvik.grd and
 // .tdb, or hessmora7.*) at points given in the database's coordinates: the mesh is cut to the elements
-// with a node in the points' rectangle, and values are interpolated in the containing triangle (amplitude
-// 0, phase 0 outside every kept triangle). ncon as for tdb_tarven_read. With vel given, the u and v
-// components too. Amplitude and phase arrays are (npts, ncon), phases in degrees in [0, 360).
+// with a node in the points' rectangle grown by the elements that overlap it, and values are interpolated
+// in the containing triangle (amplitude 0, phase 0 outside every kept triangle). ncon as for
+// tdb_tarven_read. With vel given, the u and v components too. Amplitude and phase arrays are (npts, ncon), phases in degrees in [0, 360).
 struct tarven_vel_t {
   array2<float> uamp{"tide_tarven.puamp"}, upha{"tide_tarven.pupha"}, vamp{"tide_tarven.pvamp"},
       vpha{"tide_tarven.pvpha"};
@@ -107,6 +107,23 @@ void tide_tarven(const std::string& dbname, const std::string& dbpath, int npts,
                  const array1<float>& y, int nreq, const array1<std::string>& reqnames, int& ncon,
                  array1<std::string>& names, array1<float>& speeds, array2<float>& amp, array2<float>& pha,
                  tarven_vel_t* vel = nullptr);
+
+// --- FES-family databases ------------------------------------------------------------------------------
+
+// The constituent file of a FES-family database: path (a "/" added), the first three characters of the
+// name, and ".fes95.2", "_fes2004.asc" or ".legi" by the database name.
+std::string fes_file_name(const std::string& dbname, const std::string& dbpath, const std::string& con);
+// Reads each named constituent's grid and interpolates amplitude (m) and phase (degrees, [0, 360)) to the
+// points (longitude, latitude) bilinearly as complex numbers; missing corners drop out and the weights are
+// renormalised; the last column wraps to the first. A missing file or a point outside a grid stops the run.
+void fes_interp(const std::string& dbpath, const std::string& dbname, int npts, const array1<float>& x,
+                const array1<float>& y, int ncon, const array1<std::string>& names, array2<float>& amp,
+                array2<float>& pha);
+// The requested constituents (nreq > 0) or the database's built-in list ("FES95...", "FES2004...",
+// "LEPROVOST"); amplitude and phase arrays (npts, ncon) allocated here.
+void tide_fes(const std::string& dbname, const std::string& dbpath, int npts, const array1<float>& x,
+              const array1<float>& y, int nreq, const array1<std::string>& reqnames, int& ncon,
+              array1<std::string>& names, array2<float>& amp, array2<float>& pha);
 
 // Amplitude and phase (degrees, [0, 360)) of the complex sum re + i im.
 void tide_polar_k(float re, float im, float& amp, float& pha);

@@ -233,6 +233,29 @@ void tide_tarven(const std::string& dbname, const std::string& dbpath, int npts,
     ymin = std::fmin(ymin, y(i));
     ymax = std::fmax(ymax, y(i));
   }
+  // A margin of one element: the rectangle grows to every element that overlaps it, so a point inside a
+  // triangle larger than the points' spread (no node among the points) keeps its triangle.
+  {
+    float gx0 = xmin, gx1 = xmax, gy0 = ymin, gy1 = ymax;
+    for (int e = 1; e <= ne; ++e) {
+      float ex0 = xn(conn(1, e)), ex1 = ex0, ey0 = yn(conn(1, e)), ey1 = ey0;
+      for (int c = 2; c <= 3; ++c) {
+        ex0 = std::fmin(ex0, xn(conn(c, e)));
+        ex1 = std::fmax(ex1, xn(conn(c, e)));
+        ey0 = std::fmin(ey0, yn(conn(c, e)));
+        ey1 = std::fmax(ey1, yn(conn(c, e)));
+      }
+      if (ex1 < xmin || ex0 > xmax || ey1 < ymin || ey0 > ymax) continue;
+      gx0 = std::fmin(gx0, ex0);
+      gx1 = std::fmax(gx1, ex1);
+      gy0 = std::fmin(gy0, ey0);
+      gy1 = std::fmax(gy1, ey1);
+    }
+    xmin = gx0;
+    xmax = gx1;
+    ymin = gy0;
+    ymax = gy1;
+  }
   diag_lib::diag_console_line(" Extracting Subgrid ...");
   int sne = 0, snp = 0;
   array1<float> sx("tide_tarven.sub_x"), sy("tide_tarven.sub_y"), sdep("tide_tarven.sub_dep");

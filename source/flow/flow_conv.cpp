@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "flow/flow_debug_dump.h"
 #include "flow/flow_def.h"
 #include "flow/flow_imp.h"
 #include "geospatial/geo_def.h"
@@ -152,7 +153,7 @@ void check_momentum() {
       }
     }
   }
-  // The debug dump of the solver fields is written here once the output component provides it.
+  if (solstat == solstat_failed) flow_debug_dump();
 }
 
 }  // namespace zefrin

@@ -8,6 +8,7 @@
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "derivatives/derivatives.h"
+#include "flow/flow_debug_dump.h"
 #include "flow/flow_def.h"
 #include "flow/flow_eddyvis.h"
 #include "flow/flow_imp.h"
@@ -120,7 +121,7 @@ void report_divergence(const std::string& line, int it) {
   if (it % flow_def.nprint != 0) diag_lib::diag_console_line(line);
   diag_lib::diag_log_lines({line});
   flow_step_stat(1);
-  // The debug dump of the solver fields is written here once the output component provides it.
+  flow_debug_dump();
 }
 
 [[noreturn]] void divergent() {
@@ -149,6 +150,7 @@ bool flow_imp_attempt() {
   flow_srcsnk_static();
   const comp_lib::coef_function fn = coefficient_function(fd.iadvsch);
 
+  solv_refactor();  // factors are kept across the outer iterations of one attempt only
   fd.iter = 1;
   while (fd.iter <= fd.maxit) {
     const int it = fd.iter;

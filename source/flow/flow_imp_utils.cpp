@@ -6,6 +6,7 @@
 
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
+#include "flow/flow_debug_dump.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
@@ -69,7 +70,7 @@ void check_variables(int ieq) {
     for (int k = 1; k <= g.ncface(i); ++k)
       if (std::isnan(fd.acoef(k, i))) report(" acoef(k,i)=NaN", i);
     if (solstat == solstat_failed && !dumped) {
-      // The debug dump of the solver fields is written here once the output component provides it.
+      flow_debug_dump();
       dumped = true;
     }
   }

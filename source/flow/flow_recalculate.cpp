@@ -6,6 +6,7 @@
 #include "boundaries/bnd_def.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
+#include "flow/flow_debug_dump.h"
 #include "flow/flow_def.h"
 #include "flow/flow_eddyvis.h"
 #include "flow/flow_imp.h"
@@ -34,7 +35,7 @@ void flow_recalculate() {
   z.timehrs = z.timesec / 3600.0f;
   z.dtime = static_cast<float>(delta);
   if (z.dtime0 / 256.0 >= static_cast<double>(z.dtime)) {
-    // The debug dump of the solver fields is written here once the output component provides it.
+    flow_debug_dump();
     diag_lib::diag_print_error("Model is divergent", "  Please check model setup and restart run");
   }
   diag_lib::diag_console_line(" ");

@@ -76,7 +76,10 @@ void set_start_day_numbers(bool with_jday) {
   z.jhrstart = 24.0f * z.jdstart;
   z.jhryear = static_cast<float>(24 * time_lib::julday(z.iyr, 1, 1));
   if (with_jday) z.jday = static_cast<int>((z.jhrstart - z.jhryear) / 24.0f);
-  z.hrsofyear = z.jhrstart - z.jhryear;
+  // From the calendar fields in double: a 4-byte day count near 40000 days rounds off minutes, which puts a
+  // semidiurnal tide degrees off its phase.
+  const int days = time_lib::julday(z.iyr, z.imon, z.iday) - time_lib::julday(z.iyr, 1, 1);
+  z.hrsofyear = static_cast<float>(24.0 * days + z.ihr + z.imin / 60.0 + z.isec / 3600.0);
 }
 
 std::string free_format(float v) {

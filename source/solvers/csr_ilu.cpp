@@ -5,10 +5,15 @@
 // neighbours; faces to ghost cells make no entry (their values belong to the right-hand side).
 // ILUTP is the threshold factorisation with a fill limit per row and column pivoting of
 // Y. Saad, Iterative Methods for Sparse Linear Systems, 2nd ed. (2003), section 10.4.4.
+// On a large grid it is applied per block of consecutive cells (a block-Jacobi preconditioner): the
+// blocks are factorised and their triangular systems solved in parallel, one block per thread at a
+// time, and since their number depends on the grid only, every thread count gives the same factors and
+// the same solution bits.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "geospatial/geo_def.h"
 #include "solvers/solv_lib.h"
@@ -215,55 +220,67 @@ void qsplit(array1<float>& a, array1<int>& ind, int first, int n, int ncut) {
   }
 }
 
-void ilutp(int n, int& status) {
-  auto& s = solv_def;
-  ensure_lu_capacity(lu_capacity(n, s.ilu_fill));
+namespace {
+
+// Where one range of rows puts its factors: entries (values, columns) from position `first` of oa/oja;
+// the reciprocal pivot of row r in piv(r); the first L entry of row r in rowstart(r) (for r after the
+// first row of the range only up to the range's last row, so ranges never write each other's starts);
+// the first U entry in ustart(r).
+struct ilu_sink {
+  view1<float> oa;
+  view1<int> oja;
+  view1<float> piv;
+  view1<int> rowstart;
+  view1<int> ustart;
+};
+
+// ILUTP of the rows lo..hi of csr_a with the columns lo..hi only: entries coupling the range to other
+// rows are left out. The work arrays are indexed so that disjoint ranges touch disjoint positions (the
+// L part of a row at lo.., its diagonal and U part at r..hi, column markers and the permutation at lo..hi
+// and n+lo..n+hi), so ranges can be factorised at the same time. Returns the position after the last
+// entry; columns are left in the final (pivoted) numbering of the range.
+int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out) {
+  const auto& s = solv_def;
   const int p = s.ilu_fill;
   const float droptol = s.ilu_droptol;
   const float permtol = s.ilu_permtol;
-  auto& w = s.ilu_w;
-  auto& jw = s.ilu_jw;
-  auto& iperm = s.lu_iperm;
-  auto& lu_a = s.lu_a;
-  auto& lu_ja = s.lu_ja;
-  const auto& csr_a = s.csr_a;
-  const auto& csr_ja = s.csr_ja;
-  const auto& csr_ia = s.csr_ia;
+  auto w = solv_def.ilu_w.view();
+  auto jw = solv_def.ilu_jw.view();
+  auto iperm = solv_def.lu_iperm.view();
+  const auto csr_a = s.csr_a.view();
+  const auto csr_ja = s.csr_ja.view();
+  const auto csr_ia = s.csr_ia.view();
+  const int l0 = lo - 1;  // L entries of a row sit at l0+1..l0+lenl
 
-  int u0 = n + 2;
-  lu_ja(1) = u0;
-  {
-    auto vjw = jw.view();
-    auto vip = iperm.view();
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int j = 1; j <= n; ++j) {
-      vjw(n + j) = 0;
-      vip(j) = j;
-      vip(n + j) = j;
-    }
+  for (int j = lo; j <= hi; ++j) {
+    jw(n + j) = 0;
+    iperm(j) = j;
+    iperm(n + j) = j;
   }
-
-  for (int r = 1; r <= n; ++r) {
+  int u0 = first;
+  out.rowstart(lo) = u0;
+  for (int r = lo; r <= hi; ++r) {
     const int k1 = csr_ia(r);
     const int k2 = csr_ia(r + 1) - 1;
     float tnorm = 0.0f;
     for (int k = k1; k <= k2; ++k) tnorm += std::fabs(csr_a(k));
     tnorm = tnorm / static_cast<float>(k2 - k1 + 1);
 
-    // Unpack the row: L part at 1..lenl, diagonal at r, U part at r+1..r+lenu-1.
+    // Unpack the row: L part at l0+1..l0+lenl, diagonal at r, U part at r+1..r+lenu-1.
     int lenl = 0;
     int lenu = 1;
     jw(r) = r;
     w(r) = 0.0f;
     jw(n + r) = r;
     for (int k = k1; k <= k2; ++k) {
+      if (csr_ja(k) < lo || csr_ja(k) > hi) continue;
       const int col = iperm(n + csr_ja(k));
       const float t = csr_a(k);
       if (col < r) {
         ++lenl;
-        jw(lenl) = col;
-        w(lenl) = t;
-        jw(n + col) = lenl;
+        jw(l0 + lenl) = col;
+        w(l0 + lenl) = t;
+        jw(n + col) = l0 + lenl;
       } else if (col == r) {
         w(r) = t;
       } else {
@@ -280,27 +297,28 @@ void ilutp(int n, int& status) {
     int nm = 0;
     while (jj < lenl) {
       ++jj;
-      int jrow = jw(jj);
+      int jrow = jw(l0 + jj);
       int kmin = jj;
       for (int j = jj + 1; j <= lenl; ++j)
-        if (jw(j) < jrow) {
-          jrow = jw(j);
+        if (jw(l0 + j) < jrow) {
+          jrow = jw(l0 + j);
           kmin = j;
         }
       if (kmin != jj) {
-        const int j = jw(jj);
-        jw(jj) = jrow;
-        jw(kmin) = j;
-        jw(n + jrow) = jj;
-        jw(n + j) = kmin;
-        std::swap(w(jj), w(kmin));
+        const int j = jw(l0 + jj);
+        jw(l0 + jj) = jrow;
+        jw(l0 + kmin) = j;
+        jw(n + jrow) = l0 + jj;
+        jw(n + j) = l0 + kmin;
+        std::swap(w(l0 + jj), w(l0 + kmin));
       }
       jw(n + jrow) = 0;
-      const float f = w(jj) * lu_a(jrow);
+      const float f = w(l0 + jj) * out.piv(jrow);
       if (std::fabs(f) <= droptol) continue;
-      for (int k = s.lu_ustart(jrow); k < lu_ja(jrow + 1); ++k) {
-        const float sv = f * lu_a(k);
-        const int col = iperm(n + lu_ja(k));
+      const int kend = (jrow < hi) ? out.rowstart(jrow + 1) : u0;
+      for (int k = out.ustart(jrow); k < kend; ++k) {
+        const float sv = f * out.oa(k);
+        const int col = iperm(n + out.oja(k));
         const int e = jw(n + col);
         if (col >= r) {
           if (e == 0) {
@@ -315,30 +333,30 @@ void ilutp(int n, int& status) {
         } else {
           if (e == 0) {
             ++lenl;
-            jw(lenl) = col;
-            jw(n + col) = lenl;
-            w(lenl) = -sv;
+            jw(l0 + lenl) = col;
+            jw(n + col) = l0 + lenl;
+            w(l0 + lenl) = -sv;
           } else {
             w(e) = w(e) - sv;
           }
         }
       }
       ++nm;
-      w(nm) = f;
-      jw(nm) = jrow;
+      w(l0 + nm) = f;
+      jw(l0 + nm) = jrow;
     }
     for (int k = 1; k <= lenu; ++k) jw(n + jw(r + k - 1)) = 0;
 
     // L part: keep the p largest multipliers.
     lenl = nm;
     int len = std::min(lenl, p);
-    qsplit(w, jw, 1, lenl, len);
+    qsplit(solv_def.ilu_w, solv_def.ilu_jw, lo, lenl, len);
     for (int k = 1; k <= len; ++k) {
-      lu_a(u0) = w(k);
-      lu_ja(u0) = iperm(jw(k));
+      out.oa(u0) = w(l0 + k);
+      out.oja(u0) = iperm(jw(l0 + k));
       ++u0;
     }
-    s.lu_ustart(r) = u0;
+    out.ustart(r) = u0;
 
     // U part: drop small entries, keep the p-1 largest.
     int kept = 0;
@@ -351,7 +369,7 @@ void ilutp(int n, int& status) {
     }
     lenu = kept + 1;
     len = std::min(lenu, p);
-    qsplit(w, jw, r + 1, lenu - 1, len);
+    qsplit(solv_def.ilu_w, solv_def.ilu_jw, r + 1, lenu - 1, len);
 
     // Pivot: a kept U entry more than 1/permtol times the diagonal takes its place.
     int imax = r;
@@ -371,43 +389,126 @@ void ilutp(int n, int& status) {
     iperm(n + iperm(jcol)) = jcol;
 
     for (int k = r + 1; k <= r + len - 1; ++k) {
-      lu_ja(u0) = iperm(jw(k));
-      lu_a(u0) = w(k);
+      out.oja(u0) = iperm(jw(k));
+      out.oa(u0) = w(k);
       ++u0;
     }
     if (w(r) == 0.0f) w(r) = (droptol + 0.0001f) * tnorm;
     // A row of zeros leaves no pivot at all: a unit pivot keeps the preconditioner finite.
     if (w(r) == 0.0f) w(r) = 1.0f;
-    lu_a(r) = static_cast<float>(1.0 / static_cast<double>(w(r)));
-    lu_ja(r + 1) = u0;
+    out.piv(r) = static_cast<float>(1.0 / static_cast<double>(w(r)));
+    if (r < hi) out.rowstart(r + 1) = u0;
   }
 
   // Factor columns in the final (pivoted) order. The matrix keeps its cell numbering: the permutation
   // is undone by lusol, so the next factorisation starts from the cell order again.
-  for (int k = lu_ja(1); k < lu_ja(n + 1); ++k) lu_ja(k) = iperm(n + lu_ja(k));
-  bool permuted = false;
-  for (int k = 1; k <= n; ++k)
-    if (iperm(k) != k) {
-      permuted = true;
-      break;
-    }
-  s.lu_permuted = permuted;
-  status = 0;
+  for (int k = first; k < u0; ++k) out.oja(k) = iperm(n + out.oja(k));
+  return u0;
 }
 
-void lusol(int n, const array1<float>& y, array1<float>& x) {
+bool range_permuted(int lo, int hi) {
+  const auto ip = std::as_const(solv_def.lu_iperm).view();
+  for (int k = lo; k <= hi; ++k)
+    if (ip(k) != k) return true;
+  return false;
+}
+
+// The blocks of consecutive cells: their count follows from the grid size alone, never from the threads.
+void set_blocks(int n) {
+  auto& s = solv_def;
+  const int len = s.ilu_block_cells;
+  const int nb = len > 0 ? std::max(1, (n + len - 1) / len) : 1;
+  if (!s.ilu_blockstart.allocated() || s.ilu_blockstart.size() != nb + 1) s.ilu_blockstart.allocate(nb + 1);
+  for (int b = 0; b <= nb; ++b)
+    s.ilu_blockstart(b + 1) = 1 + static_cast<int>(static_cast<long long>(b) * n / nb);
+  s.ilu_nblocks = nb;
+}
+
+}  // namespace
+
+void ilutp(int n, int& status) {
+  auto& s = solv_def;
+  ensure_lu_capacity(lu_capacity(n, s.ilu_fill));
+  // A kept set of factors (see solve) starts without storage.
+  if (!s.lu_ustart.allocated() || s.lu_ustart.size() < n) s.lu_ustart.allocate(std::max(n, 1));
+  if (!s.lu_iperm.allocated() || s.lu_iperm.size() < 2 * n) s.lu_iperm.allocate(std::max(2 * n, 1));
+  set_blocks(n);
+  const int nb = s.ilu_nblocks;
+  const auto blk = std::as_const(s.ilu_blockstart).view();
+  status = 0;
+  if (nb == 1) {
+    const ilu_sink out{s.lu_a.view(), s.lu_ja.view(), s.lu_a.view(), s.lu_ja.view(), s.lu_ustart.view()};
+    s.lu_ja(n + 1) = ilutp_range(n, 1, n, n + 2, out);
+    s.lu_permuted = range_permuted(1, n);
+    return;
+  }
+
+  // Blocks of the factors are made apart, each into its own store with positions from 1, then laid
+  // end to end in lu_a and lu_ja; rows' starts are shifted by the block's place.
+  if (static_cast<int>(s.ilu_blk_a.size()) != nb) {
+    s.ilu_blk_a.clear();
+    s.ilu_blk_ja.clear();
+    for (int b = 0; b < nb; ++b) {
+      s.ilu_blk_a.emplace_back("solv_def.ilu_blk_a");
+      s.ilu_blk_ja.emplace_back("solv_def.ilu_blk_ja");
+    }
+  }
+  std::vector<int> used(static_cast<std::size_t>(nb) + 1, 0);
+  std::vector<char> permuted(static_cast<std::size_t>(nb), 0);
+  const int p = std::max(s.ilu_fill, 1);
+  ZEFRIN_OMP(omp parallel for schedule(dynamic, 1))
+  for (int b = 1; b <= nb; ++b) {
+    const int lo = blk(b);
+    const int hi = blk(b + 1) - 1;
+    auto& ba = s.ilu_blk_a[static_cast<std::size_t>(b - 1)];
+    auto& bja = s.ilu_blk_ja[static_cast<std::size_t>(b - 1)];
+    const long long cap = static_cast<long long>(hi - lo + 1) * (2 * p - 1) + 1;
+    if (!ba.allocated() || ba.size() < cap) {
+      ba.allocate(static_cast<int>(cap));
+      bja.allocate(static_cast<int>(cap));
+    }
+    const ilu_sink out{ba.view(), bja.view(), s.lu_a.view(), s.lu_ja.view(), s.lu_ustart.view()};
+    used[static_cast<std::size_t>(b)] = ilutp_range(n, lo, hi, 1, out) - 1;
+    permuted[static_cast<std::size_t>(b - 1)] = range_permuted(lo, hi) ? 1 : 0;
+  }
+  std::vector<int> base(static_cast<std::size_t>(nb) + 1, n + 2);
+  for (int b = 1; b <= nb; ++b)
+    base[static_cast<std::size_t>(b)] = base[static_cast<std::size_t>(b - 1)] + used[static_cast<std::size_t>(b)];
+  auto la = s.lu_a.view();
+  auto lja = s.lu_ja.view();
+  auto ust = s.lu_ustart.view();
+  ZEFRIN_OMP(omp parallel for schedule(dynamic, 1))
+  for (int b = 1; b <= nb; ++b) {
+    const auto ba = std::as_const(s.ilu_blk_a[static_cast<std::size_t>(b - 1)]).view();
+    const auto bja = std::as_const(s.ilu_blk_ja[static_cast<std::size_t>(b - 1)]).view();
+    const int shift = base[static_cast<std::size_t>(b - 1)] - 1;
+    for (int k = 1; k <= used[static_cast<std::size_t>(b)]; ++k) {
+      la(shift + k) = ba(k);
+      lja(shift + k) = bja(k);
+    }
+    for (int r = blk(b); r < blk(b + 1); ++r) {
+      lja(r) += shift;
+      ust(r) += shift;
+    }
+  }
+  s.lu_ja(n + 1) = base[static_cast<std::size_t>(nb)];
+  s.lu_permuted = std::find(permuted.begin(), permuted.end(), 1) != permuted.end();
+}
+
+namespace {
+
+// Forward and backward substitution of the rows lo..hi, then the column permutation of the range undone.
+void lusol_range(int lo, int hi, view1<const float> vy, view1<float> vx) {
   auto& s = solv_def;
   const auto lu_a = std::as_const(s.lu_a).view();
   const auto lu_ja = std::as_const(s.lu_ja).view();
   const auto ustart = std::as_const(s.lu_ustart).view();
-  const auto vy = y.view();
-  auto vx = x.view();
-  for (int i = 1; i <= n; ++i) {
+  for (int i = lo; i <= hi; ++i) {
     float sum = vy(i);
     for (int k = lu_ja(i); k < ustart(i); ++k) sum -= lu_a(k) * vx(lu_ja(k));
     vx(i) = sum;
   }
-  for (int i = n; i >= 1; --i) {
+  for (int i = hi; i >= lo; --i) {
     float sum = vx(i);
     for (int k = ustart(i); k < lu_ja(i + 1); ++k) sum -= lu_a(k) * vx(lu_ja(k));
     vx(i) = lu_a(i) * sum;
@@ -416,9 +517,27 @@ void lusol(int n, const array1<float>& y, array1<float>& x) {
     // The factors solve for the unknowns in pivoted column order: put them back in cell order.
     auto work = s.lu_work.view();
     const auto ip = std::as_const(s.lu_iperm).view();
-    for (int k = 1; k <= n; ++k) work(k) = vx(k);
-    for (int k = 1; k <= n; ++k) vx(ip(k)) = work(k);
+    for (int k = lo; k <= hi; ++k) work(k) = vx(k);
+    for (int k = lo; k <= hi; ++k) vx(ip(k)) = work(k);
   }
+}
+
+}  // namespace
+
+void lusol(int n, const array1<float>& y, array1<float>& x) {
+  const auto& s = solv_def;
+  const auto vy = y.view();
+  auto vx = x.view();
+  const int nb = s.ilu_nblocks;
+  if (nb <= 1 || !s.ilu_blockstart.allocated() || s.ilu_blockstart(nb + 1) != n + 1) {
+    lusol_range(1, n, vy, vx);
+    return;
+  }
+  // The blocks do not couple, so each is solved on its own; y(i) is read only by the block of row i
+  // before x(i) is written, so x may be y here too.
+  const auto blk = s.ilu_blockstart.view();
+  ZEFRIN_OMP(omp parallel for schedule(dynamic, 1))
+  for (int b = 1; b <= nb; ++b) lusol_range(blk(b), blk(b + 1) - 1, vy, vx);
 }
 
 void ilu0(int n) {
@@ -461,6 +580,7 @@ void ilu0(int n) {
     s.lu_iperm(n + k) = k;
   }
   s.lu_permuted = false;
+  s.ilu_nblocks = 1;  // one factor of the whole matrix
 }
 
 void ceaambk(int n, const array1<float>& a, const array1<int>& ja, const array1<int>& ia, const array1<float>& x,

@@ -1,5 +1,7 @@
-// BiCGSTAB preconditioned by ILUTP rebuilt at every call; convergence on the 1-norm of the residual.
+// BiCGSTAB preconditioned by ILUTP, rebuilt at every call unless solve() hands over the kept factors of
+// the equation; convergence on the 1-norm of the residual.
 // H. A. van der Vorst (1992), SIAM J. Sci. Stat. Comput. 13(2), 631-644.
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -36,9 +38,14 @@ void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& 
     vrh(i) = vr(i);
     return std::fabs(vr(i));
   }));
-  ilu_cr(acoef, ap);
-  int status = 0;
-  ilutp(n, status);
+  if (!s.ilu_have) {
+    const auto t0 = std::chrono::steady_clock::now();
+    ilu_cr(acoef, ap);
+    int status = 0;
+    ilutp(n, status);
+    s.ilu_made = true;
+    s.tfactor += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
   z.allocate(geo_def.ncellsD);  // ghost entries stay zero
   auto vz = z.view();
 

@@ -1,4 +1,5 @@
-// Restarted GMRES with a Krylov dimension of 3, right-preconditioned by ILUTP rebuilt at every call.
+// Restarted GMRES with a Krylov dimension of 3, right-preconditioned by ILUTP, built at a call that has a
+// residual to reduce unless solve() hands over the kept factors of the equation.
 // Y. Saad and M. H. Schultz (1986), SIAM J. Sci. Stat. Comput. 7(3), 856-869.
 #include <array>
 #include <chrono>
@@ -23,14 +24,20 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
   s.nmatvec = 0;
 
   krylov_detail::ensure_csr();
+  if (nit < 1) return;
   array1<float> z("pgmres.z");
   z.allocate(geo_def.ncellsD);  // ghost entries stay zero for the whole call
-  const auto t0 = std::chrono::steady_clock::now();
-  coef2csr(acoef, ap);
-  int status = 0;
-  ilutp(n, status);
-  s.tfactor += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  if (nit < 1) return;
+  // The factors are made when first needed: a system already solved costs one residual, not a factorisation.
+  bool factored = false;
+  auto factorise = [&]() {
+    const auto t0 = std::chrono::steady_clock::now();
+    coef2csr(acoef, ap);
+    int status = 0;
+    ilutp(n, status);
+    factored = true;
+    s.ilu_made = true;
+    s.tfactor += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
 
   const auto op = krylov_detail::make_operator(acoef, ap);
   std::array<array1<float>, mdim + 1> q{array1<float>("pgmres.q1"), array1<float>("pgmres.q2"),
@@ -53,7 +60,6 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
 
   float tau = 0.0f;
   for (int cycle = 1; cycle <= nit; ++cycle) {
-    s.nitlast = cycle;
     auto vq1 = q[0].view();
     const double ss = block_sum(1, n, [&](int i) {
       vq1(i) = op.residual(vphi, vsu, i);
@@ -62,6 +68,16 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
     const float beta = std::sqrt(static_cast<float>(ss) + eps);
     if (!std::isfinite(beta)) return breakdown();
     if (cycle == 1) tau = 0.001f * beta;
+    // Nothing left to reduce: a zero residual, or a restart whose true residual already meets the
+    // tolerance that the previous cycle's estimate just missed.
+    if (ss == 0.0 || (cycle > 1 && beta <= tau)) return;
+    s.nitlast = cycle;
+    if (!factored) {
+      if (s.ilu_have)
+        factored = true;  // the kept factors of this equation
+      else
+        factorise();
+    }
     aesmak(n, 1.0f / (beta + eps), q[0]);
     for (int k = 1; k <= mdim + 1; ++k) g(k) = 0.0f;
     g(1) = beta;

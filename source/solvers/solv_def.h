@@ -7,8 +7,10 @@
 // 3 BICGSTAB, 4 GMRES, 5 HYBRID, 6 SIP, 7 ICCG, 8 ICCGSTAB.
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "utilities/arrays.h"
 
@@ -98,6 +100,43 @@ struct solv_def_t {
   array1<int> lu_iperm{"solv_def.lu_iperm"};
   bool lu_permuted = false;
 
+  // Blocks of the factorisation: with ilu_block_cells > 0 the cells are cut into ilu_nblocks ranges of
+  // consecutive numbers of about ilu_block_cells each, factorised and solved each on its own (couplings
+  // between blocks stay out of the preconditioner, not out of the system), so the blocks run in
+  // parallel; 0 factorises the whole matrix at once. The count follows from the grid size alone, so
+  // results do not depend on the thread count. Blocks weaken the preconditioner (on the 10^6-cell
+  // seiche, eight blocks take 1.7 times the matrix-vector products), so they pay only where the
+  // threads have cores to themselves. ilu_blockstart(b) is the first cell of block b,
+  // ilu_blockstart(ilu_nblocks + 1) = ncells + 1.
+  int ilu_block_cells = 0;
+  int ilu_nblocks = 1;
+  array1<int> ilu_blockstart{"solv_def.ilu_blockstart"};
+  // Each block's factors before they are laid end to end in lu_a and lu_ja (kept between calls).
+  std::vector<array1<float>> ilu_blk_a;
+  std::vector<array1<int>> ilu_blk_ja;
+
+  // Reuse of the factors. With ilu_reuse, solve() keeps the factors of each equation 1..5 made by a
+  // Krylov solve, and the next solve of that equation preconditions with them instead of factorising
+  // again, until solv_refactor() marks every set stale (the flow step does so at the start of each
+  // attempt at a step) or a solve with kept factors needs more than twice the matrix-vector products of
+  // the solve that made them, plus one. The system solved is always the current one: only the
+  // preconditioner is older, so the solution still meets the solver's tolerance.
+  struct ilu_factor_set {
+    array1<float> lu_a{"solv_def.ilu_saved.lu_a"};
+    array1<int> lu_ja{"solv_def.ilu_saved.lu_ja"};
+    array1<int> lu_ustart{"solv_def.ilu_saved.lu_ustart"};
+    array1<int> lu_iperm{"solv_def.ilu_saved.lu_iperm"};
+    bool lu_permuted = false;
+    bool valid = false;
+    int nmatvec_fresh = 0;
+  };
+  bool ilu_reuse = true;
+  std::array<ilu_factor_set, 5> ilu_saved;
+  // Set by solve() while the factors in lu_a... are those kept for the system being solved (the Krylov
+  // solvers then make none); set by a Krylov solver when it made new ones.
+  bool ilu_have = false;
+  bool ilu_made = false;
+
   // Work storage of the factorisation and of the permutation, kept between calls.
   array1<float> ilu_w{"solv_def.ilu_w"};
   array1<int> ilu_jw{"solv_def.ilu_jw"};
@@ -111,6 +150,8 @@ struct solv_def_t {
   // the run for benchmarks.
   double tsolve = 0.0;
   double tfactor = 0.0;
+  long long nsolves = 0;   // calls of solve()
+  long long nmatvecs = 0;  // matrix-vector products of the Krylov solves within them
 };
 
 inline solv_def_t solv_def;

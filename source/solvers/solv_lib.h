@@ -21,6 +21,8 @@ namespace zefrin {
 void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& sp, array1<float>& res,
            array1<float>& phi, int ieq);
 void solv_default();
+// Marks every kept set of incomplete factors stale: the next Krylov solve of each equation factorises.
+void solv_refactor();
 // Checks the solver type against the grid and prepares the Krylov solvers' storage.
 void solv_init();
 // Reads a block of solver cards (at most 10 lines, up to "SOLVER_END" or "END") into a settings record.

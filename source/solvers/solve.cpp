@@ -29,7 +29,58 @@ std::string rtrim(std::string s) {
                              "  Choose GAUSS-SEIDEL, GAUSS-SEIDEL-SOR, BICGSTAB, GMRES, HYBRID, SIP, ICCG or ICCGSTAB");
 }
 
+// Puts the kept factors of equation ieq in place of the current ones for one Krylov solve, and takes
+// them back, with the verdict on keeping them, when the solve ends (on every path out of solve()).
+class kept_factors {
+ public:
+  kept_factors(int ieq, bool krylov) {
+    auto& s = solv_def;
+    s.ilu_have = false;
+    s.ilu_made = false;
+    if (!s.ilu_reuse || !krylov || ieq < 1 || ieq > static_cast<int>(s.ilu_saved.size())) return;
+    set_ = &s.ilu_saved[static_cast<std::size_t>(ieq - 1)];
+    exchange();
+    s.ilu_have = set_->valid;
+  }
+  kept_factors(const kept_factors&) = delete;
+  kept_factors& operator=(const kept_factors&) = delete;
+  ~kept_factors() {
+    auto& s = solv_def;
+    if (set_ != nullptr) {
+      if (s.solstat == solstat_failed) {
+        set_->valid = false;
+      } else if (s.ilu_made) {
+        set_->valid = true;
+        set_->nmatvec_fresh = s.nmatvec;
+      } else if (s.ilu_have && s.nmatvec > 2 * set_->nmatvec_fresh + 1) {
+        set_->valid = false;  // the system has moved away from the one factorised
+      }
+      exchange();
+      // What is left in place is the previous holder's storage: not needed until a factorisation grows it.
+      s.lu_a.deallocate();
+      s.lu_ja.deallocate();
+    }
+    s.ilu_have = false;
+    s.ilu_made = false;
+  }
+
+ private:
+  void exchange() {
+    auto& s = solv_def;
+    std::swap(s.lu_a, set_->lu_a);
+    std::swap(s.lu_ja, set_->lu_ja);
+    std::swap(s.lu_ustart, set_->lu_ustart);
+    std::swap(s.lu_iperm, set_->lu_iperm);
+    std::swap(s.lu_permuted, set_->lu_permuted);
+  }
+  solv_def_t::ilu_factor_set* set_ = nullptr;
+};
+
 }  // namespace
+
+void solv_refactor() {
+  for (auto& set : solv_def.ilu_saved) set.valid = false;
+}
 
 void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& sp, array1<float>& res,
            array1<float>& phi, int ieq) {
@@ -39,6 +90,7 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
     std::chrono::steady_clock::time_point t0;
     ~add_time() { solv_def.tsolve += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); }
   } timer{t0};
+  ++s.nsolves;
   const int ncells = geo_def.ncells;
   const float r = s.relax(ieq);
   const float rinv = 1.0f / r;
@@ -77,6 +129,8 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
   s.solstat = solstat_ok;
 
   const int nit = s.nitsolv(ieq);
+  const kept_factors kept(ieq, flow_def.isolver >= 3 && flow_def.isolver <= 5);
+  s.nmatvec = 0;
   switch (flow_def.isolver) {
     case 1:
       gauss_seidel(s.nitsolv(ieq), acoef, ap, su, phi);
@@ -129,6 +183,7 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
     default:
       break;  // no solve
   }
+  s.nmatvecs += s.nmatvec;
 
   if (diag_def.debug_mode) {
     for (int i = 1; i <= ncells; ++i) {

@@ -8,6 +8,7 @@
 #include "boundaries/boundaries.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
+#include "flow/flow_debug_dump.h"
 #include "flow/flow_def.h"
 #include "flow/flow_eddyvis.h"
 #include "flow/flow_imp.h"
@@ -18,6 +19,7 @@
 #include "geospatial/geospatial.h"
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
+#include "output/output.h"
 #include "stacking/setup_tables.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -167,6 +169,8 @@ void prestart() {
 
   diag_lib::diag_console_line("Initializing Modules");
   run_steps(init_steps());
+  // The flow step cannot reach the output component itself: it writes its debug dump through this.
+  flow_set_debug_dump(&write_debug);
 
   run_steps(print_steps());
 

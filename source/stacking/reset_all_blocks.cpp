@@ -1,6 +1,7 @@
 #include "stacking/reset_all_blocks.h"
 
 #include "derivatives/der_def.h"
+#include "flow/flow_debug_dump.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "friction/fric_def.h"
@@ -40,6 +41,7 @@ void reset_all_blocks() {
   sal_def = sal_def_t{};
   dredge_def = dredge_def_t{};
   hot_def = hot_def_t{};
+  flow_set_debug_dump(nullptr);  // run set-up hands the writer in again
 }
 
 }  // namespace zefrin

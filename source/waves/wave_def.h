@@ -33,6 +33,7 @@
 #include "input/card_file.h"
 #include "utilities/arrays.h"
 #include "utilities/diag_def.h"
+#include "waves/wave_column_work.h"
 
 namespace zefrin {
 
@@ -136,6 +137,7 @@ struct wave_def_t {
   int kpeak_dir = 1;  // peak direction bin
   std::vector<float> x_nest, y_nest, h_nest;  // (npts_nest + 2)
   bool pass_calm = false;
+  bool pass_skipped = false;  // a second view with nothing to transform
 
   // ---- Local frame of the pass
   array2<float> dtot{"wave_def.dtot"}, dtot2{"wave_def.dtot2"};  // (nmax, nmax)
@@ -148,12 +150,57 @@ struct wave_def_t {
   float fric_max = 0.0f;
   int icol_struct = 10000, bw_acted = 0, imax = 0, jmax = 0;
 
+  // ---- Column of the march: the action balance of one column (wave_column*.cpp, wave_solve.cpp,
+  // wave_break.cpp). Allocated by wave_lib::column_allocate() for nmax; j is the row of the column,
+  // n the frequency, d the direction bin.
+  array3<float> ecol{"wave_def.ecol"}, wnum{"wave_def.wnum"};  // (nmax, mfreq, mdir)
+  array1<float> etot{"wave_def.etot"};                          // (nmax)
+  array2<float> act_col{"wave_def.act_col"};                    // (nmax, mdir) action of the frequency in hand
+  array2<float> sig_prev{"wave_def.sig_prev"}, sig_cur{"wave_def.sig_cur"};  // (nmax, mdir)
+  array3<float> cph_cor{"wave_def.cph_cor"}, cg_cor{"wave_def.cg_cor"};     // (0:nmax, 2, mdir)
+  array1<float> sig_cell{"wave_def.sig_cell"}, wlen_cell{"wave_def.wlen_cell"}, cph_cell{"wave_def.cph_cell"},
+      dep_cell{"wave_def.dep_cell"}, slope_cell{"wave_def.slope_cell"};  // (nmax), by segment offset jj
+  // The system of one segment and frequency: row k has the diagonal in slot 1 (inb_w(1, k) = k) and the
+  // cell below, cell above, bin below, bin above in slots 2..5 (index 0: no entry).
+  array2<float> acoef_w{"wave_def.acoef_w"};  // (5, nmax * mdir)
+  array2<int> inb_w{"wave_def.inb_w"};
+  array1<float> rhs_w{"wave_def.rhs_w"}, xsol_w{"wave_def.xsol_w"};  // (nmax * mdir)
+  std::vector<wave_lib::column_store> column_extra;  // work arrays of further threads, kept between columns
+  // Read by the column, set by the march and the driver of a pass: the march distance of the step, the
+  // peak period of the pass, the mean and peak directions of the last output column (rad), the
+  // current at cell centres and corners (local frame, zero without a current field), the wind field of
+  // the pass (allocated only with a wind file), the reflection switches and the forward-reflection list
+  // (fref_i, fref_j, fref_ang in degrees; the coefficients are fref_coef).
+  float march_dist = 0.0f, tp_pass = 0.0f;
+  array1<float> dirm{"wave_def.dirm"}, thpk{"wave_def.thpk"};  // (nmax)
+  array2<float> ucur_loc{"wave_def.ucur_loc"}, vcur_loc{"wave_def.vcur_loc"};  // (nmax, nmax)
+  array2<float> ucur_cor{"wave_def.ucur_cor"}, vcur_cor{"wave_def.vcur_cor"};
+  array2<float> wx_loc{"wave_def.wx_loc"}, wy_loc{"wave_def.wy_loc"};
+  int iark_on = 0, iarkr_on = 0;
+  std::vector<int> fref_i, fref_j;
+  std::vector<float> fref_ang;
+
   // ---- Result fields of the pass (local frame)
   array2<float> hgt_pass{"wave_def.hgt_pass"}, per_wav{"wave_def.per_wav"}, dir_wav{"wave_def.dir_wav"};
   array2<float> hgt_second{"wave_def.hgt_second"}, per_second{"wave_def.per_second"},
       dir_second{"wave_def.dir_second"};
   array2<float> diss_wav{"wave_def.diss_wav"}, fx_wav{"wave_def.fx_wav"}, fy_wav{"wave_def.fy_wav"};
   array2<int> ibr_wav{"wave_def.ibr_wav"};
+
+  // ---- March of a pass and hand-over (local frame; hgt_wav, per_wav, dir_wav, ibr_wav, diss_wav with imod
+  // and wave_index are what the coupling reads after a run)
+  array2<float> hgt_wav{"wave_def.hgt_wav"};
+  array2<float> hswell{"wave_def.hswell"}, tswell{"wave_def.tswell"}, dirswell{"wave_def.dirswell"};
+  array2<float> hsea{"wave_def.hsea"}, tsea{"wave_def.tsea"}, dirsea{"wave_def.dirsea"};
+  array2<float> sxx{"wave_def.sxx"}, syy{"wave_def.syy"}, sxy{"wave_def.sxy"};
+  array2<float> flux_x{"wave_def.flux_x"}, flux_y{"wave_def.flux_y"};
+  array3<float> ecol_prev{"wave_def.ecol_prev"};  // (nmax, mfreq, mdir): the last computed column
+  array1<float> etot_prev{"wave_def.etot_prev"}, fpeak{"wave_def.fpeak"};  // (nmax)
+  array2<float> efreq{"wave_def.efreq"}, edir{"wave_def.edir"};  // (nmax, mfreq), (nmax, mdir)
+  float l0_ts = 0.0f;
+  int kfp = 1, ideep = 1, single_step = 0;
+  long long march_columns = 0;  // columns computed by the column solver in the last pass
+  long long march_updates = 0;  // cell x frequency x direction values those columns computed
 };
 
 inline wave_def_t wave_def;

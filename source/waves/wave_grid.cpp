@@ -6,6 +6,7 @@
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "waves/wave_column.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -96,6 +97,7 @@ void allocate_grid(int ni, int nj) {
     a->allocate(m);
   w.dvar_col.allocate(m);
   w.dvar3_col.allocate(m);
+  column_allocate();
 }
 
 void grid_read() {

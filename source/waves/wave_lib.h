@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "input/card_file.h"
+#include "utilities/arrays.h"
 
 namespace zefrin {
 
@@ -77,6 +78,20 @@ void turn_back();                   // NI, NJ back to grid orientation
 void fric_mud();
 void cell_codes();
 void freq_bins();
+
+// ---- The march of a pass and its results
+void march_allocate();              // result and march fields of the local frame (once per grid)
+void run_pass();                    // solver inputs, INITL, SETIN, OUTFILE
+void initl();                       // the first column's spectrum: the incident one times e_bnd per row
+void setin();                       // the column march
+float column_results(int ii);       // results of output column ii; its largest height
+void sxycalc(int i);                // radiation stresses of column i (per unit density)
+void dissip1(int i);                // energy flux of column i
+void outfile();                     // finishing of the result fields and the wave field files
+std::string stamp_record(bool wav_file);  // time-stamp record of a block (".wav" files: wav_file)
+std::string field_row(const array2<float>& a, int jg, int width, int decimals);  // grid row jg, 16 a line
+// Inputs whose handling this build lacks stop the run at set-up, naming them.
+void unbuilt_inputs();
 
 }  // namespace wave_lib
 }  // namespace zefrin

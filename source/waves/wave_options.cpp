@@ -234,6 +234,12 @@ void options_read() {
     }
   }
 
+  // A solver choice outside 0..2 would leave every column unsolved.
+  if (w.isolv < 0 || w.isolv > 2)
+    diag_lib::diag_print_error("Wave option isolv = " + ff(w.isolv) + " selects no solver",
+                               "  Use 0 (parallel Gauss-Seidel), 1 (line relaxation) or 2 (Gauss-Seidel) in " +
+                                   rtrim_blanks(w.optsfile));
+
   // Threads: one unless the Gauss-Seidel solver is chosen; never more than the processors.
   if (w.isolv != 0 || w.iproc == 0) w.iproc = 1;
   w.iproc = capped_thread_count(w.iproc);

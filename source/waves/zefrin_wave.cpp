@@ -1,11 +1,14 @@
 // The wave model's driver: set-up, the loop over the spectra of the spectrum input and its end. In a
 // coupled run the first call does the set-up and one spectrum, every later call the next spectrum.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "main/zefrin_def.h"
 #include "steering/steering_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -77,6 +80,7 @@ bool setup() {
 
   wind_probe();
   options_read();
+  unbuilt_inputs();  // before the selected-output files are opened; again once the point lists are read
   if (steering_name(w.simname)) w.iorvid = 0;
   selected_files();
   grid_read();
@@ -89,6 +93,7 @@ bool setup() {
   if (w.iarkr == 0) w.arkr = 0.0f;
 
   option_lists();
+  unbuilt_inputs();
   if (w.inest != 0) {
     std::FILE* f = std::fopen(rtrim_blanks(w.nestfile).c_str(), "w");
     if (!f) diag_lib::diag_print_error("Could not open file: " + rtrim_blanks(w.nestfile));
@@ -126,9 +131,85 @@ bool prepare_pass() {
   return true;
 }
 
-// The march over the grid and the output of the pass come next; this build stops here.
+// The record of the second spectrum file for the second view: header (stamp, wind speed and direction,
+// peak frequency, water level, location) and densities; false when the file has ended.
+bool read_second_record() {
+  wave_def_t& w = wave_def;
+  std::string line;
+  if (w.spec2_in.read_line(line)) {
+    double stamp = 0.0;
+    float speed = 0.0f, dir = 0.0f, fp = 0.0f, eta = 0.0f, x = 0.0f, y = 0.0f, h = 0.0f;
+    if (list_read_text(line.substr(0, 150), stamp, speed, dir, fp, eta, x, y, h) == io_ok) {
+      w.wind_speed = speed;
+      w.wind_dir = std::fabs(speed) < 0.001f ? 0.0f : dir;
+      if (std::fabs(fp) > 0.001f) w.fp_in = fp;
+      if (!w.x_nest.empty()) {
+        w.x_nest[0] = x;
+        w.y_nest[0] = y;
+        w.h_nest[0] = h;
+      }
+      if (w.iprp_run == -2 || w.iprp_run == 1) w.wind_speed = 0.0f;
+      con("Wave Spc Input Index =" + ffmt::i(static_cast<long long>(stamp), 8));
+    }
+  }
+  if (read_record_densities(w.spec2_in)) return true;
+  con("end of file encountered reading boundary spectrum");
+  w.spec_eof_in_record = true;
+  return false;
+}
+
+// The second view of a spectrum: the grid seen from the opposite corner, fed by the second spectrum file
+// or by the wind alone; without that file and with the wind blowing towards the first view's side (within
+// 60 degrees) there is nothing to transform and the pass is skipped. False when the input has ended.
+bool prepare_second_view(bool first_calm) {
+  wave_def_t& w = wave_def;
+  float r = first_calm ? w.wind_dir : w.wind_dir / w.degrad;  // a calm first view left it in degrees
+  r = std::fmod(r, 360.0f);
+  if (r < 0.0f) r += 360.0f;
+  r -= 180.0f;
+  // Without a second spectrum the frequency bins of the first view stay.
+  const int nfreq1 = w.nfreq;
+  std::vector<float> freq1(static_cast<std::size_t>(wave_limits::mfreq));
+  for (int k = 1; k <= wave_limits::mfreq; ++k) freq1[static_cast<std::size_t>(k - 1)] = w.freq(k);
+  pass_reset();
+  pass_depth();
+  w.wind_dir = r;
+  w.pass_skipped = false;
+  if (w.spec2_on == 1) {
+    if (!read_second_record()) return false;
+  } else {
+    w.nfreq = nfreq1;
+    for (int k = 1; k <= wave_limits::mfreq; ++k) w.freq(k) = freq1[static_cast<std::size_t>(k - 1)];
+    if (std::fabs(r) >= 120.0f && w.windfile_on == 0) {
+      w.imod = 2;
+      rotate_grid();
+      w.imax = w.NI;
+      w.jmax = w.NJ;
+      w.hgt_pass.fill(0.0f);
+      w.per_wav.fill(0.0f);
+      w.dir_wav.fill(0.0f);
+      w.pass_skipped = true;
+      return true;
+    }
+  }
+  if (!prepare_spectrum()) return true;
+  choose_corner();
+  rotate_grid();
+  fric_mud();
+  cell_codes();
+  freq_bins();
+  return true;
+}
+
+// The march over the grid and the output of the pass; a calm spectrum and a skipped second view go
+// straight to the output.
 void transform_pass() {
-  diag_lib::diag_print_error("The wave transformation is not available in this build");
+  if (wave_def.pass_calm || wave_def.pass_skipped) {
+    march_allocate();
+    outfile();
+    return;
+  }
+  run_pass();
 }
 
 }  // namespace
@@ -152,8 +233,17 @@ void zefrin_wave() {
     w.imod = 0;
     ++w.itms;
     w.iview_pass = w.iview >= 1 ? 1 : 0;
+    w.pass_skipped = false;
     if (!prepare_pass()) break;
     transform_pass();
+    if (w.iview_pass == 1) {
+      const bool first_calm = w.pass_calm;
+      turn_back();
+      w.imod = 0;
+      w.iview_pass = 2;
+      if (!prepare_second_view(first_calm)) break;
+      transform_pass();
+    }
     if (coupled) return;
     turn_back();
     w.imod = 0;

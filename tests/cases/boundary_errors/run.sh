@@ -26,7 +26,6 @@ check units     "BOUNDARY_BEGIN\n CELLSTRING edge.bid 1\n FLUX_BEGIN\n  FLUX_VAL
 check no_bid    "QDRIVER_CELLSTRING none.bid 1\n"                                 'ERROR: Could not find Boundary ID file:'
 check no_data   "BOUNDARY_BEGIN\n CELLSTRING edge.bid 1\n FLUX_BEGIN\n  FLUX_CURVE none.xys\n FLUX_END\nBOUNDARY_END\n" 'ERROR: Could not find file:'
 check no_string "BOUNDARY_BEGIN\n $flux BOUNDARY_END\n"                           'ERROR: Missing Boundary ID file'
-check tidal     "TIDAL_CELLSTRING edge.bid 1\n"                                   'ERROR: TIDAL_CELLSTRING: this boundary kind is not available in this build'
 # A complete river string is read, summarised and run.
 printf 'GRID_FILE "basin.cart"\nHYDRO_TIMESTEP 600.0 sec\nDURATION_RUN 1.0 hrs\n%bEND_PARAMETERS\n' \
   "BOUNDARY_BEGIN\n CELLSTRING edge.bid 1\n $flux BOUNDARY_END\n" > open.zfcards

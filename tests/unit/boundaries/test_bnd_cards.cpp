@@ -80,10 +80,8 @@ TEST_F(test_bnd_cards, an_append_keeps_earlier_records_and_their_arrays) {
 
 TEST_F(test_bnd_cards, kinds_not_built_stop_naming_their_card) {
   for (const std::string& text :
-       {std::string("TIDAL_CELLSTRING bnd.bid 1\n"), std::string("HARMONIC_BEGIN\n"),
-        test_block("  TIDAL_CONSTITUENTS_BEGIN\n"), test_block("  PARENT_BEGIN\n"),
-        test_block("  WSE_BEGIN\n    WSE_NEST\n  WSE_END\n"), test_block("  VEL_BEGIN\n    VEL_NEST\n  VEL_END\n"),
-        test_block("  WSE_BEGIN\n    WSE_CONSTITUENTS TIDAL\n  WSE_END\n")}) {
+       {test_block("  PARENT_BEGIN\n"), test_block("  WSE_BEGIN\n    WSE_NEST\n  WSE_END\n"),
+        test_block("  VEL_BEGIN\n    VEL_NEST\n  VEL_END\n")}) {
     SCOPED_TRACE(text);
     const std::string msg = test_stop([&] { test_cards(text); });
     EXPECT_NE(msg.find(": this boundary kind is not available in this build"), std::string::npos) << msg;
@@ -95,6 +93,7 @@ TEST_F(test_bnd_cards, the_sub_blocks_decide_the_kind) {
   struct row {
     const char* body;
     int nflux, nsingle, nmulti, nmultivel;
+    int ntidal = 0, ntdb = 0, ntdbvel = 0;
   };
   const std::vector<row> rows = {
       {"  FLUX_BEGIN\n    FLUX_VALUE 2\n  FLUX_END\n", 1, 0, 0, 0},
@@ -104,6 +103,13 @@ TEST_F(test_bnd_cards, the_sub_blocks_decide_the_kind) {
       {"  WSE_BEGIN\n    WSE_DATA wse.tsd\n  WSE_END\n  VEL_BEGIN\n    VEL_DATA wse.tsd\n  VEL_END\n", 0, 0, 0, 1},
       {"  VEL_BEGIN\n    VEL_DATA wse.tsd\n  VEL_END\n  WSE_BEGIN\n    WSE_DATA wse.tsd\n  WSE_END\n", 0, 0, 1, 0},
       {"  NAME river\n", 0, 0, 0, 0},
+      {"  WSE_BEGIN\n    WSE_CONSTITUENTS TIDAL\n  WSE_END\n", 0, 0, 0, 0, 1},
+      {"  HARMONIC_BEGIN\n    HARMONIC 28.98 1 0\n  HARMONIC_END\n", 0, 0, 0, 0, 1},
+      {"  FLUX_BEGIN\n    FLUX_VALUE 2\n  FLUX_END\n  TIDAL_BEGIN\n  TIDAL_END\n", 0, 0, 0, 0, 1},
+      {"  WSE_BEGIN\n    WSE_CONSTITUENTS TIDAL_DATABASE\n  WSE_END\n", 0, 0, 0, 0, 0, 1},
+      {"  DATABASE_BEGIN\n    NAME FES2004\n  DATABASE_END\n", 0, 0, 0, 0, 0, 1},
+      {"  WSE_BEGIN\n    WSE_CONSTANT 0.5\n  WSE_END\n  DATABASE_BEGIN\n  DATABASE_END\n  VEL_BEGIN\n  VEL_END\n",
+       0, 0, 0, 0, 0, 0, 1},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.body);
@@ -113,6 +119,9 @@ TEST_F(test_bnd_cards, the_sub_blocks_decide_the_kind) {
     EXPECT_EQ(bnd_def.nsinglewse, r.nsingle);
     EXPECT_EQ(bnd_def.nmultiwse, r.nmulti);
     EXPECT_EQ(bnd_def.nmultiwsevel, r.nmultivel);
+    EXPECT_EQ(bnd_def.ntidal, r.ntidal);
+    EXPECT_EQ(bnd_def.ntdbwse, r.ntdb);
+    EXPECT_EQ(bnd_def.ntdbwsevel, r.ntdbvel);
   }
 }
 

@@ -73,8 +73,8 @@ class test_bnd_flow : public test_flow_imp {
   }
 
   // The standing-tide channel: 100 x 3 cells of 500 m, 10 m deep, an M2 level of 0.1 m at x = 0 from an
-  // xy series of 15-minute points, ramped over the first day.
-  void test_tide_channel(double hours) {
+  // xy series of 15-minute points (or from a harmonic M2 string of phase 0), ramped over the first day.
+  void test_tide_channel(double hours, bool harmonic = false) {
     test_write_cart(100, 3, 500.0, 500.0, [](int, int) { return 10.0; });
     test_bid("mouth.bid", {1, 101, 201});
     const double w = 2.0 * std::numbers::pi / 12.4206012;
@@ -88,8 +88,10 @@ class test_bnd_flow : public test_flow_imp {
     char run[64];
     std::snprintf(run, sizeof run, "DURATION_RUN %.2f hrs\n", hours);
     test_setup(std::string(frictionless) + "HYDRO_TIMESTEP 300.0 sec\n" + run + "DURATION_RAMP 24.0 hrs\n" +
-               "BOUNDARY_BEGIN\n CELLSTRING \"mouth.bid\" 1\n WSE_BEGIN\n  WSE_CURVE \"m2.xys\"\n WSE_END\n"
-               "BOUNDARY_END\n");
+               (harmonic ? "BOUNDARY_BEGIN\n CELLSTRING \"mouth.bid\" 1\n HARMONIC_BEGIN\n  HARMONIC 28.9841042 0.1 0\n"
+                           " HARMONIC_END\nBOUNDARY_END\n"
+                         : "BOUNDARY_BEGIN\n CELLSTRING \"mouth.bid\" 1\n WSE_BEGIN\n  WSE_CURVE \"m2.xys\"\n WSE_END\n"
+                           "BOUNDARY_END\n"));
     test_start_level([](double, double) { return 0.0; });
     bnd_start_values();
   }
@@ -111,8 +113,10 @@ class test_bnd_flow : public test_flow_imp {
 // A standing wave in a channel closed at x = L and forced at x = 0: eta(x) / eta(0) = cos k(L - x) / cos kL
 // with k = w / sqrt(g h) (Lamb, Hydrodynamics, art. 176): 1.236 at 25 km and 1.318 at the wall for M2 in
 // 10 m over 50 km, in phase with the mouth.
-TEST_F(test_bnd_flow, standing_tide_has_the_analytical_amplification_and_phase) {
-  test_tide_channel(96.0);
+class test_bnd_flow_tide : public test_bnd_flow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(test_bnd_flow_tide, standing_tide_has_the_analytical_amplification_and_phase) {
+  test_tide_channel(96.0, GetParam());
   const geo_def_t& g = geo_def;
   const double w = 2.0 * std::numbers::pi / (12.4206012 * 3600.0);
   // Cells of the middle row: the two around x = 25 km and the one at the wall.
@@ -150,6 +154,9 @@ TEST_F(test_bnd_flow, standing_tide_has_the_analytical_amplification_and_phase) 
   RecordProperty("ratio_wall", std::to_string(aw / 0.1));
   RecordProperty("phase_wall_deg", std::to_string(pw * 180.0 / std::numbers::pi));
 }
+// Forced by the series, and by a harmonic M2 string.
+INSTANTIATE_TEST_SUITE_P(forcing, test_bnd_flow_tide, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "harmonic_string" : "series"; });
 
 // A closed basin fed by a river: the boundary faces carry exactly the prescribed flow each step, and the
 // stored volume grows by the inflow (continuity).

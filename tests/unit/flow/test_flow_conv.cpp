@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 
 #include "flow/test_flow_imp_fixture.h"
+#include "output/out_def.h"
 #include "solvers/solv_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/run_stopped.h"
@@ -96,6 +98,41 @@ TEST_F(test_flow_imp, a_step_that_always_diverges_is_halved_seven_times_then_sto
   EXPECT_EQ(n, 7);
   EXPECT_NE(log().find("ERROR: Model is divergent\n  Please check model setup and restart run"), std::string::npos);
   EXPECT_EQ(zefrin_def.ndtred, 8);
+  // The diverged attempts and the stop wrote the solver fields' debug dump beside the output.
+  EXPECT_FALSE(out_def.diagh5file.empty());
+  EXPECT_TRUE(std::filesystem::exists(out_def.diagh5file)) << out_def.diagh5file;
+}
+
+// The debug check of the assembled momentum terms: clean after a step at rest; a not-a-number source and
+// a flux through a face of a dry cell each warn with the cell's dump, set the failure status and write the
+// debug dump of the solver fields.
+TEST_F(test_flow_imp, check_momentum_reports_not_a_number_sources_and_flow_at_dry_faces) {
+  test_write_cart(4, 3, 100.0, 100.0, [](int, int) { return 2.0; });
+  test_setup("AVERAGE_LATITUDE 0.0\nHYDRO_TIMESTEP 20.0 sec\nDURATION_RUN 1.0 hrs\nDURATION_RAMP 0.0 hrs\n");
+  test_start_level([](double, double) { return 0.0; });
+  test_steps(1);
+  testing::internal::CaptureStdout();
+  check_momentum();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(solv_def.solstat, solstat_ok);
+  EXPECT_EQ(log().find("WARNING"), std::string::npos) << log();
+  ASSERT_FALSE(out_def.diagh5file.empty());
+  EXPECT_FALSE(std::filesystem::exists(out_def.diagh5file));
+
+  flow_def.sv(2) = std::numeric_limits<float>::quiet_NaN();
+  flow_def.iwet(7) = 0;
+  const int k = 1;
+  flow_def.flux(k, 7) = 0.25f;
+  testing::internal::CaptureStdout();
+  check_momentum();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(solv_def.solstat, solstat_failed);
+  const std::string l = log();
+  EXPECT_NE(l.find("Source term sv(2) = NaN"), std::string::npos) << l;
+  EXPECT_NE(l.find("for V velocity component"), std::string::npos);
+  EXPECT_NE(l.find("Non-zero flux between at dry boundary"), std::string::npos);
+  EXPECT_EQ(l.find("Source term su("), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(out_def.diagh5file)) << "the debug dump";
 }
 
 TEST_F(test_flow_imp, velocity_relaxation_outside_zero_to_one_stops_at_the_card) {

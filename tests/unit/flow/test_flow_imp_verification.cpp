@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <filesystem>
 #include <functional>
@@ -81,6 +82,58 @@ TEST_F(test_flow_imp, seiche_has_the_basin_period_and_the_damping_of_backward_eu
   // decay of 0.8223 per period, volume kept to 1e-8.
   EXPECT_TRUE(test_close(tp[1] - tp[0], period, 0.0025 * period)) << tp[1] - tp[0] << " s";
   EXPECT_TRUE(test_close(vp[1] / vp[0], euler, 0.005)) << vp[1] / vp[0];
+  EXPECT_LT(dvmax, 1e-7);
+}
+
+// The three-level scheme is the second-order backward difference in time: the seiche mode's amplification
+// per step is the root near 1 of (3/2 - i w dt) s^2 - 2 s + 1/2 = 0, far less damping than backward
+// Euler's. The level enters the pressure-correction source weighted by 3/2, the diagonal keeps the plain
+// time term: a scheme that weighted the diagonal too, or the source by 1, would not give this decay.
+TEST_F(test_flow_imp, three_level_seiche_has_the_damping_of_the_second_order_backward_difference) {
+  const double L = 10000.0, depth = 10.0, dt = 20.0;
+  test_write_cart(100, 3, 100.0, 100.0, [&](int, int) { return depth; });
+  test_setup(std::string(frictionless) + "TEMPORAL_SCHEME THREE-LEVEL\n"
+             "HYDRO_TIMESTEP 20.0 sec\nDURATION_RUN 2.0 hrs\nDURATION_RAMP 0.0 hrs\n");
+  ASSERT_EQ(flow_def.ntsch, 2);
+  ASSERT_EQ(flow_def.ctsch, 1.5f);
+  test_start_level([&](double x, double) { return 0.05 * std::cos(std::numbers::pi * x / L); });
+  const geo_def_t& g = geo_def;
+  auto mode = [&] {
+    double a = 0.0, n = 0.0;
+    for (int i = 1; i <= g.ncells; ++i) {
+      const double c = std::cos(std::numbers::pi * static_cast<double>(g.x(i)) / L);
+      a += static_cast<double>(flow_def.p(i) * flow_def.gravinv) * c;
+      n += c * c;
+    }
+    return a / n;
+  };
+  const double v0 = test_volume();
+  std::vector<double> a{mode()};
+  double dvmax = 0.0;
+  test_steps(230, [&](int) {
+    a.push_back(mode());
+    dvmax = std::max(dvmax, std::fabs(test_volume() - v0) / v0);
+  });
+  std::vector<double> tp, vp;
+  for (std::size_t n = 1; n + 1 < a.size(); ++n)
+    if (a[n] > a[n - 1] && a[n] >= a[n + 1] && a[n] > 0.0) {
+      double t, v;
+      test_peak(static_cast<double>(n) * dt, dt, a[n - 1], a[n], a[n + 1], t, v);
+      tp.push_back(t);
+      vp.push_back(v);
+    }
+  ASSERT_GE(tp.size(), 2u);
+  const double period = 2.0 * L / std::sqrt(9.81 * depth);
+  const std::complex<double> th(0.0, 2.0 * std::numbers::pi / period * dt);
+  const std::complex<double> qa = 1.5 - th;
+  const std::complex<double> root = (2.0 + std::sqrt(4.0 - 2.0 * qa)) / (2.0 * qa);
+  const double bdf2 = std::pow(std::abs(root), period / dt);
+  const double euler = std::pow(1.0 + std::norm(th), -period / (2.0 * dt));
+  EXPECT_TRUE(test_close(tp[1] - tp[0], period, 0.0025 * period)) << tp[1] - tp[0] << " s";
+  // Measured: a decay of 0.99922 per period against 0.99963 (backward Euler's is 0.823), the period
+  // 2022.2 s, the volume kept to 7e-9.
+  EXPECT_TRUE(test_close(vp[1] / vp[0], bdf2, 0.001)) << vp[1] / vp[0] << " against " << bdf2;
+  EXPECT_GT(vp[1] / vp[0], euler + 0.1);
   EXPECT_LT(dvmax, 1e-7);
 }
 

@@ -173,6 +173,10 @@ TEST_F(test_flow_settings, cards_set_their_values) {
          EXPECT_EQ(zp.hrsofyear, 14.0f * 24.0f + 6.5f);
          EXPECT_EQ(zp.jhrstart, 24.0f * zp.jdstart);
        }},
+      // Hours of the year from the calendar fields: a 4-byte day count would be minutes off by December.
+      {"STARTING_DATE_TIME 2016-12-31 23:59:00", [&] {
+         EXPECT_EQ(zp.hrsofyear, static_cast<float>(365.0 * 24.0 + 23.0 + 59.0 / 60.0));
+       }},
       // The hour card keeps the date and the day of the year and recomputes the rest.
       {"STARTING_DATE_TIME 2012-01-15 06:30:10\nSTARTING_JDATE_HOUR 12", [&] {
          EXPECT_EQ(zp.ihr, 12);

@@ -74,6 +74,7 @@ struct type_case {
   int ieq;
   int norm;  // norm of the solver's stopping rule: 1 or 2
   const char* what;
+  int block_cells = 0;  // cells per block of the incomplete factorisation; 0 keeps the default
 };
 
 class solver_types : public solvers, public ::testing::WithParamInterface<type_case> {};
@@ -95,6 +96,7 @@ TEST_P(solver_types, reach_their_stopping_rule_and_agree_with_sparse_lu) {
   flow_def.isolver = tc.isolver;
   solv_init();
   ASSERT_EQ(flow_def.isolver, tc.isolver);
+  if (tc.block_cells > 0) solv_def.ilu_block_cells = tc.block_cells;
   const int nit = (tc.isolver <= 2 || tc.isolver == 5) ? 800 : 200;
   for (int e = 1; e <= 5; ++e) {
     solv_def.nitsolv(e) = nit;
@@ -109,6 +111,7 @@ TEST_P(solver_types, reach_their_stopping_rule_and_agree_with_sparse_lu) {
   EXPECT_LT(ratio, 1.5e-3) << tc.what;
   if (tc.isolver == 3 || tc.isolver == 4) {
     EXPECT_LT(solv_def.nitlast, nit) << "stopped by its rule";
+    EXPECT_EQ(solv_def.ilu_nblocks, tc.block_cells > 0 ? 5 : 1) << tc.what;
   }
 
   const double pi = std::acos(-1.0);
@@ -127,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                       type_case{5, 2, 2, "HYBRID: Gauss-Seidel for momentum"}, type_case{6, 1, 2, "SIP"},
                       type_case{7, 1, 1, "ICCG: pressure by ICCG"}, type_case{7, 2, 2, "ICCG: momentum by SIP"},
                       type_case{8, 1, 1, "ICCGSTAB: pressure by ICCG"},
-                      type_case{8, 2, 1, "ICCGSTAB: momentum by BiCGSTAB"}));
+                      type_case{8, 2, 1, "ICCGSTAB: momentum by BiCGSTAB"},
+                      type_case{3, 1, 1, "BICGSTAB, factors in five blocks", 96},
+                      type_case{4, 1, 2, "GMRES, factors in five blocks", 96}));
 
 TEST_F(solvers, sor_sweeps_converge_once_the_pressure_norm_is_small) {
   // GAUSS-SEIDEL-SOR takes SSOR for the pressure correction below a norm of 0.001; with the default
@@ -302,7 +307,11 @@ TEST_F(solvers, krylov_solvers_stop_on_a_not_a_number_and_keep_the_solution_fini
 // ---- Reproducibility ------------------------------------------------------------------------------------
 
 TEST_F(solvers, krylov_results_are_identical_with_one_and_four_threads) {
+  // One factor of the whole matrix, and factors in seven blocks (of 365 or 366 cells) made and applied
+  // in parallel.
+  for (const int block_cells : {0, 370})
   for (int type : {3, 4}) {
+    SCOPED_TRACE("cells per block " + std::to_string(block_cells));
     std::vector<float> sol[2];
     for (int pass = 0; pass < 2; ++pass) {
       test_force_threads(pass == 0 ? 1 : 4);
@@ -313,9 +322,11 @@ TEST_F(solvers, krylov_results_are_identical_with_one_and_four_threads) {
       test_advection_system(phi, 0.6f, -0.3f, 0.05f, 0.01f);
       flow_def.isolver = type;
       solv_init();
+      if (block_cells > 0) solv_def.ilu_block_cells = block_cells;
       solv_def.nitsolv(2) = 30;
       solv_def.relax(2) = 0.8f;
       test_solve(phi, 2);
+      EXPECT_EQ(solv_def.ilu_nblocks, block_cells > 0 ? 7 : 1);
       sol[pass].assign(phi.begin(), phi.end());
     }
     ASSERT_EQ(sol[0].size(), sol[1].size());
@@ -465,6 +476,11 @@ TEST_F(solvers, compressed_row_layout_of_a_cartesian_cell) {
 TEST_F(solvers, ilutp_with_full_fill_and_pivoting_solves_exactly_in_cell_order) {
   // Strong east coefficients against a small diagonal force column pivots; with no dropping and room for
   // every fill-in the factors are an exact LU of the column-permuted matrix, so lusol must give A^-1 y.
+  // In blocks (here three of four cells) they are the exact LU of the block-diagonal part: couplings
+  // between blocks are left out.
+  for (const int block_cells : {0, 4}) {
+  SCOPED_TRACE("cells per block " + std::to_string(block_cells));
+  reset_all_blocks();
   test_make_cartesian_grid(4, 3);
   auto& f = flow_def;
   for (int i = 1; i <= geo_def.ncells; ++i)
@@ -476,12 +492,21 @@ TEST_F(solvers, ilutp_with_full_fill_and_pivoting_solves_exactly_in_cell_order) 
   solv_init();
   solv_def.ilu_fill = 100;
   solv_def.ilu_droptol = 0.0f;
+  if (block_cells > 0) solv_def.ilu_block_cells = block_cells;
   const std::vector<int> ja0(solv_def.csr_ja.begin(), solv_def.csr_ja.end());
   coef2csr(f.acoef, ap);
   int status = -1;
   ilutp(geo_def.ncells, status);
   EXPECT_EQ(status, 0);
+  EXPECT_EQ(solv_def.ilu_nblocks, block_cells > 0 ? 3 : 1);
   EXPECT_TRUE(solv_def.lu_permuted);
+  const auto block_of = [&](int i) { return block_cells > 0 ? (i - 1) / block_cells : 0; };
+  for (int i = 1; i <= geo_def.ncells; ++i) {
+    EXPECT_LE(solv_def.lu_ja(i), solv_def.lu_ustart(i));
+    EXPECT_LE(solv_def.lu_ustart(i), solv_def.lu_ja(i + 1));
+    for (int k = solv_def.lu_ja(i); k < solv_def.lu_ja(i + 1); ++k)
+      EXPECT_EQ(block_of(solv_def.lu_ja(k)), block_of(i)) << "row " << i << " stays in its block";
+  }
   EXPECT_EQ(std::vector<int>(solv_def.csr_ja.begin(), solv_def.csr_ja.end()), ja0) << "the matrix keeps cell order";
 
   const int n = geo_def.ncells;
@@ -494,13 +519,50 @@ TEST_F(solvers, ilutp_with_full_fill_and_pivoting_solves_exactly_in_cell_order) 
     double ax = ap(i) * x(i);
     for (int k = 1; k <= 4; ++k) {
       const int j = geo_def.cell2cell(k, i);
-      if (j <= n) ax -= static_cast<double>(f.acoef(k, i)) * x(j);
+      if (j <= n && block_of(j) == block_of(i)) ax -= static_cast<double>(f.acoef(k, i)) * x(j);
     }
     EXPECT_NEAR(ax, y(i), 2e-5) << i;
   }
   // The same array for input and output gives the same result.
   lusol(n, y, y);
   for (int i = 1; i <= n; ++i) EXPECT_EQ(y(i), x(i));
+  }
+}
+
+TEST_F(solvers, gmres_returns_at_once_on_a_solved_system) {
+  // Integer values make the residual exactly zero: no factorisation, no cycle, phi untouched.
+  test_make_cartesian_grid(6, 5);
+  auto& f = flow_def;
+  const auto& g = geo_def;
+  array1<float> phi("phi"), ap("ap");
+  phi.allocate(g.ncellsD);
+  ap.allocate(g.ncells);
+  for (int i = 1; i <= g.ncellsD; ++i) phi(i) = static_cast<float>(i % 7) - 3.0f;
+  for (int i = 1; i <= g.ncells; ++i) {
+    ap(i) = 5.0f;
+    float sum = 0.0f;
+    for (int k = 1; k <= 4; ++k) {
+      f.acoef(k, i) = 1.0f;
+      sum += phi(g.cell2cell(k, i));
+    }
+    f.su(i) = ap(i) * phi(i) - sum;
+  }
+  f.isolver = 4;
+  solv_init();
+  const std::vector<float> before(phi.begin(), phi.end());
+  solv_def.tfactor = 0.0;
+  pgmres(20, f.acoef, ap, f.su, phi);
+  EXPECT_EQ(solv_def.nitlast, 0);
+  EXPECT_EQ(solv_def.nmatvec, 0);
+  EXPECT_EQ(solv_def.tfactor, 0.0) << "no factorisation";
+  EXPECT_EQ(std::vector<float>(phi.begin(), phi.end()), before);
+  EXPECT_EQ(solv_def.solstat, solstat_ok);
+  // One changed source: the solve runs and reaches its tolerance.
+  f.su(8) += 1.0f;
+  pgmres(20, f.acoef, ap, f.su, phi);
+  EXPECT_GE(solv_def.nitlast, 1);
+  EXPECT_GT(solv_def.tfactor, 0.0);
+  EXPECT_NE(phi(8), before[7]);
 }
 
 TEST_F(solvers, diagonally_dominant_rows_are_not_pivoted) {

@@ -200,6 +200,11 @@ TEST_F(test_tarven, mesh_to_points) {
   EXPECT_EQ(pha(3, 1), 0.0f);
   EXPECT_EQ(vel.vamp(3, 1), 0.0f);
 
+  // A point alone inside one triangle (no node in the points' rectangle) still finds its triangle.
+  ncon = 0;
+  tide_tarven("TALVIK", dir_.string(), 1, px, py, 0, req, ncon, names, speeds, amp, pha);
+  EXPECT_TRUE(test_close(amp(1, 1), 1.0 + 0.2 + 1.4, 1e-5));
+
   // No database node near the points: nothing kept, nothing read, zeros.
   px(1) = 100.0f, py(1) = 100.0f;
   px(2) = 101.0f, py(2) = 101.0f;

@@ -90,3 +90,10 @@ TEST_F(wave_options, unreadable_tag_value_stops) {
   EXPECT_NE(out.find("ERROR: Could not read wave input value: icur"), std::string::npos);
   EXPECT_NE(out.find("  File: opts.txt, line 2"), std::string::npos);
 }
+
+TEST_F(wave_options, a_solver_choice_outside_0_to_2_stops) {
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(test_read_options("3 !isolv\n"), run_stopped);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR: Wave option isolv = 3 selects no solver"),
+            std::string::npos);
+}

@@ -54,7 +54,7 @@ class wave_spectrum : public test_wave_fixture {
     }
     test_write("beach.spc", s);
   }
-  // One run up to this build's stop; returns the console.
+  // One run to its end or its stop; returns the console.
   std::string test_run_wave() {
     testing::internal::CaptureStdout();
     try {
@@ -118,13 +118,13 @@ TEST_F(wave_spectrum, jonswap_moment_through_bins_and_merging) {
   test_write_case(1, 1.0f, "0 !iprp\n");
   test_standalone();
   const std::string out = test_run_wave();
-  ASSERT_NE(out.find("ERROR: The wave transformation is not available in this build"), std::string::npos) << out;
+  ASSERT_NE(out.find("Column 5"), std::string::npos) << out;
   // Discretisation (0.01 Hz bins, tail above 0.33 Hz cut off) keeps m0 within 1 %.
   EXPECT_NEAR(wave_def.hs_in_orig, 2.0f, 0.02f);
   EXPECT_NE(out.find("New group total frequency bin =   10"), std::string::npos);
   // After three-to-one merging and the wind-growth bin the energy stays within 2 %.
   EXPECT_NEAR(wave_def.hs_in, 2.0f, 0.04f);
-  EXPECT_EQ(wave_def.nfreq, 11);
+  EXPECT_NE(out.find("Final total frequency bin =   11"), std::string::npos);
   EXPECT_NE(out.find("Check 4*sqrt(E) ="), std::string::npos);
 }
 

@@ -1,0 +1,406 @@
+// The coefficients of one column's action balance: for one segment and frequency, one row per cell and
+// direction bin. The march direction is upwind (the previous column enters the right-hand side); the
+// column direction, refraction and diffraction are implicit; the source terms are linearised into the
+// diagonal.
+#include <algorithm>
+#include <cmath>
+
+#include "utilities/zefrin_omp.h"
+#include "waves/wave_column.h"
+#include "waves/wave_column_work.h"
+#include "waves/wave_def.h"
+
+namespace zefrin::wave_lib {
+
+float akr(int i, int j) {
+  const wave_def_t& w = wave_def;
+  const std::size_t n = std::min({w.fref_i.size(), w.fref_j.size(), w.fref_ang.size()});
+  for (std::size_t m = 0; m < n; ++m)
+    if (w.fref_i[m] == i && w.fref_j[m] == j) return w.fref_ang[m];
+  return 0.0f;
+}
+
+float ckr(int i, int j) {
+  const wave_def_t& w = wave_def;
+  const std::size_t n = std::min(w.fref_i.size(), w.fref_j.size());
+  for (std::size_t m = 0; m < n; ++m)
+    if (w.fref_i[m] == i && w.fref_j[m] == j) {
+      const int e = static_cast<int>(m) + 1;
+      return e <= w.fref_coef.size() ? w.fref_coef(e) : 0.0f;
+    }
+  return 0.0f;
+}
+
+namespace {
+
+constexpr float g = 9.806f;
+constexpr float pi = 3.1415927f;
+
+// Constants of one call.
+struct setab_const {
+  int i, j1, j2, n, nb;
+  float omega, f, dx, dth;
+  float c8, c5, cf0, wf, cwin, cwc, dk, rdir, jnl, gw;
+  int nc45;
+};
+
+// One cell j of the segment: its rows k = (jj-1) nb + 1 .. jj nb. cwin is the wind-input constant, raised
+// once and for good by the nonlinear terms in wind.
+void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin) {
+  wave_def_t& w = wave_def;
+  const int i = s.i, n = s.n, nb = s.nb;
+  const int jj = j - s.j1 + 1;
+  const int code = w.iactive(i, j);
+  const float omega = s.omega;
+
+  float t;
+  if (i >= 2) {
+    t = w.per_wav(i - 1, j);
+  } else {
+    t = w.depmax1 < 0.01f ? 1.0f : w.tp_pass;
+  }
+  if (w.windfile_on > 0) {
+    // The pass wind follows the wind field cell by cell (and keeps the last cell's values).
+    w.wind_speed = std::sqrt(w.wx_loc(i, j) * w.wx_loc(i, j) + w.wy_loc(i, j) * w.wy_loc(i, j));
+    w.wind_dir = std::atan2(w.wy_loc(i, j), w.wx_loc(i, j));
+  }
+  const float uw = w.wind_speed, thw = w.wind_dir;
+  const float rp = uw > 0.1f ? (w.pi2 / (t + 1.0f)) / omega : (w.pi2 / t) / omega;
+  const float dt = w.dtot(i, j);
+
+  int phi = 0;
+  float n8 = 0.0f, n5 = 0.0f;
+  if (w.nonln == 1) {
+    if (uw > 0.1f) cwin = 1.5f * s.cwin;
+    const float r100 = dt / 100.0f;
+    const float qd = std::min(std::tanh(r100 * r100), std::cosh(std::min(omega * omega * std::fabs(dt) / g, 9.424f)) / 6200.0f);
+    const float ap = std::pow(std::min(s.jnl, rp), 12.0f) * qd * qd;
+    n8 = s.c8 * ap;
+    n5 = s.c5 * ap;
+    if (rp < s.jnl) phi = 1;
+  }
+  const float hc = i == 1 ? w.hs_in : w.hgt_pass(i - 1, j);
+  const float mcoef = w.imud < 0 ? std::sqrt(2.0f * w.mud(i, j) / omega) : w.mud(i, j);
+  const float mu = mcoef * std::min(hc / (std::fabs(dt) + 0.01f), 1.0f);
+
+  const float h = std::max(0.01f, dt);
+  const float u = w.ucur_loc(i, j), v = w.vcur_loc(i, j);
+  const float dyj = w.dy_loc(j);
+  const float dy = 2.0f * s.dk / (omega * dyj * dyj);
+
+  // Corners 1 (i, j), 2 (i+1, j), 3 (i, j+1), 4 (i+1, j+1), unclamped.
+  const float d1 = w.dtot2(i, j), d2 = w.dtot2(i + 1, j), d3 = w.dtot2(i, j + 1), d4 = w.dtot2(i + 1, j + 1);
+  const float u1 = w.ucur_cor(i, j), u2 = w.ucur_cor(i + 1, j), u3 = w.ucur_cor(i, j + 1), u4 = w.ucur_cor(i + 1, j + 1);
+  const float v1 = w.vcur_cor(i, j), v2 = w.vcur_cor(i + 1, j), v3 = w.vcur_cor(i, j + 1), v4 = w.vcur_cor(i + 1, j + 1);
+  const float dhx = (d2 + d4) / 2.0f - (d1 + d3) / 2.0f, dhy = (d3 + d4) / 2.0f - (d1 + d2) / 2.0f;
+  const float dux = (u2 + u4) / 2.0f - (u1 + u3) / 2.0f, duy = (u3 + u4) / 2.0f - (u1 + u2) / 2.0f;
+  const float dvx = (v2 + v4) / 2.0f - (v1 + v3) / 2.0f, dvy = (v3 + v4) / 2.0f - (v1 + v2) / 2.0f;
+  const float u_w = (u1 + u3) / 2.0f, u_e = (u2 + u4) / 2.0f, v_b = (v1 + v2) / 2.0f, v_t = (v3 + v4) / 2.0f;
+
+  float eps_b = 0.0f;
+  if (w.iwvbk == 4) {
+    wvbrk4(cw, eps_b, code, i, jj, j);
+  } else {
+    wvbrk2(cw, eps_b, code, i, jj, j);
+  }
+
+  float fth = 1.0f / s.dth;
+  if (w.igrav > 0 && (w.igrav >= 2 || s.nc45 >= 2))
+    fth = (1.0f / s.dth) * std::tanh(5.0f * s.f * hc * hc) * std::tanh(std::sqrt(hc * g) / (uw + 0.01f));
+
+  const bool still = u == 0.0f && v == 0.0f;
+  float c0 = 0.0f, cg0 = 0.0f, s0 = 0.0f, k0 = 0.0f;
+  if (still) wccg(0.0f, h, u, v, omega, c0, cg0, s0, k0);
+  const bool end_cell = j == s.j1 || j == s.j2;
+  const bool no_inflow = code >= 6 && code <= 9;
+  const float dx2 = s.dx * s.dx;
+  const int r0 = jj - 1;  // corner row offset of the lower corners
+
+  for (int d = w.idir1; d <= w.ndir; ++d) {
+    const int k = (jj - 1) * nb + (d - w.idir1) + 1;
+    const float th = w.theta(d);
+    const float cb = (cw.cph_cor(r0, 1, d) + cw.cph_cor(r0, 2, d)) / 2.0f;
+    const float cgb = (cw.cg_cor(r0, 1, d) + cw.cg_cor(r0, 2, d)) / 2.0f;
+    const float ct = (cw.cph_cor(r0 + 1, 1, d) + cw.cph_cor(r0 + 1, 2, d)) / 2.0f;
+    const float cgt = (cw.cg_cor(r0 + 1, 1, d) + cw.cg_cor(r0 + 1, 2, d)) / 2.0f;
+    const float cgw = (cw.cg_cor(r0, 1, d) + cw.cg_cor(r0 + 1, 1, d)) / 2.0f;
+    const float cge = (cw.cg_cor(r0, 2, d) + cw.cg_cor(r0 + 1, 2, d)) / 2.0f;
+    const float c_w = (cw.cph_cor(r0, 1, d) + cw.cph_cor(r0 + 1, 1, d)) / 2.0f;
+    const float c_e = (cw.cph_cor(r0, 2, d) + cw.cph_cor(r0 + 1, 2, d)) / 2.0f;
+    const float p = (cb * cgb + ct * cgt) / 2.0f;
+
+    const float dxx = ((p / dx2) + (c_w * cgw + c_e * cge) / 2.0f / (dyj * dyj)) * 0.5f / omega * s.dk;
+    const float fw = std::max(0.0f, (cgw * w.cos_theta(d) + u_w) / s.dx);
+    const float fe = std::max(0.0f, (cge * w.cos_theta(d) + u_e) / s.dx);
+    const float fb = (cgb * w.sin_theta(d) + v_b) / dyj;
+    const float ft = (cgt * w.sin_theta(d) + v_t) / dyj;
+
+    // Half-bin kinematics at the two bin faces.
+    float cm, cgm, sm, km, cpl, cgp, sp, kp;
+    const float thm = th - s.dth / 2.0f, thp = th + s.dth / 2.0f;
+    if (still) {  // without a current the direction does not enter the dispersion
+      cm = cpl = c0;
+      cgm = cgp = cg0;
+      sm = sp = s0;
+      km = kp = k0;
+    } else {
+      wccg(thm, h, u, v, omega, cm, cgm, sm, km);
+      wccg(thp, h, u, v, omega, cpl, cgp, sp, kp);
+    }
+    const float chm = std::cosh(std::min(km * h, 10.0f)), chp = std::cosh(std::min(kp * h, 10.0f));
+    const float ssm = (g / 2.0f) * km * km / (sm * chm * chm);
+    const float ssp = (g / 2.0f) * kp * kp / (sp * chp * chp);
+    const float nbar = (cgm + cgp) / (cm + cpl);
+    const float kbar = (km + kp) / 2.0f;
+    const float cgbar = (cgm + cgp) / 2.0f;
+    const float qbar = (km * h + kp * h) / 2.0f;
+
+    const float dthd = kbar * cgbar * s.dk / (s.dth * s.dth);
+    const float twon = 2.0f * nbar - 1.0f;
+    const float rnl = ((twon * twon * std::cosh(std::min(2.0f * qbar, 10.0f)) + 1.0f) / 2.0f / (nbar * nbar) - 1.0f) / nbar / omega;
+
+    auto refr = [&](float a, float kk, float ss) {
+      const float sa = std::sin(a), ca = std::cos(a);
+      return fth * (sa * ca * dux / s.dx + sa * sa * dvx / s.dx - (ca * ca * duy + sa * ca * dvy) / dyj +
+                    ss * (dhx * sa / s.dx - dhy * ca / dyj) / kk);
+    };
+    const float cmin = refr(thm, km, ssm);
+    const float cplu = refr(thp, kp, ssp);
+    const float dyy = dy * p;
+
+    // Wind-sea dissipation, wind input, friction, mud.
+    const float cdw = std::cos(thw - th);
+    const float rw = std::min(2.0f, (1.0f + 0.3f * uw) / std::sqrt(cgb * cgb + uw * uw + 2.0f * cgb * uw * cdw + 0.1f));
+    float& act = cw.act_col(j, d);
+    const float ah = act > 0.0f ? 2.0f * std::sqrt(act * omega) : 0.0f;
+    float swc = std::pow(ah / cb, 1.5f) * s.cwc * cgb * rw / std::tanh(qbar);
+    float sin_w = 0.0f;
+    if (w.backward_on == 0) {
+      swc = swc / (1.0f + 5.0f * std::tanh(w.hlim_col(j)));
+      if (uw >= 0.1f) {
+        float sw = cdw * s.wf - cgb;
+        if (dt < 5.0f) sw *= 2.0f - std::tanh(dt / 2.0f);
+        sw = std::max(0.0f, sw);
+        if (w.nonln == 1) sw = std::max(1.0f, sw);
+        const float rr = uw > cgb ? uw / cgb : 1.0f;
+        sin_w = cwin * sw * std::log10(rr) / rr;
+        if (i >= 2) {
+          const float dirf = std::cos((w.thpk(j) - thw) / 2.0f) * std::cos((thw - th) / 2.0f);
+          sin_w = sin_w / (3.0f * std::tanh(w.hlim_col(j)) + 0.8f + 0.5f * (1.0f - std::tanh(dt / 5.0f))) *
+                  std::pow(dirf, 10.0f);
+        }
+        if (s.gw != 0.0f) {
+          float src = sw * w.wind_spread(d) / rr / s.gw * s.rdir;
+          if (i >= 2 && w.dtot(i - 1, j) < 0.1f) src = 0.0f;
+          act = std::max(act, src);
+        }
+      }
+    }
+    sin_w = sin_w * std::sqrt(s.rdir);
+    const float phib = i == 1 ? 0.01f : w.hgt_pass(i - 1, j) / std::sqrt(h);
+    float cf = w.fric(i, j);
+    if (cf > 0.08f && phib > 0.5f) cf = w.tp_pass >= 8.0f ? 0.08f + (cf - 0.08f) / 4.0f : 0.08f + (cf - 0.08f) / 2.0f;
+    const float shq = std::sinh(std::min(qbar, 5.0f));
+    const float sf = cf * s.cf0 * phib / (shq * shq);
+    if (w.iprp_run == 3 && code == 2) {
+      sin_w = 0.0f;
+      swc = 0.0f;
+    }
+    if (uw < 0.01f && w.backward_on == 0) swc = 0.0f;
+    const float sm_mud = w.imud >= 0 ? 4.0f * omega * omega / (cb * cb) * mu
+                                     : cgbar * mu * kbar * kbar / (2.0f * qbar + std::sinh(std::min(2.0f * qbar, 5.0f)));
+
+    // Row k.
+    float ap = fe + std::max(eps_b, swc) + dyy - sin_w + sf + sm_mud;
+    if (phi == 1) {
+      const float a = act;
+      const float am = d > w.idir1 ? cw.act_col(j, d - 1) : a;
+      const float apl = d < w.ndir ? cw.act_col(j, d + 1) : a;
+      const float e0 = w.ecol(j, n, d);
+      const float em = n > 1 ? w.ecol(j, n - 1, d) : 0.0f;
+      const float ep = n < w.nfreq ? w.ecol(j, n + 1, d) : 0.0f;
+      const float k3 = kbar * kbar * kbar;
+      if (qbar < pi) {
+        const float n4 = nbar * nbar * nbar * nbar;
+        ap -= rnl * (am * am * am + apl * apl * apl - 2.0f * a * a * a) * k3 * n8 * n4 / (a + 1e-10f);
+      }
+      const float n5p = nbar * nbar * nbar * nbar * nbar;
+      ap -= n5p * (3.0f * ep * ep * ep - 2.0f * e0 * e0 * e0 - em * em * em) * k3 * n5 / (a + 1e-10f);
+    }
+    if (ft >= 0.0f) ap += ft;
+    if (fb < 0.0f) ap -= fb;
+    if (cmin >= 0.0f && cplu >= 0.0f) {
+      ap += cplu;
+    } else if (cmin < 0.0f && cplu >= 0.0f) {
+      ap += cplu - cmin;
+    } else if (cmin < 0.0f && cplu < 0.0f) {
+      ap -= cmin;
+    }
+    if (!end_cell) ap += dxx;
+    ap += 2.0f * dthd;
+    float as = dy * (p / 2.0f - cb * cgb) - std::max(fb, 0.0f);
+    int is = k - nb;
+    float an = dy * (p / 2.0f - ct * cgt) + std::min(ft, 0.0f);
+    int in = k + nb;
+    float al = 0.0f, au = 0.0f;
+    int il = 0, iu = 0;
+    if (d > w.idir1) {
+      al = -std::max(cmin, 0.0f) - dthd;
+      il = k - 1;
+    }
+    if (d < w.ndir) {
+      au = std::min(cplu, 0.0f) - dthd;
+      iu = k + 1;
+    }
+    float b = 0.0f;
+    if (!no_inflow) {
+      b = fw * act;
+      if (!end_cell) b += dxx * act;
+    }
+
+    // End rules of the segment.
+    auto mirror = [&](float a_end, bool first) {
+      const float r = w.iark_on == 1 ? ckr(i, j) : 0.0f;
+      const float alpha = akr(i, j);
+      const float arad = alpha * pi / 180.0f;
+      const float ar = (first ? arad <= th : th <= arad) ? a_end * r * r : 0.0f;
+      const int t2 = static_cast<int>(2.0f * alpha * (pi / 180.0f) / s.dth);
+      const int km = k + (w.ndir - w.idir1) - 2 * d + 2 + t2;
+      if (km == k) {
+        ap += ar;
+      } else if (first && km == in) {
+        an += ar;
+      } else if (!first && km == is) {
+        as += ar;
+      } else if (km == il) {
+        al += ar;
+      } else if (km == iu) {
+        au += ar;
+      } else if (first) {
+        as = ar;
+        is = km;
+      } else {
+        an = ar;
+        in = km;
+      }
+    };
+    if (jj == 1) {
+      if (code == 2) {
+        ap += as;
+        as = 0.0f;
+        is = 0;
+      } else if (code == 3 || code == 9) {
+        as = 0.0f;
+        is = 0;
+        if (code == 9) b = 0.0f;
+      } else if (code == 4 || code == 6) {
+        mirror(as, true);
+        if (code == 6) b = 0.0f;
+      }
+    }
+    if (j == s.j2) {
+      if (code == 2) {
+        ap += an;
+        an = 0.0f;
+        in = 0;
+      } else if (code == 3 || code == 9) {
+        an = 0.0f;
+        in = 0;
+        if (code == 9) b = 0.0f;
+      } else if (code == 5 || code == 7) {
+        mirror(an, false);
+        if (code == 7) b = 0.0f;
+      }
+    }
+    cw.acoef_w(1, k) = ap;
+    cw.inb_w(1, k) = k;
+    cw.acoef_w(2, k) = as;
+    cw.inb_w(2, k) = is;
+    cw.acoef_w(3, k) = an;
+    cw.inb_w(3, k) = in;
+    cw.acoef_w(4, k) = al;
+    cw.inb_w(4, k) = il;
+    cw.acoef_w(5, k) = au;
+    cw.inb_w(5, k) = iu;
+    cw.rhs_w(k) = b;
+  }
+}
+
+}  // namespace
+
+void setab(const column_work& cw, int i, int j1, int j2, int& nunk, float f, float df, int n, int ideep) {
+  wave_def_t& w = wave_def;
+  setab_const s{};
+  s.i = i;
+  s.j1 = j1;
+  s.j2 = j2;
+  s.n = n;
+  s.nb = w.ndir - w.idir1 + 1;
+  s.f = f;
+  s.omega = w.pi2 * f;
+  s.dx = w.march_dist;
+  s.dth = w.dtheta;
+  const float om = s.omega;
+  const float om2 = om * om;
+  const float om5 = om2 * om2 * om;
+  const float twopi_dth = w.pi2 * s.dth;
+  s.c8 = 2.0f * (om5 * om2 * om) / (twopi_dth * twopi_dth * (df * df * df) * g);
+  s.c5 = 2.0f * 0.25f * om5 / (w.pi2 * w.pi2 * (df * df * df * df) * g);
+  s.cf0 = om2 / (2.0f * std::sqrt(g));
+  s.wf = std::tanh(50.0f * static_cast<float>(i) / w.dx_loc(1)) * w.wind_speed;
+  const bool seven = w.ndir == 7 && w.iprp_run == 2;
+  s.cwin = (seven ? 2.7e-5f : 2e-5f) * om2 / (g * s.dth) / 0.03f;
+  s.cwc = (seven ? 0.012f : 0.01f) * std::pow(om, 3.5f) / (g * s.dth * df);
+  if (w.dx_loc(i) > 300.0f) {
+    s.cwin *= std::sqrt(300.0f / w.dx_loc(i));
+    s.cwc *= std::pow(300.0f / w.dx_loc(i), 0.6f);
+  }
+  float kappa = w.akap;
+  if (i <= ideep && w.akap >= 1.0f) kappa = 1.0f;
+  if (w.dvar_col(i) == 0) kappa = std::min(kappa, 1.0f);
+  s.dk = kappa * 1e-4f;
+  s.rdir = w.fastmode == 2
+               ? std::pow(static_cast<float>(w.ndir_in + 1) / static_cast<float>(w.ndir + 1), 1.4f)
+               : 1.0f;
+  s.jnl = 10.0f;
+  s.gw = 0.0f;
+  if (w.wind_speed >= 0.1f) {
+    const float a = std::min(3.0f * w.omega_wind, 1.25f);
+    if (w.hs_in < 0.5f) s.jnl = 1.5f;
+    const float r = a / om;
+    s.gw = om5 * std::exp(0.74f * std::min(r * r * r * r, 10.0f)) / s.dth / 0.03f;
+  }
+  nunk = s.nb * (j2 - j1 + 1);
+  for (int k = 1; k <= nunk; ++k) {
+    for (int c = 1; c <= 5; ++c) {
+      cw.acoef_w(c, k) = 0.0f;
+      cw.inb_w(c, k) = 0;
+    }
+    cw.rhs_w(k) = 0.0f;
+  }
+  s.nc45 = 0;
+  if (w.igrav == 1)
+    for (int j = j1; j <= j2; ++j)
+      if (w.iactive(i, j) == 4 || w.iactive(i, j) == 5) ++s.nc45;
+
+  if (w.windfile_on > 0) {
+    // The wind of the pass changes from cell to cell, and later cells see the last one's: in order.
+    float cwin = s.cwin;
+    for (int j = j1; j <= j2; ++j) setab_cell(cw, s, j, cwin);
+  } else {
+    // Cells are independent: each writes its own rows, its own action row and its own result cell. The
+    // raised wind-input constant of the nonlinear terms depends only on the (uniform) wind here.
+    ZEFRIN_OMP(omp parallel for schedule(static) if (j2 - j1 >= 32 && !omp_in_parallel()))
+    for (int j = j1; j <= j2; ++j) {
+      float cwin = s.cwin;
+      if (w.nonln == 1 && w.wind_speed > 0.1f) cwin = 1.5f * s.cwin;
+      setab_cell(cw, s, j, cwin);
+    }
+  }
+}
+
+void setab(int i, int j1, int j2, int& nunk, float f, float df, int n, int ideep) {
+  setab(main_work(), i, j1, j2, nunk, f, df, n, ideep);
+}
+
+}  // namespace zefrin::wave_lib

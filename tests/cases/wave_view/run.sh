@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The two-sided view mode on the plane-beach example. iview 1 (no second spectrum file): the second view,
+# with no wind blowing towards the first view's side, has nothing to transform and is skipped, so the
+# field is the first view's. iview 2 with a second spectrum file: the second view runs from the upper-right
+# corner and its waves, travelling towards -x, join the first view's at the far column.
+set -uo pipefail
+zefrin="$1"; work="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+fail() { echo "$1"; tail -n 30 console.txt; exit 1; }
+run() {  # $1: iview
+  dir="$work/view$1"; rm -rf "$dir"; mkdir -p "$dir"; cd "$dir"
+  cp "$here/../../../examples/waves/"beach.* . || exit 1
+  sed -i 's/^1 !iprp/0 !iprp/' beach.opt
+  echo "$1 !iview" >> beach.opt
+  [ "$1" = 2 ] && cp beach.spc wave.spc
+  "$zefrin" beach.sim > console.txt 2>&1 <&- || fail "iview $1: exit status $?"
+  [ "$(grep -cxF "inside time loop, itms = 1" console.txt)" = 2 ] || fail "iview $1: not two views"
+}
+# Row J = 20 of the first block: its first line of heights, its third (columns 33-40) and the directions.
+row() { sed -n "${1}p" beach_height.wav; }
+run 1
+grep -qF "*** Set Local Upper-Right Corner as Origin" console.txt && fail "iview 1: the second view ran"
+# 35 bins of pi/35 carry the file's energy: Hs sqrt(36/35) times that of 36 bins.
+[[ "$(row 3)" == "  1.014  1.014  1.015"* ]] || fail "iview 1 heights: $(row 3)"
+[ "$(row 5)" = "  0.473  0.348  0.139  0.000  0.000  0.000  0.000  0.000" ] || fail "iview 1 shore: $(row 5)"
+run 2
+grep -qxF "*** Set Local Upper-Right Corner as Origin" console.txt || fail "iview 2: no second view"
+grep -qxF "Seaward wave height =     1.0143" console.txt || fail "iview 2: second view's boundary"
+[ "$(row 5)" = "  0.473  0.348  0.139  0.000  0.000  0.000  0.000  1.014" ] || fail "iview 2 shore: $(row 5)"
+[[ "$(row 125)" == *"180.0"  ]] || fail "iview 2 direction at the far column: $(row 125)"
+echo "wave_view: ok"

@@ -1,0 +1,96 @@
+// The incomplete factors behind the Krylov solves are an implementation choice: kept across the outer
+// iterations of a step, or cut into blocks that are factorised and applied in parallel, they must give
+// the fields of factors rebuilt whole at every solve, within the solvers' tolerance.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "flow/test_flow_imp_fixture.h"
+#include "solvers/solv_def.h"
+
+namespace zefrin {
+
+namespace {
+
+struct fields {
+  std::vector<float> eta, u, v;
+  long long nsolves = 0;
+};
+
+}  // namespace
+
+class test_flow_imp_factors : public test_flow_imp {
+ protected:
+  // A 2-D hump of 0.2 m over a sloping bed with Manning friction and mixing: every equation has work in
+  // both directions and the outer iterations change the coefficients. 16 steps of 30 s.
+  fields run(bool reuse, int block_cells, int threads) {
+    reset_all_blocks();
+    diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
+    test_write_cart(32, 24, 50.0, 50.0, [](int i, int j) { return 3.0 + 0.12 * i + 0.06 * j; });
+    test_setup("AVERAGE_LATITUDE 30.0\nBOTTOM_ROUGHNESS_METHOD MANNINGS\nMANNINGS_N_CONSTANT 0.025\n"
+               "HYDRO_TIMESTEP 30.0 sec\nDURATION_RUN 2.0 hrs\nDURATION_RAMP 0.0 hrs\nNUM_THREADS " +
+               std::to_string(threads) + "\n");
+    solv_def.ilu_reuse = reuse;
+    solv_def.ilu_block_cells = block_cells;
+    test_start_level([](double x, double y) {
+      const double r2 = (x - 600.0) * (x - 600.0) + (y - 500.0) * (y - 500.0);
+      return 0.2 * std::exp(-r2 / (2.0 * 120.0 * 120.0));
+    });
+    solv_def.nsolves = 0;
+    test_steps(16);
+    fields f;
+    f.nsolves = solv_def.nsolves;
+    for (int i = 1; i <= geo_def.ncells; ++i) {
+      f.eta.push_back(flow_def.p(i) * flow_def.gravinv);
+      f.u.push_back(flow_def.u(i));
+      f.v.push_back(flow_def.v(i));
+    }
+    return f;
+  }
+  static double maxdiff(const std::vector<float>& a, const std::vector<float>& b) {
+    double d = 0.0;
+    for (std::size_t k = 0; k < a.size(); ++k) d = std::max(d, static_cast<double>(std::fabs(a[k] - b[k])));
+    return d;
+  }
+  static double maxabs(const std::vector<float>& a) {
+    double d = 0.0;
+    for (const float x : a) d = std::max(d, static_cast<double>(std::fabs(x)));
+    return d;
+  }
+};
+
+TEST_F(test_flow_imp_factors, kept_or_blocked_factors_give_the_fields_of_factors_rebuilt_at_every_solve) {
+  const fields ref = run(false, 1 << 30, 1);
+  const double emax = maxabs(ref.eta), umax = std::max(maxabs(ref.u), maxabs(ref.v));
+  ASSERT_GT(emax, 0.01);
+  ASSERT_GT(umax, 1e-3);
+  struct variant {
+    const char* what;
+    bool reuse;
+    int block_cells;
+  };
+  for (const variant& c : {variant{"kept across outer iterations", true, 1 << 30},
+                           variant{"in four blocks", false, 192}, variant{"kept and in four blocks", true, 192}}) {
+    SCOPED_TRACE(c.what);
+    const fields f = run(c.reuse, c.block_cells, 1);
+    EXPECT_EQ(solv_def.ilu_nblocks, c.block_cells == 192 ? 4 : 1);
+    const double de = maxdiff(f.eta, ref.eta) / emax;
+    const double du = std::max(maxdiff(f.u, ref.u), maxdiff(f.v, ref.v)) / umax;
+    // Measured: 1.7e-7 of the largest level and 2.6e-5 of the largest current, with the same number of
+    // solves (the outer iterations converge alike).
+    EXPECT_LT(de, 1e-6);
+    EXPECT_LT(du, 1e-4);
+    EXPECT_LE(std::abs(f.nsolves - ref.nsolves), ref.nsolves / 50);
+  }
+  // Blocks and kept factors depend on the grid only: four threads give the same bits as one.
+  const fields one = run(true, 192, 1);
+  const fields four = run(true, 192, 4);
+  EXPECT_EQ(one.eta, four.eta);
+  EXPECT_EQ(one.u, four.u);
+  EXPECT_EQ(one.v, four.v);
+}
+
+}  // namespace zefrin
