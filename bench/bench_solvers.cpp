@@ -163,7 +163,7 @@ result run_ours(int isolver, int reps, const eigen_copy& e, const Eigen::VectorX
   return out;
 }
 
-result run_eigen(int reps, const eigen_copy& e, const Eigen::VectorXd& xref) {
+result run_eigen(int reps, const eigen_copy& e, const Eigen::VectorXd& xref, float tol) {
   const Eigen::SparseMatrix<float, Eigen::RowMajor> af = e.a.cast<float>();
   const Eigen::VectorXf bf = e.b.cast<float>();
   std::vector<double> times;
@@ -172,7 +172,7 @@ result run_eigen(int reps, const eigen_copy& e, const Eigen::VectorXd& xref) {
   for (int r = 0; r < reps; ++r) {
     const double t0 = now();
     Eigen::BiCGSTAB<Eigen::SparseMatrix<float, Eigen::RowMajor>, Eigen::IncompleteLUT<float>> solver;
-    solver.setTolerance(1e-3f);
+    solver.setTolerance(tol);
     solver.compute(af);
     x = solver.solve(bf);
     times.push_back(now() - t0);
@@ -194,15 +194,16 @@ int main(int argc, char** argv) {
   const int largest = argc > 1 ? std::atoi(argv[1]) : 1000;
   const int rscale = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
   const int ncores = processor_count();
-  std::printf("Five-point, diagonally dominant, non-symmetric systems; tolerance 1e-3 for every iterative "
-              "solver.\n");
+  std::printf("Five-point, diagonally dominant, non-symmetric systems, compared at equal accuracy: ours stop\n"
+              "by their own rule (residual ratio 1e-3), Eigen at the tolerance (tol) whose true error is\n"
+              "closest to our GMRES's.\n");
   std::printf("ours: 4-byte reals, ILUTP rebuilt per solve (GMRES(3) fill 8, 20 cycles; BiCGSTAB fill 35, "
               "15 iterations)\n");
   std::printf("Eigen 3.4: BiCGSTAB + IncompleteLUT (float, default drop 1e-5 / fill 10), factorisation "
               "included; reference x* from SparseLU (double)\n");
   std::printf("relres = |b - A x| / |b|, relerr = |x - x*| / |x*|, ratio = time / Eigen time\n\n");
-  std::printf("%9s %7s  %-16s %6s %7s %10s %10s %11s %7s\n", "cells", "threads", "solver", "iters", "matvecs",
-              "relres", "relerr", "ms/solve", "ratio");
+  std::printf("%9s %7s  %-16s %9s %6s %7s %10s %10s %11s %7s\n", "cells", "threads", "solver", "tol", "iters",
+              "matvecs", "relres", "relerr", "ms/solve", "ratio");
   std::vector<int> sides;
   for (int s : {100, 316, 1000})
     if (s <= largest) sides.push_back(s);
@@ -219,16 +220,30 @@ int main(int argc, char** argv) {
     for (int threads : {1, ncores}) {
       set_thread_count(threads);
       Eigen::setNbThreads(threads);
-      const result eg = run_eigen(reps, e, xref);
       const result gm = run_ours(4, reps, e, xref);
       const result bi = run_ours(3, reps, e, xref);
-      auto line = [&](const char* name, const result& r) {
-        std::printf("%9d %7d  %-16s %6d %7d %10.2e %10.2e %11.2f %7.2f\n", side * side, threads, name, r.iterations,
-                    r.matvecs, r.relres, r.relerr, 1e3 * r.seconds, r.seconds / eg.seconds);
+      // Equal accuracy: Eigen's tolerance is the one of 1e-3 * 2^k (k = -4..4) whose true error comes
+      // closest to our GMRES's, so the times compare solutions of the same quality.
+      float tol = 1e-3f;
+      double best = 1e300;
+      for (int k = -4; k <= 4; ++k) {
+        const float t = 1e-3f * std::ldexp(1.0f, k);
+        const double miss = std::fabs(std::log(run_eigen(1, e, xref, t).relerr / gm.relerr));
+        if (miss < best) {
+          best = miss;
+          tol = t;
+        }
+      }
+      const result eg = run_eigen(reps, e, xref, tol);
+      auto line = [&](const char* name, const result& r, const char* tol_text) {
+        std::printf("%9d %7d  %-16s %9s %6d %7d %10.2e %10.2e %11.2f %7.2f\n", side * side, threads, name, tol_text,
+                    r.iterations, r.matvecs, r.relres, r.relerr, 1e3 * r.seconds, r.seconds / eg.seconds);
       };
-      line("GMRES (ours)", gm);
-      line("BiCGSTAB (ours)", bi);
-      line("Eigen BiCGSTAB", eg);
+      char tol_text[16];
+      std::snprintf(tol_text, sizeof tol_text, "%.2e", static_cast<double>(tol));
+      line("GMRES (ours)", gm, "own");
+      line("BiCGSTAB (ours)", bi, "own");
+      line("Eigen BiCGSTAB", eg, tol_text);
       std::fflush(stdout);
       if (threads == ncores) break;
     }

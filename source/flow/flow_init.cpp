@@ -107,15 +107,16 @@ void set_ramp_and_clock() {
     // The implicit time loop advances by this step: without one it would never end.
     diag_lib::diag_print_error("Hydrodynamic time step not given", "  Card HYDRO_TIMESTEP is required");
   }
-  z.ramp = 1.0f;
-  if (z.nramp > 1) z.ramp = time_lib::ramp_func(z.timehrs, z.rampdur);
-
   z.timesec = z.timestart;
   z.timehrs = z.timestart / 3600.0f;
   z.timesecd = static_cast<double>(z.timestart);
   z.ntime = 0;
   z.ndtred = 0;
   z.ndtsteps = 0;
+
+  // The ramp at the start time, so a run that starts late starts with the ramp of its own clock.
+  z.ramp = 1.0f;
+  if (z.nramp > 1) z.ramp = time_lib::ramp_func(z.timehrs, z.rampdur);
 }
 
 void set_drying_depths() {
@@ -192,9 +193,8 @@ void set_solver_limits() {
   const geo_def_t& g = geo_def;
   flow_def_t& fd = flow_def;
   solv_def_t& sd = solv_def;
-  // The strongly implicit and incomplete-Cholesky solvers need a five-point matrix.
-  if (g.njointcells > 0 && (fd.isolver == 6 || fd.isolver == 7)) fd.isolver = 4;
-
+  // The solver type is final here: solv_init() replaced a five-point solver the grid cannot take before
+  // it sized the solver storage, so the limits below belong to the solver that runs.
   if (fd.isolver >= 0 && fd.isolver < nsolvtypes) {
     const iteration_defaults& d = iteration_table[static_cast<std::size_t>(fd.isolver)];
     const int defaults[5] = {d.pressure, d.velocity, d.velocity, d.sediment, d.salinity};

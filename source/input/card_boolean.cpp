@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "input/card_values.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 
@@ -9,13 +10,15 @@ namespace zefrin {
 
 void card_boolean(card_file& f, bool& sw, int& ierr) {
   ierr = 0;
-  f.backspace();
-  std::string keyword, value;
-  // Read from the file, so a value missing on the card line is taken from the next line.
-  if (list_read(f, text_item{keyword, 37}, text_item{value, 37}) != io_ok) {
-    diag_lib::diag_print_warning("Could not read ZEFRIN-Flow Control file card: ", keyword);
-    value.clear();
-  }
+  // The keyword as the card line spells it, for the messages.
+  std::string keyword;
+  list_read_text(reread_card_line(f), text_item{keyword, 37});
+  // Only the card line is read: a switch without its value is an error, never the next card's keyword.
+  std::string value;
+  card_values card(f, keyword);
+  card.word(value, 37, "ON or OFF");
+  // A comment after the keyword is no value either.
+  if (value.starts_with('!') || value.starts_with('#')) card.fail("ON or OFF");
   uppercase(value);
   if (value.starts_with("ON")) {
     sw = true;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "input/card_values.h"
 #include "utilities/diag_lib.h"
@@ -12,7 +13,8 @@ namespace zefrin {
 
 void card_scalar(card_file& f, std::string_view defaultunits, std::string_view internalunits, float& value,
                  int& ierr) {
-  std::string line = reread_card_line(f);
+  const std::string card_line = reread_card_line(f);
+  std::string line = card_line;
   if (line.size() > 200) line.resize(200);
 
   // Items that cannot be read keep these presets: -9999 marks a missing value.
@@ -35,6 +37,14 @@ void card_scalar(card_file& f, std::string_view defaultunits, std::string_view i
   }
   ierr = 0;
   if (units.empty() || units[0] == ' ' || units[0] == '!' || units[0] == '#') units = std::string(defaultunits);
+  // A unit that cannot be converted stops the run here, where the card and its line are known.
+  std::vector<std::string> problem = unitconv_lib::unitconv_problem(units, internalunits);
+  if (!problem.empty()) {
+    problem.push_back("  Card: " + rtrim_blanks(keyword));
+    problem.push_back("  Line " + std::to_string(f.last_line_number()) + ": " + card_line);
+    problem.push_back("  File: " + f.name());
+    diag_lib::diag_print_error_v(problem);
+  }
   unitconv_lib::unitconv_scal(units, internalunits, value);
 }
 

@@ -11,7 +11,7 @@ namespace zefrin {
 // 10 characters and the first character of a following word, so "deg c" may be written as two words).
 // A value without a unit name is in defaultunits; a unit word beginning with "!" or "#" is a comment.
 // The value is returned in internalunits; ierr is 0. A missing value ends the run, and so does a unit
-// unknown or of another kind than internalunits.
+// unknown or of another kind than internalunits (naming the card, the line and the file).
 void card_scalar(card_file& f, std::string_view defaultunits, std::string_view internalunits, float& value,
                  int& ierr);
 

@@ -50,9 +50,9 @@ card_values& card_values::integer(int& x) {
   return *this;
 }
 
-card_values& card_values::word(std::string& s, int width) {
+card_values& card_values::word(std::string& s, int width, std::string_view expected) {
   reader_.text(s, width);
-  if (!reader_.ok()) fail("a word");
+  if (!reader_.ok()) fail(expected);
   return *this;
 }
 

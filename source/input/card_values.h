@@ -31,12 +31,14 @@ class card_values {
 
   card_values& real(float& x);  // a finite number
   card_values& integer(int& x);
-  card_values& word(std::string& s, int width);  // cut to width characters; -1 keeps the whole item
+  // Cut to width characters; -1 keeps the whole item. expected names the value in the message.
+  card_values& word(std::string& s, int width, std::string_view expected = "a word");
 
   const std::string& line() const { return line_; }
+  // Ends the run naming the card, the line and the file: the value must be `expected`.
+  [[noreturn]] void fail(std::string_view expected) const;
 
  private:
-  [[noreturn]] void fail(std::string_view expected) const;
 
   std::string keyword_;
   std::string filename_;

@@ -402,11 +402,9 @@ void read_lat_dataset(array1<float>& lats) {
   orvid::ov_err_t err = -1;
   if (ds.has_group()) orvid::ov_read_property_float(ds.group(), "Lats", in_lib::row_length(), work, err);
   ds.close();
-  if (err < 0) {
-    diag_lib::diag_console_line("Error reading all Latitudes - setting latitude to zero.");
-    lats.fill(0.0f);
-    return;
-  }
+  // A run that asked for latitude-dependent rotation must not go on without it.
+  if (err < 0)
+    diag_lib::diag_print_error("Could not read the cell latitudes", "   File: " + file, "   Path: " + g.latpath);
   in_lib::map_scalar(work, lats);
 }
 

@@ -61,8 +61,7 @@ namespace zefrin {
 // value per grid-file cell, or per node on a mesh) of the group that holds the "CELL_LATITUDES" dataset
 // (geo_def.latpath up to its last "/") in geo_def.latfile (the model-parameters file when the card gives
 // only a path) and maps it onto the active cells as above, in lats (ncellsD, degrees). When the file, group
-// or property cannot be read the console shows "Error reading all Latitudes - setting latitude to zero."
-// and every entry of lats is 0.
+// or property cannot be read the run stops with "Could not read the cell latitudes", the file and the path.
 void read_lat_dataset(array1<float>& lats);
 
 }  // namespace zefrin

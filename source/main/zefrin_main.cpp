@@ -56,6 +56,11 @@ int zefrin_main(const std::vector<std::string>& args) {
     diag_lib::diag_print_error("The explicit solution scheme is not available in this build",
                                "  Use SOLUTION_SCHEME IMPLICIT");
   }
+  // The time loop has no semi-implicit step: running it would only allocate and print.
+  if (scheme == 2) {
+    diag_lib::diag_print_error("The semi-implicit solution scheme is not available in this build",
+                               "  Use SOLUTION_SCHEME IMPLICIT");
+  }
   zefrin_flow();
   return 0;
 }

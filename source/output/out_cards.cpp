@@ -426,6 +426,12 @@ void read_time_list(card_file& f, const std::string& kw, int k) {
     r >> text_item{u, 10};
     if (r.ok() && !r.last_null() && !u.empty()) units = u;
   }
+  std::vector<std::string> problem = unitconv_lib::unitconv_problem(units, "hrs");
+  if (!problem.empty()) {
+    problem.insert(problem.end(), {"  Card: " + kw, "  Line " + std::to_string(f.last_line_number()) + ": " + line,
+                                   "  File: " + f.name()});
+    diag_lib::diag_print_error_v(problem);
+  }
 
   // Rows expanded: a positive increment gives trunc((end - start) / inc) + 1 times, any other one the start.
   std::vector<int> count(start.size());

@@ -265,23 +265,21 @@ void solv_block(card_file& f, solv_settings_type& settings) {
     if (st == io_end) continue;  // a blank line
     if (st != io_ok) return;
     if (card[0] == '!' || card[0] == '#') continue;
+    // A value that does not read stops the run naming the card and its line (card_values steps back
+    // over the line just read).
     if (is_card(card, {"MATRIX_SOLVER", "SOLVER_TYPE"})) {
       std::string name;
-      if (list_read_text(line, text_item{card, 37}, name) != io_ok) return;
+      card_values(f, card).word(name, -1, "a solver name");
       const int k = solv_type_index(name);
       if (k == 0) refuse_solver(solv_def.solvname(0));
       if (k > 0) settings.isolver = k;
     } else if (is_card(card, {"RELAXATION"})) {
-      float v = settings.relax;
-      if (list_read_text(line, text_item{card, 37}, v) != io_ok) return;
-      settings.relax = v;
+      card_values(f, card).real(settings.relax);
     } else if (is_card(card, {"SUCCESSIVE_OVER_RELAXATION_CONSTANT", "SOR_CONSTANT", "SOR"})) {
-      float v = settings.wsor;
-      if (list_read_text(line, text_item{card, 37}, v) != io_ok) return;
-      settings.wsor = v;
+      card_values(f, card).real(settings.wsor);
     } else if (is_card(card, {"ITERATIONS"})) {
       int v = settings.nitsolv;
-      if (list_read_text(line, text_item{card, 37}, v) != io_ok) return;
+      card_values(f, card).integer(v);
       settings.nitsolv = v;
       settings.nitsolv0 = v;
     } else if (is_card(card, {"SOLVER_END", "END"})) {

@@ -1,18 +1,25 @@
 // Owning and non-owning multi-dimensional arrays with the model's indexing: every dimension has its own
 // lower bound (1 unless given), and the first index runs fastest in memory, so face slot k of cell i,
 // a(k, i), sits next to a(k+1, i). Built with ZEFRIN_BOUNDS_CHECK every access is checked and a bad index
-// throws std::out_of_range naming the array: "flow_def.acoef(5, 0) is out of bounds (1:4, 1:1200)".
+// throws std::out_of_range naming the array: "flow_def.acoef(5, 0) is out of bounds (1:4, 1:1200)"; inside
+// a parallel region, where an exception cannot pass, it prints that text after "ERROR: " and aborts.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
+
+#ifdef ZEFRIN_OPENMP
+#include <omp.h>
+#endif
 
 namespace zefrin {
 
@@ -47,6 +54,15 @@ template <int R>
     s += std::to_string(idx[d]);
   }
   s += ") is out of bounds " + describe_bounds<R>(b);
+#ifdef ZEFRIN_OPENMP
+  // An exception leaving a parallel region (even one of a single thread) ends the program without its
+  // text: print it here and abort.
+  if (omp_get_level() > 0) {
+    std::fprintf(stderr, "ERROR: %s\n", s.c_str());
+    std::fflush(stderr);
+    std::abort();
+  }
+#endif
   throw std::out_of_range(s);
 }
 

@@ -206,27 +206,31 @@ constexpr float temp_off[4][4] = {
     {-273.15f, -459.67f, 0.0f, 0.0f},
 };
 
-// The errors bypass the diagnostic log: console lines (free-format, one leading blank), one line of
-// console input (end of input counts), then the run ends.
-[[noreturn]] void stop_with(std::initializer_list<std::string> lines) {
-  std::vector<std::string> out;
-  for (const auto& l : lines) out.push_back(" " + l);
-  diag_lib::diag_console_stop(out);
+// The errors of a conversion asked for by code bypass the diagnostic log: console lines (free-format, one
+// leading blank), one line of console input (end of input counts), then the run ends. Card readers check
+// first with unitconv_problem() and stop naming their card.
+std::vector<std::string> pair_problem(std::string_view fromunits, std::string_view tounits, int& ifrom, int& ito,
+                                      int& kind) {
+  int kfrom = 0, kto = 0, ierr = 0;
+  kind = 0;
+  unitcodes(fromunits, ifrom, kfrom, ierr);
+  if (ierr != 0) return {"Unit conversion error: Unknown \"from\" unit type: " + rtrim_blanks(fromunits)};
+  unitcodes(tounits, ito, kto, ierr);
+  if (ierr != 0) return {"Unit conversion error: Unknown \"to\" unit type: " + rtrim_blanks(tounits)};
+  if (kfrom != kto)
+    return {"Unit conversion error: \"To\" and \"from\" units do not match ",
+            "   \"To\" Units: " + rtrim_blanks(tounits), "   \"From\" Units: " + rtrim_blanks(fromunits)};
+  kind = kfrom;
+  return {};
 }
 
 void lookup_pair(std::string_view fromunits, std::string_view tounits, int& ifrom, int& ito, int& kind) {
-  int kfrom = 0, kto = 0, ierr = 0;
-  unitcodes(fromunits, ifrom, kfrom, ierr);
-  if (ierr != 0)
-    stop_with({"Unit conversion error: Unknown \"from\" unit type: " + rtrim_blanks(fromunits)});
-  unitcodes(tounits, ito, kto, ierr);
-  if (ierr != 0)
-    stop_with({"Unit conversion error: Unknown \"to\" unit type: " + rtrim_blanks(tounits)});
-  if (kfrom != kto)
-    stop_with({"Unit conversion error: \"To\" and \"from\" units do not match ",
-               "   \"To\" Units: " + rtrim_blanks(tounits),
-               "   \"From\" Units: " + rtrim_blanks(fromunits)});
-  kind = kfrom;
+  const std::vector<std::string> problem = pair_problem(fromunits, tounits, ifrom, ito, kind);
+  if (!problem.empty()) {
+    std::vector<std::string> out;
+    for (const auto& l : problem) out.push_back(" " + l);
+    diag_lib::diag_console_stop(out);
+  }
 }
 
 void factor_offset(std::string_view fromunits, std::string_view tounits, float& fac, float& offset) {
@@ -262,6 +266,11 @@ void unitcodes(std::string_view unitstr, int& iunit, int& itype, int& ierr) {
     }
   }
   ierr = -1;
+}
+
+std::vector<std::string> unitconv_problem(std::string_view fromunits, std::string_view tounits) {
+  int ifrom = 0, ito = 0, kind = 0;
+  return pair_problem(fromunits, tounits, ifrom, ito, kind);
 }
 
 void unitconv_var(std::string_view fromunits, std::string_view tounits, float& fac) {

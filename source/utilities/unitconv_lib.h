@@ -6,7 +6,9 @@
 // after one line of console input, by throwing run_stopped.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "utilities/arrays.h"
 
@@ -47,6 +49,10 @@ void unitconv_vec(std::string_view fromunits, std::string_view tounits, int n, f
 
 // The factor alone; the offset is neither computed nor applied.
 float unitconv_fac(std::string_view fromunits, std::string_view tounits);
+
+// What would stop a conversion from fromunits to tounits, as the lines of its message (empty when the
+// conversion is possible). Never stops the run: a card reader adds its card and line and stops itself.
+std::vector<std::string> unitconv_problem(std::string_view fromunits, std::string_view tounits);
 
 // Looks a unit text up: iunit is the unit's number within its kind itype (both 0 for the no-unit class);
 // ierr is 0 when the text is known, -1 when not (then iunit and itype are 0). Never stops the run.

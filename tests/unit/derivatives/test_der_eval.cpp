@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "test_der_fixture.h"
+#include "test_threads.h"
+#include "test_reset.h"
 
 namespace zefrin {
 namespace {
@@ -157,7 +159,7 @@ TEST_F(test_der_eval, least_squares_exact_on_telescoping_and_mesh_grids) {
   for (const char* grid : {"tel", "tel inactive", "mesh"}) {
     for (int p : {0, 1, 2}) {
       SCOPED_TRACE(std::string(grid) + " p" + std::to_string(p));
-      reset_all_blocks();
+      test_reset_keeping_log();
       geo_default();
       der_default();
       const std::string gname = grid;
@@ -340,7 +342,7 @@ TEST_F(test_der_eval, same_bits_with_one_and_four_threads) {
     test_fill(v, [](double x, double y) { return std::tanh(0.05 * (x - y)); });
     std::vector<float> result[2];
     for (int t = 0; t < 2; ++t) {
-      set_thread_count(t == 0 ? 1 : 4);
+      test_force_threads(t == 0 ? 1 : 4);
       array1<float> gx, gy, dux, duy, dvx, dvy, cxx, cyy;
       for (array1<float>* a : {&gx, &gy, &dux, &duy, &dvx, &dvy, &cxx, &cyy}) test_zero(*a);
       for (int pass = 0; pass < 2; ++pass) {
@@ -431,6 +433,48 @@ TEST_F(test_der_eval, face_derivative_moves_values_along_telescoping_faces) {
       // a_i = phi(30, 10) + 2*5 = 60, a_nb = phi(45, 15) + 2*(-5) = 65, dn = 15.
       EXPECT_TRUE(test_close(der_lib::dk2d(coarse, k, phi, gx, gy), (65.0 - 60.0) / 15.0, 1e-5));
     }
+}
+
+}  // namespace
+}  // namespace zefrin
+
+namespace zefrin {
+namespace {
+
+// On a mesh of displaced triangles and quadrilaterals the plain Green-Gauss gradient of a linear field is
+// not exact (face values are interpolated off the face midpoints). The reconstruction correction of the
+// polygon cells, formed from exact entry gradients, makes every interior cell exact again: the true
+// gradient is the fixed point of the corrected scheme. (Boundary cells take their ghost values as they are.)
+TEST_F(test_der_eval, polygon_reconstruction_correction_is_exact_for_linear_fields_on_a_mesh) {
+  test_mesh_grid();
+  ASSERT_GT(geo_def.npolycells, 0);
+  gradop_type gg, cr;
+  test_build(gg, 1);
+  test_build(cr, 2);
+  ASSERT_EQ(cr.ischeme, 2);
+  array1<float> phi, px, py, gx, gy;
+  test_fill(phi, [](double x, double y) { return 2.0 + 3.0 * x - 5.0 * y; });
+  test_zero(px);
+  test_zero(py);
+  der_lib::der_grad_eval(gg, 0, phi, px, py);
+  test_zero(gx);
+  test_zero(gy);
+  gx.fill(3.0f);
+  gy.fill(-5.0f);
+  der_lib::der_grad_eval(cr, 0, phi, gx, gy);
+  int interior = 0;
+  double plain_error = 0.0;
+  for (int i = 1; i <= geo_def.ncells; ++i) {
+    bool inside = true;
+    for (int k = 1; k <= geo_def.ncface(i); ++k) inside = inside && geo_def.cell2cell(k, i) <= geo_def.ncells;
+    if (!inside) continue;
+    ++interior;
+    plain_error = std::max(plain_error, std::fabs(px(i) - 3.0) + std::fabs(py(i) + 5.0));
+    EXPECT_TRUE(test_close(gx(i), 3.0, 1e-4)) << "cell " << i;
+    EXPECT_TRUE(test_close(gy(i), -5.0, 1e-4)) << "cell " << i;
+  }
+  EXPECT_EQ(interior, 7);
+  EXPECT_GT(plain_error, 1e-2) << "the mesh must be one on which the plain scheme errs";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "friction/fric_def.h"
 #include "interpolation/interpolation.h"
 #include "test_flow_fixture.h"
+#include "test_threads.h"
 
 namespace zefrin {
 namespace {
@@ -165,7 +166,7 @@ TEST_F(test_flow_eddyvis, same_bits_with_one_and_four_threads) {
   for (int i = 1; i <= geo_def.ncells; i += 7) flow_def.iwet(i) = 0;
   std::vector<float> one;
   for (int threads : {1, 4}) {
-    set_thread_count(threads);
+    test_force_threads(threads);
     flow_eddyvis();
     std::vector<float> r(flow_def.vis.data(), flow_def.vis.data() + nd);
     r.insert(r.end(), flow_def.visk.data(), flow_def.visk.data() + 4 * nd);

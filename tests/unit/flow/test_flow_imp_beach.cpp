@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flow/test_flow_imp_fixture.h"
+#include "test_threads.h"
 
 namespace zefrin {
 
@@ -94,6 +95,7 @@ TEST_F(test_flow_imp_beach, one_and_four_threads_give_the_same_bits) {
                  "NUM_THREADS " + std::to_string(threads) + "\n");
       test_start_level([](double x, double) { return 0.05 * std::cos(std::numbers::pi * x / 10000.0); });
     }
+    test_force_threads(threads);  // the card caps the count at the processors
     test_steps(60);
     std::vector<float> s;
     for (int i = 1; i <= geo_def.ncellsD; ++i) {

@@ -98,7 +98,7 @@ TEST_F(test_flow_init, viscosity_source) {
 TEST_F(test_flow_init, ramp_is_at_least_one_step_and_clock_starts_at_start_time) {
   test_grid(2, 2);
   struct row {
-    float rampdur, dtime, timehrs;
+    float rampdur, dtime, starthrs;
     float rampdur_out;
     int nramp;
     float ramp;
@@ -107,15 +107,16 @@ TEST_F(test_flow_init, ramp_is_at_least_one_step_and_clock_starts_at_start_time)
       {0.0f, 60.0f, 0.0f, 60.0f / 3600.0f, 1, 1.0f},  // no ramp card: one step
       {0.01f, 30.0f, 0.0f, 0.01f, 1, 1.0f},           // 36 s is one 30 s step
       {1.0f, 60.0f, 0.0f, 1.0f, 60, 0.0f},            // ramp starts from nothing
-      {1.0f, 60.0f, 0.5f, 1.0f, 60, 0.5f},            // at the model time held before the clock is set
+      {1.0f, 60.0f, 0.5f, 1.0f, 60, 0.5f},            // a late start: the ramp of the start time
+      {1.0f, 60.0f, 2.0f, 1.0f, 60, 1.0f},            // a start after the ramp: full forcing
   };
   for (const row& r : rows) {
-    SCOPED_TRACE(testing::Message() << "rampdur " << r.rampdur << " dtime " << r.dtime << " at " << r.timehrs);
+    SCOPED_TRACE(testing::Message() << "rampdur " << r.rampdur << " dtime " << r.dtime << " from " << r.starthrs);
     flow_default();
     zefrin_def.rampdur = r.rampdur;
     zefrin_def.dtime = r.dtime;
-    zefrin_def.timehrs = r.timehrs;
-    zefrin_def.timestart = 7200.0f;
+    zefrin_def.timehrs = 0.25f;  // a clock left from before: never read for the ramp
+    zefrin_def.timestart = r.starthrs * 3600.0f;
     zefrin_def.ntime = 5;
     zefrin_def.ndtred = 2;
     zefrin_def.ndtsteps = 3;
@@ -123,9 +124,9 @@ TEST_F(test_flow_init, ramp_is_at_least_one_step_and_clock_starts_at_start_time)
     EXPECT_FLOAT_EQ(zefrin_def.rampdur, r.rampdur_out);
     EXPECT_EQ(zefrin_def.nramp, r.nramp);
     EXPECT_TRUE(test_close(zefrin_def.ramp, r.ramp, 1e-6));
-    EXPECT_EQ(zefrin_def.timesec, 7200.0f);
-    EXPECT_EQ(zefrin_def.timesecd, 7200.0);
-    EXPECT_EQ(zefrin_def.timehrs, 2.0f);
+    EXPECT_EQ(zefrin_def.timesec, r.starthrs * 3600.0f);
+    EXPECT_EQ(zefrin_def.timesecd, static_cast<double>(r.starthrs * 3600.0f));
+    EXPECT_EQ(zefrin_def.timehrs, r.starthrs);
     EXPECT_EQ(zefrin_def.ntime, 0);
     EXPECT_EQ(zefrin_def.ndtred, 0);
     EXPECT_EQ(zefrin_def.ndtsteps, 0);
@@ -212,7 +213,7 @@ TEST_F(test_flow_init, latitude_dataset) {
   flow_init();
   EXPECT_EQ(flow_def.fcor0, 0.0f);
 
-  // "NONE" names no dataset; an unreadable one gives latitude 0.
+  // "NONE" names no dataset; an unreadable one stops the run rather than lose the rotation.
   for (const char* path : {"NONE", "Missing/Lats"}) {
     SCOPED_TRACE(path);
     flow_default();
@@ -220,9 +221,14 @@ TEST_F(test_flow_init, latitude_dataset) {
     geo_def.avglat = 45.0f;
     geo_def.latpath = path;
     zefrin_def.mpfile = (dir_ / "missing_mp.h5").string();
-    flow_init();
-    EXPECT_EQ(geo_def.avglat, std::string(path) == "NONE" ? 45.0f : 0.0f);
-    EXPECT_FALSE(flow_def.lats.allocated());
+    if (std::string(path) == "NONE") {
+      flow_init();
+      EXPECT_EQ(geo_def.avglat, 45.0f);
+      EXPECT_FALSE(flow_def.lats.allocated());
+    } else {
+      EXPECT_THROW(flow_init(), run_stopped);
+      EXPECT_NE(test_take_log().find("ERROR: Could not read the cell latitudes"), std::string::npos);
+    }
   }
 }
 
@@ -321,19 +327,20 @@ TEST_F(test_flow_init, outer_iteration_limit_grows_with_the_cell_count) {
   }
 }
 
-TEST_F(test_flow_init, grids_with_joint_cells_replace_sip_and_iccg_and_keep_skewness_correction) {
+TEST_F(test_flow_init, keeps_the_solver_type_of_the_solver_set_up_and_skewness_correction) {
+  // The replacement of a five-point solver is the solver set-up's alone (before it sizes its storage);
+  // the flow set-up takes the type it finds, on any grid.
   test_grid(3, 3);
   geo_def.njointcells = 1;  // only the count is read here
-  for (const auto& [type, used] : {std::pair{6, 4}, std::pair{7, 4}, std::pair{8, 8}, std::pair{3, 3}}) {
+  for (int type : {6, 7, 8, 3}) {
     SCOPED_TRACE(testing::Message() << "solver type " << type);
     solv_def = solv_def_t{};
     flow_default();
     zefrin_def.dtime = 60.0f;
     flow_def.isolver = type;
     flow_init();
-    EXPECT_EQ(flow_def.isolver, used);
+    EXPECT_EQ(flow_def.isolver, type);
     EXPECT_TRUE(flow_def.skewcor);
-    if (type == 6 || type == 7) test_check_limits({20, 5, 3, 3, 20});
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "test_flow_fixture.h"
+#include "test_threads.h"
 
 namespace zefrin {
 namespace {
@@ -262,7 +263,7 @@ TEST_F(test_flow_wetdry, same_result_with_any_thread_count) {
       }
       fd.flux.fill(1.0f);
       fd.visk.fill(1.0f);
-      set_thread_count(threads);
+      test_force_threads(threads);
       flow_wetdry(0);
       if (reference.empty())
         reference = test_state_bits();

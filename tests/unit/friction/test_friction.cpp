@@ -26,6 +26,7 @@
 #include "utilities/diag_def.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
+#include "test_threads.h"
 
 namespace zefrin {
 namespace {
@@ -392,7 +393,7 @@ TEST_F(test_friction, eval_gives_the_same_bits_with_one_and_four_threads) {
   fric_init();
   std::vector<float> one;
   for (int threads : {1, 4}) {
-    set_thread_count(threads);
+    test_force_threads(threads);
     fric_eval();
     std::vector<float> r;
     for (int i = 1; i <= nc; ++i) r.insert(r.end(), {fric_def.taubm(i), fric_def.uelwc(i), fric_def.cfrict(i)});

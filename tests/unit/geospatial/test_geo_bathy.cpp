@@ -13,6 +13,7 @@
 #include "test_close.h"
 #include "test_geo_fixture.h"
 #include "utilities/zefrin_omp.h"
+#include "test_threads.h"
 
 namespace zefrin {
 namespace {
@@ -178,9 +179,9 @@ TEST_F(test_geo_bathy, blend_gives_the_same_bits_on_1_and_4_threads) {
   for (int m = 1; m <= geo_def.ncellsD; ++m) geo_def.zb(m) = -1.0f - 0.013f * static_cast<float>(m % 97);
   test_dataset("Bed/Depth", "Hours", {0.0, 1.0, 2.0}, [](int s, int k) { return 0.37f * static_cast<float>(s) + 0.001f * static_cast<float>(k % 71); });
   test_start("Bed/Depth");
-  set_thread_count(1);
+  test_force_threads(1);
   const array1<float> one = test_update(-1, 1.37f, 0.63f);
-  set_thread_count(4);
+  test_force_threads(4);
   const array1<float> four = test_update(-1, 1.37f, 0.63f);
   set_thread_count(1);
   EXPECT_EQ(std::memcmp(one.data(), four.data(), sizeof(float) * static_cast<std::size_t>(one.size())), 0);

@@ -1,5 +1,6 @@
 // The ASCII Cartesian grid file: reading, the errors of a damaged file, and the written copy read back.
 #include "test_geo_fixture.h"
+#include "test_reset.h"
 
 namespace zefrin {
 namespace {
@@ -214,7 +215,7 @@ TEST_F(test_geo_cart_file, damaged_files_stop_the_run) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    reset_all_blocks();
+    test_reset_keeping_log();
     geo_default();
     diag_def.dgfile = test_path("ZEFRIN_DIAG.txt");
     geo_def.grdfile = test_write("bad.cart", c.text);

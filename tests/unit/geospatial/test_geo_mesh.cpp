@@ -5,6 +5,7 @@
 
 #include "main/zefrin_def.h"
 #include "test_geo_fixture.h"
+#include "test_reset.h"
 
 namespace zefrin {
 namespace {
@@ -339,7 +340,7 @@ TEST_F(test_geo_mesh, connectivity_errors) {
   }
   for (int k = 0; k < 9; ++k)
     fan += "E3T " + std::to_string(k + 1) + " 1 " + std::to_string(k + 2) + " " + std::to_string((k + 1) % 9 + 2) + "\n";
-  reset_all_blocks();
+  test_reset_keeping_log();
   geo_default();
   geo_def.grdfile = test_write("fan.2dm", fan);
   log = test_error_of([] { read_2dm(); });
@@ -349,7 +350,7 @@ TEST_F(test_geo_mesh, connectivity_errors) {
       << log;
 
   // A cell whose corners are collinear has no area.
-  reset_all_blocks();
+  test_reset_keeping_log();
   geo_default();
   geo_def.grdfile = test_write("flat.2dm", "E3T 1 1 2 3\nND 1 0 0 1\nND 2 1 0 1\nND 3 2 0 1\n");
   read_2dm();

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "test_geo_fixture.h"
+#include "test_reset.h"
 
 namespace zefrin {
 namespace {
@@ -204,7 +205,7 @@ TEST_F(test_geo_tel, file_errors_name_the_line) {
   };
   for (const error_case& c : cases) {
     SCOPED_TRACE(c.what);
-    reset_all_blocks();
+    test_reset_keeping_log();
     geo_default();
     geo_def.telfile = test_write("bad.tel", c.text);
     const std::string log = test_error_of([] { read_tel(); });

@@ -142,29 +142,31 @@ TEST_F(test_card_parsers, scalar_missing_value_stops) {
             std::string::npos);
 }
 
-TEST_F(test_card_parsers, scalar_unit_errors_stop_on_the_console) {
+TEST_F(test_card_parsers, scalar_unit_errors_name_the_card_and_line) {
   struct row {
     const char* line;
     const char* units;
-    const char* console;
+    const char* error;
   };
   const row rows[] = {
-      {"K 5 'm' ! comment", "m", " Unit conversion error: Unknown \"from\" unit type: m !\n"},
-      {"K 5 nauticalmile", "m", " Unit conversion error: Unknown \"from\" unit type: nauticalmi\n"},
+      {"K 5 'm' ! comment", "m", "Unit conversion error: Unknown \"from\" unit type: m !\n"},
+      {"K 5 nauticalmile", "m", "Unit conversion error: Unknown \"from\" unit type: nauticalmi\n"},
       {"K 5 'm'", " ",
-       " Unit conversion error: \"To\" and \"from\" units do not match \n    \"To\" Units: \n"
-       "    \"From\" Units: m\n"},
+       "Unit conversion error: \"To\" and \"from\" units do not match\n   \"To\" Units:\n"
+       "   \"From\" Units: m\n"},
       {"K 5 m/s", "m",
-       " Unit conversion error: \"To\" and \"from\" units do not match \n    \"To\" Units: m\n"
-       "    \"From\" Units: m/s\n"},
+       "Unit conversion error: \"To\" and \"from\" units do not match\n   \"To\" Units: m\n"
+       "   \"From\" Units: m/s\n"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.line);
     card_file f = test_card(r.line);
     float v = 0.0f;
     int ierr = 0;
-    EXPECT_EQ(test_error_of([&] { card_scalar(f, r.units, r.units, v, ierr); }), "");  // no log
-    EXPECT_EQ(console_, r.console);
+    const std::string block = std::string("\nERROR: ") + r.error + "  Card: K\n  Line 1: " + r.line +
+                              "\n  File: test.zfcards\n";
+    EXPECT_EQ(test_error_of([&] { card_scalar(f, r.units, r.units, v, ierr); }), block);
+    EXPECT_EQ(console_, block + "   Press any key to continue.\n");
   }
 }
 
@@ -201,25 +203,19 @@ TEST_F(test_card_parsers, boolean_values) {
   }
 }
 
-TEST_F(test_card_parsers, boolean_value_on_the_next_line_or_missing) {
-  // The next line's first word is taken and that line is consumed.
-  card_file f = test_card("DEBUG_MODE\nON more\nNEXT 1\n");
-  bool sw = false;
-  int ierr = 9;
-  card_boolean(f, sw, ierr);
-  EXPECT_TRUE(sw);
-  EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(f.next_line_number(), 3);
-
-  card_file g = test_card("DEBUG_MODE\n");
-  sw = true;
-  test_take_log();
-  card_boolean(g, sw, ierr);
-  EXPECT_TRUE(sw);
-  EXPECT_EQ(ierr, -2);
-  EXPECT_EQ(test_take_log(),
-            "\nWARNING: Could not read ZEFRIN-Flow Control file card:\nDEBUG_MODE\n\n"
-            "\nWARNING: Invalid value for card:\nDEBUG_MODE\n  Value must be either ON or OFF\n\n");
+TEST_F(test_card_parsers, boolean_value_missing_from_the_card_line_stops) {
+  // The next card is never taken as the value: the run stops naming the card, its line and the file.
+  for (const char* text : {"DEBUG_MODE\nON more\nNEXT 1\n", "DEBUG_MODE\n", "DEBUG_MODE ! on\n"}) {
+    SCOPED_TRACE(text);
+    card_file f = test_card(text);
+    bool sw = true;
+    int ierr = 9;
+    const std::string line = std::string(text).substr(0, std::string(text).find('\n'));
+    EXPECT_EQ(test_error_of([&] { card_boolean(f, sw, ierr); }),
+              "\nERROR: Could not read ZEFRIN-Flow Control file card:\nDEBUG_MODE\n  Value must be ON or OFF\n"
+              "  Line 1: " + line + "\n  File: test.zfcards\n");
+    EXPECT_TRUE(sw);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------

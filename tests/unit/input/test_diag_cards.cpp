@@ -6,6 +6,7 @@
 #include "input/diag_cards.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/run_stopped.h"
 #include "utilities/test_diag_fixture.h"
 
 using namespace zefrin;
@@ -33,9 +34,6 @@ TEST_F(diag_cards_test, debug_switch_and_level_are_claimed) {
   card_file f = card_file::from_text("case.zfcards",
                                      "DEBUG_MODE ON\n"
                                      "DIAGNOSTIC_LEVEL 3\n"
-                                     "DIAGNOSTIC_LEVEL abc\n"
-                                     "DIAGNOSTIC_LEVEL\n"
-                                     "  7\n"
                                      "DIAGNOSTIC_MODE off\n"
                                      "HYDRO_TIMESTEP 600\n");
   CaptureStdout();
@@ -43,16 +41,41 @@ TEST_F(diag_cards_test, debug_switch_and_level_are_claimed) {
   EXPECT_TRUE(diag_def.debug_mode);
   EXPECT_TRUE(test_offer(f));
   EXPECT_EQ(diag_def.diag_level, 3);
-  EXPECT_TRUE(test_offer(f));  // a value that does not read is claimed and changes nothing
-  EXPECT_EQ(diag_def.diag_level, 3);
-  EXPECT_TRUE(test_offer(f));  // the value is taken from the next line, which the loop then skips
-  EXPECT_EQ(diag_def.diag_level, 7);
   EXPECT_TRUE(test_offer(f));
   EXPECT_FALSE(diag_def.debug_mode);
   std::string kw;
   EXPECT_FALSE(test_offer(f, &kw));
   EXPECT_EQ(kw, "HYDRO_TIMESTEP");
   EXPECT_EQ(GetCapturedStdout(), "");  // none of these reports anything
+}
+
+TEST_F(diag_cards_test, values_that_do_not_read_stop_naming_card_and_line) {
+  struct row {
+    const char* text;
+    const char* expected;
+  };
+  // A value on the next line is not taken: that line is the next card.
+  const row rows[] = {
+      {"DIAGNOSTIC_LEVEL abc\n", "DIAGNOSTIC_LEVEL\n  Value must be an integer\n  Line 2: DIAGNOSTIC_LEVEL abc\n"},
+      {"DIAGNOSTIC_LEVEL\n  7\n", "DIAGNOSTIC_LEVEL\n  Value must be an integer\n  Line 2: DIAGNOSTIC_LEVEL\n"},
+      {"DIAGNOSTIC_FILE\nlog.txt\n", "DIAGNOSTIC_FILE\n  Value must be a file name\n  Line 2: DIAGNOSTIC_FILE\n"},
+      {"DEBUG_MODE\nON\n", "DEBUG_MODE\n  Value must be ON or OFF\n  Line 2: DEBUG_MODE\n"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.text);
+    const std::string name = diag_def.dgfile;
+    card_file f = card_file::from_text("case.zfcards", std::string("! diagnostics\n") + r.text);
+    f.set_next_line(2);
+    CaptureStdout();
+    EXPECT_THROW(test_offer(f), run_stopped);
+    GetCapturedStdout();
+    EXPECT_EQ(diag_def.dgfile, name);
+    EXPECT_EQ(diag_def.diag_level, 0);
+    EXPECT_NE(log().find(std::string("ERROR: Could not read ZEFRIN-Flow Control file card:\n") + r.expected +
+                         "  File: case.zfcards\n"),
+              std::string::npos)
+        << log();
+  }
 }
 
 TEST_F(diag_cards_test, diagnostic_file_moves_later_lines_to_the_named_file) {
@@ -68,11 +91,12 @@ TEST_F(diag_cards_test, diagnostic_file_moves_later_lines_to_the_named_file) {
   EXPECT_EQ(test_read(first), "before the card\n");
   EXPECT_EQ(test_read(dir / "run log.txt"), "written before this run\nafter the card\n");
 
-  // An unquoted path keeps its slashes; a card without a value anywhere keeps the name.
-  card_file g = card_file::from_text("case.zfcards", "DIAGNOSTIC_FILE " + (dir / "diag.txt").string() + "\n" +
-                                                         "DIAGNOSTIC_FILE\n");
+  // An unquoted path keeps its slashes; a long name is used whole (no cut at 200 characters).
+  card_file g = card_file::from_text("case.zfcards", "DIAGNOSTIC_FILE " + (dir / "diag.txt").string() + "\n");
   EXPECT_TRUE(test_offer(g));
   EXPECT_EQ(diag_def.dgfile, (dir / "diag.txt").string());
-  EXPECT_TRUE(test_offer(g));
-  EXPECT_EQ(diag_def.dgfile, (dir / "diag.txt").string());
+  const std::string long_name = (dir / (std::string(230, 'l') + ".txt")).string();
+  card_file h = card_file::from_text("case.zfcards", "DIAGNOSTIC_FILE '" + long_name + "'\n");
+  EXPECT_TRUE(test_offer(h));
+  EXPECT_EQ(diag_def.dgfile, long_name);
 }

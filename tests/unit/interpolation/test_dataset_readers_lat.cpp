@@ -39,16 +39,19 @@ TEST_F(test_read_lat, latitudes_of_the_active_cells) {
   EXPECT_FLOAT_EQ(lats(1), 30.1f);
   EXPECT_EQ(lats(geo_def.ncellsD), -1.0f) << "ghosts untouched";
 
-  // A path whose group holds no "Lats": the message and zero latitudes everywhere.
-  geo_def.latpath = "Other/Lats";
-  read_lat_dataset(lats);
-  for (int m = 1; m <= geo_def.ncellsD; ++m) EXPECT_EQ(lats(m), 0.0f);
-  // A file that does not exist reads the same way.
-  lats.fill(-1.0f);
-  geo_def.latfile = test_path("none_mp.h5");
-  geo_def.latpath = "Params/Lats";
-  read_lat_dataset(lats);
-  EXPECT_EQ(lats(1), 0.0f);
+  // A path whose group holds no "Lats", and a file that does not exist: the run stops naming both.
+  for (const auto& [file, path] : {std::pair{zefrin_def.mpfile, std::string("Other/Lats")},
+                                   std::pair{test_path("none_mp.h5"), std::string("Params/Lats")}}) {
+    SCOPED_TRACE(file + " " + path);
+    geo_def.latfile = file;
+    geo_def.latpath = path;
+    testing::internal::CaptureStdout();
+    const std::string out = test_error_of([&] { read_lat_dataset(lats); });
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("ERROR: Could not read the cell latitudes\n   File: " + file + "\n   Path: " + path + "\n"),
+              std::string::npos)
+        << out;
+  }
 }
 
 TEST_F(test_read_lat, mesh_node_latitudes_are_averaged) {

@@ -11,6 +11,7 @@
 #include "test_close.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
+#include "test_threads.h"
 
 namespace zefrin {
 namespace {
@@ -268,7 +269,7 @@ TEST_F(test_appliers_stop, appliers_give_the_same_bits_on_1_and_4_threads) {
   for (int i = 1; i <= nx; ++i)
     for (int j = 1; j <= ny; ++j) wwet(i, j) = (i * j) % 5 != 0;
   auto run = [&](int threads, array2<float>& f, array1<float>& back, array1<float>& curv) {
-    set_thread_count(threads);
+    test_force_threads(threads);
     f.allocate(nx, ny);
     f.fill(1.5f);
     il::interp_scal_tel2cart(nd, phi, flow_def.iwet, nx, ny, ix, wt, f, -999.0f, 2);

@@ -10,6 +10,7 @@
 #include "steering/steering_settings.h"
 #include "utilities/run_stopped.h"
 #include "utilities/test_diag_fixture.h"
+#include "test_reset.h"
 
 using namespace zefrin;
 
@@ -94,7 +95,7 @@ TEST_F(command_line, a_reply_of_none_leaves_one_model) {
   run({}, folder + "bay.zfcards\nnonexistent.sim\n");
   EXPECT_EQ(zefrin_def.noptset, 2);
   EXPECT_FALSE(zefrin_def.waveflag);
-  reset_all_blocks();
+  test_reset_keeping_log();
   diag_lib::diag_set_key_input(&keys);
   steering_default();
   run({}, "  " + folder + "waves.sim  \n0\n");

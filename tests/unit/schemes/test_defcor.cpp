@@ -162,3 +162,92 @@ TEST_F(defcor, skewness_correction_reaches_joint_cells_only) {
 }
 
 }  // namespace
+
+namespace {
+
+// The gradient forms on joint and polygon cells. On this grid every face centre lies on the line between
+// the cell centres, so listing the cells as joint cells, or as the polygon cells of a mesh, must give the
+// simple cells' corrections bit for bit; an offset along one face then adds the reconstructed part.
+class defcor_branches : public defcor {
+ protected:
+  // Every scalar gradient form into one source array each, for a field that is not linear.
+  std::vector<std::vector<float>> test_all_forms() {
+    const auto phi = test_field([](float x, float y) { return std::sin(0.7f * x) + 0.1f * x * y; });
+    const auto gx = test_field([](float x, float y) { return 0.7f * std::cos(0.7f * x) + 0.1f * y; });
+    const auto gy = test_field([](float x, float) { return 0.1f * x; });
+    std::vector<std::vector<float>> out;
+    for (int form = 0; form < 3; ++form) {
+      auto su = test_zero();
+      if (form == 0) defcorhlpagrad(phi, gx, gy, su);
+      if (form == 1) defcorgammagrad(comp_lib::gammadefcor, phi, gx, gy, su);
+      if (form == 2) defcorgammagrad(comp_lib::cubistadefcor, phi, gx, gy, su);
+      out.emplace_back(su.data(), su.data() + su.size());
+    }
+    return out;
+  }
+  void test_as_joint_cells() {
+    auto& g = geo_def;
+    g.njointcells = g.ncells;
+    g.ijoint.allocate(g.ncells);
+    for (int i = 1; i <= g.ncells; ++i) g.ijoint(i) = i;
+    g.nsimplecells = 0;
+  }
+  void test_as_polygon_cells() {
+    auto& g = geo_def;
+    g.npolycells = g.ncells;
+    g.nsimplecells = 0;
+    g.njointcells = 0;
+  }
+};
+
+TEST_F(defcor_branches, joint_and_polygon_cells_with_aligned_faces_match_simple_cells) {
+  test_current(0.4f, -0.3f);
+  const auto simple = test_all_forms();
+  double moved = 0.0;
+  for (float s : simple[0]) moved += std::fabs(s);
+  ASSERT_GT(moved, 1e-3);
+  test_as_joint_cells();
+  EXPECT_EQ(test_all_forms(), simple) << "joint branch";
+  test_as_polygon_cells();
+  EXPECT_EQ(test_all_forms(), simple) << "polygon branch";
+}
+
+TEST_F(defcor_branches, an_offset_face_adds_its_reconstruction_on_joint_and_polygon_cells) {
+  // phi = x + 2y with its exact gradient, an eastward current. The east face of cell (4, 3) has its
+  // centre 0.25 m north of the centre line: the owner's face value rises by s = 0.25 * 2 = 0.5. HLPA's
+  // normalised value on that face becomes x = 1 - (phiD - phiU) / (2 dnx gx) with phiU raised by s, and
+  // the face's correction grows by (acoef + F) s plus the change of F x (phiD - phiU).
+  const auto phi = test_field([](float x, float y) { return x + 2.0f * y; });
+  const auto gx = test_field([](float, float) { return 1.0f; });
+  const auto gy = test_field([](float, float) { return 2.0f; });
+  auto& g = geo_def;
+  const int c = cell(4, 3), e = cell(5, 3);
+  const float f = flow_def.flux(2, c), a = flow_def.acoef(2, c);
+  const float d = phi(e) - phi(c), gr = g.dnx(2, c) * gx(c);
+  const float s = 0.5f;
+  const auto hlpa = [&](float du) {  // F x (phiD - phiU) for phiU raised by du
+    const float x = 1.0f - (d - du) / (2.0f * gr);
+    return x > 0.0f && x < 1.0f ? f * x * (d - du) : 0.0f;
+  };
+  const float extra = (a + f) * s + hlpa(s) - hlpa(0.0f);
+  ASSERT_GT(std::fabs(extra), 1e-3f);
+  for (bool polygon : {false, true}) {
+    SCOPED_TRACE(polygon ? "polygon" : "joint");
+    SetUp();
+    if (polygon)
+      test_as_polygon_cells();
+    else
+      test_as_joint_cells();
+    auto before = test_zero();
+    defcorhlpagrad(phi, gx, gy, before);
+    g.rpy(2, c) = 0.25f;
+    auto after = test_zero();
+    defcorhlpagrad(phi, gx, gy, after);
+    for (int i = 1; i <= g.ncells; ++i) {
+      const float want = i == c ? -extra : (i == e ? extra : 0.0f);
+      EXPECT_NEAR(after(i) - before(i), want, 1e-5f) << i;
+    }
+  }
+}
+
+}  // namespace

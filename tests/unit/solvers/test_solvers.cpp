@@ -22,6 +22,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
+#include "test_threads.h"
 
 using namespace zefrin;
 
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(solvers, sor_sweeps_converge_once_the_pressure_norm_is_small) {
   // GAUSS-SEIDEL-SOR takes SSOR for the pressure correction below a norm of 0.001; with the default
   // constant 1.8 and four thread blocks the sweeps must still converge.
-  set_thread_count(4);
+  test_force_threads(4);
   test_make_cartesian_grid(32, 24);
   array1<float> phi("phi");
   test_poisson_system(phi, 0.1f);
@@ -313,7 +314,7 @@ TEST_F(solvers, krylov_results_are_identical_with_one_and_four_threads) {
     SCOPED_TRACE("cells per block " + std::to_string(block_cells));
     std::vector<float> sol[2];
     for (int pass = 0; pass < 2; ++pass) {
-      set_thread_count(pass == 0 ? 1 : 4);
+      test_force_threads(pass == 0 ? 1 : 4);
       reset_all_blocks();
       for (int e = 1; e <= 5; ++e) solv_def.relax(e) = 1.0f;
       test_make_cartesian_grid(64, 40);
@@ -334,7 +335,7 @@ TEST_F(solvers, krylov_results_are_identical_with_one_and_four_threads) {
 }
 
 TEST_F(solvers, gauss_seidel_sweeps_are_repeatable_with_a_given_thread_count) {
-  set_thread_count(4);
+  test_force_threads(4);
   test_make_cartesian_grid(40, 30);
   array1<float> phi("phi");
   test_advection_system(phi, 0.6f, -0.3f, 0.05f, 0.01f);
@@ -402,7 +403,7 @@ TEST_F(solvers, gauss_seidel_family_sweep_counts_and_equivalences) {
 }
 
 TEST_F(solvers, grouped_sweeps_handle_a_remainder_and_fewer_than_five_cells) {
-  set_thread_count(4);
+  test_force_threads(4);
   for (int nx : {4, 13}) {  // 4 and 13 cells: no group at all, and a remainder of 3
     test_make_cartesian_grid(nx, 1);
     array1<float> phi0("phi0");
@@ -710,6 +711,18 @@ TEST_F(solvers, solver_block_reads_its_cards) {
   EXPECT_EQ(st.nitsolv0, 12);
   auto g = card_file::from_text("block", "MATRIX_SOLVER ADI\n");
   EXPECT_THROW(solv_block(g, st), run_stopped);
+  // A value that does not read stops naming the card and its line; the next line is never taken.
+  for (const char* text : {"RELAXATION fast\n", "ITERATIONS\n12\n", "SOR 1.2\nMATRIX_SOLVER\n"}) {
+    SCOPED_TRACE(text);
+    auto h = card_file::from_text("block", text);
+    test_take_log();
+    EXPECT_THROW(solv_block(h, st), run_stopped);
+    const std::string log = test_take_log();
+    const int n = h.last_line_number();
+    EXPECT_NE(log.find("ERROR: Could not read ZEFRIN-Flow Control file card:"), std::string::npos) << log;
+    EXPECT_NE(log.find("  Line " + std::to_string(n) + ": " + h.line(n) + "\n  File: block\n"), std::string::npos)
+        << log;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "solvers/vector_kernels.h"
 #include "utilities/zefrin_omp.h"
+#include "test_threads.h"
 
 using namespace zefrin;
 
@@ -37,9 +38,9 @@ TEST(vector_kernels, reductions_and_updates) {
 
   // The sums have the same bits for any thread count.
   const int saved = current_thread_count();
-  set_thread_count(1);
+  test_force_threads(1);
   const float d1 = adbk(n, a, b);
-  set_thread_count(4);
+  test_force_threads(4);
   EXPECT_EQ(adbk(n, a, b), d1);
   set_thread_count(saved);
 

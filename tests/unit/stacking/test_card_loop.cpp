@@ -10,6 +10,7 @@
 #include "stacking/prestart.h"
 #include "stacking/setup_tables.h"
 #include "utilities/test_diag_fixture.h"
+#include "test_reset.h"
 
 using namespace zefrin;
 
@@ -71,7 +72,7 @@ TEST_F(card_loop, the_keyword_limit_is_reported_with_the_line) {
             std::string::npos)
       << l;
   // Exactly at the limit, with nothing after it, no warning.
-  reset_all_blocks();
+  test_reset_keeping_log();
   diag_def.dgfile = (dir / "ZEFRIN_DIAG2.txt").string();
   text.clear();
   for (int k = 0; k < 1000; ++k) text += "! comment\n";

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
@@ -10,6 +12,9 @@
 #include "geospatial/geo_def.h"
 #include "main/get_com_arg.h"
 #include "main/zefrin_def.h"
+#include "solvers/solv_def.h"
+#include "stacking/reset_all_blocks.h"
+#include "utilities/diag_def.h"
 #include "stacking/prestart.h"
 #include "steering/steering_settings.h"
 #include "test_close.h"
@@ -59,4 +64,50 @@ TEST_F(test_diag_fixture, prestart_leaves_the_basin_wet_with_its_bed_slopes) {
     ++checked;
   }
   EXPECT_EQ(checked, 62 * 38);
+}
+
+TEST_F(test_diag_fixture, prestart_replaces_a_five_point_solver_once_before_sizing_its_storage) {
+  // The telescoping example has joint cells: SIP, ICCG and ICCGSTAB cannot run there. The solver set-up
+  // replaces them by GMRES before it sizes the storage, and the flow set-up then sets the limits of the
+  // solver that runs: the same state as a run that asked for GMRES.
+  const std::string src = std::string(ZEFRIN_TEST_SOURCE_DIR) + "/examples/telescoping/";
+  std::filesystem::copy_file(src + "bay.tel", dir / "bay.tel");
+  std::string cards = test_read(src + "bay.zfcards");
+  cards.insert(cards.find("END_PARAMETERS"), "MATRIX_SOLVER SOLVER\n");
+  struct state {
+    int isolver, maxit, csr_rows;
+    std::vector<int> nitsolv;
+    std::string log;
+  };
+  const auto set_up = [&](const std::string& solver) {
+    reset_all_blocks();
+    std::string text = cards;
+    text.replace(text.find("SOLVER\n"), 6, solver);
+    test_write(dir / "bay.zfcards", text);
+    steering_default();
+    get_com_arg({(dir / "bay.zfcards").string()});
+    std::filesystem::remove(diag_def.dgfile);
+    testing::internal::CaptureStdout();
+    prestart();
+    testing::internal::GetCapturedStdout();
+    state s{flow_def.isolver, flow_def.maxit, solv_def.csr_ia.allocated() ? solv_def.csr_ia.size() : 0, {}, log()};
+    for (int e = 1; e <= 5; ++e) s.nitsolv.push_back(solv_def.nitsolv(e));
+    return s;
+  };
+  const state gmres = set_up("GMRES");
+  ASSERT_GT(geo_def.njointcells, 0);
+  EXPECT_EQ(gmres.isolver, 4);
+  EXPECT_EQ(gmres.csr_rows, geo_def.ncells + 1);
+  for (const char* solver : {"SIP", "ICCG", "ICCGSTAB"}) {
+    SCOPED_TRACE(solver);
+    const state s = set_up(solver);
+    EXPECT_EQ(s.isolver, 4);
+    EXPECT_EQ(s.csr_rows, geo_def.ncells + 1) << "storage sized for the solver that runs";
+    EXPECT_EQ(s.nitsolv, gmres.nitsolv);
+    EXPECT_EQ(s.maxit, gmres.maxit);
+    const std::string warning = "WARNING: Matrix solver " + std::string(solver) + " needs a Cartesian grid";
+    const std::size_t at = s.log.find(warning);
+    EXPECT_NE(at, std::string::npos) << s.log;
+    EXPECT_EQ(s.log.find(warning, at + 1), std::string::npos) << "replaced once";
+  }
 }

@@ -8,6 +8,7 @@
 #include "solvers/solv_def.h"
 #include "stacking/zefrin_flow.h"
 #include "utilities/test_diag_fixture.h"
+#include "test_reset.h"
 
 using namespace zefrin;
 
@@ -99,7 +100,7 @@ TEST_F(timing_test, progress_reports_at_step_11_and_every_nscreen_steps) {
   EXPECT_EQ(count(text, " Elapsed Simulation Time:  "), 4);  // steps 11, 20, 40 and 60
   EXPECT_NE(text.find(" Elapsed Simulation Time:  10 min,   0.000 s\n"), std::string::npos) << text;
   EXPECT_EQ(count(text, "Computational Speed:      "), 4);
-  reset_all_blocks();
+  test_reset_keeping_log();
   test_write(dir / "ZEFRIN_DIAG.txt", "");
   diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
   start(60.0);

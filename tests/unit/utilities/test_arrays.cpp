@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "utilities/arrays.h"
+#include "utilities/zefrin_omp.h"
 
 using namespace zefrin;
 
@@ -84,6 +85,24 @@ TEST(arrays, bounds_check_names_array_index_and_bounds) {
   } catch (const std::out_of_range& e) {
     EXPECT_STREQ(e.what(), "x(3) is out of bounds (0:2)");
   }
+#endif
+}
+
+TEST(arrays_death, bounds_check_inside_a_parallel_region_aborts_naming_array_and_indices) {
+#if !defined(ZEFRIN_BOUNDS_CHECK) || !defined(ZEFRIN_OPENMP)
+  GTEST_SKIP() << "built without bounds checks or OpenMP";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto fill = [](int threads) {
+    array2<float> a("flow_def.acoef");
+    a.allocate(4, 6);
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(threads))
+    for (int i = 1; i <= 6; ++i) a(i == 5 ? 5 : 1, i) = 1.0f;
+  };
+  // A region of one thread too: the exception could not leave it either.
+  for (int threads : {1, 4})
+    EXPECT_DEATH(fill(threads), "ERROR: flow_def\\.acoef\\(5, 5\\) is out of bounds \\(1:4, 1:6\\)")
+        << threads << " threads";
 #endif
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "test_threads.h"
 #include "utilities/zefrin_omp.h"
 
 using namespace zefrin;
@@ -18,13 +19,7 @@ class omp_threads : public ::testing::Test {
   void SetUp() override { saved_ = current_thread_count(); }
   void TearDown() override { test_set_threads(saved_); }
   // Exactly n threads, even beyond the processor count, so the split really differs.
-  static void test_set_threads(int n) {
-#ifdef ZEFRIN_OPENMP
-    omp_set_num_threads(n);
-#else
-    (void)n;
-#endif
-  }
+  static void test_set_threads(int n) { test_force_threads(n); }
   int saved_ = 1;
 };
 

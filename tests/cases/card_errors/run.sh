@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Card values that cannot be read, units that cannot be converted and solution schemes this build does not
+# have stop the run with exit status 1 and the whole error block, naming the card, the line and the file,
+# on the console and in the log.
+set -uo pipefail
+zefrin="$1"; work="$2"
+src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
+rm -rf "$work"; mkdir -p "$work"; cd "$work"
+cp "$src/basin.cart" .
+fail=0
+# Each case: a name, the expected error block (from the "ERROR:" line to the key-press prompt) and the
+# card lines after the grid card.
+check() {
+  local name="$1" expect="$2"; shift 2
+  printf '%s\n' 'GRID_FILE "basin.cart"' "$@" END_PARAMETERS > "$name.zfcards"
+  rm -f ZEFRIN_DIAG.txt
+  "$zefrin" "$name.zfcards" > "$name.txt" 2>&1 <&-
+  local status=$?
+  local block log
+  block="$(awk '/^ERROR:/ { on = 1 } /^$|Press any key/ { on = 0 } on' "$name.txt")"
+  log="$(awk '/^ERROR:/ { on = 1 } /^$/ { on = 0 } on' ZEFRIN_DIAG.txt 2>/dev/null)"
+  if [ $status -ne 1 ] || [ "$block" != "$expect" ] || [ "$log" != "$expect" ]; then
+    echo "$name: exit status $status; expected the block:"; printf '%s\n' "$expect"; echo "console:"
+    cat "$name.txt"; fail=1
+  fi
+}
+# An ON/OFF card without its value does not take the next card as its value.
+check switch "ERROR: Could not read ZEFRIN-Flow Control file card:
+DEBUG_MODE
+  Value must be ON or OFF
+  Line 3: DEBUG_MODE
+  File: switch.zfcards" 'HYDRO_TIMESTEP 600 sec' 'DEBUG_MODE' 'DURATION_RUN 1 hrs'
+check level "ERROR: Could not read ZEFRIN-Flow Control file card:
+DIAGNOSTIC_LEVEL
+  Value must be an integer
+  Line 2: DIAGNOSTIC_LEVEL high
+  File: level.zfcards" 'DIAGNOSTIC_LEVEL high' 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs'
+check logname "ERROR: Could not read ZEFRIN-Flow Control file card:
+DIAGNOSTIC_FILE
+  Value must be a file name
+  Line 2: DIAGNOSTIC_FILE
+  File: logname.zfcards" 'DIAGNOSTIC_FILE' 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs'
+# A unit that is not one: the second number and the unit read as one unit name.
+check units "ERROR: Unit conversion error: Unknown \"from\" unit type: 600.0 s
+  Card: DURATION_RUN
+  Line 3: DURATION_RUN 48.0 600.0 sec
+  File: units.zfcards" 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 48.0 600.0 sec'
+check kind "ERROR: Unit conversion error: \"To\" and \"from\" units do not match
+   \"To\" Units: sec
+   \"From\" Units: m
+  Card: HYDRO_TIMESTEP
+  Line 2: HYDRO_TIMESTEP 600 m
+  File: kind.zfcards" 'HYDRO_TIMESTEP 600 m' 'DURATION_RUN 1 hrs'
+check timelist "ERROR: Unit conversion error: \"To\" and \"from\" units do not match
+   \"To\" Units: hrs
+   \"From\" Units: m
+  Card: TIME_LIST_1
+  Line 4: TIME_LIST_1 1 0.0 1.0 0.5 m
+  File: timelist.zfcards" 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs' 'TIME_LIST_1 1 0.0 1.0 0.5 m'
+check explicit "ERROR: The explicit solution scheme is not available in this build
+  Use SOLUTION_SCHEME IMPLICIT" 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs'
+check semi "ERROR: The semi-implicit solution scheme is not available in this build
+  Use SOLUTION_SCHEME IMPLICIT" 'SOLUTION_SCHEME SEMI-IMPLICIT' 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs'
+# A long log name is used whole, not cut to 200 characters.
+long="$(printf 'l%.0s' $(seq 1 230)).txt"
+printf '%s\n' 'GRID_FILE "basin.cart"' "DIAGNOSTIC_FILE \"$long\"" 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs' \
+  END_PARAMETERS > long.zfcards
+"$zefrin" long.zfcards > long.txt 2>&1 <&-
+status=$?
+if [ $status -ne 0 ] || ! grep -qxF "  END OF SIMULATION " "$long"; then
+  echo "long: exit status $status, or the log of the 234-character name lacks the end"; ls; fail=1
+fi
+[ $fail -eq 0 ] && echo "card_errors: ok"
+exit $fail

@@ -1,0 +1,20 @@
+// Thread counts for tests that compare results between thread counts.
+#pragma once
+
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+// Exactly n threads for the following parallel regions, with dynamic adjustment off: unlike
+// set_thread_count(), not capped at the processor count, so a test comparing 1 with 4 threads splits
+// the work four ways on any machine, a two-core one included.
+inline void test_force_threads(int n) {
+#ifdef ZEFRIN_OPENMP
+  omp_set_dynamic(0);
+  omp_set_num_threads(n);
+#else
+  (void)n;
+#endif
+}
+
+}  // namespace zefrin
