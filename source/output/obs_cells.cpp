@@ -12,6 +12,8 @@
 #include "output/obs.h"
 #include "output/obs_def.h"
 #include "output/out_def.h"
+#include "quasi3d/q3d_def.h"
+#include "quasi3d/quasi3d.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
@@ -50,12 +52,39 @@ void append(const std::string& file, const std::string& text) {
 
 // Which variables of group g are written in this run (the others get their header only).
 bool written(int g, const std::string& var) {
-  if (g == 1 && var == "velpro") return false;  // quasi-3D profiles come with that component
+  if (g == 1 && var == "velpro") return q3d_def.q3d;
   if (g == 3 && (var == "Csus" || var == "qtx" || var == "qty")) return sed_def.sedtrans;
   if (g == 3 && var == "sal") return sal_def.calcsal;
   if (g == 3 && var == "Csuspro") return false;
   if (g == 4) return sed_def.sedtrans && sed_def.pbk.allocated();
   return true;
+}
+
+// The velocity profile of every cell of group 1 at the station levels, one line per cell: the time (F9.3),
+// the profile family, depth, current and wave mass flux, what the profile routine found (in its order), then
+// the station profile as pairs u, v. Values break after every 255 like the other files.
+void write_obs_velpro(const obscell_type& o, const std::string& file) {
+  const flow_def_t& f = flow_def;
+  q3d_def_t& q = q3d_def;
+  const auto val = [](const array1<float>& a, int i) { return a.allocated() ? a(i) : 0.0f; };
+  std::string text;
+  for (int i : o.cells) {
+    q3d_velpro_info p;
+    q3d_velpro(i, q.nzsta, q.zsta.view(), p, q.usta.view(), q.vsta.view());
+    std::vector<float> v = {f.h(i), f.u(i),  f.v(i), val(f.us, i), val(f.vs, i), p.uc,     p.vc,  p.nx, p.ny,
+                            p.wx,   p.wy,    p.z0n,  p.zsn,        p.kappa,      p.evmean, p.nub, p.alpha};
+    for (int k = 1; k <= q.nzsta; ++k) {
+      v.push_back(q.usta(k));
+      v.push_back(q.vsta(k));
+    }
+    text += " " + ffmt::f(zefrin_def.timehrs, 9, 3) + " " + ffmt::i(p.code, 3);
+    for (std::size_t k = 0; k < v.size(); ++k) {
+      if (k > 0 && k % per_line == 0) text += "\n";
+      text += " " + ffmt::es(v[k], 11, 4);
+    }
+    text += "\n";
+  }
+  append(file, text);
 }
 
 bool has_header(int g, const std::string& var) {
@@ -116,6 +145,7 @@ void write_obs_cell() {
       append(o.files[0], data_line(o.cells, f.u));
       append(o.files[1], data_line(o.cells, f.v));
       append(o.files[2], data_line(o.cells, f.eta));
+      if (written(1, "velpro")) write_obs_velpro(o, o.files[3]);
     } else if (g == 2) {
       array1<float> qx("obs.qx"), qy("obs.qy");
       qx.allocate(geo_def.ncellsD);

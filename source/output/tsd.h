@@ -18,4 +18,12 @@ void open_tsd(const std::string& file, const std::string& name, const std::strin
 // stops the run with "Could not find output file: ".
 void append_tsd(const std::string& file, int nvals, float time, const array1<float>& values);
 
+// The older single-call writer, kept for callers of its layout: no "TIME_SERIES" line, a free-format header
+// line (name, units, nvals, nrows and the date with blanks for leading zeros, "m/d/yyyy h:m:s" each part
+// right-aligned in 2 characters) and free-format rows "time value...". values is (nrows, nvals). Mode 0 or
+// below writes the header only, mode 1 the header and the rows, mode 2 or above appends the rows; at least
+// one row is written. The file must exist already: else the run stops with "Could not open file: ".
+void write_tsd(const std::string& file, const std::string& name, int mode, const std::string& units, int nvals,
+               int nrows, double refday, const array1<float>& times, const array2<float>& values);
+
 }  // namespace zefrin::out_lib

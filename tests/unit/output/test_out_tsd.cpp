@@ -105,4 +105,63 @@ TEST_F(test_out, tsd_long_lines_and_missing_file) {
   EXPECT_THROW(out_lib::append_tsd(test_path("never_opened.tsd"), 1, 0.0f, v), run_stopped);
 }
 
+// The older single-call writer: modes 0, 1 and 2, the date with blanks instead of leading zeros, read back.
+TEST_F(test_out, tsd_single_call_writer_modes) {
+  const std::string file = test_path("old.tsd");
+  // 5 March 2001, 07:08:09.
+  const double refday = static_cast<double>(time_lib::julday(2001, 3, 5)) + (7.0 * 3600.0 + 8.0 * 60.0 + 9.0) / 86400.0;
+  array1<float> times = values({0.5f, 1800.0f});
+  array2<float> vals("tsd.vals");
+  vals.allocate(2, 3);
+  const float v[2][3] = {{0.125f, -1.5f, 1.0e6f}, {3.0e-5f, 2.0f, -7.25f}};
+  for (int j = 1; j <= 2; ++j)
+    for (int k = 1; k <= 3; ++k) vals(j, k) = v[j - 1][k - 1];
+
+  // A file that does not exist is refused by every mode, and none is created.
+  for (int mode : {0, 1, 2}) {
+    try {
+      out_lib::write_tsd(file, "WSE", mode, "m", 3, 2, refday, times, vals);
+      ADD_FAILURE() << "mode " << mode;
+    } catch (const run_stopped& e) {
+      EXPECT_EQ(std::string(e.what()), "Could not open file:") << mode;  // the first piece, trimmed
+    }
+    EXPECT_FALSE(std::ifstream(file).good());
+  }
+
+  std::ofstream(file) << "old contents\n";
+  const std::string head = " WSE m 3 2  3/ 5/2001  7: 8: 9\n";
+  out_lib::write_tsd(file, "WSE", 0, "m", 3, 2, refday, times, vals);
+  EXPECT_EQ(slurp(file), head);  // mode 0: the header alone, the old contents gone
+  out_lib::write_tsd(file, "WSE", 1, "m", 3, 2, refday, times, vals);
+  out_lib::write_tsd(file, "WSE", 2, "m", 3, 2, refday, times, vals);
+  // Mode 1 starts afresh with header and rows; mode 2 appends the rows. Read it back item by item.
+  std::istringstream in(slurp(file));
+  std::string name, units, date, clock;
+  int nvals = 0, nrows = 0;
+  std::getline(in, date);
+  EXPECT_EQ(date + "\n", head);
+  for (int pass = 0; pass < 2; ++pass)
+    for (int j = 1; j <= 2; ++j) {
+      float t = 0.0f;
+      ASSERT_TRUE(in >> t);
+      EXPECT_EQ(t, times(j));
+      for (int k = 1; k <= 3; ++k) {
+        float x = 0.0f;
+        ASSERT_TRUE(in >> x);
+        EXPECT_EQ(x, vals(j, k)) << pass << " " << j << " " << k;  // free format keeps every bit
+      }
+    }
+  std::string rest;
+  EXPECT_FALSE(in >> rest);
+  std::istringstream h(head);
+  h >> name >> units >> nvals >> nrows;
+  EXPECT_EQ(name + units, "WSEm");
+  EXPECT_EQ(nvals * 10 + nrows, 32);
+
+  // A row count of 0 still writes one row.
+  out_lib::write_tsd(file, "WSE", 1, "m", 3, 0, refday, times, vals);
+  const std::string text = slurp(file);
+  EXPECT_EQ(text.substr(text.find('\n') + 1), " 0.5 0.125 -1.5 1E+06\n");
+}
+
 }  // namespace zefrin

@@ -1,6 +1,8 @@
 // The quasi-3D component: cards, initialisation, summary, the surface stress the sediment step uses, and the
 // per-cell evaluations on a small grid with friction, wave and wind fields set by hand.
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "friction/fric_lib.h"
 #include "input/card_file.h"
 #include "meteorological/met_def.h"
+#include "output/obs.h"
+#include "output/obs_def.h"
 #include "quasi3d/q3d_def.h"
 #include "quasi3d/q3d_lib.h"
 #include "quasi3d/quasi3d.h"
@@ -366,6 +370,83 @@ TEST_F(test_q3d, layer_profiles_and_wave_weighted_velocity) {
   EXPECT_TRUE(test_close(ev(1), -0.22, 2e-3));
   EXPECT_EQ(eu(3), 0.0f);
   EXPECT_EQ(q.udsy(2), 0.0f);
+}
+
+// The observation cells' "velpro" file: one line per cell of group 1 with the profile family, the cell's
+// state, what the profile routine found and the station profile; with the quasi-3D mode off, a header only.
+TEST_F(test_q3d, observation_cells_velocity_profile_lines) {
+  test_cells();
+  q3d_default();
+  q3d_def.nzsta = 5;
+  q3d_def.isurfzone = 1;
+  q3d_def.istreamwise = 1;
+  q3d_init();
+  zefrin_def.flowpath = dir_.string() + "/";
+  zefrin_def.casename = "case";
+  zefrin_def.dtime0 = 60.0;
+  zefrin_def.timesecd = 7200.0;
+  zefrin_def.timehrs = 2.0f;
+  obs_def = obs_def_t{};
+  obscell_type& o = obs_def.obsgrp[0];
+  o.on = true;
+  o.interval = 3600.0f;
+  o.varnames = {"u", "v", "eta", "velpro"};
+  o.cells = o.fullids = {1, 2, 3};  // surf zone, outside it, dry
+  const std::string file = dir_.string() + "/case_velpro.txt";
+  const auto lines = [](const std::string& name) {
+    std::ifstream in(name);
+    std::vector<std::string> v;
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+  };
+  const std::string header = "% time(hrs)         1         2         3";
+
+  q3d_def.q3d = true;
+  obs_cell_init();
+  write_obs_cell();
+  const std::vector<std::string> got = lines(file);
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0], header);
+  const int codes[] = {3, 1, 0};
+  const int nvals = 5 + 12 + 2 * 5;
+  for (int i = 1; i <= 3; ++i) {
+    const std::string& l = got[static_cast<std::size_t>(i)];
+    ASSERT_EQ(l.size(), 14u + 12u * nvals) << i;  // 1X F9.3 1X I3, then 1X 1PE11.4 per value
+    EXPECT_EQ(l.substr(0, 14), "     2.000   " + std::to_string(codes[i - 1])) << i;
+    // The reference: the profile routine called directly at the station levels.
+    array1<float> u{"u"}, v{"v"};
+    u.allocate(5);
+    v.allocate(5);
+    q3d_velpro_info p;
+    q3d_velpro(i, 5, q3d_def.zsta.view(), p, u.view(), v.view());
+    std::vector<float> want = {2.0f, 0.6f, -0.2f, 0.05f, 0.02f, p.uc,     p.vc,  p.nx, p.ny,
+                               p.wx, p.wy, p.z0n, p.zsn, p.kappa, p.evmean, p.nub, p.alpha};
+    for (int k = 1; k <= 5; ++k) {
+      want.push_back(u(k));
+      want.push_back(v(k));
+    }
+    if (i < 3) {  // the current relative to the wave mass flux, known from the fields
+      EXPECT_TRUE(test_close(p.uc, 0.55, 1e-6));
+      EXPECT_TRUE(test_close(p.vc, -0.22, 1e-6));
+      EXPECT_NE(u(5), 0.0f);
+    }
+    for (int k = 0; k < nvals; ++k) {
+      const std::string item = l.substr(14u + 12u * static_cast<std::size_t>(k), 12);
+      EXPECT_EQ(item[0], ' ');
+      EXPECT_EQ(item[8], 'E') << item;  // one digit before the point, four after
+      const double x = std::stod(item);
+      EXPECT_NEAR(x, static_cast<double>(want[static_cast<std::size_t>(k)]),
+                  5.0e-5 * std::fabs(static_cast<double>(want[static_cast<std::size_t>(k)])))
+          << i << " " << k;
+    }
+  }
+
+  // Quasi-3D off: the velpro file keeps its header alone while the other files grow.
+  q3d_def.q3d = false;
+  obs_cell_init();
+  write_obs_cell();
+  EXPECT_EQ(lines(file), std::vector<std::string>{header});
+  EXPECT_EQ(lines(dir_.string() + "/case_u.txt").size(), 2u);
 }
 
 }  // namespace
