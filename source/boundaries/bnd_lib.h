@@ -20,6 +20,16 @@ int bnd_cell_id(int i);
 // ".2dm" reference. Extensions are compared in lower case.
 void read_bndstr(const std::string& bidfile, const std::string& bidpath, int strtype, int& idnum, int& ncells,
                  array1<int>& cells, array1<int>& faces);
+// The same for a boundary record holding those fields (any string kind).
+template <class R>
+void read_bndstr(R& r) {
+  read_bndstr(r.bidfile, r.bidpath, r.strtype, r.idnum, r.ncells, r.cells, r.faces);
+}
+// A set-up array of n values, all zero.
+inline void zeroed(array1<float>& a, int n) {
+  a.allocate(n);
+  a.fill(0.0f);
+}
 // String id of a ".bid" file: n ids (grid-file cell ids or mesh node ids).
 void bnd_read_str_bid(const std::string& file, int id, int& n, array1<int>& ids);
 // The "Cells" dataset of the ORVID group at path.

@@ -150,8 +150,13 @@ void par_vel_eval(parsim_type& p) { par_eval(p, true); }
 
 namespace nest_lib {
 
-void readparscalsteph5(const std::string& file, const std::string& path, int n, int step, float& time, float* values,
-                       int& ierr) {
+namespace {
+
+// Opens the ORVID group at path, checks that it holds step `step`, takes that step's time and hands the
+// open group to read_values; ierr is the first failure (-999: the file ends before the step).
+template <class F>
+void read_parent_step(const std::string& file, const std::string& path, int step, float& time, int& ierr,
+                      F read_values) {
   hid_t fid = -1, gid = -1;
   orvid::ov_err_t err = 0;
   ierr = 0;
@@ -171,7 +176,7 @@ void readparscalsteph5(const std::string& file, const std::string& path, int n, 
       orvid::ov_get_dataset_times(gid, nt, t, err);
       if (err >= 0) {
         time = static_cast<float>(t[static_cast<std::size_t>(step - 1)]);
-        orvid::ov_read_scalar_values_timestep(gid, step, n, {values, static_cast<std::size_t>(n)}, err);
+        read_values(gid, err);
       }
     }
     orvid::ov_err_t e2 = 0;
@@ -182,42 +187,26 @@ void readparscalsteph5(const std::string& file, const std::string& path, int n, 
   orvid::ov_close_file(fid, e3);
 }
 
+}  // namespace
+
+void readparscalsteph5(const std::string& file, const std::string& path, int n, int step, float& time, float* values,
+                       int& ierr) {
+  read_parent_step(file, path, step, time, ierr, [&](hid_t gid, orvid::ov_err_t& err) {
+    orvid::ov_read_scalar_values_timestep(gid, step, n, {values, static_cast<std::size_t>(n)}, err);
+  });
+}
+
 void readparvecsteph5(const std::string& file, const std::string& path, int step, int n, float& time, float* u,
                       float* v, int& ierr) {
-  hid_t fid = -1, gid = -1;
-  orvid::ov_err_t err = 0;
-  ierr = 0;
-  orvid::ov_open_file(file, true, fid, err);
-  if (err < 0) {
-    ierr = static_cast<int>(err);
-    return;
-  }
-  orvid::ov_open_group(fid, path, gid, err);
-  if (err >= 0) {
-    int nt = 0;
-    orvid::ov_get_property_number(gid, "Times", nt, err);
-    if (err >= 0 && nt < step) {
-      err = -999;
-    } else if (err >= 0) {
-      std::vector<double> t(static_cast<std::size_t>(nt));
-      orvid::ov_get_dataset_times(gid, nt, t, err);
-      if (err >= 0) {
-        time = static_cast<float>(t[static_cast<std::size_t>(step - 1)]);
-        std::vector<float> uv(2 * static_cast<std::size_t>(n));
-        orvid::ov_read_vector_values_timestep(gid, step, n, 2, uv, err);
-        if (err >= 0)
-          for (int i = 0; i < n; ++i) {
-            u[i] = uv[2 * static_cast<std::size_t>(i)];
-            v[i] = uv[2 * static_cast<std::size_t>(i) + 1];
-          }
+  read_parent_step(file, path, step, time, ierr, [&](hid_t gid, orvid::ov_err_t& err) {
+    std::vector<float> uv(2 * static_cast<std::size_t>(n));
+    orvid::ov_read_vector_values_timestep(gid, step, n, 2, uv, err);
+    if (err >= 0)
+      for (int i = 0; i < n; ++i) {
+        u[i] = uv[2 * static_cast<std::size_t>(i)];
+        v[i] = uv[2 * static_cast<std::size_t>(i) + 1];
       }
-    }
-    orvid::ov_err_t e2 = 0;
-    orvid::ov_close_group(gid, e2);
-  }
-  ierr = static_cast<int>(err);
-  orvid::ov_err_t e3 = 0;
-  orvid::ov_close_file(fid, e3);
+  });
 }
 
 void interp_nest(int ncells, const array2<int>& idx, const array2<float>& wgt, float fill, const float* column,

@@ -24,16 +24,6 @@ namespace {
 
 constexpr double deg2rad_dp = 3.14159265358979323846 / 180.0;
 
-void zeroed(array1<float>& a, int n) {
-  a.allocate(n);
-  a.fill(0.0f);
-}
-
-template <class R>
-void read_string(R& r) {
-  bnd_lib::read_bndstr(r.bidfile, r.bidpath, r.strtype, r.idnum, r.ncells, r.cells, r.faces);
-}
-
 std::string string_name(const std::string& bidfile, int idnum) {
   return "  Boundary ID file: " + bidfile + ", string " + std::to_string(idnum);
 }
@@ -105,12 +95,12 @@ void init_tidal() {
   const geo_def_t& g = geo_def;
   for (int s = 1; s <= bnd_def.ntidal; ++s) {
     tidal_bnd_type& r = bnd_def.tidalbnd(s);
-    read_string(r);
+    bnd_lib::read_bndstr(r);
     if (r.ncells < 3) r.wseadjust = false;
-    zeroed(r.wseini, r.ncells);
-    zeroed(r.wsebnd, r.ncells);
-    zeroed(r.dwse, r.ncells);
-    if (r.wseadjust) zeroed(r.wseadj, r.ncells);
+    bnd_lib::zeroed(r.wseini, r.ncells);
+    bnd_lib::zeroed(r.wsebnd, r.ncells);
+    bnd_lib::zeroed(r.dwse, r.ncells);
+    if (r.wseadjust) bnd_lib::zeroed(r.wseadj, r.ncells);
     start_year_factors(r);
     // The grid, and with it its angle, is read after the cards.
     if (r.incdir_card > -900.0f) r.incdir = incident_direction(r.incdir_card);
@@ -145,16 +135,16 @@ void init_tidal() {
 void init_tdb() {
   const geo_def_t& g = geo_def;
   auto head = [&](auto& r) {
-    read_string(r);
+    bnd_lib::read_bndstr(r);
     r.xbnd.allocate(r.ncells);
     r.ybnd.allocate(r.ncells);
     for (int j = 1; j <= r.ncells; ++j) {
       r.xbnd(j) = g.xglob(r.cells(j));
       r.ybnd(j) = g.yglob(r.cells(j));
     }
-    zeroed(r.wsebnd, r.ncells);
-    zeroed(r.wseadj, r.ncells);
-    zeroed(r.wseini, r.ncells);
+    bnd_lib::zeroed(r.wsebnd, r.ncells);
+    bnd_lib::zeroed(r.wseadj, r.ncells);
+    bnd_lib::zeroed(r.wseini, r.ncells);
   };
   for (int s = 1; s <= bnd_def.ntdbwse; ++s) {
     tdbwse_bnd_type& r = bnd_def.tdbwsebnd(s);
@@ -166,10 +156,10 @@ void init_tdb() {
   for (int s = 1; s <= bnd_def.ntdbwsevel; ++s) {
     tdbwsevel_bnd_type& r = bnd_def.tdbwsevelbnd(s);
     head(r);
-    zeroed(r.uini, r.ncells);
-    zeroed(r.ubnd, r.ncells);
-    zeroed(r.vini, r.ncells);
-    zeroed(r.vbnd, r.ncells);
+    bnd_lib::zeroed(r.uini, r.ncells);
+    bnd_lib::zeroed(r.ubnd, r.ncells);
+    bnd_lib::zeroed(r.vini, r.ncells);
+    bnd_lib::zeroed(r.vbnd, r.ncells);
     if (r.dbname.rfind("LEPROVOST", 0) == 0 || r.dbname.rfind("FES", 0) == 0)
       diag_lib::diag_print_error("Invalid Boundary Specified", "  Cannot use the LEPROVOST, FES952 or FES2004 tidal databases",
                                  "  These databases do not contain velocities.",

@@ -56,16 +56,6 @@ void smooth_rows(int passes, int& width, array2<float>& v, int ntimes, int ncell
   }
 }
 
-void zeroed(array1<float>& a, int n) {
-  a.allocate(n);
-  a.fill(0.0f);
-}
-
-template <class R>
-void read_string(R& r) {
-  bnd_lib::read_bndstr(r.bidfile, r.bidpath, r.strtype, r.idnum, r.ncells, r.cells, r.faces);
-}
-
 // Step 1: multiple water-level strings that a water-level-and-velocity string names again (same file and
 // path) are dropped; the later records move up.
 void drop_taken_over() {
@@ -94,7 +84,7 @@ void init_flux() {
   const geo_def_t& g = geo_def;
   for (int s = 1; s <= bnd_def.nflux; ++s) {
     flux_bnd_type& r = bnd_def.fluxbnd(s);
-    read_string(r);
+    bnd_lib::read_bndstr(r);
     // The grid, and with it its angle, is read after the cards.
     if (r.angle_card > -900.0f) r.angle = inflow_direction(r.angle_card);
     if (r.angle < -900.0f) {
@@ -123,17 +113,17 @@ void init_singlewse() {
   const geo_def_t& g = geo_def;
   for (int s = 1; s <= bnd_def.nsinglewse; ++s) {
     singlewse_bnd_type& r = bnd_def.singlewsebnd(s);
-    read_string(r);
+    bnd_lib::read_bndstr(r);
     if (r.ncells < 3) r.wseadjust = false;
     if (!rtrim_blanks(r.datafile).empty()) {
       bnd_lib::read_snglwsedata(r.datafile, r.datapath, r.ntimes, r.times, r.values);
       limit_order(r.order, r.ntimes);
       time_smooth(r.tsiter, r.tswidth, r.ntimes, r.values);
     }
-    zeroed(r.wseini, r.ncells);
-    zeroed(r.wsebnd, r.ncells);
-    zeroed(r.dwse, r.ncells);
-    if (r.wseadjust) zeroed(r.wseadj, r.ncells);
+    bnd_lib::zeroed(r.wseini, r.ncells);
+    bnd_lib::zeroed(r.wsebnd, r.ncells);
+    bnd_lib::zeroed(r.dwse, r.ncells);
+    if (r.wseadjust) bnd_lib::zeroed(r.wseadj, r.ncells);
     grid_gradients(r.gradx_card, r.grady_card, r.dwsedx, r.dwsedy);
     if (std::fabs(r.dwsedx) > 1e-20f || std::fabs(r.dwsedy) > 1e-20f) {
       const int m = r.cells(middle(r.ncells));
@@ -148,19 +138,19 @@ void init_singlewse() {
 void init_multiwse() {
   for (int s = 1; s <= bnd_def.nmultiwse; ++s) {
     multiwse_bnd_type& r = bnd_def.multiwsebnd(s);
-    read_string(r);
+    bnd_lib::read_bndstr(r);
     bnd_lib::read_multiwsedata(r.datafile, r.datapath, r.ncells, r.cells, r.ntimes, r.times, r.values);
     smooth_rows(r.ssiter, r.sswidth, r.values, r.ntimes, r.ncells);
     smooth_columns(r.tsiter, r.tswidth, r.values, r.ntimes, r.ncells);
-    zeroed(r.wseini, r.ncells);
-    zeroed(r.wsebnd, r.ncells);
+    bnd_lib::zeroed(r.wseini, r.ncells);
+    bnd_lib::zeroed(r.wsebnd, r.ncells);
   }
 }
 
 void init_multiwsevel() {
   for (int s = 1; s <= bnd_def.nmultiwsevel; ++s) {
     multiwsevel_bnd_type& r = bnd_def.multiwsevelbnd(s);
-    read_string(r);
+    bnd_lib::read_bndstr(r);
     bnd_lib::read_multiwsedata(r.datafile, r.datapath, r.ncells, r.cells, r.ntimes, r.times, r.values);
     bnd_lib::read_multiveldata(r.datafilevel, r.datapathvel, r.ncells, r.cells, r.ntimesvel, r.timesvel, r.uvalues,
                                r.vvalues);
@@ -173,12 +163,12 @@ void init_multiwsevel() {
     w = r.tswidthvel;
     smooth_columns(r.tsitervel, w, r.uvalues, r.ntimesvel, r.ncells);
     smooth_columns(r.tsitervel, r.tswidthvel, r.vvalues, r.ntimesvel, r.ncells);
-    zeroed(r.wseini, r.ncells);
-    zeroed(r.wsebnd, r.ncells);
-    zeroed(r.uini, r.ncells);
-    zeroed(r.ubnd, r.ncells);
-    zeroed(r.vini, r.ncells);
-    zeroed(r.vbnd, r.ncells);
+    bnd_lib::zeroed(r.wseini, r.ncells);
+    bnd_lib::zeroed(r.wsebnd, r.ncells);
+    bnd_lib::zeroed(r.uini, r.ncells);
+    bnd_lib::zeroed(r.ubnd, r.ncells);
+    bnd_lib::zeroed(r.vini, r.ncells);
+    bnd_lib::zeroed(r.vbnd, r.ncells);
   }
 }
 
@@ -187,7 +177,7 @@ void init_xshore() {
   if (bnd_def.nxshore > 0 && g.npolycells > 0) diag_lib::diag_print_error("Cross-shore boundary condition not supported");
   for (int s = 1; s <= bnd_def.nxshore; ++s) {
     xshore_bnd_type& r = bnd_def.xshorebnd(s);
-    read_string(r);
+    bnd_lib::read_bndstr(r);
     // The cross-shore solution marches along the string from one cell to the next: it needs two.
     if (r.ncells < 2)
       diag_lib::diag_print_error("Cross-shore string has fewer than two cells", "  File: " + rtrim_blanks(r.bidfile),
@@ -196,9 +186,9 @@ void init_xshore() {
       std::reverse(r.cells.begin(), r.cells.end());
       std::reverse(r.faces.begin(), r.faces.end());
     }
-    zeroed(r.wsexs, r.ncells);
-    zeroed(r.uxs, r.ncells);
-    zeroed(r.vxs, r.ncells);
+    bnd_lib::zeroed(r.wsexs, r.ncells);
+    bnd_lib::zeroed(r.uxs, r.ncells);
+    bnd_lib::zeroed(r.vxs, r.ncells);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boundaries/tide_lib.h"
+#include "boundaries/tide_stream.h"
 #include "input/card_file.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
@@ -26,35 +27,9 @@ std::string rtrim(std::string s) {
   return s;
 }
 
-// The constituent file: one record per line, read strictly, naming file and line on failure.
-class fes_stream {
- public:
-  explicit fes_stream(const std::string& name) : name_(name), in_(name) {}
-  bool is_open() const { return in_.is_open(); }
-  const std::string& next() {
-    if (!std::getline(in_, line_)) fail("unexpected end of file");
-    ++lineno_;
-    return line_;
-  }
-  [[noreturn]] void fail(const std::string& what) const {
-    diag_lib::diag_console_stop({"ERROR: Problem reading Tidal Database File: " + name_,
-                                 "  line " + std::to_string(lineno_) + ": " + what});
-  }
-  template <class... T>
-  void header(const char* what, T&... v) {
-    if (list_read_text(next(), v...) != io_ok) fail(std::string("expected ") + what);
-  }
-
- private:
-  std::string name_;
-  std::ifstream in_;
-  std::string line_;
-  int lineno_ = 0;
-};
-
 // One record of up to 30 values into columns first..first+29 of row iy (columns past nlon dropped). A
 // column the record lacks keeps the missing-value marker the grid was filled with.
-void read_block(fes_stream& f, array2<float>& g, int first, int iy, int nlon) {
+void read_block(tdb_stream& f, array2<float>& g, int first, int iy, int nlon) {
   list_reader r(f.next());
   for (int c = 0; c < fes_block; ++c) {
     float v = 0.0f;
@@ -96,7 +71,7 @@ void fes_interp(const std::string& dbpath, const std::string& dbname, int npts, 
       diag_lib::diag_console_stop({"Could not find tidal database file: " + file, "  Press any key to continue."});
     diag_lib::diag_console_line("  " + file);
 
-    fes_stream f(file);
+    tdb_stream f(file);
     if (!f.is_open())
       diag_lib::diag_console_stop({"Could not find tidal database file: " + file, "  Press any key to continue."});
     float lon0 = 0.0f, lon1 = 0.0f, lat0 = 0.0f, lat1 = 0.0f, dlon = 0.0f, dlat = 0.0f, undefa = 0.0f, undefp = 0.0f;

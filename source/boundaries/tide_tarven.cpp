@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boundaries/tide_lib.h"
+#include "boundaries/tide_stream.h"
 #include "geospatial/geo_lib.h"
 #include "input/card_file.h"
 #include "interpolation/interp_lib_grids.h"
@@ -19,30 +20,6 @@ namespace zefrin::tide_lib {
 namespace {
 
 constexpr int max_tdb_con = 38;
-
-// The ".tdb" file read one record (line) at a time, knowing its line number for messages.
-class tdb_stream {
- public:
-  explicit tdb_stream(const std::string& name) : name_(name), in_(name) {}
-  bool is_open() const { return in_.is_open(); }
-  // The next record; a file that ends early stops the run.
-  const std::string& next() {
-    if (!std::getline(in_, line_)) fail("unexpected end of file");
-    ++lineno_;
-    return line_;
-  }
-  [[noreturn]] void fail(const std::string& what) const {
-    diag_lib::diag_console_stop({"ERROR: Problem reading Tidal Database File: " + name_,
-                                 "  line " + std::to_string(lineno_) + ": " + what});
-  }
-  const std::string& name() const { return name_; }
-
- private:
-  std::string name_;
-  std::ifstream in_;
-  std::string line_;
-  int lineno_ = 0;
-};
 
 // Reads n amplitude-phase pairs after `skip` leading integers of a record; a short or malformed record is
 // an error (a column the file lacks never reads as 0).
