@@ -429,3 +429,26 @@ TEST_F(wave_setup, second_view_merges_the_first) {
       EXPECT_EQ(w.ibr_wav(i, j), b1(mi, mj)) << i << " " << j;
     }
 }
+
+// Run-up at the grid's last column: the smoothing after run-up of the last column (which the march runs on
+// the strength of the column before) leaves the column beyond the grid alone.
+TEST_F(wave_setup, smoothing_after_run_up_stops_at_the_last_column) {
+  grid(4, 0.01f);
+  wave_def_t& w = wave_def;
+  for (int j = 1; j <= 5; ++j) {
+    w.runup_i.push_back(4);
+    w.runup_j.push_back(j);
+    w.runup_elev.push_back(0.0f);
+  }
+  wave_lib::setup_start();
+  column(2, 1.0f, 0.5f);
+  column(3, 0.5f, 0.5f);
+  for (int j = 1; j <= 5; ++j) w.dtot(5, j) = 7.0f;
+  w.dtot(5, 3) = 0.0f;
+  wave_lib::setup_column(3);
+  ASSERT_TRUE(w.runup_done);
+  EXPECT_NEAR(w.dtot(4, 3), 0.2f, 1.0e-6f);  // overtopped, nothing further to flood
+  wave_lib::setup_column(4);
+  for (int j = 1; j <= 5; ++j) EXPECT_EQ(w.dtot(5, j), j == 3 ? 0.0f : 7.0f);
+  EXPECT_EQ(w.iactive(5, 3), 1);
+}
