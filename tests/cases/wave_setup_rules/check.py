@@ -262,7 +262,7 @@ model_s, pos = wavefile._rows(text, 2, ni, nj, 7)
 model_r, pos = wavefile._rows(text, pos, ni, nj, 9)
 model_d, pos = wavefile._rows(text, pos, ni, nj, 6)
 # Set-up to 1 mm and run-up to 0.1 mm in the file; the heights the rules read are rounded to 1 mm (a
-# share of 0.085 to a half of them). Measured: 0.5 mm and 0.3 mm at most.
+# share of 0.085 to a half of them). Measured: 0.50 mm and 0.26 mm at most.
 ok = True
 worst_s = worst_r = 0.0
 for j in range(1, nj + 1):
