@@ -435,6 +435,7 @@ float column_results(int ii) {
     }
     w.fpeak(j) = w.freq(fp);
     if (w.iwet < 0) sea_and_swell(ii, j, fp);
+    if (w.irs >= 2) running_heights(ii, j);
     w.per_wav(ii, j) = 1.0f / w.fpeak(j);
     if (w.bw_acted == 0 && w.hs_in < 0.3f && w.wind_speed > 0.1f) {
       const float t = std::min(std::max(1.0f, (std::sqrt(w.hgt_pass(ii, j) / 0.04f) + tmin) / 2.0f), w.per_wav(ii, j));
@@ -470,6 +471,8 @@ float column_results(int ii) {
   if (ii % 10 == 0) log(mean); else con(mean);
 
   if (w.irs >= 1) sxycalc(ii);
+  if (w.irs >= 2) setup_column(ii);
+  mound_overtopping(ii);
   if (w.ibk == 2) dissip1(ii);
   return hmaxcol;
 }
@@ -504,6 +507,7 @@ void setin() {
   w.single_step = 0;
   w.march_columns = 0;
   w.march_updates = 0;
+  setup_start();
 
   int i = 1, n = 1;
   for (;;) {
@@ -556,6 +560,7 @@ void setin() {
 void run_pass() {
   wave_def_t& w = wave_def;
   march_allocate();
+  setup_start();  // a second view that stops early has no set-up either
   w.tp_pass = 1.0f / w.fp_in;
   const float ts = w.tp_pass / 1.05f;
   con("TS(=TP/1.05) " + ff(ts));
