@@ -205,3 +205,32 @@ TEST_F(wave_backward, breaking_results_come_out_where_the_forward_march_put_them
     }
   }
 }
+
+// During the march back the depths are mirrored: the stresses of forward column i use the depths of
+// the cell itself (mirror column imax + 1 - i), add the normal stresses and subtract the cross stress.
+TEST_F(wave_backward, reflected_stresses_add_with_the_cells_own_depth) {
+  test_column(3, 1, 0.1f);
+  wave_def_t& w = wave_def;
+  w.freq.allocate(wave_limits::mfreq);
+  w.freq(1) = 0.1f;
+  const float c = std::sqrt(0.5f);
+  w.cos_theta(1) = c;  // 45 degrees in the mirrored axes
+  w.sin_theta(1) = c;
+  const int i = 3, mirror = w.imax + 1 - i;
+  for (int j = 1; j <= 3; ++j) {
+    w.dtot(mirror, j) = 10.0f;  // the cell's own depth
+    w.dtot(i, j) = 0.0f;        // forward column 2, dry
+    w.ecol(j, 1, 1) = 1.0f / 16.0f;
+    w.wnum(j, 1, 1) = 0.0654f;  // T 10 s over 10 m
+    w.sxx(i, j) = 1.0f;
+    w.sxy(i, j) = 1.0f;
+  }
+  w.backward_on = 1;
+  wave_lib::sxycalc(i);
+  w.backward_on = 0;
+  const float x = 2.0f * 0.0654f * 10.0f, n = (1.0f + x / std::sinh(x)) / 2.0f;
+  const float e = 9.806f / 16.0f;
+  EXPECT_NEAR(w.sxx(i, 2), 1.0f + e * (1.5f * n - 0.5f), 1e-4f);
+  EXPECT_NEAR(w.sxy(i, 2), 1.0f - e * n * 0.5f, 1e-4f);
+  EXPECT_EQ(w.sxx(i, 1), w.sxx(i, 2));
+}
