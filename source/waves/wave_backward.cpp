@@ -202,7 +202,8 @@ void backward_march() {
   w.iarkr_on = 1;
   w.backward_on = 0;
   reverse_widths();
-  for (int ib = 1; ib <= im / 2; ++ib) swap_columns(w.dtot, ib, i0 - ib, jm);
+  // The depths back as the rest of the pass reads them (the padding row beyond the last one included).
+  for (int ib = 1; ib <= im / 2; ++ib) swap_columns(w.dtot, ib, i0 - ib, jm + 1);
   // Every computed column exchanged its breaking flags and dissipations with its mirror column; where the
   // mirror column was skipped the pair was exchanged only once, so it is exchanged back: the outputs keep
   // the forward march's breaking.
