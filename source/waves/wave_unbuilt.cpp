@@ -36,7 +36,6 @@ void unbuilt_structures() {
   auto stop = [](const std::string& what, const std::string& hint) {
     diag_lib::diag_print_error(what + " is not available in this build", "  " + hint);
   };
-  if (w.iarkr >= 1) stop("Backward reflection (iarkr >= 1)", "Set iarkr to 0 in the wave options");
   if (!w.bw_i.empty()) stop("Breakwater cells (kinds 3, 6 and above)", "Remove them from the structures file");
 }
 
