@@ -194,6 +194,9 @@ struct wave_def_t {
       dir_second{"wave_def.dir_second"};
   array2<float> diss_wav{"wave_def.diss_wav"}, fx_wav{"wave_def.fx_wav"}, fy_wav{"wave_def.fy_wav"};
   array2<int> ibr_wav{"wave_def.ibr_wav"};
+  // Wavenumber of each cell's depth limit (peak frequency, bin along the march), kept by the march for the
+  // surface roller of the forcing, which turns it into the phase celerity.
+  array2<float> wkl{"wave_def.wkl"};
 
   // ---- March of a pass and hand-over (local frame; hgt_wav, per_wav, dir_wav, ibr_wav, diss_wav with imod
   // and wave_index are what the coupling reads after a run)
