@@ -8,6 +8,7 @@
 #include <string>
 
 #include "main/zefrin_def.h"
+#include "steering/steering_def.h"
 #include "test_wave_fixture.h"
 #include "utilities/run_stopped.h"
 #include "waves/wave_def.h"
@@ -126,6 +127,16 @@ TEST_F(wave_wind, records_in_turn_cycles_passed_over_and_wind_alone) {
     pass();
     EXPECT_EQ(wave_def.wx_loc(1, 1), static_cast<float>(11 + 100 * r)) << r;
   }
+  // A later call of a coupled run passes over none.
+  start(0, text, 1.0f);
+  wave_def.ncycle_wind = 1;
+  zefrin_def.noptset = 3;
+  const int nsteer = steering_def.nsteer;
+  steering_def.nsteer = 2;
+  pass();
+  steering_def.nsteer = nsteer;
+  zefrin_def.noptset = 1;
+  EXPECT_EQ(wave_def.wx_loc(1, 1), 111.0f);
   // No incident waves: the first local column is left dry and the waves start in the wind's direction.
   start(1, text, 0.0f);
   pass();
