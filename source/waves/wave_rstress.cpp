@@ -71,7 +71,7 @@ void roller() {
     for (int i = 1; i <= nx; ++i) {
       const float t = th(i, j), s = std::sin(t), co = std::cos(t);
       w.syy(i, j) -= s * s * r(i, j);
-      w.sxy(i, j) -= std::sin(2.0f * t) * r(i, j);
+      w.sxy(i, j) -= s * co * r(i, j);  // the roller's flux is R along the waves: a tensor R k k / k^2
       w.sxx(i, j) -= co * co * r(i, j);
     }
   }

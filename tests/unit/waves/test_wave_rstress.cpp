@@ -124,7 +124,8 @@ TEST_F(wave_rstress, roller_worked_by_hand) {
   // in row 3, copied to rows 1 and 4. Column 3, row 2: the lateral term
   // 0.5 c (R(2,3) - R(2,1)) / 4 = 0.0144337 and the decay 9.806 0.025 R(2,2) / c = -0.0917812 give
   // q = 0.0773475 - 0.1 = -0.0226525, R(3,2) = R(2,2) + 2 q / 0.680175 = -0.360652.
-  // The stresses rise by -cos^2 30 R, -sin^2 30 R and -sin 60 R.
+  // The stresses rise by -cos^2 30 R, -sin^2 30 R and -sin 30 cos 30 R: the roller's momentum flux R
+  // along the waves, turned onto the axes.
   struct cell {
     int i, j;
     float r;
@@ -133,7 +134,7 @@ TEST_F(wave_rstress, roller_worked_by_hand) {
                         cell{3, 2, -0.360652f}, cell{1, 2, 0.0f}}) {
     EXPECT_NEAR(w.sxx(c.i, c.j), -0.75f * c.r, 2.0e-6f) << c.i << " " << c.j;
     EXPECT_NEAR(w.syy(c.i, c.j), -0.25f * c.r, 2.0e-6f) << c.i << " " << c.j;
-    EXPECT_NEAR(w.sxy(c.i, c.j), -0.866025f * c.r, 2.0e-6f) << c.i << " " << c.j;
+    EXPECT_NEAR(w.sxy(c.i, c.j), -0.4330127f * c.r, 2.0e-6f) << c.i << " " << c.j;
   }
   // The forcing is formed from the raised stresses: -dSxx/dx - dSxy/dy at (2, 2), centred.
   const float fx = -((w.sxx(3, 2) - w.sxx(1, 2)) / 4.0f + (w.sxy(2, 3) - w.sxy(2, 1)) / 4.0f);
