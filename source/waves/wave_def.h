@@ -196,6 +196,9 @@ struct wave_def_t {
       dir_second{"wave_def.dir_second"};
   array2<float> diss_wav{"wave_def.diss_wav"}, fx_wav{"wave_def.fx_wav"}, fy_wav{"wave_def.fy_wav"};
   array2<int> ibr_wav{"wave_def.ibr_wav"};
+  // Wavenumber of each cell's depth limit (peak frequency, bin along the march), kept by the march for the
+  // surface roller of the forcing, which turns it into the phase celerity.
+  array2<float> wkl{"wave_def.wkl"};
 
   // ---- Wave set-up, run-up and overtopping (wave_setup.cpp, wave_setup_out.cpp; local frame). The set-up
   // is kept apart from eta_grid, which holds the water level in grid orientation for the whole run.

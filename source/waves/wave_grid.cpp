@@ -92,6 +92,7 @@ void allocate_grid(int ni, int nj) {
     a->allocate(m, m);
   w.iactive.allocate(m, m);
   w.ibr_wav.allocate(m, m);
+  w.wkl.allocate(m, m);
   for (array1<float>* a : {&w.dx_loc, &w.dy_loc, &w.e_bnd, &w.d_bnd, &w.hcol, &w.dmin_col, &w.rfac_col,
                            &w.hlim_col})
     a->allocate(m);

@@ -109,7 +109,7 @@ void unbuilt_inputs();
 void struct_read();        // structures file (or "struct.dat"): depths of the cells, lists, run-up cells
 void coef_fields();        // reflection fields read; mud and friction headers checked
 void unbuilt_structures(); // structure kinds the march does not handle yet stop the run
-void current_fields();     // currents of the pass in the local frame, and at cell corners
+void current_fields();     // currents of the pass in the local frame, and at cell corners; the wind field
 void block_cells();        // "block.dat": blocked cells of the pass get depth 0
 void block_codes();        // and code -1; the wall codes beside them become side-edge codes
 void reflection_lists();   // forward and backward reflecting cells of the pass

@@ -385,6 +385,7 @@ float column_results(int ii) {
     float h = height_of(w.etot(j));
     if (ii >= 2) {
       const float k = std::fabs(w.wnum(j, w.kfp, std::min(kd, w.ndir)));
+      w.wkl(ii, j) = k;
       const float hmax = wave_hmax(w.dtot(ii, j), 0.0f, k);
       if (h / sq2 >= 1.01f * hmax) {
         const float r = hmax / (h / sq2);
@@ -502,6 +503,7 @@ void setin() {
         w.dirsea(i, j) = 0.0f;
       }
       // The stresses of a pass are its own.
+      w.wkl(i, j) = 0.0f;
       w.sxx(i, j) = 0.0f;
       w.syy(i, j) = 0.0f;
       w.sxy(i, j) = 0.0f;

@@ -138,7 +138,7 @@ void breaking_block(bool flags) {
         s += ffmt::i(w.ibr_wav(il, jl), 5);
         if (ig % 16 == 0 && ig < nig) s += '\n';
       } else {
-        s += " " + ff(w.diss_wav(il, jl));
+        s += " " + ff(w.diss_wav(il, jl) + 0.0f);  // no "-0" where nothing breaks
       }
     }
     write_line(w.brk_out, s);

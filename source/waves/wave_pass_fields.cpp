@@ -1,10 +1,12 @@
 // Per-pass inputs of the local frame: the current field (from the flow model or the current file), the
-// block cells of "block.dat" and the lists of reflecting cells the column march uses.
+// wind field of a wind field file, the block cells of "block.dat" and the lists of reflecting cells the
+// column march uses.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "main/zefrin_def.h"
+#include "steering/steering_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
@@ -118,6 +120,92 @@ void read_current_record() {
   }
 }
 
+// One record of the wind field file: its index line, then NY rows of NX pairs, top row first. An index
+// line that does not read (the end of the file among them) starts the file over after its header line.
+// A kept record is turned into the local frame; the cell with the strongest wind gives its direction
+// (local frame, degrees), the first such cell in the file's order.
+void read_wind_record(bool keep, float& top, float& top_dir) {
+  wave_def_t& w = wave_def;
+  int nif = 0, njf = 0;
+  grid_sizes_now(nif, njf);
+  card_file& f = w.wind_in;
+  std::string line;
+  long long idx = 0;
+  if (!f.read_line(line) || !index_of(line, idx)) {
+    f.rewind();
+    f.read_line(line);
+    if (!f.read_line(line) || !index_of(line, idx)) read_stop("wind field index", f);
+  }
+  con("Wind Index =" + ffmt::i(idx, 12));
+  for (int j = njf; j >= 1; --j) {
+    list_reader r(f);
+    for (int i = 1; i <= nif; ++i) {
+      float u = 0.0f, v = 0.0f;
+      r >> u >> v;
+      if (!r.ok() || r.last_null()) read_stop("wind (" + std::to_string(i) + ", " + std::to_string(j) + ")", f);
+      if (!keep) continue;
+      int il = 0, jl = 0;
+      local_of(w.imod, nif, njf, i, j, il, jl);
+      float& ul = w.wx_loc(il, jl);
+      float& vl = w.wy_loc(il, jl);
+      turn_vector(w.imod, u, v, ul, vl);
+      const float sp = std::sqrt(ul * ul + vl * vl);
+      if (sp > top) {
+        top = sp;
+        top_dir = std::atan2(vl, ul + 0.0001f) / w.degrad;
+      }
+    }
+  }
+}
+
+// The wind field of a pass: the records of the wind cycles already done are passed over (a later call of
+// a coupled run passes over none), then one is read into the local frame. The pass wind is half the mean
+// speed, blowing as the strongest cell. Without incident waves the first column is left dry and the
+// waves start from the wind's direction.
+void wind_fields() {
+  wave_def_t& w = wave_def;
+  if (w.windfile_on < 1) return;
+  if (!w.wx_loc.allocated() || w.wx_loc.ubound(1) != w.nmax) {
+    w.wx_loc.allocate(w.nmax, w.nmax);
+    w.wy_loc.allocate(w.nmax, w.nmax);
+    w.wx_loc.fill(0.0f);
+    w.wy_loc.fill(0.0f);
+  }
+  if (w.iview_pass == 2) {
+    // The second view runs from the opposite corner of the first's: the first view's field, half a turn
+    // round, so that the wind keeps its place and its direction on the grid.
+    const int ni = w.NI, nj = w.NJ;
+    array2<float> u, v;
+    u = w.wx_loc;
+    v = w.wy_loc;
+    for (int j = 1; j <= nj; ++j) {
+      for (int i = 1; i <= ni; ++i) {
+        w.wx_loc(i, j) = -u(ni + 1 - i, nj + 1 - j);
+        w.wy_loc(i, j) = -v(ni + 1 - i, nj + 1 - j);
+      }
+    }
+    return;
+  }
+  w.wx_loc.fill(0.0f);
+  w.wy_loc.fill(0.0f);
+  const bool later_call = zefrin_def.noptset == 3 && steering_def.nsteer >= 2;
+  float top = -1.0f, top_dir = 0.0f, unused = 0.0f;
+  for (int k = 1; k <= (later_call ? 0 : w.ncycle_wind); ++k) read_wind_record(false, unused, unused);
+  read_wind_record(true, top, top_dir);
+  float sum = 0.0f;
+  for (int j = 1; j <= w.NJ; ++j)
+    for (int i = 1; i <= w.NI; ++i) sum += std::sqrt(w.wx_loc(i, j) * w.wx_loc(i, j) + w.wy_loc(i, j) * w.wy_loc(i, j));
+  w.wind_speed = sum / static_cast<float>(2 * w.NI * w.NJ);
+  w.wind_dir = top_dir;
+  con("Max internal-grid wind (m/sec, deg)=" + ffmt::f(top, 10, 3) + ffmt::f(top_dir, 10, 3));
+  con(" ");
+  if (w.hs_in < 0.005f && w.wind_speed >= 0.1f) {
+    for (int j = 1; j <= w.NJ; ++j) w.dtot(1, j) = -100.0f;
+    w.peak_dir = w.wind_dir * w.degrad;
+    w.peak_dir_out = w.peak_dir;
+  }
+}
+
 }  // namespace
 
 void current_fields() {
@@ -144,6 +232,7 @@ void current_fields() {
     read_current_record();
   }
   corner_currents();
+  wind_fields();
 }
 
 void block_cells() {

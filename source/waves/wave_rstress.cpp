@@ -1,6 +1,7 @@
 // RSTRESS: the wave forcing fx_wav, fy_wav (per unit density) from the radiation-stress gradients of a
 // pass, capped next to dry land; in the two-sided view mode the first view's forcing is turned into the
 // frame of the second and the two are added. The radiation-stress block of the output file follows.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -23,12 +24,66 @@ float derivative(const S& s, const W& w, int k, int n) {
   return (s(k + 1) - s(k - 1)) / (w(k) + 0.5f * (w(k - 1) + w(k + 1)));
 }
 
+// Surface roller: the energy that breaking hands to the roller is carried along the march with the phase
+// celerity, loses a share per unit time, and adds its momentum to the stresses. wkl holds the celerity
+// afterwards. R is negative where a roller exists (the breaking dissipation is negative), so subtracting
+// it raises the stresses.
+void roller() {
+  wave_def_t& w = wave_def;
+  const int nx = w.imax, ny = w.jmax;
+  const array2<float>& d = w.dtot;
+  const float g = w.gravity, roll = static_cast<float>(w.iroll);
+  array2<float>& c = w.wkl;
+#pragma omp parallel for schedule(static)
+  for (int j = 1; j <= ny; ++j)
+    for (int i = 1; i <= nx; ++i)
+      c(i, j) = std::min(w.pi2 / (w.per_wav(i, j) + 1.0e-10f) / (c(i, j) + 1.0e-10f),
+                         std::sqrt(g * std::max(d(i, j), 0.01f)));
+
+  array2<float> r{"rstress.roller"};
+  r.allocate(nx, ny);
+  r.fill(0.0f);
+  auto th = [&w](int i, int j) { return w.dir_wav(i, j) * w.degrad; };
+  // Column i + 1 takes only column i: the columns go in order, the rows of one column need no order.
+  for (int i = 1; i <= nx - 1; ++i) {
+    if (ny < 3) break;
+    for (int j = 2; j <= ny - 1; ++j) {
+      if (d(i, j) < 0.01f || w.hgt_pass(i, j) < 0.01f) continue;
+      const float dy = w.dy_loc(j) + 0.5f * (w.dy_loc(j - 1) + w.dy_loc(j + 1));
+      float q = -((std::sin(th(i, j + 1)) * c(i, j + 1) * r(i, j + 1) -
+                   std::sin(th(i, j - 1)) * c(i, j - 1) * r(i, j - 1)) / dy +
+                  g * 0.025f * roll * r(i, j) / c(i, j)) +
+                0.25f * roll * w.diss_wav(i + 1, j);
+      if (w.dx_loc(i) > 10.0f) {
+        // On coarse columns a roller grows only inside breaking.
+        if (w.ibr_wav(i + 1, j) == 0) q = std::max(q, -1.0e-7f);
+        if (w.ibr_wav(i + 1, j - 1) * w.ibr_wav(i + 1, j + 1) == 0) q = std::max(q, -1.0e-7f);
+      }
+      r(i + 1, j) = (std::cos(th(i, j)) * c(i, j) * r(i, j) + q * w.dx_loc(i)) /
+                    std::max(0.5f, std::cos(th(i + 1, j)) * c(i + 1, j));
+    }
+    r(i + 1, 1) = r(i + 1, 2);
+    r(i + 1, ny) = r(i + 1, ny - 1);
+  }
+
+#pragma omp parallel for schedule(static)
+  for (int j = 1; j <= ny; ++j) {
+    for (int i = 1; i <= nx; ++i) {
+      const float t = th(i, j), s = std::sin(t), co = std::cos(t);
+      w.syy(i, j) -= s * s * r(i, j);
+      w.sxy(i, j) -= s * co * r(i, j);  // the roller's flux is R along the waves: a tensor R k k / k^2
+      w.sxx(i, j) -= co * co * r(i, j);
+    }
+  }
+}
+
 }  // namespace
 
 void rstress() {
   wave_def_t& w = wave_def;
   const int nx = w.imax, ny = w.jmax;
   if (nx < 1 || ny < 1) return;
+  if (w.ibk >= 2 && w.iroll != 0) roller();
   const array2<float>& d = w.dtot;
   // The first view's forcing, kept for the sum of the second.
   array2<float> fx_old{"rstress.fx_old"}, fy_old{"rstress.fy_old"};
@@ -121,7 +176,8 @@ void rads_block() {
         case 3: sx = fy; sy = -fx; break;
         default: break;
       }
-      s += ' ' + ff(sx) + ' ' + ff(sy);
+      // A zero turned by a negative sign is written as 0, not "-0".
+      s += ' ' + ff(sx + 0.0f) + ' ' + ff(sy + 0.0f);
     }
     s += '\n';
   }

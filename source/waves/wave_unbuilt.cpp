@@ -16,10 +16,6 @@ void unbuilt_inputs() {
   };
   auto present = [](const std::string& name) { return file_exists(rtrim_blanks(name)); };
 
-  if (w.windfile_on == 1 && !(w.iprp == -2 || w.iprp == 1 || w.iwnd == 1))
-    stop("The wind field file " + rtrim_blanks(w.windfile), "Remove it or set iwnd to 1 in the wave options");
-  if (w.irs >= 1 && w.iroll != 0 && w.ibk >= 2)
-    stop("The surface roller (iroll not 0 with ibk >= 2)", "Set iroll to 0 in the wave options");
   if (w.kout != 0) stop("Selected output cells (kout not 0)", "Set kout to 0 in the wave options");
   if (w.inest != 0) stop("Nest output points", "Give no nest output points in the wave options");
   if (w.ibnd >= 1) stop("Nested spectrum input (ibnd >= 1)", "Set ibnd to 0 in the wave options");

@@ -1,10 +1,12 @@
 // The wave forcing from the radiation-stress gradients: uniform stresses give none, a linear stress the
 // same gradient at the ends as inside, forcing beside dry land is capped by the cell diagonal shared among
-// the dry neighbours, and two views of one uniform forcing cancel.
+// the dry neighbours, and two views of one uniform forcing cancel. The surface roller against values
+// worked by hand.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "main/zefrin_def.h"
 #include "test_wave_fixture.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
@@ -78,4 +80,87 @@ TEST_F(wave_rstress, two_views_of_one_uniform_forcing_cancel) {
   for (int j = 1; j <= 5; ++j)
     for (int i = 1; i <= 6; ++i) EXPECT_NEAR(w.fx_wav(i, j), 0.0f, 1.0e-5f);
   w.iview_pass = 0;
+}
+
+namespace {
+
+// 3 x 4 cells of 2 m, 1 m deep, T 8 s, wavenumber 1 rad/m, waves at 30 degrees, height 1 m; breaking
+// dissipation -0.4 at (2, 2) and (3, 2), -0.2 at (2, 3); no stresses of the waves themselves.
+void roller_grid(float dx, int iroll) {
+  wave_def_t& w = wave_def;
+  wave_def = wave_def_t{};
+  zefrin_def.noptset = 1;
+  wave_lib::allocate_grid(3, 4);
+  wave_lib::march_allocate();
+  w.imax = 3;
+  w.jmax = 4;
+  w.ibk = 2;
+  w.irs = 1;
+  w.iroll = iroll;
+  for (int i = 1; i <= 3; ++i) w.dx_loc(i) = dx;
+  for (int j = 1; j <= 4; ++j) w.dy_loc(j) = 2.0f;
+  for (int j = 1; j <= 4; ++j)
+    for (int i = 1; i <= 3; ++i) {
+      w.dtot(i, j) = 1.0f;
+      w.per_wav(i, j) = 8.0f;
+      w.wkl(i, j) = 1.0f;
+      w.dir_wav(i, j) = 30.0f;
+      w.hgt_pass(i, j) = 1.0f;
+    }
+  w.diss_wav(2, 2) = -0.4f;
+  w.diss_wav(3, 2) = -0.4f;
+  w.diss_wav(2, 3) = -0.2f;
+}
+
+}  // namespace
+
+TEST_F(wave_rstress, roller_worked_by_hand) {
+  wave_def_t& w = wave_def;
+  roller_grid(2.0f, 1);
+  wave_lib::rstress();
+  // Celerity c = 2 pi / 8 / 1 = 0.785398 (below the shallow-water 3.13 m/s); cos 30 c = 0.680175.
+  EXPECT_NEAR(w.wkl(2, 2), 0.785398f, 1.0e-6f);
+  // Column 2 from column 1 (no roller yet): R = 0.25 D dx / (cos 30 c): -0.294042 in row 2, -0.147021
+  // in row 3, copied to rows 1 and 4. Column 3, row 2: the lateral term
+  // 0.5 c (R(2,3) - R(2,1)) / 4 = 0.0144337 and the decay 9.806 0.025 R(2,2) / c = -0.0917812 give
+  // q = 0.0773475 - 0.1 = -0.0226525, R(3,2) = R(2,2) + 2 q / 0.680175 = -0.360652.
+  // The stresses rise by -cos^2 30 R, -sin^2 30 R and -sin 30 cos 30 R: the roller's momentum flux R
+  // along the waves, turned onto the axes.
+  struct cell {
+    int i, j;
+    float r;
+  };
+  for (const cell& c : {cell{2, 2, -0.294042f}, cell{2, 1, -0.294042f}, cell{2, 4, -0.147021f},
+                        cell{3, 2, -0.360652f}, cell{1, 2, 0.0f}}) {
+    EXPECT_NEAR(w.sxx(c.i, c.j), -0.75f * c.r, 2.0e-6f) << c.i << " " << c.j;
+    EXPECT_NEAR(w.syy(c.i, c.j), -0.25f * c.r, 2.0e-6f) << c.i << " " << c.j;
+    EXPECT_NEAR(w.sxy(c.i, c.j), -0.4330127f * c.r, 2.0e-6f) << c.i << " " << c.j;
+  }
+  // The forcing is formed from the raised stresses: -dSxx/dx - dSxy/dy at (2, 2), centred.
+  const float fx = -((w.sxx(3, 2) - w.sxx(1, 2)) / 4.0f + (w.sxy(2, 3) - w.sxy(2, 1)) / 4.0f);
+  EXPECT_NEAR(w.fx_wav(2, 2), fx, 1.0e-6f);
+}
+
+TEST_F(wave_rstress, roller_off_or_held_outside_breaking_on_coarse_columns) {
+  wave_def_t& w = wave_def;
+  // Without the roller (iroll 0, or a breaking option below 2) the stresses stay and wkl keeps the
+  // wavenumber.
+  for (int ibk : {2, 1}) {
+    roller_grid(2.0f, ibk == 2 ? 0 : 1);
+    w.ibk = ibk;
+    wave_lib::rstress();
+    EXPECT_EQ(w.sxx(2, 2), 0.0f) << ibk;
+    EXPECT_EQ(w.wkl(2, 2), 1.0f) << ibk;
+  }
+  // Columns wider than 10 m: the roller of row 2 grows only with breaking flagged at (2, 2) and on both
+  // sides of it; otherwise by at most 1e-7 per metre.
+  for (int side : {1, 0}) {
+    roller_grid(20.0f, 1);
+    w.ibr_wav(2, 1) = 1;
+    w.ibr_wav(2, 2) = 1;
+    w.ibr_wav(2, 3) = side;
+    wave_lib::rstress();
+    const float q = side == 1 ? 0.1f : 1.0e-7f;
+    EXPECT_NEAR(w.sxx(2, 2), 0.75f * q * 20.0f / 0.680175f, 1.0e-5f * q) << side;
+  }
 }
