@@ -102,6 +102,13 @@ void setup_column(int ii);          // set-up, run-up and flooding of output col
 void mound_overtopping(int ii);     // waves of column ii over the bottom mounds of column ii + 1
 void setup_results();               // run-up level of every cell, the two-view merge of "setup.dat"
 void setup_block();                 // the block of "setup.wav"
+// ---- Point output: spectra at the selected cells and nest points, selected heights
+void keep_point_spectra(int ii);    // densities of the points in output column ii (the march)
+std::string spectral_lines(int p);  // point p on the input's frequencies and direction bins
+void nest_spectra();                // nest output file, "nst.dat" or "wav.spc"
+void observation_out();             // observed spectra and selected heights
+float unit_discharge(int i, int j, int gi, int gj);  // local cell (i, j), grid cell (gi, gj); m2/s
+void point_cells_check();           // selected cells and nest points lie in the grid
 // Inputs whose handling this build lacks stop the run at set-up, naming them.
 void unbuilt_inputs();
 
