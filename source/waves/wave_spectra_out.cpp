@@ -212,7 +212,7 @@ void observation_out() {
                    ffmt::f(w.hgt_wav(il, jl), 8, 3) + "\n";
         spectra += spectral_lines(k + 1);
       }
-      const float run_up = w.runup.allocated() ? w.runup(il, jl) : 0.0f;
+      const float run_up = w.runup_wav.allocated() ? w.runup_wav(il, jl) : 0.0f;
       heights += point_stamp() + " " + ffmt::i(gi, 4) + " " + ffmt::i(gj, 4) + ffmt::f(w.hgt_wav(il, jl), 7, 3) +
                  ffmt::f(w.per_wav(il, jl), 6, 2) + ffmt::f(w.dir_wav(il, jl), 7, 1) + " " +
                  ffmt::f(w.hswell(il, jl), 7, 2) + ffmt::f(w.tswell(il, jl), 6, 2) + ffmt::f(w.dirswell(il, jl), 7, 1) +

@@ -183,8 +183,8 @@ TEST_F(wave_spectra_out, observation_and_selected_heights_blocks) {
   w.tsea(3, 2) = 4.56f;
   w.dirsea(3, 2) = 170.1f;
   w.ibr_wav(3, 2) = 1;
-  w.runup.allocate(4, 4);
-  w.runup(3, 2) = 0.456f;
+  w.runup_wav.allocate(4, 4);
+  w.runup_wav(3, 2) = 0.456f;
   // The discharge window of local (3, 2): local cells 1 and 3 of row 2 (cell 2 is too shallow).
   w.dtot(1, 2) = 5.0f;
   w.dtot(2, 2) = 0.005f;
