@@ -23,7 +23,6 @@ void unbuilt_inputs() {
     stop("The surface roller (iroll not 0 with ibk >= 2)", "Set iroll to 0 in the wave options");
   if (w.kout != 0) stop("Selected output cells (kout not 0)", "Set kout to 0 in the wave options");
   if (w.inest != 0) stop("Nest output points", "Give no nest output points in the wave options");
-  if (w.ibnd >= 1) stop("Nested spectrum input (ibnd >= 1)", "Set ibnd to 0 in the wave options");
   // The result files step turns iwet to -3 or -2 when "swell.wav" or "total.wav" exists.
   const int iwet = present("swell.wav") ? -3 : present("total.wav") ? -2 : w.iwet;
   if (w.iview >= 1 && (iwet == -1 || iwet == -3))
