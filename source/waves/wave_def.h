@@ -210,6 +210,10 @@ struct wave_def_t {
   array3<float> ecol_prev{"wave_def.ecol_prev"};  // (nmax, mfreq, mdir): the last computed column
   array1<float> etot_prev{"wave_def.etot_prev"}, fpeak{"wave_def.fpeak"};  // (nmax)
   array2<float> efreq{"wave_def.efreq"}, edir{"wave_def.edir"};  // (nmax, mfreq), (nmax, mdir)
+  // Spectral densities kept by the march at the selected output cells (1 .. |kout|) and the nest output
+  // points (|kout| + 1 ..): (points, mfreq, mdir), allocated when there are points.
+  array3<float> spec_out{"wave_def.spec_out"};
+  array2<float> runup{"wave_def.runup"};  // (nmax, nmax) run-up level of each local cell, when computed
   float l0_ts = 0.0f;
   int kfp = 1, ideep = 1, single_step = 0;
   long long march_columns = 0;  // columns computed by the column solver in the last pass

@@ -97,6 +97,13 @@ void orvidout();                    // one time step of the results in the wave 
 double orvid_step_hours();          // time of that step (hours)
 double date_code_julian(int wave_date, int wave_index);  // day number of a spectrum's date code
 std::string field_row(const array2<float>& a, int jg, int width, int decimals);  // grid row jg, 16 a line
+// ---- Point output: spectra at the selected cells and nest points, selected heights
+void keep_point_spectra(int ii);    // densities of the points in output column ii (the march)
+std::string spectral_lines(int p);  // point p on the input's frequencies and direction bins
+void nest_spectra();                // nest output file, "nst.dat" or "wav.spc"
+void observation_out();             // observed spectra and selected heights
+float unit_discharge(int i, int j, int gi, int gj);  // local cell (i, j), grid cell (gi, gj); m2/s
+void point_cells_check();           // selected cells and nest points lie in the grid
 // Inputs whose handling this build lacks stop the run at set-up, naming them.
 void unbuilt_inputs();
 

@@ -1,6 +1,7 @@
 // OUTFILE: the result fields of a pass finished in place (second wave field combined, alongshore-uniform
 // fill, directions turned to the grid) and the wave field file and "total.wav", "swell.wav", "sea.wav"
-// appended with one block per spectrum. The coupling and the data-file output read the finished fields.
+// appended with one block per spectrum; the point spectra and selected heights come first and last
+// (wave_spectra_out.cpp). The coupling and the data-file output read the finished fields.
 #include <cmath>
 #include <string>
 
@@ -148,6 +149,7 @@ void breaking_block(bool flags) {
 
 void outfile() {
   wave_def_t& w = wave_def;
+  nest_spectra();
   combine_second();
   points_out();
   alongshore_fill();
@@ -195,6 +197,7 @@ void outfile() {
   }
   for (const wave_out_file* f : {&w.wave_out, &w.total_out, &w.swell_out, &w.sea_out})
     if (*f) std::fflush(f->get());
+  observation_out();
   if (w.iorvid >= 1) orvidout();
 }
 

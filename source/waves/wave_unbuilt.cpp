@@ -21,8 +21,6 @@ void unbuilt_inputs() {
   if (w.irs >= 2) stop("Wave set-up (irs >= 2)", "Set irs to 0 or 1 in the wave options");
   if (w.irs >= 1 && w.iroll != 0 && w.ibk >= 2)
     stop("The surface roller (iroll not 0 with ibk >= 2)", "Set iroll to 0 in the wave options");
-  if (w.kout != 0) stop("Selected output cells (kout not 0)", "Set kout to 0 in the wave options");
-  if (w.inest != 0) stop("Nest output points", "Give no nest output points in the wave options");
   // The result files step turns iwet to -3 or -2 when "swell.wav" or "total.wav" exists.
   const int iwet = present("swell.wav") ? -3 : present("total.wav") ? -2 : w.iwet;
   if (w.iview >= 1 && (iwet == -1 || iwet == -3))

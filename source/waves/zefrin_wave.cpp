@@ -91,6 +91,7 @@ bool setup() {
 
   option_lists();
   unbuilt_inputs();
+  point_cells_check();
   if (w.inest != 0) {
     std::FILE* f = std::fopen(rtrim_blanks(w.nestfile).c_str(), "w");
     if (!f) diag_lib::diag_print_error("Could not open file: " + rtrim_blanks(w.nestfile));

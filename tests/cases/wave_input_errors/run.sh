@@ -52,7 +52,6 @@ gate() {  # $1: option line or file to create, $2: the expected message
   [ ! -s wavfld ] || fail "gate $1: a wave field was written"
 }
 gate "2 !irs" "Wave set-up (irs >= 2)"
-gate $'1 !kout\n1 1' "Selected output cells (kout not 0)"
 gate $'1 !iview\n-1 !iwet' "Sea and swell of the two-sided view mode (iview >= 1 with iwet -1 or -3)"
 gate "1 !iarkr" "Backward reflection (iarkr >= 1)"
 structures() {  # $1: the structures file's text; the gates of structure kinds the march lacks
@@ -66,6 +65,12 @@ structures $'1\n2 1 3 1.0'; grep -qxF "ERROR: Breakwater cells (kinds 3, 6 and a
 expect() {  # $1: exact console line, $2: what failed
   grep -qxF "$1" console.txt || fail "$2"
 }
+# Selected output cells and nest points must lie in the grid.
+setup; printf '1 !kout\n4 1\n' >> w.opt; run
+expect "ERROR: Selected output cell outside the wave grid: 4 1" "selected cell at i = NI + 1"
+setup; printf '1 !inest\n1 3\n' >> w.opt; run
+expect "ERROR: Nest output point outside the wave grid: 1 3" "nest point at j = NJ + 1"
+
 structures $'2\n1 1 0 -1\n4 1 0 -2'
 expect "ERROR: Cell outside the wave grid: 4 1" "structure at i = NI + 1"
 expect "  File: struct.dat, line 3" "structure at i = NI + 1, file line"
