@@ -162,7 +162,7 @@ bool read_record() {
       con(" *** Reset Input Spectrum to No." + ffmt::i(k - 1, 5));
       con(" ");
       rewind_spectrum();
-      if (k - 2 < 0 || !skip_records((k - 2) * w.npts_nest) || !nest_header_line(f, true)) {
+      if (!skip_records(std::max(k - 2, 0) * w.npts_nest) || !nest_header_line(f, true)) {
         diag_lib::diag_print_error("nest.dat holds no complete spectrum record to use again",
                                    "  Cycles done (nest1.dat): " + ff(w.ncycle_done), "  File: " + f.name());
       }

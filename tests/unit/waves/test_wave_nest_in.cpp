@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "main/zefrin_def.h"
+#include "steering/steering_def.h"
 #include "test_wave_fixture.h"
 #include "utilities/run_stopped.h"
 #include "waves/wave_column.h"
@@ -255,6 +256,21 @@ TEST_F(wave_nest_run, records_of_nest_dat_to_the_end_of_the_file) {
   EXPECT_EQ(out.find("Reset Input Spectrum"), std::string::npos);
   // Both heights given as 0.5 m: the incident spectrum is scaled to them.
   EXPECT_NE(out.find("Original 4*sqrt(E) :     0.5000 m"), std::string::npos) << out;
+}
+
+TEST_F(wave_nest_run, coupled_calls_past_the_end_of_nest_dat_use_a_record_again) {
+  test_case("3 35 2 0\n0.08 0.1 0.12\n" + test_record(1, 5, 95));
+  zefrin_def.noptset = 3;
+  zefrin_def.wavepath = "";
+  zefrin_def.wavsimfile = "child.sim";
+  zefrin_def.coldstart = true;
+  for (int call = 1; call <= 3; ++call) {
+    steering_def.nsteer = call;
+    const std::string out = test_run();
+    EXPECT_FALSE(stopped) << call << out;
+    EXPECT_EQ(out.find("Reset Input Spectrum to No.    0") != std::string::npos, call >= 2) << call;
+    EXPECT_NE(out.find("Original 4*sqrt(E) :     0.5000 m"), std::string::npos) << call;
+  }
 }
 
 TEST_F(wave_nest_run, nest_dat_without_a_complete_record_stops_the_run) {
