@@ -2,6 +2,7 @@
 // file "std.dat", the thread count, the resets and the echo that starts every spectrum.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "input/card_file.h"
 #include "main/zefrin_def.h"
@@ -142,7 +143,8 @@ void read_tagged(card_file& f) {
     }
     if (!r.ok() || r.last_null()) read_stop(k == tag_inest ? "inest" : option_name(k), f);
     if (k == 4) {
-      const int n = w.kout;
+      // A negative count asks for the selected heights alone: its cells follow just the same.
+      const int n = std::abs(w.kout);
       if (n >= 1) {
         read_pairs(f, n, w.kout_i, w.kout_j, "selected output cells");
         if (!skip_blank_lines(f)) return;

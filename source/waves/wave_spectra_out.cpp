@@ -98,8 +98,10 @@ void keep_point_spectra(int ii) {
     for (int d = w.idir1; d <= w.ndir; ++d)
       for (int f = 1; f <= w.nfreq; ++f) w.spec_out(p, f, d) = w.ecol(jl, f, d) / w.dfreq(f) / w.dtheta;
   };
-  if (w.kout > 0)
-    for (int k = 0; k < observed_count(); ++k) keep(k + 1, w.kout_i[static_cast<std::size_t>(k)], w.kout_j[static_cast<std::size_t>(k)]);
+  if (w.kout > 0) {
+    for (int k = 0; k < observed_count(); ++k)
+      keep(k + 1, w.kout_i[static_cast<std::size_t>(k)], w.kout_j[static_cast<std::size_t>(k)]);
+  }
   for (std::size_t m = 0; m < w.inest_i.size(); ++m)
     keep(nk + static_cast<int>(m) + 1, w.inest_i[m], w.inest_j[m]);
 }

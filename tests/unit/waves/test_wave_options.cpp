@@ -47,6 +47,12 @@ TEST_F(wave_options, tagged_file_and_pair_lists) {
   EXPECT_EQ(wave_def.iwet, 0);  // its line was taken by the pairs
   EXPECT_EQ(wave_def.ibf, 1);
   EXPECT_FLOAT_EQ(wave_def.bf, 0.5f);
+  // Selected heights alone (a negative count): the cells are read as well.
+  test_read_options("-2 !kout\n1 2\n3 4\n1 !ibf\n");
+  ASSERT_EQ(wave_def.kout, -2);
+  EXPECT_EQ(wave_def.kout_i, (std::vector<int>{1, 3}));
+  EXPECT_EQ(wave_def.kout_j, (std::vector<int>{2, 4}));
+  EXPECT_EQ(wave_def.ibf, 1);
 }
 
 TEST_F(wave_options, positional_line_keeps_defaults_after_its_last_value) {
