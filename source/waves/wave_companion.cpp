@@ -364,7 +364,8 @@ bool restart_skip() {
   const int n = static_cast<int>(zefrin_def.timesec / zefrin_def.dtsteer);
   log(" ");
   log("Skipping " + ff(n) + " spectra");
-  for (int k = 0; k < n; ++k) {
+  // A record of nested input holds one spectrum per location.
+  for (int k = 0; k < n * (w.ibnd != 0 ? w.npts_nest : 1); ++k) {
     double stamp = 0.0;
     float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
     const int st = list_read(w.spec_in, stamp, a, b, c, d);

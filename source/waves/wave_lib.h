@@ -84,7 +84,8 @@ void freq_bins();
 // ---- The march of a pass and its results
 void march_allocate();              // result and march fields of the local frame (once per grid)
 void run_pass();                    // solver inputs, INITL, SETIN, OUTFILE
-void initl();                       // the first column's spectrum: the incident one times e_bnd per row
+void initl();                       // the first column: the incident spectrum times e_bnd per row (ibnd 2:
+                                    // each row turned by its d_bnd)
 void setin();                       // the column march
 float column_results(int ii);       // results of output column ii; its largest height
 void sxycalc(int i);                // radiation stresses of column i (per unit density)

@@ -273,6 +273,21 @@ TEST_F(wave_nest_run, coupled_calls_past_the_end_of_nest_dat_use_a_record_again)
   }
 }
 
+TEST_F(wave_nest_run, restarted_coupled_run_skips_whole_records) {
+  test_case("3 35 2 0\n0.08 0.1 0.12\n" + test_record(1, 5, 95) + test_record(2, 5, 95) + test_record(3, 5, 95));
+  zefrin_def.noptset = 3;
+  zefrin_def.wavepath = "";
+  zefrin_def.wavsimfile = "child.sim";
+  zefrin_def.coldstart = false;
+  zefrin_def.timesec = 7200.0f;
+  zefrin_def.dtsteer = 3600.0f;
+  steering_def.nsteer = 1;
+  const std::string out = test_run();
+  EXPECT_FALSE(stopped) << out;
+  EXPECT_EQ(wave_def.wave_index, 3);  // two records of two spectra skipped
+  EXPECT_NE(out.find("Original 4*sqrt(E) :     0.5000 m"), std::string::npos) << out;
+}
+
 TEST_F(wave_nest_run, nest_dat_without_a_complete_record_stops_the_run) {
   const std::string header = "3 35 2 0\n0.08 0.1 0.12\n";
   test_case(header);  // no record at all: using "the last complete record" again would never end
