@@ -98,6 +98,16 @@ TEST_F(wave_nest_in, identical_locations_give_unit_factors_and_no_shift) {
   // The mean of two equal spectra is each of them; the height wanted is the root mean square.
   EXPECT_FLOAT_EQ(w.spec(2, 22), static_cast<float>(test_shape(2, 22)));
   EXPECT_FLOAT_EQ(w.hs_cap, std::sqrt(2.5f));
+
+  // In fast mode the second location's bins are merged as the first's were.
+  test_pass();
+  ASSERT_TRUE(test_locations(test_shape, "7 0 0 0.1 0 0.0 95.0 2.0", test_shape));
+  test_quiet(wave_lib::fast_mode);
+  const float merged = w.spec(2, 4);  // bins 22..28 of 35 in bin 4 of 5
+  EXPECT_GT(merged, 0.0f);
+  test_quiet(wave_lib::nest_combine);
+  EXPECT_FLOAT_EQ(w.spec(2, 4), merged);
+  for (int j = 1; j <= 10; ++j) EXPECT_FLOAT_EQ(w.e_bnd(j), 1.0f) << j;
 }
 
 TEST_F(wave_nest_in, rows_near_a_location_take_its_factors_the_others_weigh_all_points) {
