@@ -87,8 +87,9 @@ bool wind_first_record(const std::string& name) {
   return list_read(w.wind_in, a, b) == io_ok;
 }
 
-// Densities of one record into spec (or discarded); false at the end of the file.
-bool read_densities(card_file& f, bool keep) {
+// Densities of one record into spec, into a buffer (frequency after frequency, ndir_in values each) or
+// discarded; false at the end of the file.
+bool read_densities(card_file& f, bool keep, float* into = nullptr) {
   wave_def_t& w = wave_def;
   list_reader r(f);
   for (int k = 1; k <= w.nfreq_in; ++k) {
@@ -101,6 +102,7 @@ bool read_densities(card_file& f, bool keep) {
         read_stop("spectral density (frequency " + std::to_string(k) + ", direction " + std::to_string(d) + ")", f);
       }
       if (keep) w.spec(k, d) = v;
+      if (into) into[(k - 1) * w.ndir_in + d - 1] = v;
     }
   }
   return true;
@@ -362,7 +364,8 @@ bool restart_skip() {
   const int n = static_cast<int>(zefrin_def.timesec / zefrin_def.dtsteer);
   log(" ");
   log("Skipping " + ff(n) + " spectra");
-  for (int k = 0; k < n; ++k) {
+  // A record of nested input holds one spectrum per location.
+  for (int k = 0; k < n * (w.ibnd != 0 ? w.npts_nest : 1); ++k) {
     double stamp = 0.0;
     float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
     const int st = list_read(w.spec_in, stamp, a, b, c, d);
@@ -404,5 +407,6 @@ void nest_headers() {
 
 // Densities of a record of the spectrum input, shared with the pass.
 bool read_record_densities(card_file& f) { return read_densities(f, true); }
+bool read_location_densities(card_file& f, float* into) { return read_densities(f, false, into); }
 
 }  // namespace zefrin::wave_lib

@@ -146,6 +146,11 @@ struct wave_def_t {
   int kp = 0;         // peak frequency bin
   int kpeak_dir = 1;  // peak direction bin
   std::vector<float> x_nest, y_nest, h_nest;  // (npts_nest + 2)
+  std::vector<float> e_nest, d_nest;          // (npts_nest + 2): relative energy, mean direction (bins)
+  // Further locations of the record as read (locations 2..nest_locs): densities (nfreq_in x ndir_in each)
+  // and their wind speed, peak frequency and water level.
+  int nest_locs = 1;
+  std::vector<float> nest_loc_spec, nest_loc_wind, nest_loc_fp, nest_loc_eta;
   bool pass_calm = false;
   bool pass_skipped = false;  // a second view with nothing to transform
 

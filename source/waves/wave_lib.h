@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "input/card_file.h"
 #include "utilities/arrays.h"
@@ -57,6 +58,7 @@ void spec2_open();
 void spectrum_header();
 bool restart_skip();                // false: the input ended while skipping
 bool read_record_densities(card_file& f);
+bool read_location_densities(card_file& f, float* into);  // nfreq_in x ndir_in, frequency first
 void nest_headers();
 
 // ---- One pass: record, preparation, local frame, frequency bins
@@ -82,7 +84,8 @@ void freq_bins();
 // ---- The march of a pass and its results
 void march_allocate();              // result and march fields of the local frame (once per grid)
 void run_pass();                    // solver inputs, INITL, SETIN, OUTFILE
-void initl();                       // the first column's spectrum: the incident one times e_bnd per row
+void initl();                       // the first column: the incident spectrum times e_bnd per row (ibnd 2:
+                                    // each row turned by its d_bnd)
 void setin();                       // the column march
 float column_results(int ii);       // results of output column ii; its largest height
 void sxycalc(int i);                // radiation stresses of column i (per unit density)
@@ -111,6 +114,16 @@ float unit_discharge(int i, int j, int gi, int gj);  // local cell (i, j), grid 
 void point_cells_check();           // selected cells and nest points lie in the grid
 // Inputs whose handling this build lacks stop the run at set-up, naming them.
 void unbuilt_inputs();
+
+// ---- Nested input: the spectra of several locations per record, from a parent grid
+bool nest_read_locations(card_file& f);  // locations 2..npts_nest of the record; false: the input ended
+void nest_combine();        // mean spectrum, e_nest, d_nest, hs_cap, then e_bnd and d_bnd of the rows
+void nest_boundary();       // e_bnd, d_bnd of the offshore rows from the locations and the two end points
+void nest_rotate();         // the parent grid's directions turned into this grid's
+// Moves the bins first..last of e by r bins (towards higher bins for r > 0): whole bins pile up in the
+// end bin, the fraction blends neighbours and drops what leaves the range; |r| < 0.01 changes nothing.
+void shift_bins(std::vector<float>& e, int first, int last, float r);
+void boundary_shift();      // each row of the first column turned by its d_bnd (ibnd 2)
 
 // ---- Structures and per-pass fields
 void struct_read();        // structures file (or "struct.dat"): depths of the cells, lists, run-up cells

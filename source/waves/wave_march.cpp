@@ -291,6 +291,7 @@ void initl() {
       }
     }
   }
+  if (w.ibnd == 2) boundary_shift();
   for (int j = 1; j <= w.jmax; ++j) w.hcol(j) = w.hs_in;
 }
 

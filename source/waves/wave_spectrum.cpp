@@ -95,6 +95,7 @@ void pass_reset() {
   w.spec.fill(0.0f);
   w.e_bnd.fill(1.0f);
   w.d_bnd.fill(0.0f);
+  w.nest_locs = 1;
   w.iprp_run = w.iprp;
   w.pass_calm = false;
   w.ibr_wav.fill(0);
@@ -152,14 +153,18 @@ bool read_record() {
   double stamp = 0.0;
   if (w.nest_on) {
     if (!nest_header_line(f, true)) {
+      // A stand-alone run that has used records of the file ends with them, as with a spectrum file:
+      // using the last one again would repeat it without end.
+      if (!coupled && w.itms > 1) return false;
       // The last complete record is used again; a file without one would repeat this without end.
       const int k = w.ncycle_done + 1;
       con(" ");
       con(" *** Reset Input Spectrum to No." + ffmt::i(k - 1, 5));
       con(" ");
       rewind_spectrum();
-      if (k - 2 < 0 || !skip_records((k - 2) * w.npts_nest) || !nest_header_line(f, true)) {
-        diag_lib::diag_print_error("nest.dat holds no complete spectrum record", "  File: " + f.name());
+      if (!skip_records(std::max(k - 2, 0) * w.npts_nest) || !nest_header_line(f, true)) {
+        diag_lib::diag_print_error("nest.dat holds no complete spectrum record to use again",
+                                   "  Cycles done (nest1.dat): " + ff(w.ncycle_done), "  File: " + f.name());
       }
     }
   } else if (coupled) {
@@ -187,7 +192,8 @@ bool read_record() {
   }
   con(index_line());
   con(" ");
-  return record_densities();
+  if (!record_densities()) return false;
+  return w.ibnd == 0 || nest_read_locations(f);
 }
 
 void dir_bins() {
@@ -302,8 +308,8 @@ bool prepare_spectrum() {
   }
 
   if (w.ibnd >= 1) {
-    diag_lib::diag_print_error("Nested spectrum input (ibnd >= 1) is not available in this build",
-                               "  Set ibnd to 0 in the wave options");
+    nest_combine();
+    nest_rotate();
   }
 
   // Peak direction: the first bin with the largest energy.

@@ -16,7 +16,6 @@ void unbuilt_inputs() {
   };
   auto present = [](const std::string& name) { return file_exists(rtrim_blanks(name)); };
 
-  if (w.ibnd >= 1) stop("Nested spectrum input (ibnd >= 1)", "Set ibnd to 0 in the wave options");
   // The result files step turns iwet to -3 or -2 when "swell.wav" or "total.wav" exists.
   const int iwet = present("swell.wav") ? -3 : present("total.wav") ? -2 : w.iwet;
   if (w.iview >= 1 && (iwet == -1 || iwet == -3))

@@ -152,7 +152,7 @@ bool read_second_record() {
       con("Wave Spc Input Index =" + ffmt::i(static_cast<long long>(stamp), 8));
     }
   }
-  if (read_record_densities(w.spec2_in)) return true;
+  if (read_record_densities(w.spec2_in)) return w.ibnd == 0 || nest_read_locations(w.spec2_in);
   con("end of file encountered reading boundary spectrum");
   w.spec_eof_in_record = true;
   return false;
