@@ -1,6 +1,6 @@
 """Writer of the wave model's input files for the verification cases: the simulation file, the options
 file (one "value !tag" a line), a depth file and a spectrum file of one record. Every case keeps its own
-numbers and formats; this only holds the layouts."""
+numbers and formats; this only holds the layouts. Also the linear wavenumber the checks compare with."""
 import math
 
 NDIR = 35
@@ -67,3 +67,13 @@ def jonswap(freqs, hs, fp, gamma, s, direction=0.0):
     raw = [[shape(f) * spread(k) for k in range(1, NDIR + 1)] for f in freqs]
     c = (hs / 4) ** 2 / (sum(sum(row) * w for row, w in zip(raw, widths)) * DTHETA)
     return [[c * v for v in row] for row in raw]
+
+
+def wavenumber(f, h):
+    """The linear dispersion relation (2 pi f)^2 = g k tanh(k h) solved for k by bisection: the reference
+    the checks compare with."""
+    w, lo, hi = 2 * math.pi * f, 1e-8, 50.0
+    for _ in range(200):
+        m = 0.5 * (lo + hi)
+        lo, hi = (m, hi) if w * w > G * m * math.tanh(m * h) else (lo, m)
+    return 0.5 * (lo + hi)
