@@ -7,8 +7,11 @@ The current file holds one field whose U (along x) is 0 over the first 10 column
 U over the next 40 and stays at U beyond; V is 0. Three frequencies, 35 direction bins of 5 degrees,
 all energy in the middle bin; no diffraction spreading, friction or breaking in reach.
 """
-import math
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from wavecase import one_bin, write_depth, write_options, write_sim, write_spectrum  # noqa: E402
 
 u, iproc = float(sys.argv[1]), int(sys.argv[2])
 ni, nj, dx, depth = 120, 12, 10.0, 10.0
@@ -18,27 +21,12 @@ def current(i):
     return u * min(max((i - 10) / 40.0, 0.0), 1.0)
 
 
-with open("cur.sim", "w") as f:
-    f.write("ZEFRIN    0.0 0.0 0.0\nOPTS  cur.opt\nDEP   cur.dep\nSPEC  cur.spc\nWAVE  field.wav\n"
-            "CURR  cur.cur\n")
-with open("cur.opt", "w") as f:
-    f.write(f"1 !iprp\n1 !icur\n0 !irs\n0 !iwet\n0 !ibf\n0 !akap\n0 !isolv\n{iproc} !iproc\n")
-with open("cur.dep", "w") as f:
-    f.write(f"{ni} {nj} {dx} {dx}\n")
-    for _ in range(nj):
-        f.write(" ".join(f"{depth:.2f}" for _ in range(ni)) + "\n")
+write_sim("cur", ["CURR  cur.cur"])
+write_options("cur.opt", iprp=1, icur=1, irs=0, iwet=0, ibf=0, akap=0, isolv=0, iproc=iproc)
+write_depth("cur.dep", ni, nj, dx, lambda i, j: depth, ".2f")
 with open("cur.cur", "w") as f:
     f.write(f"{ni} {nj}\n1\n")
     for _ in range(nj):
         f.write(" ".join(f"{current(i):.5f} 0" for i in range(1, ni + 1)) + "\n")
-
 freqs = [0.115, 0.125, 0.135]
-ndir, dtheta, dfreq, hs = 35, math.pi / 36, 0.01, 0.2
-bin_k = round((math.pi / 2) / dtheta)  # direction 0: theta(k) = k dtheta - pi/2
-density = (hs / 4) ** 2 / (dfreq * dtheta)
-with open("cur.spc", "w") as f:
-    f.write(f"{len(freqs)} {ndir}\n" + " ".join(f"{v:.3f}" for v in freqs) + "\n")
-    f.write("1 0.0 0.0 0.125 0.0\n")
-    for v in freqs:
-        f.write(" ".join(f"{density:.6e}" if (v == 0.125 and k == bin_k) else "0" for k in range(1, ndir + 1))
-                + "\n")
+write_spectrum("cur.spc", freqs, one_bin(freqs, 0.125, 0.2), 0.125)

@@ -16,16 +16,9 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import wavefile  # noqa: E402
+from wavecase import wavenumber  # noqa: E402
 
 G, F, DX = 9.806, 0.1, 10.0
-
-
-def wavenumber(h):
-    w, lo, hi = 2 * math.pi * F, 1e-8, 50.0
-    for _ in range(200):
-        m = 0.5 * (lo + hi)
-        lo, hi = (m, hi) if w * w > G * m * math.tanh(m * h) else (lo, m)
-    return 0.5 * (lo + hi)
 
 
 def read_forcing(name):
@@ -66,7 +59,7 @@ col = lambda h: round((d0 - h) / slope)  # noqa: E731
 
 if kind == "shoaling":
     def closed(i):
-        k, m0 = wavenumber(depth[i]), hgt[j][i] ** 2 / 16
+        k, m0 = wavenumber(F, depth[i]), hgt[j][i] ** 2 / 16
         return -m0 * k / math.sinh(2 * k * depth[i])
     # Measured: -1.1, -0.6, -3.3 % (the field file holds heights to 1 mm).
     for h in (10.0, 5.0, 3.0):
@@ -74,7 +67,7 @@ if kind == "shoaling":
         ok = compare(f"h = {h:4.1f} m, set-down", eta[i], closed(i) - closed(0), 0.05) and ok
 else:
     def sxx(i):
-        k, h = wavenumber(depth[i]), depth[i]
+        k, h = wavenumber(F, depth[i]), depth[i]
         n = 0.5 * (1 + 2 * k * h / math.sinh(2 * k * h))
         return G * hgt[j][i] ** 2 / 16 * (2 * n - 0.5)
     ref = [0.0]

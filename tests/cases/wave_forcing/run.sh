@@ -1,22 +1,14 @@
 #!/usr/bin/env bash
 # Wave forcing of plane-beach runs against the cross-shore momentum balance (see README.md), at one and at
 # four threads.
-set -uo pipefail
-zefrin="$1"; work="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-export OMP_WAIT_POLICY="${OMP_WAIT_POLICY:-passive}"
-status=0
+source "$here/../lib/wavecase.sh"
 for kind in shoaling breaking; do
   for threads in 1 4; do
     dir="$work/$kind-$threads"
-    rm -rf "$dir"; mkdir -p "$dir"; cd "$dir"
-    /usr/bin/python3 "$here/make_inputs.py" "$kind" "$threads" || exit 1
-    if ! "$zefrin" beach.sim > console.txt 2>&1 <&-; then
-      echo "$kind at $threads threads: the run failed"; tail -n 20 console.txt; status=1; continue
-    fi
+    case_run "$dir" beach.sim "$kind at $threads threads" "$kind" "$threads" || continue
     echo "== $kind, $threads threads"
     /usr/bin/python3 "$here/check.py" "$kind" "$dir" || status=1
   done
 done
-[ $status -eq 0 ] && echo "wave_forcing: ok"
-exit $status
+case_end

@@ -17,25 +17,18 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import wavefile  # noqa: E402
+from wavecase import wavenumber  # noqa: E402
 
 G, F = 9.806, 0.1
 
 
-def wavenumber(h):
-    w, lo, hi = 2 * math.pi * F, 1e-8, 50.0
-    for _ in range(200):
-        m = 0.5 * (lo + hi)
-        lo, hi = (m, hi) if w * w > G * m * math.tanh(m * h) else (lo, m)
-    return 0.5 * (lo + hi)
-
-
 def group_speed(h):
-    k = wavenumber(h)
+    k = wavenumber(F, h)
     return 2 * math.pi * F / k * 0.5 * (1 + 2 * k * h / math.sinh(2 * k * h))
 
 
 def hmax(h):
-    k = wavenumber(h)
+    k = wavenumber(F, h)
     gamma = max(0.64, 0.76 * k * h + 0.29)
     return 0.88 / k * math.tanh(gamma * k * h / 0.88)
 
@@ -92,10 +85,10 @@ if kind in ("shoaling", "refraction"):
         ok = ok and broken == 0
     else:
         # Measured: directions 0.7 to 1.4 degrees above Snell's law (5-degree bins), heights up to 0.7 %.
-        th0, k0 = math.radians(30.0), wavenumber(20.0)
+        th0, k0 = math.radians(30.0), wavenumber(F, 20.0)
         ok = compare("h = 20.0 m, direction", dirs[j][0], 30.0, 0.05, False) and ok
         for depth, i in list(column.items())[:4]:
-            th = math.asin(math.sin(th0) * wavenumber(depth) ** -1 * k0)
+            th = math.asin(math.sin(th0) * wavenumber(F, depth) ** -1 * k0)
             ok = compare(f"h = {depth:4.1f} m, direction", dirs[j][i - 1], math.degrees(th), 1.5, False) and ok
             ref = math.sqrt(group_speed(20.0) * math.cos(th0) / (group_speed(depth) * math.cos(th)))
             ok = compare(f"h = {depth:4.1f} m, H/H0", hgt[j][i - 1] / h0, ref, 0.015) and ok

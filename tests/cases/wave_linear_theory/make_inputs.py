@@ -8,8 +8,11 @@ Usage: make_inputs.py KIND IPROC [IBRE]
 Three frequencies (0.09, 0.10, 0.11 Hz), 35 direction bins of 5 degrees; all energy in one bin.
 No diffraction spreading (akap 0), no bottom friction (ibf 0), Gauss-Seidel solver (isolv 0).
 """
-import math
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from wavecase import one_bin, write_depth, write_options, write_sim, write_spectrum  # noqa: E402
 
 kind, iproc = sys.argv[1], int(sys.argv[2])
 ibre = int(sys.argv[3]) if len(sys.argv) > 3 else 1  # 1 breaking flags, 2 dissipation
@@ -22,26 +25,9 @@ else:
     rows = 120 if kind == "refraction" else 20
     direction = 30.0 if kind == "refraction" else 0.0
     depths = [d0 - slope * dx * i for i in range(0, 191)]  # 20 m down to 1 m
-ni = len(depths)
 
-with open("beach.sim", "w") as f:
-    f.write("ZEFRIN    0.0 0.0 0.0\nOPTS  beach.opt\nDEP   beach.dep\nSPEC  beach.spc\nWAVE  field.wav\n"
-            "BREAK  break.wav\n")
-with open("beach.opt", "w") as f:
-    f.write(f"1 !iprp\n{ibre} !ibre\n0 !irs\n0 !iwet\n0 !ibf\n0 !akap\n0 !isolv\n{iproc} !iproc\n")
-with open("beach.dep", "w") as f:
-    f.write(f"{ni} {rows} {dx} {dx}\n")
-    line = " ".join(f"{d:.4f}" for d in depths)
-    for _ in range(rows):
-        f.write(line + "\n")
-
+write_sim("beach", ["BREAK  break.wav"])
+write_options("beach.opt", iprp=1, ibre=ibre, irs=0, iwet=0, ibf=0, akap=0, isolv=0, iproc=iproc)
+write_depth("beach.dep", len(depths), rows, dx, lambda i, j: depths[i - 1], ".4f")
 freqs = [0.09, 0.10, 0.11]
-ndir, dtheta = 35, math.pi / 36
-dfreq = 0.01
-bin_k = round((math.radians(direction) + math.pi / 2) / dtheta)  # theta(k) = k dtheta - pi/2
-density = (hs / 4) ** 2 / (dfreq * dtheta)
-with open("beach.spc", "w") as f:
-    f.write(f"{len(freqs)} {ndir}\n" + " ".join(f"{v:.2f}" for v in freqs) + "\n")
-    f.write("1 0.0 0.0 0.1 0.0\n")
-    for v in freqs:
-        f.write(" ".join(f"{density:.6e}" if (v == 0.10 and k == bin_k) else "0" for k in range(1, ndir + 1)) + "\n")
+write_spectrum("beach.spc", freqs, one_bin(freqs, 0.10, hs, direction), 0.1, ffmt=".2f")

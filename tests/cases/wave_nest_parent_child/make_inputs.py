@@ -13,66 +13,33 @@ column 16 everywhere, so nothing changes along its first columns. The child read
 "nest.dat" (the parent's "nest.out").
 """
 import math
+import os
 import sys
 
-G, HS, FP, GAMMA, S = 9.806, 1.0, 0.1, 3.3, 10
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from wavecase import jonswap, write_depth, write_options, write_sim, write_spectrum  # noqa: E402
+
+HS, FP = 1.0, 0.1
 AZIM, DX, NJ, IC = 30.0, 20.0, 12, 16
 X0, Y0 = 1000.0, 2000.0
 freqs = [0.075 + 0.005 * k for k in range(17)]
-ndir, dtheta = 35, math.pi / 36
 
 
 def depth(i, j):
     return 12.0 - 0.5 * (i - 1) * (j - 1) / (NJ - 1)
 
 
-def jonswap(f):
-    sigma = 0.07 if f <= FP else 0.09
-    r = math.exp(-((f - FP) ** 2) / (2 * sigma * sigma * FP * FP))
-    return G * G * (2 * math.pi) ** -4 * f ** -5 * math.exp(-1.25 * (FP / f) ** 4) * GAMMA ** r
-
-
-def spread(k):
-    a = k * dtheta - math.pi / 2  # bin k points at k dtheta - 90 degrees
-    return math.cos(a / 2) ** (2 * S)
-
-
-def widths(f):
-    d = [0.5 * (f[k + 1] - f[k - 1]) for k in range(1, len(f) - 1)]
-    return [d[0]] + d + [d[-1]]
-
-
-def write_grid(name, ni, dep):
-    with open(name, "w") as f:
-        f.write(f"{ni} {NJ} {DX} {DX}\n")
-        for j in range(NJ, 0, -1):
-            f.write(" ".join(f"{dep(i, j):.3f}" for i in range(1, ni + 1)) + "\n")
-
-
 role, iproc = sys.argv[1], int(sys.argv[2])
-options = f"0 !iprp\n0 !icur\n0 !irs\n0 !iwet\n0 !ibf\n0 !akap\n0 !isolv\n{iproc} !iproc\n"
+options = dict(iprp=0, icur=0, irs=0, iwet=0, ibf=0, akap=0, isolv=0, iproc=iproc)
 if role == "parent":
-    with open("parent.sim", "w") as f:
-        f.write(f"ZEFRIN    {X0} {Y0} {AZIM}\nOPTS  parent.opt\nDEP   parent.dep\nSPEC  parent.spc\n"
-                "WAVE  field.wav\nNEST  nest.out\n")
-    with open("parent.opt", "w") as f:
-        f.write(options + f"{NJ} !inest\n" + "".join(f"{IC} {j}\n" for j in range(1, NJ + 1)))
-    write_grid("parent.dep", 18, depth)
-    df = widths(freqs)
-    raw = [[jonswap(f) * spread(k) for k in range(1, ndir + 1)] for f in freqs]
-    c = (HS / 4) ** 2 / (sum(sum(row) * w for row, w in zip(raw, df)) * dtheta)
-    with open("parent.spc", "w") as f:
-        f.write(f"{len(freqs)} {ndir}\n" + " ".join(f"{v:.3f}" for v in freqs) + "\n")
-        f.write(f"1 0.0 0.0 {FP} 0.0\n")
-        for row in raw:
-            f.write(" ".join(f"{c * v:.6e}" for v in row) + "\n")
+    write_sim("parent", ["NEST  nest.out"], origin=f"{X0} {Y0} {AZIM}")
+    write_options("parent.opt", **options, inest=(NJ, [f"{IC} {j}" for j in range(1, NJ + 1)]))
+    write_depth("parent.dep", 18, NJ, DX, depth, ".3f")
+    write_spectrum("parent.spc", freqs, jonswap(freqs, HS, FP, gamma=3.3, s=10), FP)
 else:
     ibnd = int(sys.argv[3])
     a = math.radians(AZIM)
     x0, y0 = X0 + (IC - 0.5) * DX * math.cos(a), Y0 + (IC - 0.5) * DX * math.sin(a)
-    with open("child.sim", "w") as f:
-        f.write(f"ZEFRIN    {x0:.4f} {y0:.4f} {AZIM}\nOPTS  child.opt\nDEP   child.dep\nSPEC  nest.dat\n"
-                "WAVE  field.wav\n")
-    with open("child.opt", "w") as f:
-        f.write(options + f"{ibnd} !ibnd\n")
-    write_grid("child.dep", 10, lambda i, j: depth(IC, j))
+    write_sim("child", origin=f"{x0:.4f} {y0:.4f} {AZIM}", spec="nest.dat")
+    write_options("child.opt", **options, ibnd=ibnd)
+    write_depth("child.dep", 10, NJ, DX, lambda i, j: depth(IC, j), ".3f")

@@ -19,16 +19,9 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import wavefile  # noqa: E402
+from wavecase import wavenumber  # noqa: E402
 
 G, F, QP, TP, HS0, LAND = 9.806, 0.1, 20.0, 10.0, 1.0, -2.0002
-
-
-def wavenumber(h):
-    w, lo, hi = 2 * math.pi * F, 1e-8, 50.0
-    for _ in range(200):
-        m = 0.5 * (lo + hi)
-        lo, hi = (m, hi) if w * w > G * m * math.tanh(m * h) else (lo, m)
-    return 0.5 * (lo + hi)
 
 
 os.chdir(sys.argv[1])
@@ -104,7 +97,7 @@ def march_column(ii):
             dm = (d[ii, j - 1] + d[ii, j] + d[ii, j + 1]) / 3
             if dm <= 0.01:
                 dm = d[ii, j]
-            x = 2 * wavenumber(d[ii, j]) * dm
+            x = 2 * wavenumber(F, d[ii, j]) * dm
             n = (1 + x / math.sinh(min(x, 10))) / 2
             sxx[ii, j] = G * (H(ii, j) / 4) ** 2 * (2 * n - 0.5)
     sxx[ii, 1], sxx[ii, nj] = sxx[ii, 2], sxx[ii, nj - 1]

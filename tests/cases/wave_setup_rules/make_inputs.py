@@ -8,31 +8,20 @@ at -0.2 m (columns 10 to 12) and land at -1 m (columns 13, 14). Water level 0.2 
 line. Hs 1 m at 0.10 Hz travelling along the columns; three frequencies, 35 bins of 5 degrees, all energy
 in one bin. Set-up on (irs 2), breaking flags (ibre 1), no friction, no diffraction spreading.
 """
-import math
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from wavecase import one_bin, write_depth, write_options, write_sim, write_spectrum  # noqa: E402
 
 iproc = int(sys.argv[1])
 dx, rows = 10.0, 5
 depths = [3.0 - 0.4 * i for i in range(8)] + [0.0] + [-0.2] * 3 + [-1.0] * 2
 tops = [0.2, 0.2, 0.2, 0.5]
-ni = len(depths)
-with open("beach.sim", "w") as f:
-    f.write("ZEFRIN    0.0 0.0 0.0\nOPTS  beach.opt\nDEP   beach.dep\nSPEC  beach.spc\nWAVE  field.wav\n"
-            "RADS  rads.dat\nBREAK brk.dat\nSTRUC beach.str\n")
-with open("beach.opt", "w") as f:
-    f.write(f"1 !iprp\n1 !ibre\n2 !irs\n0 !iwet\n0 !ibf\n0 !akap\n0 !isolv\n{iproc} !iproc\n0 !irunup\n")
-with open("beach.dep", "w") as f:
-    f.write(f"{ni} {rows} {dx} {dx}\n")
-    for j in range(rows, 0, -1):
-        f.write(" ".join(f"{-1.0 if (j == 5 and i == 9) else d:.1f}" for i, d in enumerate(depths, start=1)) + "\n")
+write_sim("beach", ["RADS  rads.dat", "BREAK brk.dat", "STRUC beach.str"])
+write_options("beach.opt", iprp=1, ibre=1, irs=2, iwet=0, ibf=0, akap=0, isolv=0, iproc=iproc, irunup=0)
+write_depth("beach.dep", len(depths), rows, dx, lambda i, j: -1.0 if (j == 5 and i == 9) else depths[i - 1], ".1f")
 with open("beach.str", "w") as f:
     f.write(f"{len(tops)}\n" + "".join(f"9 {j} 2 {t}\n" for j, t in enumerate(tops, start=1)))
 freqs = [0.09, 0.10, 0.11]
-ndir, dtheta, dfreq = 35, math.pi / 36, 0.01
-bin_k = round((math.pi / 2) / dtheta)
-density = (1.0 / 4) ** 2 / (dfreq * dtheta)
-with open("beach.spc", "w") as f:
-    f.write(f"{len(freqs)} {ndir}\n" + " ".join(f"{v:.2f}" for v in freqs) + "\n")
-    f.write("1 0.0 0.0 0.1 0.2\n")
-    for v in freqs:
-        f.write(" ".join(f"{density:.6e}" if (v == 0.10 and k == bin_k) else "0" for k in range(1, ndir + 1)) + "\n")
+write_spectrum("beach.spc", freqs, one_bin(freqs, 0.10, 1.0), 0.1, level=0.2, ffmt=".2f")

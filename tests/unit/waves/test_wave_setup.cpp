@@ -19,16 +19,24 @@ namespace {
 
 class wave_setup : public test_wave_fixture {
  protected:
-  // ni x 5 cells of 10 m, every cell `depth` deep, no waves, no stresses; set-up on.
-  void grid(int ni, float depth) {
+  // The fields of an ni x nj grid and of a march over it in the grid's own orientation; set-up on.
+  static void allocate(int ni, int nj) {
     zefrin_def.noptset = 1;
     wave_def_t& w = wave_def;
-    wave_lib::allocate_grid(ni, 5);
+    wave_lib::allocate_grid(ni, nj);
     wave_lib::march_allocate();
     w.imax = ni;
-    w.jmax = 5;
+    w.jmax = nj;
     w.imod = 0;
     w.irs = 2;
+  }
+  // ni x 5 cells of 10 m, every cell `depth` deep, no waves, no stresses, no run-up cells; set-up on.
+  static void grid(int ni, float depth) {
+    allocate(ni, 5);
+    wave_def_t& w = wave_def;
+    w.runup_i.clear();
+    w.runup_j.clear();
+    w.runup_elev.clear();
     w.depmax = 10.0f;
     w.hs_in = 1.0f;
     w.eta_in = 0.0f;
@@ -48,6 +56,37 @@ class wave_setup : public test_wave_fixture {
     w.rfac_col.fill(1.0f);
     for (int j = 1; j <= 5; ++j)
       for (int i = 1; i <= ni; ++i) w.dtot(i, j) = depth;
+    wave_lib::setup_start();
+  }
+  // Run-up cells with the top `elev` in every row of column i, then the set-up's start again.
+  static void run_up_column(int i, float elev) {
+    wave_def_t& w = wave_def;
+    for (int j = 1; j <= 5; ++j) {
+      w.runup_i.push_back(i);
+      w.runup_j.push_back(j);
+      w.runup_elev.push_back(elev);
+    }
+    wave_lib::setup_start();
+  }
+  // A 4 x 3 grid in its own orientation with a depth file of 3 m and a land cell at (4, 1).
+  static void results_grid(float hs0, float wlev) {
+    allocate(4, 3);
+    wave_def_t& w = wave_def;
+    w.turned = false;
+    w.kout = 0;
+    w.iorvid = 0;
+    w.irunup = 0;
+    w.iview_pass = 0;
+    w.isteer = 0;
+    w.hs_in = hs0;
+    w.eta_in = wlev;
+    w.depfile = "r.dep";
+    std::ofstream("r.dep") << "4 3 10 ignored\n3 3 3 3\n3 3 0.3 3\n3 3 3 -1\n";
+    w.dtot.fill(3.0f);
+    w.iactive.fill(1);
+    w.ibr_wav.fill(0);
+    w.hgt_wav.fill(0.0f);
+    w.dir_wav.fill(10.0f);
     wave_lib::setup_start();
   }
   // Column i: every row the depth d, height h and breaking flag b.
@@ -122,12 +161,7 @@ TEST_F(wave_setup, slope_factor_of_the_run_up_rows) {
   for (const test_case& c : cases) {
     grid(6, -2.0002f);
     wave_def_t& w = wave_def;
-    for (int j = 1; j <= 5; ++j) {
-      w.runup_i.push_back(3);
-      w.runup_j.push_back(j);
-      w.runup_elev.push_back(2.0f);
-    }
-    wave_lib::setup_start();
+    run_up_column(3, 2.0f);
     column(1, c.d1, 0.5f);
     column(2, 0.5f, 0.5f);
     wave_lib::setup_column(2);
@@ -137,9 +171,6 @@ TEST_F(wave_setup, slope_factor_of_the_run_up_rows) {
     column(1, 1.5f, 0.5f);
     wave_lib::setup_column(2);
     EXPECT_NEAR(w.rfac_col(3), c.expect, 1.0e-6f) << c.d1;
-    w.runup_i.clear();
-    w.runup_j.clear();
-    w.runup_elev.clear();
   }
 }
 
@@ -155,12 +186,7 @@ TEST_F(wave_setup, overtopping_floods_at_most_30_columns_never_from_land) {
   for (const test_case& c : cases) {
     grid(c.ni, c.behind);
     wave_def_t& w = wave_def;
-    for (int j = 1; j <= 5; ++j) {
-      w.runup_i.push_back(3);
-      w.runup_j.push_back(j);
-      w.runup_elev.push_back(0.0f);
-    }
-    wave_lib::setup_start();
+    run_up_column(3, 0.0f);
     column(1, 1.0f, 0.5f);
     column(2, 0.5f, 0.5f);
     for (int j = 1; j <= 5; ++j) w.dtot(c.ni + 1, j) = 7.0f;  // beyond the grid
@@ -180,9 +206,6 @@ TEST_F(wave_setup, overtopping_floods_at_most_30_columns_never_from_land) {
       // The first flooded column halves the level of the run-up row: 0.1 after flooding, 0.2 without.
       EXPECT_NEAR(w.setup_wav(2, j), c.flooded > 0 ? 0.1f : 0.2f, 1.0e-6f);
     }
-    w.runup_i.clear();
-    w.runup_j.clear();
-    w.runup_elev.clear();
   }
 }
 
@@ -192,12 +215,7 @@ TEST_F(wave_setup, run_up_above_the_limit_does_not_overtop) {
   grid(6, 0.01f);
   wave_def_t& w = wave_def;
   w.hs_in = 0.1f;  // hq = hs1 = hs2 = 0.1: Rlim = max(0.1, min(0.15, 0.23)) = 0.15 (the next cell is not dry)
-  for (int j = 1; j <= 5; ++j) {
-    w.runup_i.push_back(3);
-    w.runup_j.push_back(j);
-    w.runup_elev.push_back(0.0f);
-  }
-  wave_lib::setup_start();
+  run_up_column(3, 0.0f);
   column(1, 1.0f, 0.5f);
   column(2, 0.5f, 0.5f);
   wave_lib::setup_column(2);
@@ -296,38 +314,6 @@ TEST_F(wave_setup, march_without_set_up_still_overtops_mounds) {
   EXPECT_NEAR(w.dtot(4, 2), 0.89f * w.hgt_pass(3, 2) - 0.2f, 1.0e-5f);
   EXPECT_GT(w.dtot(4, 2), 0.1f);
 }
-
-namespace {
-
-// A 4 x 3 grid in its own orientation with a depth file of 3 m and a land cell at (4, 1).
-void results_grid(float hs0, float wlev) {
-  zefrin_def.noptset = 1;
-  wave_def_t& w = wave_def;
-  wave_lib::allocate_grid(4, 3);
-  wave_lib::march_allocate();
-  w.imax = 4;
-  w.jmax = 3;
-  w.imod = 0;
-  w.turned = false;
-  w.irs = 2;
-  w.kout = 0;
-  w.iorvid = 0;
-  w.irunup = 0;
-  w.iview_pass = 0;
-  w.isteer = 0;
-  w.hs_in = hs0;
-  w.eta_in = wlev;
-  w.depfile = "r.dep";
-  std::ofstream("r.dep") << "4 3 10 ignored\n3 3 3 3\n3 3 0.3 3\n3 3 3 -1\n";
-  w.dtot.fill(3.0f);
-  w.iactive.fill(1);
-  w.ibr_wav.fill(0);
-  w.hgt_wav.fill(0.0f);
-  w.dir_wav.fill(10.0f);
-  wave_lib::setup_start();
-}
-
-}  // namespace
 
 // The run-up levels and the "setup.wav" block of a hand-worked 4 x 3 grid (water level 0.1 m, Hs 2 m):
 //  (2,2) interior, set-up 0.2, H 0.1: run-up max(2.5 x 0.2, 0.05 + 0.2) = 0.5, plus the water level;
@@ -435,12 +421,7 @@ TEST_F(wave_setup, second_view_merges_the_first) {
 TEST_F(wave_setup, smoothing_after_run_up_stops_at_the_last_column) {
   grid(4, 0.01f);
   wave_def_t& w = wave_def;
-  for (int j = 1; j <= 5; ++j) {
-    w.runup_i.push_back(4);
-    w.runup_j.push_back(j);
-    w.runup_elev.push_back(0.0f);
-  }
-  wave_lib::setup_start();
+  run_up_column(4, 0.0f);
   column(2, 1.0f, 0.5f);
   column(3, 0.5f, 0.5f);
   for (int j = 1; j <= 5; ++j) w.dtot(5, j) = 7.0f;
