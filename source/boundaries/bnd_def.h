@@ -451,8 +451,4 @@ inline bnd_def_t bnd_def;
 // a parallel region runs it on one thread, with barriers around it.
 void bndcopy2ghost(array1<float>& var);
 
-// Face fluxes (both sides) of the open faces whose velocity is prescribed, flux and cross-shore strings,
-// from their ghost velocities; then the structures'. After every computation of the interior face fluxes.
-void bndflux();
-
 }  // namespace zefrin
