@@ -30,7 +30,9 @@ struct test_grid_options {
   std::vector<std::string> map;
   // Activity as a function of (i, j), used when set (and map is empty).
   std::function<bool(int i, int j)> active;
-  float angle = 0.0f;                   // "GRID_ANGLE" in degrees
+  // "GRID_ANGLE" in degrees as the file gives it; the grid's own angle is 360 minus it, so the default
+  // leaves the grid unrotated with angle 0 (as "GRID_ANGLE 0.0" leaves it at 360).
+  float angle = 360.0f;
   float xorigin = 0.0f, yorigin = 0.0f;  // "GRID_ORIGIN_X/Y"
 };
 
