@@ -24,6 +24,7 @@ struct test_grid_options {
   int ni = 1, nj = 1;            // cells along x and y (taken from wx, wy when those are given)
   float dx = 1.0f, dy = 1.0f;    // uniform column and row widths ("GRID_RESOLUTION_X/Y")
   std::vector<float> wx, wy;     // column and row widths, written as cell edges ("GRID_COORDSI/J_BEGIN")
+  std::vector<float> xedges, yedges;  // the cell edges themselves, used when given
   // Depth (m below the zero level) of grid-file cell (i, j); 1 m everywhere when unset.
   std::function<double(int i, int j)> depth;
   // Activity as rows from the top (row nj first): '#' inactive, anything else active. Empty: all active.
@@ -52,30 +53,34 @@ inline std::string test_grid_real(double v) {
 
 // The ".cart" text of a Cartesian grid.
 inline std::string test_cart_text(const test_grid_options& o) {
-  const int ni = o.wx.empty() ? o.ni : static_cast<int>(o.wx.size());
-  const int nj = o.wy.empty() ? o.nj : static_cast<int>(o.wy.size());
+  // Edges as the running sums in float that the reader forms from widths.
+  auto sums = [](const std::vector<float>& w) {
+    std::vector<float> e;
+    float x = 0.0f;
+    for (float v : w) e.push_back(x += v);
+    return e;
+  };
+  const std::vector<float> ex = o.xedges.empty() ? sums(o.wx) : o.xedges;
+  const std::vector<float> ey = o.yedges.empty() ? sums(o.wy) : o.yedges;
+  const int ni = ex.empty() ? o.ni : static_cast<int>(ex.size());
+  const int nj = ey.empty() ? o.nj : static_cast<int>(ey.size());
   std::string s = "GRID_TYPE REGULAR\nGRID_VERSION 1.0\nGRID_MODIFICATION_NUMBER 0\n";
   s += "GRID_ANGLE " + test_grid_real(o.angle) + " 'deg'\n";
   s += "GRID_ORIGIN_X " + test_grid_real(o.xorigin) + " 'm'\nGRID_ORIGIN_Y " + test_grid_real(o.yorigin) + " 'm'\n";
   s += "GRID_NUMBER_CELLS_X " + std::to_string(ni) + "\nGRID_NUMBER_CELLS_Y " + std::to_string(nj) + "\n";
-  // Edges as the running sums in float that the reader forms from widths.
-  auto edges = [&s](const char* card, const std::vector<float>& w) {
-    s += std::string(card) + "\n";
-    float e = 0.0f;
-    for (float x : w) {
-      e += x;
-      s += test_grid_real(e) + "\n";
-    }
-    s += std::string(card).replace(std::string(card).size() - 5, 5, "END") + "\n";
+  auto edges = [&s](const char* begin, const char* end, const std::vector<float>& e) {
+    s += std::string(begin) + "\n";
+    for (float x : e) s += test_grid_real(x) + "\n";
+    s += std::string(end) + "\n";
   };
-  if (o.wx.empty())
+  if (ex.empty())
     s += "GRID_RESOLUTION_X " + test_grid_real(o.dx) + " m\n";
   else
-    edges("GRID_COORDSI_BEGIN", o.wx);
-  if (o.wy.empty())
+    edges("GRID_COORDSI_BEGIN", "GRID_COORDSI_END", ex);
+  if (ey.empty())
     s += "GRID_RESOLUTION_Y " + test_grid_real(o.dy) + " m\n";
   else
-    edges("GRID_COORDSJ_BEGIN", o.wy);
+    edges("GRID_COORDSJ_BEGIN", "GRID_COORDSJ_END", ey);
   std::string act = "GRID_ACTIVITY_BEGIN\n";
   s += "GRID_DEPTHS_BEGIN\n";
   for (int j = 1; j <= nj; ++j)
