@@ -8,6 +8,8 @@
 // given, which the test owns; the grid file names in geo_def are left pointing at them.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +116,17 @@ inline void test_load_cart(const std::filesystem::path& folder, const test_grid_
   geo_def.grdfile = test_write_cart(folder / "grid.cart", o);
   geo_read_grid();
   if (geometry) geo_init();
+}
+
+// The same for a test without a folder of its own: the file goes into a fresh temporary folder, removed
+// once the grid is read.
+inline void test_load_cart(const test_grid_options& o, bool geometry = true) {
+  static int serial = 0;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("zefrin_test_grid_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
+  std::filesystem::create_directories(folder);
+  test_load_cart(folder, o, geometry);
+  std::filesystem::remove_all(folder);
 }
 
 // Writes folder/grid.tel from the cell records and reads it as a run does, geometry included.
