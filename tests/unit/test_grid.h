@@ -129,7 +129,16 @@ inline void test_load_cart(const test_grid_options& o, bool geometry = true) {
   std::filesystem::remove_all(folder);
 }
 
-// Writes folder/grid.tel from the cell records and reads it as a run does, geometry included.
+// Writes folder/grid.tel with the text given and reads it as a run does; with geometry, the face
+// geometry follows.
+inline void test_load_tel(const std::filesystem::path& folder, const std::string& text, bool geometry = true) {
+  geo_def.igridtype = 1;
+  geo_def.telfile = test_grid_file(folder / "grid.tel", text);
+  geo_read_grid();
+  if (geometry) geo_init();
+}
+
+// The same from cell records.
 inline void test_load_tel(const std::filesystem::path& folder, const std::vector<test_tel_cell>& cells) {
   std::string s = "test telescoping grid\n0.0 0.0 0.0 " + std::to_string(cells.size()) + "\n";
   int id = 0;
@@ -139,10 +148,7 @@ inline void test_load_tel(const std::filesystem::path& folder, const std::vector
     for (int nb : c.nb) s += " " + std::to_string(nb);
     s += " " + test_grid_real(c.depth) + "\n";
   }
-  geo_def.igridtype = 1;
-  geo_def.telfile = test_grid_file(folder / "grid.tel", s);
-  geo_read_grid();
-  geo_init();
+  test_load_tel(folder, s);
 }
 
 // Writes folder/mesh.2dm with the text given and reads it as a run does, geometry included.
