@@ -34,6 +34,7 @@ TEST_F(test_geo_print, telescoping_grid_in_local_coordinates) {
   geo_def.igridtype = 1;
   geo_def.yorigin = -12.5f;
   geo_def.avglat = -33.25f;
+  // Counts set by hand: the summary prints them only, so no grid is read.
   geo_def.ncellsD = 20;
   geo_def.ncells = 12;
   geo_def.nsimplecells = 8;
