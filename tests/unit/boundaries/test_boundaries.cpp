@@ -8,6 +8,7 @@
 
 #include "boundaries/bnd_def.h"
 #include "boundaries/boundaries.h"
+#include "flow/flow_imp_utils.h"
 #include "flow/test_flow_fixture.h"
 
 namespace zefrin {
