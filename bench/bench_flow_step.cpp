@@ -30,6 +30,7 @@
 #include "stacking/reset_all_blocks.h"
 #include "stacking/zefrin_flow.h"
 #include "steering/steering_settings.h"
+#include "test_grid.h"
 #include "utilities/diag_def.h"
 #include "utilities/zefrin_omp.h"
 
@@ -39,15 +40,12 @@ namespace {
 
 // Square basin of n x n cells of 100 m, 10 m deep, written as a grid file with its control file.
 void bench_case(const std::filesystem::path& dir, int n, int threads) {
-  std::ofstream g(dir / "seiche.cart");
-  g << "GRID_TYPE REGULAR\nGRID_VERSION 1.0\nGRID_MODIFICATION_NUMBER 0\nGRID_ANGLE 0.0 'deg'\n"
-    << "GRID_ORIGIN_X 0.0 'm'\nGRID_ORIGIN_Y 0.0 'm'\nGRID_NUMBER_CELLS_X " << n << "\nGRID_NUMBER_CELLS_Y " << n
-    << "\nGRID_RESOLUTION_X 100.0 m\nGRID_RESOLUTION_Y 100.0 m\nGRID_DEPTHS_BEGIN\n";
-  for (long k = 0; k < static_cast<long>(n) * n; ++k) g << "10.0\n";
-  g << "GRID_DEPTHS_END\nGRID_ACTIVITY_BEGIN\n";
-  for (long k = 0; k < static_cast<long>(n) * n; ++k) g << "1\n";
-  g << "GRID_ACTIVITY_END\n";
-  g.close();
+  test_grid_options o;
+  o.ni = o.nj = n;
+  o.dx = o.dy = 100.0f;
+  o.angle = 0.0f;
+  o.depth = [](int, int) { return 10.0; };
+  test_write_cart(dir / "seiche.cart", o);
   std::ofstream c(dir / "seiche.zfcards");
   c << "GRID_FILE \"seiche.cart\"\nAVERAGE_LATITUDE 30.0\nHYDRO_TIMESTEP 60.0 sec\nDURATION_RUN 10.0 hrs\n"
     << "DURATION_RAMP 0.0 hrs\nNUM_THREADS " << threads << "\nEND_PARAMETERS\n";

@@ -22,6 +22,7 @@
 #include "interpolation/interp_lib_grids.h"
 #include "interpolation/test_tables_grids.h"
 #include "interpolation/test_tables_literal.h"
+#include "test_grid.h"
 #include "stacking/reset_all_blocks.h"
 #include "utilities/zefrin_omp.h"
 
@@ -95,17 +96,15 @@ void scan_sample(row& r, long targets, F&& scan_k) {
 
 // ---- Sources ----------------------------------------------------------------------------------------
 
+// The source grids come through the grid readers, by the test-grid builder.
 void cart_source(int ni, int nj, float d) {
   reset_all_blocks();
   geo_default();
-  geo_def_t& g = geo_def;
-  g.ni = ni, g.nj = nj, g.ncellsfull = ni * nj;
-  g.coordsi.allocate(ni), g.coordsj.allocate(nj);
-  for (int i = 1; i <= ni; ++i) g.coordsi(i) = d * static_cast<float>(i);
-  for (int j = 1; j <= nj; ++j) g.coordsj(j) = d * static_cast<float>(j);
-  g.celltypes.allocate(g.ncellsfull), g.griddepth.allocate(g.ncellsfull);
-  g.celltypes.fill(1), g.griddepth.fill(2.0f);
-  geo_cart();
+  test_grid_options o;
+  for (int i = 1; i <= ni; ++i) o.xedges.push_back(d * static_cast<float>(i));
+  for (int j = 1; j <= nj; ++j) o.yedges.push_back(d * static_cast<float>(j));
+  o.depth = [](int, int) { return 2.0; };
+  test_load_cart(o, false);
 }
 
 void tel_source(long n, float d, const std::filesystem::path& dir) {
@@ -114,20 +113,14 @@ void tel_source(long n, float d, const std::filesystem::path& dir) {
   // A coarse grid with its middle quarter (by area) refined: about 1.75 cells per coarse cell.
   const int side = std::max(4, static_cast<int>(std::lround(std::sqrt(static_cast<double>(n) / 1.75))));
   const int a = side / 4 + 1, b = side - side / 4;
-  std::ofstream((dir / "bench.tel").string()) << test_tel_grid_text(side, side, d, a, b, a, b);
-  geo_def.telfile = (dir / "bench.tel").string();
-  read_tel();
+  test_load_tel(dir, test_tel_grid_text(side, side, d, a, b, a, b), false);
 }
 
 void mesh_source(long n, float d, const std::filesystem::path& dir) {
   reset_all_blocks();
   geo_default();
   const int side = std::max(3, static_cast<int>(std::lround(std::sqrt(0.75 * static_cast<double>(n)))));
-  std::ofstream((dir / "bench.2dm").string()) << test_mixed_mesh_text(side, side, d, 400000.0f, 300000.0f);
-  geo_def.grdfile = (dir / "bench.2dm").string();
-  geo_def.igridtype = 2;
-  read_2dm();
-  geo_init_poly();
+  test_load_2dm(dir, test_mixed_mesh_text(side, side, d, 400000.0f, 300000.0f));
 }
 
 void box_of_cells(double& xa, double& xb, double& ya, double& yb) {

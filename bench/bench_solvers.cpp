@@ -18,45 +18,13 @@
 #include "schemes/comp_lib.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
+#include "solvers/test_solver_grid.h"
 #include "stacking/reset_all_blocks.h"
 #include "utilities/zefrin_omp.h"
 
 using namespace zefrin;
 
 namespace {
-
-// Cartesian nx x ny grid: cell i + nx (j - 1), faces north, east, south, west, one ghost per edge face.
-void bench_grid(int nx, int ny) {
-  auto& g = geo_def;
-  const int n = nx * ny;
-  g.ncells = n;
-  g.ncellsD = n + 2 * nx + 2 * ny;
-  g.nmaxfaces = 4;
-  g.ncface.allocate(g.ncellsD);
-  g.cell2cell.allocate(4, g.ncellsD);
-  g.facedir.allocate(4, g.ncellsD);
-  const int di[5] = {0, 0, 1, 0, -1};
-  const int dj[5] = {0, 1, 0, -1, 0};
-  int ghost = n;
-  for (int j = 1; j <= ny; ++j)
-    for (int i = 1; i <= nx; ++i) {
-      const int c = i + nx * (j - 1);
-      g.ncface(c) = 4;
-      for (int k = 1; k <= 4; ++k) {
-        const int ii = i + di[k], jj = j + dj[k];
-        int nb;
-        if (ii >= 1 && ii <= nx && jj >= 1 && jj <= ny) {
-          nb = ii + nx * (jj - 1);
-        } else {
-          nb = ++ghost;
-          g.ncface(nb) = 4;
-          g.cell2cell(g.oppdir(k), nb) = c;
-        }
-        g.cell2cell(k, c) = nb;
-        g.facedir(k, c) = k;
-      }
-    }
-}
 
 // A pressure-correction-like system: face conductances that vary over the domain (depth), upwind
 // advection by a rotating current (non-symmetric), and the storage term of the time step on the
@@ -209,7 +177,7 @@ int main(int argc, char** argv) {
     if (s <= largest) sides.push_back(s);
   for (int side : sides) {
     reset_all_blocks();
-    bench_grid(side, side);
+    test_make_cartesian_grid(side, side);  // cell i + nx (j - 1), through the grid reader
     bench_system(side, side);
     const eigen_copy e = bench_eigen();
     Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;

@@ -23,6 +23,10 @@ void bnd_eval_tdb();
 // the faces cannot deliver the flow (all dry, or a direction out of the domain).
 void bndriver_vel();
 
+// Face fluxes (both sides) of the open faces whose velocity is prescribed, flux and cross-shore strings,
+// from their ghost velocities; then the structures'. After every computation of the interior face fluxes.
+void bndflux();
+
 // ---- Momentum conditions of one string (cells(j) with open face faces(j), j = 1..n) ----------------------
 // Each moves the open face's coefficient out of acoef (implicit source sp) and, where a ghost velocity is
 // imposed, puts it into su / sv; the ghost-cell velocities are set for the rest of the iteration.

@@ -446,13 +446,4 @@ struct bnd_def_t {
 
 inline bnd_def_t bnd_def;
 
-// Copies each open-boundary cell's value of var (ncellsD) into the ghost cell behind its open face (a
-// zero-gradient boundary value); ghost cells of closed boundaries keep theirs. Sequential: a caller inside
-// a parallel region runs it on one thread, with barriers around it.
-void bndcopy2ghost(array1<float>& var);
-
-// Face fluxes (both sides) of the open faces whose velocity is prescribed, flux and cross-shore strings,
-// from their ghost velocities; then the structures'. After every computation of the interior face fluxes.
-void bndflux();
-
 }  // namespace zefrin

@@ -284,18 +284,6 @@ void bnd_init_walls() {
       }
 }
 
-void bndcopy2ghost(array1<float>& var) {
-  const geo_def_t& g = geo_def;
-  const bnd_def_t& b = bnd_def;
-  for (int s = 1; s <= b.nbndstr; ++s) {
-    const bndstr_type& str = b.bndstr(s);
-    for (int j = 1; j <= str.ncells; ++j) {
-      const int i = str.cells(j);
-      var(g.cell2cell(str.faces(j), i)) = var(i);
-    }
-  }
-}
-
 void bnd_start_values() {
   const flow_def_t& f = flow_def;
   bnd_def_t& b = bnd_def;

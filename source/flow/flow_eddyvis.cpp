@@ -6,6 +6,7 @@
 
 #include "flow/flow_def.h"
 #include "flow/flow_eddyvis.h"
+#include "flow/flow_imp_utils.h"
 #include "flow/flow_pending_blocks.h"
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"

@@ -12,6 +12,7 @@
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
 #include "flow/flow_imp.h"
+#include "flow/flow_step_hooks.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_def.h"
 #include "utilities/zefrin_omp.h"
@@ -48,7 +49,7 @@ void flow_convflux() {
       flux(f2f(k, i), nb) = -f;
     }
   }
-  bndflux();
+  flow_step::bndflux();
 }
 
 void flow_imp_flux_noskew() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "boundaries/bnd_def.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "flow/flow_debug_dump.h"
@@ -165,5 +166,17 @@ void flow_crossdiff() {
 }
 
 void flow_pred() {}
+
+void bndcopy2ghost(array1<float>& var) {
+  const geo_def_t& g = geo_def;
+  const bnd_def_t& b = bnd_def;
+  for (int s = 1; s <= b.nbndstr; ++s) {
+    const bndstr_type& str = b.bndstr(s);
+    for (int j = 1; j <= str.ncells; ++j) {
+      const int i = str.cells(j);
+      var(g.cell2cell(str.faces(j), i)) = var(i);
+    }
+  }
+}
 
 }  // namespace zefrin

@@ -12,6 +12,7 @@
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
 #include "flow/flow_imp.h"
+#include "flow/flow_step_hooks.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_def.h"
 #include "solvers/solv_def.h"
@@ -208,7 +209,7 @@ void coefsourcesink_pp() {
   else
     flow_imp_flux_noskew();
   // The faces of flux and cross-shore strings (and structures) carry their prescribed fluxes.
-  bndflux();
+  flow_step::bndflux();
 
   // Minus the mass imbalance of the iterate; the three-level scheme weights the new level by ctsch in
   // the source while the diagonal stays the plain time term.

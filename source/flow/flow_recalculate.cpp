@@ -12,7 +12,7 @@
 #include "flow/flow_imp.h"
 #include "flow/flow_imp_utils.h"
 #include "flow/flow_state.h"
-#include "friction/friction.h"
+#include "flow/flow_step_hooks.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
@@ -58,7 +58,7 @@ void flow_recalculate() {
   // Sediment, salinity and temperature are restored here with those components.
 
   flow_wetdry(0);
-  bndflux();
+  flow_step::bndflux();
   der_lib::der_gradvec_eval(der_def.gopwet, der_def.islopelim, fd.u, fd.v, fd.dux, fd.duy, fd.dvx, fd.dvy);
   interp_lib::interp_scal_cell2face(fd.p, 1, fd.pk);
   const int nc = g.ncells;
@@ -74,7 +74,7 @@ void flow_recalculate() {
     fd.dpx(i) = gx / g.areap(i);
     fd.dpy(i) = gy / g.areap(i);
   }
-  fric_eval();
+  flow_step::fric_eval();
   flow_eddyvis();
 }
 

@@ -192,7 +192,6 @@ void geo_init() {
   } else {
     diag_lib::diag_print_error("Unsupported Input Grid Type");
   }
-  if (g.bathyupdate) geo_init_bathydata();
 }
 
 }  // namespace zefrin

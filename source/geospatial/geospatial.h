@@ -97,17 +97,6 @@ void get_coord_info();
 void proj_horiz_block(card_file& f, projection_type& proj);
 void proj_vert_block(card_file& f, projection_type& proj);
 
-// ---- Time-varying bathymetry ------------------------------------------------------------------------
-
-// Set-up (run by geo_init when geo_def.bathyupdate): zb0 = zb, the first records of the dataset
-// (geo_def.bathyfile, bathypath), the window placed at the model time and zb blended with the ramp factor.
-// A dataset path not in the file, or a dataset without a step, stops the run.
-void geo_init_bathydata();
-// Moves the window to the model time (reading records only as far as the time requires, none once the
-// end has been met) and writes flag x (ramp x dataset depth - (1 - ramp) x zb0) into out (ncellsD) at the
-// active cells and the ghosts outside open boundary strings: flag 1 gives depths, -1 bed elevations.
-void geo_bathy_update(array1<float>& out, int flag);
-
 // ---- Full and active cell maps (Cartesian and telescoping grids) --------------------------------------
 
 // Replaces each grid-file cell id ids(1..n) by its active cell id; an inactive or unknown cell ends the run.

@@ -32,8 +32,7 @@ bool datetime_field(std::string_view text, std::size_t first, std::size_t width,
 }  // namespace
 
 void card_datetime(card_file& f, int& year, int& month, int& day, int& hour, int& minute, int& second) {
-  std::string line = reread_card_line(f);
-  if (line.size() > 200) line.resize(200);
+  const std::string line = reread_card_line(f);  // whole: a date far to the right is still the card's
 
   // The fields are looked for after the keyword, which may itself hold "-" or ":".
   std::size_t start = line.find_first_not_of(" \t");

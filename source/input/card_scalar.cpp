@@ -13,9 +13,9 @@ namespace zefrin {
 
 void card_scalar(card_file& f, std::string_view defaultunits, std::string_view internalunits, float& value,
                  int& ierr) {
+  // The whole line is read and shown: a value or unit far to the right is still the card's.
   const std::string card_line = reread_card_line(f);
-  std::string line = card_line;
-  if (line.size() > 200) line.resize(200);
+  const std::string& line = card_line;
 
   // Items that cannot be read keep these presets: -9999 marks a missing value.
   constexpr float missing = -9999.0f;

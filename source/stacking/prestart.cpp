@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "input/card_file.h"
+#include "boundaries/bnd_apply.h"
 #include "boundaries/boundaries.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
@@ -14,11 +15,13 @@
 #include "flow/flow_imp.h"
 #include "flow/flow_imp_utils.h"
 #include "flow/flow_state.h"
+#include "flow/flow_step_hooks.h"
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
+#include "meteorological/meteorological.h"
 #include "output/output.h"
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
@@ -154,6 +157,10 @@ void read_control_cards() {
 }
 
 void prestart() {
+  // The flow step calls the boundary, meteorological and friction routines of every step through these:
+  // those components sit above it.
+  flow_set_step_hooks({&bnd_eval, &bndriver_vel, &bound_uv, &bound_pp, &bndflux, &met_eval,
+                       &wind_lagrangian_update, &rainevap_read_next, &fric_eval});
   read_input_version();
 
   diag_lib::diag_console_line("Setting Module Defaults");

@@ -7,8 +7,10 @@
 #include "flow/flow_settings.h"
 #include "flow/flow_state.h"
 #include "friction/friction.h"
+#include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "input/diag_cards.h"
+#include "interpolation/bathy_update.h"
 #include "interpolation/interpolation.h"
 #include "meteorological/meteorological.h"
 #include "output/hotstart.h"
@@ -26,6 +28,7 @@ namespace zefrin {
 namespace {
 void geo_print_step() { geo_print(out_def.out_asciiin, out_def.outprefix); }
 void bnd_print_step() { bnd_print(out_def.out_asciiin, out_def.outprefix); }
+bool bathy_on() { return geo_def.bathyupdate; }
 }  // namespace
 
 const std::vector<setup_step>& default_steps() {
@@ -67,6 +70,7 @@ const std::vector<card_step>& card_steps() {
 const std::vector<setup_step>& init_steps() {
   static const std::vector<setup_step> steps = {
       {"GEO_INIT", geo_init},
+      {"GEO_BATHY_INIT", geo_init_bathydata, bathy_on},
       {"BND_INIT", bnd_init},
       {"SOLV_INIT", solv_init},
       {"FLOW_INIT", flow_init},

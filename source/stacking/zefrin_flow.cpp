@@ -10,6 +10,7 @@
 #include "flow/geo_flowdepth.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
+#include "interpolation/bathy_update.h"
 #include "main/zefrin_def.h"
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"

@@ -26,7 +26,7 @@ class test_bnd_conditions : public test_bnd {
   }
 
   // ni x 3 cells of side d with the given depth everywhere (level 0), flow arrays allocated.
-  static void test_channel(int ni, float d, float depth) {
+  void test_channel(int ni, float d, float depth) {
     test_grid(ni, 3, d);
     test_alloc();
     for (int m = 1; m <= geo_def.ncellsD; ++m) {

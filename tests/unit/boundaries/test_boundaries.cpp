@@ -8,6 +8,7 @@
 
 #include "boundaries/bnd_def.h"
 #include "boundaries/boundaries.h"
+#include "flow/flow_imp_utils.h"
 #include "flow/test_flow_fixture.h"
 
 namespace zefrin {
@@ -68,7 +69,7 @@ TEST_F(test_boundaries, open_string_faces_are_not_walls) {
 TEST_F(test_boundaries, a_string_face_that_leads_nowhere_stops_naming_the_cell) {
   test_grid(2, 2);
   const int c = test_cell(2, 2);
-  geo_def.cell2cell(1, c) = 0;
+  geo_def.cell2cell(1, c) = 0;  // by hand: no grid file gives a face without a cell behind it
   test_strings({{{c, 1}}});
   try {
     bnd_init_walls();

@@ -1,6 +1,6 @@
 // Fixture of the derivative tests: clean module data, a fresh folder for grid files and the diagnostic
-// log, and small grids of every kind built through the grid component's own readers (a Cartesian grid
-// from its grid-file arrays, a telescoping ".tel" file and a ".2dm" mesh written here), with the face
+// log, and small grids of every kind loaded by the test-grid builder through the grid readers (a ".cart"
+// file, a telescoping ".tel" file and a ".2dm" mesh), with the face
 // weights, all-wet flags and the fields the tests evaluate.
 #pragma once
 
@@ -28,19 +28,13 @@
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "test_close.h"
+#include "test_grid.h"
 #include "test_workdir.h"
 #include "stacking/reset_all_blocks.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
-
-// A cell of a telescoping grid file: centre, size, the eight neighbour columns, depth.
-struct test_tel_cell {
-  float x, y, dx, dy;
-  int nb[8];
-  float depth;
-};
 
 class test_der : public ::testing::Test {
  protected:
@@ -81,45 +75,21 @@ class test_der : public ::testing::Test {
 
   // Cartesian grid of column widths wx and row heights wy, every cell active unless map (rows from the top,
   // '#' inactive) says otherwise; depth 1 + k/10 at grid-file cell k.
-  static void test_cart(const std::vector<float>& wx, const std::vector<float>& wy,
-                        const std::vector<std::string>& map = {}) {
-    geo_def_t& g = geo_def;
-    g.ni = static_cast<int>(wx.size());
-    g.nj = static_cast<int>(wy.size());
-    g.ncellsfull = g.ni * g.nj;
-    g.coordsi.allocate(g.ni);
-    g.coordsj.allocate(g.nj);
-    for (int i = 1; i <= g.ni; ++i) g.coordsi(i) = (i > 1 ? g.coordsi(i - 1) : 0.0f) + wx[static_cast<std::size_t>(i - 1)];
-    for (int j = 1; j <= g.nj; ++j) g.coordsj(j) = (j > 1 ? g.coordsj(j - 1) : 0.0f) + wy[static_cast<std::size_t>(j - 1)];
-    g.celltypes.allocate(g.ncellsfull);
-    g.griddepth.allocate(g.ncellsfull);
-    for (int j = 1; j <= g.nj; ++j)
-      for (int i = 1; i <= g.ni; ++i) {
-        const int k = i + g.ni * (j - 1);
-        const char c =
-            map.empty() ? '.' : map[static_cast<std::size_t>(g.nj - j)][static_cast<std::size_t>(i - 1)];
-        g.celltypes(k) = c == '#' ? 0 : 1;
-        g.griddepth(k) = 1.0f + static_cast<float>(k) / 10.0f;
-      }
-    geo_cart();
-    geo_init_cart();
+  void test_cart(const std::vector<float>& wx, const std::vector<float>& wy,
+                 const std::vector<std::string>& map = {}) {
+    test_grid_options o;
+    o.wx = wx;
+    o.wy = wy;
+    o.map = map;
+    const int ni = static_cast<int>(wx.size());
+    o.depth = [ni](int i, int j) { return static_cast<double>(1.0f + static_cast<float>(i + ni * (j - 1)) / 10.0f); };
+    test_load_cart(dir_, o);
     test_after_grid();
   }
 
   // Telescoping grid from cell records, written as a ".tel" file and read by the grid reader.
   void test_tel(const std::vector<test_tel_cell>& cells) {
-    std::ostringstream s;
-    s << "test telescoping grid\n0.0 0.0 0.0 " << cells.size() << "\n";
-    int id = 0;
-    for (const test_tel_cell& c : cells) {
-      s << ++id << " " << c.x << " " << c.y << " " << c.dx << " " << c.dy;
-      for (int nb : c.nb) s << " " << nb;
-      s << " " << c.depth << "\n";
-    }
-    geo_def.telfile = test_write("grid.tel", s.str());
-    geo_def.igridtype = 1;
-    read_tel();
-    geo_init_cart();
+    test_load_tel(dir_, cells);
     test_after_grid();
   }
 
@@ -194,10 +164,7 @@ class test_der : public ::testing::Test {
           s << "E4Q " << ++e << " " << a << " " << b << " " << c << " " << d << " 1\n";
         }
       }
-    geo_def.grdfile = test_write("mesh.2dm", s.str());
-    geo_def.igridtype = 2;
-    read_2dm();
-    geo_init_poly();
+    test_load_2dm(dir_, s.str());
     test_after_grid();
   }
 

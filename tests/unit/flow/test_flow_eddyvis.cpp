@@ -14,7 +14,7 @@ namespace {
 class test_flow_eddyvis : public test_flow {
  protected:
   // n by n wet cells 2 m deep, u* 0.05 m/s, du/dx 0.01 1/s everywhere, walls all round.
-  static void test_setup(int n, int model) {
+  void test_setup(int n, int model) {
     test_grid(n, n);
     test_walls();
     flow_def.mturb = model;

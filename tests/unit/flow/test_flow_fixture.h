@@ -1,5 +1,5 @@
 // Fixture of the flow-state tests: clean module data, a fresh folder for the diagnostic log, small
-// Cartesian grids built through the grid component, and helpers that set depths, walls and open
+// Cartesian grids loaded by the test-grid builder, and helpers that set depths, walls and open
 // boundary strings cell by cell.
 #pragma once
 
@@ -27,6 +27,7 @@
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "test_close.h"
+#include "test_grid.h"
 #include "test_workdir.h"
 #include "stacking/reset_all_blocks.h"
 #include "utilities/run_stopped.h"
@@ -64,27 +65,15 @@ class test_flow : public ::testing::Test {
   // ---- Grids ------------------------------------------------------------------------------------------
 
   // Cartesian grid of ni by nj square cells of side d, every cell active unless map (rows from the top,
-  // '#' inactive) says otherwise; bed 1 m below the zero level everywhere, ghost cells included.
-  static void test_grid(int ni, int nj, float d = 10.0f, const std::vector<std::string>& map = {}) {
-    geo_def_t& g = geo_def;
-    g.ni = ni;
-    g.nj = nj;
-    g.ncellsfull = ni * nj;
-    g.coordsi.allocate(ni);
-    g.coordsj.allocate(nj);
-    for (int i = 1; i <= ni; ++i) g.coordsi(i) = d * static_cast<float>(i);
-    for (int j = 1; j <= nj; ++j) g.coordsj(j) = d * static_cast<float>(j);
-    g.celltypes.allocate(g.ncellsfull);
-    g.griddepth.allocate(g.ncellsfull);
-    for (int j = 1; j <= nj; ++j)
-      for (int i = 1; i <= ni; ++i) {
-        const int k = i + ni * (j - 1);
-        const char c = map.empty() ? '.' : map[static_cast<std::size_t>(nj - j)][static_cast<std::size_t>(i - 1)];
-        g.celltypes(k) = c == '#' ? 0 : 1;
-        g.griddepth(k) = 1.0f;
-      }
-    geo_cart();
-    geo_init_cart();
+  // '#' inactive) says otherwise; bed 1 m below the zero level everywhere, ghost cells included. Loaded
+  // by the test-grid builder through the grid reader.
+  void test_grid(int ni, int nj, float d = 10.0f, const std::vector<std::string>& map = {}) {
+    test_grid_options o;
+    o.ni = ni;
+    o.nj = nj;
+    o.dx = o.dy = d;
+    o.map = map;
+    test_load_cart(dir_, o);
   }
 
   // The active cell at column i, row j (0 when there is none).

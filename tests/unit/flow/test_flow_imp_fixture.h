@@ -24,6 +24,7 @@
 #include "stacking/prestart.h"
 #include "stacking/zefrin_flow.h"
 #include "steering/steering_settings.h"
+#include "test_grid.h"
 #include "utilities/test_diag_fixture.h"
 #include "utilities/zefrin_omp.h"
 
@@ -39,26 +40,15 @@ class test_flow_imp : public test_diag_fixture {
   // Grid of ni x nj cells of dx by dy metres with the depth (m below the zero level) of each column and
   // row (1-based); a depth of -999 or below makes the cell inactive.
   void test_write_cart(int ni, int nj, double dx, double dy, const std::function<double(int, int)>& depth) {
-    std::string s = "GRID_TYPE                REGULAR\nGRID_VERSION              1.0\n"
-                    "GRID_MODIFICATION_NUMBER       0\nGRID_ANGLE 0.0 'deg'\nGRID_ORIGIN_X 0.0 'm'\n"
-                    "GRID_ORIGIN_Y 0.0 'm'\n";
-    s += "GRID_NUMBER_CELLS_X " + std::to_string(ni) + "\nGRID_NUMBER_CELLS_Y " + std::to_string(nj) + "\n";
-    char b[64];
-    std::snprintf(b, sizeof b, "GRID_RESOLUTION_X %.6E m\n", dx);
-    s += b;
-    std::snprintf(b, sizeof b, "GRID_RESOLUTION_Y %.6E m\n", dy);
-    s += b;
-    std::string act;
-    s += "GRID_DEPTHS_BEGIN\n";
-    for (int j = 1; j <= nj; ++j)
-      for (int i = 1; i <= ni; ++i) {
-        const double d = depth(i, j);
-        std::snprintf(b, sizeof b, "%13.6E\n", d <= -999.0 ? 0.0 : d);
-        s += b;
-        act += d <= -999.0 ? "    0\n" : "    1\n";
-      }
-    s += "GRID_DEPTHS_END\nGRID_ACTIVITY_BEGIN\n" + act + "GRID_ACTIVITY_END\n";
-    test_write(dir / "case.cart", s);
+    test_grid_options o;
+    o.ni = ni;
+    o.nj = nj;
+    o.dx = static_cast<float>(dx);
+    o.dy = static_cast<float>(dy);
+    o.angle = 0.0f;
+    o.depth = [&depth](int i, int j) { return depth(i, j) <= -999.0 ? 0.0 : depth(i, j); };
+    o.active = [&depth](int i, int j) { return depth(i, j) > -999.0; };
+    zefrin::test_write_cart(dir / "case.cart", o);
   }
 
   // Control file of the case with the given cards, then run set-up (console output swallowed).

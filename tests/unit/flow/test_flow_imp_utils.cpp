@@ -14,21 +14,12 @@ namespace {
 class test_flow_imp_utils : public test_flow {
  protected:
   // Grid with the given column and row edges (stretched spacing), state allocated, operators built.
-  static void test_setup_stretched(const std::vector<float>& xs, const std::vector<float>& ys) {
-    geo_def_t& g = geo_def;
-    g.ni = static_cast<int>(xs.size());
-    g.nj = static_cast<int>(ys.size());
-    g.ncellsfull = g.ni * g.nj;
-    g.coordsi.allocate(g.ni);
-    g.coordsj.allocate(g.nj);
-    for (int i = 1; i <= g.ni; ++i) g.coordsi(i) = xs[static_cast<std::size_t>(i - 1)];
-    for (int j = 1; j <= g.nj; ++j) g.coordsj(j) = ys[static_cast<std::size_t>(j - 1)];
-    g.celltypes.allocate(g.ncellsfull);
-    g.griddepth.allocate(g.ncellsfull);
-    g.celltypes.fill(1);
-    g.griddepth.fill(3.0f);
-    geo_cart();
-    geo_init_cart();
+  void test_setup_stretched(const std::vector<float>& xs, const std::vector<float>& ys) {
+    test_grid_options o;
+    o.xedges = xs;
+    o.yedges = ys;
+    o.depth = [](int, int) { return 3.0; };
+    test_load_cart(dir_, o);
     test_walls();
     test_alloc();
     interp_init();

@@ -15,7 +15,7 @@ constexpr float X = -1.0f;   // dry land
 class test_flow_wetdry : public test_flow {
  protected:
   // Grid of the depth map, walls on every outer face, state allocated, the default drying depths.
-  static void test_setup(const std::vector<std::vector<float>>& depths, bool ponding = true) {
+  void test_setup(const std::vector<std::vector<float>>& depths, bool ponding = true) {
     test_grid(static_cast<int>(depths[0].size()), static_cast<int>(depths.size()));
     test_walls();
     test_alloc();

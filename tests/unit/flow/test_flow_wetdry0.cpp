@@ -11,7 +11,7 @@ constexpr float X = -1.0f;  // dry land
 
 class test_flow_wetdry0 : public test_flow {
  protected:
-  static void test_setup(const std::vector<std::vector<float>>& depths, bool ponding, bool narrow,
+  void test_setup(const std::vector<std::vector<float>>& depths, bool ponding, bool narrow,
                          const std::vector<int>& open_west_rows = {}) {
     reset_all_blocks();
     flow_default();

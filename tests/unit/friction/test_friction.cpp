@@ -62,7 +62,7 @@ class test_friction : public test_flow {
   }
 
   // A Cartesian grid of ni by nj cells of 10 m and the flow state at rest, 2 m deep.
-  static void test_grid_at_rest(int ni, int nj) {
+  void test_grid_at_rest(int ni, int nj) {
     test_grid(ni, nj);
     test_alloc();
     flow_def.h.fill(2.0f);

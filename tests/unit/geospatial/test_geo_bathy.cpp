@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flow/flow_pending_blocks.h"
+#include "interpolation/bathy_update.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"
 #include "test_close.h"

@@ -18,6 +18,7 @@
 #include "input/card_file.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
+#include "test_grid.h"
 #include "test_workdir.h"
 #include "stacking/reset_all_blocks.h"
 #include "utilities/run_stopped.h"
@@ -63,7 +64,8 @@ class test_geo : public ::testing::Test {
 
   // Fills the grid-file arrays of an ni by nj Cartesian grid: column widths wx, row widths wy, the
   // activity of each cell as rows of '#' (inactive) and '.' (active) written from the top row (j = nj)
-  // down, and depth 1 + k / 10 at grid-file cell k.
+  // down, and depth 1 + k / 10 at grid-file cell k. Only for the tests of geo_cart's own checks on the
+  // arrays; every other grid comes through the reader (test_cart_grid).
   static void test_cart_arrays(const std::vector<float>& wx, const std::vector<float>& wy,
                                const std::vector<std::string>& map) {
     geo_def_t& g = geo_def;
@@ -81,16 +83,27 @@ class test_geo : public ::testing::Test {
         const int k = i + g.ni * (j - 1);
         const char c = map.empty() ? '.' : map[static_cast<std::size_t>(g.nj - j)][static_cast<std::size_t>(i - 1)];
         g.celltypes(k) = c == '#' ? 0 : 1;
-        g.griddepth(k) = 1.0f + static_cast<float>(k) / 10.0f;
+        g.griddepth(k) = test_depth_k(g.ni, i, j);
       }
   }
 
-  // A Cartesian grid built through geo_cart (and the geometry when asked).
-  static void test_cart_grid(const std::vector<float>& wx, const std::vector<float>& wy,
-                             const std::vector<std::string>& map = {}, bool geometry = true) {
-    test_cart_arrays(wx, wy, map);
-    geo_cart();
-    if (geometry) geo_init_cart();
+  static float test_depth_k(int ni, int i, int j) { return 1.0f + static_cast<float>(i + ni * (j - 1)) / 10.0f; }
+
+  // A Cartesian grid of column widths wx, row widths wy, activity map (rows from the top, '#' inactive)
+  // and depth 1 + k / 10 at grid-file cell k, read through the grid reader (and the geometry when asked).
+  // The angle and origin already in geo_def are written to the file, so a test sets them first.
+  void test_cart_grid(const std::vector<float>& wx, const std::vector<float>& wy,
+                      const std::vector<std::string>& map = {}, bool geometry = true) {
+    test_grid_options o;
+    o.wx = wx;
+    o.wy = wy;
+    o.map = map;
+    o.angle = 360.0f - geo_def.gridangle;
+    o.xorigin = geo_def.xorigin;
+    o.yorigin = geo_def.yorigin;
+    const int ni = static_cast<int>(wx.size());
+    o.depth = [ni](int i, int j) { return static_cast<double>(test_depth_k(ni, i, j)); };
+    test_load_cart(dir_, o, geometry);
   }
 
   std::filesystem::path dir_;

@@ -145,6 +145,8 @@ TEST_F(test_geo_geometry, horizontal_units_other_than_meters_stop_the_run) {
 
 // A refined side: a 20 m cell with two 10 m cells on its north side, numbered as the telescoping reader
 // numbers faces (both north faces first). The geometry builder serves such grids unchanged.
+// Built by hand, not through the test-grid builder: it tests the geometry builder alone, on a record whose
+// face and ghost numbering the test fixes itself.
 TEST_F(test_geo_geometry, refined_side_faces) {
   geo_def_t& g = geo_def;
   g.igridtype = 1;

@@ -14,7 +14,6 @@ std::string test_golden(const std::string& name) {
 }
 
 TEST_F(test_geo_print, cartesian_grid_in_utm) {
-  geo_def.grdfile = "/case/grids/bay_grid.h5";
   geo_def.deppath = "Bay/Datasets/Depth";
   geo_def.gridangle = 330.0f;
   geo_def.xorigin = 412345.5f;
@@ -24,6 +23,7 @@ TEST_F(test_geo_print, cartesian_grid_in_utm) {
   geo_def.gridproj.hsystem = 1;
   geo_def.gridproj.hzone = 17;
   test_cart_grid({10, 10, 10}, {10, 10});
+  geo_def.grdfile = "/case/grids/bay_grid.h5";  // the name the summary shows, after the builder's own file
   test_take_log();
   geo_print(false, "");
   EXPECT_EQ(test_take_log(), test_golden("geo_summary_utm.txt"));
@@ -34,6 +34,7 @@ TEST_F(test_geo_print, telescoping_grid_in_local_coordinates) {
   geo_def.igridtype = 1;
   geo_def.yorigin = -12.5f;
   geo_def.avglat = -33.25f;
+  // Counts set by hand: the summary prints them only, so no grid is read.
   geo_def.ncellsD = 20;
   geo_def.ncells = 12;
   geo_def.nsimplecells = 8;

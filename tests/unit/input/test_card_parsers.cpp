@@ -142,6 +142,26 @@ TEST_F(test_card_parsers, scalar_missing_value_stops) {
             std::string::npos);
 }
 
+// A long line is read and shown whole: nothing past column 200 is lost.
+TEST_F(test_card_parsers, scalar_reads_and_shows_the_whole_card_line) {
+  const std::string pad(220, ' ');
+  card_file f = test_card("K" + pad + "10 ft\nNEXT 1\n");
+  float v = 0.0f;
+  int ierr = 9;
+  card_scalar(f, "m", "m", v, ierr);
+  EXPECT_NEAR(v, 3.048f, 1e-6f);
+  const std::string bad = "K" + pad + "abc";
+  card_file g = test_card(bad);
+  EXPECT_EQ(test_error_of([&] { card_scalar(g, "m", "m", v, ierr); }),
+            "\nERROR: Invalid Card Specification:\n" + bad + "\n  Missing Card Value\n");
+  card_file h = test_card("K" + pad + "2012-01-15 06:30:00\n");
+  int y = 0, mo = 0, d = 0, hr = 0, mi = 0, sec = -1;
+  card_datetime(h, y, mo, d, hr, mi, sec);
+  EXPECT_EQ(y, 2012);
+  EXPECT_EQ(hr, 6);
+  EXPECT_EQ(mi, 30);
+}
+
 TEST_F(test_card_parsers, scalar_unit_errors_name_the_card_and_line) {
   struct row {
     const char* line;

@@ -272,10 +272,7 @@ TEST_F(test_dataset_readers, property_arrays) {
 TEST_F(test_dataset_readers, mesh_node_values_are_averaged_to_cells) {
   reset_all_blocks();
   geo_default();
-  geo_def.grdfile = test_write("sq.2dm", "E3T 1 1 2 3\nE3T 2 1 3 4\nND 1 0 0 1\nND 2 1 0 1\nND 3 1 1 1\nND 4 0 1 1\n");
-  geo_def.igridtype = 2;
-  geo_read_grid();
-  geo_init();
+  test_load_2dm(dir_, "E3T 1 1 2 3\nE3T 2 1 3 4\nND 1 0 0 1\nND 2 1 0 1\nND 3 1 1 1\nND 4 0 1 1\n");
   test_dataset("Mesh/Depth", 1, 4, {0.0, 6.0});
   test_dataset("Mesh/Vel", 2, 4, {0.0});
   int status = 0, nsteps = 0;

@@ -55,10 +55,7 @@ TEST_F(test_read_lat, latitudes_of_the_active_cells) {
 }
 
 TEST_F(test_read_lat, mesh_node_latitudes_are_averaged) {
-  geo_def.grdfile = test_write("sq.2dm", "E3T 1 1 2 3\nE3T 2 1 3 4\nND 1 0 0 1\nND 2 1 0 1\nND 3 1 1 1\nND 4 0 1 1\n");
-  geo_def.igridtype = 2;
-  geo_read_grid();
-  geo_init();
+  test_load_2dm(dir_, "E3T 1 1 2 3\nE3T 2 1 3 4\nND 1 0 0 1\nND 2 1 0 1\nND 3 1 1 1\nND 4 0 1 1\n");
   zefrin_def.mpfile = test_path("mesh_mp.h5");
   test_lats_file(zefrin_def.mpfile, {40.0f, 41.0f, 42.0f, 43.0f});
   geo_def.latpath = "Params/Lats";  // no file given: the model-parameters file

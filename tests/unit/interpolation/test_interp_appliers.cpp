@@ -243,8 +243,7 @@ TEST_F(test_appliers_stop, degenerate_triangle_stops_the_run) {
 
 // Appliers on real tables give the same bits on one thread and on four.
 TEST_F(test_appliers_stop, appliers_give_the_same_bits_on_1_and_4_threads) {
-  geo_def.telfile = test_write("grid.tel", test_tel_grid_text(8, 6, 20.0f, 3, 5, 2, 4));
-  geo_read_grid();
+  test_load_tel(dir_, test_tel_grid_text(8, 6, 20.0f, 3, 5, 2, 4), false);
   const geo_def_t& g = geo_def;
   test_flow_flags();
   array1<float> phi("phi");

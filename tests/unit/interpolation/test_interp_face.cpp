@@ -111,9 +111,7 @@ const char* const test_tel_text =
     "9 50 30 20 20  0 0  0 0  8 0  5 7  6.0\n";
 
 TEST_F(test_interp_face, joint_faces_and_their_skewness_correction) {
-  geo_def.telfile = test_write("t.tel", test_tel_text);
-  geo_read_grid();
-  geo_init();
+  test_load_tel(dir_, test_tel_text);
   test_flow_flags(true);
   interp_init();
   const geo_def_t& g = geo_def;

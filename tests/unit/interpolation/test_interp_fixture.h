@@ -21,10 +21,7 @@ class test_interp : public test_geo {
 
   // A mesh from ".2dm" text, with its geometry, wet flags and interpolation weights.
   void test_mesh_grid(const std::string& text) {
-    geo_def.grdfile = test_write("mesh.2dm", text);
-    geo_def.igridtype = 2;
-    geo_read_grid();
-    geo_init();
+    test_load_2dm(dir_, text);
     test_flow_flags();
     interp_init();
   }

@@ -25,8 +25,7 @@ class test_tables : public test_interp {
  protected:
   // Telescoping grid with joints, placed by the card angle 30 degrees at (300, 50).
   void test_flow_grid() {
-    geo_def.telfile = test_write("grid.tel", test_tel_grid_text(8, 6, 20.0f, 3, 5, 2, 4));
-    geo_read_grid();
+    test_load_tel(dir_, test_tel_grid_text(8, 6, 20.0f, 3, 5, 2, 4), false);
     geo_def.xorigin = 300.0f, geo_def.yorigin = 50.0f, geo_def.gridangle = 330.0f;
   }
   // Projection coordinates of cell m of the flow grid, in 8 bytes.

@@ -31,8 +31,7 @@ class test_tables_scan : public test_interp {
   // The two source grids of cells: a telescoping grid with a refined block (joints on its edges), and a
   // rotated Cartesian grid of stretched columns and rows with an inactive notch.
   void test_tel_source() {
-    geo_def.telfile = test_write("grid.tel", test_tel_grid_text(8, 6, 20.0f, 3, 5, 2, 4));
-    geo_read_grid();
+    test_load_tel(dir_, test_tel_grid_text(8, 6, 20.0f, 3, 5, 2, 4), false);
     geo_def.xorigin = 0.0f, geo_def.yorigin = 0.0f, geo_def.gridangle = 0.0f;
   }
   void test_cart_source() {

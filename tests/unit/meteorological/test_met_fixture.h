@@ -23,6 +23,7 @@
 #include "meteorological/met_def.h"
 #include "meteorological/meteorological.h"
 #include "test_close.h"
+#include "test_grid.h"
 #include "test_workdir.h"
 #include "utilities/diag_def.h"
 #include "utilities/run_stopped.h"
@@ -82,21 +83,13 @@ class test_met : public ::testing::Test {
 
   // A Cartesian grid of ni x nj square cells of side d with its lower-left corner at the origin, all
   // wet, with face weights and gradient operators.
-  static void test_grid(int ni, int nj, float d) {
-    geo_def_t& g = geo_def;
-    g.ni = ni;
-    g.nj = nj;
-    g.ncellsfull = ni * nj;
-    g.coordsi.allocate(ni);
-    g.coordsj.allocate(nj);
-    for (int i = 1; i <= ni; ++i) g.coordsi(i) = d * static_cast<float>(i);
-    for (int j = 1; j <= nj; ++j) g.coordsj(j) = d * static_cast<float>(j);
-    g.celltypes.allocate(g.ncellsfull);
-    g.celltypes.fill(1);
-    g.griddepth.allocate(g.ncellsfull);
-    g.griddepth.fill(5.0f);
-    geo_cart();
-    geo_init_cart();
+  void test_grid(int ni, int nj, float d) {
+    test_grid_options o;
+    for (int i = 1; i <= ni; ++i) o.xedges.push_back(d * static_cast<float>(i));
+    for (int j = 1; j <= nj; ++j) o.yedges.push_back(d * static_cast<float>(j));
+    o.depth = [](int, int) { return 5.0; };
+    test_load_cart(dir_, o);
+    const geo_def_t& g = geo_def;
     interp_lib::interp_coef_cell2face();
     flow_def.iwet.allocate(g.ncellsD);
     flow_def.iwet.fill(1);

@@ -42,7 +42,7 @@ class test_q3d : public test_flow {
 
   // Three wet cells in a row, 2 m deep, with a current, a wave mass flux, friction, waves and a wind field.
   // Cell 1 lies in the surf zone (wavediss 50 W/m^2), cell 2 outside it, cell 3 is dry.
-  static void test_cells() {
+  void test_cells() {
     test_grid(3, 1);
     test_alloc();
     const int nd = geo_def.ncellsD;

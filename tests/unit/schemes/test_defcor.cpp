@@ -9,7 +9,7 @@
 #include "geospatial/geo_def.h"
 #include "schemes/comp_lib.h"
 #include "schemes/defcor.h"
-#include "solvers/test_grid.h"
+#include "solvers/test_solver_grid.h"
 #include "stacking/reset_all_blocks.h"
 
 using namespace zefrin;
@@ -146,6 +146,7 @@ TEST_F(defcor, skewness_correction_reaches_joint_cells_only) {
 
   // Cell 6 made joint, its east face's centre offset 0.25 m along the face: the flux through that face
   // changes by (acoef + F) * 0.25 * dphi/dy; cell 7, a simple cell, does not receive its share.
+  // Edited by hand after the builder: no grid file gives a joint cell with an offset face on this grid.
   auto& g = geo_def;
   const int jc = cell(6, 1);
   g.njointcells = 1;
@@ -185,6 +186,7 @@ class defcor_branches : public defcor {
     }
     return out;
   }
+  // The grid read by the builder relabelled by hand: no grid file makes these cells joint or polygons.
   void test_as_joint_cells() {
     auto& g = geo_def;
     g.njointcells = g.ncells;

@@ -7,7 +7,7 @@
 #include "flow/flow_def.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
-#include "solvers/test_grid.h"
+#include "solvers/test_solver_grid.h"
 #include "stacking/reset_all_blocks.h"
 #include "test_reset.h"
 #include "test_workdir.h"

@@ -15,7 +15,7 @@
 #include "geospatial/geo_def.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
-#include "solvers/test_grid.h"
+#include "solvers/test_solver_grid.h"
 #include "solvers/test_systems.h"
 #include "stacking/reset_all_blocks.h"
 #include "utilities/diag_def.h"

@@ -9,7 +9,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "schemes/comp_lib.h"
-#include "solvers/test_grid.h"
+#include "solvers/test_solver_grid.h"
 
 namespace zefrin {
 

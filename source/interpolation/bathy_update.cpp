@@ -9,6 +9,7 @@
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
+#include "interpolation/bathy_update.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"
