@@ -230,6 +230,7 @@ void pass_depth() {
         w.dep_in(i, j) += w.eta_grid(i, j);
       }
     }
+    struct_depths();  // the depths read again hold no structures
     return;
   }
   if (!w.eta_on || w.itms < 2) return;
@@ -249,11 +250,13 @@ void pass_depth() {
     }
     for (int i = 1; i <= ni; ++i) w.dep_in(i, j) = clip_depth(row[static_cast<std::size_t>(i - 1)]);
     if (!read_values(w.eta_in_file, ni, row.data(), "water-level row j = " + std::to_string(j))) {
+      struct_depths();
       return;  // the water-level file has ended: this refresh stops here
     }
     for (int i = 1; i <= ni; ++i) w.eta_grid(i, j) = row[static_cast<std::size_t>(i - 1)];
   }
   fill_water_level();
+  struct_depths();
 }
 
 }  // namespace zefrin::wave_lib

@@ -85,6 +85,7 @@ void run_pass();                    // solver inputs, INITL, SETIN, OUTFILE
 void initl();                       // the first column's spectrum: the incident one times e_bnd per row
 void setin();                       // the column march
 float column_results(int ii);       // results of output column ii; its largest height
+void breakwater_column(int ii);     // transmission of the breakwater cells of output column ii
 void sxycalc(int i);                // radiation stresses of column i (per unit density)
 void dissip1(int i);                // energy flux of column i
 void outfile();                     // finishing of the result fields and the wave field files
@@ -100,6 +101,7 @@ void unbuilt_inputs();
 
 // ---- Structures and per-pass fields
 void struct_read();        // structures file (or "struct.dat"): depths of the cells, lists, run-up cells
+void struct_depths();      // the structures' depths again, after a depth refresh of a pass
 void coef_fields();        // reflection fields read; mud and friction headers checked
 void unbuilt_structures(); // structure kinds the march does not handle yet stop the run
 void current_fields();     // currents of the pass in the local frame, and at cell corners

@@ -370,6 +370,7 @@ float column_results(int ii) {
   wave_def_t& w = wave_def;
   const int jm = w.jmax;
   const float tmin = 1.0f / w.freq(w.nfreq);
+  breakwater_column(ii);
   const std::string col = "Column " + ff(ii);
   if (ii % 10 == 0) log(col); else con(col);
 

@@ -39,7 +39,6 @@ void unbuilt_structures() {
   };
   if (w.iarkr >= 1) stop("Backward reflection (iarkr >= 1)", "Set iarkr to 0 in the wave options");
   if (!w.runup_i.empty()) stop("Wave run-up cells", "Remove the kind-2 lines of the structures file and set irunup to 0");
-  if (!w.bw_i.empty()) stop("Breakwater cells (kinds 3, 6 and above)", "Remove them from the structures file");
   if (!w.mound_i.empty()) stop("Bottom-mound breakwater cells (kinds 4, 5)", "Remove them from the structures file");
 }
 

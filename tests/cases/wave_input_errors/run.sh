@@ -59,8 +59,6 @@ structures() {  # $1: the structures file's text; the gates of structure kinds t
   setup; printf '%s\n' "$1" > struct.dat; run; rm -f struct.dat
 }
 structures $'1\n1 1 2 3.0'; grep -qxF "ERROR: Wave run-up cells is not available in this build" console.txt || fail "run-up gate"
-structures $'1\n2 1 3 1.0'; grep -qxF "ERROR: Breakwater cells (kinds 3, 6 and above) is not available in this build" console.txt \
-  || fail "breakwater gate"
 
 # Structures, block cells and field files: what cannot be placed or read names the file and line.
 expect() {  # $1: exact console line, $2: what failed
