@@ -23,6 +23,7 @@
 //   iblock -> block_on          nstdat -> nst_on             bwdref -> backward_on
 //   nstruc2 -> nrunup (count of run-up cells)                gwav -> gravity
 //   pi_wav, pi2 -> pi_wav, pi2  degrad -> degrad
+//   eta_grid of the march (the wave set-up), setup_wav of the result writer -> setup_wav
 #pragma once
 
 #include <cstdio>
@@ -198,6 +199,13 @@ struct wave_def_t {
       dir_second{"wave_def.dir_second"};
   array2<float> diss_wav{"wave_def.diss_wav"}, fx_wav{"wave_def.fx_wav"}, fy_wav{"wave_def.fy_wav"};
   array2<int> ibr_wav{"wave_def.ibr_wav"};
+
+  // ---- Wave set-up, run-up and overtopping (wave_setup.cpp, wave_setup_out.cpp; local frame). The set-up
+  // is kept apart from eta_grid, which holds the water level in grid orientation for the whole run.
+  array2<float> setup_wav{"wave_def.setup_wav"}, runup_wav{"wave_def.runup_wav"};  // (nmax, nmax)
+  array1<float> hq_col{"wave_def.hq_col"}, hs1_col{"wave_def.hs1_col"}, hs2_col{"wave_def.hs2_col"};  // (nmax)
+  bool runup_done = false;  // a run-up cell was processed in the last column the set-up march ran over
+  std::vector<std::vector<int>> runup_by_col, mound_by_col;  // list entries by local column of the pass
 
   // ---- March of a pass and hand-over (local frame; hgt_wav, per_wav, dir_wav, ibr_wav, diss_wav with imod
   // and wave_index are what the coupling reads after a run)

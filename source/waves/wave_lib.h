@@ -96,6 +96,13 @@ void orvidout();                    // one time step of the results in the wave 
 double orvid_step_hours();          // time of that step (hours)
 double date_code_julian(int wave_date, int wave_index);  // day number of a spectrum's date code
 std::string field_row(const array2<float>& a, int jg, int width, int decimals);  // grid row jg, 16 a line
+// Wave set-up, run-up and overtopping along the march, and their results.
+void setup_start();                 // at the start of a march: set-up cleared, running heights at hs_in
+void running_heights(int ii, int j);  // running heights of cell j of output column ii (irs >= 2)
+void setup_column(int ii);          // set-up, run-up and flooding of output column ii (irs >= 2)
+void mound_overtopping(int ii);     // waves of column ii over the bottom mounds of column ii + 1
+void setup_results();               // run-up level of every cell, the two-view merge of "setup.dat"
+void setup_block();                 // the block of "setup.wav"
 // Inputs whose handling this build lacks stop the run at set-up, naming them.
 void unbuilt_inputs();
 

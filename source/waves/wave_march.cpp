@@ -436,6 +436,7 @@ float column_results(int ii) {
     }
     w.fpeak(j) = w.freq(fp);
     if (w.iwet < 0) sea_and_swell(ii, j, fp);
+    if (w.irs >= 2) running_heights(ii, j);
     w.per_wav(ii, j) = 1.0f / w.fpeak(j);
     if (w.bw_acted == 0 && w.hs_in < 0.3f && w.wind_speed > 0.1f) {
       const float t = std::min(std::max(1.0f, (std::sqrt(w.hgt_pass(ii, j) / 0.04f) + tmin) / 2.0f), w.per_wav(ii, j));
@@ -471,6 +472,8 @@ float column_results(int ii) {
   if (ii % 10 == 0) log(mean); else con(mean);
 
   if (w.irs >= 1) sxycalc(ii);
+  if (w.irs >= 2) setup_column(ii);
+  mound_overtopping(ii);
   if (w.ibk == 2) dissip1(ii);
   return hmaxcol;
 }
@@ -505,6 +508,7 @@ void setin() {
   w.single_step = 0;
   w.march_columns = 0;
   w.march_updates = 0;
+  setup_start();
 
   int i = 1, n = 1;
   for (;;) {

@@ -154,6 +154,7 @@ void outfile() {
   const bool brk_on = w.brk_out != nullptr && w.iorvid == 0;
   if (brk_on && w.ibk >= 2 && w.iview_pass != 1) breaking_block(false);
   rads_block();
+  setup_results();
   if (w.iview_pass == 1) return;
   turn_directions();
   if (brk_on && w.ibk == 1) breaking_block(true);
@@ -193,6 +194,7 @@ void outfile() {
       }
     }
   }
+  setup_block();
   for (const wave_out_file* f : {&w.wave_out, &w.total_out, &w.swell_out, &w.sea_out})
     if (*f) std::fflush(f->get());
   if (w.iorvid >= 1) orvidout();

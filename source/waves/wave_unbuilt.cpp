@@ -18,7 +18,6 @@ void unbuilt_inputs() {
 
   if (w.windfile_on == 1 && !(w.iprp == -2 || w.iprp == 1 || w.iwnd == 1))
     stop("The wind field file " + rtrim_blanks(w.windfile), "Remove it or set iwnd to 1 in the wave options");
-  if (w.irs >= 2) stop("Wave set-up (irs >= 2)", "Set irs to 0 or 1 in the wave options");
   if (w.irs >= 1 && w.iroll != 0 && w.ibk >= 2)
     stop("The surface roller (iroll not 0 with ibk >= 2)", "Set iroll to 0 in the wave options");
   if (w.kout != 0) stop("Selected output cells (kout not 0)", "Set kout to 0 in the wave options");
@@ -38,8 +37,6 @@ void unbuilt_structures() {
     diag_lib::diag_print_error(what + " is not available in this build", "  " + hint);
   };
   if (w.iarkr >= 1) stop("Backward reflection (iarkr >= 1)", "Set iarkr to 0 in the wave options");
-  if (!w.runup_i.empty()) stop("Wave run-up cells", "Remove the kind-2 lines of the structures file and set irunup to 0");
-  if (!w.mound_i.empty()) stop("Bottom-mound breakwater cells (kinds 4, 5)", "Remove them from the structures file");
 }
 
 }  // namespace zefrin::wave_lib
