@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/card_file.h"
@@ -221,6 +222,16 @@ struct wave_def_t {
   int kfp = 1, ideep = 1, single_step = 0;
   long long march_columns = 0;  // columns computed by the column solver in the last pass
   long long march_updates = 0;  // cell x frequency x direction values those columns computed
+
+  // ---- Backward reflection of a pass (wave_backward.cpp). backward_done is 1 from the start of the
+  // backward march until the next march begins. spec_bref holds the forward spectrum saved at each
+  // backward-reflection cell (n, f, d) as ((n - 1) * mfreq + f - 1) * mdir + d - 1; bref_codes the cell
+  // codes as the march found them on entry (nmax x nmax, column fastest); bref_first(i) the first list
+  // entry of each (row, entry) pair of forward column i.
+  int backward_done = 0;
+  std::vector<float> spec_bref;
+  std::vector<int> bref_codes;
+  std::vector<std::vector<std::pair<int, int>>> bref_first;
 };
 
 inline wave_def_t wave_def;

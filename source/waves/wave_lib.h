@@ -118,5 +118,10 @@ void reflection_lists();   // forward and backward reflecting cells of the pass
 void rstress();            // wave forcing fx_wav, fy_wav from the radiation-stress gradients
 void rads_block();         // its block of the radiation-stress file, in the grid's axes
 
+// ---- Backward reflection (wave_backward.cpp)
+void backward_begin();     // start of a march: clears backward_done, keeps the codes, indexes the cells
+void backward_save(int ii);  // the spectra reaching the reflection cells of output column ii
+void backward_march();     // after the forward march: the reflected waves marched back to the boundary
+
 }  // namespace wave_lib
 }  // namespace zefrin

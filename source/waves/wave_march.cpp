@@ -297,11 +297,13 @@ void initl() {
 void sxycalc(int i) {
   wave_def_t& w = wave_def;
   const int jm = w.jmax;
+  // The backward march has the depths mirrored: the column's own depths lie in its mirror column.
+  const int id = w.backward_on == 0 ? i : w.imax + 1 - i;
   for (int j = 2; j <= jm - 1; ++j) {
     float sx = 0.0f, sy = 0.0f, sxy = 0.0f;
-    if (w.dtot(i, j) > 0.001f) {
-      float dm = (w.dtot(i, j - 1) + w.dtot(i, j) + w.dtot(i, j + 1)) / 3.0f;
-      if (dm <= 0.01f) dm = w.dtot(i, j);
+    if (w.dtot(id, j) > 0.001f) {
+      float dm = (w.dtot(id, j - 1) + w.dtot(id, j) + w.dtot(id, j + 1)) / 3.0f;
+      if (dm <= 0.01f) dm = w.dtot(id, j);
       for (int d = w.idir1; d <= w.ndir; ++d) {
         const float cs = w.cos_theta(d), sn = w.sin_theta(d);
         for (int n = 1; n <= w.nfreq; ++n) {
@@ -463,6 +465,7 @@ float column_results(int ii) {
     }
     w.dir_wav(ii, j) = w.dirm(j) / w.degrad;
   }
+  backward_save(ii);
 
   if (w.wind_speed >= 0.1f) smooth_height_limit(ii);
 
@@ -506,6 +509,7 @@ void setin() {
     }
   }
   w.single_step = 0;
+  backward_begin();
   w.march_columns = 0;
   w.march_updates = 0;
   setup_start();
@@ -556,6 +560,7 @@ void setin() {
     n = next_step(i);
     i += n;
   }
+  backward_march();
 }
 
 void run_pass() {

@@ -29,14 +29,8 @@ void unbuilt_inputs() {
     stop("Sea and swell of the two-sided view mode (iview >= 1 with iwet -1 or -3)", "Set iwet to 0 or -2");
 }
 
-// Structures whose effect on the march is not built yet: the reading has checked them, the run stops
-// before any result is written.
-void unbuilt_structures() {
-  const wave_def_t& w = wave_def;
-  auto stop = [](const std::string& what, const std::string& hint) {
-    diag_lib::diag_print_error(what + " is not available in this build", "  " + hint);
-  };
-  if (w.iarkr >= 1) stop("Backward reflection (iarkr >= 1)", "Set iarkr to 0 in the wave options");
-}
+// Every structure kind and the backward reflection are handled by the march: nothing of them stops the
+// run any more.
+void unbuilt_structures() {}
 
 }  // namespace zefrin::wave_lib

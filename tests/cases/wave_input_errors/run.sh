@@ -54,7 +54,6 @@ gate() {  # $1: option line or file to create, $2: the expected message
 gate "2 !irs" "Wave set-up (irs >= 2)"
 gate $'1 !kout\n1 1' "Selected output cells (kout not 0)"
 gate $'1 !iview\n-1 !iwet' "Sea and swell of the two-sided view mode (iview >= 1 with iwet -1 or -3)"
-gate "1 !iarkr" "Backward reflection (iarkr >= 1)"
 structures() {  # $1: the structures file's text; the gates of structure kinds the march lacks
   setup; printf '%s\n' "$1" > struct.dat; run; rm -f struct.dat
 }
