@@ -5,7 +5,7 @@ dry column (45) and a detached permeable breakwater (kind 7) on the 3 m contour,
 1 m above the datum (the depth file holds the crest, -1 m; the structure line the 3 m depth the waves
 travel through, and the transmission follows the crest's freeboard); the northern half
 (rows 13-24) is a basin dredged to 4 m that ends at a vertical quay wall (land from column 41), guarded by
-a floating breakwater of 1.5 m draft (kind 3). The quay reflects 90 % of the wave height back seaward,
+a floating breakwater two cells wide of 2.5 m draft (kind 3). The quay reflects 90 % of the wave height back seaward,
 the beach 10 % (backward-reflection field). A current file gives a longshore current in the surf zone,
 one record per spectrum. Two JONSWAP spectra (Hs 1.0 m, peak 0.125 Hz, cos^2 spreading about the shore
 normal). Run it in this folder; then `zefrin harbour.sim` (or scripts/run examples/waves/harbour.sim)."""
@@ -55,7 +55,7 @@ write("harbour.dep", f"{ni} {nj} {dx} {dx}\n" + rows(lambda i, j: f"{depth(i, j)
 # the depth without it, the floating breakwater with its draft.
 lines = [f"{beach_dry} {j} 2" for j in range(1, nj // 2 + 1)]
 lines += [f"{bw_col} {j} 7 3.0" for j in range(bw_rows[0], bw_rows[1] + 1)]
-lines += [f"34 {j} 3 1.5" for j in range(16, 22)]
+lines += [f"{i} {j} 3 2.5" for i in (34, 35) for j in range(16, 22)]
 write("harbour.struct", f"{len(lines)}\n" + "\n".join(lines) + "\n")
 
 # Backward reflection: the quay face (last wet cell before the wall) 0.9, everywhere else 0.1.

@@ -222,6 +222,9 @@ void grid_read() {
 void pass_depth() {
   wave_def_t& w = wave_def;
   const int ni = w.NI, nj = w.NJ;
+  // The second view of a spectrum sees the fields of the first: reading here would take the water level
+  // of the next spectrum.
+  if (w.iview_pass == 2) return;
   if (zefrin_def.noptset == 3) {
     for (int j = 1; j <= nj; ++j) {
       for (int i = 1; i <= ni; ++i) {

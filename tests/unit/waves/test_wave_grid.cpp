@@ -112,6 +112,10 @@ TEST_F(wave_grid, each_later_spectrum_reads_its_own_water_level) {
   wave_lib::pass_depth();
   EXPECT_FLOAT_EQ(wave_def.dep_in(2, 2), 4.0f);
   EXPECT_FLOAT_EQ(wave_def.eta_grid(2, 2), 1.0f);
+  wave_def.iview_pass = 2;
+  wave_lib::pass_depth();  // the second view of the same spectrum reads nothing
+  EXPECT_FLOAT_EQ(wave_def.eta_grid(2, 2), 1.0f);
+  wave_def.iview_pass = 0;
   wave_def.itms = 3;
   wave_lib::pass_depth();  // no further record: no water level
   EXPECT_FLOAT_EQ(wave_def.eta_grid(2, 2), 0.0f);
