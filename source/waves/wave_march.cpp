@@ -566,6 +566,7 @@ void setin() {
 void run_pass() {
   wave_def_t& w = wave_def;
   march_allocate();
+  setup_start();  // a second view that stops early has no set-up either
   w.tp_pass = 1.0f / w.fp_in;
   const float ts = w.tp_pass / 1.05f;
   con("TS(=TP/1.05) " + ff(ts));

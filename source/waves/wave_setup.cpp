@@ -31,9 +31,10 @@ int local_row(const std::vector<int>& gi, const std::vector<int>& gj, int n) {
   return jl;
 }
 
-// List entries n (0-based) by the local column of their grid cell, within a column by local row and then
-// in list order.
-void index_by_column(const std::vector<int>& gi, const std::vector<int>& gj, std::vector<std::vector<int>>& by_col) {
+// List entries n (0-based) by the local column of their grid cell, within a column in list order, or by
+// local row and then in list order.
+void index_by_column(const std::vector<int>& gi, const std::vector<int>& gj, std::vector<std::vector<int>>& by_col,
+                     bool by_row) {
   const wave_def_t& w = wave_def;
   const int nif = w.turned ? w.NJ : w.NI, njf = w.turned ? w.NI : w.NJ;
   by_col.assign(static_cast<std::size_t>(w.nmax + 2), {});
@@ -42,6 +43,7 @@ void index_by_column(const std::vector<int>& gi, const std::vector<int>& gj, std
     local_of(w.imod, nif, njf, gi[n], gj[n], il, jl);
     if (il >= 1 && il <= w.nmax) by_col[static_cast<std::size_t>(il)].push_back(static_cast<int>(n));
   }
+  if (!by_row) return;
   for (std::vector<int>& c : by_col)
     std::stable_sort(c.begin(), c.end(), [&](int a, int b) { return local_row(gi, gj, a) < local_row(gi, gj, b); });
 }
@@ -186,8 +188,8 @@ void setup_start() {
   w.hs1_col.fill(w.hs_in);
   w.hs2_col.fill(w.hs_in);
   w.runup_done = false;
-  index_by_column(w.runup_i, w.runup_j, w.runup_by_col);
-  index_by_column(w.mound_i, w.mound_j, w.mound_by_col);
+  index_by_column(w.runup_i, w.runup_j, w.runup_by_col, true);   // the run-up rows go in order
+  index_by_column(w.mound_i, w.mound_j, w.mound_by_col, false);  // mounds share corners: list order
 }
 
 void running_heights(int ii, int j) {

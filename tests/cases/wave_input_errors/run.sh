@@ -51,13 +51,11 @@ gate() {  # $1: option line or file to create, $2: the expected message
   rm -f "$1" 2>/dev/null
   [ ! -s wavfld ] || fail "gate $1: a wave field was written"
 }
-gate "2 !irs" "Wave set-up (irs >= 2)"
 gate $'1 !kout\n1 1' "Selected output cells (kout not 0)"
 gate $'1 !iview\n-1 !iwet' "Sea and swell of the two-sided view mode (iview >= 1 with iwet -1 or -3)"
-structures() {  # $1: the structures file's text; the gates of structure kinds the march lacks
+structures() {  # $1: the structures file's text
   setup; printf '%s\n' "$1" > struct.dat; run; rm -f struct.dat
 }
-structures $'1\n1 1 2 3.0'; grep -qxF "ERROR: Wave run-up cells is not available in this build" console.txt || fail "run-up gate"
 
 # Structures, block cells and field files: what cannot be placed or read names the file and line.
 expect() {  # $1: exact console line, $2: what failed
