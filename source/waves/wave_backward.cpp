@@ -62,29 +62,25 @@ void reverse_widths() {
   for (int a = 1, b = w.imax; a < b; ++a, --b) std::swap(w.dx_loc(a), w.dx_loc(b));
 }
 
-// The reflected spectra of the column's reflection cells start the march in their rows: the energy times
-// the squared coefficient, turned by twice the wall's orientation; bins turned past the ends are lost.
-void inject(const std::vector<std::pair<int, int>>& cells) {
+}  // namespace
+
+void backward_inject(int j, int n) {
   wave_def_t& w = wave_def;
-  for (const auto& [j, n] : cells) {
-    const float ang = w.bref_ang[static_cast<std::size_t>(n - 1)];
-    const float coef = w.bref_coef(n);
-    const float a = 2.0f * ang * w.degrad;
-    int s = static_cast<int>(a / w.dtheta);
-    if (a - static_cast<float>(s) * w.dtheta >= 0.5f) s += 1;
-    const float c2 = coef * coef;
-    for (int d = 1; d <= w.ndir; ++d) {
-      const int dt = d - s;
-      if (dt < 1 || dt > w.ndir) continue;
-      for (int f = 1; f <= w.nfreq; ++f) w.ecol(j, f, dt) = c2 * w.spec_bref[spec_at(n, f, d)];
-    }
+  const float ang = w.bref_ang[static_cast<std::size_t>(n - 1)];
+  const float coef = w.bref_coef(n);
+  // The bins turn by twice the wall's orientation, rounded up from a remainder of half a radian.
+  const float a = 2.0f * ang * w.degrad;
+  int s = static_cast<int>(a / w.dtheta);
+  if (a - static_cast<float>(s) * w.dtheta >= 0.5f) s += 1;
+  const float c2 = coef * coef;
+  for (int d = 1; d <= w.ndir; ++d) {
+    const int dt = d - s;
+    if (dt < 1 || dt > w.ndir) continue;
+    for (int f = 1; f <= w.nfreq; ++f) w.ecol(j, f, dt) = c2 * w.spec_bref[spec_at(n, f, d)];
   }
 }
 
-// Results of mirrored column ib (forward column i) after the solver: the reflected energy capped so that
-// forward and reflected waves together stay within the depth, the reflected height, period and direction
-// in forward axes.
-void column_rows(int ib, int i) {
+void backward_rows(int ib, int i) {
   wave_def_t& w = wave_def;
   for (int j = 1; j <= w.jmax; ++j) {
     // dtot is mirrored here: dtot(ib, j) is the depth of the cell itself, forward column i.
@@ -114,8 +110,6 @@ void column_rows(int ib, int i) {
     w.dir_second(i, j) = th >= 0.0f ? 180.0f - th : -180.0f - th;
   }
 }
-
-}  // namespace
 
 void backward_begin() {
   wave_def_t& w = wave_def;
@@ -197,16 +191,19 @@ void backward_march() {
     const auto& cells = w.bref_first[static_cast<std::size_t>(i)];
     if (ib_first == 0 && cells.empty()) continue;
     if (ib_first == 0) ib_first = ib;
-    inject(cells);
+    for (const auto& [j, n] : cells) backward_inject(j, n);
     calc(ib, w.ideep);
-    column_rows(ib, i);
+    ++w.march_columns;
+    w.march_updates += static_cast<long long>(jm) * w.nfreq * (w.ndir - w.idir1 + 1);
+    backward_rows(ib, i);
     if (w.irs >= 1) sxycalc(i);
   }
 
   w.iarkr_on = 1;
   w.backward_on = 0;
   reverse_widths();
-  for (int ib = 1; ib <= im / 2; ++ib) swap_columns(w.dtot, ib, i0 - ib, jm);
+  // The depths back as the rest of the pass reads them (the padding row beyond the last one included).
+  for (int ib = 1; ib <= im / 2; ++ib) swap_columns(w.dtot, ib, i0 - ib, jm + 1);
   // Every computed column exchanged its breaking flags and dissipations with its mirror column; where the
   // mirror column was skipped the pair was exchanged only once, so it is exchanged back: the outputs keep
   // the forward march's breaking.

@@ -122,6 +122,13 @@ void rads_block();         // its block of the radiation-stress file, in the gri
 void backward_begin();     // start of a march: clears backward_done, keeps the codes, indexes the cells
 void backward_save(int ii);  // the spectra reaching the reflection cells of output column ii
 void backward_march();     // after the forward march: the reflected waves marched back to the boundary
+// Row j of the mirrored column starts with the reflected spectrum of list entry n: the saved spectrum times
+// the squared coefficient, turned by twice the wall's orientation; bins turned past the ends are lost.
+void backward_inject(int j, int n);
+// Results of mirrored column ib (forward column i, depths mirrored) after the solver: the reflected energy
+// capped so that forward and reflected waves together stay within the depth, then the reflected height,
+// period (the last forward column's peak) and direction in forward axes.
+void backward_rows(int ib, int i);
 
 }  // namespace wave_lib
 }  // namespace zefrin
