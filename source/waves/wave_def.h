@@ -123,6 +123,10 @@ struct wave_def_t {
   int block_on = 0;
   std::vector<int> feat_i, feat_j, mound_kind;  // feature list (kinds 1 and below), kind of each mound
   std::vector<float> feat_d, bw_val, runup_elev;
+  // Structure lines that set a cell's depth, in the order they were applied (kinds 1 and below, 4 and 5,
+  // 6 and above, then kind 2 with an elevation): every depth refresh of a pass applies them again.
+  std::vector<int> sdep_i, sdep_j, sdep_kind;
+  std::vector<float> sdep_val;
   array2<float> fref_field{"wave_def.fref_field"}, bref_field{"wave_def.bref_field"};  // (NI, NJ) when read
   card_file cur_in;  // the current file, open between passes
   bool cur_open = false;

@@ -223,6 +223,9 @@ void grid_read() {
 void pass_depth() {
   wave_def_t& w = wave_def;
   const int ni = w.NI, nj = w.NJ;
+  // The second view of a spectrum sees the fields of the first: reading here would take the water level
+  // of the next spectrum.
+  if (w.iview_pass == 2) return;
   if (zefrin_def.noptset == 3) {
     for (int j = 1; j <= nj; ++j) {
       for (int i = 1; i <= ni; ++i) {
@@ -231,6 +234,7 @@ void pass_depth() {
         w.dep_in(i, j) += w.eta_grid(i, j);
       }
     }
+    struct_depths();  // the depths read again hold no structures
     return;
   }
   if (!w.eta_on || w.itms < 2) return;
@@ -250,11 +254,13 @@ void pass_depth() {
     }
     for (int i = 1; i <= ni; ++i) w.dep_in(i, j) = clip_depth(row[static_cast<std::size_t>(i - 1)]);
     if (!read_values(w.eta_in_file, ni, row.data(), "water-level row j = " + std::to_string(j))) {
+      struct_depths();
       return;  // the water-level file has ended: this refresh stops here
     }
     for (int i = 1; i <= ni; ++i) w.eta_grid(i, j) = row[static_cast<std::size_t>(i - 1)];
   }
   fill_water_level();
+  struct_depths();
 }
 
 }  // namespace zefrin::wave_lib

@@ -88,6 +88,7 @@ void initl();                       // the first column: the incident spectrum t
                                     // each row turned by its d_bnd)
 void setin();                       // the column march
 float column_results(int ii);       // results of output column ii; its largest height
+void breakwater_column(int ii);     // transmission of the breakwater cells of output column ii
 void sxycalc(int i);                // radiation stresses of column i (per unit density)
 void dissip1(int i);                // energy flux of column i
 void outfile();                     // finishing of the result fields and the wave field files
@@ -127,8 +128,8 @@ void boundary_shift();      // each row of the first column turned by its d_bnd 
 
 // ---- Structures and per-pass fields
 void struct_read();        // structures file (or "struct.dat"): depths of the cells, lists, run-up cells
+void struct_depths();      // the structures' depths again, after a depth refresh of a pass
 void coef_fields();        // reflection fields read; mud and friction headers checked
-void unbuilt_structures(); // structure kinds the march does not handle yet stop the run
 void current_fields();     // currents of the pass in the local frame, and at cell corners; the wind field
 void block_cells();        // "block.dat": blocked cells of the pass get depth 0
 void block_codes();        // and code -1; the wall codes beside them become side-edge codes

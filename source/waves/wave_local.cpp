@@ -282,10 +282,9 @@ void cell_codes() {
   // 1-3. The first local column that holds a run-up, breakwater or bottom-mound cell, less one.
   for (std::size_t n = 0; n < w.runup_i.size(); ++n)
     w.icol_struct = std::min(w.icol_struct, local_column(w.runup_i[n], w.runup_j[n]));
-  for (std::size_t n = 0; n < w.bw_i.size(); ++n) {
+  // bw_dep0 keeps its set-up value: the breakwater transmission adds the level of its own pass.
+  for (std::size_t n = 0; n < w.bw_i.size(); ++n)
     w.icol_struct = std::min(w.icol_struct, local_column(w.bw_i[n], w.bw_j[n]));
-    if (w.bw_kind[n] >= 6) w.bw_dep0[n] += w.eta_in;
-  }
   for (std::size_t n = 0; n < w.mound_i.size(); ++n)
     w.icol_struct = std::min(w.icol_struct, local_column(w.mound_i[n], w.mound_j[n]));
   w.mound_sub.resize(w.mound_i.size());

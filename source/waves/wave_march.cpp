@@ -373,6 +373,7 @@ float column_results(int ii) {
   wave_def_t& w = wave_def;
   const int jm = w.jmax;
   const float tmin = 1.0f / w.freq(w.nfreq);
+  breakwater_column(ii);  // transmission first: the kept spectra are those behind the breakwater
   keep_point_spectra(ii);
   const std::string col = "Column " + ff(ii);
   if (ii % 10 == 0) log(col); else con(col);

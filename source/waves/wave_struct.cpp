@@ -37,6 +37,23 @@ bool struct_line(card_file& f, int& i, int& j, int& kind, float& value) {
   return true;
 }
 
+// The depth a structure line gives its cell, from the cell's depth (water level included) and level:
+// the same rule at set-up and at every later depth refresh.
+float structure_depth(int kind, float value, float dep, float eta) {
+  if (kind <= 1) return value;
+  if (kind == 2) return eta - value;
+  if (kind == 4 || kind == 5) return eta - value;
+  return std::max(dep, value) + eta;
+}
+
+void record_depth(int i, int j, int kind, float value) {
+  wave_def_t& w = wave_def;
+  w.sdep_i.push_back(i);
+  w.sdep_j.push_back(j);
+  w.sdep_kind.push_back(kind);
+  w.sdep_val.push_back(value);
+}
+
 void check_cell(int i, int j, const card_file& f) {
   const wave_def_t& w = wave_def;
   if (i < 1 || i > w.NI || j < 1 || j > w.NJ) {
@@ -140,9 +157,9 @@ void runup_from_file(card_file& f, int n) {
     w.runup_i.push_back(i);
     w.runup_j.push_back(j);
     if (value >= 0.0f) {
-      const float elev = value - w.eta_grid(i, j);
-      w.runup_elev.push_back(elev);
-      w.dep_in(i, j) = -elev;
+      w.runup_elev.push_back(value - w.eta_grid(i, j));
+      w.dep_in(i, j) = structure_depth(2, value, w.dep_in(i, j), w.eta_grid(i, j));
+      record_depth(i, j, 2, value);
     } else {
       w.runup_elev.push_back(-w.dep_in(i, j));
     }
@@ -152,9 +169,11 @@ void runup_from_file(card_file& f, int n) {
 void clear_lists() {
   wave_def_t& w = wave_def;
   for (std::vector<int>* v : {&w.feat_i, &w.feat_j, &w.runup_i, &w.runup_j, &w.bw_i, &w.bw_j, &w.bw_kind,
-                              &w.mound_i, &w.mound_j, &w.mound_kind, &w.mound_flag})
+                              &w.mound_i, &w.mound_j, &w.mound_kind, &w.mound_flag, &w.sdep_i, &w.sdep_j,
+                              &w.sdep_kind})
     v->clear();
-  for (std::vector<float>* v : {&w.feat_d, &w.runup_elev, &w.bw_val, &w.bw_dep0, &w.mound_crest, &w.mound_sub})
+  for (std::vector<float>* v : {&w.feat_d, &w.runup_elev, &w.bw_val, &w.bw_dep0, &w.mound_crest, &w.mound_sub,
+                                &w.sdep_val})
     v->clear();
 }
 
@@ -235,7 +254,8 @@ void struct_read() {
       if (kind <= 1) {
         check_room(w.feat_i.size(), "feature", f);
         if (value < -999.0f) value = -10.0f;
-        dep = value;
+        dep = structure_depth(kind, value, dep, eta);
+        record_depth(i, j, kind, value);
         w.feat_i.push_back(i);
         w.feat_j.push_back(j);
         w.feat_d.push_back(value);
@@ -252,17 +272,18 @@ void struct_read() {
         if (value >= 0.05f) {
           check_room(w.bw_i.size(), "breakwater", f);
           w.bw_dep0.push_back(dep);
-          dep = std::max(dep, value);
+          dep = structure_depth(kind, value, dep, eta);
+          record_depth(i, j, kind, value);
           w.bw_i.push_back(i);
           w.bw_j.push_back(j);
           w.bw_val.push_back(value);
           w.bw_kind.push_back(kind);
-          dep += eta;
         }
       } else if (kind == 4 || kind == 5) {
         check_room(w.mound_i.size(), "mound", f);
         if (value < -999.0f) value = eta - dep;
-        dep = eta - value;
+        dep = structure_depth(kind, value, dep, eta);
+        record_depth(i, j, kind, value);
         w.mound_i.push_back(i);
         w.mound_j.push_back(j);
         w.mound_kind.push_back(kind);
@@ -276,6 +297,14 @@ void struct_read() {
     runup_from_file(f, n);
   }
   summaries();
+}
+
+void struct_depths() {
+  wave_def_t& w = wave_def;
+  for (std::size_t n = 0; n < w.sdep_i.size(); ++n) {
+    const int i = w.sdep_i[n], j = w.sdep_j[n];
+    w.dep_in(i, j) = structure_depth(w.sdep_kind[n], w.sdep_val[n], w.dep_in(i, j), w.eta_grid(i, j));
+  }
 }
 
 void coef_fields() {

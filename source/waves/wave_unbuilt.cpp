@@ -22,14 +22,4 @@ void unbuilt_inputs() {
     stop("Sea and swell of the two-sided view mode (iview >= 1 with iwet -1 or -3)", "Set iwet to 0 or -2");
 }
 
-// Structures whose effect on the march is not built yet: the reading has checked them, the run stops
-// before any result is written.
-void unbuilt_structures() {
-  const wave_def_t& w = wave_def;
-  auto stop = [](const std::string& what, const std::string& hint) {
-    diag_lib::diag_print_error(what + " is not available in this build", "  " + hint);
-  };
-  if (!w.bw_i.empty()) stop("Breakwater cells (kinds 3, 6 and above)", "Remove them from the structures file");
-}
-
 }  // namespace zefrin::wave_lib

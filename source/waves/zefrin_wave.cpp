@@ -87,7 +87,6 @@ bool setup() {
 
   struct_read();
   coef_fields();
-  unbuilt_structures();
 
   option_lists();
   unbuilt_inputs();

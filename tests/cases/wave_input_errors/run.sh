@@ -52,11 +52,9 @@ gate() {  # $1: option line or file to create, $2: the expected message
   [ ! -s wavfld ] || fail "gate $1: a wave field was written"
 }
 gate $'1 !iview\n-1 !iwet' "Sea and swell of the two-sided view mode (iview >= 1 with iwet -1 or -3)"
-structures() {  # $1: the structures file's text; the gates of structure kinds the march lacks
+structures() {  # $1: the structures file's text
   setup; printf '%s\n' "$1" > struct.dat; run; rm -f struct.dat
 }
-structures $'1\n2 1 3 1.0'; grep -qxF "ERROR: Breakwater cells (kinds 3, 6 and above) is not available in this build" console.txt \
-  || fail "breakwater gate"
 
 # Structures, block cells and field files: what cannot be placed or read names the file and line.
 expect() {  # $1: exact console line, $2: what failed

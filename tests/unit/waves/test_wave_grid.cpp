@@ -112,7 +112,42 @@ TEST_F(wave_grid, each_later_spectrum_reads_its_own_water_level) {
   wave_lib::pass_depth();
   EXPECT_FLOAT_EQ(wave_def.dep_in(2, 2), 4.0f);
   EXPECT_FLOAT_EQ(wave_def.eta_grid(2, 2), 1.0f);
+  wave_def.iview_pass = 2;
+  wave_lib::pass_depth();  // the second view of the same spectrum reads nothing
+  EXPECT_FLOAT_EQ(wave_def.eta_grid(2, 2), 1.0f);
+  wave_def.iview_pass = 0;
   wave_def.itms = 3;
   wave_lib::pass_depth();  // no further record: no water level
   EXPECT_FLOAT_EQ(wave_def.eta_grid(2, 2), 0.0f);
+}
+
+TEST_F(wave_grid, structure_depths_survive_every_refresh) {
+  // A 3 m grid with a feature (-1.5 m), a run-up cell (top 3 m), a mound (crest -1 m) and a kind-7
+  // breakwater (4 m): at water levels 0.2 and then 0.5 m, alone with a water-level file or coupled, each
+  // pass sees depths -1.5, level - 3, level + 1, max(3 + level, 4) + level, and 3 + level beside them.
+  test_write("grid.dep", "5 2 10\n3 3 3 3 3\n3 3 3 3 3\n");
+  test_write("levels.eta", "levels\n1\n0.2 0.2 0.2 0.2 0.2\n0.2 0.2 0.2 0.2 0.2\n2\n"
+                           "0.5 0.5 0.5 0.5 0.5\n0.5 0.5 0.5 0.5 0.5\n");
+  test_write("w.struct", "4\n1 1 0 -1.5\n2 1 2 3.0\n3 1 4 -1.0\n4 1 7 4.0\n");
+  auto expect_depths = [](float eta, const std::string& what) {
+    const float want[5] = {-1.5f, eta - 3.0f, eta + 1.0f, 4.0f + eta, 3.0f + eta};
+    for (int i = 1; i <= 5; ++i) EXPECT_FLOAT_EQ(wave_def.dep_in(i, 1), want[i - 1]) << what << ", cell " << i;
+  };
+  for (int coupled = 0; coupled <= 1; ++coupled) {
+    wave_def = wave_def_t{};
+    zefrin_def.noptset = coupled == 1 ? 3 : 1;
+    wave_def.depfile = "grid.dep";
+    wave_def.etafile = coupled == 1 ? "" : "levels.eta";
+    wave_def.strucfile = "w.struct";
+    wave_lib::grid_read();
+    wave_lib::struct_read();
+    for (int pass = 1; pass <= 2; ++pass) {
+      const float eta = pass == 1 ? 0.2f : 0.5f;
+      wave_def.itms = pass;
+      wave_def.eta_wav.fill(eta);
+      wave_lib::pass_depth();
+      expect_depths(eta, (coupled == 1 ? "coupled, pass " : "alone, pass ") + std::to_string(pass));
+    }
+  }
+  zefrin_def.noptset = 1;
 }
