@@ -83,6 +83,9 @@ void freq_bins();
 
 // ---- The march of a pass and its results
 void march_allocate();              // result and march fields of the local frame (once per grid)
+// Between the two views: the first view's sea and swell (view 1 marched with imod1) moved to the second
+// view's frame; nothing after a calm first view.
+void sea_swell_handover(int imod1, bool first_calm);
 void run_pass();                    // solver inputs, INITL, SETIN, OUTFILE
 void initl();                       // the first column: the incident spectrum times e_bnd per row (ibnd 2:
                                     // each row turned by its d_bnd)
@@ -113,8 +116,6 @@ void nest_spectra();                // nest output file, "nst.dat" or "wav.spc"
 void observation_out();             // observed spectra and selected heights
 float unit_discharge(int i, int j, int gi, int gj);  // local cell (i, j), grid cell (gi, gj); m2/s
 void point_cells_check();           // selected cells and nest points lie in the grid
-// Inputs whose handling this build lacks stop the run at set-up, naming them.
-void unbuilt_inputs();
 
 // ---- Nested input: the spectra of several locations per record, from a parent grid
 bool nest_read_locations(card_file& f);  // locations 2..npts_nest of the record; false: the input ended

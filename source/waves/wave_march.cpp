@@ -172,7 +172,7 @@ int next_step(int i) {
 }
 
 // Sea and swell of cell j of column ii: swell below the split s, sea above; the second view combines its
-// share with the first view's values that the fields hold.
+// share with the first view's values that the fields hold (handed over in this view's frame).
 void sea_and_swell(int ii, int j, int fp) {
   wave_def_t& w = wave_def;
   int s = 0;
@@ -218,7 +218,7 @@ void sea_and_swell(int ii, int j, int fp) {
       (*tf[b])(ii, j) = t;
       (*df[b])(ii, j) = th[b] / w.degrad;
     } else {
-      const float h1 = (*hf[b])(ii, j), t1 = (*tf[b])(ii, j), th1 = (*df[b])(ii, j) * w.degrad + w.pi_wav;
+      const float h1 = (*hf[b])(ii, j), t1 = (*tf[b])(ii, j), th1 = (*df[b])(ii, j) * w.degrad;
       (*hf[b])(ii, j) = std::sqrt(e16 + h1 * h1);
       (*tf[b])(ii, j) = (t * e16 + t1 * h1 * h1) / (e16 + h1 * h1 + 0.01f);
       (*df[b])(ii, j) = std::atan2(e16 * std::sin(th[b]) + h1 * h1 * std::sin(th1),
@@ -263,6 +263,42 @@ void smooth_height_limit(int ii) {
 }
 
 }  // namespace
+
+void sea_swell_handover(int imod1, bool first_calm) {
+  wave_def_t& w = wave_def;
+  if (!w.hswell.allocated()) return;
+  array2<float>* const all[6] = {&w.hswell, &w.tswell, &w.dirswell, &w.hsea, &w.tsea, &w.dirsea};
+  if (first_calm) {
+    // A calm first view has no sea or swell (its fields hold an earlier spectrum's).
+    for (array2<float>* a : all) a->fill(0.0f);
+    return;
+  }
+  // The second view marches from another corner: the same local index is another cell of the grid, so
+  // each value goes through its grid cell to this view's index, and directions turn with the frame.
+  const int nig = w.turned ? w.NJ : w.NI, njg = w.turned ? w.NI : w.NJ;
+  const int ni1 = imod1 % 2 == 1 ? njg : nig, nj1 = imod1 % 2 == 1 ? nig : njg;
+  const float turn = static_cast<float>((imod1 - w.imod) * 90);
+  for (array2<float>* a : all) {
+    const bool direction = a == &w.dirswell || a == &w.dirsea;
+    array2<float> first;
+    first = *a;
+    a->fill(0.0f);
+    for (int j1 = 1; j1 <= nj1; ++j1) {
+      for (int i1 = 1; i1 <= ni1; ++i1) {
+        int gi = 0, gj = 0, i2 = 0, j2 = 0;
+        grid_of(imod1, nig, njg, i1, j1, gi, gj);
+        local_of(w.imod, nig, njg, gi, gj, i2, j2);
+        float v = first(i1, j1);
+        if (direction) {
+          v = std::fmod(v + turn, 360.0f);
+          if (v > 180.0f) v -= 360.0f;
+          if (v <= -180.0f) v += 360.0f;
+        }
+        (*a)(i2, j2) = v;
+      }
+    }
+  }
+}
 
 void march_allocate() {
   wave_def_t& w = wave_def;

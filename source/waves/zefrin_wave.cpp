@@ -80,7 +80,6 @@ bool setup() {
 
   wind_probe();
   options_read();
-  unbuilt_inputs();  // before the selected-output files are opened; again once the point lists are read
   if (steering_name(w.simname)) w.iorvid = 0;
   selected_files();
   grid_read();
@@ -89,7 +88,6 @@ bool setup() {
   coef_fields();
 
   option_lists();
-  unbuilt_inputs();
   point_cells_check();
   if (w.inest != 0) {
     std::FILE* f = std::fopen(rtrim_blanks(w.nestfile).c_str(), "w");
@@ -239,10 +237,12 @@ void zefrin_wave() {
     transform_pass();
     if (w.iview_pass == 1) {
       const bool first_calm = w.pass_calm;
+      const int imod1 = w.imod;
       turn_back();
       w.imod = 0;
       w.iview_pass = 2;
       if (!prepare_second_view(first_calm)) break;
+      if (w.iwet < 0) sea_swell_handover(imod1, first_calm);
       transform_pass();
     }
     if (coupled) return;

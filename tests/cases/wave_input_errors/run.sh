@@ -39,19 +39,6 @@ grep -qxF "  File: w.spc, line 4" console.txt || fail "density abc, file line"
 
 setup; head -n 5 w.spc > cut.spc; mv cut.spc w.spc; run
 grep -qxF "end of file encountered reading boundary spectrum" console.txt || fail "record cut short"
-# Inputs whose handling this build lacks stop at set-up, naming them, before any result is written.
-gate() {  # $1: option line or file to create, $2: the expected message
-  setup; rm -f wavfld
-  case "$1" in
-    *.dat) touch "$1" ;;
-    *) printf '%s\n' "$1" >> w.opt ;;
-  esac
-  run
-  grep -qxF "ERROR: $2 is not available in this build" console.txt || fail "gate: $1"
-  rm -f "$1" 2>/dev/null
-  [ ! -s wavfld ] || fail "gate $1: a wave field was written"
-}
-gate $'1 !iview\n-1 !iwet' "Sea and swell of the two-sided view mode (iview >= 1 with iwet -1 or -3)"
 structures() {  # $1: the structures file's text
   setup; printf '%s\n' "$1" > struct.dat; run; rm -f struct.dat
 }

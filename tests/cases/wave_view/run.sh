@@ -2,7 +2,8 @@
 # The two-sided view mode on the plane-beach example. iview 1 (no second spectrum file): the second view,
 # with no wind blowing towards the first view's side, has nothing to transform and is skipped, so the
 # field is the first view's. iview 2 with a second spectrum file: the second view runs from the upper-right
-# corner and its waves, travelling towards -x, join the first view's at the far column.
+# corner and its waves, travelling towards -x, join the first view's at the far column. Then the sea and
+# swell files of the two views on a small grid.
 set -uo pipefail
 zefrin="$1"; work="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -28,4 +29,20 @@ grep -qxF "*** Set Local Upper-Right Corner as Origin" console.txt || fail "ivie
 grep -qxF "Seaward wave height =     1.0143" console.txt || fail "iview 2: second view's boundary"
 [ "$(row 5)" = "  0.473  0.348  0.139  0.000  0.000  0.000  0.000  1.014" ] || fail "iview 2 shore: $(row 5)"
 [[ "$(row 125)" == *"180.0"  ]] || fail "iview 2 direction at the far column: $(row 125)"
+# Sea and swell (iwet -1) of the two views, cell by cell, on a small grid without symmetry (check_split.py).
+split() {  # $1: folder, $2: first spectrum file, $3: iview, $4: second spectrum file or nothing
+  dir="$work/split/$1"; mkdir -p "$dir"; cd "$dir"
+  cp "$work/split/split.dep" "$work/split/split.opt" . && cp "$work/split/$2" in.spc || exit 1
+  [ -n "$4" ] && cp "$work/split/$4" wave.spc
+  echo "$3 !iview" >> split.opt
+  printf 'ZEFRIN    0.0 0.0 0.0\nOPTS  split.opt\nDEP   split.dep\nSPEC  in.spc\nWAVE  split.wav\n' > split.sim
+  "$zefrin" split.sim > console.txt 2>&1 <&- || fail "split $1: exit status $?"
+}
+rm -rf "$work/split"; mkdir -p "$work/split"
+/usr/bin/python3 "$here/make_split.py" "$work/split" || exit 1
+split both swell.spc 2 wave.spc
+split first swell.spc 1 ""
+split second calm.spc 2 wave.spc
+grep -qxF "Average wave height =     0.0100" console.txt || fail "split second: the first view is not calm"
+/usr/bin/python3 "$here/check_split.py" "$work/split" || exit 1
 echo "wave_view: ok"
