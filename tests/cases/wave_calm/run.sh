@@ -17,4 +17,13 @@ expected=$(printf '%s\n' " 3 2 10" "       1" "  0.010  0.010  0.010" "  0.010  
 [ "$(head -n 9 wavfld)" = "$expected" ] || { echo "calm block:"; head -n 9 wavfld; fail "calm block differs"; }
 [ "$(wc -l < wavfld)" -eq 15 ] || fail "second block missing"
 sed -n 10p wavfld | grep -q "0.50" || fail "second spectrum not transformed: $(sed -n 10p wavfld)"
+# With the sea and swell split, a calm spectrum after a real one has no swell of its own: its block must
+# not repeat the real spectrum's.
+rm -f wavfld swell.wav sea.wav
+printf '1 !iprp\n1 !iproc\n-1 !iwet\n' > w.opt
+printf '3 3\n0.08 0.1 0.12\n1 0 0 0.1 0\n0 0 0\n0 1.0 0\n0 0 0\n2 0 0 0.1 0\n0 0 0\n0 0.001 0\n0 0 0\n' > w.spc
+"$zefrin" w.sim > console.txt 2>&1 <&- || fail "sea and swell run: exit status $?"
+sed -n 3p swell.wav | grep -q "0.501" || fail "real spectrum's swell missing: $(sed -n 3p swell.wav)"
+[ "$(sed -n 10,11p swell.wav)" = "$(printf '%s\n' "  0.000  0.000  0.000" "  0.000  0.000  0.000")" ] \
+  || fail "calm block repeats the swell before: $(sed -n 10p swell.wav)"
 echo "wave_calm: ok"
