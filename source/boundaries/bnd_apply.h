@@ -60,6 +60,22 @@ float forcey(int i);
 void bnd_wse_adjust(int n, const array1<int>& cells, const array1<int>& faces, const array1<float>& wse,
                     array1<float>& wseadj);
 
+// The level a string with a set-up switch imposes: its forced level, plus the along-boundary set-up when
+// the switch is on (kept in the record's wseadj).
+template <class R>
+const array1<float>& level_with_setup(R& r) {
+  if (!r.wseadjust) return r.wsebnd;
+  if (r.wseadj.size() != r.ncells) r.wseadj.allocate(r.ncells);
+  bnd_wse_adjust(r.ncells, r.cells, r.faces, r.wsebnd, r.wseadj);
+  return r.wseadj;
+}
+
+// Calls work(record) for strings 1..n of one kind, in record order.
+template <class A, class F>
+void each_string(A& records, int n, F work) {
+  for (int s = 1; s <= n; ++s) work(records(s));
+}
+
 // Set-up eta(i) - eta(j) between two cells along x (along y); not called by the flow step.
 float wsesetupx(int i, int j);
 float wsesetupy(int i, int j);

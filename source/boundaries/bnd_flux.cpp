@@ -19,41 +19,19 @@ void ghost_fluxes(const R& r) {
 
 // Alternative treatments walk the water-level kinds in kind order; kinds with a set-up switch pass the
 // adjusted level when it is on. Cross-shore strings are not walked.
-template <class R>
-const array1<float>& switched_level(R& r) {
-  if (!r.wseadjust) return r.wsebnd;
-  if (r.wseadj.size() != r.ncells) r.wseadj.allocate(r.ncells);
-  bnd_wse_adjust(r.ncells, r.cells, r.faces, r.wsebnd, r.wseadj);
-  return r.wseadj;
-}
-
 template <class F>
 void walk_level_strings(F worker) {
   bnd_def_t& b = bnd_def;
-  for (int s = 1; s <= b.ntidal; ++s) {
-    tidal_bnd_type& r = b.tidalbnd(s);
-    worker(r.ncells, r.cells, r.faces, switched_level(r));
-  }
-  for (int s = 1; s <= b.nsinglewse; ++s) {
-    singlewse_bnd_type& r = b.singlewsebnd(s);
-    worker(r.ncells, r.cells, r.faces, switched_level(r));
-  }
-  for (int s = 1; s <= b.nmultiwse; ++s) worker(b.multiwsebnd(s).ncells, b.multiwsebnd(s).cells,
-                                                  b.multiwsebnd(s).faces, b.multiwsebnd(s).wsebnd);
-  for (int s = 1; s <= b.nmultiwsevel; ++s) worker(b.multiwsevelbnd(s).ncells, b.multiwsevelbnd(s).cells,
-                                                     b.multiwsevelbnd(s).faces, b.multiwsevelbnd(s).wsebnd);
-  for (int s = 1; s <= b.nnestwse; ++s)
-    worker(b.nestwsebnd(s).ncells, b.nestwsebnd(s).cells, b.nestwsebnd(s).faces, b.nestwsebnd(s).wsebnd);
-  for (int s = 1; s <= b.nnestwsevel; ++s) worker(b.nestwsevelbnd(s).ncells, b.nestwsevelbnd(s).cells,
-                                                    b.nestwsevelbnd(s).faces, b.nestwsevelbnd(s).wsebnd);
-  for (int s = 1; s <= b.ntdbwse; ++s) {
-    tdbwse_bnd_type& r = b.tdbwsebnd(s);
-    worker(r.ncells, r.cells, r.faces, switched_level(r));
-  }
-  for (int s = 1; s <= b.ntdbwsevel; ++s) {
-    tdbwsevel_bnd_type& r = b.tdbwsevelbnd(s);
-    worker(r.ncells, r.cells, r.faces, switched_level(r));
-  }
+  auto level = [&worker](auto& r) { worker(r.ncells, r.cells, r.faces, level_with_setup(r)); };
+  auto plain = [&worker](auto& r) { worker(r.ncells, r.cells, r.faces, r.wsebnd); };
+  each_string(b.tidalbnd, b.ntidal, level);
+  each_string(b.singlewsebnd, b.nsinglewse, level);
+  each_string(b.multiwsebnd, b.nmultiwse, plain);
+  each_string(b.multiwsevelbnd, b.nmultiwsevel, plain);
+  each_string(b.nestwsebnd, b.nnestwse, plain);
+  each_string(b.nestwsevelbnd, b.nnestwsevel, plain);
+  each_string(b.tdbwsebnd, b.ntdbwse, level);
+  each_string(b.tdbwsevelbnd, b.ntdbwsevel, level);
 }
 
 }  // namespace

@@ -74,129 +74,56 @@ float damped_v(int i) {
 // Momentum condition of the open strings of one kind, strings in record order.
 void uv_strings(int kind) {
   bnd_def_t& b = bnd_def;
+  auto openwse = [](const auto& r) { bnd_vel_openwse(r.ncells, r.cells, r.faces); };
+  auto openwsevel = [](const auto& r) { bnd_vel_openwsevel(r.ncells, r.cells, r.faces, r.ubnd, r.vbnd); };
   switch (kind) {
     case bnd_kind_flux:
-      for (int s = 1; s <= b.nflux; ++s) bnd_vel_flux(b.fluxbnd(s).ncells, b.fluxbnd(s).cells, b.fluxbnd(s).faces);
+      each_string(b.fluxbnd, b.nflux, [](const auto& r) { bnd_vel_flux(r.ncells, r.cells, r.faces); });
       break;
-    case bnd_kind_tidal:
-      for (int s = 1; s <= b.ntidal; ++s)
-        bnd_vel_openwse(b.tidalbnd(s).ncells, b.tidalbnd(s).cells, b.tidalbnd(s).faces);
-      break;
+    case bnd_kind_tidal: each_string(b.tidalbnd, b.ntidal, openwse); break;
     case bnd_kind_singlewse:
-      for (int s = 1; s <= b.nsinglewse; ++s)
-        bnd_vel_openwse_test(b.singlewsebnd(s).ncells, b.singlewsebnd(s).cells, b.singlewsebnd(s).faces);
+      each_string(b.singlewsebnd, b.nsinglewse,
+                  [](const auto& r) { bnd_vel_openwse_test(r.ncells, r.cells, r.faces); });
       break;
-    case bnd_kind_multiwse:
-      for (int s = 1; s <= b.nmultiwse; ++s)
-        bnd_vel_openwse(b.multiwsebnd(s).ncells, b.multiwsebnd(s).cells, b.multiwsebnd(s).faces);
-      break;
-    case bnd_kind_multiwsevel:
-      for (int s = 1; s <= b.nmultiwsevel; ++s) {
-        const multiwsevel_bnd_type& r = b.multiwsevelbnd(s);
-        bnd_vel_openwsevel(r.ncells, r.cells, r.faces, r.ubnd, r.vbnd);
-      }
-      break;
+    case bnd_kind_multiwse: each_string(b.multiwsebnd, b.nmultiwse, openwse); break;
+    case bnd_kind_multiwsevel: each_string(b.multiwsevelbnd, b.nmultiwsevel, openwsevel); break;
     case bnd_kind_xshore:
       // Cross-shore faces need spu and spv: they come after the per-cell loop (bound_uv).
       break;
-    case bnd_kind_nestwse:
-      for (int s = 1; s <= b.nnestwse; ++s)
-        bnd_vel_openwse(b.nestwsebnd(s).ncells, b.nestwsebnd(s).cells, b.nestwsebnd(s).faces);
-      break;
-    case bnd_kind_nestwsevel:
-      for (int s = 1; s <= b.nnestwsevel; ++s) {
-        const nestwsevel_bnd_type& r = b.nestwsevelbnd(s);
-        bnd_vel_openwsevel(r.ncells, r.cells, r.faces, r.ubnd, r.vbnd);
-      }
-      break;
-    case bnd_kind_tdbwse:
-      for (int s = 1; s <= b.ntdbwse; ++s)
-        bnd_vel_openwse(b.tdbwsebnd(s).ncells, b.tdbwsebnd(s).cells, b.tdbwsebnd(s).faces);
-      break;
-    case bnd_kind_tdbwsevel:
-      for (int s = 1; s <= b.ntdbwsevel; ++s) {
-        const tdbwsevel_bnd_type& r = b.tdbwsevelbnd(s);
-        bnd_vel_openwsevel(r.ncells, r.cells, r.faces, r.ubnd, r.vbnd);
-      }
-      break;
+    case bnd_kind_nestwse: each_string(b.nestwsebnd, b.nnestwse, openwse); break;
+    case bnd_kind_nestwsevel: each_string(b.nestwsevelbnd, b.nnestwsevel, openwsevel); break;
+    case bnd_kind_tdbwse: each_string(b.tdbwsebnd, b.ntdbwse, openwse); break;
+    case bnd_kind_tdbwsevel: each_string(b.tdbwsevelbnd, b.ntdbwsevel, openwsevel); break;
     default: break;
   }
 }
 
-// The level a string with a set-up switch imposes: the forced level plus the along-boundary set-up when
-// the switch is on.
-template <class R>
-const array1<float>& level_with_setup(R& r) {
-  if (!r.wseadjust) return r.wsebnd;
-  if (r.wseadj.size() != r.ncells) r.wseadj.allocate(r.ncells);
-  bnd_wse_adjust(r.ncells, r.cells, r.faces, r.wsebnd, r.wseadj);
-  return r.wseadj;
-}
-
-// Pressure-correction condition of the open strings of one kind, strings in record order.
+// Pressure-correction condition of the open strings of one kind, strings in record order; kinds with a
+// set-up switch impose the adjusted level when it is on.
 void pp_strings(int kind) {
   bnd_def_t& b = bnd_def;
   flow_def_t& f = flow_def;
+  auto level = [](auto& r) { bnd_pp(r.ncells, r.cells, r.faces, level_with_setup(r)); };
+  auto plain = [](const auto& r) { bnd_pp(r.ncells, r.cells, r.faces, r.wsebnd); };
   switch (kind) {
     case bnd_kind_flux:
       // No coupling across a flux face: its discharge reaches the cell through the face flux.
-      for (int s = 1; s <= b.nflux; ++s) {
-        const flux_bnd_type& r = b.fluxbnd(s);
+      each_string(b.fluxbnd, b.nflux, [&f](const auto& r) {
         for (int j = 1; j <= r.ncells; ++j) f.acoef(r.faces(j), r.cells(j)) = 0.0f;
-      }
+      });
       break;
-    case bnd_kind_tidal:
-      for (int s = 1; s <= b.ntidal; ++s) {
-        tidal_bnd_type& r = b.tidalbnd(s);
-        bnd_pp(r.ncells, r.cells, r.faces, level_with_setup(r));
-      }
-      break;
-    case bnd_kind_singlewse:
-      for (int s = 1; s <= b.nsinglewse; ++s) {
-        singlewse_bnd_type& r = b.singlewsebnd(s);
-        bnd_pp(r.ncells, r.cells, r.faces, level_with_setup(r));
-      }
-      break;
-    case bnd_kind_multiwse:
-      for (int s = 1; s <= b.nmultiwse; ++s) {
-        const multiwse_bnd_type& r = b.multiwsebnd(s);
-        bnd_pp(r.ncells, r.cells, r.faces, r.wsebnd);
-      }
-      break;
-    case bnd_kind_multiwsevel:
-      for (int s = 1; s <= b.nmultiwsevel; ++s) {
-        const multiwsevel_bnd_type& r = b.multiwsevelbnd(s);
-        bnd_pp(r.ncells, r.cells, r.faces, r.wsebnd);
-      }
-      break;
+    case bnd_kind_tidal: each_string(b.tidalbnd, b.ntidal, level); break;
+    case bnd_kind_singlewse: each_string(b.singlewsebnd, b.nsinglewse, level); break;
+    case bnd_kind_multiwse: each_string(b.multiwsebnd, b.nmultiwse, plain); break;
+    case bnd_kind_multiwsevel: each_string(b.multiwsevelbnd, b.nmultiwsevel, plain); break;
     case bnd_kind_xshore:
       xshore_wse();
       xshore_pp();
       break;
-    case bnd_kind_nestwse:
-      for (int s = 1; s <= b.nnestwse; ++s) {
-        const nestwse_bnd_type& r = b.nestwsebnd(s);
-        bnd_pp(r.ncells, r.cells, r.faces, r.wsebnd);
-      }
-      break;
-    case bnd_kind_nestwsevel:
-      for (int s = 1; s <= b.nnestwsevel; ++s) {
-        const nestwsevel_bnd_type& r = b.nestwsevelbnd(s);
-        bnd_pp(r.ncells, r.cells, r.faces, r.wsebnd);
-      }
-      break;
-    case bnd_kind_tdbwse:
-      for (int s = 1; s <= b.ntdbwse; ++s) {
-        tdbwse_bnd_type& r = b.tdbwsebnd(s);
-        bnd_pp(r.ncells, r.cells, r.faces, level_with_setup(r));
-      }
-      break;
-    case bnd_kind_tdbwsevel:
-      for (int s = 1; s <= b.ntdbwsevel; ++s) {
-        tdbwsevel_bnd_type& r = b.tdbwsevelbnd(s);
-        bnd_pp(r.ncells, r.cells, r.faces, level_with_setup(r));
-      }
-      break;
+    case bnd_kind_nestwse: each_string(b.nestwsebnd, b.nnestwse, plain); break;
+    case bnd_kind_nestwsevel: each_string(b.nestwsevelbnd, b.nnestwsevel, plain); break;
+    case bnd_kind_tdbwse: each_string(b.tdbwsebnd, b.ntdbwse, level); break;
+    case bnd_kind_tdbwsevel: each_string(b.tdbwsevelbnd, b.ntdbwsevel, level); break;
     default: break;
   }
 }
