@@ -85,6 +85,7 @@ void freq_bins();
 void march_allocate();              // result and march fields of the local frame (once per grid)
 // Between the two views: the first view's sea and swell (view 1 marched with imod1) moved to the second
 // view's frame; nothing after a calm first view.
+void clear_sea_swell();             // the sea and swell fields, when allocated
 void sea_swell_handover(int imod1, bool first_calm);
 void run_pass();                    // solver inputs, INITL, SETIN, OUTFILE
 void initl();                       // the first column: the incident spectrum times e_bnd per row (ibnd 2:

@@ -264,13 +264,19 @@ void smooth_height_limit(int ii) {
 
 }  // namespace
 
+void clear_sea_swell() {
+  wave_def_t& w = wave_def;
+  if (!w.hswell.allocated()) return;
+  for (array2<float>* a : {&w.hswell, &w.tswell, &w.dirswell, &w.hsea, &w.tsea, &w.dirsea}) a->fill(0.0f);
+}
+
 void sea_swell_handover(int imod1, bool first_calm) {
   wave_def_t& w = wave_def;
   if (!w.hswell.allocated()) return;
   array2<float>* const all[6] = {&w.hswell, &w.tswell, &w.dirswell, &w.hsea, &w.tsea, &w.dirsea};
   if (first_calm) {
     // A calm first view has no sea or swell (its fields hold an earlier spectrum's).
-    for (array2<float>* a : all) a->fill(0.0f);
+    clear_sea_swell();
     return;
   }
   // The second view marches from another corner: the same local index is another cell of the grid, so
@@ -533,13 +539,6 @@ void setin() {
         w.hgt_second(i, j) = 0.0f;
         w.dir_second(i, j) = 0.0f;
         w.per_second(i, j) = tmin;
-        // Sea and swell fields of a pass that stops early hold nothing of the spectrum before.
-        w.hswell(i, j) = 0.0f;
-        w.hsea(i, j) = 0.0f;
-        w.tswell(i, j) = 0.0f;
-        w.tsea(i, j) = 0.0f;
-        w.dirswell(i, j) = 0.0f;
-        w.dirsea(i, j) = 0.0f;
       }
       // The stresses of a pass are its own.
       w.wkl(i, j) = 0.0f;
@@ -548,6 +547,8 @@ void setin() {
       w.sxy(i, j) = 0.0f;
     }
   }
+  // Sea and swell fields of a pass that stops early hold nothing of the spectrum before.
+  if (w.iview_pass < 2) clear_sea_swell();
   w.single_step = 0;
   backward_begin();
   w.march_columns = 0;
@@ -606,7 +607,6 @@ void setin() {
 void run_pass() {
   wave_def_t& w = wave_def;
   march_allocate();
-  setup_start();  // a second view that stops early has no set-up either
   w.tp_pass = 1.0f / w.fp_in;
   const float ts = w.tp_pass / 1.05f;
   con("TS(=TP/1.05) " + ff(ts));
@@ -631,6 +631,7 @@ void run_pass() {
 
   // A second view without waves and without an onshore wind has nothing to transform.
   if (w.iview_pass == 2 && w.hs_in < 0.001f && (std::fabs(w.wind_dir) >= 2.1f || w.wind_speed < 0.1f)) {
+    setup_start();  // no set-up either
     w.per_wav.fill(0.0f);
     w.dir_wav.fill(0.0f);
     w.hgt_pass.fill(0.0f);

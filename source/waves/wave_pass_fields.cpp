@@ -280,6 +280,16 @@ void reflection_lists() {
   const array2<int>& code = w.iactive;
   auto wall = [&](int i, int j) { return i >= 1 && i <= ni && j >= 1 && j <= nj && code(i, j) > 3; };
   auto open = [&](int i, int j) { return i >= 1 && i <= ni && j >= 1 && j <= nj && code(i, j) == 0; };
+  // A cell's reflection coefficient: from the field file (option 2 or more) at its grid cell, the option's
+  // single value where there is no file or the file's value is above 1.
+  auto coef = [&](int option, const array2<float>& field, float single, int i, int j) {
+    if (option < 2 || !field.allocated()) return single;
+    int gi = 0, gj = 0, nif = 0, njf = 0;
+    grid_sizes_now(nif, njf);
+    grid_of(w.imod, nif, njf, i, j, gi, gj);
+    const float c = field(gi, gj);
+    return c > 1.0f ? single : c;
+  };
   w.fref_i.clear();
   w.fref_j.clear();
   w.fref_ang.clear();
@@ -302,14 +312,7 @@ void reflection_lists() {
           ang = rise ? 45.0f : -45.0f;
           if (wall(i - 1, j) || wall(i + 1, j)) ang = rise ? 30.0f : -30.0f;
         }
-        float c = w.ark;
-        if (w.iark >= 2 && w.fref_field.allocated()) {
-          int gi = 0, gj = 0, nif = 0, njf = 0;
-          grid_sizes_now(nif, njf);
-          grid_of(w.imod, nif, njf, i, j, gi, gj);
-          c = w.fref_field(gi, gj);
-          if (c > 1.0f) c = w.ark;
-        }
+        const float c = coef(w.iark, w.fref_field, w.ark, i, j);
         w.fref_i.push_back(i);
         w.fref_j.push_back(j);
         w.fref_ang.push_back(ang);
@@ -341,14 +344,7 @@ void reflection_lists() {
         } else if (open(i - 1, j + 1) != open(i - 1, j - 1)) {
           ang = open(i - 1, j + 1) ? -45.0f : 45.0f;
         }
-        float c = w.arkr;
-        if (w.iarkr >= 2 && w.bref_field.allocated()) {
-          int gi = 0, gj = 0, nif = 0, njf = 0;
-          grid_sizes_now(nif, njf);
-          grid_of(w.imod, nif, njf, i, j, gi, gj);
-          c = w.bref_field(gi, gj);
-          if (c > 1.0f) c = w.arkr;
-        }
+        const float c = coef(w.iarkr, w.bref_field, w.arkr, i, j);
         w.bref_i.push_back(i);
         w.bref_j.push_back(j);
         w.bref_ang.push_back(ang);

@@ -363,8 +363,7 @@ void calm_fields() {
     }
   }
   // A calm spectrum has no sea or swell either; the fields would otherwise repeat the last march's.
-  if (w.hswell.allocated())
-    for (array2<float>* a : {&w.hswell, &w.tswell, &w.dirswell, &w.hsea, &w.tsea, &w.dirsea}) a->fill(0.0f);
+  clear_sea_swell();
   w.imax = w.NI;
   w.jmax = w.NJ;
   for (int i = 1; i <= w.NI; ++i) {

@@ -112,12 +112,10 @@ bool setup() {
   return true;
 }
 
-// One pass up to the transformation: false when the spectrum input has ended.
-bool prepare_pass() {
-  pass_reset();
-  pass_depth();
-  if (!read_record()) return false;
-  if (!prepare_spectrum()) return true;  // calm: straight to the output
+// The spectrum's preparation and the local frame of the pass: its corner, currents, friction, cell codes,
+// reflection lists and frequency bins. A calm spectrum goes straight to the output.
+void prepare_frame() {
+  if (!prepare_spectrum()) return;
   choose_corner();
   rotate_grid();
   current_fields();
@@ -125,6 +123,14 @@ bool prepare_pass() {
   cell_codes();
   reflection_lists();
   freq_bins();
+}
+
+// One pass up to the transformation: false when the spectrum input has ended.
+bool prepare_pass() {
+  pass_reset();
+  pass_depth();
+  if (!read_record()) return false;
+  prepare_frame();
   return true;
 }
 
@@ -189,14 +195,7 @@ bool prepare_second_view(bool first_calm) {
       return true;
     }
   }
-  if (!prepare_spectrum()) return true;
-  choose_corner();
-  rotate_grid();
-  current_fields();
-  fric_mud();
-  cell_codes();
-  reflection_lists();
-  freq_bins();
+  prepare_frame();
   return true;
 }
 
