@@ -11,18 +11,14 @@ import sys
 import h5py
 import numpy as np
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import casecheck  # noqa: E402
+from casecheck import metric  # noqa: E402
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_inputs import ANGLE, DX, NI, NJ, X0, Y0, active, depth  # noqa: E402
 
 NULL = -999.0
-failures = 0
-
-
-def metric(name, ok, detail=""):
-    global failures
-    print(f"{name}: {'ok' if ok else 'FAILED'} {detail}".rstrip())
-    if not ok:
-        failures += 1
 
 
 def full_cells():
@@ -183,7 +179,7 @@ def main():
         for name in a1["Simulation"]:
             same = same and np.array_equal(a1["Simulation"][name]["Values"][:], a4["Simulation"][name]["Values"][:])
     metric("1 and 4 threads write identical values", same)
-    sys.exit(1 if failures else 0)
+    casecheck.finish()
 
 
 if __name__ == "__main__":

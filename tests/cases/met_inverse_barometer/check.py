@@ -8,6 +8,10 @@ import sys
 import h5py
 import numpy as np
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import casecheck  # noqa: E402
+from casecheck import metric  # noqa: E402
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_inputs import DPDX, P0, RAMP, RHOW, pressure  # noqa: E402
 
@@ -22,14 +26,6 @@ TOL_SLOPE = 0.005
 # reference to 1.2e-5 at 4 h and 1.9e-4 at 3 h, the last of the seiche; 5e-4.
 TOL_INTERIOR = 5e-4
 TOL_STEADY = 5e-4  # the slopes at 3, 3.5 and 4 h (measured spread below 2e-4)
-failures = 0
-
-
-def metric(name, ok, detail=""):
-    global failures
-    print(f"{name}: {'ok' if ok else 'FAILED'} {detail}".rstrip())
-    if not ok:
-        failures += 1
 
 
 def levels(folder):
@@ -42,12 +38,6 @@ def interior_slope(values):
     eta = values.astype(np.float64).reshape(NJ, NI).mean(axis=0)
     x = (np.arange(NI) + 0.5) * DX
     return np.polyfit(x[2:-2], eta[2:-2], 1)[0]
-
-
-def same_bits(one, four, name):
-    """Every dataset of the solution file, times and values, bit for bit."""
-    a, b = h5py.File(os.path.join(one, name), "r")["Simulation"], h5py.File(os.path.join(four, name), "r")["Simulation"]
-    return sorted(a) == sorted(b) and all(np.array_equal(a[k][f][:], b[k][f][:]) for k in a for f in ("Times", "Values"))
 
 
 def end_slope(values):
@@ -90,8 +80,8 @@ def main():
            f"max error {perr:.3f} Pa")
     calm = float(np.max(np.abs(met["Wind_Velocity/Values"][:])))
     metric("wind output is calm", calm == 0.0, f"{calm:.1e} m/s")
-    metric("1 and 4 threads write identical datasets", same_bits(one, four, "barometer_sol.h5"))
-    sys.exit(1 if failures else 0)
+    metric("1 and 4 threads write identical datasets", casecheck.same_solution_bits(one, four, "barometer_sol.h5"))
+    casecheck.finish()
 
 
 if __name__ == "__main__":

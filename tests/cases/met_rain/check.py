@@ -8,6 +8,10 @@ import sys
 import h5py
 import numpy as np
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import casecheck  # noqa: E402
+from casecheck import metric  # noqa: E402
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_inputs import DT, RAIN, RAMP  # noqa: E402
 
@@ -15,14 +19,6 @@ from make_inputs import DT, RAIN, RAMP  # noqa: E402
 TOL_RATE = 1e-7
 # Measured 4e-9 m, the rounding of the 4-byte level: 5e-8 m.
 TOL_LEVEL = 5e-8
-failures = 0
-
-
-def metric(name, ok, detail=""):
-    global failures
-    print(f"{name}: {'ok' if ok else 'FAILED'} {detail}".rstrip())
-    if not ok:
-        failures += 1
 
 
 def levels(folder):
@@ -50,7 +46,7 @@ def main():
     metric("level alike in every cell", flat <= 1e-8, f"{flat:.1e} m")
     t4, v4 = levels(four)
     metric("1 and 4 threads write identical levels", np.array_equal(times, t4) and np.array_equal(values, v4))
-    sys.exit(1 if failures else 0)
+    casecheck.finish()
 
 
 if __name__ == "__main__":

@@ -10,6 +10,10 @@ import sys
 import h5py
 import numpy as np
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import casecheck  # noqa: E402
+from casecheck import metric  # noqa: E402
+
 NI, NJ, DX, DEPTH = 100, 5, 100.0, 5.0  # examples/wind
 W = 10.0       # m/s, from the west, measured at 10 m
 RHORATIO = 0.0012
@@ -34,14 +38,6 @@ TOL_INTERIOR = 5e-4
 # The seiche is damped out by 3 h: the slopes at 3, 3.5 and 4 h agree to 1.9e-4 of the reference (measured),
 # so the slope read is the steady one and not a lucky phase of the oscillation (whose first swing is 6 %).
 TOL_STEADY = 5e-4
-failures = 0
-
-
-def metric(name, ok, detail=""):
-    global failures
-    print(f"{name}: {'ok' if ok else 'FAILED'} {detail}".rstrip())
-    if not ok:
-        failures += 1
 
 
 def levels(folder):
@@ -54,12 +50,6 @@ def interior_slope(values):
     eta = values.astype(np.float64).reshape(NJ, NI).mean(axis=0)
     x = (np.arange(NI) + 0.5) * DX
     return np.polyfit(x[2:-2], eta[2:-2], 1)[0]
-
-
-def same_bits(one, four, name):
-    """Every dataset of the solution file, times and values, bit for bit."""
-    a, b = h5py.File(os.path.join(one, name), "r")["Simulation"], h5py.File(os.path.join(four, name), "r")["Simulation"]
-    return sorted(a) == sorted(b) and all(np.array_equal(a[k][f][:], b[k][f][:]) for k in a for f in ("Times", "Values"))
 
 
 def end_slope(values):
@@ -97,12 +87,12 @@ def main():
                f"max error {werr:.1e} m/s")
         console = open(os.path.join(one, "console.txt")).read()
         metric(f"{frame}: the summary names the frame", f"Reference frame:              {frame.upper()}" in console)
-        metric(f"{frame}: 1 and 4 threads write identical datasets", same_bits(one, four, "wind_sol.h5"))
+        metric(f"{frame}: 1 and 4 threads write identical datasets", casecheck.same_solution_bits(one, four, "wind_sol.h5"))
     # The frames agree once the current has died away, but not while it flows: the relative wind differs.
     _, ve = levels(runs[0])
     _, vl = levels(runs[2])
     metric("the frames differ during the spin-up", not np.array_equal(ve[1], vl[1]))
-    sys.exit(1 if failures else 0)
+    casecheck.finish()
 
 
 if __name__ == "__main__":

@@ -9,6 +9,10 @@ import sys
 import h5py
 import numpy as np
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import casecheck  # noqa: E402
+from casecheck import metric  # noqa: E402
+
 G, H, L, A0 = 9.81, 10.0, 50000.0, 0.1
 W = 2.0 * math.pi / (12.4206012 * 3600.0)
 K = W / math.sqrt(G * H)
@@ -21,14 +25,6 @@ RATIO_WALL = 1.0 / math.cos(K * L)                  # 1.3179
 TOL_LEVEL = 0.01
 TOL_VEL = 0.02
 TOL_TURN = 1e-4
-failures = 0
-
-
-def metric(name, ok, detail=""):
-    global failures
-    print(f"{name}: {'ok' if ok else 'FAILED'} {detail}".rstrip())
-    if not ok:
-        failures += 1
 
 
 def solution(folder, name):
@@ -120,4 +116,4 @@ for folder in sys.argv[1:]:
 for folder in sys.argv[1:]:
     if folder.endswith("-t1") and folder[:-3] + "-t4" in sys.argv[1:]:
         same_bits(folder, folder[:-3] + "-t4")
-sys.exit(1 if failures else 0)
+casecheck.finish()

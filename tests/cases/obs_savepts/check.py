@@ -9,19 +9,15 @@ import sys
 import h5py
 import numpy as np
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import casecheck  # noqa: E402
+from casecheck import metric  # noqa: E402
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "restart_seiche"))
 from make_inputs import DEPTH  # noqa: E402
 
 # The text files hold 1PE11.4 values: half a unit of the fourth decimal of the mantissa.
 REL = 5.001e-5
-failures = 0
-
-
-def metric(name, ok, detail=""):
-    global failures
-    print(f"{name}: {'ok' if ok else 'FAILED'} {detail}".rstrip())
-    if not ok:
-        failures += 1
 
 
 def solution(file, name):
@@ -177,4 +173,4 @@ Save Points:                    ON
 """
 metric("summary block byte for byte", summary in console)
 
-sys.exit(1 if failures else 0)
+casecheck.finish()

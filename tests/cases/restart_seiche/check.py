@@ -8,6 +8,10 @@ import sys
 import h5py
 import numpy as np
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import casecheck  # noqa: E402
+from casecheck import metric  # noqa: E402
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_inputs import AMP, HOT_S, PEAK_U  # noqa: E402
 
@@ -18,14 +22,6 @@ TOL_ETA_MAX = 3e-6
 TOL_ETA_RMS = 1e-6
 TOL_VEL_MAX = 5e-6
 
-failures = 0
-
-
-def metric(name, ok, detail=""):
-    global failures
-    print(f"{name}: {'ok' if ok else 'FAILED'} {detail}".rstrip())
-    if not ok:
-        failures += 1
 
 
 def dataset(folder, file, name):
@@ -88,4 +84,4 @@ for amp in ("0.05", "0"):
         _, b = dataset(f"split_t4_a{amp}", file, name)
         metric(f"a{amp} {name}: 1 and 4 threads identical", same_bits(a, b))
 
-sys.exit(1 if failures else 0)
+casecheck.finish()

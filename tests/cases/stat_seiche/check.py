@@ -7,6 +7,10 @@ import sys
 import h5py
 import numpy as np
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import casecheck  # noqa: E402
+from casecheck import metric  # noqa: E402
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "restart_seiche"))
 from make_inputs import PEAK_U  # noqa: E402
 
@@ -14,14 +18,6 @@ from make_inputs import PEAK_U  # noqa: E402
 # and the window is 0.8 s longer than two periods, so the mean current is not quite 0: measured 0.045 of the
 # peak current sqrt(g/h)*A (0.039 after a restart); pinned at 0.06.
 TOL_RESIDUAL = 0.06
-failures = 0
-
-
-def metric(name, ok, detail=""):
-    global failures
-    print(f"{name}: {'ok' if ok else 'FAILED'} {detail}".rstrip())
-    if not ok:
-        failures += 1
 
 
 def stat(folder, name):
@@ -61,4 +57,4 @@ metric("1 and 4 threads identical", same, f"({len(names)} datasets)")
 
 console = open("split/console_rest.txt").read()
 metric("restart inside the window reads the statistics file", "Could not open simulation statistics" not in console)
-sys.exit(1 if failures else 0)
+casecheck.finish()

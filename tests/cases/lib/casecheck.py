@@ -1,0 +1,27 @@
+"""The result lines of a case's check.py: one line per metric, and the exit status they add up to."""
+import os
+import sys
+
+import h5py
+import numpy as np
+
+failures = 0
+
+
+def metric(name, ok, detail=""):
+    """Prints "<name>: ok" or "<name>: FAILED" with the detail, and counts the failures."""
+    global failures
+    print(f"{name}: {'ok' if ok else 'FAILED'} {detail}".rstrip())
+    if not ok:
+        failures += 1
+
+
+def finish():
+    """Exit status 1 when any metric failed."""
+    sys.exit(1 if failures else 0)
+
+
+def same_solution_bits(one, four, name):
+    """Every dataset of the solution file `name` in the two folders, times and values, bit for bit."""
+    a, b = h5py.File(os.path.join(one, name), "r")["Simulation"], h5py.File(os.path.join(four, name), "r")["Simulation"]
+    return sorted(a) == sorted(b) and all(np.array_equal(a[k][f][:], b[k][f][:]) for k in a for f in ("Times", "Values"))
