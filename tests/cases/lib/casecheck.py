@@ -25,3 +25,22 @@ def same_solution_bits(one, four, name):
     """Every dataset of the solution file `name` in the two folders, times and values, bit for bit."""
     a, b = h5py.File(os.path.join(one, name), "r")["Simulation"], h5py.File(os.path.join(four, name), "r")["Simulation"]
     return sorted(a) == sorted(b) and all(np.array_equal(a[k][f][:], b[k][f][:]) for k in a for f in ("Times", "Values"))
+
+
+def water_levels(folder, name):
+    """Times (h) and cell values of "Simulation/Water_Elevation" in the solution file `name`."""
+    el = h5py.File(os.path.join(folder, name), "r")["Simulation/Water_Elevation"]
+    return el["Times"][:], el["Values"][:]
+
+
+def interior_slope(values, ni, nj, dx):
+    """Least-squares slope along x of the column means over the columns two or more cells off the walls."""
+    eta = values.astype(np.float64).reshape(nj, ni).mean(axis=0)
+    x = (np.arange(ni) + 0.5) * dx
+    return np.polyfit(x[2:-2], eta[2:-2], 1)[0]
+
+
+def end_slope(values, ni, nj, dx):
+    """Slope between the mean levels of the first and last columns, whose centres are ni - 1 cells apart."""
+    eta = values.astype(np.float64).reshape(nj, ni)
+    return (eta[:, -1].mean() - eta[:, 0].mean()) / ((ni - 1) * dx)

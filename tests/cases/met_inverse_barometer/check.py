@@ -28,33 +28,16 @@ TOL_INTERIOR = 5e-4
 TOL_STEADY = 5e-4  # the slopes at 3, 3.5 and 4 h (measured spread below 2e-4)
 
 
-def levels(folder):
-    el = h5py.File(os.path.join(folder, "barometer_sol.h5"), "r")["Simulation/Water_Elevation"]
-    return el["Times"][:], el["Values"][:]
-
-
-def interior_slope(values):
-    """Least-squares slope of the column means over the columns two or more cells off the walls."""
-    eta = values.astype(np.float64).reshape(NJ, NI).mean(axis=0)
-    x = (np.arange(NI) + 0.5) * DX
-    return np.polyfit(x[2:-2], eta[2:-2], 1)[0]
-
-
-def end_slope(values):
-    eta = values.astype(np.float64).reshape(NJ, NI)
-    return (eta[:, -1].mean() - eta[:, 0].mean()) / ((NI - 1) * DX)
-
-
 def main():
     one, four = sys.argv[1], sys.argv[2]
     print(f"reference slope -(dp/dx)/(rho g) = {SLOPE:.4e}")
     metric("reference slope is -9.945e-6", abs(SLOPE + 9.945e-6) < 5e-10)
-    times, values = levels(one)
-    steady = [end_slope(values[s]) for s in range(len(times)) if times[s] >= 3.0]
+    times, values = casecheck.water_levels(one, "barometer_sol.h5")
+    steady = [casecheck.end_slope(values[s], NI, NJ, DX) for s in range(len(times)) if times[s] >= 3.0]
     ratio = steady[-1] / SLOPE
     metric(f"end-cell slope at {times[-1]:g} h / reference", abs(ratio - 1.0) <= TOL_SLOPE,
            f"{ratio:.5f} (tolerance {TOL_SLOPE})")
-    inner = interior_slope(values[-1]) / SLOPE
+    inner = casecheck.interior_slope(values[-1], NI, NJ, DX) / SLOPE
     metric(f"interior slope at {times[-1]:g} h / reference", abs(inner - 1.0) <= TOL_INTERIOR,
            f"{inner:.6f} (tolerance {TOL_INTERIOR})")
     spread = (max(steady) - min(steady)) / abs(SLOPE)

@@ -5,7 +5,6 @@ line per metric; exits 1 on a failure."""
 import os
 import sys
 
-import h5py
 import numpy as np
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
@@ -21,14 +20,9 @@ TOL_RATE = 1e-7
 TOL_LEVEL = 5e-8
 
 
-def levels(folder):
-    el = h5py.File(os.path.join(folder, "rain_sol.h5"), "r")["Simulation/Water_Elevation"]
-    return el["Times"][:], el["Values"][:]
-
-
 def main():
     one, four = sys.argv[1], sys.argv[2]
-    times, values = levels(one)
+    times, values = casecheck.water_levels(one, "rain_sol.h5")
     eta = values.astype(np.float64)
     mean = eta.mean(axis=1)
     after = [s for s in range(len(times)) if times[s] >= RAMP]
@@ -44,7 +38,7 @@ def main():
     flat = float(np.max(np.ptp(eta, axis=1)))
     # Rain on a flat basin drives no current: measured 0 (every cell takes the same sum); 1e-8 m.
     metric("level alike in every cell", flat <= 1e-8, f"{flat:.1e} m")
-    t4, v4 = levels(four)
+    t4, v4 = casecheck.water_levels(four, "rain_sol.h5")
     metric("1 and 4 threads write identical levels", np.array_equal(times, t4) and np.array_equal(values, v4))
     casecheck.finish()
 

@@ -40,35 +40,17 @@ TOL_INTERIOR = 5e-4
 TOL_STEADY = 5e-4
 
 
-def levels(folder):
-    el = h5py.File(os.path.join(folder, "wind_sol.h5"), "r")["Simulation/Water_Elevation"]
-    return el["Times"][:], el["Values"][:]
-
-
-def interior_slope(values):
-    """Least-squares slope of the column means over the columns two or more cells off the walls."""
-    eta = values.astype(np.float64).reshape(NJ, NI).mean(axis=0)
-    x = (np.arange(NI) + 0.5) * DX
-    return np.polyfit(x[2:-2], eta[2:-2], 1)[0]
-
-
-def end_slope(values):
-    """Slope between the mean levels of the first and last columns, whose centres are 99 cells apart."""
-    eta = values.astype(np.float64).reshape(NJ, NI)
-    return (eta[:, -1].mean() - eta[:, 0].mean()) / ((NI - 1) * DX)
-
-
 def main():
     runs = sys.argv[1:]
     print(f"reference slope tau/(g h) = {SLOPE:.4e} (Cd = {hsu_cd(W):.5e})")
     metric("reference slope is 3.950e-6", abs(SLOPE - 3.950e-6) < 5e-10)
     for frame, (one, four) in zip(("Eulerian", "Lagrangian"), (runs[0:2], runs[2:4])):
-        times, values = levels(one)
-        steady = [end_slope(values[s]) for s in range(len(times)) if times[s] >= 3.0]
+        times, values = casecheck.water_levels(one, "wind_sol.h5")
+        steady = [casecheck.end_slope(values[s], NI, NJ, DX) for s in range(len(times)) if times[s] >= 3.0]
         ratio = steady[-1] / SLOPE
         metric(f"{frame}: end-cell slope at {times[-1]:g} h / reference", abs(ratio - 1.0) <= TOL_SLOPE,
                f"{ratio:.5f} (tolerance {TOL_SLOPE})")
-        inner = interior_slope(values[-1]) / SLOPE
+        inner = casecheck.interior_slope(values[-1], NI, NJ, DX) / SLOPE
         metric(f"{frame}: interior slope at {times[-1]:g} h / reference", abs(inner - 1.0) <= TOL_INTERIOR,
                f"{inner:.6f} (tolerance {TOL_INTERIOR})")
         spread = (max(steady) - min(steady)) / SLOPE
@@ -89,8 +71,8 @@ def main():
         metric(f"{frame}: the summary names the frame", f"Reference frame:              {frame.upper()}" in console)
         metric(f"{frame}: 1 and 4 threads write identical datasets", casecheck.same_solution_bits(one, four, "wind_sol.h5"))
     # The frames agree once the current has died away, but not while it flows: the relative wind differs.
-    _, ve = levels(runs[0])
-    _, vl = levels(runs[2])
+    _, ve = casecheck.water_levels(runs[0], "wind_sol.h5")
+    _, vl = casecheck.water_levels(runs[2], "wind_sol.h5")
     metric("the frames differ during the spin-up", not np.array_equal(ve[1], vl[1]))
     casecheck.finish()
 
