@@ -495,9 +495,7 @@ TEST_F(solvers, ilutp_with_full_fill_and_pivoting_solves_exactly_in_cell_order) 
   if (block_cells > 0) solv_def.ilu_block_cells = block_cells;
   const std::vector<int> ja0(solv_def.csr_ja.begin(), solv_def.csr_ja.end());
   coef2csr(f.acoef, ap);
-  int status = -1;
-  ilutp(geo_def.ncells, status);
-  EXPECT_EQ(status, 0);
+  ilutp(geo_def.ncells);
   EXPECT_EQ(solv_def.ilu_nblocks, block_cells > 0 ? 3 : 1);
   EXPECT_TRUE(solv_def.lu_permuted);
   const auto block_of = [&](int i) { return block_cells > 0 ? (i - 1) / block_cells : 0; };
@@ -575,8 +573,7 @@ TEST_F(solvers, diagonally_dominant_rows_are_not_pivoted) {
   flow_def.isolver = 4;
   solv_init();
   coef2csr(flow_def.acoef, ap);
-  int status = -1;
-  ilutp(geo_def.ncells, status);
+  ilutp(geo_def.ncells);
   EXPECT_FALSE(solv_def.lu_permuted);
   for (int i = 1; i <= geo_def.ncells; ++i) {
     EXPECT_LE(solv_def.lu_ustart(i) - solv_def.lu_ja(i), 8) << "at most ilu_fill multipliers";
@@ -596,11 +593,10 @@ TEST_F(solvers, storage_follows_the_fill_so_a_large_fill_cannot_overflow) {
   ap.allocate(geo_def.ncells);
   for (int i = 1; i <= geo_def.ncells; ++i) ap(i) = 1.0f;
   coef2csr(flow_def.acoef, ap);
-  int status = -1;
-  ilutp(geo_def.ncells, status);
+  ilutp(geo_def.ncells);
   EXPECT_LE(solv_def.lu_ja(geo_def.ncells + 1) - 1, solv_def.lu_a.size());
   solv_def.ilu_fill = 300;  // larger than anything set-up allows: the storage grows with it
-  ilutp(geo_def.ncells, status);
+  ilutp(geo_def.ncells);
   EXPECT_LE(solv_def.lu_ja(geo_def.ncells + 1) - 1, solv_def.lu_a.size());
 }
 
