@@ -22,37 +22,26 @@
 #include "utilities/diag_lib.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
+#include "test_fixture.h"
 #include "test_threads.h"
 
 using namespace zefrin;
 
 namespace {
 
-class solvers : public ::testing::Test {
+class solvers : public test_in_folder {
  protected:
+  solvers() : test_in_folder("zefrin_solvers_") {}
   void SetUp() override {
-    reset_all_blocks();
+    test_in_folder::SetUp();
     threads_ = current_thread_count();
     // Two threads keep the block boundaries in play without crowding a busy machine.
     set_thread_count(2);
-    dir_ = std::filesystem::temp_directory_path() / ("zefrin_solvers_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    diag_def.dgfile = (dir_ / "ZEFRIN_DIAG.txt").string();
-    diag_lib::diag_set_key_input(nullptr);
     for (int e = 1; e <= 5; ++e) solv_def.relax(e) = 1.0f;
   }
   void TearDown() override {
-    diag_lib::diag_set_key_input(&std::cin);
     set_thread_count(threads_);
-    reset_all_blocks();
-    std::filesystem::remove_all(dir_);
-  }
-  std::string test_take_log() {
-    std::ifstream in(diag_def.dgfile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::filesystem::remove(diag_def.dgfile);
-    return ss.str();
+    test_in_folder::TearDown();
   }
   // Runs solve() on the shared arrays for equation ieq; returns the residual array.
   array1<float> test_solve(array1<float>& phi, int ieq) {
@@ -62,7 +51,6 @@ class solvers : public ::testing::Test {
     return res;
   }
   int threads_ = 1;
-  std::filesystem::path dir_;
 };
 
 double norm1(const Eigen::VectorXd& v) { return v.lpNorm<1>(); }
