@@ -2,10 +2,9 @@
 # Card values that cannot be read, units that cannot be converted and solution schemes this build does not
 # have stop the run with exit status 1 and the whole error block, naming the card, the line and the file,
 # on the console and in the log.
-set -uo pipefail
-zefrin="$1"; work="$2"
-src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+src="$examples/basin"
 cp "$src/basin.cart" .
 fail=0
 # Each case: a name, the expected error block (from the "ERROR:" line to the key-press prompt) and the

@@ -4,11 +4,9 @@
 # the wind blowing along the grid's y axis (so the march runs from the lower-right corner), once with
 # ASCII output and once with ORVID output (named after the last file of the simulation file), read back
 # by h5py.
-set -uo pipefail
-zefrin="$1"; work="$2"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
 fail() { echo "$1"; tail -n 40 console.txt 2>/dev/null; exit 1; }
-export OMP_WAIT_POLICY="${OMP_WAIT_POLICY:-passive}"
 /usr/bin/python3 - <<'PY' || fail "inputs"
 ni, nj = 30, 40
 with open("w.sim", "w") as f:
