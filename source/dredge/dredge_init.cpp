@@ -106,6 +106,23 @@ float placement_limit(float zb, float thicklimit, float depthlimit) {
   return x;
 }
 
+// Settings that would make material out of nothing: a negative rate, and PERCENT shares of more than the
+// whole removed volume (or a share not given).
+void check_settings(int k, const dredge_operation_type& op) {
+  const std::string which = "  Dredge operation " + std::to_string(k) + ": " + op.name;
+  if (op.rate < 0.0f) diag_lib::diag_print_error("DREDGE_RATE must not be negative", which);
+  if (op.distmethod != dredge_dist_percent || op.nplace < 2) return;
+  double sum = 0.0;
+  for (int j = 1; j <= op.nplace; ++j) {
+    if (op.placepercent(j) < 0.0f)
+      diag_lib::diag_print_error("DISTRIBUTION_PERCENTAGE missing or negative for PERCENT distribution", which,
+                                 "  Placement area " + std::to_string(j));
+    sum += static_cast<double>(op.placepercent(j));
+  }
+  if (sum > 100.0 + 1e-3)
+    diag_lib::diag_print_error("DISTRIBUTION_PERCENTAGE of the placement areas adds up to more than 100", which);
+}
+
 void init_source(int k, dredge_operation_type& op) {
   console("k = " + std::to_string(k) + "  in dredge init");
   console("name= " + op.depthfile);
@@ -342,6 +359,7 @@ void dredge_init() {
   int longest = 0;
   for (int k = 1; k <= nops; ++k) {
     dredge_operation_type& op = d.dredge_operations(k);
+    check_settings(k, op);
     init_source(k, op);
     init_areas(k, op);
     order_cell_lists(k, op);

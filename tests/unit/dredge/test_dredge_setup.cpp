@@ -119,7 +119,7 @@ TEST_F(test_dredge_setup, cell_lists_in_order_of_distance) {
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(o.placelimit(1, k), 1.0f);
 }
 
-TEST_F(test_dredge_setup, dataset_errors_stop_the_set_up) {
+TEST_F(test_dredge_setup, input_errors_stop_the_set_up) {
   test_dataset("chan.h5", "D", test_marked(20, {{1, 3.0f}}));
   test_dataset("bad.h5", "D", test_marked(20, {{7, 3.0f}}));
   const std::string src = "  DREDGE_BEGIN\n    DEPTH_DATASET chan.h5 D\n  DREDGE_END\n";
@@ -137,6 +137,17 @@ TEST_F(test_dredge_setup, dataset_errors_stop_the_set_up) {
        {"ERROR: Placement area without an AREA card", "  Placement area 1"}},
       {"  DREDGE_BEGIN\n    DEPTH_DATASET chan.h5 D\n    START_METHOD CELL\n    START_CELL 7\n  DREDGE_END\n",
        {"ERROR: Problem mapping cell from full grid to active", "  Cell: 7"}},
+      // Settings that would place more than was removed.
+      {"  DREDGE_BEGIN\n    DEPTH_DATASET chan.h5 D\n    DREDGE_RATE -10\n  DREDGE_END\n",
+       {"ERROR: DREDGE_RATE must not be negative"}},
+      {"  DREDGE_BEGIN\n    DEPTH_DATASET chan.h5 D\n    DISTRIBUTION PERCENT\n  DREDGE_END\n"
+       "  PLACEMENT_BEGIN\n    AREA chan.h5 D\n    DISTRIBUTION_PERCENTAGE 70\n  PLACEMENT_END\n"
+       "  PLACEMENT_BEGIN\n    AREA chan.h5 D\n    DISTRIBUTION_PERCENTAGE 40\n  PLACEMENT_END\n",
+       {"ERROR: DISTRIBUTION_PERCENTAGE of the placement areas adds up to more than 100"}},
+      {"  DREDGE_BEGIN\n    DEPTH_DATASET chan.h5 D\n    DISTRIBUTION PERCENT\n  DREDGE_END\n"
+       "  PLACEMENT_BEGIN\n    AREA chan.h5 D\n    DISTRIBUTION_PERCENTAGE 70\n  PLACEMENT_END\n"
+       "  PLACEMENT_BEGIN\n    AREA chan.h5 D\n  PLACEMENT_END\n",
+       {"ERROR: DISTRIBUTION_PERCENTAGE missing or negative for PERCENT distribution", "  Placement area 2"}},
   };
   for (const test_case& c : cases) {
     dredge_def = dredge_def_t{};
