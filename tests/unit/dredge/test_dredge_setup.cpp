@@ -182,5 +182,38 @@ TEST_F(test_dredge_setup, summary_golden_text) {
   EXPECT_EQ(test_read("dredge_module_setup.txt"), test_read(golden));
 }
 
+// On a mesh the datasets hold node values, averaged to the cells, and cells are named by their own ids.
+TEST_F(test_dredge, mesh_cells_from_node_values) {
+  test_load_2dm(dir_,
+                "MESH2D\nE4Q 1 1 2 6 5 1\nE4Q 2 2 3 7 6 1\nE4Q 3 3 4 8 7 1\n"
+                "ND 1 0 0 3\nND 2 10 0 3\nND 3 20 0 3\nND 4 30 0 3\n"
+                "ND 5 0 10 3\nND 6 10 10 3\nND 7 20 10 3\nND 8 30 10 3\n");
+  // Cell 3 has all four nodes at 5 m; cell 2 shares two of them.
+  test_dataset("chan.h5", "D", test_marked(8, {{3, 5.0f}, {4, 5.0f}, {7, 5.0f}, {8, 5.0f}}));
+  test_dataset("place.h5", "P", test_marked(8, {{1, 1.0f}, {2, 1.0f}, {5, 1.0f}, {6, 1.0f}}));
+  test_setup("DREDGE_OPERATION_BEGIN\n  DREDGE_BEGIN\n    DEPTH_DATASET chan.h5 D\n    START_METHOD CELL\n"
+             "    START_CELL 3\n  DREDGE_END\n  PLACEMENT_BEGIN\n    AREA place.h5 P\n    DEPTH_LIMIT 2\n"
+             "  PLACEMENT_END\nDREDGE_OPERATION_END\n");
+  const dredge_operation_type& o = dredge_def.dredge_operations(1);
+  ASSERT_EQ(o.nsrccells, 1);
+  EXPECT_EQ(o.srccells(1), 3);
+  EXPECT_EQ(o.dredgedepth(1), 5.0f);
+  EXPECT_EQ(o.startcell, 3);
+  ASSERT_EQ(o.nplacecells(1), 1);
+  EXPECT_EQ(o.placecells(1, 1), 1);
+}
+
+// A log that cannot be created stops the set-up naming it.
+TEST_F(test_dredge, log_that_cannot_be_created) {
+  test_grid(2, 1, {2, 3});
+  test_dataset("chan.h5", "D", {4, 4});
+  std::filesystem::create_directory(dir_ / "DredgeDetailsOpNum_1.csv");
+  EXPECT_TRUE(test_cards("DREDGE_OPERATION_BEGIN\n  DREDGE_BEGIN\n    DEPTH_DATASET chan.h5 D\n  DREDGE_END\n"
+                         "DREDGE_OPERATION_END\n").empty());
+  EXPECT_THROW(dredge_init(), run_stopped);
+  EXPECT_NE(test_take_log().find("ERROR: Could not create dredge log file: DredgeDetailsOpNum_1.csv"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace zefrin
