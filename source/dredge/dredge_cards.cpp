@@ -5,6 +5,7 @@
 // lines after the 20th go back to the enclosing reader. Card words are matched exactly, case-sensitively.
 // Progress lines go to the console alone.
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,6 +61,16 @@ float read_scalar_m(card_file& ctl, std::string_view units) {
   int ierr = 0;
   card_scalar(ctl, units, units, x, ierr);
   return x;
+}
+
+// A method word: it becomes the word read last and gives its code; a word the card does not know stops the
+// run with the card's message.
+int method_code(card_file& ctl, const std::string& kw, std::initializer_list<std::pair<std::string_view, int>> words,
+                const std::string& unknown) {
+  dredge_def.methodstr = read_word(ctl, kw, method_width);
+  for (const auto& [word, code] : words)
+    if (dredge_def.methodstr == word) return code;
+  card_stop(ctl, unknown);
 }
 
 // A trigger value card is taken only under the method word read last.
@@ -206,13 +217,8 @@ void dredge_source_block(card_file& ctl) {
       card_values(ctl, kw).word(op.depthfile, file_width, "a file name").word(op.depthpath, file_width, "a dataset path");
       diag_lib::diag_print_message("  Dredge file: " + op.depthfile, "  Dredge path: " + op.depthpath);
     } else if (kw == "START_METHOD") {
-      d.methodstr = read_word(ctl, kw, method_width);
-      if (d.methodstr == "CELL")
-        op.startmethod = dredge_start_cell;
-      else if (d.methodstr == "SHALLOW")
-        op.startmethod = dredge_start_shallow;
-      else
-        card_stop(ctl, "DREDGING_METHOD CARD INPUT NOT RECOGNIZED");
+      op.startmethod = method_code(ctl, kw, {{"CELL", dredge_start_cell}, {"SHALLOW", dredge_start_shallow}},
+                                   "DREDGING_METHOD CARD INPUT NOT RECOGNIZED");
     } else if (kw == "START_CELL") {
       card_values(ctl, kw).integer(op.startcell);
     } else if (kw == "DREDGE_RATE") {
@@ -235,13 +241,8 @@ void dredge_source_block(card_file& ctl) {
       require_method(ctl, {"TIME_PERIODS"});
       read_periods(ctl, kw, op);
     } else if (kw == "DISTRIBUTION") {
-      d.methodstr = read_word(ctl, kw, method_width);
-      if (d.methodstr == "SEQUENTIAL")
-        op.distmethod = dredge_dist_sequential;
-      else if (d.methodstr == "PERCENT")
-        op.distmethod = dredge_dist_percent;
-      else
-        card_stop(ctl, "DISTRIBUTION CARD INPUT NOT RECOGNIZED");
+      op.distmethod = method_code(ctl, kw, {{"SEQUENTIAL", dredge_dist_sequential}, {"PERCENT", dredge_dist_percent}},
+                                  "DISTRIBUTION CARD INPUT NOT RECOGNIZED");
     } else if (kw == "DREDGE_END") {
       return;
     } else {
@@ -267,13 +268,8 @@ void placement_block(card_file& ctl) {
     if (kw == "AREA") {
       card_values(ctl, kw).word(op.placefile(j), file_width, "a file name").word(op.placepath(j), file_width, "a dataset path");
     } else if (kw == "PLACEMENT_METHOD") {
-      d.methodstr = read_word(ctl, kw, method_width);
-      if (d.methodstr == "UNIFORM")
-        op.placemethod(j) = dredge_place_uniform;
-      else if (d.methodstr == "CELL")
-        op.placemethod(j) = dredge_place_cell;
-      else
-        card_stop(ctl, "PLACEMENT_METHOD CARD INPUT NOT RECOGNIZED");
+      op.placemethod(j) = method_code(ctl, kw, {{"UNIFORM", dredge_place_uniform}, {"CELL", dredge_place_cell}},
+                                      "PLACEMENT_METHOD CARD INPUT NOT RECOGNIZED");
     } else if (kw == "DISTRIBUTION_PERCENTAGE") {
       card_values(ctl, kw).real(op.placepercent(j));
     } else if (kw == "START_CELL") {
