@@ -5,6 +5,7 @@
 set -uo pipefail
 zefrin="$1"; work="$2"
 mesh="$(cd "$(dirname "$0")/../../../examples/mesh" && pwd)"
+. "$(dirname "$0")/../lib/errorcase.sh"
 rm -rf "$work"; mkdir -p "$work"; cd "$work"
 cp "$mesh/channel.2dm" .
 # Four by two cells of 10 m, 2 m deep; grid-file cell 1 is inactive.
@@ -18,22 +19,12 @@ cp "$mesh/channel.2dm" .
 fail=0
 weir='WEIR 1 1 2 1.0 2 1 0.5 0.5 -1 1'
 
-# A name, the grid file, the expected error block (from the "ERROR:" line to the key-press prompt) and the
-# card lines after the time cards.
+# A name, the grid file, the expected error block and the card lines after the time cards.
 check() {
   local name="$1" grid="$2" expect="$3"; shift 3
   printf '%s\n' "GRID_FILE \"$grid\"" 'HYDRO_TIMESTEP 60 sec' 'DURATION_RUN 1 hrs' "$@" END_PARAMETERS \
     > "$name.zfcards"
-  rm -f ZEFRIN_DIAG.txt
-  "$zefrin" "$name.zfcards" > "$name.txt" 2>&1 <&-
-  local status=$?
-  local block log
-  block="$(awk '/^ERROR:/ { on = 1 } /^$|Press any key/ { on = 0 } on' "$name.txt")"
-  log="$(awk '/^ERROR:/ { on = 1 } /^$/ { on = 0 } on' ZEFRIN_DIAG.txt 2>/dev/null)"
-  if [ $status -ne 1 ] || [ "$block" != "$expect" ] || [ "$log" != "$expect" ]; then
-    echo "$name: exit status $status; expected the block:"; printf '%s\n' "$expect"; echo "console:"
-    cat "$name.txt"; fail=1
-  fi
+  error_block "$name" "$expect"
 }
 
 check inactive grid.cart "ERROR: Problem mapping cell from full grid to active
