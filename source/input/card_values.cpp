@@ -13,9 +13,9 @@ bool is_card(std::string_view kw, std::initializer_list<std::string_view> names)
   return std::find(names.begin(), names.end(), kw) != names.end();
 }
 
-bool read_keyword(card_file& f, std::string& word) {
+bool read_keyword(card_file& f, std::string& word, int width) {
   word.clear();
-  return list_read(f, text_item{word, 37}) == io_ok;
+  return list_read(f, text_item{word, width}) == io_ok;
 }
 
 bool is_comment(std::string_view word, std::string_view marks) {

@@ -17,9 +17,9 @@ namespace zefrin {
 // True when the keyword is one of the card's names (a card may have several spellings).
 bool is_card(std::string_view kw, std::initializer_list<std::string_view> names);
 
-// The first word of the next line, a keyword of 37 characters at most, into word; false at the end of the
-// file. The block readers walk their blocks with it.
-bool read_keyword(card_file& f, std::string& word);
+// The first word of the next line that holds one (blank lines are passed over), a keyword cut to width,
+// into word; false at the end of the file. The block readers walk their blocks with it.
+bool read_keyword(card_file& f, std::string& word, int width = 37);
 
 // True when a line's first word opens a comment: it begins with one of marks. The block readers (boundary,
 // tidal and parent blocks) take "!" and "#"; the control file's card loop takes "*" as well.

@@ -1,6 +1,7 @@
 #include "stacking/reset_all_blocks.h"
 
 #include "derivatives/der_def.h"
+#include "dredge/dredge_def.h"
 #include "flow/flow_debug_dump.h"
 #include "flow/flow_step_hooks.h"
 #include "flow/flow_def.h"
@@ -16,6 +17,7 @@
 #include "output/stat_def.h"
 #include "solvers/solv_def.h"
 #include "steering/steering_def.h"
+#include "structures/struct_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/watch_def.h"
 #include "waves/wave_def.h"
@@ -35,6 +37,7 @@ void reset_all_blocks() {
   rol_def = rol_def_t{};
   heat_def = heat_def_t{};
   bnd_def = bnd_def_t{};
+  struct_def = struct_def_t{};
   fric_def = fric_def_t{};
   sed_def = sed_def_t{};
   wave_flowgrid_def = wave_flowgrid_def_t{};

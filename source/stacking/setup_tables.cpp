@@ -4,6 +4,8 @@
 
 #include "boundaries/boundaries.h"
 #include "derivatives/derivatives.h"
+#include "dredge/dredge.h"
+#include "dredge/dredge_def.h"
 #include "flow/flow_settings.h"
 #include "flow/flow_state.h"
 #include "friction/friction.h"
@@ -21,6 +23,7 @@
 #include "solvers/solv_lib.h"
 #include "stacking/prestart.h"
 #include "stacking/zefrin_print.h"
+#include "structures/structures.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin {
@@ -29,6 +32,7 @@ namespace {
 void geo_print_step() { geo_print(out_def.out_asciiin, out_def.outprefix); }
 void bnd_print_step() { bnd_print(out_def.out_asciiin, out_def.outprefix); }
 bool bathy_on() { return geo_def.bathyupdate; }
+bool dredging_on() { return dredge_def.dredging; }
 }  // namespace
 
 const std::vector<setup_step>& default_steps() {
@@ -38,6 +42,7 @@ const std::vector<setup_step>& default_steps() {
       {"SOLV_DEFAULT", solv_default},
       {"FRIC_DEFAULT", fric_default},
       {"BND_DEFAULT", bnd_default},
+      {"STRUCT_DEFAULT", struct_default},
       {"MET_DEFAULT", met_default},
       {"OUT_DEFAULT", out_default},
       {"HOT_DEFAULT", hot_default},
@@ -45,6 +50,7 @@ const std::vector<setup_step>& default_steps() {
       {"STAT_DEFAULT", stat_default},
       {"DER_DEFAULT", der_default},
       {"DIAG_DEFAULT", diag_lib::diag_default},
+      {"DREDGE_DEFAULT", dredge_default},
   };
   return steps;
 }
@@ -55,12 +61,14 @@ const std::vector<card_step>& card_steps() {
       {"GEO_CARDS", geo_cards},
       {"FLOW_CARDS", flow_cards},
       {"BND_CARDS", bnd_cards},
+      {"STRUCT_CARDS", struct_cards},
       {"FRIC_CARDS", fric_cards},
       {"MET_CARDS", met_cards},
       {"OUT_CARDS", out_cards},
       {"HOT_CARDS", hot_cards},
       {"OBS_CARDS", obs_cards},
       {"DIAG_CARDS", diag_lib::diag_cards},
+      {"DREDGE_CARDS", dredge_cards},
       {"DER_CARDS", der_cards},
       {"STAT_CARDS", stat_cards},
   };
@@ -72,6 +80,7 @@ const std::vector<setup_step>& init_steps() {
       {"GEO_INIT", geo_init},
       {"GEO_BATHY_INIT", geo_init_bathydata, bathy_on},
       {"BND_INIT", bnd_init},
+      {"STRUCT_INIT", struct_init},
       {"SOLV_INIT", solv_init},
       {"FLOW_INIT", flow_init},
       {"INTERP_INIT", interp_init},
@@ -82,6 +91,7 @@ const std::vector<setup_step>& init_steps() {
       {"OBS_CELL_INIT", obs_cell_init},
       {"SAVE_POINT_INIT", save_point_init},
       {"STAT_INIT", stat_init},
+      {"DREDGE_INIT", dredge_init, dredging_on},
   };
   return steps;
 }
@@ -93,11 +103,13 @@ const std::vector<setup_step>& print_steps() {
       {"GEO_PRINT", geo_print_step},
       {"FLOW_PRINT", flow_print},
       {"BND_PRINT", bnd_print_step},
+      {"STRUCT_PRINT", struct_print},
       {"FRIC_PRINT", fric_print},
       {"MET_PRINT", met_print},
       {"OUT_PRINT", out_print},
       {"OBS_PRINT", obs_print},
       {"STAT_PRINT", stat_print},
+      {"DREDGE_PRINT", dredge_print, dredging_on},
       {"HOT_PRINT", hot_print},
   };
   return steps;

@@ -80,6 +80,22 @@ case_fails() {
   case_lines "$out" "$@"
 }
 
+# case_error_block NAME EXPECT: runs NAME.zfcards, the console in NAME.txt. Unless the run ends with exit
+# status 1 and its error block (the "ERROR:" line up to the key-press prompt) is EXPECT on the console and
+# in ZEFRIN_DIAG.txt, says so and sets status 1.
+case_error_block() {
+  local name="$1" expect="$2" rc block log
+  rm -f ZEFRIN_DIAG.txt
+  "$zefrin" "$name.zfcards" > "$name.txt" 2>&1 <&-
+  rc=$?
+  block="$(awk '/^ERROR:/ { on = 1 } /^$|Press any key/ { on = 0 } on' "$name.txt")"
+  log="$(awk '/^ERROR:/ { on = 1 } /^$/ { on = 0 } on' ZEFRIN_DIAG.txt 2>/dev/null)"
+  if [ $rc -ne 1 ] || [ "$block" != "$expect" ] || [ "$log" != "$expect" ]; then
+    echo "$name: exit status $rc; expected the block:"; printf '%s\n' "$expect"; echo "console:"
+    cat "$name.txt"; status=1
+  fi
+}
+
 # case_hour NAME CARDS: NAME.zfcards, one hour of 600 s steps on basin.cart of the current folder, with the
 # card lines CARDS (printf escapes such as \n) before END_PARAMETERS.
 case_hour() {
