@@ -23,6 +23,7 @@
 #include "main/zefrin_def.h"
 #include "orvid.h"
 #include "flow/test_flow_fixture.h"
+#include "sediment/sed_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
