@@ -18,6 +18,7 @@
 #include "output/out_def.h"
 #include "output/stat.h"
 #include "output/output.h"
+#include "sediment/sediment.h"
 #include "solvers/solv_lib.h"
 #include "stacking/prestart.h"
 #include "stacking/zefrin_print.h"
@@ -41,6 +42,7 @@ const std::vector<setup_step>& default_steps() {
       {"MET_DEFAULT", met_default},
       {"OUT_DEFAULT", out_default},
       {"HOT_DEFAULT", hot_default},
+      {"SED_DEFAULT", sed_default},
       {"OBS_DEFAULT", obs_default},
       {"STAT_DEFAULT", stat_default},
       {"DER_DEFAULT", der_default},
@@ -59,6 +61,7 @@ const std::vector<card_step>& card_steps() {
       {"MET_CARDS", met_cards},
       {"OUT_CARDS", out_cards},
       {"HOT_CARDS", hot_cards},
+      {"SED_CARDS", sed_cards},
       {"OBS_CARDS", obs_cards},
       {"DIAG_CARDS", diag_lib::diag_cards},
       {"DER_CARDS", der_cards},
