@@ -26,4 +26,8 @@ void sedclass_resize();
 // sed_def.bedlay to nlay records (an nlay of 0 becomes 1), keeping the first ones.
 void bedlay_resize();
 
+// The sediment section of the settings summary, whatever the switches (with transport off only the OFF
+// line): console, then the diagnostic log. It reads the settings as the sediment initialisation leaves them.
+void sed_print();
+
 }  // namespace zefrin

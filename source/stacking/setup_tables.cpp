@@ -103,6 +103,7 @@ const std::vector<setup_step>& print_steps() {
       {"STRUCT_PRINT", struct_print},
       {"FRIC_PRINT", fric_print},
       {"MET_PRINT", met_print},
+      {"SED_PRINT", sed_print},
       {"OUT_PRINT", out_print},
       {"OBS_PRINT", obs_print},
       {"STAT_PRINT", stat_print},
