@@ -441,11 +441,16 @@ TEST_F(test_sed, bed_layer_blocks) {
       test_cards);
 }
 
-TEST_F(test_sed, bed_layer_block_warns_of_unknown_lines) {
+TEST_F(test_sed, bed_layer_block_reads_thirty_lines_and_warns_of_unknown_ones) {
   test_take_log();
   EXPECT_TRUE(test_cards("BED_LAYER_BEGIN\n  COLOUR red\nBED_LAYER_END\n").empty());
   EXPECT_NE(test_take_log().find("WARNING: Invalid Card:\n  COLOUR\nFound in block:\n  BED_LAYER_BEGIN\n"),
             std::string::npos);
+  // Thirty lines after the opening card, comments counting: the end card on the 31st goes back to the loop.
+  std::string text = "BED_LAYER_BEGIN\n  THICKNESS 0.3\n";
+  for (int n = 2; n <= 30; ++n) text += "! comment\n";
+  EXPECT_EQ(test_cards(text + "BED_LAYER_END\n"), std::vector<std::string>{"BED_LAYER_END"});
+  EXPECT_FLOAT_EQ(sed_def.bedlay(2).thick, 0.3f);
 }
 
 TEST_F(test_sed, bed_composition_and_layer_cards) {
