@@ -1,5 +1,3 @@
-#include "sediment/beta_def.h"
-#include "sediment/sed_def.h"
 #include "stacking/reset_all_blocks.h"
 
 #include "derivatives/der_def.h"
@@ -17,6 +15,8 @@
 #include "output/obs_def.h"
 #include "output/out_def.h"
 #include "output/stat_def.h"
+#include "sediment/beta_def.h"
+#include "sediment/sed_def.h"
 #include "solvers/solv_def.h"
 #include "steering/steering_def.h"
 #include "structures/struct_def.h"
