@@ -82,9 +82,10 @@ std::string read_word(card_file& f, std::string_view kw, int width) {
   return w;
 }
 
-void read_switch(card_file& f, bool& sw) {
+bool read_switch(card_file& f, bool& sw) {
   int ierr = 0;
   card_boolean(f, sw, ierr);
+  return ierr == 0;
 }
 
 }  // namespace zefrin

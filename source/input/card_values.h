@@ -64,7 +64,7 @@ float read_real(card_file& f, std::string_view kw, float x = 0.0f);
 int read_int(card_file& f, std::string_view kw, int i = 0);
 // Cut to width characters (-1 keeps the whole item).
 std::string read_word(card_file& f, std::string_view kw, int width = 37);
-// The card's ON/OFF switch (card_boolean): any other value warns and leaves sw as it was.
-void read_switch(card_file& f, bool& sw);
+// The card's ON/OFF switch (card_boolean): any other value warns, leaves sw as it was and gives false.
+bool read_switch(card_file& f, bool& sw);
 
 }  // namespace zefrin
