@@ -18,7 +18,7 @@ int ideep_pass() {
   for (int i = 2; i <= w.NI; ++i) {
     for (int j = 2; j <= w.NJ - 1; ++j) {
       const int c = w.iactive(i, j);
-      if (c != 1 && c != -1 && w.dtot(i, j) < 5.0f) return ideep;
+      if (c != wave_cell::open && c != wave_cell::blocked && w.dtot(i, j) < 5.0f) return ideep;
     }
     ideep = i;
   }
@@ -31,25 +31,26 @@ namespace {
 // behind, the column's ends become edges, and the first and last wet cells next to land at the ends
 // become reflecting ends.
 void column_codes(int i) {
+  using namespace wave_cell;
   wave_def_t& w = wave_def;
   const int jmax = w.jmax;
   if (i >= 2)
     for (int j = 1; j <= jmax; ++j) {
       const int behind = w.iactive(i - 1, j);
-      if (w.iactive(i, j) > 7 && (behind == 2 || behind == 1)) w.iactive(i, j) = behind;
+      if (w.iactive(i, j) >= lee && (behind == edge_open || behind == open)) w.iactive(i, j) = behind;
     }
-  if (w.iactive(i, 1) == 1) w.iactive(i, 1) = 2;
-  if (w.iactive(i, jmax) == 1) w.iactive(i, jmax) = 2;
-  if (w.iactive(i, 1) == 0 && jmax >= 2)
+  if (w.iactive(i, 1) == open) w.iactive(i, 1) = edge_open;
+  if (w.iactive(i, jmax) == open) w.iactive(i, jmax) = edge_open;
+  if (w.iactive(i, 1) == dry && jmax >= 2)
     for (int j = 2; j <= jmax; ++j)
-      if (w.iactive(i, j) != 0) {
-        w.iactive(i, j) = 4;
+      if (w.iactive(i, j) != dry) {
+        w.iactive(i, j) = wall_below;
         break;
       }
-  if (w.iactive(i, jmax) == 0)
+  if (w.iactive(i, jmax) == dry)
     for (int j = jmax - 1; j >= 1; --j)
-      if (w.iactive(i, j) != 0) {
-        w.iactive(i, j) = 5;
+      if (w.iactive(i, j) != dry) {
+        w.iactive(i, j) = wall_above;
         break;
       }
 }
@@ -60,11 +61,11 @@ bool next_segment(int i, int pos, int& j1, int& j2) {
   const wave_def_t& w = wave_def;
   const int jmax = w.jmax;
   j1 = pos;
-  while (j1 <= jmax && w.iactive(i, j1) < 1) ++j1;
+  while (j1 <= jmax && !wave_cell::wet(w.iactive(i, j1))) ++j1;
   if (j1 > jmax) return false;
   for (int j = j1 + 1; j <= jmax; ++j) {
     const int c = w.iactive(i, j);
-    if (c < 1 || c == 1 || c == 8) continue;
+    if (!wave_cell::wet(c) || wave_cell::inner(c)) continue;
     j2 = j;
     return true;
   }
@@ -88,7 +89,7 @@ void spread_edges(const column_work& cw, int i, int j) {
   auto cubic = [](int p) { return static_cast<float>((2 * p + 1) * p * (p + 1)); };
   float amax = 0.0f;
   int ds = d1;
-  if (w.iactive(i, j - 1) > 5) {
+  if (w.iactive(i, j - 1) >= wave_cell::wall_below_lee) {
     peak(amax, ds);
     if (ds != d1) {
       const float s = cubic(ds - 1);
@@ -100,7 +101,7 @@ void spread_edges(const column_work& cw, int i, int j) {
         cw.act_col(j, d) = std::max(cw.act_col(j, d), ((static_cast<float>(d - ds + 1) * amax / s2) * 100.0f) / damp);
     }
   }
-  if (w.iactive(i, j + 1) > 5) {
+  if (w.iactive(i, j + 1) >= wave_cell::wall_below_lee) {
     peak(amax, ds);
     if (ds != nd) {
       const float s = cubic(nd - ds);
@@ -143,7 +144,7 @@ void column_frequency(const column_work& cw, int i, int ideep, int n, array2<flo
 
     if (w.backward_on == 0 && w.akap != 0.0f)
       for (int j = j1; j <= j2; ++j)
-        if (j != 1 && j != jmax && w.iactive(i, j) == 1) spread_edges(cw, i, j);
+        if (j != 1 && j != jmax && w.iactive(i, j) == wave_cell::open) spread_edges(cw, i, j);
     for (int j = j1; j <= j2; ++j) {
       float s = 0.0f;
       for (int d = d1; d <= nd; ++d) {

@@ -33,8 +33,8 @@ float ckr(int i, int j) {
 
 namespace {
 
-constexpr float g = 9.806f;
-constexpr float pi = 3.1415927f;
+constexpr float g = wave_const::gravity;
+constexpr float pi = wave_const::pi;
 
 // Constants of one call.
 struct setab_const {
@@ -65,7 +65,7 @@ void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin)
     w.wind_dir = std::atan2(w.wy_loc(i, j), w.wx_loc(i, j));
   }
   const float uw = w.wind_speed, thw = w.wind_dir;
-  const float rp = uw > 0.1f ? (w.pi2 / (t + 1.0f)) / omega : (w.pi2 / t) / omega;
+  const float rp = uw > 0.1f ? (wave_const::pi2 / (t + 1.0f)) / omega : (wave_const::pi2 / t) / omega;
   const float dt = w.dtot(i, j);
 
   int phi = 0;
@@ -112,7 +112,7 @@ void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin)
   float c0 = 0.0f, cg0 = 0.0f, s0 = 0.0f, k0 = 0.0f;
   if (still) wccg(0.0f, h, u, v, omega, c0, cg0, s0, k0);
   const bool end_cell = j == s.j1 || j == s.j2;
-  const bool no_inflow = code >= 6 && code <= 9;
+  const bool no_inflow = wave_cell::lee_side(code);
   const float dx2 = s.dx * s.dx;
   const int r0 = jj - 1;  // corner row offset of the lower corners
 
@@ -202,7 +202,7 @@ void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin)
     if (cf > 0.08f && phib > 0.5f) cf = w.tp_pass >= 8.0f ? 0.08f + (cf - 0.08f) / 4.0f : 0.08f + (cf - 0.08f) / 2.0f;
     const float shq = std::sinh(std::min(qbar, 5.0f));
     const float sf = cf * s.cf0 * phib / (shq * shq);
-    if (w.iprp_run == 3 && code == 2) {
+    if (w.iprp_run == 3 && code == wave_cell::edge_open) {
       sin_w = 0.0f;
       swc = 0.0f;
     }
@@ -284,32 +284,33 @@ void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin)
         in = km;
       }
     };
+    using namespace wave_cell;
     if (jj == 1) {
-      if (code == 2) {
+      if (code == edge_open) {
         ap += as;
         as = 0.0f;
         is = 0;
-      } else if (code == 3 || code == 9) {
+      } else if (code == edge_closed || code == edge_lee) {
         as = 0.0f;
         is = 0;
-        if (code == 9) b = 0.0f;
-      } else if (code == 4 || code == 6) {
+        if (code == edge_lee) b = 0.0f;
+      } else if (code == wall_below || code == wall_below_lee) {
         mirror(as, true);
-        if (code == 6) b = 0.0f;
+        if (code == wall_below_lee) b = 0.0f;
       }
     }
     if (j == s.j2) {
-      if (code == 2) {
+      if (code == edge_open) {
         ap += an;
         an = 0.0f;
         in = 0;
-      } else if (code == 3 || code == 9) {
+      } else if (code == edge_closed || code == edge_lee) {
         an = 0.0f;
         in = 0;
-        if (code == 9) b = 0.0f;
-      } else if (code == 5 || code == 7) {
+        if (code == edge_lee) b = 0.0f;
+      } else if (code == wall_above || code == wall_above_lee) {
         mirror(an, false);
-        if (code == 7) b = 0.0f;
+        if (code == wall_above_lee) b = 0.0f;
       }
     }
     cw.acoef_w(1, k) = ap;
@@ -337,15 +338,15 @@ void setab(const column_work& cw, int i, int j1, int j2, int& nunk, float f, flo
   s.n = n;
   s.nb = w.ndir - w.idir1 + 1;
   s.f = f;
-  s.omega = w.pi2 * f;
+  s.omega = wave_const::pi2 * f;
   s.dx = w.march_dist;
   s.dth = w.dtheta;
   const float om = s.omega;
   const float om2 = om * om;
   const float om5 = om2 * om2 * om;
-  const float twopi_dth = w.pi2 * s.dth;
+  const float twopi_dth = wave_const::pi2 * s.dth;
   s.c8 = 2.0f * (om5 * om2 * om) / (twopi_dth * twopi_dth * (df * df * df) * g);
-  s.c5 = 2.0f * 0.25f * om5 / (w.pi2 * w.pi2 * (df * df * df * df) * g);
+  s.c5 = 2.0f * 0.25f * om5 / (wave_const::pi2 * wave_const::pi2 * (df * df * df * df) * g);
   s.cf0 = om2 / (2.0f * std::sqrt(g));
   s.wf = std::tanh(50.0f * static_cast<float>(i) / w.dx_loc(1)) * w.wind_speed;
   const bool seven = w.ndir == 7 && w.iprp_run == 2;
@@ -381,7 +382,7 @@ void setab(const column_work& cw, int i, int j1, int j2, int& nunk, float f, flo
   s.nc45 = 0;
   if (w.igrav == 1)
     for (int j = j1; j <= j2; ++j)
-      if (w.iactive(i, j) == 4 || w.iactive(i, j) == 5) ++s.nc45;
+      if (w.iactive(i, j) == wave_cell::wall_below || w.iactive(i, j) == wave_cell::wall_above) ++s.nc45;
 
   if (w.windfile_on > 0) {
     // The wind of the pass changes from cell to cell, and later cells see the last one's: in order.

@@ -18,15 +18,16 @@ void zefrin_wave();
 
 namespace wave_lib {
 
-// ---- Messages. Console lines; (log) lines also go to the diagnostic log.
-void con(std::string_view line);
-void log(std::string_view line);
+// ---- Messages: a line on the console; a line on the console and in the diagnostic log; a line in the
+// log alone. (Named apart from std::log and the like, which a using-directive would otherwise hide.)
+void console_line(std::string_view line);
+void logged_line(std::string_view line);
 void log_only(std::string_view line);
 // A value that cannot be read ends the run naming the value, the file and the line.
 [[noreturn]] void read_stop(std::string_view item, const card_file& f);
 // Shortest free-format text of a number, as the model's list-directed lines show it.
-std::string ff(float v);
-std::string ff(int v);
+std::string list_text(float v);
+std::string list_text(int v);
 
 // ---- Simulation file and file names
 void pelkinfiles(const std::string& simname);
