@@ -9,6 +9,7 @@
 #include "waves/wave_column.h"
 #include "waves/wave_column_work.h"
 #include "waves/wave_def.h"
+#include "waves/wave_source.h"
 
 namespace zefrin::wave_lib {
 
@@ -33,19 +34,18 @@ float ckr(int i, int j) {
 
 namespace {
 
-constexpr float g = wave_const::gravity;
-constexpr float pi = wave_const::pi;
-
 // Constants of one call.
 struct setab_const {
   int i, j1, j2, n, nb;
   float omega, f, dx, dth;
-  float c8, c5, cf0, wf, cwin, cwc, dk, rdir, jnl, gw;
+  float c8, c5, wf, cwin, cwc, dk, rdir, jnl, gw;
   int nc45;
 };
 
-// One cell j of the segment: its rows k = (jj-1) nb + 1 .. jj nb. cwin is the wind-input constant, raised
-// once and for good by the nonlinear terms in wind.
+// One cell j of the segment: its rows k = (jj-1) nb + 1 .. jj nb. The cell's quantities first, then per
+// direction bin the transport coefficients of the stencil and the source terms of wave_source.h, then
+// the end rules of the segment. cwin is the wind-input constant, raised once and for good by the
+// nonlinear terms in wind.
 void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin) {
   wave_def_t& w = wave_def;
   const int i = s.i, n = s.n, nb = s.nb;
@@ -53,6 +53,7 @@ void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin)
   const int code = w.iactive(i, j);
   const float omega = s.omega;
 
+  // ---- The cell
   float t;
   if (i >= 2) {
     t = w.per_wav(i - 1, j);
@@ -69,24 +70,21 @@ void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin)
   const float dt = w.dtot(i, j);
 
   int phi = 0;
-  float n8 = 0.0f, n5 = 0.0f;
+  float c8 = 0.0f, c5 = 0.0f;
   if (w.nonln == 1) {
     if (uw > 0.1f) cwin = 1.5f * s.cwin;
-    const float r100 = dt / 100.0f;
-    const float qd = std::min(std::tanh(r100 * r100), std::cosh(std::min(omega * omega * std::fabs(dt) / g, 9.424f)) / 6200.0f);
-    const float ap = std::pow(std::min(s.jnl, rp), 12.0f) * qd * qd;
-    n8 = s.c8 * ap;
-    n5 = s.c5 * ap;
+    const float strength = snl_strength_k(s.jnl, rp, dt, omega);
+    c8 = s.c8 * strength;
+    c5 = s.c5 * strength;
     if (rp < s.jnl) phi = 1;
   }
-  const float hc = i == 1 ? w.hs_in : w.hgt_pass(i - 1, j);
-  const float mcoef = w.imud < 0 ? std::sqrt(2.0f * w.mud(i, j) / omega) : w.mud(i, j);
-  const float mu = mcoef * std::min(hc / (std::fabs(dt) + 0.01f), 1.0f);
+  const float hc = i == 1 ? w.hs_in : w.hgt_pass(i - 1, j);  // the height behind
+  const float mu = mud_coefficient_k(w.mud(i, j), w.imud < 0, omega, hc, dt);
 
   const float h = std::max(0.01f, dt);
   const float u = w.ucur_loc(i, j), v = w.vcur_loc(i, j);
   const float dyj = w.dy_loc(j);
-  const float dy = 2.0f * s.dk / (omega * dyj * dyj);
+  const float dy = diffraction_across_k(s.dk, omega, dyj);
 
   // Corners 1 (i, j), 2 (i+1, j), 3 (i, j+1), 4 (i+1, j+1), unclamped.
   const float d1 = w.dtot2(i, j), d2 = w.dtot2(i + 1, j), d3 = w.dtot2(i, j + 1), d4 = w.dtot2(i + 1, j + 1);
@@ -97,6 +95,7 @@ void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin)
   const float dvx = (v2 + v4) / 2.0f - (v1 + v3) / 2.0f, dvy = (v3 + v4) / 2.0f - (v1 + v2) / 2.0f;
   const float u_w = (u1 + u3) / 2.0f, u_e = (u2 + u4) / 2.0f, v_b = (v1 + v2) / 2.0f, v_t = (v3 + v4) / 2.0f;
 
+  // Depth-limited breaking (wave_break.cpp): the 1978 or the 2007 bore model.
   float eps_b = 0.0f;
   if (w.iwvbk == 4) {
     wvbrk4(cw, eps_b, code, i, jj, j);
@@ -104,21 +103,22 @@ void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin)
     wvbrk2(cw, eps_b, code, i, jj, j);
   }
 
-  float fth = 1.0f / s.dth;
-  if (w.igrav > 0 && (w.igrav >= 2 || s.nc45 >= 2))
-    fth = (1.0f / s.dth) * std::tanh(5.0f * s.f * hc * hc) * std::tanh(std::sqrt(hc * g) / (uw + 0.01f));
+  const float fth = refraction_scale_k(s.dth, w.igrav > 0 && (w.igrav >= 2 || s.nc45 >= 2), s.f, hc, uw);
+  // Bottom friction's velocity scale: the height behind over sqrt(depth), a small constant in column 1.
+  const float phib = i == 1 ? 0.01f : w.hgt_pass(i - 1, j) / std::sqrt(h);
 
   const bool still = u == 0.0f && v == 0.0f;
   float c0 = 0.0f, cg0 = 0.0f, s0 = 0.0f, k0 = 0.0f;
   if (still) wccg(0.0f, h, u, v, omega, c0, cg0, s0, k0);
   const bool end_cell = j == s.j1 || j == s.j2;
   const bool no_inflow = wave_cell::lee_side(code);
-  const float dx2 = s.dx * s.dx;
   const int r0 = jj - 1;  // corner row offset of the lower corners
 
   for (int d = w.idir1; d <= w.ndir; ++d) {
     const int k = (jj - 1) * nb + (d - w.idir1) + 1;
     const float th = w.theta(d);
+    // ---- Speeds at the faces: lower (B) and upper (T) faces across the column, offshore (W) and
+    // onshore (E) faces along the march, each the mean of its two corners.
     const float cb = (cw.cph_cor(r0, 1, d) + cw.cph_cor(r0, 2, d)) / 2.0f;
     const float cgb = (cw.cg_cor(r0, 1, d) + cw.cg_cor(r0, 2, d)) / 2.0f;
     const float ct = (cw.cph_cor(r0 + 1, 1, d) + cw.cph_cor(r0 + 1, 2, d)) / 2.0f;
@@ -129,7 +129,9 @@ void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin)
     const float c_e = (cw.cph_cor(r0, 2, d) + cw.cph_cor(r0 + 1, 2, d)) / 2.0f;
     const float p = (cb * cgb + ct * cgt) / 2.0f;
 
-    const float dxx = ((p / dx2) + (c_w * cgw + c_e * cge) / 2.0f / (dyj * dyj)) * 0.5f / omega * s.dk;
+    const float dxx = diffraction_along_k(p, c_w * cgw, c_e * cge, s.dx, dyj, omega, s.dk);
+    // Action fluxes: upwind along the march (the previous column enters the right-hand side), both ways
+    // across it.
     const float fw = std::max(0.0f, (cgw * w.cos_theta(d) + u_w) / s.dx);
     const float fe = std::max(0.0f, (cge * w.cos_theta(d) + u_e) / s.dx);
     const float fb = (cgb * w.sin_theta(d) + v_b) / dyj;
@@ -147,70 +149,43 @@ void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin)
       wccg(thm, h, u, v, omega, cm, cgm, sm, km);
       wccg(thp, h, u, v, omega, cpl, cgp, sp, kp);
     }
-    const float chm = std::cosh(std::min(km * h, 10.0f)), chp = std::cosh(std::min(kp * h, 10.0f));
-    const float ssm = (g / 2.0f) * km * km / (sm * chm * chm);
-    const float ssp = (g / 2.0f) * kp * kp / (sp * chp * chp);
     const float nbar = (cgm + cgp) / (cm + cpl);
     const float kbar = (km + kp) / 2.0f;
     const float cgbar = (cgm + cgp) / 2.0f;
     const float qbar = (km * h + kp * h) / 2.0f;
 
-    const float dthd = kbar * cgbar * s.dk / (s.dth * s.dth);
-    const float twon = 2.0f * nbar - 1.0f;
-    const float rnl = ((twon * twon * std::cosh(std::min(2.0f * qbar, 10.0f)) + 1.0f) / 2.0f / (nbar * nbar) - 1.0f) / nbar / omega;
-
-    auto refr = [&](float a, float kk, float ss) {
-      const float sa = std::sin(a), ca = std::cos(a);
-      return fth * (sa * ca * dux / s.dx + sa * sa * dvx / s.dx - (ca * ca * duy + sa * ca * dvy) / dyj +
-                    ss * (dhx * sa / s.dx - dhy * ca / dyj) / kk);
-    };
-    const float cmin = refr(thm, km, ssm);
-    const float cplu = refr(thp, kp, ssp);
+    const float dthd = diffraction_direction_k(kbar, cgbar, s.dk, s.dth);
+    const float cmin = refraction_k(thm, km, dsigma_dh_k(km, sm, h), dux, dvx, duy, dvy, dhx, dhy, s.dx, dyj, fth);
+    const float cplu = refraction_k(thp, kp, dsigma_dh_k(kp, sp, h), dux, dvx, duy, dvy, dhx, dhy, s.dx, dyj, fth);
     const float dyy = dy * p;
 
-    // Wind-sea dissipation, wind input, friction, mud.
+    // ---- Source terms: whitecapping, wind input with its growth limit, friction, mud.
     const float cdw = std::cos(thw - th);
-    const float rw = std::min(2.0f, (1.0f + 0.3f * uw) / std::sqrt(cgb * cgb + uw * uw + 2.0f * cgb * uw * cdw + 0.1f));
     float& act = cw.act_col(j, d);
-    const float ah = act > 0.0f ? 2.0f * std::sqrt(act * omega) : 0.0f;
-    float swc = std::pow(ah / cb, 1.5f) * s.cwc * cgb * rw / std::tanh(qbar);
+    float swc = whitecap_k(act, omega, cb, cgb, uw, cdw, qbar, s.cwc);
     float sin_w = 0.0f;
     if (w.backward_on == 0) {
       swc = swc / (1.0f + 5.0f * std::tanh(w.hlim_col(j)));
       if (uw >= 0.1f) {
-        float sw = cdw * s.wf - cgb;
-        if (dt < 5.0f) sw *= 2.0f - std::tanh(dt / 2.0f);
-        sw = std::max(0.0f, sw);
-        if (w.nonln == 1) sw = std::max(1.0f, sw);
-        const float rr = uw > cgb ? uw / cgb : 1.0f;
-        sin_w = cwin * sw * std::log10(rr) / rr;
-        if (i >= 2) {
-          const float dirf = std::cos((w.thpk(j) - thw) / 2.0f) * std::cos((thw - th) / 2.0f);
-          sin_w = sin_w / (3.0f * std::tanh(w.hlim_col(j)) + 0.8f + 0.5f * (1.0f - std::tanh(dt / 5.0f))) *
-                  std::pow(dirf, 10.0f);
-        }
+        const float sw = wind_excess_k(cdw, s.wf, cgb, dt, w.nonln == 1);
+        sin_w = wind_input_k(cwin, sw, uw, cgb, i >= 2, w.hlim_col(j), dt, w.thpk(j), thw, th);
         if (s.gw != 0.0f) {
-          float src = sw * w.wind_spread(d) / rr / s.gw * s.rdir;
+          float src = wind_floor_k(sw, w.wind_spread(d), uw, cgb, s.gw, s.rdir);
           if (i >= 2 && w.dtot(i - 1, j) < 0.1f) src = 0.0f;
           act = std::max(act, src);
         }
       }
     }
     sin_w = sin_w * std::sqrt(s.rdir);
-    const float phib = i == 1 ? 0.01f : w.hgt_pass(i - 1, j) / std::sqrt(h);
-    float cf = w.fric(i, j);
-    if (cf > 0.08f && phib > 0.5f) cf = w.tp_pass >= 8.0f ? 0.08f + (cf - 0.08f) / 4.0f : 0.08f + (cf - 0.08f) / 2.0f;
-    const float shq = std::sinh(std::min(qbar, 5.0f));
-    const float sf = cf * s.cf0 * phib / (shq * shq);
+    const float sf = bottom_friction_k(w.fric(i, j), omega, phib, qbar, w.tp_pass);
     if (w.iprp_run == 3 && code == wave_cell::edge_open) {
       sin_w = 0.0f;
       swc = 0.0f;
     }
     if (uw < 0.01f && w.backward_on == 0) swc = 0.0f;
-    const float sm_mud = w.imud >= 0 ? 4.0f * omega * omega / (cb * cb) * mu
-                                     : cgbar * mu * kbar * kbar / (2.0f * qbar + std::sinh(std::min(2.0f * qbar, 5.0f)));
+    const float sm_mud = w.imud >= 0 ? mud_viscous_k(mu, omega, cb) : mud_boundary_layer_k(mu, cgbar, kbar, qbar);
 
-    // Row k.
+    // ---- Row k
     float ap = fe + std::max(eps_b, swc) + dyy - sin_w + sf + sm_mud;
     if (phi == 1) {
       const float a = act;
@@ -219,16 +194,12 @@ void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin)
       const float e0 = w.ecol(j, n, d);
       const float em = n > 1 ? w.ecol(j, n - 1, d) : 0.0f;
       const float ep = n < w.nfreq ? w.ecol(j, n + 1, d) : 0.0f;
-      const float k3 = kbar * kbar * kbar;
-      if (qbar < pi) {
-        const float n4 = nbar * nbar * nbar * nbar;
-        ap -= rnl * (am * am * am + apl * apl * apl - 2.0f * a * a * a) * k3 * n8 * n4 / (a + 1e-10f);
-      }
-      const float n5p = nbar * nbar * nbar * nbar * nbar;
-      ap -= n5p * (3.0f * ep * ep * ep - 2.0f * e0 * e0 * e0 - em * em * em) * k3 * n5 / (a + 1e-10f);
+      if (qbar < wave_const::pi) ap -= snl_direction_k(am, a, apl, kbar, nbar, snl_direction_factor_k(nbar, qbar, omega), c8);
+      ap -= snl_frequency_k(em, e0, ep, a, kbar, nbar, c5);
     }
     if (ft >= 0.0f) ap += ft;
     if (fb < 0.0f) ap -= fb;
+    // Refraction, upwind between the bins.
     if (cmin >= 0.0f && cplu >= 0.0f) {
       ap += cplu;
     } else if (cmin < 0.0f && cplu >= 0.0f) {
@@ -258,14 +229,13 @@ void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin)
       if (!end_cell) b += dxx * act;
     }
 
-    // End rules of the segment.
+    // ---- End rules of the segment: an open end folds its outer neighbour into the diagonal, a closed
+    // one drops it, a reflecting one sends its weight to the mirror bin.
     auto mirror = [&](float a_end, bool first) {
       const float r = w.iark_on == 1 ? ckr(i, j) : 0.0f;
       const float alpha = akr(i, j);
-      const float arad = alpha * pi / 180.0f;
-      const float ar = (first ? arad <= th : th <= arad) ? a_end * r * r : 0.0f;
-      const int t2 = static_cast<int>(2.0f * alpha * (pi / 180.0f) / s.dth);
-      const int km = k + (w.ndir - w.idir1) - 2 * d + 2 + t2;
+      const float ar = reflection_weight_k(a_end, r, alpha, th, first);
+      const int km = reflection_mirror_k(k, d, w.idir1, w.ndir, alpha, s.dth);
       if (km == k) {
         ap += ar;
       } else if (first && km == in) {
@@ -341,35 +311,22 @@ void setab(const column_work& cw, int i, int j1, int j2, int& nunk, float f, flo
   s.omega = wave_const::pi2 * f;
   s.dx = w.march_dist;
   s.dth = w.dtheta;
-  const float om = s.omega;
-  const float om2 = om * om;
-  const float om5 = om2 * om2 * om;
-  const float twopi_dth = wave_const::pi2 * s.dth;
-  s.c8 = 2.0f * (om5 * om2 * om) / (twopi_dth * twopi_dth * (df * df * df) * g);
-  s.c5 = 2.0f * 0.25f * om5 / (wave_const::pi2 * wave_const::pi2 * (df * df * df * df) * g);
-  s.cf0 = om2 / (2.0f * std::sqrt(g));
-  s.wf = std::tanh(50.0f * static_cast<float>(i) / w.dx_loc(1)) * w.wind_speed;
+  s.c8 = snl_c8_k(s.omega, s.dth, df);
+  s.c5 = snl_c5_k(s.omega, df);
+  s.wf = std::tanh(50.0f * static_cast<float>(i) / w.dx_loc(1)) * w.wind_speed;  // fetch-ramped wind
   const bool seven = w.ndir == 7 && w.iprp_run == 2;
-  s.cwin = (seven ? 2.7e-5f : 2e-5f) * om2 / (g * s.dth) / 0.03f;
-  s.cwc = (seven ? 0.012f : 0.01f) * std::pow(om, 3.5f) / (g * s.dth * df);
-  if (w.dx_loc(i) > 300.0f) {
-    s.cwin *= std::sqrt(300.0f / w.dx_loc(i));
-    s.cwc *= std::pow(300.0f / w.dx_loc(i), 0.6f);
-  }
-  float kappa = w.akap;
-  if (i <= ideep && w.akap >= 1.0f) kappa = 1.0f;
-  if (w.dvar_col(i) == 0) kappa = std::min(kappa, 1.0f);
-  s.dk = kappa * 1e-4f;
+  s.cwin = wind_input_coef_k(s.omega, s.dth, w.dx_loc(i), seven);
+  s.cwc = whitecap_coef_k(s.omega, s.dth, df, w.dx_loc(i), seven);
+  s.dk = diffraction_dk_k(w.akap, i <= ideep, w.dvar_col(i) == 0);
+  // Fast mode: the terms of the lumped bins scaled to the bins of the input.
   s.rdir = w.fastmode == 2
                ? std::pow(static_cast<float>(w.ndir_in + 1) / static_cast<float>(w.ndir + 1), 1.4f)
                : 1.0f;
   s.jnl = 10.0f;
   s.gw = 0.0f;
   if (w.wind_speed >= 0.1f) {
-    const float a = std::min(3.0f * w.omega_wind, 1.25f);
     if (w.hs_in < 0.5f) s.jnl = 1.5f;
-    const float r = a / om;
-    s.gw = om5 * std::exp(0.74f * std::min(r * r * r * r, 10.0f)) / s.dth / 0.03f;
+    s.gw = growth_limit_shape_k(s.omega, w.omega_wind, s.dth);
   }
   nunk = s.nb * (j2 - j1 + 1);
   for (int k = 1; k <= nunk; ++k) {
