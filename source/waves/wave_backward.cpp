@@ -194,6 +194,7 @@ void backward_march() {
     if (ib_first == 0) ib_first = ib;
     for (const auto& [j, n] : cells) backward_inject(j, n);
     calc(ib, w.ideep);
+    march_wind(ib);
     ++w.march_columns;
     w.march_updates += static_cast<long long>(jm) * w.nfreq * (w.ndir - w.idir1 + 1);
     backward_rows(ib, i);

@@ -168,19 +168,23 @@ void column_frequency(const column_work& cw, int i, int ideep, int n, array2<flo
 
     // Growth limiter: in wind, or where the solver gave up, a cell's action may grow by at most the
     // depth-dependent factor R over the previous column, and never turn negative.
-    if (w.wind_speed >= 0.1f || code != 0)
-      for (int j = j1; j <= j2; ++j) {
-        if (bsum(j) < 1e-5f) continue;
-        float s = 0.0f;
-        for (int d = d1; d <= nd; ++d) s += cw.act_col(j, d);
-        const float r = s / bsum(j);
-        const float rmax = 1.0f + 0.5f * std::tanh(w.dtot(i, j) / 5.0f);
-        if (r > rmax) {
-          for (int d = d1; d <= nd; ++d) cw.act_col(j, d) = rmax * lcopy(j, d);
-        } else if (r < 0.0f) {
-          for (int d = d1; d <= nd; ++d) cw.act_col(j, d) = lcopy(j, d);
-        }
+    for (int j = j1; j <= j2; ++j) {
+      if (code == 0) {
+        float speed = 0.0f, dir = 0.0f;
+        cell_wind(i, j, speed, dir);
+        if (speed < 0.1f) continue;
       }
+      if (bsum(j) < 1e-5f) continue;
+      float s = 0.0f;
+      for (int d = d1; d <= nd; ++d) s += cw.act_col(j, d);
+      const float r = s / bsum(j);
+      const float rmax = 1.0f + 0.5f * std::tanh(w.dtot(i, j) / 5.0f);
+      if (r > rmax) {
+        for (int d = d1; d <= nd; ++d) cw.act_col(j, d) = rmax * lcopy(j, d);
+      } else if (r < 0.0f) {
+        for (int d = d1; d <= nd; ++d) cw.act_col(j, d) = lcopy(j, d);
+      }
+    }
 
     // Smoothing across the column, weighted by depth.
     for (int j = j1; j <= j2; ++j)
@@ -209,6 +213,26 @@ void column_frequency(const column_work& cw, int i, int ideep, int n, array2<flo
 
 }  // namespace
 
+int last_segment_row(int i) {
+  int pos = 1, j1 = 0, j2 = 0, last = 0;
+  while (next_segment(i, pos, j1, j2)) {
+    last = j2;
+    pos = j2 + 1;
+  }
+  return last;
+}
+
+void cell_wind(int i, int j, float& speed, float& dir) {
+  const wave_def_t& w = wave_def;
+  if (w.windfile_on > 0) {
+    speed = std::sqrt(w.wx_loc(i, j) * w.wx_loc(i, j) + w.wy_loc(i, j) * w.wy_loc(i, j));
+    dir = std::atan2(w.wy_loc(i, j), w.wx_loc(i, j));
+  } else {
+    speed = w.wind_speed;
+    dir = w.wind_dir;
+  }
+}
+
 void calc(int i, int ideep) {
   wave_def_t& w = wave_def;
   const int jmax = w.jmax;
@@ -217,13 +241,13 @@ void calc(int i, int ideep) {
   column_codes(i);
 
   // Frequencies are independent unless the nonlinear terms read the neighbouring frequencies' energies
-  // (the lower one already of this column) or a wind field rewrites the pass wind cell by cell; then
-  // they run in order, each on all threads. Side by side, each thread solves whole frequencies on its own
-  // work arrays; every frequency's result is the same whichever thread solves it (the parallel
-  // Gauss-Seidel's bits do not depend on the thread count), and the last frequency alone stores the
-  // breaking results, which all frequencies compute alike.
+  // (the lower one already of this column); then they run in order, each on all threads. Side by side,
+  // each thread solves whole frequencies on its own work arrays and writes only its frequency of ecol and
+  // wnum; the pass's state (the wind among it) is read only. Every frequency's result is the same
+  // whichever thread solves it (the parallel Gauss-Seidel's bits do not depend on the thread count), and
+  // the last frequency alone stores the breaking results, which all frequencies compute alike.
   const int nt = std::min(current_thread_count(), w.nfreq);
-  if (nt > 1 && w.nonln != 1 && w.windfile_on <= 0) {
+  if (nt > 1 && w.nonln != 1) {
     // Every thread's storage is allocated here, before the threads start: nothing in the region throws.
     std::vector<column_store>& extra = w.column_extra;
     if (extra.size() < static_cast<std::size_t>(nt - 1)) extra.resize(static_cast<std::size_t>(nt - 1));

@@ -38,15 +38,15 @@ namespace {
 struct setab_const {
   int i, j1, j2, n, nb;
   float omega, f, dx, dth;
-  float c8, c5, wf, cwin, cwc, dk, rdir, jnl, gw;
+  float c8, c5, ramp, cwin, cwc, dk, rdir, gw;
   int nc45;
 };
 
 // One cell j of the segment: its rows k = (jj-1) nb + 1 .. jj nb. The cell's quantities first, then per
 // direction bin the transport coefficients of the stencil and the source terms of wave_source.h, then
-// the end rules of the segment. cwin is the wind-input constant, raised once and for good by the
-// nonlinear terms in wind.
-void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin) {
+// the end rules of the segment. Reads the pass's state and writes only the cell's rows, its action row
+// and its breaking result.
+void setab_cell(const column_work& cw, const setab_const& s, int j) {
   wave_def_t& w = wave_def;
   const int i = s.i, n = s.n, nb = s.nb;
   const int jj = j - s.j1 + 1;
@@ -60,23 +60,22 @@ void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin)
   } else {
     t = w.depmax1 < 0.01f ? 1.0f : w.tp_pass;
   }
-  if (w.windfile_on > 0) {
-    // The pass wind follows the wind field cell by cell (and keeps the last cell's values).
-    w.wind_speed = std::sqrt(w.wx_loc(i, j) * w.wx_loc(i, j) + w.wy_loc(i, j) * w.wy_loc(i, j));
-    w.wind_dir = std::atan2(w.wy_loc(i, j), w.wx_loc(i, j));
-  }
-  const float uw = w.wind_speed, thw = w.wind_dir;
+  float uw = 0.0f, thw = 0.0f;
+  cell_wind(i, j, uw, thw);
+  const float wf = s.ramp * uw;  // fetch-ramped wind
   const float rp = uw > 0.1f ? (wave_const::pi2 / (t + 1.0f)) / omega : (wave_const::pi2 / t) / omega;
   const float dt = w.dtot(i, j);
 
+  // The nonlinear terms: their strength, and in wind a stronger wind input.
   int phi = 0;
-  float c8 = 0.0f, c5 = 0.0f;
+  float c8 = 0.0f, c5 = 0.0f, cwin = s.cwin;
   if (w.nonln == 1) {
     if (uw > 0.1f) cwin = 1.5f * s.cwin;
-    const float strength = snl_strength_k(s.jnl, rp, dt, omega);
+    const float jnl = uw >= 0.1f && w.hs_in < 0.5f ? 1.5f : 10.0f;
+    const float strength = snl_strength_k(jnl, rp, dt, omega);
     c8 = s.c8 * strength;
     c5 = s.c5 * strength;
-    if (rp < s.jnl) phi = 1;
+    if (rp < jnl) phi = 1;
   }
   const float hc = i == 1 ? w.hs_in : w.hgt_pass(i - 1, j);  // the height behind
   const float mu = mud_coefficient_k(w.mud(i, j), w.imud < 0, omega, hc, dt);
@@ -167,7 +166,7 @@ void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin)
     if (w.backward_on == 0) {
       swc = swc / (1.0f + 5.0f * std::tanh(w.hlim_col(j)));
       if (uw >= 0.1f) {
-        const float sw = wind_excess_k(cdw, s.wf, cgb, dt, w.nonln == 1);
+        const float sw = wind_excess_k(cdw, wf, cgb, dt, w.nonln == 1);
         sin_w = wind_input_k(cwin, sw, uw, cgb, i >= 2, w.hlim_col(j), dt, w.thpk(j), thw, th);
         if (s.gw != 0.0f) {
           float src = wind_floor_k(sw, w.wind_spread(d), uw, cgb, s.gw, s.rdir);
@@ -313,7 +312,7 @@ void setab(const column_work& cw, int i, int j1, int j2, int& nunk, float f, flo
   s.dth = w.dtheta;
   s.c8 = snl_c8_k(s.omega, s.dth, df);
   s.c5 = snl_c5_k(s.omega, df);
-  s.wf = std::tanh(50.0f * static_cast<float>(i) / w.dx_loc(1)) * w.wind_speed;  // fetch-ramped wind
+  s.ramp = std::tanh(50.0f * static_cast<float>(i) / w.dx_loc(1));  // the wind's ramp over the first columns
   const bool seven = w.ndir == 7 && w.iprp_run == 2;
   s.cwin = wind_input_coef_k(s.omega, s.dth, w.dx_loc(i), seven);
   s.cwc = whitecap_coef_k(s.omega, s.dth, df, w.dx_loc(i), seven);
@@ -322,12 +321,8 @@ void setab(const column_work& cw, int i, int j1, int j2, int& nunk, float f, flo
   s.rdir = w.fastmode == 2
                ? std::pow(static_cast<float>(w.ndir_in + 1) / static_cast<float>(w.ndir + 1), 1.4f)
                : 1.0f;
-  s.jnl = 10.0f;
-  s.gw = 0.0f;
-  if (w.wind_speed >= 0.1f) {
-    if (w.hs_in < 0.5f) s.jnl = 1.5f;
-    s.gw = growth_limit_shape_k(s.omega, w.omega_wind, s.dth);
-  }
+  // The growth limit's shape, for the cells in wind (the pass's, or a wind field's).
+  s.gw = w.wind_speed >= 0.1f || w.windfile_on > 0 ? growth_limit_shape_k(s.omega, w.omega_wind, s.dth) : 0.0f;
   nunk = s.nb * (j2 - j1 + 1);
   for (int k = 1; k <= nunk; ++k) {
     for (int c = 1; c <= 5; ++c) {
@@ -341,20 +336,10 @@ void setab(const column_work& cw, int i, int j1, int j2, int& nunk, float f, flo
     for (int j = j1; j <= j2; ++j)
       if (w.iactive(i, j) == wave_cell::wall_below || w.iactive(i, j) == wave_cell::wall_above) ++s.nc45;
 
-  if (w.windfile_on > 0) {
-    // The wind of the pass changes from cell to cell, and later cells see the last one's: in order.
-    float cwin = s.cwin;
-    for (int j = j1; j <= j2; ++j) setab_cell(cw, s, j, cwin);
-  } else {
-    // Cells are independent: each writes its own rows, its own action row and its own result cell. The
-    // raised wind-input constant of the nonlinear terms depends only on the (uniform) wind here.
-    ZEFRIN_OMP(omp parallel for schedule(static) if (j2 - j1 >= 32 && !omp_in_parallel()))
-    for (int j = j1; j <= j2; ++j) {
-      float cwin = s.cwin;
-      if (w.nonln == 1 && w.wind_speed > 0.1f) cwin = 1.5f * s.cwin;
-      setab_cell(cw, s, j, cwin);
-    }
-  }
+  // Cells are independent: each reads the pass's state and its own wind, and writes its own rows, its own
+  // action row and its own breaking result.
+  ZEFRIN_OMP(omp parallel for schedule(static) if (j2 - j1 >= 32 && !omp_in_parallel()))
+  for (int j = j1; j <= j2; ++j) setab_cell(cw, s, j);
 }
 
 void setab(int i, int j1, int j2, int& nunk, float f, float df, int n, int ideep) {

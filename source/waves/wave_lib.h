@@ -92,6 +92,12 @@ void run_pass();                    // solver inputs, INITL, SETIN, OUTFILE
 void initl();                       // the first column: the incident spectrum times e_bnd per row (ibnd 2:
                                     // each row turned by its d_bnd)
 void setin();                       // the column march
+// With a wind field, the pass's wind (wind_speed, wind_dir), which the march's limiters and step choice and
+// the results of the pass read, follows the field along the march: after computed column i (from the
+// second on) it becomes the field's wind at the column's last solved cell, the top of its last wet
+// segment. What the pass reports after the march is that of its last computed column. Without a wind
+// field nothing changes.
+void march_wind(int i);
 float column_results(int ii);       // results of output column ii; its largest height
 void breakwater_column(int ii);     // transmission of the breakwater cells of output column ii
 void sxycalc(int i);                // radiation stresses of column i (per unit density)

@@ -526,6 +526,13 @@ float column_results(int ii) {
   return hmaxcol;
 }
 
+void march_wind(int i) {
+  wave_def_t& w = wave_def;
+  if (w.windfile_on <= 0 || i < 2) return;
+  const int j = last_segment_row(i);
+  if (j > 0) cell_wind(i, j, w.wind_speed, w.wind_dir);
+}
+
 void setin() {
   wave_def_t& w = wave_def;
   const float tmin = 1.0f / w.freq(w.nfreq);
@@ -558,6 +565,7 @@ void setin() {
   int i = 1, n = 1;
   for (;;) {
     calc(i, w.ideep);
+    march_wind(i);
     ++w.march_columns;
     w.march_updates += static_cast<long long>(w.jmax) * w.nfreq * (w.ndir - w.idir1 + 1);
     if (w.iview_pass >= 2 && i >= 2 && w.wind_speed >= 3.0f) lateral_limiter(i);
