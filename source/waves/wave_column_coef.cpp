@@ -42,257 +42,300 @@ struct setab_const {
   int nc45;
 };
 
-// One cell j of the segment: its rows k = (jj-1) nb + 1 .. jj nb. The cell's quantities first, then per
-// direction bin the transport coefficients of the stencil and the source terms of wave_source.h, then
-// the end rules of the segment. Reads the pass's state and writes only the cell's rows, its action row
-// and its breaking result.
-void setab_cell(const column_work& cw, const setab_const& s, int j) {
-  wave_def_t& w = wave_def;
-  const int i = s.i, n = s.n, nb = s.nb;
-  const int jj = j - s.j1 + 1;
-  const int code = w.iactive(i, j);
-  const float omega = s.omega;
+// What a cell of the segment gives all its bins: its wind, period ratio, nonlinear weights, height behind,
+// mud coefficient, depth, current and the differences across it, breaking rate and turning scale.
+struct cell_t {
+  int code, jj;
+  float uw, thw, wf, dt, h, u, v, dyj, dy, hc, mu, eps_b, fth, phib, cwin, c8, c5;
+  int phi;
+  float dhx, dhy, dux, duy, dvx, dvy, u_w, u_e, v_b, v_t;
+  bool still;
+  float c0, cg0, s0, k0;  // the current-free wave of the cell, one for all bins
+};
 
-  // ---- The cell
+cell_t cell_quantities(const column_work& cw, const setab_const& s, int j) {
+  const wave_def_t& w = wave_def;
+  const int i = s.i;
+  const float omega = s.omega;
+  cell_t c{};
+  c.code = w.iactive(i, j);
+  c.jj = j - s.j1 + 1;
   float t;
   if (i >= 2) {
     t = w.per_wav(i - 1, j);
   } else {
     t = w.depmax1 < 0.01f ? 1.0f : w.tp_pass;
   }
-  float uw = 0.0f, thw = 0.0f;
-  cell_wind(i, j, uw, thw);
-  const float wf = s.ramp * uw;  // fetch-ramped wind
-  const float rp = uw > 0.1f ? (wave_const::pi2 / (t + 1.0f)) / omega : (wave_const::pi2 / t) / omega;
-  const float dt = w.dtot(i, j);
+  cell_wind(i, j, c.uw, c.thw);
+  c.wf = s.ramp * c.uw;  // fetch-ramped wind
+  const float rp = c.uw > 0.1f ? (wave_const::pi2 / (t + 1.0f)) / omega : (wave_const::pi2 / t) / omega;
+  c.dt = w.dtot(i, j);
 
   // The nonlinear terms: their strength, and in wind a stronger wind input.
-  int phi = 0;
-  float c8 = 0.0f, c5 = 0.0f, cwin = s.cwin;
+  c.cwin = s.cwin;
   if (w.nonln == 1) {
-    if (uw > 0.1f) cwin = 1.5f * s.cwin;
-    const float jnl = uw >= 0.1f && w.hs_in < 0.5f ? 1.5f : 10.0f;
-    const float strength = snl_strength_k(jnl, rp, dt, omega);
-    c8 = s.c8 * strength;
-    c5 = s.c5 * strength;
-    if (rp < jnl) phi = 1;
+    if (c.uw > 0.1f) c.cwin = 1.5f * s.cwin;
+    const float jnl = c.uw >= 0.1f && w.hs_in < 0.5f ? 1.5f : 10.0f;
+    const float strength = snl_strength_k(jnl, rp, c.dt, omega);
+    c.c8 = s.c8 * strength;
+    c.c5 = s.c5 * strength;
+    if (rp < jnl) c.phi = 1;
   }
-  const float hc = i == 1 ? w.hs_in : w.hgt_pass(i - 1, j);  // the height behind
-  const float mu = mud_coefficient_k(w.mud(i, j), w.imud < 0, omega, hc, dt);
-
-  const float h = std::max(0.01f, dt);
-  const float u = w.ucur_loc(i, j), v = w.vcur_loc(i, j);
-  const float dyj = w.dy_loc(j);
-  const float dy = diffraction_across_k(s.dk, omega, dyj);
+  c.hc = i == 1 ? w.hs_in : w.hgt_pass(i - 1, j);  // the height behind
+  c.mu = mud_coefficient_k(w.mud(i, j), w.imud < 0, omega, c.hc, c.dt);
+  c.h = std::max(0.01f, c.dt);
+  c.u = w.ucur_loc(i, j);
+  c.v = w.vcur_loc(i, j);
+  c.dyj = w.dy_loc(j);
+  c.dy = diffraction_across_k(s.dk, omega, c.dyj);
 
   // Corners 1 (i, j), 2 (i+1, j), 3 (i, j+1), 4 (i+1, j+1), unclamped.
   const float d1 = w.dtot2(i, j), d2 = w.dtot2(i + 1, j), d3 = w.dtot2(i, j + 1), d4 = w.dtot2(i + 1, j + 1);
   const float u1 = w.ucur_cor(i, j), u2 = w.ucur_cor(i + 1, j), u3 = w.ucur_cor(i, j + 1), u4 = w.ucur_cor(i + 1, j + 1);
   const float v1 = w.vcur_cor(i, j), v2 = w.vcur_cor(i + 1, j), v3 = w.vcur_cor(i, j + 1), v4 = w.vcur_cor(i + 1, j + 1);
-  const float dhx = (d2 + d4) / 2.0f - (d1 + d3) / 2.0f, dhy = (d3 + d4) / 2.0f - (d1 + d2) / 2.0f;
-  const float dux = (u2 + u4) / 2.0f - (u1 + u3) / 2.0f, duy = (u3 + u4) / 2.0f - (u1 + u2) / 2.0f;
-  const float dvx = (v2 + v4) / 2.0f - (v1 + v3) / 2.0f, dvy = (v3 + v4) / 2.0f - (v1 + v2) / 2.0f;
-  const float u_w = (u1 + u3) / 2.0f, u_e = (u2 + u4) / 2.0f, v_b = (v1 + v2) / 2.0f, v_t = (v3 + v4) / 2.0f;
+  c.dhx = (d2 + d4) / 2.0f - (d1 + d3) / 2.0f;
+  c.dhy = (d3 + d4) / 2.0f - (d1 + d2) / 2.0f;
+  c.dux = (u2 + u4) / 2.0f - (u1 + u3) / 2.0f;
+  c.duy = (u3 + u4) / 2.0f - (u1 + u2) / 2.0f;
+  c.dvx = (v2 + v4) / 2.0f - (v1 + v3) / 2.0f;
+  c.dvy = (v3 + v4) / 2.0f - (v1 + v2) / 2.0f;
+  c.u_w = (u1 + u3) / 2.0f;
+  c.u_e = (u2 + u4) / 2.0f;
+  c.v_b = (v1 + v2) / 2.0f;
+  c.v_t = (v3 + v4) / 2.0f;
 
   // Depth-limited breaking (wave_break.cpp): the 1978 or the 2007 bore model.
-  float eps_b = 0.0f;
   if (w.iwvbk == 4) {
-    wvbrk4(cw, eps_b, code, i, jj, j);
+    wvbrk4(cw, c.eps_b, c.code, i, c.jj, j);
   } else {
-    wvbrk2(cw, eps_b, code, i, jj, j);
+    wvbrk2(cw, c.eps_b, c.code, i, c.jj, j);
   }
-
-  const float fth = refraction_scale_k(s.dth, w.igrav > 0 && (w.igrav >= 2 || s.nc45 >= 2), s.f, hc, uw);
+  c.fth = refraction_scale_k(s.dth, w.igrav > 0 && (w.igrav >= 2 || s.nc45 >= 2), s.f, c.hc, c.uw);
   // Bottom friction's velocity scale: the height behind over sqrt(depth), a small constant in column 1.
-  const float phib = i == 1 ? 0.01f : w.hgt_pass(i - 1, j) / std::sqrt(h);
+  c.phib = i == 1 ? 0.01f : w.hgt_pass(i - 1, j) / std::sqrt(c.h);
+  c.still = c.u == 0.0f && c.v == 0.0f;
+  if (c.still) wccg(0.0f, c.h, c.u, c.v, omega, c.c0, c.cg0, c.s0, c.k0);
+  return c;
+}
 
-  const bool still = u == 0.0f && v == 0.0f;
-  float c0 = 0.0f, cg0 = 0.0f, s0 = 0.0f, k0 = 0.0f;
-  if (still) wccg(0.0f, h, u, v, omega, c0, cg0, s0, k0);
+// Speeds at the faces of the cell for bin d: lower (b) and upper (t) faces across the column, offshore
+// (w) and onshore (e) faces along the march, each the mean of its two corners; p = c cg across.
+struct faces_t {
+  float cb, cgb, ct, cgt, cgw, cge, c_w, c_e, p;
+};
+
+faces_t face_speeds(const column_work& cw, int r0, int d) {
+  faces_t f{};
+  f.cb = (cw.cph_cor(r0, 1, d) + cw.cph_cor(r0, 2, d)) / 2.0f;
+  f.cgb = (cw.cg_cor(r0, 1, d) + cw.cg_cor(r0, 2, d)) / 2.0f;
+  f.ct = (cw.cph_cor(r0 + 1, 1, d) + cw.cph_cor(r0 + 1, 2, d)) / 2.0f;
+  f.cgt = (cw.cg_cor(r0 + 1, 1, d) + cw.cg_cor(r0 + 1, 2, d)) / 2.0f;
+  f.cgw = (cw.cg_cor(r0, 1, d) + cw.cg_cor(r0 + 1, 1, d)) / 2.0f;
+  f.cge = (cw.cg_cor(r0, 2, d) + cw.cg_cor(r0 + 1, 2, d)) / 2.0f;
+  f.c_w = (cw.cph_cor(r0, 1, d) + cw.cph_cor(r0 + 1, 1, d)) / 2.0f;
+  f.c_e = (cw.cph_cor(r0, 2, d) + cw.cph_cor(r0 + 1, 2, d)) / 2.0f;
+  f.p = (f.cb * f.cgb + f.ct * f.cgt) / 2.0f;
+  return f;
+}
+
+// The wave at the two faces of bin theta (theta -+ dth/2) in the cell, and their means: n = cg / c, k, cg,
+// kh; c_-, c_+ the bins' turning speeds (refraction_k).
+struct half_bins_t {
+  float nbar, kbar, cgbar, qbar, cmin, cplu;
+};
+
+half_bins_t half_bins(const cell_t& c, const setab_const& s, float th) {
+  float cm, cgm, sm, km, cpl, cgp, sp, kp;
+  const float thm = th - s.dth / 2.0f, thp = th + s.dth / 2.0f;
+  if (c.still) {  // without a current the direction does not enter the dispersion
+    cm = cpl = c.c0;
+    cgm = cgp = c.cg0;
+    sm = sp = c.s0;
+    km = kp = c.k0;
+  } else {
+    wccg(thm, c.h, c.u, c.v, s.omega, cm, cgm, sm, km);
+    wccg(thp, c.h, c.u, c.v, s.omega, cpl, cgp, sp, kp);
+  }
+  half_bins_t b{};
+  b.nbar = (cgm + cgp) / (cm + cpl);
+  b.kbar = (km + kp) / 2.0f;
+  b.cgbar = (cgm + cgp) / 2.0f;
+  b.qbar = (km * c.h + kp * c.h) / 2.0f;
+  b.cmin = refraction_k(thm, km, dsigma_dh_k(km, sm, c.h), c.dux, c.dvx, c.duy, c.dvy, c.dhx, c.dhy, s.dx, c.dyj, c.fth);
+  b.cplu = refraction_k(thp, kp, dsigma_dh_k(kp, sp, c.h), c.dux, c.dvx, c.duy, c.dvy, c.dhx, c.dhy, s.dx, c.dyj, c.fth);
+  return b;
+}
+
+// One row: the diagonal, the cell below (s) and above (n), the bin below (l) and above (u) with the
+// unknowns they refer to (0 none), and the right-hand side.
+struct row_t {
+  float ap, as, an, al, au, b;
+  int is, in, il, iu;
+};
+
+// The end rules of the segment: an open end folds its outer neighbour into the diagonal, a closed one
+// drops it, a reflecting one sends its weight to the mirror bin; the lee codes receive nothing from behind.
+void end_rules(row_t& r, const setab_const& s, int i, int j, int jj, int code, int k, int d, float th) {
+  const wave_def_t& w = wave_def;
+  auto mirror = [&](float a_end, bool first) {
+    const float rc = w.iark_on == 1 ? ckr(i, j) : 0.0f;
+    const float alpha = akr(i, j);
+    const float ar = reflection_weight_k(a_end, rc, alpha, th, first);
+    const int km = reflection_mirror_k(k, d, w.idir1, w.ndir, alpha, s.dth);
+    if (km == k) {
+      r.ap += ar;
+    } else if (first && km == r.in) {
+      r.an += ar;
+    } else if (!first && km == r.is) {
+      r.as += ar;
+    } else if (km == r.il) {
+      r.al += ar;
+    } else if (km == r.iu) {
+      r.au += ar;
+    } else if (first) {
+      r.as = ar;
+      r.is = km;
+    } else {
+      r.an = ar;
+      r.in = km;
+    }
+  };
+  using namespace wave_cell;
+  if (jj == 1) {
+    if (code == edge_open) {
+      r.ap += r.as;
+      r.as = 0.0f;
+      r.is = 0;
+    } else if (code == edge_closed || code == edge_lee) {
+      r.as = 0.0f;
+      r.is = 0;
+      if (code == edge_lee) r.b = 0.0f;
+    } else if (code == wall_below || code == wall_below_lee) {
+      mirror(r.as, true);
+      if (code == wall_below_lee) r.b = 0.0f;
+    }
+  }
+  if (j == s.j2) {
+    if (code == edge_open) {
+      r.ap += r.an;
+      r.an = 0.0f;
+      r.in = 0;
+    } else if (code == edge_closed || code == edge_lee) {
+      r.an = 0.0f;
+      r.in = 0;
+      if (code == edge_lee) r.b = 0.0f;
+    } else if (code == wall_above || code == wall_above_lee) {
+      mirror(r.an, false);
+      if (code == wall_above_lee) r.b = 0.0f;
+    }
+  }
+}
+
+// One cell j of the segment: its rows k = (jj-1) nb + 1 .. jj nb. Per direction bin: the face speeds and
+// half-bin kinematics, the transport coefficients of the stencil (fluxes, refraction, diffraction), the
+// source terms of wave_source.h on the diagonal, then the end rules of the segment. Reads the pass's
+// state and writes only the cell's rows, its action row (the growth limit's floor) and its breaking result.
+void setab_cell(const column_work& cw, const setab_const& s, int j) {
+  const wave_def_t& w = wave_def;
+  const int i = s.i, n = s.n;
+  const float omega = s.omega;
+  const cell_t c = cell_quantities(cw, s, j);
   const bool end_cell = j == s.j1 || j == s.j2;
-  const bool no_inflow = wave_cell::lee_side(code);
-  const int r0 = jj - 1;  // corner row offset of the lower corners
-
   for (int d = w.idir1; d <= w.ndir; ++d) {
-    const int k = (jj - 1) * nb + (d - w.idir1) + 1;
+    const int k = (c.jj - 1) * s.nb + (d - w.idir1) + 1;
     const float th = w.theta(d);
-    // ---- Speeds at the faces: lower (B) and upper (T) faces across the column, offshore (W) and
-    // onshore (E) faces along the march, each the mean of its two corners.
-    const float cb = (cw.cph_cor(r0, 1, d) + cw.cph_cor(r0, 2, d)) / 2.0f;
-    const float cgb = (cw.cg_cor(r0, 1, d) + cw.cg_cor(r0, 2, d)) / 2.0f;
-    const float ct = (cw.cph_cor(r0 + 1, 1, d) + cw.cph_cor(r0 + 1, 2, d)) / 2.0f;
-    const float cgt = (cw.cg_cor(r0 + 1, 1, d) + cw.cg_cor(r0 + 1, 2, d)) / 2.0f;
-    const float cgw = (cw.cg_cor(r0, 1, d) + cw.cg_cor(r0 + 1, 1, d)) / 2.0f;
-    const float cge = (cw.cg_cor(r0, 2, d) + cw.cg_cor(r0 + 1, 2, d)) / 2.0f;
-    const float c_w = (cw.cph_cor(r0, 1, d) + cw.cph_cor(r0 + 1, 1, d)) / 2.0f;
-    const float c_e = (cw.cph_cor(r0, 2, d) + cw.cph_cor(r0 + 1, 2, d)) / 2.0f;
-    const float p = (cb * cgb + ct * cgt) / 2.0f;
-
-    const float dxx = diffraction_along_k(p, c_w * cgw, c_e * cge, s.dx, dyj, omega, s.dk);
+    const faces_t f = face_speeds(cw, c.jj - 1, d);
+    const half_bins_t hb = half_bins(c, s, th);
     // Action fluxes: upwind along the march (the previous column enters the right-hand side), both ways
     // across it.
-    const float fw = std::max(0.0f, (cgw * w.cos_theta(d) + u_w) / s.dx);
-    const float fe = std::max(0.0f, (cge * w.cos_theta(d) + u_e) / s.dx);
-    const float fb = (cgb * w.sin_theta(d) + v_b) / dyj;
-    const float ft = (cgt * w.sin_theta(d) + v_t) / dyj;
-
-    // Half-bin kinematics at the two bin faces.
-    float cm, cgm, sm, km, cpl, cgp, sp, kp;
-    const float thm = th - s.dth / 2.0f, thp = th + s.dth / 2.0f;
-    if (still) {  // without a current the direction does not enter the dispersion
-      cm = cpl = c0;
-      cgm = cgp = cg0;
-      sm = sp = s0;
-      km = kp = k0;
-    } else {
-      wccg(thm, h, u, v, omega, cm, cgm, sm, km);
-      wccg(thp, h, u, v, omega, cpl, cgp, sp, kp);
-    }
-    const float nbar = (cgm + cgp) / (cm + cpl);
-    const float kbar = (km + kp) / 2.0f;
-    const float cgbar = (cgm + cgp) / 2.0f;
-    const float qbar = (km * h + kp * h) / 2.0f;
-
-    const float dthd = diffraction_direction_k(kbar, cgbar, s.dk, s.dth);
-    const float cmin = refraction_k(thm, km, dsigma_dh_k(km, sm, h), dux, dvx, duy, dvy, dhx, dhy, s.dx, dyj, fth);
-    const float cplu = refraction_k(thp, kp, dsigma_dh_k(kp, sp, h), dux, dvx, duy, dvy, dhx, dhy, s.dx, dyj, fth);
-    const float dyy = dy * p;
+    const float fw = std::max(0.0f, (f.cgw * w.cos_theta(d) + c.u_w) / s.dx);
+    const float fe = std::max(0.0f, (f.cge * w.cos_theta(d) + c.u_e) / s.dx);
+    const float fb = (f.cgb * w.sin_theta(d) + c.v_b) / c.dyj;
+    const float ft = (f.cgt * w.sin_theta(d) + c.v_t) / c.dyj;
+    const float dxx = diffraction_along_k(f.p, f.c_w * f.cgw, f.c_e * f.cge, s.dx, c.dyj, omega, s.dk);
+    const float dthd = diffraction_direction_k(hb.kbar, hb.cgbar, s.dk, s.dth);
 
     // ---- Source terms: whitecapping, wind input with its growth limit, friction, mud.
-    const float cdw = std::cos(thw - th);
+    const float cdw = std::cos(c.thw - th);
     float& act = cw.act_col(j, d);
-    float swc = whitecap_k(act, omega, cb, cgb, uw, cdw, qbar, s.cwc);
+    float swc = whitecap_k(act, omega, f.cb, f.cgb, c.uw, cdw, hb.qbar, s.cwc);
     float sin_w = 0.0f;
     if (w.backward_on == 0) {
       swc = swc / (1.0f + 5.0f * std::tanh(w.hlim_col(j)));
-      if (uw >= 0.1f) {
-        const float sw = wind_excess_k(cdw, wf, cgb, dt, w.nonln == 1);
-        sin_w = wind_input_k(cwin, sw, uw, cgb, i >= 2, w.hlim_col(j), dt, w.thpk(j), thw, th);
+      if (c.uw >= 0.1f) {
+        const float sw = wind_excess_k(cdw, c.wf, f.cgb, c.dt, w.nonln == 1);
+        sin_w = wind_input_k(c.cwin, sw, c.uw, f.cgb, i >= 2, w.hlim_col(j), c.dt, w.thpk(j), c.thw, th);
         if (s.gw != 0.0f) {
-          float src = wind_floor_k(sw, w.wind_spread(d), uw, cgb, s.gw, s.rdir);
+          float src = wind_floor_k(sw, w.wind_spread(d), c.uw, f.cgb, s.gw, s.rdir);
           if (i >= 2 && w.dtot(i - 1, j) < 0.1f) src = 0.0f;
           act = std::max(act, src);
         }
       }
     }
     sin_w = sin_w * std::sqrt(s.rdir);
-    const float sf = bottom_friction_k(w.fric(i, j), omega, phib, qbar, w.tp_pass);
-    if (w.iprp_run == 3 && code == wave_cell::edge_open) {
+    const float sf = bottom_friction_k(w.fric(i, j), omega, c.phib, hb.qbar, w.tp_pass);
+    if (w.iprp_run == 3 && c.code == wave_cell::edge_open) {
       sin_w = 0.0f;
       swc = 0.0f;
     }
-    if (uw < 0.01f && w.backward_on == 0) swc = 0.0f;
-    const float sm_mud = w.imud >= 0 ? mud_viscous_k(mu, omega, cb) : mud_boundary_layer_k(mu, cgbar, kbar, qbar);
+    if (c.uw < 0.01f && w.backward_on == 0) swc = 0.0f;
+    const float sm_mud =
+        w.imud >= 0 ? mud_viscous_k(c.mu, omega, f.cb) : mud_boundary_layer_k(c.mu, hb.cgbar, hb.kbar, hb.qbar);
 
     // ---- Row k
-    float ap = fe + std::max(eps_b, swc) + dyy - sin_w + sf + sm_mud;
-    if (phi == 1) {
+    row_t r{};
+    r.ap = fe + std::max(c.eps_b, swc) + c.dy * f.p - sin_w + sf + sm_mud;
+    if (c.phi == 1) {
       const float a = act;
       const float am = d > w.idir1 ? cw.act_col(j, d - 1) : a;
       const float apl = d < w.ndir ? cw.act_col(j, d + 1) : a;
       const float e0 = w.ecol(j, n, d);
       const float em = n > 1 ? w.ecol(j, n - 1, d) : 0.0f;
       const float ep = n < w.nfreq ? w.ecol(j, n + 1, d) : 0.0f;
-      if (qbar < wave_const::pi) ap -= snl_direction_k(am, a, apl, kbar, nbar, snl_direction_factor_k(nbar, qbar, omega), c8);
-      ap -= snl_frequency_k(em, e0, ep, a, kbar, nbar, c5);
+      if (hb.qbar < wave_const::pi)
+        r.ap -= snl_direction_k(am, a, apl, hb.kbar, hb.nbar, snl_direction_factor_k(hb.nbar, hb.qbar, omega), c.c8);
+      r.ap -= snl_frequency_k(em, e0, ep, a, hb.kbar, hb.nbar, c.c5);
     }
-    if (ft >= 0.0f) ap += ft;
-    if (fb < 0.0f) ap -= fb;
+    if (ft >= 0.0f) r.ap += ft;
+    if (fb < 0.0f) r.ap -= fb;
     // Refraction, upwind between the bins.
-    if (cmin >= 0.0f && cplu >= 0.0f) {
-      ap += cplu;
-    } else if (cmin < 0.0f && cplu >= 0.0f) {
-      ap += cplu - cmin;
-    } else if (cmin < 0.0f && cplu < 0.0f) {
-      ap -= cmin;
+    if (hb.cmin >= 0.0f && hb.cplu >= 0.0f) {
+      r.ap += hb.cplu;
+    } else if (hb.cmin < 0.0f && hb.cplu >= 0.0f) {
+      r.ap += hb.cplu - hb.cmin;
+    } else if (hb.cmin < 0.0f && hb.cplu < 0.0f) {
+      r.ap -= hb.cmin;
     }
-    if (!end_cell) ap += dxx;
-    ap += 2.0f * dthd;
-    float as = dy * (p / 2.0f - cb * cgb) - std::max(fb, 0.0f);
-    int is = k - nb;
-    float an = dy * (p / 2.0f - ct * cgt) + std::min(ft, 0.0f);
-    int in = k + nb;
-    float al = 0.0f, au = 0.0f;
-    int il = 0, iu = 0;
+    if (!end_cell) r.ap += dxx;
+    r.ap += 2.0f * dthd;
+    r.as = c.dy * (f.p / 2.0f - f.cb * f.cgb) - std::max(fb, 0.0f);
+    r.is = k - s.nb;
+    r.an = c.dy * (f.p / 2.0f - f.ct * f.cgt) + std::min(ft, 0.0f);
+    r.in = k + s.nb;
     if (d > w.idir1) {
-      al = -std::max(cmin, 0.0f) - dthd;
-      il = k - 1;
+      r.al = -std::max(hb.cmin, 0.0f) - dthd;
+      r.il = k - 1;
     }
     if (d < w.ndir) {
-      au = std::min(cplu, 0.0f) - dthd;
-      iu = k + 1;
+      r.au = std::min(hb.cplu, 0.0f) - dthd;
+      r.iu = k + 1;
     }
-    float b = 0.0f;
-    if (!no_inflow) {
-      b = fw * act;
-      if (!end_cell) b += dxx * act;
+    if (!wave_cell::lee_side(c.code)) {
+      r.b = fw * act;
+      if (!end_cell) r.b += dxx * act;
     }
-
-    // ---- End rules of the segment: an open end folds its outer neighbour into the diagonal, a closed
-    // one drops it, a reflecting one sends its weight to the mirror bin.
-    auto mirror = [&](float a_end, bool first) {
-      const float r = w.iark_on == 1 ? ckr(i, j) : 0.0f;
-      const float alpha = akr(i, j);
-      const float ar = reflection_weight_k(a_end, r, alpha, th, first);
-      const int km = reflection_mirror_k(k, d, w.idir1, w.ndir, alpha, s.dth);
-      if (km == k) {
-        ap += ar;
-      } else if (first && km == in) {
-        an += ar;
-      } else if (!first && km == is) {
-        as += ar;
-      } else if (km == il) {
-        al += ar;
-      } else if (km == iu) {
-        au += ar;
-      } else if (first) {
-        as = ar;
-        is = km;
-      } else {
-        an = ar;
-        in = km;
-      }
-    };
-    using namespace wave_cell;
-    if (jj == 1) {
-      if (code == edge_open) {
-        ap += as;
-        as = 0.0f;
-        is = 0;
-      } else if (code == edge_closed || code == edge_lee) {
-        as = 0.0f;
-        is = 0;
-        if (code == edge_lee) b = 0.0f;
-      } else if (code == wall_below || code == wall_below_lee) {
-        mirror(as, true);
-        if (code == wall_below_lee) b = 0.0f;
-      }
-    }
-    if (j == s.j2) {
-      if (code == edge_open) {
-        ap += an;
-        an = 0.0f;
-        in = 0;
-      } else if (code == edge_closed || code == edge_lee) {
-        an = 0.0f;
-        in = 0;
-        if (code == edge_lee) b = 0.0f;
-      } else if (code == wall_above || code == wall_above_lee) {
-        mirror(an, false);
-        if (code == wall_above_lee) b = 0.0f;
-      }
-    }
-    cw.acoef_w(1, k) = ap;
+    end_rules(r, s, i, j, c.jj, c.code, k, d, th);
+    cw.acoef_w(1, k) = r.ap;
     cw.inb_w(1, k) = k;
-    cw.acoef_w(2, k) = as;
-    cw.inb_w(2, k) = is;
-    cw.acoef_w(3, k) = an;
-    cw.inb_w(3, k) = in;
-    cw.acoef_w(4, k) = al;
-    cw.inb_w(4, k) = il;
-    cw.acoef_w(5, k) = au;
-    cw.inb_w(5, k) = iu;
-    cw.rhs_w(k) = b;
+    cw.acoef_w(2, k) = r.as;
+    cw.inb_w(2, k) = r.is;
+    cw.acoef_w(3, k) = r.an;
+    cw.inb_w(3, k) = r.in;
+    cw.acoef_w(4, k) = r.al;
+    cw.inb_w(4, k) = r.il;
+    cw.acoef_w(5, k) = r.au;
+    cw.inb_w(5, k) = r.iu;
+    cw.rhs_w(k) = r.b;
   }
 }
 
