@@ -27,6 +27,7 @@
 #include "output/hotstart_def.h"
 #include "stacking/setup_tables.h"
 #include "stacking/zefrin_flow.h"
+#include "structures/structures.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 
@@ -140,9 +141,17 @@ void read_control_cards() {
     if (starts_with(keyword, "END_PARAMETERS")) return;
     if (keyword.empty() || is_comment(keyword)) continue;
     bool found = false;
+    int last_line = ctl.last_line_number();
     for (const card_step& reader : card_steps()) {
       reader.cards(ctl, keyword, found);
       if (found) break;
+      // A block reader that read lines and then declined leaves the last word it read to the readers
+      // after it, and to the report.
+      if (ctl.last_line_number() != last_line) {
+        last_line = ctl.last_line_number();
+        keyword.clear();
+        list_read_text(ctl.line(last_line), text_item{keyword, keyword_width});
+      }
     }
     if (!found) diag_lib::diag_print_lines({keyword + " not found"});
   }
@@ -183,6 +192,11 @@ void prestart() {
   flow_set_debug_dump(&write_debug);
 
   run_steps(print_steps());
+  // The structures are read, placed and summarised, but do not act in the flow yet: a run that defines
+  // them stops rather than ignoring them.
+  if (struct_defined())
+    diag_lib::diag_print_error("Structures are not available in this build",
+                               "  Remove the structure cards to run the flow without them");
 
   if (hot_def.coldstart) {
     // The boundary ramp starts from the initial state set up above.

@@ -16,6 +16,7 @@
 #include "output/stat_def.h"
 #include "solvers/solv_def.h"
 #include "steering/steering_def.h"
+#include "structures/struct_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/watch_def.h"
 #include "waves/wave_def.h"
@@ -35,6 +36,7 @@ void reset_all_blocks() {
   rol_def = rol_def_t{};
   heat_def = heat_def_t{};
   bnd_def = bnd_def_t{};
+  struct_def = struct_def_t{};
   fric_def = fric_def_t{};
   sed_def = sed_def_t{};
   wave_flowgrid_def = wave_flowgrid_def_t{};

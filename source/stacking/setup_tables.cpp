@@ -21,6 +21,7 @@
 #include "solvers/solv_lib.h"
 #include "stacking/prestart.h"
 #include "stacking/zefrin_print.h"
+#include "structures/structures.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin {
@@ -38,6 +39,7 @@ const std::vector<setup_step>& default_steps() {
       {"SOLV_DEFAULT", solv_default},
       {"FRIC_DEFAULT", fric_default},
       {"BND_DEFAULT", bnd_default},
+      {"STRUCT_DEFAULT", struct_default},
       {"MET_DEFAULT", met_default},
       {"OUT_DEFAULT", out_default},
       {"HOT_DEFAULT", hot_default},
@@ -55,6 +57,7 @@ const std::vector<card_step>& card_steps() {
       {"GEO_CARDS", geo_cards},
       {"FLOW_CARDS", flow_cards},
       {"BND_CARDS", bnd_cards},
+      {"STRUCT_CARDS", struct_cards},
       {"FRIC_CARDS", fric_cards},
       {"MET_CARDS", met_cards},
       {"OUT_CARDS", out_cards},
@@ -72,6 +75,7 @@ const std::vector<setup_step>& init_steps() {
       {"GEO_INIT", geo_init},
       {"GEO_BATHY_INIT", geo_init_bathydata, bathy_on},
       {"BND_INIT", bnd_init},
+      {"STRUCT_INIT", struct_init},
       {"SOLV_INIT", solv_init},
       {"FLOW_INIT", flow_init},
       {"INTERP_INIT", interp_init},
@@ -93,6 +97,7 @@ const std::vector<setup_step>& print_steps() {
       {"GEO_PRINT", geo_print_step},
       {"FLOW_PRINT", flow_print},
       {"BND_PRINT", bnd_print_step},
+      {"STRUCT_PRINT", struct_print},
       {"FRIC_PRINT", fric_print},
       {"MET_PRINT", met_print},
       {"OUT_PRINT", out_print},

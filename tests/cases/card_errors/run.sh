@@ -5,6 +5,7 @@
 set -uo pipefail
 zefrin="$1"; work="$2"
 src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
+. "$(dirname "$0")/../lib/errorcase.sh"
 rm -rf "$work"; mkdir -p "$work"; cd "$work"
 cp "$src/basin.cart" .
 fail=0
@@ -13,16 +14,7 @@ fail=0
 check() {
   local name="$1" expect="$2"; shift 2
   printf '%s\n' 'GRID_FILE "basin.cart"' "$@" END_PARAMETERS > "$name.zfcards"
-  rm -f ZEFRIN_DIAG.txt
-  "$zefrin" "$name.zfcards" > "$name.txt" 2>&1 <&-
-  local status=$?
-  local block log
-  block="$(awk '/^ERROR:/ { on = 1 } /^$|Press any key/ { on = 0 } on' "$name.txt")"
-  log="$(awk '/^ERROR:/ { on = 1 } /^$/ { on = 0 } on' ZEFRIN_DIAG.txt 2>/dev/null)"
-  if [ $status -ne 1 ] || [ "$block" != "$expect" ] || [ "$log" != "$expect" ]; then
-    echo "$name: exit status $status; expected the block:"; printf '%s\n' "$expect"; echo "console:"
-    cat "$name.txt"; fail=1
-  fi
+  error_block "$name" "$expect"
 }
 # An ON/OFF card without its value does not take the next card as its value.
 check switch "ERROR: Could not read ZEFRIN-Flow Control file card:

@@ -1,0 +1,154 @@
+// Structure set-up after the grid (the tables checked, the cells mapped to active cells, the bed of every
+// structure cell set to its structure) and the structures section of the summary.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "geospatial/geo_def.h"
+#include "geospatial/geospatial.h"
+#include "structures/struct_def.h"
+#include "structures/struct_read.h"
+#include "structures/structures.h"
+#include "utilities/diag_lib.h"
+#include "utilities/fortran_format.h"
+
+namespace zefrin {
+
+namespace {
+
+using namespace struct_read;
+
+std::string structure_name(const sided_kind& k, int i) { return std::string(k.title) + " " + std::to_string(i); }
+
+// Every gate needs its operation type, and a regular gate its start, period and duration.
+void check_schedules() {
+  const struct_def_t& s = struct_def;
+  for (int i = 1; i <= s.ntidegate; ++i) {
+    const std::string gate = "Tide gate " + std::to_string(i);
+    if (!s.tgoptype.allocated() || i > s.tgoptype.size())
+      diag_lib::diag_print_error(gate + " has no operation schedule",
+                                 "  Give a SCHEDULE_BEGIN block in its TIDE_GATE_BEGIN block, or the card",
+                                 "  TIDE_GATE_OPERATION_SCHEDULE after the TIDE_GATE card");
+    if (s.tgoptype(i) == 1 && s.tgschedptr(i) - s.tgschedptr(i - 1) < 3)
+      diag_lib::diag_print_error(gate + " is regular with fewer than 3 schedule values",
+                                 "  A regular gate needs its start time, frequency and open duration");
+  }
+}
+
+// Sides as the grid's face directions: a mesh has none; a sea side not derived means METH came before
+// ORIENTATION (or not at all).
+void check_side_codes_before_mapping(const sided_kind& k) {
+  for (int i = 1; i <= k.count; ++i) {
+    if (opposite_side_k(k.seaside(i)) == 0 || k.bayside(i) != opposite_side_k(k.seaside(i)))
+      diag_lib::diag_print_error(structure_name(k, i) + " has no sea and bay sides",
+                                 "  Its METH line must follow its ORIENTATION line");
+    if (!geo_def.facedir.allocated()) {
+      const int first = k.ptr(i) > k.ptr(i - 1) ? k.cell(k.ptr(i - 1) + 1) : 0;
+      diag_lib::diag_print_error(structure_name(k, i) + " needs side codes, which a mesh does not have",
+                                 "  Cell: " + std::to_string(first),
+                                 "  Tide gates and weirs need a Cartesian or telescoping grid");
+    }
+  }
+}
+
+// Every cell of a tide gate or weir needs a face on its sea side and one on its bay side.
+void check_side_faces(const sided_kind& k) {
+  const geo_def_t& g = geo_def;
+  for (int i = 1; i <= k.count; ++i)
+    for (int m = k.ptr(i - 1) + 1; m <= k.ptr(i); ++m) {
+      const int c = k.cell(m);
+      for (const int side : {k.seaside(i), k.bayside(i)}) {
+        bool has = false;
+        for (int f = 1; f <= g.ncface(c); ++f) has = has || g.facedir(f, c) == side;
+        if (!has)
+          diag_lib::diag_print_error(structure_name(k, i) + " has a cell with no face on its " +
+                                         (side == k.seaside(i) ? "sea" : "bay") + " side",
+                                     "  Cell: " + std::to_string(g.active2full(c)),
+                                     "  Side code: " + std::to_string(side));
+      }
+    }
+}
+
+void map_list(int n, array1<int>& cells) {
+  if (n > 0) map_cell_full2active(n, cells);
+}
+
+}  // namespace
+
+void struct_init() {
+  struct_def_t& s = struct_def;
+  geo_def_t& g = geo_def;
+  sided_kind gates = tide_gates();
+  sided_kind weir_kind = weirs();
+
+  check_schedules();
+  check_side_codes_before_mapping(gates);
+  check_side_codes_before_mapping(weir_kind);
+  if (s.rubbleblock == 1) rubble_setup();
+
+  if (s.ntidegate > 0) map_list(s.tgptr(s.ntidegate), s.tgcell);
+  if (s.nweir > 0) map_list(s.wrptr(s.nweir), s.wrcell);
+  if (s.nculvert > 0) {
+    // One column at a time, as the mapping takes a list.
+    for (int end = 1; end <= 2; ++end) {
+      array1<int> ids{"culvert cells"};
+      ids.allocate(s.nculvert);
+      for (int i = 1; i <= s.nculvert; ++i) ids(i) = s.cvcell(i, end);
+      map_cell_full2active(s.nculvert, ids);
+      for (int i = 1; i <= s.nculvert; ++i) s.cvcell(i, end) = ids(i);
+    }
+  }
+  if (s.nrubble > 0) map_list(s.rmptr(s.nrubble), s.rmcell);
+  check_side_faces(gates);
+  check_side_faces(weir_kind);
+
+  // The bed of each structure cell; where kinds overlap, the later one decides.
+  for (int i = 1; i <= s.ntidegate; ++i)
+    for (int m = s.tgptr(i - 1) + 1; m <= s.tgptr(i); ++m) {
+      float& zb = g.zb(s.tgcell(m));
+      zb = std::max(zb, s.tgbotelev(i));
+    }
+  for (int i = 1; i <= s.nweir; ++i)
+    for (int m = s.wrptr(i - 1) + 1; m <= s.wrptr(i); ++m) {
+      float& zb = g.zb(s.wrcell(m));
+      zb = std::max(zb, s.wrcrest(i));
+    }
+  for (int i = 1; i <= s.nculvert; ++i) {
+    g.zb(s.cvcell(i, 1)) = std::min(g.zb(s.cvcell(i, 1)), s.cvinvertbay(i));
+    g.zb(s.cvcell(i, 2)) = std::min(g.zb(s.cvcell(i, 2)), s.cvinvertsea(i));
+  }
+  // Only rubble mounds of a block have a base depth; those of the single-line card keep their bed.
+  if (s.rubbleblock == 1)
+    for (int i = 1; i <= s.nrubble; ++i)
+      for (int m = s.rmptr(i - 1) + 1; m <= s.rmptr(i); ++m) g.zb(s.rmcell(m)) = -s.rmbasedepth(i);
+}
+
+void struct_print() {
+  const struct_def_t& s = struct_def;
+  std::vector<std::string> lines;
+  if (s.ntidegate + s.nweir + s.nculvert < 1) {
+    lines.emplace_back("  Structures:                   OFF");
+  } else {
+    lines.emplace_back("  Structures:                   ON");
+    if (s.ntidegate > 0) lines.push_back("    Number of Tidal Gates: " + ffmt::i(s.ntidegate, 8));
+    if (s.nweir > 0) lines.push_back("    Number of Weirs: " + ffmt::i(s.nweir, 8));
+    if (s.nculvert > 0) {
+      lines.push_back("    Number of Culverts:     " + ffmt::i(s.nculvert, 8));
+      lines.emplace_back("                                                 Loss Coefficients                     Outflow");
+      lines.emplace_back("                                     Elevation    Exit      Entry     Friction         Angles ");
+      lines.emplace_back("    ID, Type, Width, Height, Length, Bay, Sea,  Bay, Sea, Bay, Sea, Darcy, Mannings, Bay,    Sea");
+      for (int i = 1; i <= s.nculvert; ++i) {
+        lines.push_back(ffmt::i(i, 5) + ffmt::i(s.cvtype(i), 5) + "  " + ffmt::f(s.cvwidth(i), 7, 3) +
+                        ffmt::f(s.cvheight(i), 7, 3) + " " + ffmt::f(s.cvlength(i), 7, 2) + " " +
+                        ffmt::f(s.cvinvertbay(i), 6, 2) + ffmt::f(s.cvinvertsea(i), 6, 2) +
+                        ffmt::f(s.cvexitbay(i), 5, 2) + ffmt::f(s.cvexitsea(i), 5, 2) +
+                        ffmt::f(s.cventrybay(i), 5, 2) + ffmt::f(s.cventrysea(i), 5, 2) +
+                        ffmt::f(s.cvdarcy(i), 6, 3) + "  " + ffmt::f(s.cvmanning(i), 6, 3) + "  " +
+                        ffmt::f(s.cvanglebay(i) * 57.295776f, 7, 2) + ffmt::f(s.cvanglesea(i) * 57.295776f, 7, 2));
+      }
+    }
+  }
+  diag_lib::diag_print_lines(lines);
+}
+
+}  // namespace zefrin
