@@ -56,7 +56,7 @@ inline constexpr float degrad = pi / 180.0f;  // radians per degree
 //    0    dry               depth <= 0: land or a dry cell            no cell; inside a segment solved at 0.01 m
 //    1    open              open water                                continues the segment
 //    2    edge_open         the grid's side rows; beside a block      open end: zero gradient across it
-//    3    edge_closed       the backward march's turned side rows     closed end: no flux across it
+//    3    edge_closed       code 2 turned round by the backward march closed end: no flux across it
 //    4    wall_below        land in the row below                     reflecting first cell of a segment
 //    5    wall_above        land in the row above                     reflecting last cell of a segment
 //    6    wall_below_lee    as 4, and land behind                     as 4; nothing from the previous column
@@ -71,7 +71,7 @@ inline constexpr float degrad = pi / 180.0f;  // radians per degree
 namespace wave_cell {
 inline constexpr int blocked = -1, dry = 0, open = 1, edge_open = 2, edge_closed = 3, wall_below = 4,
                      wall_above = 5, wall_below_lee = 6, wall_above_lee = 7, lee = 8, edge_lee = 9;
-// A cell that is part of a wet segment (not blocked, not dry).
+// A cell that can start or end a wet segment: neither blocked nor dry (those are passed over inside one).
 constexpr bool wet(int code) { return code >= open; }
 // A cell with land beside or behind it.
 constexpr bool beside_land(int code) { return code >= wall_below; }
