@@ -13,23 +13,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <numbers>
 #include <string>
 
+#include "bench_seiche.h"
 #include "flow/flow_def.h"
-#include "flow/flow_eddyvis.h"
 #include "flow/flow_imp.h"
-#include "flow/flow_imp_utils.h"
 #include "flow/flow_state.h"
-#include "friction/friction.h"
 #include "geospatial/geo_def.h"
-#include "main/get_com_arg.h"
 #include "main/zefrin_def.h"
 #include "solvers/solv_def.h"
-#include "stacking/prestart.h"
 #include "stacking/reset_all_blocks.h"
 #include "stacking/zefrin_flow.h"
-#include "steering/steering_settings.h"
 #include "test_grid.h"
 #include "utilities/diag_def.h"
 #include "utilities/zefrin_omp.h"
@@ -73,23 +67,9 @@ int main(int argc, char** argv) {
       reset_all_blocks();
       diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
       bench_case(dir, n, threads);
-      steering_default();
-      get_com_arg({(dir / "seiche.zfcards").string()});
-      prestart();
+      bench_seiche_setup(dir / "seiche.zfcards", 100.0f * static_cast<float>(n));
       flow_def_t& f = flow_def;
       const geo_def_t& g = geo_def;
-      const float L = 100.0f * static_cast<float>(n);
-      for (int i = 1; i <= g.ncellsD; ++i) {
-        const float x = std::clamp(g.x(std::min(i, g.ncells)), 0.0f, L);
-        f.p(i) = f.grav * 0.05f * std::cos(std::numbers::pi_v<float> * x / L);
-        f.h(i) = f.p(i) * f.gravinv - g.zb(i);
-      }
-      flow_wetdry(0);
-      flow_grad_interp();
-      flow_convflux();
-      fric_eval();
-      flow_eddyvis();
-      flow_update();
       solv_def.ilu_block_cells = block_cells;
       // One step untimed: it sizes the factors kept per equation.
       timing();

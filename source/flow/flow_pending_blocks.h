@@ -107,11 +107,4 @@ struct sal_def_t {
 
 inline sal_def_t sal_def;
 
-// Dredging switch (DREDGE_DEF).
-struct dredge_def_t {
-  bool dredging = false;
-};
-
-inline dredge_def_t dredge_def;
-
 }  // namespace zefrin

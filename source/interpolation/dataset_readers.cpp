@@ -220,6 +220,12 @@ void read_dataseth5(const std::string& file, const std::string& path, const std:
 }
 
 void readscalh5(const std::string& file, const std::string& path, array1<float>& values, int& status) {
+  array1<float> row("readscalh5.row");
+  readscalh5(file, path, values, row, status);
+}
+
+void readscalh5(const std::string& file, const std::string& path, array1<float>& values, array1<float>& row,
+                int& status) {
   dataset_access ds(file, path);
   if (!ds.has_group()) ds.fail("Could not open dataset from");
   std::vector<float> work;
@@ -231,6 +237,9 @@ void readscalh5(const std::string& file, const std::string& path, array1<float>&
     return;
   }
   map_scalar(work, values);
+  row.deallocate();
+  row.allocate(row_length());
+  for (int j = 1; j <= row_length(); ++j) row(j) = work[static_cast<std::size_t>(j - 1)];
   status = 0;
 }
 

@@ -28,6 +28,10 @@ void read_dataseth5(const std::string& file, const std::string& path, const std:
 // Step 1 of a scalar dataset. A group that cannot be opened ends the run; values that cannot be read give a
 // warning and the library's negative status, values untouched.
 void readscalh5(const std::string& file, const std::string& path, array1<float>& values, int& status);
+// The same, with the step as stored in row (ncellsfull: one value per grid-file cell, mesh: node), so that
+// the caller sees values at grid-file cells that have no active cell.
+void readscalh5(const std::string& file, const std::string& path, array1<float>& values, array1<float>& row,
+                int& status);
 
 // The given step (from 1) of a scalar dataset and its time (hours as stored).
 void readscalsteph5(const std::string& file, const std::string& path, int step, float& time, array1<float>& values,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dredge/dredge_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
@@ -179,6 +180,17 @@ void hot_read_orvid() {
     h.icflux = true;
     diag_lib::diag_print_message("  Read cell-face fluxes: " + ic_path(name));
     for (int i = 1; i <= nc; ++i) f.flux(k, i) = work(i);
+  }
+
+  // The bed a dredging run has reached; hot_init and the start values renew the ghosts, slopes and face
+  // bed from it, while zb0 stays the set-up bed.
+  if (dredge_def.dredging) {
+    if (read_scalar("Depth", work, time, nsteps)) {
+      diag_lib::diag_print_message("Read bed depths: " + ic_path("Depth"));
+      for (int i = 1; i <= nc; ++i) geo_def.zb(i) = -work(i);
+    } else {
+      diag_lib::diag_print_warning("Unable to find bed depths: " + ic_path("Depth"), "   Using the grid's bed");
+    }
   }
 
   if (sed_def.sedtrans) hot_read_sediment(file);

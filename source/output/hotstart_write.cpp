@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dredge/dredge_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
@@ -44,13 +45,16 @@ void write_datasets(const std::string& file) {
   out_lib::writescalh5(file, path, "Water_Pressure", f.p, "m^2/s^2", t, 1);
   out_lib::writescalh5(file, path, "Water_Elevation", f.eta, "m", t, 1);
   out_lib::writevech5(file, path, "Current_Velocity", f.u, f.v, "m/s", t, 1);
-  if (sed_def.sedtrans) {
-    const sed_def_t& s = sed_def;
-    const int nd = geo_def.ncellsD;
-    array1<float> col("hot_write.col");
+  const int nd = geo_def.ncellsD;
+  array1<float> col("hot_write.col");
+  // The bed, where the run moves it: a restart must not go back to the set-up bed.
+  if (sed_def.sedtrans || dredge_def.dredging) {
     col.allocate(nd);
     for (int i = 1; i <= nd; ++i) col(i) = -geo_def.zb(i);
     out_lib::writescalh5(file, path, "Depth", col, "m", t, 1);
+  }
+  if (sed_def.sedtrans) {
+    const sed_def_t& s = sed_def;
     if (s.nsed == 1) {
       for (int i = 1; i <= nd; ++i) col(i) = s.Ctk(i, 1);
       out_lib::writescalh5(file, path, "Concentration", col, "kg/m^3", t, 1);

@@ -6,6 +6,7 @@
 
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
+#include "dredge/dredge_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_lib.h"
 #include "flow/flow_pending_blocks.h"

@@ -1,6 +1,7 @@
 #include "stacking/reset_all_blocks.h"
 
 #include "derivatives/der_def.h"
+#include "dredge/dredge_def.h"
 #include "flow/flow_debug_dump.h"
 #include "flow/flow_step_hooks.h"
 #include "flow/flow_def.h"

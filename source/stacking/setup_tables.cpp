@@ -4,6 +4,8 @@
 
 #include "boundaries/boundaries.h"
 #include "derivatives/derivatives.h"
+#include "dredge/dredge.h"
+#include "dredge/dredge_def.h"
 #include "flow/flow_settings.h"
 #include "flow/flow_state.h"
 #include "friction/friction.h"
@@ -30,6 +32,7 @@ namespace {
 void geo_print_step() { geo_print(out_def.out_asciiin, out_def.outprefix); }
 void bnd_print_step() { bnd_print(out_def.out_asciiin, out_def.outprefix); }
 bool bathy_on() { return geo_def.bathyupdate; }
+bool dredging_on() { return dredge_def.dredging; }
 }  // namespace
 
 const std::vector<setup_step>& default_steps() {
@@ -47,6 +50,7 @@ const std::vector<setup_step>& default_steps() {
       {"STAT_DEFAULT", stat_default},
       {"DER_DEFAULT", der_default},
       {"DIAG_DEFAULT", diag_lib::diag_default},
+      {"DREDGE_DEFAULT", dredge_default},
   };
   return steps;
 }
@@ -64,6 +68,7 @@ const std::vector<card_step>& card_steps() {
       {"HOT_CARDS", hot_cards},
       {"OBS_CARDS", obs_cards},
       {"DIAG_CARDS", diag_lib::diag_cards},
+      {"DREDGE_CARDS", dredge_cards},
       {"DER_CARDS", der_cards},
       {"STAT_CARDS", stat_cards},
   };
@@ -86,6 +91,7 @@ const std::vector<setup_step>& init_steps() {
       {"OBS_CELL_INIT", obs_cell_init},
       {"SAVE_POINT_INIT", save_point_init},
       {"STAT_INIT", stat_init},
+      {"DREDGE_INIT", dredge_init, dredging_on},
   };
   return steps;
 }
@@ -103,6 +109,7 @@ const std::vector<setup_step>& print_steps() {
       {"OUT_PRINT", out_print},
       {"OBS_PRINT", obs_print},
       {"STAT_PRINT", stat_print},
+      {"DREDGE_PRINT", dredge_print, dredging_on},
       {"HOT_PRINT", hot_print},
   };
   return steps;

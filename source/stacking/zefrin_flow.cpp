@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "dredge/dredge.h"
+#include "dredge/dredge_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "flow/flow_imp.h"
@@ -135,6 +137,7 @@ void zefrin_flow() {
       geo_flowdepth_update();
     }
     flow_imp();
+    if (dredge_def.dredging) dredge_eval();
     if (hot_def.hotout_on) hot_write();
     if (zefrin_def.timehrs > hot_def.timelastout) {
       write_output();

@@ -1,0 +1,81 @@
+// The dredging component: its cards, set-up and summary, the dredging events of the time loop, the removal
+// from the source areas and the placement of the material. Everything runs on the main thread; the bed
+// (geo_def.zb) is lowered and raised in place.
+#pragma once
+
+#include <string>
+
+#include "utilities/arrays.h"
+
+namespace zefrin {
+
+class card_file;
+
+// ---- Cards (dredge_cards.cpp) ------------------------------------------------------------------------
+
+// Dredging off, no operations, an interval of 5 minutes.
+void dredge_default();
+// "DREDGE_UPDATE_INTERVAL" (minutes) and "DREDGE_OPERATION_BEGIN" with its whole block; found is false for
+// every other card.
+void dredge_cards(card_file& ctl, const std::string& keyword, bool& found);
+// Appends an operation with its creation values (ndredge_operations already counts it).
+void dredge_operation_increment();
+// The lines of an operation block, into the last operation, up to "DREDGE_OPERATION_END" or 20 lines.
+void dredge_op_block(card_file& ctl);
+// The lines after "DREDGE_BEGIN", into the last operation.
+void dredge_source_block(card_file& ctl);
+// Appends a placement area to the last operation and reads the lines after "PLACEMENT_BEGIN" into it.
+void placement_block(card_file& ctl);
+// Grows the per-area card arrays of the last operation to iplace entries.
+void placement_area_increment();
+
+// ---- Set-up (dredge_init.cpp) ------------------------------------------------------------------------
+
+// Source and placement cells from their datasets, placement limits, CELL lists in order of distance, the
+// interval in seconds and the rates in m^3/s, the work arrays, zb0, and one log file per operation with
+// its header line.
+void dredge_init();
+// Writes "dredge_module_setup.txt" in the working folder.
+void dredge_print();
+// The header line of an operation's log.
+std::string dredge_log_header(int nplace);
+
+// ---- Events (dredge_event.cpp) -----------------------------------------------------------------------
+
+// One time-loop step: the clock advances by the step; at the interval an event runs (dredge_op) and the
+// clock restarts. After an event that moved the bed, the open-boundary ghosts, bed slopes, face bed
+// elevations and flow depths follow the new bed.
+void dredge_eval();
+// One event: every operation in turn measures its source, tests its trigger, dredges and places, and
+// appends its log row. True when the bed changed anywhere.
+bool dredge_op();
+// Switches a resting operation on when its trigger holds (TIME_PERIODS: on inside a period, else off).
+void trigger_it(int op);
+// Switches a TIME_PERIODS operation off between its periods and after the last one.
+void cancel_it(int op);
+// Appends the operation's row to its log and clears its row of dredge_vol.
+void writedredgets(int op);
+// The log row of an operation: the event time (hours), the eight logged volumes and, with two or more
+// areas, each area's volume of the event and since the start.
+std::string dredge_log_row(int op, float timehrs);
+
+// ---- Removal and placement (dredge_it.cpp, dredge_place.cpp) -----------------------------------------
+
+// Removes up to rate x dredge_elapsed from the source of an active operation, SHALLOW (levelling the
+// shallowest cells first) or CELL (cell after cell down to each dredge depth, going on where the last
+// event stopped).
+void dredge_it(int op);
+// Places up to vol (m^3) in one area, UNIFORM or CELL, never above a cell's limit depth; placed and excess
+// (vol - placed) out.
+void place_it(int op, int area, float vol, float& placed, float& excess);
+// Shares the volume of the latest removal among the operation's areas (SEQUENTIAL or PERCENT) and keeps
+// the event's and the running volumes; the excess is the removed volume that found no place.
+void placement_allocation(int op);
+
+// ---- Utilities (dredge_lib.cpp) ----------------------------------------------------------------------
+
+// Sorts a(1..n) into increasing order (Shell sort, gaps 1, 4, 13, ...), applying the same moves to b.
+void sort2(array1<float>& a, array1<int>& b, int n);
+void sort2dp(array1<double>& a, array1<int>& b, int n);
+
+}  // namespace zefrin
