@@ -22,6 +22,10 @@ namespace zefrin {
 inline constexpr std::array<std::string_view, 9> slopelimnames = {"NONE", "MINMOD", "VAN_LEER", "VAN_ALBADA", "MUSCL",
                                                                   "BJ",   "BJV",    "LCD",      "LCDV"};
 
+// Spatial derivative scheme names by code 0..8, as the summaries print them.
+inline constexpr std::array<std::string_view, 9> dergradnames = {"HYBRID", "CBGG",    "CBGGCR",  "CBGGFR", "CBGGLR",
+                                                                 "NBGG",   "CBWLSFS", "CBWLSNS", "CBFD"};
+
 // One gradient operator.
 struct gradop_type {
   int id = 0;         // 0: every cell takes part whatever its wet/dry state; 1: dry cells are skipped

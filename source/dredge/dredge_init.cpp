@@ -9,12 +9,12 @@
 
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
 #include "output/hotstart_def.h"
+#include "sediment/sed_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"

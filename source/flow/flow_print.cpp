@@ -18,10 +18,6 @@ namespace zefrin {
 
 namespace {
 
-// Spatial derivative scheme names by code 0..8.
-constexpr std::array<std::string_view, 9> dergradnames = {"HYBRID", "CBGG",    "CBGGCR",  "CBGGFR", "CBGGLR",
-                                                          "NBGG",   "CBWLSFS", "CBWLSNS", "CBFD"};
-
 // The name at a code of a table, or nothing for a code outside it.
 template <std::size_t N>
 std::string name_at(const std::array<std::string_view, N>& table, int code) {

@@ -11,6 +11,7 @@
 #include "friction/fric_lib.h"
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
+#include "sediment/sed_def.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {

@@ -10,6 +10,7 @@
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "sediment/sed_def.h"
 
 namespace zefrin {
 

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "friction/fric_def.h"
 #include "friction/fric_lib.h"
 #include "friction/friction.h"
@@ -16,6 +15,7 @@
 #include "input/card_values.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
+#include "sediment/sed_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
@@ -262,7 +262,8 @@ void fric_init() {
     if (!s.sedtrans) {
       s.d50.allocate(nd);
       s.d90.allocate(nd);
-      s.d50.fill(s.singlesize ? s.d50input / 1000.0f : 0.0002f);
+      // One grain size from the cards (mm), else a fine sand of 0.2 mm.
+      s.d50.fill(s.singlesize && s.grainsize > 0.0f ? s.grainsize / 1000.0f : 0.0002f);
       for (int i = 1; i <= nd; ++i) s.d90(i) = 1.5f * s.d50(i);
     }
   }

@@ -20,6 +20,7 @@
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
 #include "output/out_def.h"
+#include "sediment/sed_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/unitconv_lib.h"

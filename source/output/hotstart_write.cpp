@@ -22,6 +22,7 @@
 #include "output/hotstart_def.h"
 #include "output/hotstart_file.h"
 #include "output/out_lib.h"
+#include "sediment/sed_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"

@@ -19,6 +19,7 @@
 #include "output/hotstart_def.h"
 #include "output/out_lib.h"
 #include "output/output.h"
+#include "sediment/sed_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"

@@ -13,6 +13,7 @@
 #include "meteorological/met_def.h"
 #include "output/out_def.h"
 #include "output/out_lib.h"
+#include "sediment/sed_def.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin::out_lib {

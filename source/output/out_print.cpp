@@ -5,6 +5,7 @@
 #include "flow/flow_pending_blocks.h"
 #include "output/out_def.h"
 #include "output/output.h"
+#include "sediment/sed_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"

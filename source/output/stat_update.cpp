@@ -18,6 +18,7 @@
 #include "output/out_lib.h"
 #include "output/stat.h"
 #include "output/stat_def.h"
+#include "sediment/sed_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"

@@ -11,6 +11,7 @@
 #include "output/out_def.h"
 #include "output/out_lib.h"
 #include "output/output.h"
+#include "sediment/sed_def.h"
 #include "utilities/file_helpers.h"
 
 namespace zefrin {
@@ -73,8 +74,11 @@ void write_debug_orvid() {
       scal("vLsus_Debug", s.Lsus, "", wet_cells);
       scal("vLtot_Debug", s.Ltot, "", wet_cells);
     }
-    scal("Beta_t_Debug", s.btk, "", wet_cells);
-    scal("Beta_s_Debug", s.bsk, "", wet_cells);
+    // The correction factors of class 1.
+    for (int i = 1; i <= nd; ++i) w1(i) = s.btk(i, 1);
+    scal("Beta_t_Debug", w1, "", wet_cells);
+    for (int i = 1; i <= nd; ++i) w1(i) = s.bsk(i, 1);
+    scal("Beta_s_Debug", w1, "", wet_cells);
     if (!s.singlesize) {
       for (int i = 1; i <= nd; ++i) w1(i) = s.d50(i) * 1000.0f;
       scal("D50", w1, "mm", all_cells);

@@ -18,6 +18,7 @@
 #include "output/out_def.h"
 #include "output/out_lib.h"
 #include "output/output.h"
+#include "sediment/sed_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -266,7 +267,7 @@ void orvid_bedcomp(const h5_out& o, work_arrays& w) {
   const out_def_t& od = out_def;
   fill(w.a, [&](int i) { return s.d50(i) * 1000.0f; });
   o.scal(grp_bedcomp, "D50", w.a, "mm", all_cells);
-  if (s.out_d90) {
+  if (s.perout(s.iper(90))) {
     fill(w.a, [&](int i) { return s.d90(i) * 1000.0f; });
     o.scal(grp_bedcomp, "D90", w.a, "mm", all_cells);
   }

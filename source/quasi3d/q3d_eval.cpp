@@ -14,6 +14,7 @@
 #include "quasi3d/q3d_def.h"
 #include "quasi3d/q3d_lib.h"
 #include "quasi3d/quasi3d.h"
+#include "sediment/sed_def.h"
 
 namespace zefrin {
 

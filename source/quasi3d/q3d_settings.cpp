@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "input/card_boolean.h"
 #include "input/card_values.h"
 #include "quasi3d/q3d_def.h"
 #include "quasi3d/quasi3d.h"
+#include "sediment/sed_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"

@@ -15,6 +15,8 @@
 #include "output/obs_def.h"
 #include "output/out_def.h"
 #include "output/stat_def.h"
+#include "sediment/beta_def.h"
+#include "sediment/sed_def.h"
 #include "solvers/solv_def.h"
 #include "steering/steering_def.h"
 #include "structures/struct_def.h"
@@ -40,6 +42,7 @@ void reset_all_blocks() {
   struct_def = struct_def_t{};
   fric_def = fric_def_t{};
   sed_def = sed_def_t{};
+  beta_def = beta_def_t{};
   wave_flowgrid_def = wave_flowgrid_def_t{};
   met_def = met_def_t{};
   q3d_def = q3d_def_t{};

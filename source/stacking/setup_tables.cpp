@@ -20,6 +20,7 @@
 #include "output/out_def.h"
 #include "output/stat.h"
 #include "output/output.h"
+#include "sediment/sediment.h"
 #include "solvers/solv_lib.h"
 #include "stacking/prestart.h"
 #include "stacking/zefrin_print.h"
@@ -46,6 +47,7 @@ const std::vector<setup_step>& default_steps() {
       {"MET_DEFAULT", met_default},
       {"OUT_DEFAULT", out_default},
       {"HOT_DEFAULT", hot_default},
+      {"SED_DEFAULT", sed_default},
       {"OBS_DEFAULT", obs_default},
       {"STAT_DEFAULT", stat_default},
       {"DER_DEFAULT", der_default},
@@ -66,6 +68,7 @@ const std::vector<card_step>& card_steps() {
       {"MET_CARDS", met_cards},
       {"OUT_CARDS", out_cards},
       {"HOT_CARDS", hot_cards},
+      {"SED_CARDS", sed_cards},
       {"OBS_CARDS", obs_cards},
       {"DIAG_CARDS", diag_lib::diag_cards},
       {"DREDGE_CARDS", dredge_cards},
@@ -106,6 +109,7 @@ const std::vector<setup_step>& print_steps() {
       {"STRUCT_PRINT", struct_print},
       {"FRIC_PRINT", fric_print},
       {"MET_PRINT", met_print},
+      {"SED_PRINT", sed_print},
       {"OUT_PRINT", out_print},
       {"OBS_PRINT", obs_print},
       {"STAT_PRINT", stat_print},

@@ -269,4 +269,18 @@ array1<T> array1_of(const char* label, int lb, std::initializer_list<V> values) 
   return a;
 }
 
+// A list grown or shrunk to n entries (1..n), the first min(old, n) moved over in order and the rest
+// value-initialised; n <= 0 leaves it unallocated. The label stays.
+template <class T>
+void array1_resize_keep(array1<T>& a, int n) {
+  const int old = a.allocated() ? a.size() : 0;
+  if (old == n && (n > 0 || !a.allocated())) return;
+  array1<T> grown{a.label()};
+  if (n > 0) {
+    grown.allocate(n);
+    for (int k = 1; k <= std::min(old, n); ++k) grown(k) = std::move(a(k));
+  }
+  a = std::move(grown);
+}
+
 }  // namespace zefrin

@@ -35,8 +35,8 @@ template <class... P>
 }
 
 // Failure dump of active cell i for the equation ieq (1 pressure, 2 U-momentum, 3 V-momentum, 4 sediment,
-// 5 salinity, 6 temperature): the cell's flow, friction and eddy-viscosity state and its neighbours', to the
-// console and the log. Decides nothing and never stops the run.
+// 5 salinity, 6 temperature): the cell's flow, friction and eddy-viscosity state and its neighbours' (and
+// for equation 4 its sediment state), to the console and the log. Decides nothing and never stops the run.
 void diag_print_var(int i, int ieq);
 
 // --- The log itself, for the banner, summaries and blocks -------------------------------------------

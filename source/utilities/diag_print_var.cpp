@@ -8,6 +8,7 @@
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "sediment/sed_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
 
@@ -34,6 +35,54 @@ T at(const array1<T>& a, int i) {
 template <class T>
 T at(const array2<T>& a, int k, int i) {
   return a.allocated() && k >= a.lbound(1) && k <= a.ubound(1) && i >= a.lbound(2) && i <= a.ubound(2) ? a(k, i) : T{};
+}
+template <class T>
+T at(const array3<T>& a, int i, int k, int j) {
+  return a.allocated() && i >= a.lbound(1) && i <= a.ubound(1) && k >= a.lbound(2) && k <= a.ubound(2) &&
+                 j >= a.lbound(3) && j <= a.ubound(3)
+             ? a(i, k, j)
+             : T{};
+}
+
+// The sediment state of cell i: the class-1 values with one grain size, every class with several.
+std::vector<std::string> sediment_lines(int i, int iter) {
+  const sed_def_t& s = sed_def;
+  std::vector<std::string> out = {" Sediment Iteration:" + ints({iter})};
+  auto pair = [&](const char* label, std::vector<float> v) {
+    out.emplace_back(label);
+    out.push_back(reals(v));
+  };
+  if (s.singlesize) {
+    pair(" alphat(i),dzb(i)", {at(s.alphat, i), at(s.dzb, i)});
+    pair(" wsfall(1),varsigma(i,1),Sb(i,1)", {at(s.wsfall, 1), at(s.varsigma, i, 1), at(s.Sb, i, 1)});
+    pair(" btk(i,1),btk1(i,1)", {at(s.btk, i, 1), at(s.btk1, i, 1)});
+    pair(" CtstarP(i,1),Ctkstar(i,1)", {at(s.CtstarP, i, 1), at(s.Ctkstar, i, 1)});
+    pair(" Ctk(i,1),Ctk1(i,1)", {at(s.Ctk, i, 1), at(s.Ctk1, i, 1)});
+    return out;
+  }
+  auto classes = [&](const char* label, auto value) {
+    std::vector<float> v;
+    for (int ks = 1; ks <= s.nsed; ++ks) v.push_back(value(ks));
+    pair(label, v);
+  };
+  pair(" alphat(i)", {at(s.alphat, i)});
+  classes(" (wsfall(ks),ks=1,nsed)", [&](int ks) { return at(s.wsfall, ks); });
+  classes(" (Sb(i,ks),ks=1,nsed)", [&](int ks) { return at(s.Sb, i, ks); });
+  classes(" (varsigma(i,ks),ks=1,nsed)", [&](int ks) { return at(s.varsigma, i, ks); });
+  classes(" (CtstarP(i,ks),ks=1,nsed)", [&](int ks) { return at(s.CtstarP, i, ks); });
+  classes(" (btk(i,ks),ks=1,nsed)", [&](int ks) { return at(s.btk, i, ks); });
+  classes(" (btk1(i,ks),ks=1,nsed)", [&](int ks) { return at(s.btk1, i, ks); });
+  classes(" (Ctk(i,ks),ks=1,nsed)", [&](int ks) { return at(s.Ctk, i, ks); });
+  classes(" (Ctk1(i,ks),ks=1,nsed)", [&](int ks) { return at(s.Ctk1, i, ks); });
+  pair(" dzb(i)", {at(s.dzb, i)});
+  classes(" (dzbk(i,ks),ks=1,nsed)", [&](int ks) { return at(s.dzbk, i, ks); });
+  classes(" (pbk(i,ks,1),ks=1,nsed)", [&](int ks) { return at(s.pbk, i, ks, 1); });
+  classes(" (pbk(i,ks,2),ks=1,nsed)", [&](int ks) { return at(s.pbk, i, ks, 2); });
+  classes(" (pbk1(i,ks),ks=1,nsed)", [&](int ks) { return at(s.pbk1, i, ks); });
+  pair(" db(i,1),db1(i,1)", {at(s.db, i, 1), at(s.db1, i, 1)});
+  pair(" db(i,2),db1(i,2)", {at(s.db, i, 2), at(s.db1, i, 2)});
+  classes(" (rsk(i,ks),ks=1,nsed)", [&](int ks) { return at(s.rsk, i, ks); });
+  return out;
 }
 
 const char* const equation_lines[] = {
@@ -118,8 +167,8 @@ void diag_print_var(int i, int ieq) {
       " dux(i),duy(i),dvx(i),dvy(i)",
       reals({at(fd.dux, i), at(fd.duy, i), at(fd.dvx, i), at(fd.dvy, i)}),
   };
-  // The sediment section of equation 4 comes with the sediment component.
   diag_print_lines(body);
+  if (ieq == 4) diag_print_lines(sediment_lines(i, fd.iter));
 
   if (zefrin_def.noptset >= 3) {
     const wave_flowgrid_def_t& w = wave_flowgrid_def;

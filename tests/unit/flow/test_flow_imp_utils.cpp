@@ -6,6 +6,7 @@
 #include "flow/flow_imp_utils.h"
 #include "friction/fric_def.h"
 #include "interpolation/interpolation.h"
+#include "sediment/sed_def.h"
 #include "test_flow_fixture.h"
 
 namespace zefrin {
@@ -161,6 +162,69 @@ TEST_F(test_flow_imp_utils, cell_dump_of_a_cartesian_and_a_mesh_cell) {
   diag_lib::diag_print_var(c, 9);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(test_take_log(), test_golden("dump_mesh.txt"));
+}
+
+// Equation 4 adds the cell's sediment state after the flow section: class 1 with one grain size, every
+// class (and the two upper bed layers) with several.
+TEST_F(test_flow_imp_utils, cell_dump_of_the_sediment_equation) {
+  test_grid(3, 2);
+  test_walls();
+  test_alloc();
+  const int c = test_cell(2, 1);
+  const int nd = geo_def.ncellsD;
+  flow_def.iter = 4;
+  zefrin_def.noptset = 2;
+  sed_def_t& s = sed_def;
+  s.nsed = 1;
+  s.alphat.allocate(nd);
+  s.alphat(c) = 0.5f;
+  s.wsfall = array1_of<float>("sed_def.wsfall", 1, {0.025f});
+  s.Ctk.allocate(nd, 1);
+  s.Ctk(c, 1) = 2.0f;
+  testing::internal::CaptureStdout();
+  diag_lib::diag_print_var(c, 4);
+  testing::internal::GetCapturedStdout();
+  std::string log = test_take_log();
+  EXPECT_NE(log.find(" ERROR in solving the sediment transport equation\n"), std::string::npos);
+  // Arrays that do not exist in the run print as zero.
+  EXPECT_EQ(log.substr(log.find(" Sediment Iteration:")),
+            " Sediment Iteration: 4\n"
+            " alphat(i),dzb(i)\n  5.0000000E-01  0.0000000E+00\n"
+            " wsfall(1),varsigma(i,1),Sb(i,1)\n  2.5000000E-02  0.0000000E+00  0.0000000E+00\n"
+            " btk(i,1),btk1(i,1)\n  0.0000000E+00  0.0000000E+00\n"
+            " CtstarP(i,1),Ctkstar(i,1)\n  0.0000000E+00  0.0000000E+00\n"
+            " Ctk(i,1),Ctk1(i,1)\n  2.0000000E+00  0.0000000E+00\n");
+
+  s.singlesize = false;
+  s.nsed = 2;
+  s.wsfall = array1_of<float>("sed_def.wsfall", 1, {0.01f, 0.03f});
+  s.pbk.allocate(nd, 2, 5);
+  s.pbk(c, 2, 2) = 0.75f;
+  s.db.allocate(nd, 5);
+  s.db(c, 2) = 0.3f;
+  testing::internal::CaptureStdout();
+  diag_lib::diag_print_var(c, 4);
+  testing::internal::GetCapturedStdout();
+  log = test_take_log();
+  const std::string sed = log.substr(log.find(" Sediment Iteration:"));
+  std::size_t at = 0;
+  for (const char* label : {" alphat(i)\n", " (wsfall(ks),ks=1,nsed)\n  9.9999998E-03  2.9999999E-02\n",
+                            " (Sb(i,ks),ks=1,nsed)\n", " (varsigma(i,ks),ks=1,nsed)\n", " (CtstarP(i,ks),ks=1,nsed)\n",
+                            " (btk(i,ks),ks=1,nsed)\n", " (btk1(i,ks),ks=1,nsed)\n", " (Ctk(i,ks),ks=1,nsed)\n",
+                            " (Ctk1(i,ks),ks=1,nsed)\n", " dzb(i)\n", " (dzbk(i,ks),ks=1,nsed)\n",
+                            " (pbk(i,ks,1),ks=1,nsed)\n",
+                            " (pbk(i,ks,2),ks=1,nsed)\n  0.0000000E+00  7.5000000E-01\n",
+                            " (pbk1(i,ks),ks=1,nsed)\n", " db(i,1),db1(i,1)\n",
+                            " db(i,2),db1(i,2)\n  3.0000001E-01  0.0000000E+00\n", " (rsk(i,ks),ks=1,nsed)\n"}) {
+    const std::size_t p = sed.find(label, at);
+    EXPECT_NE(p, std::string::npos) << label;
+    if (p != std::string::npos) at = p;
+  }
+  // Other equations have no sediment section.
+  testing::internal::CaptureStdout();
+  diag_lib::diag_print_var(c, 5);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(test_take_log().find("Sediment Iteration"), std::string::npos);
 }
 
 }  // namespace

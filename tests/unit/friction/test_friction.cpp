@@ -23,6 +23,8 @@
 #include "main/zefrin_def.h"
 #include "orvid.h"
 #include "flow/test_flow_fixture.h"
+#include "sediment/sed_def.h"
+#include "sediment/sediment.h"
 #include "utilities/diag_def.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
@@ -154,6 +156,35 @@ TEST_F(test_friction, init_fills_fields_from_constants_and_ghost_cells_follow) {
   EXPECT_TRUE(fric_def.roughripple.allocated());
   EXPECT_FLOAT_EQ(sed_def.d50(1), 0.0002f);
   EXPECT_FLOAT_EQ(sed_def.d90(1), 0.0003f);
+}
+
+// With sediment transport off, dynamic bed friction takes its grain size from the single grain-size cards
+// (mm), or 0.2 mm without one or with several sizes; d90 is 1.5 times d50.
+TEST_F(test_friction, dynamic_friction_takes_the_grain_size_of_the_sediment_cards) {
+  test_grid_at_rest(3, 2);
+  const int nd = geo_def.ncellsD;
+  const struct {
+    const char* cards;
+    float d50;
+  } rows[] = {{"", 0.0002f},
+              {"SEDIMENT_GRAIN_SIZE 0.3\n", 0.0003f},
+              {"CONSTANT_GRAIN_SIZE 400 um\n", 0.0004f},
+              {"MULTIPLE_GRAIN_SIZES 2 0.1 0.4\n", 0.0002f}};
+  for (const auto& r : rows) {
+    sed_default();
+    fric_default();
+    card_file f = card_file::from_text("test.zfcards", r.cards);
+    for (std::string kw; list_read(f, text_item{kw, 37}) == io_ok;) {
+      bool found = false;
+      sed_cards(f, kw, found);
+      EXPECT_TRUE(found) << kw;
+    }
+    fric_init();
+    for (int i : {1, nd}) {
+      EXPECT_FLOAT_EQ(sed_def.d50(i), r.d50) << r.cards;
+      EXPECT_FLOAT_EQ(sed_def.d90(i), 1.5f * r.d50) << r.cards;
+    }
+  }
 }
 
 // Writes one step of a scalar dataset (one value per grid-file cell) into an ORVID file of the test folder.

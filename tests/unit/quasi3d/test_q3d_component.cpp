@@ -18,6 +18,7 @@
 #include "quasi3d/q3d_lib.h"
 #include "quasi3d/quasi3d.h"
 #include "test_q3d_quad.h"
+#include "sediment/sed_def.h"
 
 namespace zefrin {
 namespace {

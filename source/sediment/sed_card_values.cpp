@@ -1,0 +1,81 @@
+#include "sediment/sed_card_values.h"
+
+#include <charconv>
+
+#include "input/card_boolean.h"
+#include "input/card_scalar.h"
+#include "input/card_values.h"
+#include "sediment/sed_def.h"
+#include "utilities/diag_lib.h"
+
+namespace zefrin::sed_cards_detail {
+
+float read_real(card_file& f, const std::string& kw) {
+  float x = 0.0f;
+  card_values(f, kw).real(x);
+  return x;
+}
+
+int read_int(card_file& f, const std::string& kw) {
+  int i = 0;
+  card_values(f, kw).integer(i);
+  return i;
+}
+
+std::string read_word(card_file& f, const std::string& kw, int width) {
+  std::string w;
+  card_values(f, kw).word(w, width);
+  return w;
+}
+
+bool read_switch(card_file& f, bool& sw) {
+  int ierr = 0;
+  card_boolean(f, sw, ierr);
+  return ierr == 0;
+}
+
+float read_scalar(card_file& f, std::string_view defaultunits, std::string_view internalunits) {
+  float x = 0.0f;
+  int ierr = 0;
+  card_scalar(f, defaultunits, internalunits, x, ierr);
+  return x;
+}
+
+void read_two_words(card_file& f, const std::string& kw, std::string& a, std::string& b) {
+  card_values(f, kw).word(a, filename_len).word(b, filename_len);
+}
+
+bool same_start(std::string_view word, std::string_view name, int n) {
+  const auto n_chars = static_cast<std::size_t>(n);
+  std::string a(word.substr(0, n_chars)), b(name.substr(0, n_chars));
+  a.resize(n_chars, ' ');
+  b.resize(n_chars, ' ');
+  return a == b;
+}
+
+int match_word(std::string_view word, const array1<std::string>& names, int first, int last, int n) {
+  for (int k = first; k <= last; ++k)
+    if (n > 0 ? same_start(word, names(k), n) : word == names(k)) return k;
+  return 0;
+}
+
+std::string free_text(float x) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, r.ptr);
+}
+
+bool is_percentile_card(std::string_view kw) { return kw.size() >= 11 && kw.substr(3, 8) == "_DATASET"; }
+
+int percentile_slot(std::string_view text, std::size_t first, const std::string& card) {
+  int p = 0;
+  const bool digits = text.size() >= first + 2 && text[first] >= '0' && text[first] <= '9' &&
+                      text[first + 1] >= '0' && text[first + 1] <= '9';
+  if (digits) p = (text[first] - '0') * 10 + (text[first + 1] - '0');
+  const int slot = digits && p >= 1 ? sed_def.iper(p) : 0;
+  // A percentile without a slot would otherwise be dropped without a word.
+  if (slot == 0) diag_lib::diag_print_error("Invalid percentile dataset card: " + card);
+  return slot;
+}
+
+}  // namespace zefrin::sed_cards_detail

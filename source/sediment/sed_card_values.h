@@ -1,0 +1,42 @@
+// What the sediment card reader and its two blocks share: the value readers of one card line and the
+// comparisons of option words (as written, on their leading characters or in full).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "input/card_file.h"
+#include "utilities/arrays.h"
+
+namespace zefrin::sed_cards_detail {
+
+inline constexpr int keyword_len = 37;
+inline constexpr int filename_len = 200;
+inline constexpr int word_len = 32;
+
+float read_real(card_file& f, const std::string& kw);
+int read_int(card_file& f, const std::string& kw);
+std::string read_word(card_file& f, const std::string& kw, int width = word_len);
+// An ON/OFF switch; false when the value is neither (a warning was written and sw kept).
+bool read_switch(card_file& f, bool& sw);
+// A value with its optional unit, returned in internalunits.
+float read_scalar(card_file& f, std::string_view defaultunits, std::string_view internalunits);
+// Two words of a card line, read as written: a file and a path.
+void read_two_words(card_file& f, const std::string& kw, std::string& a, std::string& b);
+
+// The first n characters of the word and of the name agree (each blank-padded to n).
+bool same_start(std::string_view word, std::string_view name, int n);
+// Position of the first word of the table whose first n characters the word has (n = 0: the whole
+// word); 0 when none has.
+int match_word(std::string_view word, const array1<std::string>& names, int first, int last, int n);
+
+// The shortest text that reads back as x, for message lines.
+std::string free_text(float x);
+
+// A card whose keyword has "_DATASET" in characters 4 to 11 names a percentile dataset (D50_DATASET).
+bool is_percentile_card(std::string_view kw);
+// The slot of the two-digit percentile in characters at (first, first + 1) of text; stops the run naming
+// the card when they are not digits or the percentile has no slot.
+int percentile_slot(std::string_view text, std::size_t first, const std::string& card);
+
+}  // namespace zefrin::sed_cards_detail

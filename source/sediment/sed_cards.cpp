@@ -1,0 +1,608 @@
+// Defaults and control-file cards of the sediment component. Option words are compared as written (no case
+// folding); a word that matches nothing leaves its setting as it was unless a card says otherwise. A card may
+// come several times: the last one wins, and the order of the cards decides where two touch one setting.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "input/card_dataset.h"
+#include "input/card_values.h"
+#include "main/zefrin_def.h"
+#include "sediment/sed_card_values.h"
+#include "sediment/sed_def.h"
+#include "sediment/sediment.h"
+#include "solvers/solv_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+
+namespace zefrin {
+
+using namespace sed_cards_detail;
+
+namespace {
+
+// A count of list values from the card line; fewer than `least` stops the run naming the card.
+int read_count(card_file& f, const std::string& kw, int least) {
+  int n = 0;
+  card_values c(f, kw);
+  c.integer(n);
+  if (n < least) c.fail("a count of at least " + std::to_string(least));
+  return n;
+}
+
+// The card line again: its count, then n numbers, in order.
+std::vector<float> read_list(card_file& f, const std::string& kw, int n) {
+  int count = 0;
+  std::vector<float> v(static_cast<std::size_t>(std::max(n, 0)));
+  card_values c(f, kw);
+  c.integer(count);
+  for (float& x : v) c.real(x);
+  return v;
+}
+
+std::vector<float> sorted(std::vector<float> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+void stop_class_count() {
+  diag_lib::diag_print_error("Number of sediment classes is defined incorrectly",
+                             "  Check card: SEDIMENT_SIZE_CLASS_DIAMETER");
+}
+
+// Class diameters from a list card: sorted, finest first, each given as a diameter.
+void set_class_diameters(card_file& f, const std::string& kw, int n) {
+  auto& s = sed_def;
+  const std::vector<float> d = sorted(read_list(f, kw, n));
+  s.nsed = n;
+  sedclass_resize();
+  for (int k = 1; k <= n; ++k) {
+    s.sedclass(k).diameter = d[static_cast<std::size_t>(k - 1)];
+    s.sedclass(k).idiaminp = 1;
+  }
+  s.singlesize = false;
+}
+
+// The single grain-size cards: one class of that diameter (mm) over one layer.
+void set_single_grain(card_file& f) {
+  auto& s = sed_def;
+  s.grainsize = read_scalar(f, "mm", "mm");
+  s.nsed = 1;
+  s.nlay = 1;
+  sedclass_resize();
+  bedlay_resize();
+  s.sedclass(1).diameter = s.grainsize;
+  s.singlesize = true;
+}
+
+int nrecords(const array1<bedlayer_type>& a) { return a.allocated() ? a.size() : 0; }
+
+// ---- General transport settings ------------------------------------------------------------------------
+bool general_cards(card_file& f, const std::string& kw) {
+  auto& s = sed_def;
+  if (kw == "CALC_SEDIMENT_TRANSPORT") {
+    read_switch(f, s.sedtrans);
+  } else if (is_card(kw, {"SED_TRAN_FORMULATION", "SED_TRANS_FORMULATION"})) {
+    int k = match_word(read_word(f, kw), s.sedmodelnames, 1, 5, 3);
+    if (k == 0) k = s.isedmodel;
+    s.isedmodel = std::min(k, 3);
+    if (k == 4) s.icapac = 3;  // WATANABE: an Exner model with that capacity
+    if (k == 5) s.icapac = 1;  // LUND_KAMO
+    if (s.isedmodel == 2) diag_lib::diag_print_error("A-D model is currently not supported in the inline model");
+  } else if (is_card(kw, {"SED_TRAN_CALC_INTERVAL", "MORPH_UPDATE_INTERVAL"})) {
+    // The explicit solver's cards: nothing for the implicit model.
+  } else if (is_card(kw, {"NET_TRANSPORT_CAPACITY", "TRANSPORT_FORMULA"})) {
+    const int k = match_word(read_word(f, kw), s.capacnames, 1, 5, 2);
+    if (k > 0) s.icapac = k;
+  } else if (kw == "A_COEFFICIENT_WATANABE") {
+    s.awatanabe = read_real(f, kw);
+  } else if (is_card(kw, {"CONCENTRATION_CAPACITY_MAX", "CONCENTRATION_CAPACITY_MAX_TOTAL", "CAPACITY_MAX_TOTAL"})) {
+    s.Ctmax = read_real(f, kw);
+  } else if (kw == "SEDIMENT_DENSITY") {
+    s.rhosed = read_scalar(f, "kg/m^3", "kg/m^3");
+  } else if (kw == "SEDIMENT_POROSITY") {
+    s.poro = read_real(f, kw);
+    const std::string value = "  Porosity: " + free_text(s.poro);
+    const char* note = "  Note: The sediment porosity is not a calibration parameter";
+    if (s.poro < 0.3f) {
+      diag_lib::diag_print_warning("Extremely low sediment porosity specified", value, "  Consider using a larger value",
+                                   note);
+    } else if (s.poro > 0.46f) {
+      diag_lib::diag_print_warning("Extremely high sediment porosity specified", value, note);
+    }
+  } else if (kw == "SEDIMENT_COREY_SHAPE_FACTOR") {
+    s.corey = read_real(f, kw);
+    if (s.corey < 0.3f) {
+      diag_lib::diag_print_warning("Relatively small Corey shape factor specified",
+                                   "  Corey Shape Factor: " + free_text(s.corey));
+    } else if (s.corey > 1.0f) {
+      diag_lib::diag_print_warning("Corey shape factor cannot be greater than 1.0", "  Setting to 1.0");
+    }
+    s.corey = std::max(std::min(s.corey, 1.0f), 0.1f);
+  } else if (kw == "BED_LOAD_SCALE_FACTOR") {
+    s.scalebed = read_real(f, kw);
+  } else if (kw == "SUSP_LOAD_SCALE_FACTOR") {
+    s.scalesus = read_real(f, kw);
+  } else if (kw == "MORPH_ACCEL_FACTOR") {
+    s.scalemorph = read_real(f, kw);
+    if (s.scalemorph < 0.0f || (s.scalemorph > 1.0e-6f && s.scalemorph < 1.0f - 1.0e-6f))
+      diag_lib::diag_print_error("Invalid value for morphologic acceleration factor",
+                                 "  Must be larger than 1.0 or equal to 0.0");
+    if (s.scalemorph > 30.0f)
+      diag_lib::diag_print_warning("Morphologic acceleration factor set above", "   the recommended upper limit of 30");
+  } else if (is_card(kw, {"CALC_MORPH_DURING_RAMP", "MORPH_DURING_RAMP_CALC"})) {
+    // OFF: the bed waits for the ramp as it stands when the card is read.
+    if (read_switch(f, s.calcmorph) && !s.calcmorph) s.tStartMorph = zefrin_def.rampdur;
+  } else if (is_card(kw, {"MORPH_START_TIME", "BED_CHANGE_START_TIME"})) {
+    s.tStartMorph = std::max(read_scalar(f, "days", "hours"), 0.0f);
+  } else if (is_card(kw, {"CALC_BED_COMPOSITION", "BED_COMPOSITION_CALC"})) {
+    read_switch(f, s.calcbedcomp);
+  } else if (is_card(kw, {"BED_COMPOSITION_START_TIME", "BED_COMP_START_TIME"})) {
+    s.tStartBedComp = std::max(read_scalar(f, "days", "hours"), 0.0f);
+  } else if (is_card(kw, {"BED_CHANGE_MAX", "BED_CHANGE_MAXIMUM", "MAXIMUM_BED_CHANGE", "MAX_BED_CHANGE"})) {
+    s.dzbmax = std::max(read_real(f, kw), 0.0f);
+  } else if (is_card(kw, {"TOTAL_LOAD_CORR_FACTOR_CONSTANT", "TOTAL_LOAD_CORRECTION_FACTOR_CONSTANT"})) {
+    s.btkconst = read_real(f, kw);
+    if (s.btkconst > 1.0f) {
+      diag_lib::diag_print_warning("Total-load correction factor set larger than 1.0", "  Limiting to 1.0");
+      s.btkconst = 1.0f;
+    } else if (s.btkconst < 0.01f) {
+      diag_lib::diag_print_warning("Total-load correction factor set to unrealistically ",
+                                   "  small value lower than 0.01", "  Limiting to 0.01");
+      s.btkconst = 0.01f;
+    }
+    s.ibt = 0;
+  } else if (kw == "CONCENTRATION_PROFILE") {
+    s.iconcprof = 1;
+    const int k = match_word(read_word(f, kw), s.profnames, 1, 4, 3);
+    if (k > 0) s.iconcprof = k;
+    s.ibt = s.iconcprof == 2 || s.iconcprof == 4 ? 2 : 1;  // ROUSE and VAN_RIJN: the Rouse profile
+  } else if (kw == "SCHMIDT_NUMBER") {
+    s.schmidt = read_real(f, kw);
+    s.lsedmix = false;
+  } else if (is_card(kw, {"SEDIMENT_CONSTANT_MIX_COEFF", "SEDIMENT_CONSTANT_MIX_COEFFICIENT"})) {
+    s.sedmixconst = read_real(f, kw);
+    s.lsedmix = true;
+  } else if (kw == "BEDLOAD_DISPERSION_PARAMETER") {
+    s.bedloaddisp = read_real(f, kw);
+  } else if (is_card(kw, {"GLOBAL_SEDIMENT_BUDGET", "GLOBAL_SEDIMENT_BALANCE"})) {
+    read_switch(f, s.sedbalance);
+  } else if (is_card(kw, {"SEDIMENT_MAX_ITERATIONS", "SEDIMENT_MAX_ITER"})) {
+    s.maxitsed = read_int(f, kw);
+    if (s.maxitsed < 6) s.maxitsed = 5;
+  } else if (is_card(kw, {"SEDIMENT_CONCENTRATION_ITERATIONS", "SEDIMENT_TRANSPORT_ITERATIONS"})) {
+    // The solver's sweeps of the sediment equation, as the flow's iteration cards set equations 1 to 3.
+    const int n = std::max(read_int(f, kw), 5);
+    solv_def.nitsolv(4) = n;
+    solv_def.nitsolv0(4) = n;
+  } else if (kw == "SEDIMENT_COUPLING") {
+    read_switch(f, s.sedcoupling);
+  } else if (kw == "CONC_TOLERANCE") {
+    s.tolcomp = 1.0e-8f;
+    s.tolconc = read_real(f, kw);
+  } else if (kw == "COMP_TOLERANCE") {
+    s.tolcomp = read_real(f, kw);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// ---- Grain sizes, size classes and fall velocities ---------------------------------------------------
+bool grain_cards(card_file& f, const std::string& kw) {
+  auto& s = sed_def;
+  if (is_card(kw, {"SEDIMENT_FALL_VELOCITY_FORMULA", "SEDIMENT_FALL_VEL_FORM", "FALL_VELOCITY_FORMULA"})) {
+    const std::string w = read_word(f, kw);
+    const int method = same_start(w, "SO", 2) ? 2 : same_start(w, "WU", 2) ? 3 : 0;
+    if (method > 0 && s.sedclass.allocated())
+      for (int k = 1; k <= s.sedclass.size(); ++k) s.sedclass(k).ifallvel = method;
+  } else if (kw == "SEDIMENT_FALL_VELOCITY") {
+    if (s.nsed > 1) diag_lib::diag_print_error("Use SEDIMENT_FALL_VELOCITIES for multiple sediment sizes");
+    const float w = read_scalar(f, "m/s", "m/s");
+    s.nlay = 1;
+    s.nsed = 1;
+    sedclass_resize();
+    s.sedclass(1).fallvel = w;
+    s.sedclass(1).ifallvel = 1;
+  } else if (kw == "SEDIMENT_FALL_VELOCITIES") {
+    const int n = read_count(f, kw, 1);
+    const std::vector<float> w = read_list(f, kw, n);
+    s.nsed = n;
+    sedclass_resize();
+    for (int k = 1; k <= n; ++k) {
+      s.sedclass(k).fallvel = w[static_cast<std::size_t>(k - 1)];
+      s.sedclass(k).ifallvel = 1;
+    }
+  } else if (kw == "CONSTANT_GRAIN_SIZE") {
+    set_single_grain(f);
+    s.constgrain = true;
+    s.vard50 = false;
+    s.d50grain = false;
+  } else if (kw == "SEDIMENT_GRAIN_SIZE") {
+    set_single_grain(f);
+    s.vard50 = false;
+  } else if (kw == "TRANSPORT_GRAIN_SIZE") {
+    set_single_grain(f);
+    s.vard50 = true;
+    s.transgrain = true;
+    s.d50grain = false;
+  } else if (kw == "SEDIMENT_SIZE_CLASS_NUMBER") {
+    // The list follows the count, so that a size-class block after this card adds class nsed + 1.
+    s.nsed = std::max(read_int(f, kw), 1);
+    sedclass_resize();
+  } else if (kw == "MULTIPLE_GRAIN_SIZES") {
+    set_class_diameters(f, kw, read_count(f, kw, 1));
+  } else if (kw == "SEDIMENT_SIZE_CLASS_DIAMETERS") {
+    const int n = read_count(f, kw, 1);
+    if (n < s.nsed) stop_class_count();
+    set_class_diameters(f, kw, n);
+  } else if (kw == "SEDIMENT_SIZE_CLASS_LIMITS") {
+    const int n = read_count(f, kw, 2);
+    const std::vector<float> lim = sorted(read_list(f, kw, n));
+    s.nsed = n - 1;
+    sedclass_resize();
+    for (int k = 1; k <= s.nsed; ++k) {
+      sedclass_type& c = s.sedclass(k);
+      c.diamlow = lim[static_cast<std::size_t>(k - 1)];
+      c.diamup = lim[static_cast<std::size_t>(k)];
+      c.idiaminp = 2;
+    }
+    s.singlesize = false;
+  } else if (kw == "SEDIMENT_SIZE_CLASS_FRACTIONS") {
+    const int n = read_count(f, kw, 1);
+    if (n < s.nsed) stop_class_count();
+    s.nsed = std::max(s.nsed, n);
+    const std::vector<float> fr = read_list(f, kw, s.nsed);
+    // The fractions are layer 1's, and each class has its record: both are made when missing.
+    sedclass_resize();
+    bedlay_resize();
+    float sum = 0.0f;
+    for (float x : fr) sum += x;
+    if (sum == 0.0f)
+      diag_lib::diag_print_error("Sum of sediment size class fractions is zero", " for bed layer 1");
+    array1<float>& frac = s.bedlay(1).frac;
+    frac.allocate(s.nsed);
+    for (int k = 1; k <= s.nsed; ++k) frac(k) = fr[static_cast<std::size_t>(k - 1)];
+    for (int j = 1; j <= nrecords(s.bedlay); ++j) {
+      s.bedlay(j).icompinp = 4;
+      s.bedlay(j).specified = true;
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// ---- Bed composition and bed layers ------------------------------------------------------------------
+bool bed_cards(card_file& f, const std::string& kw) {
+  auto& s = sed_def;
+  if (kw == "BED_COMPOSITION_INPUT") {
+    const std::string w = read_word(f, kw);
+    bedlay_resize();
+    const int k = match_word(w, s.compinpnames, 1, 6, 3);
+    if (k > 0) s.bedlay(1).icompinp = k;
+    for (int j = 1; j <= s.bedlay.size(); ++j) {
+      s.bedlay(j).icompinp = s.bedlay(1).icompinp;
+      s.bedlay(j).specified = true;
+    }
+    s.singlesize = false;
+  } else if (kw == "BED_FRACTIONAL_COMPOSITION_DATASET") {
+    std::string file, path;
+    read_two_words(f, kw, file, path);
+    bedlay_resize();
+    for (int j = 1; j <= s.bedlay.size(); ++j) {
+      bedlayer_type& b = s.bedlay(j);
+      b.fracfile = file;
+      b.fracpath = path;
+      b.icompinp = 5;
+      b.specified = true;
+    }
+    s.singlesize = false;
+  } else if (kw == "SEDIMENT_STANDARD_DEVIATION") {
+    const float sigma = std::clamp(read_scalar(f, "mm", "mm"), 1.1f, 10.0f);
+    bedlay_resize();
+    for (int j = 1; j <= s.bedlay.size(); ++j) {
+      s.bedlay(j).sigma = sigma;
+      s.bedlay(j).icompinp = 1;
+      s.bedlay(j).specified = true;
+    }
+  } else if (kw == "BED_LAYER_THICKNESS_INPUT") {
+    const int k = match_word(read_word(f, kw), s.thickinpnames, 1, 3, 0);
+    if (k > 0)
+      for (int j = 1; j <= nrecords(s.bedlay); ++j) s.bedlay(j).ithickinp = k;
+    s.singlesize = false;
+  } else if (kw == "BED_LAYER_THICKNESS_DATASET") {
+    std::string file, path;
+    read_two_words(f, kw, file, path);
+    bedlay_resize();
+    for (int j = 1; j <= s.bedlay.size(); ++j) {
+      s.bedlay(j).thickfile = file;
+      s.bedlay(j).thickpath = path;
+      s.bedlay(j).ithickinp = 3;
+    }
+    s.singlesize = false;
+  } else if (is_card(kw, {"BED_LAYERS_MAX_NUMBER", "BED_LAYER_MAX_NUMBER"})) {
+    s.nlay = read_int(f, kw);
+    bedlay_resize();
+  } else if (kw == "BED_LAYERS_NUMBER") {
+    s.nlaythk = read_int(f, kw);
+  } else if (is_card(kw, {"BED_LAYERS_CONSTANT_THICKNESS", "BED_LAYER_CONSTANT_THICKNESS",
+                          "BED_LAYERS_THICKNESS_CONSTANT", "BED_LAYER_THICKNESS_CONSTANT"})) {
+    const float thick = read_real(f, kw);
+    bedlay_resize();
+    for (int j = 1; j <= s.bedlay.size(); ++j) {
+      s.bedlay(j).thick = thick;
+      s.bedlay(j).ithickinp = 1;
+    }
+  } else if (is_card(kw, {"BED_LAYERS_THICKNESS", "BED_LAYER_THICKNESSES", "BED_LAYER_THICKNESS",
+                          "BED_LAYER_THICKNESS_LIST"})) {
+    const int n = read_count(f, kw, 1);
+    const std::vector<float> thick = read_list(f, kw, n);
+    s.nlaythk = n;
+    s.nlay = std::max(s.nlay, n);
+    bedlay_resize();
+    // Every layer is CONSTANT: the listed ones with their own thickness, the deeper ones with the last.
+    for (int j = 1; j <= s.nlay; ++j) {
+      s.bedlay(j).thick = thick[static_cast<std::size_t>(std::min(j, n) - 1)];
+      s.bedlay(j).ithickinp = 1;
+    }
+  } else if (is_card(kw, {"MIXING_LAYER_FORMULATION", "ACTIVE_LAYER_FORMULATION"})) {
+    s.mixlayconst = same_start(read_word(f, kw), "CON", 3);
+  } else if (is_card(kw, {"MIXING_LAYER_CONSTANT_THICKNESS", "MIXING_LAYER_THICKNESS", "MIXING_LAYER_THICKNESS_CONSTANT",
+                          "ACTIVE_LAYER_CONSTANT_THICKNESS", "ACTIVE_LAYER_THICKNESS_CONSTANT"})) {
+    s.dmconst = read_scalar(f, "m", "m");
+    s.mixlayconst = true;
+  } else if (is_card(kw, {"BED_LAYERS_MIN_THICKNESS", "BED_LAYER_MIN_THICKNESS", "INACTIVE_LAYER_MIN_THICKNESS"})) {
+    s.dbmin = read_scalar(f, "m", "m");
+  } else if (kw == "ACTIVE_LAYER_MIN_THICKNESS") {
+    s.dmmin = read_scalar(f, "m", "m");
+  } else if (is_card(kw, {"BED_LAYERS_MAX_THICKNESS", "BED_LAYER_MAX_THICKNESS"})) {
+    s.dbmax = read_scalar(f, "m", "m");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// ---- Adaptation, hiding and exposure, bed slope, avalanching, hard bottom -----------------------------
+bool process_cards(card_file& f, const std::string& kw) {
+  auto& s = sed_def;
+  const auto& z = zefrin_def;
+  if (kw == "ADAPTATION_METHOD_TOTAL") {
+    const int k = match_word(read_word(f, kw), s.adapttotnames, 1, 6, 0);
+    if (k > 0) s.iadapttot = k;
+  } else if (kw == "ADAPTATION_LENGTH_TOTAL") {
+    // -1 and values below -1.9 select the lengths made of the bed and suspended lengths.
+    s.Ltotconst = read_scalar(f, "m", "m");
+    if (std::fabs(s.Ltotconst + 1.0f) <= 0.1f) {
+      s.iadapttot = 5;
+    } else if (s.Ltotconst < -1.9f) {
+      s.iadapttot = 6;
+    } else {
+      s.iadapttot = 1;
+      s.Ltotconst = std::max(s.Ltotconst, 0.1f);
+    }
+  } else if (kw == "ADAPTATION_TIME_TOTAL") {
+    s.Ttot = read_scalar(f, "s", "s");
+    s.iadapttot = 2;
+  } else if (is_card(kw, {"ADAPTATION_EROS_LENGTH_TOTAL", "ADAPTATION_LENGTH_TOTAL_EROSION"})) {
+    s.Lerostot = read_scalar(f, "m", "m");
+  } else if (is_card(kw, {"ADAPTATION_DEPO_LENGTH_TOTAL", "ADAPTATION_DEPOS_LENGTH_TOTAL",
+                          "ADAPTATION_DEPOSITION_LENGTH_TOTAL", "ADAPTATION_LENGTH_TOTAL_DEPOSITION"})) {
+    s.Ldepotot = read_scalar(f, "m", "m");
+  } else if (kw == "ADAPTATION_LENGTH_DATASET") {
+    read_two_words(f, kw, s.adaptfile, s.adaptpath);
+  } else if (kw == "ADAPTATION_METHOD_SUSPENDED") {
+    const int k = match_word(read_word(f, kw), s.adaptsusnames, 1, 8, 0);
+    if (k > 0) s.iadaptsus = k;
+  } else if (is_card(kw, {"ADAPTATION_COEFF_SUSPENDED", "ADAPTATION_COEFF_METHOD_SUSP"})) {
+    const int k = read_int(f, kw);
+    if (k == 2) s.iadaptsus = 5;  // ARMANINI_DISILVIO
+    if (k == 1) s.iadaptsus = 6;  // LIN
+  } else if (kw == "ADAPTATION_LENGTH_SUSPENDED") {
+    s.Lsusconst = read_scalar(f, "m", "m");
+  } else if (kw == "ADAPTATION_TIME_SUSPENDED") {
+    s.Tsus = read_scalar(f, "s", "s");
+  } else if (kw == "ADAPTATION_COEFFICIENT_SUSPENDED") {
+    s.alphasus = std::max(read_real(f, kw), 0.0f);
+  } else if (kw == "ADAPTATION_EROS_LENGTH_SUSPENDED") {
+    s.Lerossus = read_scalar(f, "m", "m");
+  } else if (is_card(kw, {"ADAPTATION_DEPO_LENGTH_SUSPENDED", "ADAPTATION_DEPOS_LENGTH_SUSPENDED"})) {
+    s.Ldeposus = read_scalar(f, "m", "m");
+  } else if (kw == "ADAPTATION_METHOD_BED") {
+    const int k = match_word(read_word(f, kw), s.adaptbednames, 1, 5, 0);
+    if (k > 0) s.iadaptbed = k;
+  } else if (kw == "ADAPTATION_LENGTH_BED") {
+    // A negative length, or one given after the depth-dependent method, is the factor of the depth.
+    const float L = read_scalar(f, "m", "m");
+    s.Lbedconst = L;
+    if (L >= 0.0f && s.iadaptbed != 5) {
+      s.iadaptbed = 1;
+    } else {
+      s.Lbedconst = std::fabs(L);
+      s.iadaptbed = 5;
+      s.fdepthbed = std::max(std::fabs(L), 0.1f);
+    }
+  } else if (kw == "ADAPTATION_TIME_BED") {
+    s.Tbed = read_scalar(f, "s", "s");
+  } else if (kw == "ADAPTATION_DEPTH_FACTOR_BED") {
+    s.fdepthbed = std::max(std::fabs(read_real(f, kw)), 0.1f);
+    s.iadaptbed = 5;
+  } else if (kw == "ADAPTATION_EROS_LENGTH_BED") {
+    s.Lerosbed = read_scalar(f, "m", "m");
+  } else if (kw == "ADAPTATION_DEPO_LENGTH_BED") {
+    s.Ldepobed = read_scalar(f, "m", "m");
+  } else if (is_card(kw, {"HIDING_EXPOSURE_FORMULA", "HIDING_EXPOSURE_FORMULATION"})) {
+    const std::string w = read_word(f, kw);
+    s.ihidexpform = same_start(w, "EG", 2) ? 1 : same_start(w, "PA", 2) ? 2 : same_start(w, "WU", 2) ? 3 : 0;
+    if (s.ihidexpform == 0) diag_lib::diag_print_warning("Invalid Sediment Hiding and Exposure Formula: " + w);
+  } else if (is_card(kw, {"HIDING_EXPOSURE_COEFFICIENT", "HIDING_EXPOSURE_COEFF", "HIDING_EXPOSURE_COEF"})) {
+    s.hidexpcoef = std::max(std::min(read_real(f, kw), 10.0f), 0.0f);
+  } else if (is_card(kw, {"HIDING_EXPOSURE_MINIMUM", "HIDING_EXPOSURE_CORRECTION_MINIMUM", "HID_EXP_COR_MIN"})) {
+    s.hidexpmin = read_real(f, kw);
+  } else if (is_card(kw, {"HIDING_EXPOSURE_MAXIMUM", "HIDING_EXPOSURE_CORRECTION_MAXIMUM", "HID_EXP_COR_MAX"})) {
+    s.hidexpmax = read_scalar(f, "", "");
+  } else if (kw == "USE_AVALANCHING") {
+    read_switch(f, s.aval);
+  } else if (is_card(kw, {"REPOSE_ANGLE", "AVALANCHE_CRITICAL_BEDSLOPE"})) {
+    s.a_repose = read_scalar(f, "deg", "deg");
+    if (s.a_repose + 1.0e-5f >= 90.0f) {
+      s.aval = false;  // a vertical slope never avalanches
+    } else if (s.a_repose <= 5.0f) {
+      diag_lib::diag_print_warning("Small input avalanching bed-slope angle:", "Repose angle: " + free_text(s.a_repose));
+    } else {
+      s.aval = true;
+    }
+  } else if (is_card(kw, {"AVALANCHE_MAXIMUM_ITERATIONS", "AVALANCHE_MAX_ITERATIONS", "AVALANCHING_MAX_ITERATIONS"})) {
+    s.avalmaxiter = read_int(f, kw);
+  } else if (is_card(kw, {"AVALANCHE_RELAX", "AVALANCHE_RELAX_COEF", "AVALANCHE_RELAX_COEFFICIENT",
+                          "AVALANCHE_RELAXATION_COEFFICIENT"})) {
+    s.avalrelax = read_real(f, kw);
+  } else if (is_card(kw, {"SLOPE_COEFFICIENT", "BEDSLOPE_COEFFICIENT", "BEDSLOPE_DIFFUSION_COEF",
+                          "BEDSLOPE_DIFFUSION_COEFFICIENT"})) {
+    s.dcoeff = read_real(f, kw);
+    if (s.dcoeff < 1.0e-4f) s.bedslope = false;
+  } else if (is_card(kw, {"BEDSLOPE_TRANSPORT_FORMULATION", "BEDSLOPE_CAPACITY_FORMULATION"})) {
+    const std::string w = read_word(f, kw);
+    if (same_start(w, "DEY", 3)) {
+      s.ibedslope = 1;
+    } else if (same_start(w, "BA", 2)) {
+      s.ibedslope = 2;
+    } else if (same_start(w, "WU", 2)) {
+      s.ibedslope = 3;
+    }
+  } else if (kw == "BEDSLOPE_BEDLOAD_COEFFICIENT") {
+    s.bslbedcoef = std::clamp(read_real(f, kw), 0.0f, 4.0f);
+  } else if (kw == "BEDSLOPE_SUSPENDED_COEFFICIENT") {
+    s.bslsuscoef = std::clamp(read_real(f, kw), 0.0f, 0.06f);
+  } else if (kw == "HARDBOTTOM_DATASET") {
+    card_dataset(f, z.mpfile, z.flowpath, s.hardfile, s.hardpath);
+    s.hardbottom = !s.hardpath.starts_with("NONE");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// ---- Inflow boundary, wave-induced transport, cellstrings, stored-only cards ---------------------------
+void add_cellstring(card_file& f, const std::string& kw, int& n, std::string& file, array1<std::string>& paths) {
+  std::string path;
+  read_two_words(f, kw, file, path);
+  n += 1;
+  array1_resize_keep(paths, n);
+  paths(n) = path;
+}
+
+bool boundary_cards(card_file& f, const std::string& kw) {
+  auto& s = sed_def;
+  if (kw == "SEDIMENT_INFLOW_BC") {
+    const std::string w = read_word(f, kw);
+    if (w == "CLEAR_WATER") {
+      s.isedinflowbc = 1;
+      s.bcloadfac = 0.0f;  // the capacity times zero: clear water enters
+    } else if (w == "INFLOW_RATE") {
+      s.isedinflowbc = 2;
+    } else if (w == "CAPACITY") {
+      s.isedinflowbc = 1;
+    }
+  } else if (kw == "SEDIMENT_INFLOW_TRANSPORT_RATE") {
+    s.qsedin = read_real(f, kw);
+  } else if (kw == "SEDIMENT_INFLOW_LOADING_FACTOR") {
+    s.bcloadfac = read_real(f, kw);
+  } else if (is_card(kw, {"WAVE_INDUCED_SED_TRANS", "WAVE-INDUCED_SED_TRANS"})) {
+    read_switch(f, s.wavesedtrans);
+  } else if (kw == "ONSHORE_SED_TRANS_SCALE_FACTOR") {
+    s.fonshore = read_real(f, kw);
+  } else if (kw == "OFFSHORE_SED_TRANS_SCALE_FACTOR") {
+    s.foffshore = read_real(f, kw);
+  } else if (kw == "ROLLER_SED_TRANS_SCALE_FACTOR") {
+    s.froller = read_real(f, kw);
+  } else if (kw == "UNDERTOW_SED_TRANS_SCALE_FACTOR") {
+    s.fundertow = read_real(f, kw);
+  } else if (kw == "WAVE_ASYM_SED_TRANS_SCALE_FACTOR") {
+    s.fasym = read_real(f, kw);
+  } else if (kw == "SEDIMENT_SOURCE_CELLSTRING") {
+    add_cellstring(f, kw, s.nsedsrc, s.sedsrcfile, s.sedsrcpath);
+  } else if (kw == "SEDIMENT_FLUX_CELLSTRING") {
+    add_cellstring(f, kw, s.nsedstr, s.sedbndfile, s.sedbndpath);
+  } else if (kw == "COHESIVE_SEDIMENT") {
+    if (read_int(f, kw) == 1) {
+      s.cohesive = true;
+      int sw = 0;
+      card_values c(f, kw);
+      c.integer(sw);
+      for (float& x : s.cohpar) c.real(x);
+    }
+  } else if (kw == "COHESIVE_SEDIMENT_SIMPLE") {
+    if (read_int(f, kw) == 1) {
+      s.cohesive = true;
+      int sw = 0;
+      card_values c(f, kw);
+      c.integer(sw);
+      // Eight parameters from the card, the others fixed (positions 1-based).
+      for (int k : {1, 3, 6, 9, 12, 13, 15, 16}) c.real(s.cohpar[static_cast<std::size_t>(k - 1)]);
+      const std::pair<int, float> fixed[] = {{2, 0.008f}, {4, 1.3f},   {5, 4.65f}, {7, 30.0f}, {8, 0.5f}, {10, 0.165f},
+                                             {11, 0.165f}, {14, 0.0f}, {17, 2.5f}, {18, 0.6f}, {19, 0.1f}};
+      for (const auto& [k, v] : fixed) s.cohpar[static_cast<std::size_t>(k - 1)] = v;
+    }
+  } else if (kw == "BED_CONSOLIDATION") {
+    if (read_int(f, kw) == 1) {
+      s.consolid = true;
+      // A second card replaces the per-layer values.
+      s.conslay.allocate(std::max(s.nlay, 0));
+      int sw = 0;
+      card_values c(f, kw);
+      c.integer(sw);
+      for (int k = 0; k < 6; ++k) c.real(s.conspar[static_cast<std::size_t>(k)]);
+      for (int j = 1; j <= s.nlay; ++j) c.real(s.conslay(j));
+      c.integer(s.consint);
+      for (int k = 6; k < nconspar; ++k) c.real(s.conspar[static_cast<std::size_t>(k)]);
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Percentile datasets of every layer: CUSTOM_DATASET (the percentile ends its path) and the cards named
+// after the percentile (D50_DATASET), tested after every other card.
+bool percentile_cards(card_file& f, const std::string& kw) {
+  auto& s = sed_def;
+  const auto& z = zefrin_def;
+  const bool custom = kw == "CUSTOM_DATASET";
+  if (!custom && !is_percentile_card(kw)) return false;
+  std::string file, path;
+  card_dataset(f, z.mpfile, z.flowpath, file, path);
+  const std::string trimmed = rtrim_blanks(path);
+  const int slot = custom ? percentile_slot(trimmed, trimmed.size() < 2 ? trimmed.size() : trimmed.size() - 2, kw)
+                          : percentile_slot(kw, 1, kw);
+  if (s.percentiles(slot) == 50) s.vard50 = true;
+  s.nlay = std::max(s.nlay, 1);
+  bedlay_resize();
+  for (int j = 1; j <= s.nlay; ++j) {
+    sed_pctds_type& d = s.bedlay(j).pctds(slot);
+    d.file = file;
+    d.path = path;
+    d.given = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+void sed_default() { sed_def = sed_def_t{}; }
+
+void sed_cards(card_file& ctl, const std::string& keyword, bool& found) {
+  found = true;
+  if (keyword == "SEDIMENT_SIZE_CLASS_BEGIN") {
+    sedclass_block(ctl);
+  } else if (keyword == "BED_LAYER_BEGIN") {
+    bedlay_block(ctl);
+  } else if (!general_cards(ctl, keyword) && !grain_cards(ctl, keyword) && !bed_cards(ctl, keyword) &&
+             !process_cards(ctl, keyword) && !boundary_cards(ctl, keyword) && !percentile_cards(ctl, keyword)) {
+    found = false;
+  }
+}
+
+}  // namespace zefrin

@@ -1,0 +1,350 @@
+// SED_DEF: the sediment component's run-long state. The settings with their defaults (sed_default() assigns
+// them before the cards), the size-class and bed-layer input records the cards fill, the fixed word and
+// percentile tables, the scalars the sediment initialisation derives, and the per-class, per-cell and
+// per-layer arrays (unallocated until the initialisation; with transport off only the friction set-up
+// allocates d50 and d90). Cells are 1..ncellsD, classes 1..nsed, layers 1..nlay (layer 1 the mixing layer
+// at the surface). Grain diameters are in mm on cards and in m once the initialisation has run.
+//
+// Names. The card descriptions call several settings by other names; the names here hold:
+//   Ctstarmax -> Ctmax, iprofile -> iconcprof, constmix -> lsedmix, epsconst -> sedmixconst,
+//   bldisp -> bedloaddisp, defgrain -> d50grain, mixconst -> mixlayconst, nlayspec -> nlaythk,
+//   shieldscrk -> thetacr, taucrk -> taucr, awatanabeg -> awatrhog, pctval -> percentiles,
+//   Ttotconst -> Ttot, Ltoteros -> Lerostot, Ltotdepo -> Ldepotot, Ltotfile/Ltotpath -> adaptfile/adaptpath,
+//   Tsusconst -> Tsus, Lsuseros -> Lerossus, Lsusdepo -> Ldeposus,
+//   Tbedconst -> Tbed, Lbederos -> Lerosbed, Lbeddepo -> Ldepobed,
+//   nitaval -> avalmaxiter, relaxaval -> avalrelax, slpcoefbed -> bslbedcoef, slpcoefsus -> bslsuscoef,
+//   hardbotfile/hardbotpath -> hardfile/hardpath,
+//   scaleonshore, scaleoffshore, scaleroller, scaleundertow, scaleasym -> fonshore, foffshore, froller,
+//   fundertow, fasym,
+//   nfluxstr/fluxstrfile/fluxstrpath -> nsedstr/sedbndfile/sedbndpath,
+//   nsrcstr/srcstrfile/srcstrpath -> nsedsrc/sedsrcfile/sedsrcpath, qtinflow -> qsedin.
+#pragma once
+
+#include <array>
+#include <initializer_list>
+#include <string>
+
+#include "utilities/arrays.h"
+
+namespace zefrin {
+
+inline constexpr int npercentiles = 13;
+inline constexpr int ncohpar = 19;
+inline constexpr int nconspar = 10;
+
+// One size class as the cards give it (diameters in mm).
+struct sedclass_type {
+  std::string name;          // up to 100 characters, for the summary
+  int idiaminp = 0;          // 0 not given, 1 characteristic diameter, 2 diameter limits
+  float diameter = -1.0f;    // mm; negative: not given
+  float diamlow = -1.0f;     // mm
+  float diamup = -1.0f;      // mm
+  int ifallvel = 0;          // 0 not given, 1 value in fallvel, 2 SOULSBY, 3 WU (Wu and Wang)
+  float fallvel = -1.0f;     // m/s
+  int icrit = 0;             // 0 not given, 1 Shields parameter, 2 critical stress, 3 SOULSBY, 4 WU
+  float shieldscrit = -1.0f;
+  float taucrit = -1.0f;     // Pa
+  float corey = 0.7f;        // Corey shape factor
+};
+
+// The dataset of one percentile diameter of a bed layer (mm), slot k holding D(percentiles(k)).
+struct sed_pctds_type {
+  std::string file;
+  std::string path;
+  array1<float> val{"bedlay.pctds.val"};  // (ncellsD) once the initialisation has read it
+  bool given = false;
+};
+
+// One bed layer as the cards give it.
+struct bedlayer_type {
+  int ithickinp = 0;         // 0 NONE, 1 CONSTANT, 2 LAYER_THICKNESS, 3 LAYER_DATASET
+  float thick = -999.0f;     // m
+  std::string thickfile;
+  std::string thickpath;
+  bool specified = false;    // described by a block or by a global composition card
+  int icompinp = 0;          // position in compinpnames
+  array1<float> frac{"bedlay.frac"};  // (nsed) class fractions; unallocated until a card gives them
+  float sigma = -999.0f;     // geometric standard deviation
+  array1<sed_pctds_type> pctds = pctds_slots();  // (13), slot k for percentiles(k)
+  std::string fracfile;
+  std::string fracpath;
+
+  static array1<sed_pctds_type> pctds_slots() {
+    array1<sed_pctds_type> t{"bedlay.pctds"};
+    t.allocate(npercentiles);
+    return t;
+  }
+};
+
+// One entry of the sediment budget (m^3 of solid sediment, perror in percent).
+struct sedbal_type {
+  float storage = 0.0f;
+  float bedvol = 0.0f;
+  float erosion = 0.0f;
+  float deposition = 0.0f;
+  float balance = 0.0f;
+  float efflux = 0.0f;
+  float gross = 0.0f;
+  float perror = 0.0f;
+};
+
+namespace sed_def_detail {
+
+inline array1<std::string> words(const char* label, int lb, std::initializer_list<const char*> v) {
+  return array1_of<std::string, const char*>(label, lb, v);
+}
+
+// iper(p) is the slot of percentile p (1..99), 0 for a percentile without one.
+inline array1<int> iper_table(const array1<int>& percentiles) {
+  array1<int> t{"sed_def.iper"};
+  t.allocate(99);
+  for (int k = 1; k <= npercentiles; ++k) t(percentiles(k)) = k;
+  return t;
+}
+
+inline array1<bool> perout_table() {
+  array1<bool> t{"sed_def.perout"};
+  t.allocate(npercentiles);
+  return t;
+}
+
+}  // namespace sed_def_detail
+
+struct sed_def_t {
+  // ---- Fixed tables: option words by code, and the percentiles that have a dataset slot.
+  array1<std::string> sedmodelnames =
+      sed_def_detail::words("sed_def.sedmodelnames", 1, {"NET", "A-D", "EXNER", "WATANABE", "LUND_KAMO"});
+  array1<std::string> capacnames =
+      sed_def_detail::words("sed_def.capacnames", 1, {"LUND-KAMO", "VAN_RIJN", "WATANABE", "SOULSBY", "WU"});
+  array1<std::string> profnames =
+      sed_def_detail::words("sed_def.profnames", 1, {"EXPONENTIAL", "ROUSE", "LUND-KAMO", "VAN_RIJN"});
+  array1<std::string> compinpnames = sed_def_detail::words(
+      "sed_def.compinpnames", 0,
+      {"NONE", "D50_SIGMA", "D16_D50_D84", "D35_D50_D90", "SIZE_CLASS_FRACTIONS", "FRACTIONS_DATASET", "PERCENTILES"});
+  array1<std::string> thickinpnames =
+      sed_def_detail::words("sed_def.thickinpnames", 0, {"NONE", "CONSTANT", "LAYER_THICKNESS", "LAYER_DATASET"});
+  array1<std::string> adapttotnames = sed_def_detail::words(
+      "sed_def.adapttotnames", 1,
+      {"CONSTANT_LENGTH", "CONSTANT_TIME", "SPATIAL_LENGTH", "CONSTANT_EROS_DEPO_LENGTH", "MAX_BED_SUSP_LENGTH",
+       "WGHT_AVG_BED_SUSP_LENGTH"});
+  array1<std::string> adaptsusnames = sed_def_detail::words(
+      "sed_def.adaptsusnames", 1,
+      {"CONSTANT_LENGTH", "CONSTANT_TIME", "CONSTANT_ALPHA", "CONSTANT_EROS_DEPO_LENGTH", "ARMANINI_DISILVIO",
+       "LIN", "GALLAPPATTI", "XBEACH"});
+  array1<std::string> adaptbednames = sed_def_detail::words(
+      "sed_def.adaptbednames", 1,
+      {"CONSTANT_LENGTH", "CONSTANT_TIME", "SPATIAL_LENGTH", "CONSTANT_EROS_DEPO_LENGTH", "DEPTH_DEPENDANT"});
+  array1<std::string> hidexpnames = sed_def_detail::words(
+      "sed_def.hidexpnames", 0, {"NONE", "EGIAZAROFF", "PARKER", "WU", "ASHIDA_MICHIUE", "HAYASHI"});
+  array1<std::string> bedslopenames =
+      sed_def_detail::words("sed_def.bedslopenames", 0, {"NONE", "DEY", "BAILARD", "WU"});
+  array1<int> percentiles =
+      array1_of<int>("sed_def.percentiles", 1, {5, 10, 16, 20, 30, 35, 40, 50, 65, 75, 84, 90, 95});
+  array1<int> iper = sed_def_detail::iper_table(percentiles);
+  // perout(k): the bed-surface diameter D(percentiles(k)) is written as output (D50 always is).
+  array1<bool> perout = sed_def_detail::perout_table();
+  int nperdset = 0;  // percentile datasets of the bed layer whose composition is being determined
+
+  // ---- General switches and iteration control
+  bool sedtrans = false;     // sediment transport on
+  int isedmodel = 1;         // 1 NET, 2 A-D (refused), 3 EXNER
+  int icapac = 1;            // 1 LUND_KAMO, 2 VAN_RIJN, 3 WATANABE, 4 SOULSBY, 5 WU
+  bool sedcoupling = true;
+  int maxitsed = -1;         // -1: chosen by the initialisation
+  int maxitbed = 10;
+  float tolconc = 1.0e-8f;
+  float tolcomp = 1.0e-8f;
+  bool sedbalance = false;
+  bool calcmorph = false;    // the card value until the step sets it: morphology applied in this step
+  float tStartMorph = 0.0f;  // hours
+  bool calcbedcomp = true;
+  float tStartBedComp = 0.0f;  // hours
+  float dzbmax = 0.5f;       // m
+  float Ctmax = 200.0f;      // kg/m^3
+  int iwsadapt = 1;
+
+  // ---- Sediment properties and grain size
+  float rhosed = 2650.0f;    // kg/m^3
+  float poro = 0.4f;
+  float corey = 0.7f;
+  int nsed = 0;
+  bool singlesize = true;
+  bool vard50 = false;
+  bool constgrain = false;
+  bool transgrain = false;
+  bool d50grain = false;     // the single grain size is the mean of the D50 dataset
+  float grainsize = 0.0f;    // mm, the single grain-size cards' value; 0 until one gives it
+
+  // ---- Transport formulas, profiles and mixing
+  int ibt = 1;               // 0 constant btkconst, 1 exponential profile, 2 Rouse profile
+  int iconcprof = 1;         // 1 EXPONENTIAL, 2 ROUSE, 3 LUND-KAMO, 4 VAN_RIJN
+  float btkconst = 0.3f;
+  float schmidt = 1.0f;
+  bool lsedmix = false;      // a constant mixing coefficient sedmixconst was given
+  float sedmixconst = 0.0f;  // m^2/s
+  float bedloaddisp = 0.0f;
+  float awatanabe = 0.5f;
+  float scalesus = 1.0f;
+  float scalebed = 1.0f;
+  float scalemorph = 1.0f;
+  bool wavesedtrans = false;
+  float fonshore = 1.0f;
+  float foffshore = 1.0f;
+  float froller = 1.0f;
+  float fasym = 1.0f;
+  float fundertow = 1.0f;
+
+  // ---- Adaptation (lengths m, times s)
+  int iadapttot = 1;
+  int iadaptsus = 1;
+  int iadaptbed = 1;
+  float Ltotconst = 10.0f;
+  float Ldepotot = 5.0f;
+  float Lerostot = 10.0f;
+  float Ttot = 2.0f;
+  float Lsusconst = 10.0f;
+  float Ldeposus = 5.0f;
+  float Lerossus = 10.0f;
+  float Tsus = 2.0f;
+  float alphasus = 2.0f;
+  float Lbedconst = 10.0f;
+  float Ldepobed = 5.0f;
+  float Lerosbed = 10.0f;
+  float Tbed = 2.0f;
+  float fdepthbed = 10.0f;
+  std::string adaptfile;     // total-load adaptation-length dataset
+  std::string adaptpath;
+
+  // ---- Hiding and exposure, bed slope
+  int ihidexpform = -1;      // -1 chosen by the initialisation, 0 none, 1 EGIAZAROFF, 2 PARKER, 3 WU, 4, 5
+  float hidexpcoef = -1.0f;  // negative: chosen by the initialisation
+  float hidexpmin = 0.01f;
+  float hidexpmax = 100.0f;
+  int ibedslope = -1;        // -1 none, 1 DEY, 2 BAILARD, 3 WU
+  bool bedslope = true;
+  float dcoeff = 0.1f;
+  float bslbedcoef = 1.6f;
+  float bslsuscoef = 0.02f;
+
+  // ---- Bed layers, avalanching, hard bottom, boundaries, dry cells
+  int nlay = 0;
+  int nlaythk = 0;           // layers specified by the thickness list, "BED_LAYERS_NUMBER" and the blocks
+  float dbmax = 0.5f;        // m
+  float dbmin = 0.05f;
+  float dmconst = 0.01f;
+  float dmmin = 0.0001f;
+  bool mixlayconst = false;
+  bool aval = false;
+  float a_repose = 32.0f;    // degrees; the initialisation turns it into its tangent
+  int avalmaxiter = 200;
+  float avalrelax = 0.1f;
+  bool hardbottom = false;
+  int nhardbot = 0;
+  std::string hardfile;
+  std::string hardpath;
+  int isedinflowbc = 1;      // 1 capacity times bcloadfac, 2 specified rate qsedin
+  float bcloadfac = 1.0f;
+  float qsedin = 0.0f;       // kg/s, as read
+  int nsedstr = 0;           // flux cellstrings
+  int nsedsrc = 0;           // source cellstrings
+  int nsedtot = 0;
+  std::string sedbndfile;
+  std::string sedsrcfile;
+  array1<std::string> sedbndpath{"sed_def.sedbndpath"};  // (nsedstr) in card order
+  array1<std::string> sedsrcpath{"sed_def.sedsrcpath"};  // (nsedsrc)
+  float drydzbfrac = 0.5f;
+  float dryslopemin = 0.2f;
+  float dryslopemax = 0.5f;
+
+  // ---- Cohesive sediment and consolidation: stored as the cards give them, read by nothing else.
+  bool cohesive = false;
+  std::array<float, ncohpar> cohpar{};
+  bool consolid = false;
+  std::array<float, nconspar> conspar{};
+  int consint = 0;
+  array1<float> conslay{"sed_def.conslay"};  // (nlay at the card)
+
+  // ---- Input records
+  array1<sedclass_type> sedclass{"sed_def.sedclass"};  // (nsed), finest first
+  array1<bedlayer_type> bedlay{"sed_def.bedlay"};      // (nlay), surface first
+
+  // ---- Scalars derived by the initialisation
+  float specgrav = 0.0f;
+  float solid = 0.0f;
+  float gprime = 0.0f;
+  float dstarfac = 0.0f;
+  float awatrhog = 0.0f;
+  float cwroller = 0.0f;
+  float cwasym = 0.0f;
+  float cwundsus = 0.0f;
+  float cwundbed = 0.0f;
+
+  // ---- Per class (nsed; diamlim and logdiamlim nsed+1)
+  array1<float> diam{"sed_def.diam"};          // m
+  array1<float> diamlim{"sed_def.diamlim"};    // m
+  array1<float> logdiamlim{"sed_def.logdiamlim"};
+  array1<float> wsfall{"sed_def.wsfall"};      // m/s
+  array1<float> dstar{"sed_def.dstar"};
+  array1<float> thetacr{"sed_def.thetacr"};
+  array1<float> taucr{"sed_def.taucr"};        // Pa
+  array1<float> coreyk{"sed_def.coreyk"};
+
+  // ---- Per cell (ncellsD)
+  array1<float> d50{"sed_def.d50"};        // m
+  array1<float> d90{"sed_def.d90"};        // m
+  array1<float> Ct{"sed_def.Ct"};          // kg/m^3
+  array1<float> Ctstar{"sed_def.Ctstar"};  // kg/m^3
+  array1<float> rs{"sed_def.rs"};
+  array1<float> rsc{"sed_def.rsc"};
+  array1<float> rsct{"sed_def.rsct"};
+  array1<float> qtx{"sed_def.qtx"};        // kg/m/s
+  array1<float> qty{"sed_def.qty"};
+  array1<float> dzb{"sed_def.dzb"};        // m
+  array1<float> zb1{"sed_def.zb1"};        // m
+  array1<float> alphat{"sed_def.alphat"};
+  array1<float> hardzb{"sed_def.hardzb"};  // m, -999 where there is none
+  array1<float> Ltot{"sed_def.Ltot"};      // m
+  array1<float> Lsus{"sed_def.Lsus"};
+  array1<float> Lbed{"sed_def.Lbed"};
+
+  // ---- Per cell and class (ncellsD, nsed)
+  array2<float> Ctk{"sed_def.Ctk"};          // kg/m^3
+  array2<float> Ctk1{"sed_def.Ctk1"};
+  array2<float> Ctk2{"sed_def.Ctk2"};
+  array2<float> Ctkstar{"sed_def.Ctkstar"};
+  array2<float> CtstarP{"sed_def.CtstarP"};
+  array2<float> rsk{"sed_def.rsk"};
+  array2<float> Crefk{"sed_def.Crefk"};      // kg/m^3
+  array2<float> epsvk{"sed_def.epsvk"};      // m^2/s
+  array2<float> dCtkx{"sed_def.dCtkx"};      // kg/m^4
+  array2<float> dCtky{"sed_def.dCtky"};
+  array2<float> Sb{"sed_def.Sb"};            // kg/m^2/s
+  array2<float> qbk{"sed_def.qbk"};          // kg/m/s
+  array2<float> ubk{"sed_def.ubk"};          // m/s
+  array2<float> btk{"sed_def.btk"};
+  array2<float> btk1{"sed_def.btk1"};
+  array2<float> btk2{"sed_def.btk2"};
+  array2<float> bsk{"sed_def.bsk"};
+  array2<float> varsigma{"sed_def.varsigma"};
+  array2<float> Qws{"sed_def.Qws"};          // kg/m/s
+  array2<float> Qwsk{"sed_def.Qwsk"};
+  array2<float> dzbk{"sed_def.dzbk"};        // m
+  array2<float> pbk1{"sed_def.pbk1"};
+  array2<float> pbkexch{"sed_def.pbkexch"};
+
+  // ---- Bed layers
+  array3<float> pbk{"sed_def.pbk"};  // (ncellsD, nsed, nlay)
+  array2<float> db{"sed_def.db"};    // (ncellsD, nlay), m
+  array2<float> db1{"sed_def.db1"};
+
+  // ---- Budget (0..nsed, 0 all classes) and hard-bottom lists
+  array1<sedbal_type> balcur{"sed_def.balcur"};
+  array1<sedbal_type> balcum{"sed_def.balcum"};
+  array1<sedbal_type> balnet{"sed_def.balnet"};
+  array1<int> idhardbot{"sed_def.idhardbot"};
+  array1<float> hardbotzb{"sed_def.hardbotzb"};
+};
+
+inline sed_def_t sed_def;
+
+}  // namespace zefrin

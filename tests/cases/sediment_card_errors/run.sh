@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Sediment cards the model cannot run with stop with exit status 1 and the error text; so does a valid
+# sediment set-up, before the grid is read, while the sediment step is not built.
+set -uo pipefail
+zefrin="$1"; work="$2"
+src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
+rm -rf "$work"; mkdir -p "$work"; cd "$work"
+cp "$src/basin.cart" .
+: > bed.h5
+fail=0
+# Each case: the sediment card lines and the first error line expected on the console.
+check() {
+  local name="$1" cards="$2" expect="$3"
+  printf 'GRID_FILE "basin.cart"\nHYDRO_TIMESTEP 600.0 sec\nDURATION_RUN 1.0 hrs\n%bEND_PARAMETERS\n' "$cards" > "$name.zfcards"
+  "$zefrin" "$name.zfcards" > "$name.txt" 2>&1 <&-
+  local status=$?
+  if [ $status -ne 1 ] || ! grep -qxF -- "$expect" "$name.txt"; then
+    echo "$name: exit status $status, expected the line: $expect"; cat "$name.txt"; fail=1
+  fi
+  if grep -q "^Reading Grid" "$name.txt"; then
+    echo "$name: the grid was read before the stop"; fail=1
+  fi
+}
+check ad_model     'SED_TRAN_FORMULATION A-D\n'  'ERROR: A-D model is currently not supported in the inline model'
+check accel        'MORPH_ACCEL_FACTOR 0.5\n'    'ERROR: Invalid value for morphologic acceleration factor'
+check no_diameter  'SEDIMENT_SIZE_CLASS_BEGIN\n  DIAMETER_LIMITS 0.1 0.2\nSEDIMENT_SIZE_CLASS_END\n' \
+                   'ERROR: No characteristic grain size specified for sediment size class'
+check diam_count   'MULTIPLE_GRAIN_SIZES 3 0.1 0.2 0.4\nSEDIMENT_SIZE_CLASS_DIAMETERS 2 0.1 0.2\n' \
+                   'ERROR: Number of sediment classes is defined incorrectly'
+check frac_count   'MULTIPLE_GRAIN_SIZES 3 0.1 0.2 0.4\nBED_LAYER_BEGIN\n  FRACTIONS 2 0.5 0.5\nBED_LAYER_END\n' \
+                   'ERROR: Number of sediment classes is defined incorrectly'
+check frac_read    'MULTIPLE_GRAIN_SIZES 2 0.1 0.2\nBED_LAYER_BEGIN\n  FRACTIONS 2 0.5 half\nBED_LAYER_END\n' \
+                   'ERROR: Could not read sediment size class fractions'
+check frac_zero    'SEDIMENT_SIZE_CLASS_FRACTIONS 2 0 0\n' 'ERROR: Sum of sediment size class fractions is zero'
+check fall_vel     'MULTIPLE_GRAIN_SIZES 2 0.1 0.2\nSEDIMENT_FALL_VELOCITY 0.03\n' \
+                   'ERROR: Use SEDIMENT_FALL_VELOCITIES for multiple sediment sizes'
+check layer_twice  'BED_LAYER_BEGIN\n  LAYER_NUMBER 1\nBED_LAYER_END\nBED_LAYER_BEGIN\n  LAYER 1\nBED_LAYER_END\n' \
+                   'ERROR: Problem specify sediment bed layers'
+check layer_number 'BED_LAYER_BEGIN\n  LAYER_NUMBER -2\nBED_LAYER_END\n' 'ERROR: Invalid bed layer number: -2'
+check percentile   'D25_DATASET bed.h5 Bed/D25\n' 'ERROR: Invalid percentile dataset card: D25_DATASET'
+check short_list   'MULTIPLE_GRAIN_SIZES 3 0.1 0.2\n' \
+                   'ERROR: Could not read ZEFRIN-Flow Control file card:'
+check transport_on 'CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\n' \
+                   'ERROR: Sediment transport is not available in this build'
+[ $fail -eq 0 ] && echo "sediment_card_errors: ok"
+exit $fail

@@ -1,0 +1,86 @@
+// Fixture of the sediment tests: clean module data in a fresh folder, the card loop over a control text,
+// and the first line of an error stop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input/card_file.h"
+#include "main/zefrin_def.h"
+#include "sediment/sed_def.h"
+#include "sediment/sediment.h"
+#include "test_workdir.h"
+#include "utilities/diag_def.h"
+#include "utilities/run_stopped.h"
+
+namespace zefrin {
+
+class test_sed : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = test_begin_in_folder("zefrin_sed_");
+    cin_buf_ = std::cin.rdbuf(empty_in_.rdbuf());
+    sed_default();
+    zefrin_def.flowpath = dir_.string() + "/";
+    zefrin_def.mpfile = dir_.string() + "/case_mp.h5";
+  }
+  void TearDown() override {
+    std::cin.rdbuf(cin_buf_);
+    std::cin.clear();
+    test_end_in_folder(dir_);
+  }
+
+  std::string test_write(const std::string& name, const std::string& text) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  // The diagnostic log so far; emptied afterwards.
+  std::string test_take_log() {
+    std::ifstream in(diag_def.dgfile, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    in.close();
+    std::filesystem::remove(diag_def.dgfile);
+    return ss.str();
+  }
+
+  // The card loop over a control text (comment lines passed over): the keywords sed_cards does not claim.
+  static std::vector<std::string> test_cards(const std::string& text) {
+    card_file ctl = card_file::from_text("test.zfcards", text);
+    std::vector<std::string> unclaimed;
+    std::string line;
+    while (ctl.read_line(line)) {
+      if (line.empty() || line[0] == '!' || line[0] == '#' || line[0] == '*') continue;
+      std::string kw;
+      list_read_text(line, text_item{kw, 37});
+      bool found = false;
+      sed_cards(ctl, kw, found);
+      if (!found) unclaimed.push_back(kw);
+    }
+    return unclaimed;
+  }
+
+  // The first line of the error block that f stops with.
+  static std::string test_error_of(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const run_stopped& e) {
+      return e.what();
+    }
+    return "(no stop)";
+  }
+
+  std::filesystem::path dir_;
+  std::istringstream empty_in_;
+  std::streambuf* cin_buf_ = nullptr;
+};
+
+}  // namespace zefrin
