@@ -1,9 +1,10 @@
 // One pass of the wave model over a 400 x 400 plane beach (10 m cells, 15 m deep offshore to dry land,
 // JONSWAP spectrum of 30 frequencies and 35 direction bins, Gauss-Seidel solver) at 1, 4 and all threads:
 // the wall time of the whole run (set-up, preparation, march, output) and the cell x frequency x
-// direction updates per second of the columns the solver computed.
+// direction updates per second of the columns the solver computed. With "wind", the same pass in a wind
+// field of 10 to 14 m/s turning over the grid, read from a wind file.
 //
-// Usage: bench_wave_pass [grid side, default 400]
+// Usage: bench_wave_pass [grid side, default 400] [wind]
 #include <unistd.h>
 
 #include <chrono>
@@ -37,9 +38,9 @@ double jonswap(double f, double fp, double hs) {
   return pm * std::pow(3.3, std::exp(-(f - fp) * (f - fp) / (2.0 * sigma * sigma * fp * fp)));
 }
 
-void write_case(int n, int threads) {
+void write_case(int n, int threads, bool wind) {
   std::ofstream("bench.sim") << "ZEFRIN    0 0 0\nOPTS  bench.opt\nDEP   bench.dep\nSPEC  bench.spc\n";
-  std::ofstream("bench.opt") << "1 !iprp\n0 !isolv\n" << threads << " !iproc\n";
+  std::ofstream("bench.opt") << (wind ? 0 : 1) << " !iprp\n0 !isolv\n" << threads << " !iproc\n";
   std::ofstream dep("bench.dep");
   dep << n << " " << n << " 10\n";
   for (int j = 0; j < n; ++j) {
@@ -49,7 +50,7 @@ void write_case(int n, int threads) {
   std::ofstream spc("bench.spc");
   spc << "30 35\n";
   for (int k = 0; k < 30; ++k) spc << 0.04 + 0.01 * k << " ";
-  spc << "\n1 0.0 0.0 0.1 0.0\n";
+  spc << (wind ? "\n1 12.0 20.0 0.1 0.0\n" : "\n1 0.0 0.0 0.1 0.0\n");
   for (int k = 0; k < 30; ++k) {
     const double s = jonswap(0.04 + 0.01 * k, 0.1, 1.0);
     for (int d = 1; d <= 35; ++d) {
@@ -58,22 +59,35 @@ void write_case(int n, int threads) {
     }
     spc << "\n";
   }
+  std::filesystem::remove("wind.dat");
+  if (!wind) return;
+  std::ofstream wf("wind.dat");  // the wind file of the working folder
+  wf << n << " " << n << "\n1\n";
+  for (int j = n; j >= 1; --j) {
+    for (int i = 1; i <= n; ++i) {
+      const double speed = 10.0 + 4.0 * i / n, a = (20.0 + 15.0 * j / n) * std::numbers::pi / 180.0;
+      wf << speed * std::cos(a) << " " << speed * std::sin(a) << " ";
+    }
+    wf << "\n";
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 400;
+  const bool wind = argc > 2 && std::string(argv[2]) == "wind";
   const auto home = std::filesystem::current_path();
   const auto dir = std::filesystem::temp_directory_path() / ("zefrin_bench_wave_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
   std::vector<int> counts = {1, 4, processor_count()};
-  std::printf("Wave model, one pass over a %d x %d plane beach, JONSWAP, 35 direction bins, Gauss-Seidel\n", n, n);
+  std::printf("Wave model, one pass over a %d x %d plane beach, JONSWAP, 35 direction bins, Gauss-Seidel%s\n", n, n,
+              wind ? ", wind field" : "");
   std::printf("threads  computed columns  updates (M)   wall (s)   updates/s (M)\n");
   for (int threads : counts) {
     reset_all_blocks();
-    write_case(n, threads);
+    write_case(n, threads, wind);
     zefrin_def.noptset = 1;
     wave_def.simname = "bench.sim";
     std::fflush(stdout);

@@ -38,16 +38,17 @@ bool is_bref_cell(int i, int j) {
 // what lies ahead along the march) turn only where the cell is no reflection cell and the cell ahead of it
 // is no open or side cell.
 int mirrored_code(int code, bool turn_starred) {
+  using namespace wave_cell;
   switch (code) {
-    case 1: return turn_starred ? 8 : 1;
-    case 2: return 3;
-    case 3: return turn_starred ? 9 : 3;
-    case 4: return turn_starred ? 6 : 4;
-    case 5: return turn_starred ? 7 : 5;
-    case 6: return 4;
-    case 7: return 5;
-    case 8: return 1;
-    case 9: return 3;
+    case open: return turn_starred ? lee : open;
+    case edge_open: return edge_closed;
+    case edge_closed: return turn_starred ? edge_lee : edge_closed;
+    case wall_below: return turn_starred ? wall_below_lee : wall_below;
+    case wall_above: return turn_starred ? wall_above_lee : wall_above;
+    case wall_below_lee: return wall_below;
+    case wall_above_lee: return wall_above;
+    case lee: return open;
+    case edge_lee: return edge_closed;
     default: return code;
   }
 }
@@ -69,7 +70,7 @@ void backward_inject(int j, int n) {
   const float ang = w.bref_ang[static_cast<std::size_t>(n - 1)];
   const float coef = w.bref_coef(n);
   // The bins turn by twice the wall's orientation, rounded up from a remainder of half a radian.
-  const float a = 2.0f * ang * w.degrad;
+  const float a = 2.0f * ang * wave_const::degrad;
   int s = static_cast<int>(a / w.dtheta);
   if (a - static_cast<float>(s) * w.dtheta >= 0.5f) s += 1;
   const float c2 = coef * coef;
@@ -106,7 +107,7 @@ void backward_rows(int ib, int i) {
       ss += e * w.sin_theta(d);
       cc += e * w.cos_theta(d);
     }
-    const float th = std::atan2(ss, cc) / w.degrad;
+    const float th = std::atan2(ss, cc) / wave_const::degrad;
     w.dir_second(i, j) = th >= 0.0f ? 180.0f - th : -180.0f - th;
   }
 }
@@ -147,9 +148,9 @@ void backward_march() {
   const int im = w.imax, jm = w.jmax, i0 = im + 1;
   w.backward_done = 1;
   w.backward_on = 1;
-  con(" ");
-  con("*** Backward Reflection Calculation ***");
-  con(" ");
+  console_line(" ");
+  console_line("*** Backward Reflection Calculation ***");
+  console_line(" ");
 
   // The grid mirrored along the march; the current along the march turns round with it.
   reverse_widths();
@@ -164,14 +165,14 @@ void backward_march() {
   for (int ib = 1; ib <= im; ++ib) {
     for (int j = 1; j <= jm + 1; ++j) {
       const int ahead = code_on_entry(ib + 1, j);
-      const bool turn = !is_bref_cell(ib, j) && !(ahead >= 1 && ahead <= 5);
+      const bool turn = !is_bref_cell(ib, j) && !(ahead >= wave_cell::open && ahead <= wave_cell::wall_above);
       w.iactive(i0 - ib, j) = mirrored_code(code_on_entry(ib, j), turn);
     }
   }
   for (int j = 1; j <= jm; ++j) w.hcol(j) = w.hgt_second(1, j);
   for (int i = 1; i <= im; ++i) {
-    if (w.iactive(i, 1) == 3) w.iactive(i, 1) = 2;
-    if (w.iactive(i, jm) == 3) w.iactive(i, jm) = 2;
+    if (w.iactive(i, 1) == wave_cell::edge_closed) w.iactive(i, 1) = wave_cell::edge_open;
+    if (w.iactive(i, jm) == wave_cell::edge_closed) w.iactive(i, jm) = wave_cell::edge_open;
   }
   for (int j = 1; j <= jm + 1; ++j) w.dtot2(im + 1, j) = w.dtot2(im, j);
   if (w.iark_on == 1) {
@@ -186,13 +187,14 @@ void backward_march() {
   // The march back; it starts at the first (mirrored) column that holds a reflection cell.
   int ib_first = 0;
   for (int ib = 1; ib <= im; ++ib) {
-    if ((ib - 1) % 25 == 0) con("Calc. Backward Reflection at " + ff(ib));
+    if ((ib - 1) % 25 == 0) console_line("Calc. Backward Reflection at " + list_text(ib));
     const int i = i0 - ib;
     const auto& cells = w.bref_first[static_cast<std::size_t>(i)];
     if (ib_first == 0 && cells.empty()) continue;
     if (ib_first == 0) ib_first = ib;
     for (const auto& [j, n] : cells) backward_inject(j, n);
     calc(ib, w.ideep);
+    march_wind(ib);
     ++w.march_columns;
     w.march_updates += static_cast<long long>(jm) * w.nfreq * (w.ndir - w.idir1 + 1);
     backward_rows(ib, i);

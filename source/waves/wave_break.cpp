@@ -63,11 +63,11 @@ namespace {
 template <class Formula>
 void break_cell(const column_work& cw, float& rate, int i, int jj, int j, Formula formula) {
   wave_def_t& w = wave_def;
-  const float k = w.pi2 / cw.wlen_cell(jj);
+  const float k = wave_const::pi2 / cw.wlen_cell(jj);
   if (k < 1e-6f) return;
   const float hmax = wave_hmax(cw.dep_cell(jj), 0.0f, k);
   const float h_rms = w.hcol(j) / 1.4142135f;  // significant -> root-mean-square height
-  const float f = cw.sig_cell(jj) / w.pi2;
+  const float f = cw.sig_cell(jj) / wave_const::pi2;
   float qb = 0.0f, d = 0.0f;
   int flag = 0;
   formula(hmax, h_rms, f, qb, d, flag, rate);
@@ -99,7 +99,7 @@ void wvbrk4(const column_work& cw, float& rate, int code, int i, int jj, int j) 
   rate = 0.0f;
   clear_cell(cw, i, j);
   // Structure cells and the backward-reflection march get no breaking in this form.
-  if (wave_def.backward_on != 0 || code >= 6) return;
+  if (wave_def.backward_on != 0 || code >= wave_cell::wall_below_lee) return;
   const float depth = cw.dep_cell(jj);
   break_cell(cw, rate, i, jj, j, [depth](float hmax, float h, float f, float& qb, float& d, int& flag, float& r) {
     wavebreak_jb07(depth, hmax, h, f, qb, d, flag, r);

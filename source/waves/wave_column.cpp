@@ -18,7 +18,7 @@ int ideep_pass() {
   for (int i = 2; i <= w.NI; ++i) {
     for (int j = 2; j <= w.NJ - 1; ++j) {
       const int c = w.iactive(i, j);
-      if (c != 1 && c != -1 && w.dtot(i, j) < 5.0f) return ideep;
+      if (c != wave_cell::open && c != wave_cell::blocked && w.dtot(i, j) < 5.0f) return ideep;
     }
     ideep = i;
   }
@@ -31,25 +31,26 @@ namespace {
 // behind, the column's ends become edges, and the first and last wet cells next to land at the ends
 // become reflecting ends.
 void column_codes(int i) {
+  using namespace wave_cell;
   wave_def_t& w = wave_def;
   const int jmax = w.jmax;
   if (i >= 2)
     for (int j = 1; j <= jmax; ++j) {
       const int behind = w.iactive(i - 1, j);
-      if (w.iactive(i, j) > 7 && (behind == 2 || behind == 1)) w.iactive(i, j) = behind;
+      if (w.iactive(i, j) >= lee && (behind == edge_open || behind == open)) w.iactive(i, j) = behind;
     }
-  if (w.iactive(i, 1) == 1) w.iactive(i, 1) = 2;
-  if (w.iactive(i, jmax) == 1) w.iactive(i, jmax) = 2;
-  if (w.iactive(i, 1) == 0 && jmax >= 2)
+  if (w.iactive(i, 1) == open) w.iactive(i, 1) = edge_open;
+  if (w.iactive(i, jmax) == open) w.iactive(i, jmax) = edge_open;
+  if (w.iactive(i, 1) == dry && jmax >= 2)
     for (int j = 2; j <= jmax; ++j)
-      if (w.iactive(i, j) != 0) {
-        w.iactive(i, j) = 4;
+      if (w.iactive(i, j) != dry) {
+        w.iactive(i, j) = wall_below;
         break;
       }
-  if (w.iactive(i, jmax) == 0)
+  if (w.iactive(i, jmax) == dry)
     for (int j = jmax - 1; j >= 1; --j)
-      if (w.iactive(i, j) != 0) {
-        w.iactive(i, j) = 5;
+      if (w.iactive(i, j) != dry) {
+        w.iactive(i, j) = wall_above;
         break;
       }
 }
@@ -60,11 +61,11 @@ bool next_segment(int i, int pos, int& j1, int& j2) {
   const wave_def_t& w = wave_def;
   const int jmax = w.jmax;
   j1 = pos;
-  while (j1 <= jmax && w.iactive(i, j1) < 1) ++j1;
+  while (j1 <= jmax && !wave_cell::wet(w.iactive(i, j1))) ++j1;
   if (j1 > jmax) return false;
   for (int j = j1 + 1; j <= jmax; ++j) {
     const int c = w.iactive(i, j);
-    if (c < 1 || c == 1 || c == 8) continue;
+    if (!wave_cell::wet(c) || wave_cell::inner(c)) continue;
     j2 = j;
     return true;
   }
@@ -88,7 +89,7 @@ void spread_edges(const column_work& cw, int i, int j) {
   auto cubic = [](int p) { return static_cast<float>((2 * p + 1) * p * (p + 1)); };
   float amax = 0.0f;
   int ds = d1;
-  if (w.iactive(i, j - 1) > 5) {
+  if (w.iactive(i, j - 1) >= wave_cell::wall_below_lee) {
     peak(amax, ds);
     if (ds != d1) {
       const float s = cubic(ds - 1);
@@ -100,7 +101,7 @@ void spread_edges(const column_work& cw, int i, int j) {
         cw.act_col(j, d) = std::max(cw.act_col(j, d), ((static_cast<float>(d - ds + 1) * amax / s2) * 100.0f) / damp);
     }
   }
-  if (w.iactive(i, j + 1) > 5) {
+  if (w.iactive(i, j + 1) >= wave_cell::wall_below_lee) {
     peak(amax, ds);
     if (ds != nd) {
       const float s = cubic(nd - ds);
@@ -143,7 +144,7 @@ void column_frequency(const column_work& cw, int i, int ideep, int n, array2<flo
 
     if (w.backward_on == 0 && w.akap != 0.0f)
       for (int j = j1; j <= j2; ++j)
-        if (j != 1 && j != jmax && w.iactive(i, j) == 1) spread_edges(cw, i, j);
+        if (j != 1 && j != jmax && w.iactive(i, j) == wave_cell::open) spread_edges(cw, i, j);
     for (int j = j1; j <= j2; ++j) {
       float s = 0.0f;
       for (int d = d1; d <= nd; ++d) {
@@ -167,19 +168,23 @@ void column_frequency(const column_work& cw, int i, int ideep, int n, array2<flo
 
     // Growth limiter: in wind, or where the solver gave up, a cell's action may grow by at most the
     // depth-dependent factor R over the previous column, and never turn negative.
-    if (w.wind_speed >= 0.1f || code != 0)
-      for (int j = j1; j <= j2; ++j) {
-        if (bsum(j) < 1e-5f) continue;
-        float s = 0.0f;
-        for (int d = d1; d <= nd; ++d) s += cw.act_col(j, d);
-        const float r = s / bsum(j);
-        const float rmax = 1.0f + 0.5f * std::tanh(w.dtot(i, j) / 5.0f);
-        if (r > rmax) {
-          for (int d = d1; d <= nd; ++d) cw.act_col(j, d) = rmax * lcopy(j, d);
-        } else if (r < 0.0f) {
-          for (int d = d1; d <= nd; ++d) cw.act_col(j, d) = lcopy(j, d);
-        }
+    for (int j = j1; j <= j2; ++j) {
+      if (code == 0) {
+        float speed = 0.0f, dir = 0.0f;
+        cell_wind(i, j, speed, dir);
+        if (speed < 0.1f) continue;
       }
+      if (bsum(j) < 1e-5f) continue;
+      float s = 0.0f;
+      for (int d = d1; d <= nd; ++d) s += cw.act_col(j, d);
+      const float r = s / bsum(j);
+      const float rmax = 1.0f + 0.5f * std::tanh(w.dtot(i, j) / 5.0f);
+      if (r > rmax) {
+        for (int d = d1; d <= nd; ++d) cw.act_col(j, d) = rmax * lcopy(j, d);
+      } else if (r < 0.0f) {
+        for (int d = d1; d <= nd; ++d) cw.act_col(j, d) = lcopy(j, d);
+      }
+    }
 
     // Smoothing across the column, weighted by depth.
     for (int j = j1; j <= j2; ++j)
@@ -208,6 +213,26 @@ void column_frequency(const column_work& cw, int i, int ideep, int n, array2<flo
 
 }  // namespace
 
+int last_segment_row(int i) {
+  int pos = 1, j1 = 0, j2 = 0, last = 0;
+  while (next_segment(i, pos, j1, j2)) {
+    last = j2;
+    pos = j2 + 1;
+  }
+  return last;
+}
+
+void cell_wind(int i, int j, float& speed, float& dir) {
+  const wave_def_t& w = wave_def;
+  if (w.windfile_on > 0) {
+    speed = std::sqrt(w.wx_loc(i, j) * w.wx_loc(i, j) + w.wy_loc(i, j) * w.wy_loc(i, j));
+    dir = std::atan2(w.wy_loc(i, j), w.wx_loc(i, j));
+  } else {
+    speed = w.wind_speed;
+    dir = w.wind_dir;
+  }
+}
+
 void calc(int i, int ideep) {
   wave_def_t& w = wave_def;
   const int jmax = w.jmax;
@@ -216,13 +241,13 @@ void calc(int i, int ideep) {
   column_codes(i);
 
   // Frequencies are independent unless the nonlinear terms read the neighbouring frequencies' energies
-  // (the lower one already of this column) or a wind field rewrites the pass wind cell by cell; then
-  // they run in order, each on all threads. Side by side, each thread solves whole frequencies on its own
-  // work arrays; every frequency's result is the same whichever thread solves it (the parallel
-  // Gauss-Seidel's bits do not depend on the thread count), and the last frequency alone stores the
-  // breaking results, which all frequencies compute alike.
+  // (the lower one already of this column); then they run in order, each on all threads. Side by side,
+  // each thread solves whole frequencies on its own work arrays and writes only its frequency of ecol and
+  // wnum; the pass's state (the wind among it) is read only. Every frequency's result is the same
+  // whichever thread solves it (the parallel Gauss-Seidel's bits do not depend on the thread count), and
+  // the last frequency alone stores the breaking results, which all frequencies compute alike.
   const int nt = std::min(current_thread_count(), w.nfreq);
-  if (nt > 1 && w.nonln != 1 && w.windfile_on <= 0) {
+  if (nt > 1 && w.nonln != 1) {
     // Every thread's storage is allocated here, before the threads start: nothing in the region throws.
     std::vector<column_store>& extra = w.column_extra;
     if (extra.size() < static_cast<std::size_t>(nt - 1)) extra.resize(static_cast<std::size_t>(nt - 1));

@@ -21,10 +21,19 @@ int ideep_pass();
 // Advances the spectrum by one column: ecol (previous column on entry) becomes column i; etot(j) is its
 // energy summed over the spectrum; wnum holds the wavenumbers of the solved cells. Rewrites the codes of
 // column i in iactive; through the breaking step writes ibr_wav(i, .), diss_wav(i, .). Reads nfreq, freq,
-// dfreq, idir1, ndir, ndir_in, fastmode, jmax, dtot, akap, isolv, backward_on, wind_speed and what sgma,
-// veloc, setab read. ideep is handed on to setab. Without nonlinear terms and wind field the frequencies
-// run side by side on the wave model's threads; the bits are the same for any thread count.
+// dfreq, idir1, ndir, ndir_in, fastmode, jmax, dtot, akap, isolv, backward_on, the cells' wind and what
+// sgma, veloc, setab read; writes no state of the pass. ideep is handed on to setab. Without nonlinear
+// terms the frequencies run side by side on the wave model's threads; the bits are the same for any thread
+// count.
 void calc(int i, int ideep);
+
+// The last row of column i's last wet segment as calc solves it (after calc has rewritten the column's
+// codes); 0 when the column has none.
+int last_segment_row(int i);
+
+// The wind at local cell (i, j): the wind field's with a wind file (windfile_on), else the pass's
+// wind_speed and wind_dir (m/s, radians in local axes).
+void cell_wind(int i, int j, float& speed, float& dir);
 
 // ---- Dispersion and kinematics
 // Linear dispersion with a current, a pure function (no state; safe in parallel loops): theta wave
@@ -48,8 +57,8 @@ void veloc(int i, int j1, int j2, float f);
 // The system of column i, rows j1..j2, frequency index n (f = freq(n), df = dfreq(n)): nunk unknowns
 // (bins fastest), rows in acoef_w, inb_w, rhs_w. Reads act_col (previous column's action; may raise it by
 // the wind-source floor), ecol (nonlinear terms), the arrays of veloc, dtot, dtot2, currents, per_wav,
-// hgt_pass, hlim_col, thpk, fric, mud, dvar_col, march_dist, the options and the pass's wind; with a wind
-// file it overwrites wind_speed, wind_dir cell by cell. Calls the breaking step once per cell.
+// hgt_pass, hlim_col, thpk, fric, mud, dvar_col, march_dist, the options and each cell's wind (cell_wind).
+// Calls the breaking step once per cell; the source terms are the kernels of wave_source.h.
 void setab(int i, int j1, int j2, int& nunk, float f, float df, int n, int ideep);
 // Orientation (degrees) and coefficient of forward-reflection cell (i, j): the first entry of fref_i,
 // fref_j with that cell; 0 when not listed.

@@ -9,6 +9,7 @@
 #include "waves/wave_column.h"
 #include "waves/wave_column_work.h"
 #include "waves/wave_def.h"
+#include "waves/wave_source.h"
 
 namespace zefrin::wave_lib {
 
@@ -33,296 +34,308 @@ float ckr(int i, int j) {
 
 namespace {
 
-constexpr float g = 9.806f;
-constexpr float pi = 3.1415927f;
-
 // Constants of one call.
 struct setab_const {
   int i, j1, j2, n, nb;
   float omega, f, dx, dth;
-  float c8, c5, cf0, wf, cwin, cwc, dk, rdir, jnl, gw;
+  float c8, c5, ramp, cwin, cwc, dk, rdir, gw;
   int nc45;
 };
 
-// One cell j of the segment: its rows k = (jj-1) nb + 1 .. jj nb. cwin is the wind-input constant, raised
-// once and for good by the nonlinear terms in wind.
-void setab_cell(const column_work& cw, const setab_const& s, int j, float& cwin) {
-  wave_def_t& w = wave_def;
-  const int i = s.i, n = s.n, nb = s.nb;
-  const int jj = j - s.j1 + 1;
-  const int code = w.iactive(i, j);
-  const float omega = s.omega;
+// What a cell of the segment gives all its bins: its wind, period ratio, nonlinear weights, height behind,
+// mud coefficient, depth, current and the differences across it, breaking rate and turning scale.
+struct cell_t {
+  int code, jj;
+  float uw, thw, wf, dt, h, u, v, dyj, dy, hc, mu, eps_b, fth, phib, cwin, c8, c5;
+  int phi;
+  float dhx, dhy, dux, duy, dvx, dvy, u_w, u_e, v_b, v_t;
+  bool still;
+  float c0, cg0, s0, k0;  // the current-free wave of the cell, one for all bins
+};
 
+cell_t cell_quantities(const column_work& cw, const setab_const& s, int j) {
+  const wave_def_t& w = wave_def;
+  const int i = s.i;
+  const float omega = s.omega;
+  cell_t c{};
+  c.code = w.iactive(i, j);
+  c.jj = j - s.j1 + 1;
   float t;
   if (i >= 2) {
     t = w.per_wav(i - 1, j);
   } else {
     t = w.depmax1 < 0.01f ? 1.0f : w.tp_pass;
   }
-  if (w.windfile_on > 0) {
-    // The pass wind follows the wind field cell by cell (and keeps the last cell's values).
-    w.wind_speed = std::sqrt(w.wx_loc(i, j) * w.wx_loc(i, j) + w.wy_loc(i, j) * w.wy_loc(i, j));
-    w.wind_dir = std::atan2(w.wy_loc(i, j), w.wx_loc(i, j));
-  }
-  const float uw = w.wind_speed, thw = w.wind_dir;
-  const float rp = uw > 0.1f ? (w.pi2 / (t + 1.0f)) / omega : (w.pi2 / t) / omega;
-  const float dt = w.dtot(i, j);
+  cell_wind(i, j, c.uw, c.thw);
+  c.wf = s.ramp * c.uw;  // fetch-ramped wind
+  const float rp = c.uw > 0.1f ? (wave_const::pi2 / (t + 1.0f)) / omega : (wave_const::pi2 / t) / omega;
+  c.dt = w.dtot(i, j);
 
-  int phi = 0;
-  float n8 = 0.0f, n5 = 0.0f;
+  // The nonlinear terms: their strength, and in wind a stronger wind input.
+  c.cwin = s.cwin;
   if (w.nonln == 1) {
-    if (uw > 0.1f) cwin = 1.5f * s.cwin;
-    const float r100 = dt / 100.0f;
-    const float qd = std::min(std::tanh(r100 * r100), std::cosh(std::min(omega * omega * std::fabs(dt) / g, 9.424f)) / 6200.0f);
-    const float ap = std::pow(std::min(s.jnl, rp), 12.0f) * qd * qd;
-    n8 = s.c8 * ap;
-    n5 = s.c5 * ap;
-    if (rp < s.jnl) phi = 1;
+    if (c.uw > 0.1f) c.cwin = 1.5f * s.cwin;
+    const float jnl = c.uw >= 0.1f && w.hs_in < 0.5f ? 1.5f : 10.0f;
+    const float strength = snl_strength_k(jnl, rp, c.dt, omega);
+    c.c8 = s.c8 * strength;
+    c.c5 = s.c5 * strength;
+    if (rp < jnl) c.phi = 1;
   }
-  const float hc = i == 1 ? w.hs_in : w.hgt_pass(i - 1, j);
-  const float mcoef = w.imud < 0 ? std::sqrt(2.0f * w.mud(i, j) / omega) : w.mud(i, j);
-  const float mu = mcoef * std::min(hc / (std::fabs(dt) + 0.01f), 1.0f);
-
-  const float h = std::max(0.01f, dt);
-  const float u = w.ucur_loc(i, j), v = w.vcur_loc(i, j);
-  const float dyj = w.dy_loc(j);
-  const float dy = 2.0f * s.dk / (omega * dyj * dyj);
+  c.hc = i == 1 ? w.hs_in : w.hgt_pass(i - 1, j);  // the height behind
+  c.mu = mud_coefficient_k(w.mud(i, j), w.imud < 0, omega, c.hc, c.dt);
+  c.h = std::max(0.01f, c.dt);
+  c.u = w.ucur_loc(i, j);
+  c.v = w.vcur_loc(i, j);
+  c.dyj = w.dy_loc(j);
+  c.dy = diffraction_across_k(s.dk, omega, c.dyj);
 
   // Corners 1 (i, j), 2 (i+1, j), 3 (i, j+1), 4 (i+1, j+1), unclamped.
   const float d1 = w.dtot2(i, j), d2 = w.dtot2(i + 1, j), d3 = w.dtot2(i, j + 1), d4 = w.dtot2(i + 1, j + 1);
   const float u1 = w.ucur_cor(i, j), u2 = w.ucur_cor(i + 1, j), u3 = w.ucur_cor(i, j + 1), u4 = w.ucur_cor(i + 1, j + 1);
   const float v1 = w.vcur_cor(i, j), v2 = w.vcur_cor(i + 1, j), v3 = w.vcur_cor(i, j + 1), v4 = w.vcur_cor(i + 1, j + 1);
-  const float dhx = (d2 + d4) / 2.0f - (d1 + d3) / 2.0f, dhy = (d3 + d4) / 2.0f - (d1 + d2) / 2.0f;
-  const float dux = (u2 + u4) / 2.0f - (u1 + u3) / 2.0f, duy = (u3 + u4) / 2.0f - (u1 + u2) / 2.0f;
-  const float dvx = (v2 + v4) / 2.0f - (v1 + v3) / 2.0f, dvy = (v3 + v4) / 2.0f - (v1 + v2) / 2.0f;
-  const float u_w = (u1 + u3) / 2.0f, u_e = (u2 + u4) / 2.0f, v_b = (v1 + v2) / 2.0f, v_t = (v3 + v4) / 2.0f;
+  c.dhx = (d2 + d4) / 2.0f - (d1 + d3) / 2.0f;
+  c.dhy = (d3 + d4) / 2.0f - (d1 + d2) / 2.0f;
+  c.dux = (u2 + u4) / 2.0f - (u1 + u3) / 2.0f;
+  c.duy = (u3 + u4) / 2.0f - (u1 + u2) / 2.0f;
+  c.dvx = (v2 + v4) / 2.0f - (v1 + v3) / 2.0f;
+  c.dvy = (v3 + v4) / 2.0f - (v1 + v2) / 2.0f;
+  c.u_w = (u1 + u3) / 2.0f;
+  c.u_e = (u2 + u4) / 2.0f;
+  c.v_b = (v1 + v2) / 2.0f;
+  c.v_t = (v3 + v4) / 2.0f;
 
-  float eps_b = 0.0f;
+  // Depth-limited breaking (wave_break.cpp): the 1978 or the 2007 bore model.
   if (w.iwvbk == 4) {
-    wvbrk4(cw, eps_b, code, i, jj, j);
+    wvbrk4(cw, c.eps_b, c.code, i, c.jj, j);
   } else {
-    wvbrk2(cw, eps_b, code, i, jj, j);
+    wvbrk2(cw, c.eps_b, c.code, i, c.jj, j);
   }
+  c.fth = refraction_scale_k(s.dth, w.igrav > 0 && (w.igrav >= 2 || s.nc45 >= 2), s.f, c.hc, c.uw);
+  // Bottom friction's velocity scale: the height behind over sqrt(depth), a small constant in column 1.
+  c.phib = i == 1 ? 0.01f : w.hgt_pass(i - 1, j) / std::sqrt(c.h);
+  c.still = c.u == 0.0f && c.v == 0.0f;
+  if (c.still) wccg(0.0f, c.h, c.u, c.v, omega, c.c0, c.cg0, c.s0, c.k0);
+  return c;
+}
 
-  float fth = 1.0f / s.dth;
-  if (w.igrav > 0 && (w.igrav >= 2 || s.nc45 >= 2))
-    fth = (1.0f / s.dth) * std::tanh(5.0f * s.f * hc * hc) * std::tanh(std::sqrt(hc * g) / (uw + 0.01f));
+// Speeds at the faces of the cell for bin d: lower (b) and upper (t) faces across the column, offshore
+// (w) and onshore (e) faces along the march, each the mean of its two corners; p = c cg across.
+struct faces_t {
+  float cb, cgb, ct, cgt, cgw, cge, c_w, c_e, p;
+};
 
-  const bool still = u == 0.0f && v == 0.0f;
-  float c0 = 0.0f, cg0 = 0.0f, s0 = 0.0f, k0 = 0.0f;
-  if (still) wccg(0.0f, h, u, v, omega, c0, cg0, s0, k0);
-  const bool end_cell = j == s.j1 || j == s.j2;
-  const bool no_inflow = code >= 6 && code <= 9;
-  const float dx2 = s.dx * s.dx;
-  const int r0 = jj - 1;  // corner row offset of the lower corners
+faces_t face_speeds(const column_work& cw, int r0, int d) {
+  faces_t f{};
+  f.cb = (cw.cph_cor(r0, 1, d) + cw.cph_cor(r0, 2, d)) / 2.0f;
+  f.cgb = (cw.cg_cor(r0, 1, d) + cw.cg_cor(r0, 2, d)) / 2.0f;
+  f.ct = (cw.cph_cor(r0 + 1, 1, d) + cw.cph_cor(r0 + 1, 2, d)) / 2.0f;
+  f.cgt = (cw.cg_cor(r0 + 1, 1, d) + cw.cg_cor(r0 + 1, 2, d)) / 2.0f;
+  f.cgw = (cw.cg_cor(r0, 1, d) + cw.cg_cor(r0 + 1, 1, d)) / 2.0f;
+  f.cge = (cw.cg_cor(r0, 2, d) + cw.cg_cor(r0 + 1, 2, d)) / 2.0f;
+  f.c_w = (cw.cph_cor(r0, 1, d) + cw.cph_cor(r0 + 1, 1, d)) / 2.0f;
+  f.c_e = (cw.cph_cor(r0, 2, d) + cw.cph_cor(r0 + 1, 2, d)) / 2.0f;
+  f.p = (f.cb * f.cgb + f.ct * f.cgt) / 2.0f;
+  return f;
+}
 
-  for (int d = w.idir1; d <= w.ndir; ++d) {
-    const int k = (jj - 1) * nb + (d - w.idir1) + 1;
-    const float th = w.theta(d);
-    const float cb = (cw.cph_cor(r0, 1, d) + cw.cph_cor(r0, 2, d)) / 2.0f;
-    const float cgb = (cw.cg_cor(r0, 1, d) + cw.cg_cor(r0, 2, d)) / 2.0f;
-    const float ct = (cw.cph_cor(r0 + 1, 1, d) + cw.cph_cor(r0 + 1, 2, d)) / 2.0f;
-    const float cgt = (cw.cg_cor(r0 + 1, 1, d) + cw.cg_cor(r0 + 1, 2, d)) / 2.0f;
-    const float cgw = (cw.cg_cor(r0, 1, d) + cw.cg_cor(r0 + 1, 1, d)) / 2.0f;
-    const float cge = (cw.cg_cor(r0, 2, d) + cw.cg_cor(r0 + 1, 2, d)) / 2.0f;
-    const float c_w = (cw.cph_cor(r0, 1, d) + cw.cph_cor(r0 + 1, 1, d)) / 2.0f;
-    const float c_e = (cw.cph_cor(r0, 2, d) + cw.cph_cor(r0 + 1, 2, d)) / 2.0f;
-    const float p = (cb * cgb + ct * cgt) / 2.0f;
+// The wave at the two faces of bin theta (theta -+ dth/2) in the cell, and their means: n = cg / c, k, cg,
+// kh; c_-, c_+ the bins' turning speeds (refraction_k).
+struct half_bins_t {
+  float nbar, kbar, cgbar, qbar, cmin, cplu;
+};
 
-    const float dxx = ((p / dx2) + (c_w * cgw + c_e * cge) / 2.0f / (dyj * dyj)) * 0.5f / omega * s.dk;
-    const float fw = std::max(0.0f, (cgw * w.cos_theta(d) + u_w) / s.dx);
-    const float fe = std::max(0.0f, (cge * w.cos_theta(d) + u_e) / s.dx);
-    const float fb = (cgb * w.sin_theta(d) + v_b) / dyj;
-    const float ft = (cgt * w.sin_theta(d) + v_t) / dyj;
+half_bins_t half_bins(const cell_t& c, const setab_const& s, float th) {
+  float cm, cgm, sm, km, cpl, cgp, sp, kp;
+  const float thm = th - s.dth / 2.0f, thp = th + s.dth / 2.0f;
+  if (c.still) {  // without a current the direction does not enter the dispersion
+    cm = cpl = c.c0;
+    cgm = cgp = c.cg0;
+    sm = sp = c.s0;
+    km = kp = c.k0;
+  } else {
+    wccg(thm, c.h, c.u, c.v, s.omega, cm, cgm, sm, km);
+    wccg(thp, c.h, c.u, c.v, s.omega, cpl, cgp, sp, kp);
+  }
+  half_bins_t b{};
+  b.nbar = (cgm + cgp) / (cm + cpl);
+  b.kbar = (km + kp) / 2.0f;
+  b.cgbar = (cgm + cgp) / 2.0f;
+  b.qbar = (km * c.h + kp * c.h) / 2.0f;
+  b.cmin = refraction_k(thm, km, dsigma_dh_k(km, sm, c.h), c.dux, c.dvx, c.duy, c.dvy, c.dhx, c.dhy, s.dx, c.dyj, c.fth);
+  b.cplu = refraction_k(thp, kp, dsigma_dh_k(kp, sp, c.h), c.dux, c.dvx, c.duy, c.dvy, c.dhx, c.dhy, s.dx, c.dyj, c.fth);
+  return b;
+}
 
-    // Half-bin kinematics at the two bin faces.
-    float cm, cgm, sm, km, cpl, cgp, sp, kp;
-    const float thm = th - s.dth / 2.0f, thp = th + s.dth / 2.0f;
-    if (still) {  // without a current the direction does not enter the dispersion
-      cm = cpl = c0;
-      cgm = cgp = cg0;
-      sm = sp = s0;
-      km = kp = k0;
+// One row: the diagonal, the cell below (s) and above (n), the bin below (l) and above (u) with the
+// unknowns they refer to (0 none), and the right-hand side.
+struct row_t {
+  float ap, as, an, al, au, b;
+  int is, in, il, iu;
+};
+
+// The end rules of the segment: an open end folds its outer neighbour into the diagonal, a closed one
+// drops it, a reflecting one sends its weight to the mirror bin; the lee codes receive nothing from behind.
+void end_rules(row_t& r, const setab_const& s, int i, int j, int jj, int code, int k, int d, float th) {
+  const wave_def_t& w = wave_def;
+  auto mirror = [&](float a_end, bool first) {
+    const float rc = w.iark_on == 1 ? ckr(i, j) : 0.0f;
+    const float alpha = akr(i, j);
+    const float ar = reflection_weight_k(a_end, rc, alpha, th, first);
+    const int km = reflection_mirror_k(k, d, w.idir1, w.ndir, alpha, s.dth);
+    if (km == k) {
+      r.ap += ar;
+    } else if (first && km == r.in) {
+      r.an += ar;
+    } else if (!first && km == r.is) {
+      r.as += ar;
+    } else if (km == r.il) {
+      r.al += ar;
+    } else if (km == r.iu) {
+      r.au += ar;
+    } else if (first) {
+      r.as = ar;
+      r.is = km;
     } else {
-      wccg(thm, h, u, v, omega, cm, cgm, sm, km);
-      wccg(thp, h, u, v, omega, cpl, cgp, sp, kp);
+      r.an = ar;
+      r.in = km;
     }
-    const float chm = std::cosh(std::min(km * h, 10.0f)), chp = std::cosh(std::min(kp * h, 10.0f));
-    const float ssm = (g / 2.0f) * km * km / (sm * chm * chm);
-    const float ssp = (g / 2.0f) * kp * kp / (sp * chp * chp);
-    const float nbar = (cgm + cgp) / (cm + cpl);
-    const float kbar = (km + kp) / 2.0f;
-    const float cgbar = (cgm + cgp) / 2.0f;
-    const float qbar = (km * h + kp * h) / 2.0f;
+  };
+  using namespace wave_cell;
+  if (jj == 1) {
+    if (code == edge_open) {
+      r.ap += r.as;
+      r.as = 0.0f;
+      r.is = 0;
+    } else if (code == edge_closed || code == edge_lee) {
+      r.as = 0.0f;
+      r.is = 0;
+      if (code == edge_lee) r.b = 0.0f;
+    } else if (code == wall_below || code == wall_below_lee) {
+      mirror(r.as, true);
+      if (code == wall_below_lee) r.b = 0.0f;
+    }
+  }
+  if (j == s.j2) {
+    if (code == edge_open) {
+      r.ap += r.an;
+      r.an = 0.0f;
+      r.in = 0;
+    } else if (code == edge_closed || code == edge_lee) {
+      r.an = 0.0f;
+      r.in = 0;
+      if (code == edge_lee) r.b = 0.0f;
+    } else if (code == wall_above || code == wall_above_lee) {
+      mirror(r.an, false);
+      if (code == wall_above_lee) r.b = 0.0f;
+    }
+  }
+}
 
-    const float dthd = kbar * cgbar * s.dk / (s.dth * s.dth);
-    const float twon = 2.0f * nbar - 1.0f;
-    const float rnl = ((twon * twon * std::cosh(std::min(2.0f * qbar, 10.0f)) + 1.0f) / 2.0f / (nbar * nbar) - 1.0f) / nbar / omega;
+// One cell j of the segment: its rows k = (jj-1) nb + 1 .. jj nb. Per direction bin: the face speeds and
+// half-bin kinematics, the transport coefficients of the stencil (fluxes, refraction, diffraction), the
+// source terms of wave_source.h on the diagonal, then the end rules of the segment. Reads the pass's
+// state and writes only the cell's rows, its action row (the growth limit's floor) and its breaking result.
+void setab_cell(const column_work& cw, const setab_const& s, int j) {
+  const wave_def_t& w = wave_def;
+  const int i = s.i, n = s.n;
+  const float omega = s.omega;
+  const cell_t c = cell_quantities(cw, s, j);
+  const bool end_cell = j == s.j1 || j == s.j2;
+  for (int d = w.idir1; d <= w.ndir; ++d) {
+    const int k = (c.jj - 1) * s.nb + (d - w.idir1) + 1;
+    const float th = w.theta(d);
+    const faces_t f = face_speeds(cw, c.jj - 1, d);
+    const half_bins_t hb = half_bins(c, s, th);
+    // Action fluxes: upwind along the march (the previous column enters the right-hand side), both ways
+    // across it.
+    const float fw = std::max(0.0f, (f.cgw * w.cos_theta(d) + c.u_w) / s.dx);
+    const float fe = std::max(0.0f, (f.cge * w.cos_theta(d) + c.u_e) / s.dx);
+    const float fb = (f.cgb * w.sin_theta(d) + c.v_b) / c.dyj;
+    const float ft = (f.cgt * w.sin_theta(d) + c.v_t) / c.dyj;
+    const float dxx = diffraction_along_k(f.p, f.c_w * f.cgw, f.c_e * f.cge, s.dx, c.dyj, omega, s.dk);
+    const float dthd = diffraction_direction_k(hb.kbar, hb.cgbar, s.dk, s.dth);
 
-    auto refr = [&](float a, float kk, float ss) {
-      const float sa = std::sin(a), ca = std::cos(a);
-      return fth * (sa * ca * dux / s.dx + sa * sa * dvx / s.dx - (ca * ca * duy + sa * ca * dvy) / dyj +
-                    ss * (dhx * sa / s.dx - dhy * ca / dyj) / kk);
-    };
-    const float cmin = refr(thm, km, ssm);
-    const float cplu = refr(thp, kp, ssp);
-    const float dyy = dy * p;
-
-    // Wind-sea dissipation, wind input, friction, mud.
-    const float cdw = std::cos(thw - th);
-    const float rw = std::min(2.0f, (1.0f + 0.3f * uw) / std::sqrt(cgb * cgb + uw * uw + 2.0f * cgb * uw * cdw + 0.1f));
+    // ---- Source terms: whitecapping, wind input with its growth limit, friction, mud.
+    const float cdw = std::cos(c.thw - th);
     float& act = cw.act_col(j, d);
-    const float ah = act > 0.0f ? 2.0f * std::sqrt(act * omega) : 0.0f;
-    float swc = std::pow(ah / cb, 1.5f) * s.cwc * cgb * rw / std::tanh(qbar);
+    float swc = whitecap_k(act, omega, f.cb, f.cgb, c.uw, cdw, hb.qbar, s.cwc);
     float sin_w = 0.0f;
     if (w.backward_on == 0) {
       swc = swc / (1.0f + 5.0f * std::tanh(w.hlim_col(j)));
-      if (uw >= 0.1f) {
-        float sw = cdw * s.wf - cgb;
-        if (dt < 5.0f) sw *= 2.0f - std::tanh(dt / 2.0f);
-        sw = std::max(0.0f, sw);
-        if (w.nonln == 1) sw = std::max(1.0f, sw);
-        const float rr = uw > cgb ? uw / cgb : 1.0f;
-        sin_w = cwin * sw * std::log10(rr) / rr;
-        if (i >= 2) {
-          const float dirf = std::cos((w.thpk(j) - thw) / 2.0f) * std::cos((thw - th) / 2.0f);
-          sin_w = sin_w / (3.0f * std::tanh(w.hlim_col(j)) + 0.8f + 0.5f * (1.0f - std::tanh(dt / 5.0f))) *
-                  std::pow(dirf, 10.0f);
-        }
+      if (c.uw >= 0.1f) {
+        const float sw = wind_excess_k(cdw, c.wf, f.cgb, c.dt, w.nonln == 1);
+        sin_w = wind_input_k(c.cwin, sw, c.uw, f.cgb, i >= 2, w.hlim_col(j), c.dt, w.thpk(j), c.thw, th);
         if (s.gw != 0.0f) {
-          float src = sw * w.wind_spread(d) / rr / s.gw * s.rdir;
+          float src = wind_floor_k(sw, w.wind_spread(d), c.uw, f.cgb, s.gw, s.rdir);
           if (i >= 2 && w.dtot(i - 1, j) < 0.1f) src = 0.0f;
           act = std::max(act, src);
         }
       }
     }
     sin_w = sin_w * std::sqrt(s.rdir);
-    const float phib = i == 1 ? 0.01f : w.hgt_pass(i - 1, j) / std::sqrt(h);
-    float cf = w.fric(i, j);
-    if (cf > 0.08f && phib > 0.5f) cf = w.tp_pass >= 8.0f ? 0.08f + (cf - 0.08f) / 4.0f : 0.08f + (cf - 0.08f) / 2.0f;
-    const float shq = std::sinh(std::min(qbar, 5.0f));
-    const float sf = cf * s.cf0 * phib / (shq * shq);
-    if (w.iprp_run == 3 && code == 2) {
+    const float sf = bottom_friction_k(w.fric(i, j), omega, c.phib, hb.qbar, w.tp_pass);
+    if (w.iprp_run == 3 && c.code == wave_cell::edge_open) {
       sin_w = 0.0f;
       swc = 0.0f;
     }
-    if (uw < 0.01f && w.backward_on == 0) swc = 0.0f;
-    const float sm_mud = w.imud >= 0 ? 4.0f * omega * omega / (cb * cb) * mu
-                                     : cgbar * mu * kbar * kbar / (2.0f * qbar + std::sinh(std::min(2.0f * qbar, 5.0f)));
+    if (c.uw < 0.01f && w.backward_on == 0) swc = 0.0f;
+    const float sm_mud =
+        w.imud >= 0 ? mud_viscous_k(c.mu, omega, f.cb) : mud_boundary_layer_k(c.mu, hb.cgbar, hb.kbar, hb.qbar);
 
-    // Row k.
-    float ap = fe + std::max(eps_b, swc) + dyy - sin_w + sf + sm_mud;
-    if (phi == 1) {
+    // ---- Row k
+    row_t r{};
+    r.ap = fe + std::max(c.eps_b, swc) + c.dy * f.p - sin_w + sf + sm_mud;
+    if (c.phi == 1) {
       const float a = act;
       const float am = d > w.idir1 ? cw.act_col(j, d - 1) : a;
       const float apl = d < w.ndir ? cw.act_col(j, d + 1) : a;
       const float e0 = w.ecol(j, n, d);
       const float em = n > 1 ? w.ecol(j, n - 1, d) : 0.0f;
       const float ep = n < w.nfreq ? w.ecol(j, n + 1, d) : 0.0f;
-      const float k3 = kbar * kbar * kbar;
-      if (qbar < pi) {
-        const float n4 = nbar * nbar * nbar * nbar;
-        ap -= rnl * (am * am * am + apl * apl * apl - 2.0f * a * a * a) * k3 * n8 * n4 / (a + 1e-10f);
-      }
-      const float n5p = nbar * nbar * nbar * nbar * nbar;
-      ap -= n5p * (3.0f * ep * ep * ep - 2.0f * e0 * e0 * e0 - em * em * em) * k3 * n5 / (a + 1e-10f);
+      if (hb.qbar < wave_const::pi)
+        r.ap -= snl_direction_k(am, a, apl, hb.kbar, hb.nbar, snl_direction_factor_k(hb.nbar, hb.qbar, omega), c.c8);
+      r.ap -= snl_frequency_k(em, e0, ep, a, hb.kbar, hb.nbar, c.c5);
     }
-    if (ft >= 0.0f) ap += ft;
-    if (fb < 0.0f) ap -= fb;
-    if (cmin >= 0.0f && cplu >= 0.0f) {
-      ap += cplu;
-    } else if (cmin < 0.0f && cplu >= 0.0f) {
-      ap += cplu - cmin;
-    } else if (cmin < 0.0f && cplu < 0.0f) {
-      ap -= cmin;
+    if (ft >= 0.0f) r.ap += ft;
+    if (fb < 0.0f) r.ap -= fb;
+    // Refraction, upwind between the bins.
+    if (hb.cmin >= 0.0f && hb.cplu >= 0.0f) {
+      r.ap += hb.cplu;
+    } else if (hb.cmin < 0.0f && hb.cplu >= 0.0f) {
+      r.ap += hb.cplu - hb.cmin;
+    } else if (hb.cmin < 0.0f && hb.cplu < 0.0f) {
+      r.ap -= hb.cmin;
     }
-    if (!end_cell) ap += dxx;
-    ap += 2.0f * dthd;
-    float as = dy * (p / 2.0f - cb * cgb) - std::max(fb, 0.0f);
-    int is = k - nb;
-    float an = dy * (p / 2.0f - ct * cgt) + std::min(ft, 0.0f);
-    int in = k + nb;
-    float al = 0.0f, au = 0.0f;
-    int il = 0, iu = 0;
+    if (!end_cell) r.ap += dxx;
+    r.ap += 2.0f * dthd;
+    r.as = c.dy * (f.p / 2.0f - f.cb * f.cgb) - std::max(fb, 0.0f);
+    r.is = k - s.nb;
+    r.an = c.dy * (f.p / 2.0f - f.ct * f.cgt) + std::min(ft, 0.0f);
+    r.in = k + s.nb;
     if (d > w.idir1) {
-      al = -std::max(cmin, 0.0f) - dthd;
-      il = k - 1;
+      r.al = -std::max(hb.cmin, 0.0f) - dthd;
+      r.il = k - 1;
     }
     if (d < w.ndir) {
-      au = std::min(cplu, 0.0f) - dthd;
-      iu = k + 1;
+      r.au = std::min(hb.cplu, 0.0f) - dthd;
+      r.iu = k + 1;
     }
-    float b = 0.0f;
-    if (!no_inflow) {
-      b = fw * act;
-      if (!end_cell) b += dxx * act;
+    if (!wave_cell::lee_side(c.code)) {
+      r.b = fw * act;
+      if (!end_cell) r.b += dxx * act;
     }
-
-    // End rules of the segment.
-    auto mirror = [&](float a_end, bool first) {
-      const float r = w.iark_on == 1 ? ckr(i, j) : 0.0f;
-      const float alpha = akr(i, j);
-      const float arad = alpha * pi / 180.0f;
-      const float ar = (first ? arad <= th : th <= arad) ? a_end * r * r : 0.0f;
-      const int t2 = static_cast<int>(2.0f * alpha * (pi / 180.0f) / s.dth);
-      const int km = k + (w.ndir - w.idir1) - 2 * d + 2 + t2;
-      if (km == k) {
-        ap += ar;
-      } else if (first && km == in) {
-        an += ar;
-      } else if (!first && km == is) {
-        as += ar;
-      } else if (km == il) {
-        al += ar;
-      } else if (km == iu) {
-        au += ar;
-      } else if (first) {
-        as = ar;
-        is = km;
-      } else {
-        an = ar;
-        in = km;
-      }
-    };
-    if (jj == 1) {
-      if (code == 2) {
-        ap += as;
-        as = 0.0f;
-        is = 0;
-      } else if (code == 3 || code == 9) {
-        as = 0.0f;
-        is = 0;
-        if (code == 9) b = 0.0f;
-      } else if (code == 4 || code == 6) {
-        mirror(as, true);
-        if (code == 6) b = 0.0f;
-      }
-    }
-    if (j == s.j2) {
-      if (code == 2) {
-        ap += an;
-        an = 0.0f;
-        in = 0;
-      } else if (code == 3 || code == 9) {
-        an = 0.0f;
-        in = 0;
-        if (code == 9) b = 0.0f;
-      } else if (code == 5 || code == 7) {
-        mirror(an, false);
-        if (code == 7) b = 0.0f;
-      }
-    }
-    cw.acoef_w(1, k) = ap;
+    end_rules(r, s, i, j, c.jj, c.code, k, d, th);
+    cw.acoef_w(1, k) = r.ap;
     cw.inb_w(1, k) = k;
-    cw.acoef_w(2, k) = as;
-    cw.inb_w(2, k) = is;
-    cw.acoef_w(3, k) = an;
-    cw.inb_w(3, k) = in;
-    cw.acoef_w(4, k) = al;
-    cw.inb_w(4, k) = il;
-    cw.acoef_w(5, k) = au;
-    cw.inb_w(5, k) = iu;
-    cw.rhs_w(k) = b;
+    cw.acoef_w(2, k) = r.as;
+    cw.inb_w(2, k) = r.is;
+    cw.acoef_w(3, k) = r.an;
+    cw.inb_w(3, k) = r.in;
+    cw.acoef_w(4, k) = r.al;
+    cw.inb_w(4, k) = r.il;
+    cw.acoef_w(5, k) = r.au;
+    cw.inb_w(5, k) = r.iu;
+    cw.rhs_w(k) = r.b;
   }
 }
 
@@ -337,39 +350,22 @@ void setab(const column_work& cw, int i, int j1, int j2, int& nunk, float f, flo
   s.n = n;
   s.nb = w.ndir - w.idir1 + 1;
   s.f = f;
-  s.omega = w.pi2 * f;
+  s.omega = wave_const::pi2 * f;
   s.dx = w.march_dist;
   s.dth = w.dtheta;
-  const float om = s.omega;
-  const float om2 = om * om;
-  const float om5 = om2 * om2 * om;
-  const float twopi_dth = w.pi2 * s.dth;
-  s.c8 = 2.0f * (om5 * om2 * om) / (twopi_dth * twopi_dth * (df * df * df) * g);
-  s.c5 = 2.0f * 0.25f * om5 / (w.pi2 * w.pi2 * (df * df * df * df) * g);
-  s.cf0 = om2 / (2.0f * std::sqrt(g));
-  s.wf = std::tanh(50.0f * static_cast<float>(i) / w.dx_loc(1)) * w.wind_speed;
+  s.c8 = snl_c8_k(s.omega, s.dth, df);
+  s.c5 = snl_c5_k(s.omega, df);
+  s.ramp = std::tanh(50.0f * static_cast<float>(i) / w.dx_loc(1));  // the wind's ramp over the first columns
   const bool seven = w.ndir == 7 && w.iprp_run == 2;
-  s.cwin = (seven ? 2.7e-5f : 2e-5f) * om2 / (g * s.dth) / 0.03f;
-  s.cwc = (seven ? 0.012f : 0.01f) * std::pow(om, 3.5f) / (g * s.dth * df);
-  if (w.dx_loc(i) > 300.0f) {
-    s.cwin *= std::sqrt(300.0f / w.dx_loc(i));
-    s.cwc *= std::pow(300.0f / w.dx_loc(i), 0.6f);
-  }
-  float kappa = w.akap;
-  if (i <= ideep && w.akap >= 1.0f) kappa = 1.0f;
-  if (w.dvar_col(i) == 0) kappa = std::min(kappa, 1.0f);
-  s.dk = kappa * 1e-4f;
+  s.cwin = wind_input_coef_k(s.omega, s.dth, w.dx_loc(i), seven);
+  s.cwc = whitecap_coef_k(s.omega, s.dth, df, w.dx_loc(i), seven);
+  s.dk = diffraction_dk_k(w.akap, i <= ideep, w.dvar_col(i) == 0);
+  // Fast mode: the terms of the lumped bins scaled to the bins of the input.
   s.rdir = w.fastmode == 2
                ? std::pow(static_cast<float>(w.ndir_in + 1) / static_cast<float>(w.ndir + 1), 1.4f)
                : 1.0f;
-  s.jnl = 10.0f;
-  s.gw = 0.0f;
-  if (w.wind_speed >= 0.1f) {
-    const float a = std::min(3.0f * w.omega_wind, 1.25f);
-    if (w.hs_in < 0.5f) s.jnl = 1.5f;
-    const float r = a / om;
-    s.gw = om5 * std::exp(0.74f * std::min(r * r * r * r, 10.0f)) / s.dth / 0.03f;
-  }
+  // The growth limit's shape, for the cells in wind (the pass's, or a wind field's).
+  s.gw = w.wind_speed >= 0.1f || w.windfile_on > 0 ? growth_limit_shape_k(s.omega, w.omega_wind, s.dth) : 0.0f;
   nunk = s.nb * (j2 - j1 + 1);
   for (int k = 1; k <= nunk; ++k) {
     for (int c = 1; c <= 5; ++c) {
@@ -381,22 +377,12 @@ void setab(const column_work& cw, int i, int j1, int j2, int& nunk, float f, flo
   s.nc45 = 0;
   if (w.igrav == 1)
     for (int j = j1; j <= j2; ++j)
-      if (w.iactive(i, j) == 4 || w.iactive(i, j) == 5) ++s.nc45;
+      if (w.iactive(i, j) == wave_cell::wall_below || w.iactive(i, j) == wave_cell::wall_above) ++s.nc45;
 
-  if (w.windfile_on > 0) {
-    // The wind of the pass changes from cell to cell, and later cells see the last one's: in order.
-    float cwin = s.cwin;
-    for (int j = j1; j <= j2; ++j) setab_cell(cw, s, j, cwin);
-  } else {
-    // Cells are independent: each writes its own rows, its own action row and its own result cell. The
-    // raised wind-input constant of the nonlinear terms depends only on the (uniform) wind here.
-    ZEFRIN_OMP(omp parallel for schedule(static) if (j2 - j1 >= 32 && !omp_in_parallel()))
-    for (int j = j1; j <= j2; ++j) {
-      float cwin = s.cwin;
-      if (w.nonln == 1 && w.wind_speed > 0.1f) cwin = 1.5f * s.cwin;
-      setab_cell(cw, s, j, cwin);
-    }
-  }
+  // Cells are independent: each reads the pass's state and its own wind, and writes its own rows, its own
+  // action row and its own breaking result.
+  ZEFRIN_OMP(omp parallel for schedule(static) if (j2 - j1 >= 32 && !omp_in_parallel()))
+  for (int j = j1; j <= j2; ++j) setab_cell(cw, s, j);
 }
 
 void setab(int i, int j1, int j2, int& nunk, float f, float df, int n, int ideep) {

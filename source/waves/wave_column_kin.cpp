@@ -12,7 +12,7 @@
 namespace zefrin::wave_lib {
 
 namespace {
-constexpr float g = 9.806f;
+constexpr float g = wave_const::gravity;
 const float sinh_10 = std::sinh(10.0f);
 
 // Phase and group speed of wavenumber k at depth h without a current, sigma from the dispersion relation.
@@ -100,7 +100,7 @@ void wccg_bins(int d1, int d2, float h, float u, float v, float omega, Store sto
 
 void sgma(const column_work& cw, int i, int j1, int j2, int n) {
   wave_def_t& w = wave_def;
-  const float omega = w.pi2 * w.freq(n);
+  const float omega = wave_const::pi2 * w.freq(n);
   const int d1 = w.idir1, d2 = w.ndir;
   // Rows are independent; every row writes its own entries.
   ZEFRIN_OMP(omp parallel for schedule(static) if (j2 - j1 >= 64 && !omp_in_parallel()))
@@ -122,7 +122,7 @@ void sgma(const column_work& cw, int i, int j1, int j2, int n) {
 
 void veloc(const column_work& cw, int i, int j1, int j2, float f) {
   wave_def_t& w = wave_def;
-  const float omega = w.pi2 * f;
+  const float omega = wave_const::pi2 * f;
   const int d1 = w.idir1, d2 = w.ndir;
 
   // Corner speeds: corner rows j1..j2+1 (offset r), corner columns i and i+1 (slots 1, 2).
@@ -152,17 +152,17 @@ void veloc(const column_work& cw, int i, int j1, int j2, float f) {
     const float c1 = std::max(0.01f, w.dtot2(i, j)), c2 = std::max(0.01f, w.dtot2(i + 1, j));
     const float c3 = std::max(0.01f, w.dtot2(i, j + 1)), c4 = std::max(0.01f, w.dtot2(i + 1, j + 1));
     float hc = (c1 + c2 + c3 + c4) / 4.0f;
-    if (w.iark_on == 1 && w.iactive(i, j) > 3) hc = w.dtot(i, j);
+    if (w.iark_on == 1 && wave_cell::beside_land(w.iactive(i, j))) hc = w.dtot(i, j);
     if (w.iarkr_on == 1 && w.dtot(i, j) > 0.01f && w.dtot(i + 1, j) <= 0.0f) hc = w.dtot(i, j);
     hc = std::max(hc, 0.01f);
     const float dm = w.dirm(j);
     float c, cg, sig, k;
-    wccg(dm, hc, w.ucur_loc(i, j), w.vcur_loc(i, j), w.pi2 / t, c, cg, sig, k);
+    wccg(dm, hc, w.ucur_loc(i, j), w.vcur_loc(i, j), wave_const::pi2 / t, c, cg, sig, k);
     cw.sig_cell(jj) = sig;
-    cw.wlen_cell(jj) = w.pi2 / k;
+    cw.wlen_cell(jj) = wave_const::pi2 / k;
     cw.cph_cell(jj) = c;
     cw.dep_cell(jj) = hc;
-    if (w.iactive(i, j) >= 6) {
+    if (w.iactive(i, j) >= wave_cell::wall_below_lee) {
       cw.slope_cell(jj) = 0.0f;
     } else {
       const float e1 = w.dtot2(i, j), e2 = w.dtot2(i + 1, j), e3 = w.dtot2(i, j + 1), e4 = w.dtot2(i + 1, j + 1);

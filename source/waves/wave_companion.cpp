@@ -33,7 +33,7 @@ void put_line(const wave_out_file& f, const std::string& line) {
 
 std::string grid_header() {
   const wave_def_t& w = wave_def;
-  return " " + ff(w.NI) + " " + ff(w.NJ) + " " + ff(w.dx_in);
+  return " " + list_text(w.NI) + " " + list_text(w.NJ) + " " + list_text(w.dx_in);
 }
 
 // The frequencies five per line, each E15.7.
@@ -51,17 +51,18 @@ void put_frequencies(const wave_out_file& f) {
 
 void nest_header(const wave_out_file& f) {
   const wave_def_t& w = wave_def;
-  put_line(f, " " + ff(w.nfreq_in) + " " + ff(w.ndir_in) + " " + ff(w.inest) + " " + ff(w.azim_wav));
+  put_line(f, " " + list_text(w.nfreq_in) + " " + list_text(w.ndir_in) + " " + list_text(w.inest) + " " +
+                  list_text(w.azim_wav));
   put_frequencies(f);
 }
 
 void cycle_block(int n, const std::string& file) {
-  con(" ");
-  con(" *** Please check Cycle Number ***");
-  con("     You are in Cycle" + ffmt::i(n, 5));
-  con("     Check Cycle Number is correct not!!");
-  con(" *** Modify " + file + " for correct cycle?");
-  con(" ");
+  console_line(" ");
+  console_line(" *** Please check Cycle Number ***");
+  console_line("     You are in Cycle" + ffmt::i(n, 5));
+  console_line("     Check Cycle Number is correct not!!");
+  console_line(" *** Modify " + file + " for correct cycle?");
+  console_line(" ");
 }
 
 // A cycle file holds one integer; one that holds no number stops the run.
@@ -75,7 +76,7 @@ int read_cycle(const std::string& file) {
 
 void write_cycle(const std::string& file, int n) {
   wave_out_file f = open_out(file, false);
-  put_line(f, " " + ff(n));
+  put_line(f, " " + list_text(n));
 }
 
 // The first record of a wind file: two values.
@@ -138,9 +139,9 @@ void wind_probe() {
   bool found = false;
   if (file_exists("wind.dat")) {
     found = true;
-    con(" *** wind FILE FOUND ***");
-    con("      Read wind.dat");
-    con(" ");
+    console_line(" *** wind FILE FOUND ***");
+    console_line("      Read wind.dat");
+    console_line(" ");
     log_only(" *** wind FILE FOUND ***");
     log_only("     Read wind file");
     log_only(" ");
@@ -148,9 +149,9 @@ void wind_probe() {
   }
   if (w.windfile_on == 0 && file_exists(rtrim_blanks(w.windfile))) {
     found = true;
-    log(" *** wind FILE FOUND ***");
-    log("     Read wind file");
-    log(" ");
+    logged_line(" *** wind FILE FOUND ***");
+    logged_line("     Read wind file");
+    logged_line(" ");
     if (wind_first_record(rtrim_blanks(w.windfile))) w.windfile_on = 1;
   }
   w.ncycle_wind = 0;
@@ -158,7 +159,7 @@ void wind_probe() {
     w.ncycle_wind = read_cycle("wind1.dat");
     if (cycle_name(sim_trimmed(), '1')) {
       w.ncycle_wind = 0;
-      con("*** Wind Steering No.1 Cycle ***");
+      console_line("*** Wind Steering No.1 Cycle ***");
     }
     write_cycle("wind1.dat", w.ncycle_wind + 1);
     cycle_block(w.ncycle_wind + 1, "wind1.dat");
@@ -233,9 +234,9 @@ void spec2_open() {
   const std::string sim = sim_trimmed();
   bool opened = false;
   if (w.iview != 1 && file_exists(rtrim_blanks(w.spec2file))) {
-    con(" *** 2nd Wave FILE FOUND ***");
-    con("     Read 2nd wave file");
-    con(" ");
+    console_line(" *** 2nd Wave FILE FOUND ***");
+    console_line("     Read 2nd wave file");
+    console_line(" ");
     w.spec2_on = 1;
     opened = true;
     w.spec2_in = card_file{};
@@ -245,7 +246,7 @@ void spec2_open() {
       int nf = 0, nd = 0;
       w.npts_spec2 = 1;
       if (list_read_text(line.substr(0, 80), nf, nd, w.npts_spec2) == io_error) read_stop("2nd wave header", w.spec2_in);
-      con("2nd Wave File header =" + ffmt::i(nf, 5) + ffmt::i(nd, 5) + ffmt::i(w.npts_spec2, 5));
+      console_line("2nd Wave File header =" + ffmt::i(nf, 5) + ffmt::i(nd, 5) + ffmt::i(w.npts_spec2, 5));
       std::vector<float> skip(static_cast<std::size_t>(std::max(nf, 0)));
       list_reader r(w.spec2_in);
       for (float& v : skip) r.read(v);
@@ -257,7 +258,7 @@ void spec2_open() {
     w.ncycle_spec2 = read_cycle("wave1.dat");
     if (cycle_name(sim, '1')) {
       w.ncycle_spec2 = 0;
-      con("*** 2nd Wave Steering No.1 Cycle ***");
+      console_line("*** 2nd Wave Steering No.1 Cycle ***");
     }
   }
   if (!opened) return;
@@ -298,17 +299,17 @@ void spectrum_header() {
       w.spec_in = card_file{};
       w.spec_in.open("nest.dat");
       w.nest_on = true;
-      con(" ");
-      con(" *** nest.dat FILE FOUND ***");
-      con("     Read new nested spectral input file");
-      con(" ");
+      console_line(" ");
+      console_line(" *** nest.dat FILE FOUND ***");
+      console_line("     Read new nested spectral input file");
+      console_line(" ");
     }
     w.ncycle_done = 0;
     if (file_exists("nest1.dat")) {
       w.ncycle_done = read_cycle("nest1.dat");
       if (cycle_name(sim, '1')) {
         w.ncycle_done = 0;
-        con("*** Start Steering No.1 Cycle ***");
+        console_line("*** Start Steering No.1 Cycle ***");
       }
     }
     if (nest_file) {
@@ -323,20 +324,20 @@ void spectrum_header() {
     if (list_read(f, w.nfreq_in, w.ndir_in) != io_ok) read_stop("nfreq, ndir", f);
   }
   if (w.nfreq_in >= wave_limits::max_freq_in + 1) {
-    diag_lib::diag_print_error("Number of input frequencies " + ff(w.nfreq_in),
-                               "  is larger than then maximum value of " + ff(wave_limits::max_freq_in));
+    diag_lib::diag_print_error("Number of input frequencies " + list_text(w.nfreq_in),
+                               "  is larger than then maximum value of " + list_text(wave_limits::max_freq_in));
   }
   if (w.nfreq_in < 3) {
-    diag_lib::diag_print_error("Number of input frequencies " + ff(w.nfreq_in), "  is smaller than 3",
+    diag_lib::diag_print_error("Number of input frequencies " + list_text(w.nfreq_in), "  is smaller than 3",
                                "  File: " + f.name());
   }
   if (w.ndir_in < 1 || w.ndir_in > wave_limits::mdir) {
-    diag_lib::diag_print_error("Number of input directions " + ff(w.ndir_in), "  must lie between 1 and 50",
+    diag_lib::diag_print_error("Number of input directions " + list_text(w.ndir_in), "  must lie between 1 and 50",
                                "  File: " + f.name());
   }
   if (w.npts_nest < 1 || w.npts_nest > wave_limits::max_points) {
-    diag_lib::diag_print_error("Number of spectra per record " + ff(w.npts_nest), "  must lie between 1 and 4000",
-                               "  File: " + f.name());
+    diag_lib::diag_print_error("Number of spectra per record " + list_text(w.npts_nest),
+                               "  must lie between 1 and 4000", "  File: " + f.name());
   }
   w.x_nest.assign(static_cast<std::size_t>(w.npts_nest + 2), 0.0f);
   w.y_nest.assign(static_cast<std::size_t>(w.npts_nest + 2), 0.0f);
@@ -353,7 +354,7 @@ void spectrum_header() {
     }
   }
   if (w.kout >= 1 && w.iorvid != 2 && w.obse_out) {
-    put_line(w.obse_out, " " + ff(w.nfreq_in) + " " + ff(w.ndir_in));
+    put_line(w.obse_out, " " + list_text(w.nfreq_in) + " " + list_text(w.ndir_in));
     put_frequencies(w.obse_out);
   }
 }
@@ -362,8 +363,8 @@ bool restart_skip() {
   wave_def_t& w = wave_def;
   if (zefrin_def.noptset != 3 || steering_def.nsteer != 1 || zefrin_def.coldstart) return true;
   const int n = static_cast<int>(zefrin_def.timesec / zefrin_def.dtsteer);
-  log(" ");
-  log("Skipping " + ff(n) + " spectra");
+  logged_line(" ");
+  logged_line("Skipping " + list_text(n) + " spectra");
   // A record of nested input holds one spectrum per location.
   for (int k = 0; k < n * (w.ibnd != 0 ? w.npts_nest : 1); ++k) {
     double stamp = 0.0;
@@ -373,7 +374,7 @@ bool restart_skip() {
     if (st != io_ok) read_stop("spectrum record header", w.spec_in);
     split_stamp(stamp);
     if (!read_densities(w.spec_in, false)) {
-      con("end of file encountered reading boundary spectrum");
+      console_line("end of file encountered reading boundary spectrum");
       w.spec_eof_in_record = true;
       return false;
     }

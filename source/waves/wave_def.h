@@ -21,8 +21,8 @@
 //   dmax -> depmax              wind_spd -> wind_speed       wlev -> eta_in
 //   icell_wav -> iactive        icolvar -> dvar_col          icolvar2 -> dvar3_col
 //   iblock -> block_on          nstdat -> nst_on             bwdref -> backward_on
-//   nstruc2 -> nrunup (count of run-up cells)                gwav -> gravity
-//   pi_wav, pi2 -> pi_wav, pi2  degrad -> degrad
+//   nstruc2 -> nrunup (count of run-up cells)                gwav -> wave_const::gravity
+//   pi_wav, pi2, pih, degrad -> wave_const::pi, pi2, pih, degrad
 //   eta_grid of the march (the wave set-up), setup_wav of the result writer -> setup_wav
 #pragma once
 
@@ -38,6 +38,48 @@
 #include "waves/wave_column_work.h"
 
 namespace zefrin {
+
+// The wave model's own constants, single precision: its one gravity and its one pi.
+namespace wave_const {
+inline constexpr float gravity = 9.806f;  // m/s2
+inline constexpr float pi = 3.1415927f;
+inline constexpr float pi2 = 2.0f * pi, pih = 0.5f * pi;
+inline constexpr float degrad = pi / 180.0f;  // radians per degree
+}  // namespace wave_const
+
+// Cell codes of wave_def.iactive, in the local frame of a pass: i along the march, j across it, "below" is
+// row j - 1 and "behind" column i - 1. A wet segment of a column starts at a code of 1 or more and ends at
+// the first later row whose code is neither open nor lee, so every end code closes a segment.
+//
+//   code  name              set for                                   in the column's action balance
+//   -1    blocked           a cell of "block.dat"                     no cell (dry for the march)
+//    0    dry               depth <= 0: land or a dry cell            no cell; inside a segment solved at 0.01 m
+//    1    open              open water                                continues the segment
+//    2    edge_open         the grid's side rows; beside a block      open end: zero gradient across it
+//    3    edge_closed       code 2 turned round by the backward march closed end: no flux across it
+//    4    wall_below        land in the row below                     reflecting first cell of a segment
+//    5    wall_above        land in the row above                     reflecting last cell of a segment
+//    6    wall_below_lee    as 4, and land behind                     as 4; nothing from the previous column
+//    7    wall_above_lee    as 5, and land behind                     as 5; nothing from the previous column
+//    8    lee               land behind (a shadow edge)               continues the segment; nothing from behind
+//    9    edge_lee          a side-row cell with land behind          closed end; nothing from behind
+//
+// The codes are ordered so that ranges mean something: 4..9 have land beside or behind them (the
+// structure-edge tests), 6..9 receive nothing from the previous column. The pass sets them (cell_codes,
+// block_codes), the column rewrites its own once (calc), the backward march turns them round
+// (mirrored_code), and the set-up march reopens flooded cells.
+namespace wave_cell {
+inline constexpr int blocked = -1, dry = 0, open = 1, edge_open = 2, edge_closed = 3, wall_below = 4,
+                     wall_above = 5, wall_below_lee = 6, wall_above_lee = 7, lee = 8, edge_lee = 9;
+// A cell that can start or end a wet segment: neither blocked nor dry (those are passed over inside one).
+constexpr bool wet(int code) { return code >= open; }
+// A cell with land beside or behind it.
+constexpr bool beside_land(int code) { return code >= wall_below; }
+// A cell that receives no energy from the previous column.
+constexpr bool lee_side(int code) { return code >= wall_below_lee && code <= edge_lee; }
+// A cell that continues a segment rather than ending it.
+constexpr bool inner(int code) { return code == open || code == lee; }
+}  // namespace wave_cell
 
 namespace wave_limits {
 inline constexpr int max_cells = 2500;    // cells per grid side
@@ -59,8 +101,6 @@ struct wave_def_t {
   int imod = 0;        // origin corner of the current spectrum: 0 lower-left .. 3 upper-left
   int NI = 0, NJ = 0;  // grid size; swapped while a spectrum runs with corner 1 or 3
   int nmax = 0;        // side of the local-frame arrays: max(NI, NJ) + 1 in grid orientation
-  float pi_wav = 3.1415927f, pi2 = 6.2831854f, pih = 1.5707964f, degrad = 0.017453292f;
-  float gravity = 9.806f;
   int wave_index = 0, wave_date = 0;
   int iidate = 0;      // steering cycle number taken from the simulation file name
   int isteer = 0;      // 1 when the simulation file name marks an external steering cycle
@@ -76,11 +116,38 @@ struct wave_def_t {
       setupfile;
   float x0_wav = 0.0f, y0_wav = 0.0f, azim_wav = 0.0f, sinazim_wav = 0.0f, cosazim_wav = 1.0f;
 
-  // ---- Options (positional order) and what is reset with them
-  int iprp = 1, icur = 0, ibk = 0, irs = 0, kout = 0, ibnd = 0, iwet = 0, ibf = 0, iark = 0, iarkr = 0;
-  float akap = 1.0f, bf = 0.0f, ark = 0.5f, arkr = 0.3f;
-  int iwvbk = 0, nonln = 0, igrav = 0, irunup = 0, imud = 0, iwnd = 0, isolv = 0, iorvid = 0, iproc = 1,
-      iview = 0, iroll = 0;
+  // ---- Options, in their positional order (the names are the options file's tags, the user's words)
+  int iprp = 1;    // incident input: -2 and 1 switch the wind input off; 2 a second spectrum file for the
+                   //   two-sided view; below 0 fast mode (35 input bins lumped into 5 or 7)
+  int icur = 0;    // currents from the current file: 1 one field a spectrum, 2 and more a size line per field
+  int ibk = 0;     // breaking output ("!ibre"): 1 breaking flags, 2 breaking dissipation
+  int irs = 0;     // radiation stresses: 1 stresses and forcing, 2 also wave set-up and run-up
+  int kout = 0;    // selected output cells (their pairs follow); negative: without their spectra and stresses
+  int ibnd = 0;    // nested boundary input ("nest.dat"): 1 row factors, 2 also row direction shifts
+  int iwet = 0;    // the wave grid's wetting (not the flow's wet flags): 1 depths below 0.01 m become land;
+                   //   sea and swell files: -1 swell and sea, -2 total, -3 all three
+  int ibf = 0;     // bottom friction: 0 none (bf = 0); else the friction field file if given, or the constant
+                   //   bf; 3 and up take it as a Manning coefficient (1 turns into 3 when bf Hs > 0.05)
+  int iark = 0;    // forward reflection: 0 none (ark = 0), 1 the constant ark, 2 the coefficient field file
+  int iarkr = 0;   // backward reflection: 0 none (arkr = 0), 1 the constant arkr, 2 the coefficient field file
+  float akap = 1.0f;  // diffraction coefficient (0 none, at most 4; above 1 only beyond the open strip)
+  float bf = 0.0f;    // bottom friction coefficient (at most 1)
+  float ark = 0.5f;   // forward reflection coefficient (at most 1)
+  float arkr = 0.3f;  // backward reflection coefficient (at most 1)
+  int iwvbk = 0;   // depth-limited breaking ("!iwvb"): 2 the 1978 bore model, 4 the 2007 one; others become 2
+  int nonln = 0;   // 1: the two nonlinear wave-wave interaction terms
+  int igrav = 0;   // infragravity: 1 (in segments with two wall cells) or 2 damps the refraction of low waves
+                   //   in strong wind; 1 and up scale the currents of the current file by 1.2
+  int irunup = 0;  // run-up cells: 1 and up found where the land rises from the water; 2 run-up without the
+                   //   water level of the spectrum
+  int imud = 0;    // mud damping from the mud field file: 0 the field as a damping coefficient (4 nu k^2 form),
+                   //   negative as a viscosity in a bottom boundary layer; 1 (or no file) none
+  int iwnd = 0;    // 1: the wind file is not used
+  int isolv = 0;   // column solver: 0 parallel Gauss-Seidel, 1 line relaxation, 2 serial Gauss-Seidel
+  int iorvid = 0;  // output: 0 ASCII field files, 1 an ORVID file instead, 2 also no selected-output files
+  int iproc = 1;   // threads of a stand-alone run (1 unless isolv is 0)
+  int iview = 0;   // two-sided view: 1 a second pass from the opposite side, 2 fed by a second spectrum file
+  int iroll = 0;   // surface roller in the wave forcing (with ibk 2)
   int ibk_std = 0;          // breaking index of "std.dat"
   bool options_tagged = false;
   int npts_nest = 1, npts_spec2 = 1, spec2_on = 0, backward_on = 0;

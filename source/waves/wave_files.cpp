@@ -10,9 +10,9 @@
 
 namespace zefrin::wave_lib {
 
-void con(std::string_view line) { diag_lib::diag_console_line(rtrim_blanks(line)); }
+void console_line(std::string_view line) { diag_lib::diag_console_line(rtrim_blanks(line)); }
 
-void log(std::string_view line) { diag_lib::diag_print_lines({rtrim_blanks(line)}); }
+void logged_line(std::string_view line) { diag_lib::diag_print_lines({rtrim_blanks(line)}); }
 
 void log_only(std::string_view line) { diag_lib::diag_log_lines({rtrim_blanks(line)}); }
 
@@ -21,13 +21,13 @@ void read_stop(std::string_view item, const card_file& f) {
                              "  File: " + f.name() + ", line " + std::to_string(f.last_line_number()));
 }
 
-std::string ff(float v) {
+std::string list_text(float v) {
   char buf[32];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, res.ptr);
 }
 
-std::string ff(int v) { return std::to_string(v); }
+std::string list_text(int v) { return std::to_string(v); }
 
 namespace {
 
@@ -97,8 +97,8 @@ void pelkinfiles(const std::string& simname) {
   w.x0_wav = x0;
   w.y0_wav = y0;
   w.azim_wav = azim;
-  w.cosazim_wav = std::cos(azim * w.degrad);
-  w.sinazim_wav = std::sin(azim * w.degrad);
+  w.cosazim_wav = std::cos(azim * wave_const::degrad);
+  w.sinazim_wav = std::sin(azim * wave_const::degrad);
 
   const std::string word = header.substr(0, 6);
   const bool known = word.rfind("PELKIN", 0) == 0 || word.rfind("TIRMO", 0) == 0 || word.rfind("ZEFRIN", 0) == 0;

@@ -18,15 +18,15 @@ namespace {
 // Report lines go to the log as well in a stand-alone run and at the first call of a coupled run.
 void report(const std::string& line) {
   if (zefrin_def.noptset != 3 || steering_def.nsteer == 1) {
-    log(line);
+    logged_line(line);
   } else {
-    con(line);
+    console_line(line);
   }
 }
 
 std::string list_of(int first, int last, float (*value)(int)) {
   std::string s;
-  for (int k = first; k <= last; ++k) s += " " + ff(value(k));
+  for (int k = first; k <= last; ++k) s += " " + list_text(value(k));
   return s;
 }
 
@@ -35,7 +35,7 @@ float freq_k(int k) { return wave_def.freq(k); }
 // "Normalized 1-D spec =" over bins first..last against the peak value.
 std::string normalized(int first, int last, float peak) {
   std::string s = "Normalized 1-D spec =";
-  for (int k = first; k <= last; ++k) s += " " + ff(peak > 0.0f ? wave_def.spec1d(k) / peak : 0.0f);
+  for (int k = first; k <= last; ++k) s += " " + list_text(peak > 0.0f ? wave_def.spec1d(k) / peak : 0.0f);
   return s;
 }
 
@@ -50,7 +50,7 @@ void compute_spec1d() {
 
 void peak_report(const char* label, bool nested_fp) {
   wave_def_t& w = wave_def;
-  con(label + ffmt::i(w.kp, 5) + " " + ff(w.freq(w.kp)));
+  console_line(label + ffmt::i(w.kp, 5) + " " + list_text(w.freq(w.kp)));
   if (nested_fp && w.ibnd >= 1) w.fp_in = w.freq(w.kp);
 }
 
@@ -81,19 +81,19 @@ void calm_tails() {
   if (khi == kp) khi = std::min(kp + 1, w.nfreq);
   const int n = khi - klo + 1;
   if (n >= w.nfreq) {
-    con("NO CHANGE OF INPUT SPECTRUM");
+    console_line("NO CHANGE OF INPUT SPECTRUM");
     return;
   }
-  con(" ");
-  con("Renew frequency bin =" + ffmt::i(n, 5));
-  con("Write frequency bin =" + list_of(klo, khi, freq_k));
-  con(normalized(klo, khi, w.spec1d(kp)));
-  con("New Peak Index=" + ffmt::i(kp - klo + 1, 5) + " " + ff(w.freq(kp)));
+  console_line(" ");
+  console_line("Renew frequency bin =" + ffmt::i(n, 5));
+  console_line("Write frequency bin =" + list_of(klo, khi, freq_k));
+  console_line(normalized(klo, khi, w.spec1d(kp)));
+  console_line("New Peak Index=" + ffmt::i(kp - klo + 1, 5) + " " + list_text(w.freq(kp)));
   if (w.ibnd >= 1) w.fp_in = w.freq(kp);
   double e = 0.0;
   for (int d = w.idir1; d <= w.ndir; ++d)
     for (int k = klo; k <= khi; ++k) e += static_cast<double>(w.spec(k, d)) * static_cast<double>(w.dfreq(k));
-  con("Truncated 4*sqrt(E) = " + ff(4.0f * std::sqrt(static_cast<float>(e) * w.dtheta)) + " m");
+  console_line("Truncated 4*sqrt(E) = " + list_text(4.0f * std::sqrt(static_cast<float>(e) * w.dtheta)) + " m");
   for (int k = klo; k <= khi; ++k) {
     const int m = k - klo + 1;
     w.freq(m) = w.freq(k);
@@ -174,10 +174,10 @@ void merge_three() {
   }
   w.nfreq = m;
   w.kp = std::min(new_kp > 0 ? new_kp : w.kp, w.nfreq);
-  con(" ");
-  con("New group total frequency bin =" + ffmt::i(w.nfreq, 5));
-  con("New group fixed frequency bin =" + list_of(1, w.nfreq, freq_k));
-  con(normalized(1, w.nfreq, w.spec1d(w.kp)));
+  console_line(" ");
+  console_line("New group total frequency bin =" + ffmt::i(w.nfreq, 5));
+  console_line("New group fixed frequency bin =" + list_of(1, w.nfreq, freq_k));
+  console_line(normalized(1, w.nfreq, w.spec1d(w.kp)));
   peak_report("New Peak Index=", true);
 }
 
@@ -191,13 +191,13 @@ float last_spacing() {
 
 void freq_bins() {
   wave_def_t& w = wave_def;
-  const float g = w.gravity;
+  const float g = wave_const::gravity;
 
   // 1. Seed of an empty spectrum.
   if (w.hs_in < 1.0e-4f) {
     int kd = w.kpeak_dir;
     if (w.wind_speed >= 0.1f) {
-      kd = static_cast<int>((w.wind_dir * w.pi_wav / 180.0f + w.pih) / w.dtheta);
+      kd = static_cast<int>((w.wind_dir * wave_const::pi / 180.0f + wave_const::pih) / w.dtheta);
       kd = std::clamp(kd, w.idir1, w.ndir);
     }
     w.spec(w.nfreq, kd) = 1.0e-4f;
@@ -220,19 +220,19 @@ void freq_bins() {
   report("Total frequency bin =" + ffmt::i(w.nfreq, 5));
   report("exist frequency bin =" + list_of(1, w.nfreq, freq_k));
   report(normalized(1, w.nfreq, w.spec1d(w.kp)));
-  report("Peak Index=" + ffmt::i(w.kp, 5) + " " + ff(w.fp_in) + " " + ff(w.freq(w.kp)));
+  report("Peak Index=" + ffmt::i(w.kp, 5) + " " + list_text(w.fp_in) + " " + list_text(w.freq(w.kp)));
   if (w.fp_in == 0.0f) w.fp_in = w.freq(w.kp);
 
   // 4-5. Breaking formula for strong wind; the wind direction in radians from here on.
   if (w.windfile_on == 1 || w.wind_speed > 10.0f) w.iwvbk = 2;
-  w.wind_dir *= w.pi_wav / 180.0f;
+  w.wind_dir *= wave_const::pi / 180.0f;
 
   if (w.wind_speed < 0.1f) {
     calm_tails();
   } else {
-    w.omega_wind = std::min(0.9f * g / w.wind_speed, w.pi2);
-    const float amp = 1.333f * g * 0.0002f / w.pi_wav;
-    float w0 = w.pih + w.wind_dir;
+    w.omega_wind = std::min(0.9f * g / w.wind_speed, wave_const::pi2);
+    const float amp = 1.333f * g * 0.0002f / wave_const::pi;
+    float w0 = wave_const::pih + w.wind_dir;
     if (w.iview >= 1) w0 += 0.5f * w.dtheta;
     w.wind_spread.fill(0.0f);
     for (int d = w.idir1; d <= w.ndir; ++d) {
@@ -241,14 +241,14 @@ void freq_bins() {
     }
     if (w.hs_in < 0.05f) {
       // No incident swell: a wind sea takes its place.
-      const float fw = std::min(3.0f * w.omega_wind / w.pi2, 0.33f);
+      const float fw = std::min(3.0f * w.omega_wind / wave_const::pi2, 0.33f);
       const float delta = last_spacing();
       for (int k = 1; k <= w.nfreq; ++k) {
-        const float om = w.pi2 * w.freq(k);
+        const float om = wave_const::pi2 * w.freq(k);
         const float q = std::min(std::pow(fw / w.freq(k), 4.0f), 10.0f);
         for (int d = w.idir1; d <= w.ndir; ++d) {
-          const float a = static_cast<float>(d) * w.dtheta - w.pih - 0.5f * w.dtheta - 0.5f * w.wind_dir;
-          if (std::fabs(a) < w.pih) {
+          const float a = static_cast<float>(d) * w.dtheta - wave_const::pih - 0.5f * w.dtheta - 0.5f * w.wind_dir;
+          if (std::fabs(a) < wave_const::pih) {
             w.spec(k, d) = w.wind_spread(d) * 2000.0f * g * w.dtheta * delta / (std::pow(om, 5.0f) * std::exp(0.74f * q));
           }
         }
@@ -277,10 +277,10 @@ void freq_bins() {
       w.kp += 1;
       w.nfreq += 1;
     }
-    con(" ");
-    con("Final total frequency bin =" + ffmt::i(w.nfreq, 5));
-    con("Final fixed frequency bin =" + list_of(1, w.nfreq, freq_k));
-    con(normalized(1, w.nfreq, w.spec1d(w.kp)));
+    console_line(" ");
+    console_line("Final total frequency bin =" + ffmt::i(w.nfreq, 5));
+    console_line("Final fixed frequency bin =" + list_of(1, w.nfreq, freq_k));
+    console_line(normalized(1, w.nfreq, w.spec1d(w.kp)));
     peak_report("New Peak Index=", true);
   }
 
@@ -297,9 +297,9 @@ void freq_bins() {
   }
   const float theta_m = static_cast<float>(std::atan2(es, ec));
   w.hs_in = 4.0f * std::sqrt(static_cast<float>(e));
-  con(" ");
-  con("Check 4*sqrt(E) = " + ffmt::f(w.hs_in, 10, 4) + " m, wind speed,dirs = " + ff(w.wind_speed) + " " +
-      ff(w.wind_dir) + " " + ff(theta_m));
+  console_line(" ");
+  console_line("Check 4*sqrt(E) = " + ffmt::f(w.hs_in, 10, 4) + " m, wind speed,dirs = " +
+               list_text(w.wind_speed) + " " + list_text(w.wind_dir) + " " + list_text(theta_m));
 
   // 11. A strong onshore wind may raise the incident height.
   if (w.hs_in_orig > 0.01f && w.ibnd == 0 && w.wind_speed >= 5.0f && w.iwnd <= 1 && w.hs_in > 0.0f) {
@@ -309,8 +309,8 @@ void freq_bins() {
                std::fabs(std::sin(w.wind_dir));
     hw = std::min(hw, 2.0f * w.hs_in);
     if (hw > w.hs_in) {
-      con("Max Windwave(m) = " + ff(hw));
-      con("*** Inflat incident wave ***");
+      console_line("Max Windwave(m) = " + list_text(hw));
+      console_line("*** Inflat incident wave ***");
       const float r = (hw / w.hs_in) * (hw / w.hs_in);
       for (float& v : w.spec) v *= r;
       w.hs_in = hw;
@@ -325,10 +325,10 @@ void freq_bins() {
   // 12. The solver's incident height.
   w.hsdiv = 4.0f;
   w.hcol.fill(w.hs_in);
-  con(" ");
+  console_line(" ");
   if (!(w.iview_pass >= 2 && w.spec2_on == 0)) {
-    con("*** Completion of Reading Spectrum ***");
-    con(" ");
+    console_line("*** Completion of Reading Spectrum ***");
+    console_line(" ");
   }
   w.hlim_col.fill(w.hs_in);
 }

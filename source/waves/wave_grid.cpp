@@ -175,11 +175,11 @@ void grid_read() {
   w.dy_wav.fill(w.dx_in);
   if (dy != 0.0f && dy != 999.0f) {
     w.dy_wav.fill(dy);
-    log(" ");
-    log("Constant dx=" + ff(w.dx_in));
-    log("Constant dy=" + ff(dy));
+    logged_line(" ");
+    logged_line("Constant dx=" + list_text(w.dx_in));
+    logged_line("Constant dy=" + list_text(dy));
   } else if (dy == 999.0f) {
-    con(" ");
+    console_line(" ");
     std::vector<float> xs(static_cast<std::size_t>(ni)), ys(static_cast<std::size_t>(nj));
     bool whole = false;
     {
@@ -203,15 +203,15 @@ void grid_read() {
     if (whole) {
       for (int i = 1; i <= ni; ++i) w.dx_wav(i) = xs[static_cast<std::size_t>(i - 1)];
       for (int j = 1; j <= nj; ++j) w.dy_wav(j) = ys[static_cast<std::size_t>(j - 1)];
-      con(" *** Variable dx and dy arrays ***");
+      console_line(" *** Variable dx and dy arrays ***");
       if (zefrin_def.noptset == 3) {
         log_only(" ");
         log_only("*** Variable dx & dy arrays ***");
         log_only(" ");
       }
     } else {
-      con("*** Incomplete dx dy arrays ***");
-      con("  So switch to square cell grid");
+      console_line("*** Incomplete dx dy arrays ***");
+      console_line("  So switch to square cell grid");
     }
   }
   w.xlen_grid = 0.0f;

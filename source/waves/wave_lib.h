@@ -18,15 +18,16 @@ void zefrin_wave();
 
 namespace wave_lib {
 
-// ---- Messages. Console lines; (log) lines also go to the diagnostic log.
-void con(std::string_view line);
-void log(std::string_view line);
+// ---- Messages: a line on the console; a line on the console and in the diagnostic log; a line in the
+// log alone. (Named apart from std::log and the like, which a using-directive would otherwise hide.)
+void console_line(std::string_view line);
+void logged_line(std::string_view line);
 void log_only(std::string_view line);
 // A value that cannot be read ends the run naming the value, the file and the line.
 [[noreturn]] void read_stop(std::string_view item, const card_file& f);
 // Shortest free-format text of a number, as the model's list-directed lines show it.
-std::string ff(float v);
-std::string ff(int v);
+std::string list_text(float v);
+std::string list_text(int v);
 
 // ---- Simulation file and file names
 void pelkinfiles(const std::string& simname);
@@ -91,6 +92,12 @@ void run_pass();                    // solver inputs, INITL, SETIN, OUTFILE
 void initl();                       // the first column: the incident spectrum times e_bnd per row (ibnd 2:
                                     // each row turned by its d_bnd)
 void setin();                       // the column march
+// With a wind field, the pass's wind (wind_speed, wind_dir), which the march's limiters and step choice and
+// the results of the pass read, follows the field along the march: after computed column i (from the
+// second on) it becomes the field's wind at the column's last solved cell, the top of its last wet
+// segment. What the pass reports after the march is that of its last computed column. Without a wind
+// field nothing changes.
+void march_wind(int i);
 float column_results(int ii);       // results of output column ii; its largest height
 void breakwater_column(int ii);     // transmission of the breakwater cells of output column ii
 void sxycalc(int i);                // radiation stresses of column i (per unit density)

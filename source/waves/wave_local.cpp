@@ -102,8 +102,8 @@ void choose_corner() {
   wave_def_t& w = wave_def;
   if (w.iview_pass == 1) return;
   if (w.iview_pass == 2) {
-    con(" ");
-    con("*** Set Local Upper-Right Corner as Origin");
+    console_line(" ");
+    console_line("*** Set Local Upper-Right Corner as Origin");
     w.imod = 2;
     return;
   }
@@ -116,10 +116,10 @@ void choose_corner() {
     const int m = (w.ndir + 1) / 2;
     const bool odd = w.ndir % 2 == 1;
     if (std::fabs(w.wind_dir) <= 45.0f) {
-      con("*** Set Local Lower-Left Corner as Origin");
+      console_line("*** Set Local Lower-Left Corner as Origin");
       w.imod = 0;
     } else if (std::fabs(w.wind_dir - 90.0f) < 45.0f) {
-      con("*** Set Local Lower-Right Corner as Origin");
+      console_line("*** Set Local Lower-Right Corner as Origin");
       w.imod = 1;
       w.wind_dir -= 90.0f;
       const float rho = std::min(1.0f, std::sqrt(mean_positive(false, 1) / h0));
@@ -137,9 +137,9 @@ void choose_corner() {
         }
       }
       w.hs_in = incident_height();
-      con("Original 4*sqrt(E) = " + ffmt::f(w.hs_in, 10, 4) + " m");
+      console_line("Original 4*sqrt(E) = " + ffmt::f(w.hs_in, 10, 4) + " m");
     } else if (std::fabs(w.wind_dir + 90.0f) < 45.0f) {
-      con("*** Set Local Upper-Left Corner as Origin");
+      console_line("*** Set Local Upper-Left Corner as Origin");
       w.imod = 3;
       w.wind_dir += 90.0f;
       int ni = 0, nj = 0;
@@ -158,18 +158,18 @@ void choose_corner() {
         }
       }
       w.hs_in = incident_height();
-      con("Original 4*sqrt(E) = " + ffmt::f(w.hs_in, 10, 4) + " m");
+      console_line("Original 4*sqrt(E) = " + ffmt::f(w.hs_in, 10, 4) + " m");
     } else {
-      con("*** Set Local Upper-Right Corner as Origin");
+      console_line("*** Set Local Upper-Right Corner as Origin");
       w.imod = 2;
       if (w.wind_dir < 0.0f) w.wind_dir += 360.0f;
       w.wind_dir -= 180.0f;
       w.spec.fill(0.0f);
       w.hs_in = 0.0f;
-      con("Original 4*sqrt(E) = " + ffmt::f(w.hs_in, 10, 4) + " m");
+      console_line("Original 4*sqrt(E) = " + ffmt::f(w.hs_in, 10, 4) + " m");
     }
   }
-  con(" ");
+  console_line(" ");
 }
 
 void rotate_grid() {
@@ -185,7 +185,7 @@ void rotate_grid() {
       int i = 0, j = 0;
       grid_of(w.imod, nif, njf, il, jl, i, j);
       w.dtot(il, jl) = w.dep_in(i, j) + w.eta_in;
-      w.iactive(il, jl) = 1;
+      w.iactive(il, jl) = wave_cell::open;
     }
   }
   for (int il = 1; il <= ni; ++il) {
@@ -210,7 +210,7 @@ void rotate_grid() {
   for (int j = 1; j <= nj; ++j)
     for (int i = 1; i <= ni; ++i)
       if (d(i, j) <= -0.01f) d(i, j) = -2.0002f;
-  if (w.hs_in < 0.005f && w.wind_speed >= 0.1f) w.peak_dir = w.wind_dir * w.degrad;
+  if (w.hs_in < 0.005f && w.wind_speed >= 0.1f) w.peak_dir = w.wind_dir * wave_const::degrad;
   for (int j = 1; j <= nj; ++j) d(1, j) = std::max(d(1, j), 0.01f);
   for (int j = 2; j <= nj - 1; ++j) {
     if (d(ni, j) < 0.01f && d(ni, j - 1) >= 0.0f && d(ni, j + 1) >= 0.0f)
@@ -238,11 +238,11 @@ void fric_mud() {
   bool from_file = false;
   if (w.ibf != 0 && w.fric_on) {
     from_file = read_field_local(w.fricfile, w.fric);
-    if (!from_file) con(" *** Error reading friction field data ***");
+    if (!from_file) console_line(" *** Error reading friction field data ***");
   }
   if (!from_file) {
-    con("Use friction coef=" + ffmt::f(w.bf, 10, 4));
-    con(" ");
+    console_line("Use friction coef=" + ffmt::f(w.bf, 10, 4));
+    console_line(" ");
     if (w.ibf == 1 && w.bf * w.hs_in > 0.05f) w.ibf = 3;
     for (int j = 1; j <= nj; ++j)
       for (int i = 1; i <= ni; ++i) w.fric(i, j) = w.bf;
@@ -365,30 +365,31 @@ void cell_codes() {
 
   // 6. Cell codes; blocked cells are dry for the codes but not for the corner depths above.
   block_cells();
+  using namespace wave_cell;
   for (int i = 1; i <= ni; ++i) {
-    code(i, 1) = 2;
-    code(i, nj) = 2;
+    code(i, 1) = edge_open;
+    code(i, nj) = edge_open;
   }
   for (int j = 1; j <= nj; ++j)
     for (int i = 1; i <= ni; ++i)
-      if (d(i, j) <= 0.0f) code(i, j) = 0;
+      if (d(i, j) <= 0.0f) code(i, j) = dry;
   if (nj >= 3) {
     for (int j = 2; j <= nj - 1; ++j) {
       for (int i = 2; i <= ni; ++i) {
         if (d(i, j) <= 0.0f) continue;
-        if (d(i, j - 1) <= 0.0f) code(i, j) = 4;
-        if (d(i, j + 1) <= 0.0f) code(i, j) = 5;
+        if (d(i, j - 1) <= 0.0f) code(i, j) = wall_below;
+        if (d(i, j + 1) <= 0.0f) code(i, j) = wall_above;
         if (d(i - 1, j) <= 0.0f) {
-          code(i, j) = 8;
-          if (d(i, j - 1) <= 0.0f) code(i, j) = 6;
-          if (d(i, j + 1) <= 0.0f) code(i, j) = 7;
+          code(i, j) = lee;
+          if (d(i, j - 1) <= 0.0f) code(i, j) = wall_below_lee;
+          if (d(i, j + 1) <= 0.0f) code(i, j) = wall_above_lee;
         }
       }
     }
   }
   for (int j : {1, nj}) {
     for (int i = 2; i <= ni; ++i)
-      if (d(i, j) > 0.0f && d(i - 1, j) <= 0.0f) code(i, j) = 9;
+      if (d(i, j) > 0.0f && d(i - 1, j) <= 0.0f) code(i, j) = edge_lee;
   }
   block_codes();
 }

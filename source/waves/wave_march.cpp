@@ -97,9 +97,9 @@ void height_limiters(int i) {
 void kind2_cells(int i) {
   wave_def_t& w = wave_def;
   for (int j = 5; j <= w.jmax - 4; ++j) {
-    if (w.iactive(i, j) != 2) continue;
-    if (w.iactive(i, j + 1) == 0) copy_cell(j, j - 1, 1.0f);
-    if (w.iactive(i, j - 1) == 0) copy_cell(j, j + 1, 1.0f);
+    if (w.iactive(i, j) != wave_cell::edge_open) continue;
+    if (w.iactive(i, j + 1) == wave_cell::dry) copy_cell(j, j - 1, 1.0f);
+    if (w.iactive(i, j - 1) == wave_cell::dry) copy_cell(j, j + 1, 1.0f);
   }
 }
 
@@ -130,7 +130,7 @@ int next_step(int i) {
   bool choose = w.single_step == 0;
   if (choose) {
     for (int j = 2; j <= w.jmax - 1; ++j) {
-      if (w.iactive(i, j) != -1 && (w.dtot(i, j) < 0.01f || w.ibr_wav(i, j) == 1)) {
+      if (w.iactive(i, j) != wave_cell::blocked && (w.dtot(i, j) < 0.01f || w.ibr_wav(i, j) == 1)) {
         w.single_step = 1;
         choose = false;
         break;
@@ -141,7 +141,7 @@ int next_step(int i) {
     for (int ic = i + 2; ic <= w.imax && ic < w.icol_struct; ++ic) {
       bool shallow = false;
       for (int j = 2; j <= w.jmax - 1 && !shallow; ++j) {
-        const float h = w.iactive(ic, j) == -1 ? 10.0f : w.dtot(ic, j);
+        const float h = w.iactive(ic, j) == wave_cell::blocked ? 10.0f : w.dtot(ic, j);
         shallow = h < 25.0f;
       }
       if (shallow) break;
@@ -216,14 +216,14 @@ void sea_and_swell(int ii, int j, int fp) {
     if (w.iview_pass < 2) {
       (*hf[b])(ii, j) = std::sqrt(e16);
       (*tf[b])(ii, j) = t;
-      (*df[b])(ii, j) = th[b] / w.degrad;
+      (*df[b])(ii, j) = th[b] / wave_const::degrad;
     } else {
-      const float h1 = (*hf[b])(ii, j), t1 = (*tf[b])(ii, j), th1 = (*df[b])(ii, j) * w.degrad;
+      const float h1 = (*hf[b])(ii, j), t1 = (*tf[b])(ii, j), th1 = (*df[b])(ii, j) * wave_const::degrad;
       (*hf[b])(ii, j) = std::sqrt(e16 + h1 * h1);
       (*tf[b])(ii, j) = (t * e16 + t1 * h1 * h1) / (e16 + h1 * h1 + 0.01f);
       (*df[b])(ii, j) = std::atan2(e16 * std::sin(th[b]) + h1 * h1 * std::sin(th1),
                                    e16 * std::cos(th[b]) + h1 * h1 * std::cos(th1)) /
-                        w.degrad;
+                        wave_const::degrad;
     }
   }
 }
@@ -362,14 +362,14 @@ void sxycalc(int i) {
       }
     }
     if (w.backward_on == 0) {
-      w.sxx(i, j) = 9.806f * sx;
-      w.syy(i, j) = 9.806f * sy;
-      w.sxy(i, j) = 9.806f * sxy;
+      w.sxx(i, j) = wave_const::gravity * sx;
+      w.syy(i, j) = wave_const::gravity * sy;
+      w.sxy(i, j) = wave_const::gravity * sxy;
     } else {
       // The reflected waves run against the march axis.
-      w.sxx(i, j) += 9.806f * sx;
-      w.syy(i, j) += 9.806f * sy;
-      w.sxy(i, j) -= 9.806f * sxy;
+      w.sxx(i, j) += wave_const::gravity * sx;
+      w.syy(i, j) += wave_const::gravity * sy;
+      w.sxy(i, j) -= wave_const::gravity * sxy;
     }
   }
   if (jm >= 2) {
@@ -395,9 +395,9 @@ void dissip1(int i) {
           if (k <= 1.0e-10f) continue;
           const float x = 2.0f * k * dm;
           const float ng = (1.0f + x / std::sinh(std::min(x, 10.0f))) / 2.0f;
-          const float q = ng * w.ecol(j, n, d) * w.pi2 * w.freq(n) / k;
-          fx += w.cos_theta(d) * q * w.gravity;
-          fy += w.sin_theta(d) * q * w.gravity;
+          const float q = ng * w.ecol(j, n, d) * wave_const::pi2 * w.freq(n) / k;
+          fx += w.cos_theta(d) * q * wave_const::gravity;
+          fy += w.sin_theta(d) * q * wave_const::gravity;
         }
       }
     }
@@ -417,12 +417,12 @@ float column_results(int ii) {
   const float tmin = 1.0f / w.freq(w.nfreq);
   breakwater_column(ii);  // transmission first: the kept spectra are those behind the breakwater
   keep_point_spectra(ii);
-  const std::string col = "Column " + ff(ii);
-  if (ii % 10 == 0) log(col); else con(col);
+  const std::string col = "Column " + list_text(ii);
+  if (ii % 10 == 0) logged_line(col); else console_line(col);
 
   // Heights, the depth limit and the breaking flags.
   const float sq2 = std::sqrt(2.0f);
-  const int kd = std::max(static_cast<int>((w.pih - w.dtheta) / w.dtheta + 1.5f), 1);
+  const int kd = std::max(static_cast<int>((wave_const::pih - w.dtheta) / w.dtheta + 1.5f), 1);
   float hmaxcol = 0.0f, hsum = 0.0f;
   int count = 0;
   for (int j = 1; j <= jm; ++j) {
@@ -446,7 +446,7 @@ float column_results(int ii) {
       bool hit = false;
       for (int jp = std::max(j - 3, 1); jp <= std::min(j + 3, jm) && !hit; ++jp) {
         for (int ip = ii; ip <= std::min(ii + 3, w.imax) && !hit; ++ip) {
-          if (w.dtot(ip, jp) >= 0.01f || w.iactive(ip, jp) == -1) continue;
+          if (w.dtot(ip, jp) >= 0.01f || w.iactive(ip, jp) == wave_cell::blocked) continue;
           const int di = ip - ii, dj = jp - j;
           const float dx = static_cast<float>(di) * w.dx_loc(ii), dy = static_cast<float>(dj) * w.dy_loc(j);
           hit = di * di + dj * dj <= 2 || static_cast<float>(static_cast<int>(dx * dx + dy * dy)) <= 10.0f * h * h;
@@ -508,7 +508,7 @@ float column_results(int ii) {
       w.dir_second(ii, j) = w.dirm(j);
       w.per_second(ii, j) = w.per_wav(ii, j);
     }
-    w.dir_wav(ii, j) = w.dirm(j) / w.degrad;
+    w.dir_wav(ii, j) = w.dirm(j) / wave_const::degrad;
   }
   backward_save(ii);
 
@@ -517,13 +517,20 @@ float column_results(int ii) {
   const float hm = count > 0 ? hsum / static_cast<float>(count) : 0.0f;
   const std::string mean =
       (w.iview_pass == 2 ? "Seaward wave height = " : "Average wave height = ") + ffmt::f(hm, 10, 4);
-  if (ii % 10 == 0) log(mean); else con(mean);
+  if (ii % 10 == 0) logged_line(mean); else console_line(mean);
 
   if (w.irs >= 1) sxycalc(ii);
   if (w.irs >= 2) setup_column(ii);
   mound_overtopping(ii);
   if (w.ibk == 2) dissip1(ii);
   return hmaxcol;
+}
+
+void march_wind(int i) {
+  wave_def_t& w = wave_def;
+  if (w.windfile_on <= 0 || i < 2) return;
+  const int j = last_segment_row(i);
+  if (j > 0) cell_wind(i, j, w.wind_speed, w.wind_dir);
 }
 
 void setin() {
@@ -558,6 +565,7 @@ void setin() {
   int i = 1, n = 1;
   for (;;) {
     calc(i, w.ideep);
+    march_wind(i);
     ++w.march_columns;
     w.march_updates += static_cast<long long>(w.jmax) * w.nfreq * (w.ndir - w.idir1 + 1);
     if (w.iview_pass >= 2 && i >= 2 && w.wind_speed >= 3.0f) lateral_limiter(i);
@@ -609,8 +617,8 @@ void run_pass() {
   march_allocate();
   w.tp_pass = 1.0f / w.fp_in;
   const float ts = w.tp_pass / 1.05f;
-  con("TS(=TP/1.05) " + ff(ts));
-  con(" ");
+  console_line("TS(=TP/1.05) " + list_text(ts));
+  console_line(" ");
   w.l0_ts = 1.56f * ts * ts;
 
   w.kfp = 1;

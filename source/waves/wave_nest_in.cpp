@@ -18,7 +18,7 @@ namespace {
 
 // The input ended inside a record: the run fails after the message.
 bool ended_inside_record() {
-  con("end of file encountered reading boundary spectrum");
+  console_line("end of file encountered reading boundary spectrum");
   wave_def.spec_eof_in_record = true;
   return false;
 }
@@ -143,7 +143,7 @@ void nest_boundary() {
   wave_def_t& w = wave_def;
   const int n = w.nest_locs;
   const std::size_t e1 = static_cast<std::size_t>(n), e2 = e1 + 1;  // the two end points of the boundary
-  const float a = w.azim_wav * w.degrad;
+  const float a = w.azim_wav * wave_const::degrad;
   const float sa = std::sin(a), ca = std::cos(a);
   float ly = 0.0f, lx = 0.0f;
   for (int j = 1; j <= w.NJ; ++j) ly += w.dy_wav(j);
@@ -206,9 +206,9 @@ void nest_rotate() {
   const int n = w.fastmode == 2 ? w.ndir : w.ndir_in;
   const float r = static_cast<float>(n + 1) * delta / 180.0f;
   if (std::fabs(r) < 0.01f) return;
-  con(" ");
-  con("Child Grid total rotation bin(s) =" + ffmt::i(std::lround(r), 5));
-  con(" ");
+  console_line(" ");
+  console_line("Child Grid total rotation bin(s) =" + ffmt::i(std::lround(r), 5));
+  console_line(" ");
   std::vector<float> row(static_cast<std::size_t>(wave_limits::mdir + 1), 0.0f);
   for (int k = 1; k <= w.nfreq; ++k) {
     for (int d = w.idir1; d <= w.ndir; ++d) row[static_cast<std::size_t>(d)] = w.spec(k, d);

@@ -238,7 +238,7 @@ void options_read() {
 
   // A solver choice outside 0..2 would leave every column unsolved.
   if (w.isolv < 0 || w.isolv > 2)
-    diag_lib::diag_print_error("Wave option isolv = " + ff(w.isolv) + " selects no solver",
+    diag_lib::diag_print_error("Wave option isolv = " + list_text(w.isolv) + " selects no solver",
                                "  Use 0 (parallel Gauss-Seidel), 1 (line relaxation) or 2 (Gauss-Seidel) in " +
                                    rtrim_blanks(w.optsfile));
 
@@ -248,24 +248,24 @@ void options_read() {
   if (zefrin_def.noptset != 3) set_thread_count(w.iproc);
 
   if (w.ibk_std > w.ibk) {
-    con("*** Reset dissipation index to" + ffmt::i(w.ibk_std, 4) + " ***");
+    console_line("*** Reset dissipation index to" + ffmt::i(w.ibk_std, 4) + " ***");
     w.ibk = w.ibk_std;
   }
   if (w.akap > 4.0f) {
-    log("*** diffraction coef akap > 4, reset to 4 ***");
+    logged_line("*** diffraction coef akap > 4, reset to 4 ***");
     w.akap = 4.0f;
   }
   if (w.bf > 1.0f) {
-    log("*** bed friction index bf > 3, reset to 1 ***");
+    logged_line("*** bed friction index bf > 3, reset to 1 ***");
     w.bf = 1.0f;
   }
   if (w.ibf == 0) w.bf = 0.0f;
   if (w.ark > 1.0f) {
-    log("*** norm reflect index ark > 1, reset to 1 ***");
+    logged_line("*** norm reflect index ark > 1, reset to 1 ***");
     w.ark = 1.0f;
   }
   if (w.arkr > 1.0f) {
-    log("*** sea reflect index arkr > 1, reset to 1 ***");
+    logged_line("*** sea reflect index arkr > 1, reset to 1 ***");
     w.arkr = 1.0f;
   }
 }
@@ -300,11 +300,11 @@ void view_checks() {
   wave_def_t& w = wave_def;
   bool second = false;
   if (w.iprp == 2 && w.iview == 2) {
-    con("*** Conflict: iprp(=iview)= 2, reset to 0 ***");
+    console_line("*** Conflict: iprp(=iview)= 2, reset to 0 ***");
     w.iprp = 0;
     second = true;
   } else if (w.iprp == 2 && w.iview == 1) {
-    con("*** Given: iview=1 but iprp=2, reset to 0 ***");
+    console_line("*** Given: iview=1 but iprp=2, reset to 0 ***");
     w.iview = 0;
   } else if (w.iprp == 2 && w.iview < 1) {
     second = false;
@@ -336,7 +336,7 @@ void option_echo() {
   const std::string h2 = "akap    bf      ark     arkr   iwvbk    nonln    igrav   irunup  imud    iwnd ";
   const std::string h3 = "isolv   iorvid   iproc   iview   iroll";
   for (const std::string& l : {h1, con1, std::string(), h2, l2, std::string(), h3, l3, std::string()})
-    con(l);
+    console_line(l);
   for (const std::string& l : {h1, log1, std::string(), h2, l2, std::string(), h3, l3, std::string()})
     log_only(l);
 }

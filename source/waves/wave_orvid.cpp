@@ -43,7 +43,7 @@ void write_set(hid_t parent, const orvid_set& s, double time, int n, bool set_re
     else
       orvid::ov_create_scalar_dataset(parent, s.name, "none", "Hours", 0, gid, err);
     if (err <= 0) diag_lib::diag_console_stop({std::string("COULD NOT CREATE DATASET - ") + s.name});
-    con(std::string("CREATED DATASET - ") + s.name);
+    console_line(std::string("CREATED DATASET - ") + s.name);
     if (s.vector)
       orvid::ov_vector_2d_data_locs(gid, s.loc_i, s.loc_j, err);
     else
@@ -112,10 +112,10 @@ void orvidout() {
   const int n = ni * nj;
   const auto un = static_cast<std::size_t>(n);
 
-  w.cosazim_wav = std::cos(w.azim_wav * w.degrad);
-  w.sinazim_wav = std::sin(w.azim_wav * w.degrad);
+  w.cosazim_wav = std::cos(w.azim_wav * wave_const::degrad);
+  w.sinazim_wav = std::sin(w.azim_wav * wave_const::degrad);
   // The local frame's axes lie a quarter turn per corner from the grid's.
-  const float a = (w.azim_wav + 90.0f * static_cast<float>(w.imod)) * w.degrad;
+  const float a = (w.azim_wav + 90.0f * static_cast<float>(w.imod)) * wave_const::degrad;
   const float ca = std::cos(a), sa = std::sin(a);
 
   std::vector<float> height(un), period(un), direction(un), wave(2 * un), rads(2 * un), brk(un);
@@ -131,8 +131,8 @@ void orvidout() {
       if (d < 0.0f) d += 360.0f;
       if (d > 360.0f) d -= 360.0f;
       direction[k] = d;
-      wave[2 * k] = height[k] * std::cos(d * w.degrad);
-      wave[2 * k + 1] = height[k] * std::sin(d * w.degrad);
+      wave[2 * k] = height[k] * std::cos(d * wave_const::degrad);
+      wave[2 * k + 1] = height[k] * std::sin(d * wave_const::degrad);
       if (w.irs >= 1) {
         const float fx = w.fx_wav(il, jl), fy = w.fy_wav(il, jl);
         rads[2 * k] = ca * fx - sa * fy;
@@ -164,11 +164,11 @@ void orvidout() {
   err = 0;
   orvid::ov_open_file(name, orvid::orviddefs::readwrite, fid, err);
   if (err < 0) {
-    con(" ");
+    console_line(" ");
     err = 0;
     orvid::ov_create_file(name, orvid::orviddefs::readwrite, fid, err);
     if (err < 0) diag_lib::diag_console_stop({"ERROR CREATING ORVID FILE " + name});
-    con("BINARY FILE CREATED: " + name);
+    console_line("BINARY FILE CREATED: " + name);
   }
   hid_t dset = -1;
   err = 0;

@@ -24,7 +24,7 @@ void write_line(const wave_out_file& f, const std::string& line) {
 void combine_second() {
   wave_def_t& w = wave_def;
   const int nxl = w.imax, nyl = w.jmax;
-  const float k = w.degrad;
+  const float k = wave_const::degrad;
   const bool reflected = w.iarkr > 0;
   for (int j = 1; j <= nyl; ++j) {
     for (int i = 1; i <= nxl; ++i) {
@@ -41,7 +41,7 @@ void combine_second() {
         // direction (radians) is turned by half a turn.
         const int mi = nxl + 1 - i, mj = nyl + 1 - j;
         const float a = hw * hw, b = w.hgt_second(mi, mj) * w.hgt_second(mi, mj);
-        const float d = w.dir_wav(i, j) * k, ds = w.dir_second(mi, mj) + w.pi_wav;
+        const float d = w.dir_wav(i, j) * k, ds = w.dir_second(mi, mj) + wave_const::pi;
         w.hgt_wav(i, j) = std::sqrt(a + b);
         w.dir_wav(i, j) = std::atan2(a * std::sin(d) + b * std::sin(ds), a * std::cos(d) + b * std::cos(ds)) / k;
         w.per_wav(i, j) = (w.per_wav(i, j) * a + w.per_second(mi, mj) * b) / (a + b + 1.0e-10f);
@@ -104,7 +104,7 @@ std::string stamp_record(bool wav_file) {
   const wave_def_t& w = wave_def;
   const int d = w.wave_date, n = w.wave_index;
   if (wav_file) {
-    if (w.isteer == 1 && n <= 9999) return " " + ff(w.iidate);
+    if (w.isteer == 1 && n <= 9999) return " " + list_text(w.iidate);
     if (d < 1) return " " + ffmt::i(n, 8);
   }
   if (d < 1) return ffmt::i(n, 8);
@@ -139,7 +139,7 @@ void breaking_block(bool flags) {
         s += ffmt::i(w.ibr_wav(il, jl), 5);
         if (ig % 16 == 0 && ig < nig) s += '\n';
       } else {
-        s += " " + ff(w.diss_wav(il, jl) + 0.0f);  // no "-0" where nothing breaks
+        s += " " + list_text(w.diss_wav(il, jl) + 0.0f);  // no "-0" where nothing breaks
       }
     }
     write_line(w.brk_out, s);

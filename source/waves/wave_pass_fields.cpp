@@ -85,7 +85,7 @@ void read_current_record() {
   std::string line;
   long long idx = 0;
   if (!f.read_line(line) || !index_of(line, idx)) read_stop("current field index", f);
-  con("Current Index =" + ffmt::i(idx, 12));
+  console_line("Current Index =" + ffmt::i(idx, 12));
   for (int j = njf; j >= 1; --j) {
     list_reader r(f);
     for (int i = 1; i <= nif; ++i) {
@@ -136,7 +136,7 @@ void read_wind_record(bool keep, float& top, float& top_dir) {
     f.read_line(line);
     if (!f.read_line(line) || !index_of(line, idx)) read_stop("wind field index", f);
   }
-  con("Wind Index =" + ffmt::i(idx, 12));
+  console_line("Wind Index =" + ffmt::i(idx, 12));
   for (int j = njf; j >= 1; --j) {
     list_reader r(f);
     for (int i = 1; i <= nif; ++i) {
@@ -152,7 +152,7 @@ void read_wind_record(bool keep, float& top, float& top_dir) {
       const float sp = std::sqrt(ul * ul + vl * vl);
       if (sp > top) {
         top = sp;
-        top_dir = std::atan2(vl, ul + 0.0001f) / w.degrad;
+        top_dir = std::atan2(vl, ul + 0.0001f) / wave_const::degrad;
       }
     }
   }
@@ -197,11 +197,11 @@ void wind_fields() {
     for (int i = 1; i <= w.NI; ++i) sum += std::sqrt(w.wx_loc(i, j) * w.wx_loc(i, j) + w.wy_loc(i, j) * w.wy_loc(i, j));
   w.wind_speed = sum / static_cast<float>(2 * w.NI * w.NJ);
   w.wind_dir = top_dir;
-  con("Max internal-grid wind (m/sec, deg)=" + ffmt::f(top, 10, 3) + ffmt::f(top_dir, 10, 3));
-  con(" ");
+  console_line("Max internal-grid wind (m/sec, deg)=" + ffmt::f(top, 10, 3) + ffmt::f(top_dir, 10, 3));
+  console_line(" ");
   if (w.hs_in < 0.005f && w.wind_speed >= 0.1f) {
     for (int j = 1; j <= w.NJ; ++j) w.dtot(1, j) = -100.0f;
-    w.peak_dir = w.wind_dir * w.degrad;
+    w.peak_dir = w.wind_dir * wave_const::degrad;
     w.peak_dir_out = w.peak_dir;
   }
 }
@@ -242,9 +242,9 @@ void block_cells() {
   w.block_j.clear();
   if (!file_exists("block.dat")) return;
   w.block_on = 1;
-  con(" *** block.dat FILE FOUND ***");
-  con("     Read block cell file");
-  con(" ");
+  console_line(" *** block.dat FILE FOUND ***");
+  console_line("     Read block cell file");
+  console_line(" ");
   card_file f;
   if (!f.open("block.dat")) diag_lib::diag_print_error("Could not open file: block.dat");
   int n = 0;
@@ -268,9 +268,9 @@ void block_codes() {
   array2<int>& code = w.iactive;
   for (std::size_t n = 0; n < w.block_i.size(); ++n) {
     const int i = w.block_i[n], j = w.block_j[n];
-    code(i, j) = -1;
-    if (j + 1 <= w.NJ && code(i, j + 1) == 4) code(i, j + 1) = 2;
-    if (j - 1 >= 1 && code(i, j - 1) == 5) code(i, j - 1) = 2;
+    code(i, j) = wave_cell::blocked;
+    if (j + 1 <= w.NJ && code(i, j + 1) == wave_cell::wall_below) code(i, j + 1) = wave_cell::edge_open;
+    if (j - 1 >= 1 && code(i, j - 1) == wave_cell::wall_above) code(i, j - 1) = wave_cell::edge_open;
   }
 }
 
@@ -278,8 +278,10 @@ void reflection_lists() {
   wave_def_t& w = wave_def;
   const int ni = w.NI, nj = w.NJ;
   const array2<int>& code = w.iactive;
-  auto wall = [&](int i, int j) { return i >= 1 && i <= ni && j >= 1 && j <= nj && code(i, j) > 3; };
-  auto open = [&](int i, int j) { return i >= 1 && i <= ni && j >= 1 && j <= nj && code(i, j) == 0; };
+  auto wall = [&](int i, int j) {
+    return i >= 1 && i <= ni && j >= 1 && j <= nj && wave_cell::beside_land(code(i, j));
+  };
+  auto open = [&](int i, int j) { return i >= 1 && i <= ni && j >= 1 && j <= nj && code(i, j) == wave_cell::dry; };
   // A cell's reflection coefficient: from the field file (option 2 or more) at its grid cell, the option's
   // single value where there is no file or the file's value is above 1.
   auto coef = [&](int option, const array2<float>& field, float single, int i, int j) {
@@ -296,9 +298,9 @@ void reflection_lists() {
   if (w.iark >= 1) {
     for (int j = 2; j <= nj; ++j) {
       for (int i = 2; i <= ni; ++i) {
-        if (code(i, j) != 4 && code(i, j) != 5) continue;
+        if (code(i, j) != wave_cell::wall_below && code(i, j) != wave_cell::wall_above) continue;
         if (static_cast<int>(w.fref_i.size()) >= wave_limits::nfref) {
-          con("Total forward reflection cells  =" + ffmt::i(static_cast<long long>(w.fref_i.size()) + 1, 8));
+          console_line("Total forward reflection cells  =" + ffmt::i(static_cast<long long>(w.fref_i.size()) + 1, 8));
           diag_lib::diag_print_error("Total forward reflection cells >" + ffmt::i(wave_limits::nfref, 8),
                                      "Need to increase total reflection cells", "allowed -- Stop run");
         }
@@ -319,8 +321,8 @@ void reflection_lists() {
         w.fref_coef(static_cast<int>(w.fref_i.size())) = c;
       }
     }
-    con("Total forward reflection cells  =" + ffmt::i(static_cast<long long>(w.fref_i.size()), 8));
-    con(" ");
+    console_line("Total forward reflection cells  =" + ffmt::i(static_cast<long long>(w.fref_i.size()), 8));
+    console_line(" ");
   }
   w.bref_i.clear();
   w.bref_j.clear();
@@ -328,9 +330,9 @@ void reflection_lists() {
   if (w.iarkr >= 1) {
     for (int j = 1; j <= nj; ++j) {
       for (int i = 1; i <= ni - 1; ++i) {
-        if (code(i, j) == 0 || code(i + 1, j) != 0) continue;
+        if (code(i, j) == wave_cell::dry || code(i + 1, j) != wave_cell::dry) continue;
         if (static_cast<int>(w.bref_i.size()) >= wave_limits::nbref) {
-          con("Total backward reflection cells =" + ffmt::i(static_cast<long long>(w.bref_i.size()) + 1, 8));
+          console_line("Total backward reflection cells =" + ffmt::i(static_cast<long long>(w.bref_i.size()) + 1, 8));
           diag_lib::diag_print_error("Total backward reflection cells >" + ffmt::i(wave_limits::nbref, 8),
                                      "Need to increase total reflection cells", "allowed -- Stop run");
         }
@@ -351,8 +353,8 @@ void reflection_lists() {
         w.bref_coef(static_cast<int>(w.bref_i.size())) = c;
       }
     }
-    con("Total backward reflection cells =" + ffmt::i(static_cast<long long>(w.bref_i.size()), 8));
-    con(" ");
+    console_line("Total backward reflection cells =" + ffmt::i(static_cast<long long>(w.bref_i.size()), 8));
+    console_line(" ");
   }
 }
 

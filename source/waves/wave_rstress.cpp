@@ -32,18 +32,18 @@ void roller() {
   wave_def_t& w = wave_def;
   const int nx = w.imax, ny = w.jmax;
   const array2<float>& d = w.dtot;
-  const float g = w.gravity, roll = static_cast<float>(w.iroll);
+  const float g = wave_const::gravity, roll = static_cast<float>(w.iroll);
   array2<float>& c = w.wkl;
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= ny; ++j)
     for (int i = 1; i <= nx; ++i)
-      c(i, j) = std::min(w.pi2 / (w.per_wav(i, j) + 1.0e-10f) / (c(i, j) + 1.0e-10f),
+      c(i, j) = std::min(wave_const::pi2 / (w.per_wav(i, j) + 1.0e-10f) / (c(i, j) + 1.0e-10f),
                          std::sqrt(g * std::max(d(i, j), 0.01f)));
 
   array2<float> r{"rstress.roller"};
   r.allocate(nx, ny);
   r.fill(0.0f);
-  auto th = [&w](int i, int j) { return w.dir_wav(i, j) * w.degrad; };
+  auto th = [&w](int i, int j) { return w.dir_wav(i, j) * wave_const::degrad; };
   // Column i + 1 takes only column i: the columns go in order, the rows of one column need no order.
   for (int i = 1; i <= nx - 1; ++i) {
     if (ny < 3) break;
@@ -177,7 +177,7 @@ void rads_block() {
         default: break;
       }
       // A zero turned by a negative sign is written as 0, not "-0".
-      s += ' ' + ff(sx + 0.0f) + ' ' + ff(sy + 0.0f);
+      s += ' ' + list_text(sx + 0.0f) + ' ' + list_text(sy + 0.0f);
     }
     s += '\n';
   }

@@ -101,7 +101,7 @@ void runup_cell(int ii, int j, int n) {
   if (v <= 0.001f) return;
 
   // Overtopped: the cell gets water, and the dry cells behind it that lie as low as it did.
-  w.iactive(ii + 1, j) = 1;
+  w.iactive(ii + 1, j) = wave_cell::open;
   const float d0 = d(ii + 1, j);
   if (eta(ii, j) > elev - w.eta_in) {
     d(ii + 1, j) = std::max(dry_depth, eta(ii, j) - elev + w.eta_in);
@@ -110,7 +110,7 @@ void runup_cell(int ii, int j, int n) {
     const int last = std::min(ii + 1 + flood_columns, w.imax);
     for (int ic = ii + 2; ic <= last; ++ic) {
       if (d(ic, j) != d0) break;
-      w.iactive(ic, j) = 1;
+      w.iactive(ic, j) = wave_cell::open;
       if (ic == ii + 2) eta(ii, j) /= 2.0f;
       d(ic, j) = d(ii + 1, j);
       w.dtot2(ic, j) = d(ii + 1, j);
@@ -135,8 +135,9 @@ void smooth_after_runup(int ii) {
   auto V = [&vv](int j) -> float& { return vv[static_cast<std::size_t>(j)]; };
   for (int j = 2; j <= jm - 1; ++j) {
     W(j) = (eta(ii, j - 1) + eta(ii, j) + eta(ii, j + 1)) / 3.0f;
-    if (next && w.iactive(ii + 1, j) >= 4 && w.iactive(ii + 1, j - 1) > 0 && w.iactive(ii + 1, j + 1) > 0)
-      w.iactive(ii + 1, j) = 1;
+    if (next && wave_cell::beside_land(w.iactive(ii + 1, j)) && wave_cell::wet(w.iactive(ii + 1, j - 1)) &&
+        wave_cell::wet(w.iactive(ii + 1, j + 1)))
+      w.iactive(ii + 1, j) = wave_cell::open;
     if (d(ii, j) > 0.001f) {
       if (d(ii, j - 1) <= 0.001f) W(j) = (eta(ii, j) + eta(ii, j + 1)) / 2.0f;
       if (d(ii, j + 1) <= 0.001f) W(j) = (eta(ii, j) + eta(ii, j - 1)) / 2.0f;

@@ -31,7 +31,7 @@ void put(std::FILE* f, const std::string& line, const char* name) {
 std::string setup_stamp() {
   const wave_def_t& w = wave_def;
   const int d = w.wave_date, n = w.wave_index;
-  if (w.isteer == 1 && n <= 9999) return " " + ff(w.iidate);
+  if (w.isteer == 1 && n <= 9999) return " " + list_text(w.iidate);
   if (n > 9999) return ffmt::i(d, 8) + ffmt::i(n, 10);
   return ffmt::i(d / 10, 7) + ffmt::i(n + (d % 10) * 100000, 6);
 }
@@ -130,7 +130,7 @@ void setup_results() {
     pass_out = std::fopen(pass_file, "w");
     if (!pass_out) diag_lib::diag_print_error(std::string("Could not open file: ") + pass_file);
     const int n = w.wave_index;
-    put(pass_out, " " + ff(w.isteer == 1 && n < 10000 ? w.iidate : n), pass_file);
+    put(pass_out, " " + list_text(w.isteer == 1 && n < 10000 ? w.iidate : n), pass_file);
   } else if (w.iview_pass == 2) {
     if (!pass_in.open(pass_file)) diag_lib::diag_print_error(std::string("Could not find file: ") + pass_file);
     double t = 0.0;
@@ -174,7 +174,7 @@ void setup_results() {
           // At the edge of the set-up zone on the first and last rows.
           rv = r;
           const int ja = j == 1 ? j + 1 : j - 1;
-          if (w.iactive(i, j) != 2 && !(ge(i - 1, j) && ge(i + 1, j) && ge(i, ja))) rv = std::max(2.5f * s0, rv);
+          if (w.iactive(i, j) != wave_cell::edge_open && !(ge(i - 1, j) && ge(i + 1, j) && ge(i, ja))) rv = std::max(2.5f * s0, rv);
         } else {
           rv = h <= 1.0e-5f ? 0.0f : std::max(2.5f * s0, r);
         }

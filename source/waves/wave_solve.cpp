@@ -31,7 +31,7 @@ namespace {
 // A failure report; the frequencies of a column may be solved side by side.
 void report(const std::string& line) {
   ZEFRIN_OMP(omp critical(wave_solver_report))
-  con(line);
+  console_line(line);
 }
 
 struct gs_limits {
@@ -115,7 +115,7 @@ void gsm(const column_work& cw, int i, int j1, int j2, int nunk, int& code) {
       for (int k = 1; k <= nunk; ++k) {
         if (std::fabs(a(1, k)) < 1e-4f) continue;
         if (cw.inb_w(1, k) != k) {
-          report("GSM TYPE 1: " + ff(i));
+          report("GSM TYPE 1: " + list_text(i));
           code = 1;
           return;
         }
@@ -127,7 +127,7 @@ void gsm(const column_work& cw, int i, int j1, int j2, int nunk, int& code) {
       }
       ++nsweep;
       if (nsweep > lim.maxit) {
-        report("GSM TYPE 2: " + ff(i) + " " + ff(nsweep) + " " + ff(static_cast<float>(change)));
+        report("GSM TYPE 2: " + list_text(i) + " " + list_text(nsweep) + " " + list_text(static_cast<float>(change)));
         code = 2;
         return;
       }
@@ -158,7 +158,7 @@ void gsr(const column_work& cw, int i, int j1, int j2, int nunk, int& code) {
     float change = 0.0f;
     for (;;) {
       if (nsweep >= lim.maxit) {
-        report("GSR TYPE 2: " + ff(i) + " " + ff(nsweep) + " " + ff(change));
+        report("GSR TYPE 2: " + list_text(i) + " " + list_text(nsweep) + " " + list_text(change));
         code = 2;
         return;
       }
@@ -198,13 +198,13 @@ void gsr(const column_work& cw, int i, int j1, int j2, int nunk, int& code) {
         bad = bad || blk_bad[static_cast<std::size_t>(b)] != 0;
       }
       if (bad) {
-        report("GSR TYPE 1: " + ff(i));
+        report("GSR TYPE 1: " + list_text(i));
         code = 1;
         return;
       }
       if (change <= lim.eps) {
         if (nsweep >= lim.maxit) {
-          report("GSR TYPE 2: " + ff(i) + " " + ff(nsweep) + " " + ff(change));
+          report("GSR TYPE 2: " + list_text(i) + " " + list_text(nsweep) + " " + list_text(change));
           code = 2;
           return;
         }
@@ -320,7 +320,7 @@ void adi(const column_work& cw, int i, int j1, int j2, int nunk, int& code) {
       }
     }
     if (!converged) {
-      report("ADI TYPE 2 " + ff(i) + " " + ff(it) + " " + ff(change));
+      report("ADI TYPE 2 " + list_text(i) + " " + list_text(it) + " " + list_text(change));
       code = 2;
       return;
     }

@@ -59,7 +59,7 @@ std::vector<float> profiles(int p) {
     return r;
   }
   const float rho = static_cast<float>(nd - 1) / static_cast<float>(n2 - 1);
-  const float dth_in = w.iview >= 1 ? w.pi_wav / static_cast<float>(nd) : w.pi_wav / static_cast<float>(nd + 1);
+  const float dth_in = w.iview >= 1 ? wave_const::pi / static_cast<float>(nd) : wave_const::pi / static_cast<float>(nd + 1);
   for (int f = 1; f <= nf; ++f) {
     double run = 0.0, shape = 0.0;
     for (int d = w.idir1; d <= n2; ++d) run += static_cast<double>(e(f, d));
@@ -142,7 +142,7 @@ void nest_spectra() {
   if (w.inest <= 0) return;
   const int nk = std::abs(w.kout);
   // A calm or skipped pass never turned its wind direction into radians.
-  const float wind_deg = w.pass_calm || w.pass_skipped ? w.wind_dir : w.wind_dir / w.degrad;
+  const float wind_deg = w.pass_calm || w.pass_skipped ? w.wind_dir : w.wind_dir / wave_const::degrad;
   std::string block;
   for (std::size_t n = 0; n < w.inest_i.size(); ++n) {
     const int gi = w.inest_i[n], gj = w.inest_j[n];
@@ -191,7 +191,7 @@ float unit_discharge(int i, int j, int gi, int gj) {
       sum += std::sqrt(u * u + v * v) * d;
     } else {
       const float k = w.ibr_wav(ip, j) != 0 ? 2.2f : 0.18f;
-      sum += k * std::pow(w.gravity, 0.55f) * std::pow(w.hgt_wav(ip, j), 1.45f) * std::pow(w.per_wav(ip, j), 0.1f);
+      sum += k * std::pow(wave_const::gravity, 0.55f) * std::pow(w.hgt_wav(ip, j), 1.45f) * std::pow(w.per_wav(ip, j), 0.1f);
     }
     ++count;
   }

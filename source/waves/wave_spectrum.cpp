@@ -66,7 +66,7 @@ int plain_header(card_file& f, double& stamp) {
 bool record_densities() {
   wave_def_t& w = wave_def;
   if (read_record_densities(w.spec_in)) return true;
-  con("end of file encountered reading boundary spectrum");
+  console_line("end of file encountered reading boundary spectrum");
   w.spec_eof_in_record = true;
   return false;
 }
@@ -106,13 +106,13 @@ void pass_reset() {
   }
   w.bw_acted = 0;
   w.rfac_col.fill(1.0f);
-  w.iactive.fill(1);
+  w.iactive.fill(wave_cell::open);
   w.dmin_col.fill(999.0f);
   std::fill(w.mound_flag.begin(), w.mound_flag.end(), 0);
   w.icol_struct = 10000;
-  con(" ");
-  log("inside time loop, itms = " + ff(w.itms));
-  con(" ");
+  console_line(" ");
+  logged_line("inside time loop, itms = " + list_text(w.itms));
+  console_line(" ");
 }
 
 void split_stamp(double stamp) {
@@ -143,7 +143,7 @@ bool read_record() {
   if (w.ibnd != 0 && w.ncycle_done > 0) {
     if (!skip_records(w.ncycle_done * w.npts_nest)) {
       if (!w.nest_on) {
-        con("end of file encountered reading boundary spectrum");
+        console_line("end of file encountered reading boundary spectrum");
         w.spec_eof_in_record = true;
         return false;
       }
@@ -158,21 +158,21 @@ bool read_record() {
       if (!coupled && w.itms > 1) return false;
       // The last complete record is used again; a file without one would repeat this without end.
       const int k = w.ncycle_done + 1;
-      con(" ");
-      con(" *** Reset Input Spectrum to No." + ffmt::i(k - 1, 5));
-      con(" ");
+      console_line(" ");
+      console_line(" *** Reset Input Spectrum to No." + ffmt::i(k - 1, 5));
+      console_line(" ");
       rewind_spectrum();
       if (!skip_records(std::max(k - 2, 0) * w.npts_nest) || !nest_header_line(f, true)) {
         diag_lib::diag_print_error("nest.dat holds no complete spectrum record to use again",
-                                   "  Cycles done (nest1.dat): " + ff(w.ncycle_done), "  File: " + f.name());
+                                   "  Cycles done (nest1.dat): " + list_text(w.ncycle_done), "  File: " + f.name());
       }
     }
   } else if (coupled) {
     int st = plain_header(f, stamp);
     if (st == io_end) {
-      con(" ");
-      con(" *** Reset Input Spectrum ***");
-      con(" ");
+      console_line(" ");
+      console_line(" *** Reset Input Spectrum ***");
+      console_line(" ");
       rewind_spectrum();
       st = plain_header(f, stamp);
       if (st != io_ok) diag_lib::diag_print_error("The spectrum file holds no record", "  File: " + f.name());
@@ -190,8 +190,8 @@ bool read_record() {
   if (w.wave_date < 1) {
     w.wave_index = std::max({w.itms, w.wave_index, w.iidate});
   }
-  con(index_line());
-  con(" ");
+  console_line(index_line());
+  console_line(" ");
   if (!record_densities()) return false;
   return w.ibnd == 0 || nest_read_locations(f);
 }
@@ -199,9 +199,9 @@ bool read_record() {
 void dir_bins() {
   wave_def_t& w = wave_def;
   const bool view = w.iview >= 1;
-  w.dtheta = view ? w.pi_wav / static_cast<float>(w.ndir) : w.pi_wav / static_cast<float>(w.ndir + 1);
+  w.dtheta = view ? wave_const::pi / static_cast<float>(w.ndir) : wave_const::pi / static_cast<float>(w.ndir + 1);
   for (int k = 1; k <= w.ndir; ++k) {
-    w.theta(k) = static_cast<float>(k) * w.dtheta - w.pih;
+    w.theta(k) = static_cast<float>(k) * w.dtheta - wave_const::pih;
     if (view) w.theta(k) -= 0.5f * w.dtheta;
   }
   w.imid = (w.ndir + 1) / 2;
@@ -226,9 +226,9 @@ void freq_widths() {
 
 void fast_mode() {
   wave_def_t& w = wave_def;
-  con("********************** ");
-  con("* FAST MODE SELECTED * ");
-  con("********************** ");
+  console_line("********************** ");
+  console_line("* FAST MODE SELECTED * ");
+  console_line("********************** ");
   w.ndir = w.wind_speed >= 0.1f ? 7 : 5;
   const int g = 35 / w.ndir;
   for (int k = 1; k <= wave_limits::mfreq; ++k) {
@@ -246,7 +246,7 @@ void fast_mode() {
   const float scale = static_cast<float>(w.ndir + 1) / 36.0f;
   for (float& v : w.spec) v *= scale;
   w.fastmode = 2;
-  con("New Total Direction Bins =" + ffmt::i(w.ndir, 5));
+  console_line("New Total Direction Bins =" + ffmt::i(w.ndir, 5));
   dir_bins();
 }
 
@@ -296,7 +296,7 @@ bool prepare_spectrum() {
   for (int d = w.idir1; d <= w.ndir; ++d)
     for (int k = 1; k <= w.nfreq; ++k) total += static_cast<double>(w.spec(k, d));
   if (total < 1.0e-4) {
-    const float fs = w.wind_speed > 0.0f ? std::min(0.9f * w.gravity / w.wind_speed, 0.36f) : 0.36f;
+    const float fs = w.wind_speed > 0.0f ? std::min(0.9f * wave_const::gravity / w.wind_speed, 0.36f) : 0.36f;
     int ks = w.nfreq;
     for (int k = 1; k <= w.nfreq; ++k) {
       if (w.freq(k) > fs) {
@@ -336,8 +336,8 @@ bool prepare_spectrum() {
   }
 
   if (w.iview_pass < 2) {
-    log("Original 4*sqrt(E) : " + ffmt::f(w.hs_in, 10, 4) + " m");
-    con("isteer,iidate =" + ffmt::i(w.isteer, 5) + ffmt::i(w.iidate, 8));
+    logged_line("Original 4*sqrt(E) : " + ffmt::f(w.hs_in, 10, 4) + " m");
+    console_line("isteer,iidate =" + ffmt::i(w.isteer, 5) + ffmt::i(w.iidate, 8));
     w.hs_in_orig = w.hs_in;
     if (w.windfile_on == 1) w.wind_speed = 1.0f;
     if (w.wind_speed < 0.1f && w.isteer == 0 && w.hs_in < w.hs_calm) {
@@ -367,8 +367,8 @@ void calm_fields() {
   w.imax = w.NI;
   w.jmax = w.NJ;
   for (int i = 1; i <= w.NI; ++i) {
-    con("Column " + ff(i));
-    con("Average wave height = " + ffmt::f(0.01f, 10, 4));
+    console_line("Column " + list_text(i));
+    console_line("Average wave height = " + ffmt::f(0.01f, 10, 4));
   }
 }
 

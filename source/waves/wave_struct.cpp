@@ -72,9 +72,9 @@ void check_room(std::size_t n, const char* list, const card_file& f) {
 void summaries() {
   wave_def_t& w = wave_def;
   auto block = [](std::initializer_list<const char*> head, const std::string& total, long long n) {
-    log(" ");
-    for (const char* l : head) log(l);
-    log(total + ffmt::i(n, 8));
+    logged_line(" ");
+    for (const char* l : head) logged_line(l);
+    logged_line(total + ffmt::i(n, 8));
   };
   const long long nbw3 = std::count(w.bw_kind.begin(), w.bw_kind.end(), 3);
   const long long nbw6 = std::count(w.bw_kind.begin(), w.bw_kind.end(), 6);
@@ -83,12 +83,12 @@ void summaries() {
     block({"*** Land/reef/trench feature ***", "   (need feature depth info,", "    can be negative for land)"},
           "Total Struc 1 Cell(s)=", static_cast<long long>(w.feat_i.size()));
   if (!w.runup_i.empty()) {
-    log(" ");
+    logged_line(" ");
     for (const char* l : {"*** Wave run-up calculation ***", "    (input max beach height,",
                           "     or top structure elev.,", "     no effect if elev < 0 m)"})
-      log(l);
+      logged_line(l);
     const std::string n = ffmt::i(static_cast<long long>(w.runup_i.size()), 8);
-    con("Total Struc 2 Cell(s)=  " + n);
+    console_line("Total Struc 2 Cell(s)=  " + n);
     log_only("Total Struc 2 Cell(s)=" + n);
     w.irs = 2;
   }
@@ -129,9 +129,9 @@ void runup_scan() {
           std::string("The total wave runup cells found is over the limit."),
           std::string("This Run-up setting covers only partial model area."),
           std::string("Suggest switch to non-automatic mode, use *.struct."), stars, std::string(" ")})
-      con(l);
+      console_line(l);
   }
-  con("*** Automatic Runup trigger ***");
+  console_line("*** Automatic Runup trigger ***");
 }
 
 void runup_from_file(card_file& f, int n) {
@@ -146,10 +146,10 @@ void runup_from_file(card_file& f, int n) {
     if (j == 0 || kind != 2) continue;
     if (static_cast<int>(w.runup_i.size()) >= max_runup) {
       const std::string stars(51, '*');
-      con(" ");
-      con(stars);
-      con("This version of ZEFRIN-Wave is statically dimensioned.");
-      con("It has a limit of total wave run-up cells  = 150000.");
+      console_line(" ");
+      console_line(stars);
+      console_line("This version of ZEFRIN-Wave is statically dimensioned.");
+      console_line("It has a limit of total wave run-up cells  = 150000.");
       diag_lib::diag_print_error("The input total wave run-up cells is over the limit",
                                  "Please revise the data in *.struct file and re-run.", stars,
                                  "  File: " + f.name() + ", line " + std::to_string(f.last_line_number()));
@@ -198,19 +198,19 @@ void reflection_field(const std::string& name, int& iopt, array2<float>& field, 
     return;
   }
   if (console_read_msg) {
-    con(found);
-    con(read_msg);
+    console_line(found);
+    console_line(read_msg);
   } else {
-    log(found);
-    log(read_msg);
+    logged_line(found);
+    logged_line(read_msg);
   }
-  log(" ");
+  logged_line(" ");
   card_file f;
   if (!f.open(n)) diag_lib::diag_print_error("Could not open file: " + n);
   bool readable = false;
   if (!header_matches(f, true, readable)) {
     if (!readable) read_stop("reflection field size", f);
-    log(wrong);
+    logged_line(wrong);
     diag_lib::diag_print_error(wrong, "  File: " + n);
   }
   field.allocate(w.NI, w.NJ);
@@ -233,9 +233,9 @@ void struct_read() {
   clear_lists();
   std::string name = rtrim_blanks(w.strucfile);
   if (file_exists("struct.dat")) {
-    con(" *** struct.dat FILE FOUND ***");
-    log("     Read struct.dat file");
-    log(" ");
+    console_line(" *** struct.dat FILE FOUND ***");
+    logged_line("     Read struct.dat file");
+    logged_line(" ");
     name = "struct.dat";
   }
   card_file f;
@@ -320,9 +320,9 @@ void coef_fields() {
   w.mud_on = false;
   const std::string mud = rtrim_blanks(w.mudfile);
   if (w.imud < 1 && file_exists(mud)) {
-    con(" ");
-    log(" *** MudFile Found ***");
-    con(" ");
+    console_line(" ");
+    logged_line(" *** MudFile Found ***");
+    console_line(" ");
     card_file f;
     bool readable = false;
     if (f.open(mud) && header_matches(f, true, readable)) {
@@ -339,10 +339,10 @@ void coef_fields() {
   w.fric_on = false;
   const std::string fric = rtrim_blanks(w.fricfile);
   if (w.ibf != 0 && file_exists(fric)) {
-    con(" ");
-    con(" *** FricFile FOUND ***");
-    con("     Read friction coef file");
-    con(" ");
+    console_line(" ");
+    console_line(" *** FricFile FOUND ***");
+    console_line("     Read friction coef file");
+    console_line(" ");
     card_file f;
     bool readable = false;
     if (!f.open(fric)) diag_lib::diag_print_error("Could not open file: " + fric);

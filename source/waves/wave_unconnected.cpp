@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "utilities/fortran_format.h"
+#include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
 namespace zefrin::wave_lib {
@@ -15,7 +16,7 @@ void dissip(int icol, const dissip_view& v) {
   const int nyl = v.nyl;
   if (nyl < 3) return;
   const array2<float>& d = *v.depth;
-  const float pih = 1.5707964f;
+  constexpr float pih = wave_const::pih;
   for (int j = 2; j <= nyl - 1; ++j) {
     float hbar = (d(icol, j - 1) + d(icol, j) + d(icol, j + 1)) / 3.0f;
     if (hbar <= 0.001f) hbar = d(icol, j);
@@ -92,7 +93,7 @@ std::string running_time(float t0, float t1) {
   const int m = static_cast<int>((e - 3600.0f * static_cast<float>(h)) / 60.0f);
   const float s = e - 3600.0f * static_cast<float>(h) - 60.0f * static_cast<float>(m);
   const std::string line = " CPU-TIME= " + ffmt::i(h, 4) + "h" + ffmt::i(m, 2) + "m" + ffmt::f(s, 10, 7) + "s";
-  con(line);
+  console_line(line);
   return line;
 }
 

@@ -1,6 +1,7 @@
 // Three wave-model routines that no run calls: a dissipation force along one column, the derivatives of
-// the dissipation-force fields, and the console line of an elapsed time. Each works on the views it is
-// given, so that it can be checked on its own.
+// the dissipation-force fields, and the console line of an elapsed time. They belong to the wave model's
+// design and stay, unconnected, until a feature calls them; each works on the views it is given, so that
+// the tests check it on its own.
 #pragma once
 
 #include <functional>

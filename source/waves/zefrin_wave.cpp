@@ -35,7 +35,7 @@ void banner() {
   const std::string stars(39, '*');
   for (const char* l : {"ZEFRIN-Wave V-3.2, last update 15 May 2014", "", "  Point of Contact:",
                         "  ZEFRIN development team", "  (see the README of this distribution)", "", " "}) {
-    con(*l == '\0' ? stars : std::string(l));
+    console_line(*l == '\0' ? stars : std::string(l));
   }
 }
 
@@ -54,11 +54,6 @@ bool setup() {
   w.fref_coef.fill(0.5f);
   w.bref_coef.allocate(wave_limits::nbref);
   w.bref_coef.fill(0.3f);
-  w.pi_wav = 3.1415927f;
-  w.pi2 = 2.0f * w.pi_wav;
-  w.pih = 0.5f * w.pi_wav;
-  w.degrad = w.pi_wav / 180.0f;
-  w.gravity = 9.806f;
   w.wave_date = 0;
   w.iidate = 0;
   w.spec.allocate(wave_limits::mfreq, wave_limits::mdir);
@@ -152,11 +147,11 @@ bool read_second_record() {
         w.h_nest[0] = h;
       }
       if (w.iprp_run == -2 || w.iprp_run == 1) w.wind_speed = 0.0f;
-      con("Wave Spc Input Index =" + ffmt::i(static_cast<long long>(stamp), 8));
+      console_line("Wave Spc Input Index =" + ffmt::i(static_cast<long long>(stamp), 8));
     }
   }
   if (read_record_densities(w.spec2_in)) return w.ibnd == 0 || nest_read_locations(w.spec2_in);
-  con("end of file encountered reading boundary spectrum");
+  console_line("end of file encountered reading boundary spectrum");
   w.spec_eof_in_record = true;
   return false;
 }
@@ -166,7 +161,7 @@ bool read_second_record() {
 // 60 degrees) there is nothing to transform and the pass is skipped. False when the input has ended.
 bool prepare_second_view(bool first_calm) {
   wave_def_t& w = wave_def;
-  float r = first_calm ? w.wind_dir : w.wind_dir / w.degrad;  // a calm first view left it in degrees
+  float r = first_calm ? w.wind_dir : w.wind_dir / wave_const::degrad;  // a calm first view left it in degrees
   r = std::fmod(r, 360.0f);
   if (r < 0.0f) r += 360.0f;
   r -= 180.0f;

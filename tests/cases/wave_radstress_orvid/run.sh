@@ -3,7 +3,8 @@
 # the grid's axes by the grid azimuth: a wind sea from a wind field file on a grid at azimuth 25 degrees,
 # the wind blowing along the grid's y axis (so the march runs from the lower-right corner), once with
 # ASCII output and once with ORVID output (named after the last file of the simulation file), read back
-# by h5py.
+# by h5py. The ASCII run is repeated at four threads: the wind-field march, its frequencies side by side,
+# gives the same bytes.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
 fail() { echo "$1"; tail -n 40 console.txt 2>/dev/null; exit 1; }
@@ -27,14 +28,17 @@ with open("wind.dat", "w") as f:  # the wind field: 15 m/s along y, turning a li
     for j in range(nj, 0, -1):
         f.write(" ".join(f"{0.1 * (i - 15):.1f} 15" for i in range(1, ni + 1)) + "\n")
 PY
-mkdir ascii orvid
-for d in ascii orvid; do cp w.sim w.opt w.dep w.spc wind.dat $d/; done
+mkdir ascii orvid ascii4
+for d in ascii orvid ascii4; do cp w.sim w.opt w.dep w.spc wind.dat $d/; done
 printf '1 !iorvid\n' >> orvid/w.opt
-for d in ascii orvid; do
+sed -i 's/^1 !iproc/4 !iproc/' ascii4/w.opt
+for d in ascii orvid ascii4; do
   (cd $d && "$zefrin" w.sim > console.txt 2>&1 <&-) || { cd $d; fail "$d run failed"; }
 done
 grep -qxF "*** Set Local Lower-Right Corner as Origin" ascii/console.txt || { cd ascii; fail "corner"; }
 grep -qxF "Wind Index =           1" ascii/console.txt || { cd ascii; fail "wind field record"; }
+grep -qxF "4 !iproc" ascii4/w.opt || fail "four threads"
+for f in field.wav rads.dat; do cmp ascii/$f ascii4/$f || fail "$f differs between 1 and 4 threads"; done
 /usr/bin/python3 - <<'PY' || fail "RadStress differs from the radiation-stress file"
 import math
 import h5py

@@ -34,7 +34,7 @@ class wave_backward : public test_wave_fixture {
     w.ndir = nd;
     w.dtheta = dth;
     for (int d = 1; d <= nd; ++d) {
-      const float th = static_cast<float>(d) * dth - w.pih;
+      const float th = static_cast<float>(d) * dth - wave_const::pih;
       w.sin_theta(d) = std::sin(th);
       w.cos_theta(d) = std::cos(th);
     }

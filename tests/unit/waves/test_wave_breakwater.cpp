@@ -43,7 +43,6 @@ class wave_breakwater : public test_wave_fixture {
     w.kfp = 4;
     w.idir1 = 1;
     w.ndir = 3;
-    w.pih = 0.5f * pi_f;
     w.dtheta = 0.25f * pi_f;
     w.dx_loc.fill(10.0f);
     w.dy_loc.fill(10.0f);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "test_close.h"
+#include "test_threads.h"
 #include "test_wave_fixture.h"
 #include "stacking/reset_all_blocks.h"
 #include "utilities/zefrin_omp.h"
@@ -166,6 +167,24 @@ class wave_column : public test_wave_fixture {
     w.idir1 = 1;
     w.ndir = nb;
     w.dx_in = dx_in;
+  }
+
+  // A wind field over the local grid, 9 to 14 m/s turning from 0.1 to 0.6 rad, with the wind-sea
+  // parameters the coefficients read.
+  static void test_wind_field() {
+    wave_def_t& w = wave_def;
+    w.windfile_on = 1;
+    w.wx_loc.allocate(w.nmax, w.nmax);
+    w.wy_loc.allocate(w.nmax, w.nmax);
+    for (int i = 1; i <= w.nmax; ++i)
+      for (int j = 1; j <= w.nmax; ++j) {
+        const float speed = 9.0f + 0.1f * static_cast<float>(i) + 0.05f * static_cast<float>(j);
+        const float dir = 0.1f + 0.5f * static_cast<float>(j) / static_cast<float>(w.nmax);
+        w.wx_loc(i, j) = speed * std::cos(dir);
+        w.wy_loc(i, j) = speed * std::sin(dir);
+      }
+    w.omega_wind = 0.9f * wave_const::gravity / 12.0f;
+    for (int d = 1; d <= w.ndir; ++d) w.wind_spread(d) = 1.0f / static_cast<float>(w.ndir);
   }
 
   using solver_fn = void (*)(int, int, int, int, int&);
@@ -522,40 +541,101 @@ TEST_F(wave_column, the_open_offshore_strip_ends_before_the_first_shallow_non_op
 }
 
 TEST_F(wave_column, a_march_gives_the_same_bits_on_1_and_4_threads) {
-  // Breaking on a beach with a bar across the column, diffraction on, the parallel Gauss-Seidel: the
-  // frequencies of a column run side by side on 4 threads.
-  std::vector<float> first;
-  for (const int threads : {1, 4}) {
-    reset_all_blocks();
-    set_thread_count(threads);
-    test_beach(40, 60, 5.0f, 10.0f, [](float x) { return 8.0f - x / 40.0f; }, {0.08f, 0.09f, 0.10f, 0.11f, 0.12f}, 15);
-    wave_def_t& w = wave_def;
-    for (int i = 1; i <= w.nmax; ++i)
-      for (int j = 1; j <= w.nmax; ++j) w.dtot(i, j) += 0.3f * std::sin(0.3f * static_cast<float>(j));
-    w.akap = 1.0f;
-    w.isolv = 0;
-    for (int j = 1; j <= w.jmax; ++j)
+  // Breaking on a beach with a bar across the column, diffraction on, the parallel Gauss-Seidel, without
+  // and with a wind field that varies over the grid: the frequencies of a column run side by side on 4
+  // threads.
+  for (const bool field : {false, true}) {
+    std::vector<float> first;
+    for (const int threads : {1, 4}) {
+      reset_all_blocks();
+      test_force_threads(threads);
+      test_beach(40, 60, 5.0f, 10.0f, [](float x) { return 8.0f - x / 40.0f; }, {0.08f, 0.09f, 0.10f, 0.11f, 0.12f}, 15);
+      wave_def_t& w = wave_def;
+      for (int i = 1; i <= w.nmax; ++i)
+        for (int j = 1; j <= w.nmax; ++j) w.dtot(i, j) += 0.3f * std::sin(0.3f * static_cast<float>(j));
+      w.akap = 1.0f;
+      w.isolv = 0;
+      if (field) test_wind_field();
+      for (int j = 1; j <= w.jmax; ++j)
+        for (int n = 1; n <= 5; ++n)
+          for (int d = 6; d <= 10; ++d) w.ecol(j, n, d) = 0.01f;
+      test_march(3, 0.02f);
+      std::vector<float> bits;
+      for (int i = 1; i <= 40; ++i)
+        for (int j = 1; j <= 60; ++j) {
+          bits.push_back(w.hgt_pass(i, j));
+          bits.push_back(w.diss_wav(i, j));
+          bits.push_back(static_cast<float>(w.ibr_wav(i, j)));
+        }
       for (int n = 1; n <= 5; ++n)
-        for (int d = 6; d <= 10; ++d) w.ecol(j, n, d) = 0.01f;
-    test_march(3, 0.02f);
-    std::vector<float> bits;
-    for (int i = 1; i <= 40; ++i)
-      for (int j = 1; j <= 60; ++j) {
-        bits.push_back(w.hgt_pass(i, j));
-        bits.push_back(w.diss_wav(i, j));
-        bits.push_back(static_cast<float>(w.ibr_wav(i, j)));
+        for (int d = 1; d <= 15; ++d) bits.push_back(w.wnum(30, n, d));
+      if (first.empty()) {
+        first = bits;
+        EXPECT_GT(*std::max_element(bits.begin(), bits.end()), 0.5f);  // heights of a metre and more
+        int breaking = 0;
+        for (int i = 1; i <= 40; ++i) breaking += w.ibr_wav(i, 30);
+        EXPECT_GT(breaking, 5);
+      } else {
+        EXPECT_EQ(std::memcmp(first.data(), bits.data(), bits.size() * sizeof(float)), 0) << field;
       }
-    for (int n = 1; n <= 5; ++n)
-      for (int d = 1; d <= 15; ++d) bits.push_back(w.wnum(30, n, d));
-    if (first.empty()) {
-      first = bits;
-      EXPECT_GT(*std::max_element(bits.begin(), bits.end()), 0.5f);  // heights of a metre and more
-      int breaking = 0;
-      for (int i = 1; i <= 40; ++i) breaking += w.ibr_wav(i, 30);
-      EXPECT_GT(breaking, 5);
-    } else {
-      EXPECT_EQ(std::memcmp(first.data(), bits.data(), bits.size() * sizeof(float)), 0);
     }
   }
-  set_thread_count(1);
+  test_force_threads(1);
+}
+
+TEST_F(wave_column, a_wind_field_cell_takes_its_own_wind_and_leaves_the_pass_wind_alone) {
+  test_beach(4, 8, 10.0f, 10.0f, [](float) { return 6.0f; }, {0.10f, 0.12f}, 7);
+  wave_def_t& w = wave_def;
+  test_wind_field();
+  w.wind_speed = 5.0f;  // the pass's wind, from the field's summary
+  w.wind_dir = 0.3f;
+  auto start = [&w]() {
+    for (int j = 1; j <= 8; ++j)
+      for (int d = 1; d <= 7; ++d) w.act_col(j, d) = 1e-4f * static_cast<float>(d + j);
+  };
+  auto rows = [&w, &start]() {
+    start();
+    wave_lib::sgma(3, 1, 8, 2);
+    wave_lib::veloc(3, 1, 8, 0.12f);
+    int nunk = 0;
+    wave_lib::setab(3, 1, 8, nunk, 0.12f, w.dfreq(2), 2, 1);
+    std::vector<float> r;
+    for (int k = 1; k <= nunk; ++k) {
+      for (int c = 1; c <= 5; ++c) r.push_back(w.acoef_w(c, k));
+      r.push_back(w.rhs_w(k));
+    }
+    for (int j = 1; j <= 8; ++j)
+      for (int d = 1; d <= 7; ++d) r.push_back(w.act_col(j, d));  // the growth limit's floor
+    return r;
+  };
+  const std::vector<float> with_field = rows();
+  EXPECT_EQ(w.wind_speed, 5.0f);
+  EXPECT_EQ(w.wind_dir, 0.3f);
+  // Each cell's rows are those of a uniform wind equal to the field's at that cell.
+  for (int j = 1; j <= 8; ++j) {
+    float speed = 0.0f, dir = 0.0f;
+    wave_lib::cell_wind(3, j, speed, dir);
+    w.windfile_on = 0;
+    w.wind_speed = speed;
+    w.wind_dir = dir;
+    const std::vector<float> uniform = rows();
+    w.windfile_on = 1;
+    for (int d = 1; d <= 7; ++d) {
+      const std::size_t k = static_cast<std::size_t>((j - 1) * 7 + d - 1);
+      for (std::size_t c = 0; c < 6; ++c) EXPECT_EQ(with_field[6 * k + c], uniform[6 * k + c]) << j << " " << d << " " << c;
+      EXPECT_EQ(with_field[6 * 56 + k], uniform[6 * 56 + k]) << j << " " << d;
+    }
+  }
+  // The march's wind follows the field to the top of each computed column's last wet segment.
+  w.wind_speed = 5.0f;
+  w.iactive(3, 5) = wave_cell::wall_above;
+  w.iactive(3, 6) = wave_cell::dry;
+  w.iactive(3, 8) = wave_cell::dry;  // row 7 becomes a wall with no segment end above it: not solved
+  wave_lib::calc(3, 1);
+  EXPECT_EQ(wave_lib::last_segment_row(3), 5);
+  wave_lib::march_wind(3);
+  float speed = 0.0f, dir = 0.0f;
+  wave_lib::cell_wind(3, 5, speed, dir);
+  EXPECT_EQ(w.wind_speed, speed);
+  EXPECT_EQ(w.wind_dir, dir);
 }

@@ -37,7 +37,6 @@ class wave_nest_in : public test_wave_fixture {
     w.nfreq = w.nfreq_in = 3;
     w.ndir = w.ndir_in = 35;
     w.idir1 = 1;
-    w.degrad = static_cast<float>(pi / 180.0);
     wave_lib::dir_bins();
     for (int d = 1; d <= 35; ++d) {
       w.cos_theta(d) = std::cos(w.theta(d));
