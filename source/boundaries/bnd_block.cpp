@@ -23,10 +23,6 @@ namespace zefrin {
 
 namespace {
 
-bool is_card(const std::string& kw, std::initializer_list<std::string_view> names) {
-  return std::find(names.begin(), names.end(), std::string_view(kw)) != names.end();
-}
-
 template <class T>
 void append(array1<T>& list, int& count) {
   array1<T> old(std::move(list));
@@ -34,14 +30,6 @@ void append(array1<T>& list, int& count) {
   for (int k = 1; k <= count; ++k) list(k) = std::move(old(k));
   ++count;
 }
-
-// The first word of the next line of a block, 37 characters; false at the end of the file.
-bool block_word(card_file& f, std::string& word) {
-  word.clear();
-  return list_read(f, text_item{word, 37}) == io_ok;
-}
-
-bool is_comment(const std::string& w) { return !w.empty() && (w[0] == '!' || w[0] == '#'); }
 
 // A block that reaches its line limit leaves the rest to the enclosing reader: say where, since its end
 // card will then be read as a card of another block or the control file.
@@ -57,26 +45,11 @@ bool next_is_end(card_file& f, std::initializer_list<std::string_view> ends) {
   if (f.at_end()) return true;
   const int pos = f.next_line_number();
   std::string w;
-  const bool ok = block_word(f, w);
+  const bool ok = read_keyword(f, w);
   f.set_next_line(pos);
   return !ok || std::find(ends.begin(), ends.end(), std::string_view(w)) != ends.end();
 }
 
-int read_int(card_file& f, const std::string& kw) {
-  int x = 0;
-  card_values(f, kw).integer(x);
-  return x;
-}
-float read_real(card_file& f, const std::string& kw) {
-  float x = 0.0f;
-  card_values(f, kw).real(x);
-  return x;
-}
-std::string read_word(card_file& f, const std::string& kw, int width) {
-  std::string w;
-  card_values(f, kw).word(w, width);
-  return w;
-}
 int even_width(int w) { return (w % 2 != 0) ? w + 1 : w; }
 void read_dataset(card_file& f, std::string& file, std::string& path) {
   card_dataset(f, zefrin_def.mpfile, zefrin_def.flowpath, file, path);
@@ -92,11 +65,11 @@ void singlewse_alloc() { append(bnd_def.singlewsebnd, bnd_def.nsinglewse); }
 void multiwse_alloc() { append(bnd_def.multiwsebnd, bnd_def.nmultiwse); }
 void multiwsevel_alloc() { append(bnd_def.multiwsevelbnd, bnd_def.nmultiwsevel); }
 void xshore_alloc() { append(bnd_def.xshorebnd, bnd_def.nxshore); }
-void nestwse_init() { append(bnd_def.nestwsebnd, bnd_def.nnestwse); }
-void nestwsevel_init() { append(bnd_def.nestwsevelbnd, bnd_def.nnestwsevel); }
-void tidalwse_init() { append(bnd_def.tdbwsebnd, bnd_def.ntdbwse); }
-void tidalwsevel_init() { append(bnd_def.tdbwsevelbnd, bnd_def.ntdbwsevel); }
-void parsim_init() { append(bnd_def.parsim, bnd_def.nparsim); }
+void nestwse_alloc() { append(bnd_def.nestwsebnd, bnd_def.nnestwse); }
+void nestwsevel_alloc() { append(bnd_def.nestwsevelbnd, bnd_def.nnestwsevel); }
+void tidalwse_alloc() { append(bnd_def.tdbwsebnd, bnd_def.ntdbwse); }
+void tidalwsevel_alloc() { append(bnd_def.tdbwsevelbnd, bnd_def.ntdbwsevel); }
+void parsim_alloc() { append(bnd_def.parsim, bnd_def.nparsim); }
 
 void bnd_default() {
   bnd_def_t& b = bnd_def;
@@ -188,14 +161,14 @@ void grid_gradients(float gx, float gy, float& dwsedx, float& dwsedy) {
 }
 
 void flux_block(card_file& f, bnd_block_values& w) {
-  w.kind = 0;
+  w.kind = bnd_kind_none;
   std::string unittext = "m^3/s/cell";
   const int limit = 10;
   bool ended = false;
   int n = 0;
   for (; n < limit && !ended; ++n) {
     std::string kw;
-    if (!block_word(f, kw)) {
+    if (!read_keyword(f, kw)) {
       ended = true;
       break;
     }
@@ -203,7 +176,7 @@ void flux_block(card_file& f, bnd_block_values& w) {
     if (is_card(kw, {"RATING_CURVE", "STAGE_FLOW_CURVE", "STAGE_FLUX_CURVE"})) {
       read_dataset(f, w.qdatafile, w.qdatapath);
       w.valtype = 3;
-      w.kind = 1;
+      w.kind = bnd_kind_flux;
     } else if (is_card(kw, {"FLUX_CONSTANT", "FLUX_VALUE", "VALUE"})) {
       // Value and unit word parsed from the whole line; items that cannot be read keep their values.
       f.backspace();
@@ -218,11 +191,11 @@ void flux_block(card_file& f, bnd_block_values& w) {
         if (r.ok() && !r.last_null()) unittext = unit;
       }
       w.valtype = 1;
-      w.kind = 1;
+      w.kind = bnd_kind_flux;
     } else if (is_card(kw, {"FLUX_CURVE", "FLUX_DATA", "FLUX_TIMESERIES", "CURVE"})) {
       read_dataset(f, w.qdatafile, w.qdatapath);
       w.valtype = 2;
-      w.kind = 1;
+      w.kind = bnd_kind_flux;
     } else if (is_card(kw, {"FLUX_UNITS", "UNITS"})) {
       f.backspace();
       std::string line, name, unit;
@@ -246,7 +219,7 @@ void flux_block(card_file& f, bnd_block_values& w) {
     }
   }
   if (!ended && !next_is_end(f, {})) warn_line_limit(f, "Flux block", limit);
-  if (w.kind == 0) diag_lib::diag_print_error("Input flux data must be specified for flux block");
+  if (w.kind == bnd_kind_none) diag_lib::diag_print_error("Input flux data must be specified for flux block");
   if (is_card(unittext, {"m^3/s/cell", "m^3/sec/cell", "CUBIC_METERS_PER_SECOND_PER_CELL", "!", "#"}))
     w.units = 0;
   else if (is_card(unittext, {"m^3/s", "m^3/s/boundary", "m^3/sec", "m^3/sec/boundary",
@@ -263,12 +236,12 @@ void flux_block(card_file& f, bnd_block_values& w) {
 }
 
 void wse_block(card_file& f, bnd_block_values& w) {
-  w.kind = 0;
+  w.kind = bnd_kind_none;
   const int limit = 20;
   bool ended = false;
   for (int n = 0; n < limit && !ended; ++n) {
     std::string kw;
-    if (!block_word(f, kw)) {
+    if (!read_keyword(f, kw)) {
       ended = true;
       break;
     }
@@ -278,16 +251,16 @@ void wse_block(card_file& f, bnd_block_values& w) {
       ended = true;
     } else if (is_card(kw, {"WSE_CONSTANT", "WSE_VALUE", "VALUE"})) {
       card_scalar(f, "m", "m", w.wseconst, ierr);
-      w.kind = 3;
+      w.kind = bnd_kind_singlewse;
       w.tidal = false;
       w.order = 0;
     } else if (is_card(kw, {"WSE_CURVE", "CURVE"})) {
       read_dataset(f, w.datafile, w.datapath);
-      w.kind = 3;
+      w.kind = bnd_kind_singlewse;
       w.tidal = false;
     } else if (is_card(kw, {"WSE_DATA", "WSE_DATASET", "DATASET", "DATA", "CURVES"})) {
       read_dataset(f, w.datafile, w.datapath);
-      w.kind = 4;
+      w.kind = bnd_kind_multiwse;
       w.tidal = false;
     } else if (is_card(kw, {"WSE_OUTPUT", "OUT", "OUTPUT"})) {
       card_boolean(f, w.wseout, ierr);
@@ -295,7 +268,7 @@ void wse_block(card_file& f, bnd_block_values& w) {
       w.datafile = read_word(f, kw, 200);
       w.wseout = true;
     } else if (is_card(kw, {"WSE_NEST", "WSE_PARENT", "SIMULATION", "SOLUTION", "WSE_SOLUTION"})) {
-      w.kind = 7;
+      w.kind = bnd_kind_nestwse;
       w.tidal = false;
     } else if (kw == "INTERPOLATION_METHOD") {
       const std::string m = read_word(f, kw, 40);
@@ -318,7 +291,7 @@ void wse_block(card_file& f, bnd_block_values& w) {
                             "CORRECTION"})) {
       card_boolean(f, w.wseadjust, ierr);
     } else if (kw == "WSE_GRADIENTS") {
-      if (w.kind == 4)
+      if (w.kind == bnd_kind_multiwse)
         diag_lib::diag_print_error("Cannot specify wse gradients for ", "   nested boundary conditions");
       float gx = 0.0f, gy = 0.0f;
       card_values(f, kw).real(gx).real(gy);
@@ -328,13 +301,13 @@ void wse_block(card_file& f, bnd_block_values& w) {
     } else if (kw == "WSE_CONSTITUENTS") {
       const std::string m = read_word(f, kw, 40);
       if (is_card(m, {"TIDAL_CONSTITUENTS", "TIDAL"})) {
-        w.kind = 2;
+        w.kind = bnd_kind_tidal;
         w.tidal = true;
       } else if (is_card(m, {"HARMONIC_CONSTITUENTS", "HARMONIC"})) {
-        w.kind = 2;
+        w.kind = bnd_kind_tidal;
         w.tidal = false;
       } else if (m == "TIDAL_DATABASE") {
-        w.kind = 9;
+        w.kind = bnd_kind_tdbwse;
       } else {
         diag_lib::diag_print_error("Invalid value for card WSE_CONSTITUENTS", "  Valid options are:",
                                  "    TIDAL_CONSTITUENTS", "    HARMONIC_CONSTITUENTS", "    TIDAL_DATABASE");
@@ -345,12 +318,12 @@ void wse_block(card_file& f, bnd_block_values& w) {
 }
 
 void vel_block(card_file& f, bnd_block_values& w) {
-  w.kind = 0;
+  w.kind = bnd_kind_none;
   const int limit = 10;
   bool ended = false;
   for (int n = 0; n < limit && !ended; ++n) {
     std::string kw;
-    if (!block_word(f, kw)) {
+    if (!read_keyword(f, kw)) {
       ended = true;
       break;
     }
@@ -360,9 +333,9 @@ void vel_block(card_file& f, bnd_block_values& w) {
       ended = true;
     } else if (is_card(kw, {"VEL_DATA", "VEL_DATASET", "DATASET", "DATA", "CURVES"})) {
       read_dataset(f, w.datafilevel, w.datapathvel);
-      w.kind = 5;
+      w.kind = bnd_kind_multiwsevel;
     } else if (is_card(kw, {"VEL_NEST", "VEL_PARENT", "SIMULATION", "SOLUTION", "VEL_SOLUTION"})) {
-      w.kind = 8;
+      w.kind = bnd_kind_nestwsevel;
     } else if (is_card(kw, {"VEL_OUTPUT", "OUT", "OUTPUT"})) {
       card_boolean(f, w.velout, ierr);
     } else if (is_card(kw, {"VEL_OUTPUT_FILE", "OUTPUT_FILE"})) {
@@ -382,7 +355,7 @@ void vel_block(card_file& f, bnd_block_values& w) {
     } else if (is_card(kw, {"VEL_CONSTITUENTS", "CONSTITUENTS", "VELOCITY_CONSTITUENTS"})) {
       const std::string m = read_word(f, kw, 40);
       if (m == "TIDAL_DATABASE")
-        w.kind = 9;
+        w.kind = bnd_kind_tdbwse;
       else
         diag_lib::diag_print_error("Invalid value for card VEL_CONSTITUENTS", "  Only valid options is:",
                                    "    TIDAL_DATABASE");
@@ -404,7 +377,7 @@ void bnd_block(card_file& f) {
   bool ended = false;
   for (int n = 0; n < limit && !ended; ++n) {
     std::string kw;
-    if (!block_word(f, kw)) {
+    if (!read_keyword(f, kw)) {
       ended = true;
       break;
     }
@@ -416,7 +389,7 @@ void bnd_block(card_file& f) {
       strtype = kw == "CELLSTRING" ? 1 : 2;
     } else if (is_card(kw, {"FLUX_BEGIN", "FLUX_BOUNDARY_BEGIN"})) {
       flux_block(f, w);
-      w.kind = 1;
+      w.kind = bnd_kind_flux;
       fluxread = true;
     } else if (is_card(kw, {"WSE_BEGIN", "WSE_BOUNDARY_BEGIN", "WSE_FORCING_BEGIN"})) {
       wse_block(f, w);
@@ -437,8 +410,8 @@ void bnd_block(card_file& f) {
       tdb_block(f, w);
       dbread = true;
     } else if (is_card(kw, {"PARENT_BEGIN", "PARENT_SIMULATION_BEGIN"})) {
-      if (w.kind == 0) w.kind = 7;
-      if (w.kind != 7 && w.kind != 8)
+      if (w.kind == bnd_kind_none) w.kind = bnd_kind_nestwse;
+      if (w.kind != bnd_kind_nestwse && w.kind != bnd_kind_nestwsevel)
         diag_lib::diag_print_error("Found conflicing boundary specifications",
                                    "  Parent block specification conflicts with the boundary type");
       parent_block(f, parent, w.order);
@@ -464,7 +437,7 @@ void bnd_block(card_file& f) {
 
   if (dbread) {
     if (!wseread) diag_lib::diag_print_warning("WARNING: WSE block not specified for tidal database BC");
-    w.kind = velread ? 10 : 9;
+    w.kind = velread ? bnd_kind_tdbwsevel : bnd_kind_tdbwse;
   }
   // A nesting card with no parent to take the levels from.
   if (!parentread && (w.kind == bnd_kind_nestwse || w.kind == bnd_kind_nestwsevel))
@@ -477,8 +450,20 @@ void bnd_block(card_file& f) {
     r.bidfile = bidfile;
     r.bidpath = bidpath;
   };
+  // A water-level series over the string's cells, with the block's smoothing.
+  auto fill_multi = [&](auto& r) {
+    fill_head(r);
+    r.datafile = w.datafile.empty() ? bidfile : w.datafile;
+    r.datapath = w.datafile.empty() ? bidpath : w.datapath;
+    r.wseoffset = w.wseoffset;
+    r.order = w.order;
+    r.tsiter = w.tsiter;
+    r.tswidth = w.tswidth;
+    r.ssiter = w.ssiter;
+    r.sswidth = w.sswidth;
+  };
   switch (w.kind) {
-    case 1: {
+    case bnd_kind_flux: {
       flux_alloc();
       flux_bnd_type& r = b.fluxbnd(b.nflux);
       fill_head(r);
@@ -498,7 +483,7 @@ void bnd_block(card_file& f) {
       r.tswidth = w.qtswidth;
       break;
     }
-    case 3: {
+    case bnd_kind_singlewse: {
       singlewse_alloc();
       singlewse_bnd_type& r = b.singlewsebnd(b.nsinglewse);
       fill_head(r);
@@ -516,32 +501,14 @@ void bnd_block(card_file& f) {
       r.wseadjust = w.wseadjust;
       break;
     }
-    case 4: {
+    case bnd_kind_multiwse:
       multiwse_alloc();
-      multiwse_bnd_type& r = b.multiwsebnd(b.nmultiwse);
-      fill_head(r);
-      r.datafile = w.datafile.empty() ? bidfile : w.datafile;
-      r.datapath = w.datafile.empty() ? bidpath : w.datapath;
-      r.wseoffset = w.wseoffset;
-      r.order = w.order;
-      r.tsiter = w.tsiter;
-      r.tswidth = w.tswidth;
-      r.ssiter = w.ssiter;
-      r.sswidth = w.sswidth;
+      fill_multi(b.multiwsebnd(b.nmultiwse));
       break;
-    }
-    case 5: {
+    case bnd_kind_multiwsevel: {
       multiwsevel_alloc();
       multiwsevel_bnd_type& r = b.multiwsevelbnd(b.nmultiwsevel);
-      fill_head(r);
-      r.datafile = w.datafile.empty() ? bidfile : w.datafile;
-      r.datapath = w.datafile.empty() ? bidpath : w.datapath;
-      r.wseoffset = w.wseoffset;
-      r.order = w.order;
-      r.tsiter = w.tsiter;
-      r.tswidth = w.tswidth;
-      r.ssiter = w.ssiter;
-      r.sswidth = w.sswidth;
+      fill_multi(r);
       r.datafilevel = w.datafilevel.empty() ? bidfile : w.datafilevel;
       r.datapathvel = w.datafilevel.empty() ? bidpath : w.datapathvel;
       r.tsitervel = w.tsitervel;
@@ -550,8 +517,8 @@ void bnd_block(card_file& f) {
       r.sswidthvel = w.sswidthvel;
       break;
     }
-    case 7: {
-      nestwse_init();
+    case bnd_kind_nestwse: {
+      nestwse_alloc();
       nestwse_bnd_type& r = b.nestwsebnd(b.nnestwse);
       fill_head(r);
       r.wseoffset = w.wseoffset;
@@ -561,8 +528,8 @@ void bnd_block(card_file& f) {
       r.iparsim = iparsim;
       break;
     }
-    case 8: {
-      nestwsevel_init();
+    case bnd_kind_nestwsevel: {
+      nestwsevel_alloc();
       nestwsevel_bnd_type& r = b.nestwsevelbnd(b.nnestwsevel);
       fill_head(r);
       r.wseoffset = w.wseoffset;
@@ -575,20 +542,20 @@ void bnd_block(card_file& f) {
       r.iparsim = iparsim;
       break;
     }
-    case 2:
+    case bnd_kind_tidal:
       tidal_alloc();
       fill_head(b.tidalbnd(b.ntidal));
-      tide_fill_record(w, 2);
+      tide_fill_record(w, bnd_kind_tidal);
       break;
-    case 9:
-      tidalwse_init();
+    case bnd_kind_tdbwse:
+      tidalwse_alloc();
       fill_head(b.tdbwsebnd(b.ntdbwse));
-      tide_fill_record(w, 9);
+      tide_fill_record(w, bnd_kind_tdbwse);
       break;
-    case 10:
-      tidalwsevel_init();
+    case bnd_kind_tdbwsevel:
+      tidalwsevel_alloc();
       fill_head(b.tdbwsevelbnd(b.ntdbwsevel));
-      tide_fill_record(w, 10);
+      tide_fill_record(w, bnd_kind_tdbwsevel);
       break;
     default:
       break;  // no kind: nothing is appended

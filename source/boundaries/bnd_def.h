@@ -24,6 +24,7 @@ namespace zefrin {
 class card_file;
 
 // Kind numbers.
+inline constexpr int bnd_kind_none = 0;  // a block that names no condition yet
 inline constexpr int bnd_kind_flux = 1;
 inline constexpr int bnd_kind_tidal = 2;
 inline constexpr int bnd_kind_singlewse = 3;

@@ -31,18 +31,7 @@ namespace zefrin {
 
 namespace {
 
-bool first_word(card_file& f, std::string& word) {
-  word.clear();
-  return list_read(f, text_item{word, 37}) == io_ok;
-}
-
-bool is_comment(const std::string& w) { return !w.empty() && (w[0] == '!' || w[0] == '#'); }
-
-std::string card_text(card_file& f, const std::string& kw) {
-  std::string w;
-  card_values(f, kw).word(w, 200);
-  return w;
-}
+constexpr int name_len = 200;
 
 // A day count in 8 bytes from calendar fields.
 double day_count(int y, int mo, int d, int h, int mi, int s) {
@@ -83,19 +72,19 @@ void parent_block(card_file& f, bnd_parent_values& p, int& order) {
   const int limit = 10;
   for (int n = 0; n < limit; ++n) {
     std::string kw;
-    if (!first_word(f, kw)) break;
+    if (!read_keyword(f, kw)) break;
     if (is_comment(kw)) continue;
     if (is_card(kw, {"PARENT_END", "PARENT_SIMULATION_END", "END"})) break;
     if (is_card(kw, {"CONTROL_FILE", "PARENT_CONTROL_FILE", "PARENT_CTL_FILE", "CTL_FILE"})) {
-      p.pctlfile = card_text(f, kw);
+      p.pctlfile = read_word(f, kw, name_len);
       std::string base, ext;
       fileparts(p.pctlfile, folder, base, ext);
     } else if (is_card(kw, {"GRID_FILE", "PARENT_GRID_FILE"})) {
-      p.pgridfile = card_text(f, kw);
+      p.pgridfile = read_word(f, kw, name_len);
     } else if (is_card(kw, {"PARAMS_FILE", "PARAMETERS_FILE", "PARENT_PARAMETERS_FILE"})) {
-      paramsfile = card_text(f, kw);
+      paramsfile = read_word(f, kw, name_len);
     } else if (is_card(kw, {"SOL_FILE", "SOLUTION_FILE"})) {
-      p.pwsefile = p.pvelfile = card_text(f, kw);
+      p.pwsefile = p.pvelfile = read_word(f, kw, name_len);
     } else if (is_card(kw, {"WSE_SOLUTION", "WSE_DATASET", "WSE_FILE", "PARENT_WSE_FILE", "WSE_OUT_FILE",
                             "WSE_SOL_FILE"})) {
       card_dataset(f, paramsfile, folder, p.pwsefile, p.pwsepath);
@@ -165,7 +154,7 @@ int bnd_register_parent(bnd_parent_values p, int kind, int order, int ordervel) 
   for (int k = 1; k <= b.nparsim && ip == 0; ++k)
     if (rtrim_blanks(b.parsim(k).pgridfile) == rtrim_blanks(p.pgridfile)) ip = k;
   if (ip == 0) {
-    parsim_init();
+    parsim_alloc();
     ip = b.nparsim;
   }
   parsim_type& r = b.parsim(ip);
@@ -218,21 +207,21 @@ void read_parent_zfcards(parsim_type& p, double& startjd, bool& found) {
   bool jdate = false;
   for (int n = 0; n < 1000; ++n) {
     std::string kw;
-    if (f.at_end() || !first_word(f, kw)) break;
+    if (f.at_end() || !read_keyword(f, kw)) break;
     int ierr = 0;
     if (kw == "SIMULATION_LABEL") {
-      label = card_text(f, kw);
+      label = read_word(f, kw, name_len);
     } else if (kw == "GRID_CELL_TYPES") {
-      p.pgridpath = card_text(f, kw);
+      p.pgridpath = read_word(f, kw, name_len);
     } else if (kw == "GRID_FILE") {
-      p.pgridfile = with_folder(card_text(f, kw));
+      p.pgridfile = with_folder(read_word(f, kw, name_len));
       // A telescoping grid may be named by this card too, as in the system's own grid cards.
       std::string fo, ba, ex;
       fileparts(p.pgridfile, fo, ba, ex);
       lowercase(ex);
       if (ex.rfind("tel", 0) == 0) p.partel = true;
     } else if (is_card(kw, {"TELESCOPING", "TELESCOPING_FILE"})) {
-      p.pgridfile = with_folder(card_text(f, kw));
+      p.pgridfile = with_folder(read_word(f, kw, name_len));
       p.partel = true;
     } else if (is_card(kw, {"GRID_ANGLE", "GRID_ORIENTATION"})) {
       float a = 0.0f;
@@ -248,7 +237,7 @@ void read_parent_zfcards(parsim_type& p, double& startjd, bool& found) {
       startjd = day_count(y, mo, d, h, mi, s);
       found = true;
     } else if (kw == "STARTING_JDATE") {
-      const std::string t = card_text(f, kw);
+      const std::string t = read_word(f, kw, name_len);
       int yy = 0, ddd = 0;
       if (t.size() < 5 || t.find_first_not_of("0123456789") != std::string::npos ||
           list_read_text(t.substr(0, 2), yy) != io_ok || list_read_text(t.substr(2, 3), ddd) != io_ok)
@@ -270,9 +259,9 @@ void read_parent_zfcards(parsim_type& p, double& startjd, bool& found) {
     } else if (is_card(kw, {"VERTICAL_PROJECTION_BEGIN", "VERT_PROJ_BEGIN"})) {
       proj_vert_block(f, p.parproj);
     } else if (is_card(kw, {"GLOBAL_WATER_LEVEL_OUTPUT", "WSE_OUT_FILE"})) {
-      p.pwsefile = with_folder(card_text(f, kw));
+      p.pwsefile = with_folder(read_word(f, kw, name_len));
     } else if (is_card(kw, {"GLOBAL_VELOCITY_OUTPUT", "VEL_OUT_FILE"})) {
-      p.pvelfile = with_folder(card_text(f, kw));
+      p.pvelfile = with_folder(read_word(f, kw, name_len));
     }
   }
 

@@ -40,13 +40,6 @@ struct tide_table {
   }
 };
 
-bool block_word(card_file& f, std::string& word) {
-  word.clear();
-  return list_read(f, text_item{word, 37}) == io_ok;
-}
-
-bool is_comment(const std::string& w) { return !w.empty() && (w[0] == '!' || w[0] == '#'); }
-
 }  // namespace
 
 float incident_direction(float d) {
@@ -59,12 +52,6 @@ float incident_direction(float d) {
 }
 
 namespace {
-
-float read_real(card_file& f, const std::string& kw) {
-  float x = 0.0f;
-  card_values(f, kw).real(x);
-  return x;
-}
 
 // "CONSTITUENTS n name1 ... namen" on one line.
 void read_name_list(card_file& f, const std::string& kw, int& n, array1<std::string>& names) {
@@ -80,7 +67,7 @@ template <class F>
 void sub_block_loop(card_file& f, int limit, F act) {
   for (int n = 0; n < limit; ++n) {
     std::string kw;
-    if (!block_word(f, kw)) return;
+    if (!read_keyword(f, kw)) return;
     if (is_comment(kw)) continue;
     if (act(kw)) return;
   }
@@ -239,7 +226,7 @@ void read_harmonics(card_file& f) {
 void tidal_block(card_file& f, bnd_block_values& w) {
   const tide_table t;
   std::string aunit = "m", punit = "deg";
-  w.kind = 2;
+  w.kind = bnd_kind_tidal;
   std::vector<float> a(tide_lib::ntidecon + 1, 0.0f), p(tide_lib::ntidecon + 1, 0.0f);
   std::vector<int> list;
   sub_block_loop(f, 10, [&](const std::string& kw) {
@@ -273,7 +260,7 @@ void tidal_block(card_file& f, bnd_block_values& w) {
 
 void harmonic_block(card_file& f, bnd_block_values& w) {
   std::string aunit = "m", punit = "deg", sunit = "deg";
-  w.kind = 2;
+  w.kind = bnd_kind_tidal;
   std::vector<float> a, p, s;
   sub_block_loop(f, 20, [&](const std::string& kw) {
     if (kw == "AMPLITUDE_UNITS") {
@@ -317,7 +304,7 @@ void harmonic_block(card_file& f, bnd_block_values& w) {
 
 void tsta_block(card_file& f, bnd_block_values& w) {
   const tide_table t;
-  w.kind = 2;
+  w.kind = bnd_kind_tidal;
   w.staname.clear();
   int staid = 0;
   float lon = -999.0f, lat = -999.0f;
@@ -451,7 +438,7 @@ void tide_fill_record(const bnd_block_values& w, int kind) {
     to.allocate(n);
     for (int k = 1; k <= n; ++k) to(k) = from(k);
   };
-  if (kind == 2) {
+  if (kind == bnd_kind_tidal) {
     tidal_bnd_type& r = b.tidalbnd(b.ntidal);
     r.incdir = w.incdir;
     r.incdir_card = w.incdir_card;
@@ -491,8 +478,8 @@ void tide_fill_record(const bnd_block_values& w, int kind) {
     r.sswidth = w.dbsswidth;
     r.wseadjust = w.wseadjust;
   };
-  if (kind == 9) fill_db(b.tdbwsebnd(b.ntdbwse));
-  if (kind == 10) {
+  if (kind == bnd_kind_tdbwse) fill_db(b.tdbwsebnd(b.ntdbwse));
+  if (kind == bnd_kind_tdbwsevel) {
     fill_db(b.tdbwsevelbnd(b.ntdbwsevel));
     b.tdbwsevelbnd(b.ntdbwsevel).velout = w.velout;
   }

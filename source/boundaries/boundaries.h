@@ -84,18 +84,19 @@ void wse_block(card_file& ctl, bnd_block_values& w);
 void vel_block(card_file& ctl, bnd_block_values& w);
 
 // Append operations: one default record at the end of its list; earlier records keep their positions and
-// contents.
+// contents. (The nested, tidal-database and parent appends were once named nestwse_init, nestwsevel_init,
+// tidalwse_init, tidalwsevel_init and parsim_init.)
 void flux_alloc();
 void tidal_alloc();
 void singlewse_alloc();
 void multiwse_alloc();
 void multiwsevel_alloc();
 void xshore_alloc();
-void nestwse_init();
-void nestwsevel_init();
-void tidalwse_init();
-void tidalwsevel_init();
-void parsim_init();
+void nestwse_alloc();
+void nestwsevel_alloc();
+void tidalwse_alloc();
+void tidalwsevel_alloc();
+void parsim_alloc();
 
 // Boundary set-up, after the grid: strings, series and per-cell arrays of every record, then the
 // all-strings list and the wall faces.

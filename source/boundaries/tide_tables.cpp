@@ -1,5 +1,5 @@
 // Yearly nodal factors and equilibrium arguments (degrees) at 0 h on 1 January, 1850-2050,
-// written by the test write_tide_tables from tide_year_rule_rounded: do not edit.
+// written by scripts/make-tide-tables from tide_year_rule_rounded: do not edit.
 #include "boundaries/tide_lib.h"
 
 namespace zefrin::tide_lib {

@@ -151,7 +151,7 @@ void tdb_tarven_read(const std::string& filename, int nwant, const array1<int>& 
 
 namespace {
 
-void interp_pairs_k(int npts, const array2<int>& index, const array2<float>& weight, int ncon,
+void interp_pairs(int npts, const array2<int>& index, const array2<float>& weight, int ncon,
                     const array2<float>& amp, const array2<float>& pha, array2<float>& pamp, array2<float>& ppha) {
   for (int i = 1; i <= npts; ++i)
     for (int c = 1; c <= ncon; ++c) {
@@ -172,10 +172,10 @@ void interp_pairs_k(int npts, const array2<int>& index, const array2<float>& wei
 void tdb_interp_tri(int npts, const array2<int>& index, const array2<float>& weight, int ncon,
                     const array2<float>& amp, const array2<float>& pha, array2<float>& pamp, array2<float>& ppha,
                     const tdb_vel_t* vel) {
-  interp_pairs_k(npts, index, weight, ncon, amp, pha, pamp, ppha);
+  interp_pairs(npts, index, weight, ncon, amp, pha, pamp, ppha);
   if (vel == nullptr || vel->pvpha == nullptr) return;
-  interp_pairs_k(npts, index, weight, ncon, *vel->uamp, *vel->upha, *vel->puamp, *vel->pupha);
-  interp_pairs_k(npts, index, weight, ncon, *vel->vamp, *vel->vpha, *vel->pvamp, *vel->pvpha);
+  interp_pairs(npts, index, weight, ncon, *vel->uamp, *vel->upha, *vel->puamp, *vel->pupha);
+  interp_pairs(npts, index, weight, ncon, *vel->vamp, *vel->vpha, *vel->pvamp, *vel->pvpha);
 }
 
 void tide_tarven(const std::string& dbname, const std::string& dbpath, int npts, const array1<float>& x,

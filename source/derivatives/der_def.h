@@ -22,7 +22,8 @@ namespace zefrin {
 inline constexpr std::array<std::string_view, 9> slopelimnames = {"NONE", "MINMOD", "VAN_LEER", "VAN_ALBADA", "MUSCL",
                                                                   "BJ",   "BJV",    "LCD",      "LCDV"};
 
-// Spatial derivative scheme names by code 0..8, as the summaries print them.
+// Spatial derivative scheme names by code 0..8, as the summaries print them; the derivative card takes
+// codes 1..8 by these names.
 inline constexpr std::array<std::string_view, 9> dergradnames = {"HYBRID", "CBGG",    "CBGGCR",  "CBGGFR", "CBGGLR",
                                                                  "NBGG",   "CBWLSFS", "CBWLSNS", "CBFD"};
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "derivatives/der_def.h"
+#include "derivatives/der_fields.h"
 #include "derivatives/der_lib.h"
 #include "geospatial/geo_def.h"
 #include "utilities/zefrin_omp.h"
@@ -12,14 +13,6 @@
 namespace zefrin::der_lib {
 
 namespace {
-
-// Up to two fields handled in the same loops.
-template <int NC>
-struct fields {
-  std::array<const array1<float>*, NC> phi;
-  std::array<array1<float>*, NC> gx;
-  std::array<array1<float>*, NC> gy;
-};
 
 inline float stencil_sum(const array1<int>& ns, const array2<int>& is, const array2<float>& wc, int i,
                          const array1<float>& phi) {
@@ -30,7 +23,7 @@ inline float stencil_sum(const array1<int>& ns, const array2<int>& is, const arr
 
 // Plain gradient of cell i.
 template <int NC>
-inline void plain_cell(const gradop_type& gop, const fields<NC>& f, int i) {
+inline void plain_cell(const gradop_type& gop, const grad_fields<NC>& f, int i) {
   for (int c = 0; c < NC; ++c) {
     (*f.gy[c])(i) = stencil_sum(gop.nsy, gop.isy, gop.wcy, i, *f.phi[c]);
     (*f.gx[c])(i) = stencil_sum(gop.nsx, gop.isx, gop.wcx, i, *f.phi[c]);
@@ -38,14 +31,14 @@ inline void plain_cell(const gradop_type& gop, const fields<NC>& f, int i) {
 }
 
 template <int NC>
-void plain_all(const gradop_type& gop, const fields<NC>& f) {
+void plain_all(const gradop_type& gop, const grad_fields<NC>& f) {
   const int nc = geo_def.ncells;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) plain_cell<NC>(gop, f, i);
 }
 
 template <int NC>
-void plain_joint(const gradop_type& gop, const fields<NC>& f) {
+void plain_joint(const gradop_type& gop, const grad_fields<NC>& f) {
   const geo_def_t& g = geo_def;
   const int nj = g.npolycells > 0 ? 0 : g.njointcells;
   ZEFRIN_OMP(omp parallel for schedule(static))
@@ -57,7 +50,7 @@ template <int NC>
 struct entry_copy {
   std::array<array1<float>, NC> gx0;
   std::array<array1<float>, NC> gy0;
-  explicit entry_copy(const fields<NC>& f) {
+  explicit entry_copy(const grad_fields<NC>& f) {
     for (int c = 0; c < NC; ++c) {
       gx0[c].set_label("der_grad_eval.gx0");
       gy0[c].set_label("der_grad_eval.gy0");
@@ -70,7 +63,7 @@ struct entry_copy {
 // Correction of the joint cells of Cartesian and telescoping grids: the x-gradient from the y-gradient
 // estimates and the reverse.
 template <int NC>
-void correct_joint(const gradop_type& gop, const fields<NC>& f, const entry_copy<NC>& e) {
+void correct_joint(const gradop_type& gop, const grad_fields<NC>& f, const entry_copy<NC>& e) {
   const geo_def_t& g = geo_def;
   const int nj = g.npolycells > 0 ? 0 : g.njointcells;
   ZEFRIN_OMP(omp parallel for schedule(static))
@@ -89,7 +82,7 @@ void correct_joint(const gradop_type& gop, const fields<NC>& f, const entry_copy
 
 // Correction of the polygon cells of a mesh: all four terms.
 template <int NC>
-void correct_poly(const gradop_type& gop, const fields<NC>& f, const entry_copy<NC>& e) {
+void correct_poly(const gradop_type& gop, const grad_fields<NC>& f, const entry_copy<NC>& e) {
   const int np = geo_def.npolycells;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= np; ++i) {
@@ -112,7 +105,7 @@ void correct_poly(const gradop_type& gop, const fields<NC>& f, const entry_copy<
 
 // Plain gradient everywhere, then the correction from the entry values.
 template <int NC>
-void evaluate(const gradop_type& gop, const fields<NC>& f) {
+void evaluate(const gradop_type& gop, const grad_fields<NC>& f) {
   if (gop.ischeme == 2) {
     const entry_copy<NC> e(f);
     plain_all<NC>(gop, f);
@@ -127,14 +120,14 @@ void evaluate(const gradop_type& gop, const fields<NC>& f) {
 
 void der_grad_eval(const gradop_type& gop, int limiter, const array1<float>& phi, array1<float>& dphix,
                    array1<float>& dphiy) {
-  const fields<1> f{{&phi}, {&dphix}, {&dphiy}};
+  const grad_fields<1> f{{&phi}, {&dphix}, {&dphiy}};
   evaluate<1>(gop, f);
   slopelim(phi, limiter, dphix, dphiy);
 }
 
 void der_gradvec_eval(const gradop_type& gop, int limiter, const array1<float>& u, const array1<float>& v,
                       array1<float>& dux, array1<float>& duy, array1<float>& dvx, array1<float>& dvy) {
-  const fields<2> f{{&u, &v}, {&dux, &dvx}, {&duy, &dvy}};
+  const grad_fields<2> f{{&u, &v}, {&dux, &dvx}, {&duy, &dvy}};
   evaluate<2>(gop, f);
   slopelimvec(u, v, limiter, dux, duy, dvx, dvy);
 }
@@ -145,7 +138,7 @@ void der_grad_eval_recon(const gradop_type& gop, int limiter, const array1<float
     der_grad_eval(gop, limiter, phi, dphix, dphiy);
     return;
   }
-  const fields<1> f{{&phi}, {&dphix}, {&dphiy}};
+  const grad_fields<1> f{{&phi}, {&dphix}, {&dphiy}};
   if (gop.ischeme == 2) {
     const entry_copy<1> e(f);
     plain_joint<1>(gop, f);

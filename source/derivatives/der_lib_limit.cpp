@@ -11,6 +11,7 @@
 #include <string>
 
 #include "derivatives/der_def.h"
+#include "derivatives/der_fields.h"
 #include "derivatives/der_lib.h"
 #include "geospatial/geo_def.h"
 #include "utilities/diag_lib.h"
@@ -52,13 +53,6 @@ float venkatakrishnan(float r) {
 
 namespace {
 
-template <int NC>
-struct fields {
-  std::array<const array1<float>*, NC> phi;
-  std::array<array1<float>*, NC> gx;
-  std::array<array1<float>*, NC> gy;
-};
-
 bool on_mesh() { return geo_def.npolycells > 0; }
 int simple_count() { return on_mesh() ? 0 : geo_def.nsimplecells; }
 int joint_count() { return on_mesh() ? 0 : geo_def.njointcells; }
@@ -75,7 +69,7 @@ inline void ratio_limit(slope_fn fn, float pc, float pf, float pb, float rat, fl
 }
 
 template <int NC>
-void limitslope_k(slope_fn fn, const fields<NC>& f) {
+void limitslope_cells(slope_fn fn, const grad_fields<NC>& f) {
   const geo_def_t& g = geo_def;
   const int ns = simple_count(), nj = joint_count();
   if (ns + nj == 0) return;
@@ -176,46 +170,6 @@ inline float bj_all(slope_fn fn, const array1<float>& p, int i, float gx, float 
   return factor;
 }
 
-template <int NC>
-void bjlim_k(slope_fn fn, const fields<NC>& f) {
-  const geo_def_t& g = geo_def;
-  const int ns = simple_count(), nj = joint_count(), np = g.npolycells;
-  ZEFRIN_OMP(omp parallel)
-  {
-    ZEFRIN_OMP(omp for schedule(static) nowait)
-    for (int l = 1; l <= ns; ++l) {
-      const int i = g.isimple(l);
-      for (int c = 0; c < NC; ++c) {
-        float& gx = (*f.gx[c])(i);
-        float& gy = (*f.gy[c])(i);
-        gx = bj_axis(fn, *f.phi[c], i, g.nxface(i), g.kxface, g.rx, gx) * gx;
-        gy = bj_axis(fn, *f.phi[c], i, g.nyface(i), g.kyface, g.ry, gy) * gy;
-      }
-    }
-    ZEFRIN_OMP(omp for schedule(static) nowait)
-    for (int l = 1; l <= nj; ++l) {
-      const int i = g.ijoint(l);
-      for (int c = 0; c < NC; ++c) {
-        float& gx = (*f.gx[c])(i);
-        float& gy = (*f.gy[c])(i);
-        const float factor = bj_all(fn, *f.phi[c], i, gx, gy);
-        gx = factor * gx;
-        gy = factor * gy;
-      }
-    }
-    ZEFRIN_OMP(omp for schedule(static))
-    for (int i = 1; i <= np; ++i) {
-      for (int c = 0; c < NC; ++c) {
-        float& gx = (*f.gx[c])(i);
-        float& gy = (*f.gy[c])(i);
-        const float factor = bj_all(fn, *f.phi[c], i, gx, gy);
-        gx = factor * gx;
-        gy = factor * gy;
-      }
-    }
-  }
-}
-
 inline float lcd_axis(slope_fn fn, const array1<float>& p, int i, int nown, const array2<int>& kown,
                       const array2<float>& r, float grad) {
   const geo_def_t& g = geo_def;
@@ -241,9 +195,12 @@ inline float lcd_all(slope_fn fn, const array1<float>& p, int i, float gx, float
   return factor;
 }
 
-// joint_threshold: the joint cells use the threshold test (scalar form) instead of the overshoot test.
-template <int NC>
-void lcdlim_k(slope_fn fn, const fields<NC>& f, bool joint_threshold) {
+// The loop of the neighbour-bound limiters over the cells of every kind: a simple cell is limited axis by
+// axis over its own faces of that axis, a joint or polygon cell by one factor over all its faces for both
+// components. axis(p, i, nown, kown, r, grad) and whole(p, i, gx, gy, joint) give the factors. Each cell
+// writes only its own gradient entries.
+template <int NC, class Axis, class Whole>
+void bound_limit_cells(const grad_fields<NC>& f, Axis axis, Whole whole) {
   const geo_def_t& g = geo_def;
   const int ns = simple_count(), nj = joint_count(), np = g.npolycells;
   ZEFRIN_OMP(omp parallel)
@@ -254,8 +211,8 @@ void lcdlim_k(slope_fn fn, const fields<NC>& f, bool joint_threshold) {
       for (int c = 0; c < NC; ++c) {
         float& gx = (*f.gx[c])(i);
         float& gy = (*f.gy[c])(i);
-        gx = lcd_axis(fn, *f.phi[c], i, g.nxface(i), g.kxface, g.rx, gx) * gx;
-        gy = lcd_axis(fn, *f.phi[c], i, g.nyface(i), g.kyface, g.ry, gy) * gy;
+        gx = axis(*f.phi[c], i, g.nxface(i), g.kxface, g.rx, gx) * gx;
+        gy = axis(*f.phi[c], i, g.nyface(i), g.kyface, g.ry, gy) * gy;
       }
     }
     ZEFRIN_OMP(omp for schedule(static) nowait)
@@ -264,7 +221,7 @@ void lcdlim_k(slope_fn fn, const fields<NC>& f, bool joint_threshold) {
       for (int c = 0; c < NC; ++c) {
         float& gx = (*f.gx[c])(i);
         float& gy = (*f.gy[c])(i);
-        const float factor = lcd_all(fn, *f.phi[c], i, gx, gy, joint_threshold);
+        const float factor = whole(*f.phi[c], i, gx, gy, true);
         gx = factor * gx;
         gy = factor * gy;
       }
@@ -274,7 +231,7 @@ void lcdlim_k(slope_fn fn, const fields<NC>& f, bool joint_threshold) {
       for (int c = 0; c < NC; ++c) {
         float& gx = (*f.gx[c])(i);
         float& gy = (*f.gy[c])(i);
-        const float factor = lcd_all(fn, *f.phi[c], i, gx, gy, false);
+        const float factor = whole(*f.phi[c], i, gx, gy, false);
         gx = factor * gx;
         gy = factor * gy;
       }
@@ -282,36 +239,59 @@ void lcdlim_k(slope_fn fn, const fields<NC>& f, bool joint_threshold) {
   }
 }
 
+template <int NC>
+void bjlim_cells(slope_fn fn, const grad_fields<NC>& f) {
+  bound_limit_cells<NC>(
+      f,
+      [fn](const array1<float>& p, int i, int nown, const array2<int>& kown, const array2<float>& r, float grad) {
+        return bj_axis(fn, p, i, nown, kown, r, grad);
+      },
+      [fn](const array1<float>& p, int i, float gx, float gy, bool) { return bj_all(fn, p, i, gx, gy); });
+}
+
+// joint_threshold: the joint cells use the threshold test (scalar form) instead of the overshoot test.
+template <int NC>
+void lcdlim_cells(slope_fn fn, const grad_fields<NC>& f, bool joint_threshold) {
+  bound_limit_cells<NC>(
+      f,
+      [fn](const array1<float>& p, int i, int nown, const array2<int>& kown, const array2<float>& r, float grad) {
+        return lcd_axis(fn, p, i, nown, kown, r, grad);
+      },
+      [fn, joint_threshold](const array1<float>& p, int i, float gx, float gy, bool joint) {
+        return lcd_all(fn, p, i, gx, gy, joint && joint_threshold);
+      });
+}
+
 }  // namespace
 
 // ---- Public limiters -------------------------------------------------------------------------------------------
 
 void limitslope(slope_fn fn, const array1<float>& phi, array1<float>& dphix, array1<float>& dphiy) {
-  limitslope_k<1>(fn, fields<1>{{&phi}, {&dphix}, {&dphiy}});
+  limitslope_cells<1>(fn, grad_fields<1>{{&phi}, {&dphix}, {&dphiy}});
 }
 
 void limitslopevec(slope_fn fn, const array1<float>& u, const array1<float>& v, array1<float>& dux,
                    array1<float>& duy, array1<float>& dvx, array1<float>& dvy) {
-  limitslope_k<2>(fn, fields<2>{{&u, &v}, {&dux, &dvx}, {&duy, &dvy}});
+  limitslope_cells<2>(fn, grad_fields<2>{{&u, &v}, {&dux, &dvx}, {&duy, &dvy}});
 }
 
 void bjlim(slope_fn fn, const array1<float>& phi, array1<float>& dphix, array1<float>& dphiy) {
-  bjlim_k<1>(fn, fields<1>{{&phi}, {&dphix}, {&dphiy}});
+  bjlim_cells<1>(fn, grad_fields<1>{{&phi}, {&dphix}, {&dphiy}});
 }
 
 void bjlimvec(slope_fn fn, const array1<float>& u, const array1<float>& v, array1<float>& dux, array1<float>& duy,
               array1<float>& dvx, array1<float>& dvy) {
-  bjlim_k<2>(fn, fields<2>{{&u, &v}, {&dux, &dvx}, {&duy, &dvy}});
+  bjlim_cells<2>(fn, grad_fields<2>{{&u, &v}, {&dux, &dvx}, {&duy, &dvy}});
 }
 
 void lcdlim(slope_fn fn, const array1<float>& phi, array1<float>& dphix, array1<float>& dphiy) {
-  lcdlim_k<1>(fn, fields<1>{{&phi}, {&dphix}, {&dphiy}}, true);
+  lcdlim_cells<1>(fn, grad_fields<1>{{&phi}, {&dphix}, {&dphiy}}, true);
 }
 
 // Unlike the scalar form, the joint cells use the overshoot test like the other cells.
 void lcdlimvec(slope_fn fn, const array1<float>& u, const array1<float>& v, array1<float>& dux, array1<float>& duy,
                array1<float>& dvx, array1<float>& dvy) {
-  lcdlim_k<2>(fn, fields<2>{{&u, &v}, {&dux, &dvx}, {&duy, &dvy}}, false);
+  lcdlim_cells<2>(fn, grad_fields<2>{{&u, &v}, {&dux, &dvx}, {&duy, &dvy}}, false);
 }
 
 // ---- Dispatch -------------------------------------------------------------------------------------------------

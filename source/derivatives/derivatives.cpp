@@ -23,26 +23,27 @@ struct scheme_word {
   int code;
 };
 
-// Every accepted value word of the scheme cards with its code.
+// The long value words of the scheme cards with their codes; the short ones are dergradnames.
 constexpr scheme_word scheme_words[] = {
-    {"CBGG", 1},
     {"CELL-BASED_GREEN-GAUSS", 1},
     {"CELL_BASED_GREEN_GAUSS", 1},
-    {"CBGGCR", 2},
     {"CELL-BASED_GREEN-GAUSS_CELL-RECON", 2},
-    {"CBGGFR", 3},
     {"CELL-BASED_GREEN-GAUSS_FACE-RECON", 3},
-    {"CBGGLR", 4},
     {"CELL-BASED_GREEN-GAUSS_LINEAR", 4},
-    {"NBGG", 5},
     {"NODE-BASED_GREEN-GAUSS", 5},
-    {"CBWLSFS", 6},
     {"CELL-BASED_WEIGHTED-LEAST-SQUARES", 6},
-    {"CBWLSNS", 7},
     {"EXTENDED_CELL-BASED_LEAST-SQUARES", 7},
-    {"CBFD", 8},
     {"CELL-BASED_FINITE-DIFFERENCE", 8},
 };
+
+// The scheme code of a card's value word, -1 when it names none ("HYBRID", code 0, is no card value).
+int scheme_code(std::string_view word) {
+  for (std::size_t k = 1; k < dergradnames.size(); ++k)
+    if (dergradnames[k] == word) return static_cast<int>(k);
+  for (const scheme_word& s : scheme_words)
+    if (s.word == word) return s.code;
+  return -1;
+}
 
 // Schemes for which coefficients are built.
 bool has_builder(int code) { return code == 1 || code == 2 || code == 6 || code == 8; }
@@ -142,14 +143,13 @@ void der_cards(card_file& f, const std::string& keyword, bool& found) {
     std::string word;
     card_values(f, kw).word(word, 37);
     word = rtrim_blanks(word);
-    const auto* it = std::find_if(std::begin(scheme_words), std::end(scheme_words),
-                                  [&](const scheme_word& s) { return s.word == word; });
-    if (it == std::end(scheme_words)) diag_lib::diag_console_stop({"ERROR: Invalid spatial derivative method or scheme"});
+    const int code = scheme_code(word);
+    if (code < 0) diag_lib::diag_console_stop({"ERROR: Invalid spatial derivative method or scheme"});
     // Accepting these would leave both operators empty and every gradient zero.
-    if (!has_builder(it->code))
+    if (!has_builder(code))
       diag_lib::diag_console_stop({"ERROR: Invalid spatial derivative method or scheme",
                     "  Scheme " + word + " is not available; use CBGG, CBGGCR, CBWLSFS or CBFD"});
-    d.idergrad = it->code;
+    d.idergrad = code;
   } else if (is_card(kw, {"INVERSE_DISTANCE_POWER"})) {
     int p = d.invdistpow;
     card_values(f, kw).integer(p);

@@ -36,24 +36,10 @@ dredge_operation_type& last_operation() { return dredge_def.dredge_operations(dr
 
 void console(const std::string& line) { diag_lib::diag_console_line(" " + line); }
 
-// The card word of the next non-blank line; false at the end of the file or on a line that cannot be read.
-bool block_word(card_file& ctl, std::string& word, int width) {
-  word.clear();
-  return list_read(ctl, text_item{word, width}) == io_ok;
-}
-
-bool is_comment(std::string_view word) { return !word.empty() && (word[0] == '!' || word[0] == '#'); }
-
 // Stops the run on the card line just read: the message, then the line and the file.
 [[noreturn]] void card_stop(card_file& ctl, const std::string& what) {
   diag_lib::diag_print_error(what, "  Line " + std::to_string(ctl.last_line_number()) + ": " + reread_card_line(ctl),
                              "  File: " + ctl.name());
-}
-
-std::string read_word(card_file& ctl, const std::string& kw, int width) {
-  std::string w;
-  card_values(ctl, kw).word(w, width);
-  return w;
 }
 
 float read_scalar_m(card_file& ctl, std::string_view units) {
@@ -190,7 +176,7 @@ void dredge_operation_increment() {
 void dredge_op_block(card_file& ctl) {
   std::string kw;
   for (int n = 1; n <= block_lines; ++n) {
-    if (!block_word(ctl, kw, keyword_width)) return;
+    if (!read_keyword(ctl, kw, keyword_width)) return;
     if (is_comment(kw)) continue;
     if (kw == "NAME") {
       last_operation().name = read_word(ctl, kw, name_width);
@@ -211,7 +197,7 @@ void dredge_source_block(card_file& ctl) {
   dredge_operation_type& op = last_operation();
   std::string kw;
   for (int n = 1; n <= block_lines; ++n) {
-    if (!block_word(ctl, kw, keyword_width)) return;
+    if (!read_keyword(ctl, kw, keyword_width)) return;
     if (is_comment(kw)) continue;
     if (kw == "DEPTH_DATASET") {
       card_values(ctl, kw).word(op.depthfile, file_width, "a file name").word(op.depthpath, file_width, "a dataset path");
@@ -263,7 +249,7 @@ void placement_block(card_file& ctl) {
   const int j = d.iplace;
   std::string kw;
   for (int n = 1; n <= block_lines; ++n) {
-    if (!block_word(ctl, kw, place_word_width)) return;
+    if (!read_keyword(ctl, kw, place_word_width)) return;
     if (is_comment(kw)) continue;
     if (kw == "AREA") {
       card_values(ctl, kw).word(op.placefile(j), file_width, "a file name").word(op.placepath(j), file_width, "a dataset path");

@@ -8,7 +8,6 @@
 
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
-#include "input/card_boolean.h"
 #include "input/card_datetime.h"
 #include "input/card_scalar.h"
 #include "input/card_values.h"
@@ -28,28 +27,10 @@ namespace {
 
 bool begins_with(const std::string& s, std::string_view prefix) { return s.starts_with(prefix); }
 
-// Value readers of the card kinds: a plain number, integer or word from the card line.
-float read_real(card_file& f, const std::string& kw, float x) {
-  card_values(f, kw).real(x);
-  return x;
-}
-int read_int(card_file& f, const std::string& kw, int i) {
-  card_values(f, kw).integer(i);
-  return i;
-}
-std::string read_word(card_file& f, const std::string& kw, int width = 37) {
-  std::string w;
-  card_values(f, kw).word(w, width);
-  return w;
-}
 // A number with an optional unit name, in the internal unit.
 void read_scalar(card_file& f, std::string_view defaultunits, std::string_view internalunits, float& x) {
   int ierr = 0;
   card_scalar(f, defaultunits, internalunits, x, ierr);
-}
-void read_switch(card_file& f, bool& sw) {
-  int ierr = 0;
-  card_boolean(f, sw, ierr);
 }
 
 // An integer read free-format from part of a word ("STARTING_JDATE"); a part that holds no integer ends
@@ -135,7 +116,6 @@ bool water_cards(card_file& f, const std::string& kw) {
 // ---- Time step, start and duration --------------------------------------------------------------------
 bool time_cards(card_file& f, const std::string& kw) {
   auto& z = zefrin_def;
-  auto& zp = zefrin_def;
   if (is_card(kw, {"HYDRO_TIMESTEP"})) {
     float dt = 0.0f;
     read_scalar(f, "sec", "sec", dt);
@@ -147,28 +127,28 @@ bool time_cards(card_file& f, const std::string& kw) {
   } else if (is_card(kw, {"VARIABLE_TIMESTEP", "ADAPTATIVE_TIMESTEP"})) {
     read_switch(f, flow_def.adaptdt);
   } else if (is_card(kw, {"STARTING_DATE_TIME"})) {
-    card_datetime(f, zp.iyr, zp.imon, zp.iday, zp.ihr, zp.imin, zp.isec);
+    card_datetime(f, z.iyr, z.imon, z.iday, z.ihr, z.imin, z.isec);
     set_start_day_numbers(true);
   } else if (is_card(kw, {"STARTING_JDATE"})) {
     // Two-digit year and three-digit day of the year, "08123"; years up to 20 are in the 2000s.
     const std::string w = read_word(f, kw, 12);
     const int yy = read_int_part(kw, w, 0, 2);
     const int doy = read_int_part(kw, w, 2, 3);
-    zp.iyr = yy <= 20 ? 2000 + yy : 1900 + yy;
-    zp.jday = doy;
-    time_lib::julianday2calendarmonthday(zp.iyr, zp.jday, zp.imon, zp.iday);
+    z.iyr = yy <= 20 ? 2000 + yy : 1900 + yy;
+    z.jday = doy;
+    time_lib::julianday2calendarmonthday(z.iyr, z.jday, z.imon, z.iday);
   } else if (is_card(kw, {"STARTING_JDATE_HOUR"})) {
-    zp.ihr = read_int(f, kw, zp.ihr);
-    zp.imin = 0;
-    zp.isec = 0;
+    z.ihr = read_int(f, kw, z.ihr);
+    z.imin = 0;
+    z.isec = 0;
     set_start_day_numbers(false);
   } else if (is_card(kw, {"DURATION_RUN", "SIMULATION_DURATION"})) {
-    read_scalar(f, "hrs", "hrs", zp.tdurhrs);
-    z.tdursec = 3600.0f * zp.tdurhrs;
+    read_scalar(f, "hrs", "hrs", z.tdurhrs);
+    z.tdursec = 3600.0f * z.tdurhrs;
   } else if (is_card(kw, {"DURATION_RAMP", "RAMP_DURATION"})) {
     read_scalar(f, "days", "hrs", z.rampdur);
   } else if (is_card(kw, {"SPIN_UP_ITERATIONS", "SPINUP_ITERATIONS"})) {
-    zp.nspinup = std::max(0, read_int(f, kw, zp.nspinup));
+    z.nspinup = std::max(0, read_int(f, kw, z.nspinup));
   } else {
     return false;
   }

@@ -9,7 +9,6 @@
 #include "friction/fric_lib.h"
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
-#include "input/card_boolean.h"
 #include "input/card_dataset.h"
 #include "input/card_scalar.h"
 #include "input/card_values.h"
@@ -24,19 +23,6 @@ namespace zefrin {
 
 namespace {
 
-float read_real(card_file& f, const std::string& kw, float x) {
-  card_values(f, kw).real(x);
-  return x;
-}
-std::string read_word(card_file& f, const std::string& kw) {
-  std::string w;
-  card_values(f, kw).word(w, 37);
-  return w;
-}
-void read_switch(card_file& f, bool& sw) {
-  int ierr = 0;
-  card_boolean(f, sw, ierr);
-}
 void read_dataset(card_file& f) {
   card_dataset(f, geo_def.grdfile, zefrin_def.flowpath, fric_def.fricfile, fric_def.fricpath);
 }

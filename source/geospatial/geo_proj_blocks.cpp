@@ -4,6 +4,7 @@
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "input/card_file.h"
+#include "input/card_values.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin {
@@ -64,7 +65,7 @@ void proj_horiz_block(card_file& f, projection_type& proj) {
   std::string line;
   for (int nline = 1; nline <= max_block_lines; ++nline) {
     if (!f.read_line(line)) break;
-    if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
+    if (is_comment(line)) continue;
     std::string kw;
     list_read_text(line, text_item{kw, keyword_len});
     if (kw == "COORDINATE_DATUM" || kw == "HORIZONTAL_DATUM" || kw == "DATUM") {
@@ -115,7 +116,7 @@ void proj_vert_block(card_file& f, projection_type& proj) {
   std::string line;
   for (int nline = 1; nline <= max_block_lines; ++nline) {
     if (!f.read_line(line)) break;
-    if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
+    if (is_comment(line)) continue;
     std::string kw;
     list_read_text(line, text_item{kw, keyword_len});
     if (kw == "DATUM" || kw == "VERTICAL_DATUM") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "input/card_boolean.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 
@@ -10,6 +11,15 @@ namespace zefrin {
 
 bool is_card(std::string_view kw, std::initializer_list<std::string_view> names) {
   return std::find(names.begin(), names.end(), kw) != names.end();
+}
+
+bool read_keyword(card_file& f, std::string& word, int width) {
+  word.clear();
+  return list_read(f, text_item{word, width}) == io_ok;
+}
+
+bool is_comment(std::string_view word, std::string_view marks) {
+  return !word.empty() && marks.find(word.front()) != std::string_view::npos;
 }
 
 std::string reread_card_line(card_file& f) {
@@ -54,6 +64,28 @@ card_values& card_values::word(std::string& s, int width, std::string_view expec
   reader_.text(s, width);
   if (!reader_.ok()) fail(expected);
   return *this;
+}
+
+float read_real(card_file& f, std::string_view kw, float x) {
+  card_values(f, kw).real(x);
+  return x;
+}
+
+int read_int(card_file& f, std::string_view kw, int i) {
+  card_values(f, kw).integer(i);
+  return i;
+}
+
+std::string read_word(card_file& f, std::string_view kw, int width) {
+  std::string w;
+  card_values(f, kw).word(w, width);
+  return w;
+}
+
+bool read_switch(card_file& f, bool& sw) {
+  int ierr = 0;
+  card_boolean(f, sw, ierr);
+  return ierr == 0;
 }
 
 }  // namespace zefrin

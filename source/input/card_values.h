@@ -17,6 +17,15 @@ namespace zefrin {
 // True when the keyword is one of the card's names (a card may have several spellings).
 bool is_card(std::string_view kw, std::initializer_list<std::string_view> names);
 
+// The first word of the next line that holds one (blank lines are passed over), a keyword cut to width,
+// into word; false at the end of the file. The block readers walk their blocks with it.
+bool read_keyword(card_file& f, std::string& word, int width = 37);
+
+// True when a line's first word opens a comment: it begins with one of marks. The block readers (boundary,
+// tidal and parent blocks) take "!" and "#"; the control file's card loop takes "*" as well.
+inline constexpr std::string_view comment_marks = "!#";
+bool is_comment(std::string_view word, std::string_view marks = comment_marks);
+
 // The card line whose keyword the card loop has just read, whole: f steps back over it and reads it again,
 // so afterwards f stands after it as before. Empty when nothing has been read yet.
 std::string reread_card_line(card_file& f);
@@ -47,5 +56,15 @@ class card_values {
   card_file text_;
   in_lib::strict_read reader_;
 };
+
+// The one value of a card line, for card routines that read a single value (card_values reads several).
+// A null item ("KEYWORD ,") leaves the value given, which is then returned; a missing or malformed one
+// ends the run as card_values does.
+float read_real(card_file& f, std::string_view kw, float x = 0.0f);
+int read_int(card_file& f, std::string_view kw, int i = 0);
+// Cut to width characters (-1 keeps the whole item).
+std::string read_word(card_file& f, std::string_view kw, int width = 37);
+// The card's ON/OFF switch (card_boolean): any other value warns, leaves sw as it was and gives false.
+bool read_switch(card_file& f, bool& sw);
 
 }  // namespace zefrin

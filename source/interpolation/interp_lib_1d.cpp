@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "interpolation/table_window.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
 
@@ -46,9 +47,7 @@ float interp1dquad(const std::array<float, 3>& x, const std::array<float, 3>& y,
 void interp_linear_fit(int n, const float* xtab, float x, int& istart, float& w1, float& w2) {
   if (n < 2)
     diag_lib::diag_console_stop({"ERROR: Interpolation table has fewer than two points", "  Points: " + std::to_string(n)});
-  arrays_detail::layout<1> lay;
-  lay.set({bounds(1, n)});
-  const view1<const float> xt(xtab, lay, &xtab_label);
+  const view1<const float> xt = table_window::table(xtab, n, xtab_label);
 
   if (x < xt(1)) {
     istart = 1;
@@ -63,33 +62,13 @@ void interp_linear_fit(int n, const float* xtab, float x, int& istart, float& w1
     return;
   }
 
-  auto brackets = [&](int g) { return xt(g) <= x && x <= xt(g + 1); };
   bool found = false;
   if (istart >= 1 && istart <= n - 1) {
-    const int h = istart;
-    int g = h;
-    while (g < n - 1 && !(x <= xt(g + 1))) ++g;
-    if (brackets(g)) {
-      istart = g;
-      found = true;
-    } else {
-      g = h;
-      while (g > 1 && !(xt(g) <= x)) --g;
-      istart = g;
-      found = brackets(g);
-    }
+    istart = table_window::walk(xt, istart, n - 1, 1, x, found);
   } else {
     // No usable hint: bisection for the last window start not beyond x.
-    int left = 1, right = n;
-    while (right - left > 1) {
-      const int m = (left + right) / 2;
-      if (xt(m) > x)
-        right = m;
-      else
-        left = m;
-    }
-    istart = left;
-    found = brackets(left);
+    istart = table_window::bisect(xt, n - 1, x);
+    found = table_window::brackets(xt, istart, 1, x);
   }
   if (!found)
     diag_lib::diag_console_stop({"ERROR: Problem calculating starting location in plagr_fit", "  Using Bisection search"});

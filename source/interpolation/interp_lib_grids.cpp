@@ -26,12 +26,12 @@ void progress_line(long done, long total) {
   diag_lib::diag_console_line("  Percent complete: " + ffmt::f(pct, 6, 2));
 }
 
-axis_k::axis_k(const array1<float>& c, int n) : c_(c), n_(n) {
+centre_axis::centre_axis(const array1<float>& c, int n) : c_(c), n_(n) {
   for (int i = 1; i < n; ++i)
     if (!(c(i) <= c(i + 1))) sorted_ = false;
 }
 
-int axis_k::between(float v) const {
+int centre_axis::between(float v) const {
   if (!sorted_) {
     for (int i = 1; i <= n_ - 1; ++i)
       if (c_(i) <= v && v <= c_(i + 1)) return i;
@@ -45,7 +45,7 @@ int axis_k::between(float v) const {
   return (i <= n_ - 1 && c_(i) <= v && v <= c_(i + 1)) ? i : 0;
 }
 
-void axis_k::near(double v, double w, int& lo, int& hi) const {
+void centre_axis::near(double v, double w, int& lo, int& hi) const {
   if (!sorted_ || !std::isfinite(v)) {
     lo = 1;
     hi = n_;
@@ -510,7 +510,7 @@ class wave_source {
   const array1<float>& yw_;
   const array1<float>& dxw_;
   const array1<float>& dyw_;
-  axis_k ax_, ay_;
+  centre_axis ax_, ay_;
   double maxdx_ = 0.0, maxdy_ = 0.0;
   std::vector<std::array<int, 2>> per_;
   std::vector<point_index::item> pts_;

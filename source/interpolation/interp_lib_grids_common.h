@@ -50,9 +50,9 @@ void progress_line(long done, long total);
 
 // Increasing coordinates of a column or row of centres, searched by bisection; any other order is scanned
 // whole, so the rules give the same answer either way.
-class axis_k {
+class centre_axis {
  public:
-  axis_k(const array1<float>& c, int n);
+  centre_axis(const array1<float>& c, int n);
   // First i of 1..n-1 with c(i) <= v <= c(i+1), or 0.
   int between(float v) const;
   // Index range whose centres may lie within w of v (lo > hi when none).

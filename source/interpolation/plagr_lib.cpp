@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "interpolation/table_window.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
 
@@ -14,21 +15,11 @@ const std::string xtab_label = "plagr_fit.xtab";
 const std::string coef_label = "plagr.coef";
 const std::string ytab_label = "plagr_eval.ytab";
 
-// A 1-based view of n entries starting at p (checked in a bounds-checked build).
-template <class T>
-view1<T> table(T* p, int n, const std::string& label) {
-  arrays_detail::layout<1> lay;
-  lay.set({bounds(1, std::max(n, 0))});
-  return view1<T>(p, lay, &label);
-}
-
-bool brackets(const view1<const float>& xt, int g, int nd, float x) { return xt(g) <= x && x <= xt(g + nd); }
-
 }  // namespace
 
 void plagr_fit(int n, const float* xtab, float x, int ncoef, float* coef, int order, int& nd, int& istart) {
-  const view1<const float> xt = table(xtab, n, xtab_label);
-  const view1<float> c = table(coef, ncoef, coef_label);
+  const view1<const float> xt = table_window::table(xtab, n, xtab_label);
+  const view1<float> c = table_window::table(coef, ncoef, coef_label);
   nd = std::min({n - 1, ncoef - 1, order});
   for (int k = 1; k <= ncoef; ++k) c(k) = 0.0f;
   if (nd < 0) {
@@ -51,37 +42,17 @@ void plagr_fit(int n, const float* xtab, float x, int ncoef, float* coef, int or
   bool found = false;
   if (istart >= 1) {
     // A hint past the last window start (another table or degree) is taken as the last start.
-    const int h = std::min(istart, n - nd);
-    int g = h;
-    while (g < n - nd && !(x <= xt(g + nd))) ++g;
-    if (brackets(xt, g, nd, x)) {
+    const int g = table_window::walk(xt, std::min(istart, n - nd), n - nd, nd, x, found);
+    if (found) {
       istart = g;
-      found = true;
     } else {
-      g = h;
-      while (g > 1 && !(xt(g) <= x)) --g;
-      if (brackets(xt, g, nd, x)) {
-        istart = g;
-        found = true;
-      } else {
-        diag_lib::diag_console_line("WARNING: Problem calculating starting location in plagr_fit");
-        diag_lib::diag_console_line("  Using Bisection search");
-      }
+      diag_lib::diag_console_line("WARNING: Problem calculating starting location in plagr_fit");
+      diag_lib::diag_console_line("  Using Bisection search");
     }
   }
   if (!found) {
-    int left = 1, right = n - nd + 1;
-    if (right > 2) {
-      while (right - left > 1) {
-        const int m = (left + right) / 2;
-        if (xt(m) > x)
-          right = m;
-        else
-          left = m;
-      }
-    }
-    istart = left;
-    if (!brackets(xt, istart, nd, x))
+    istart = table_window::bisect(xt, n - nd, x);
+    if (!table_window::brackets(xt, istart, nd, x))
       diag_lib::diag_console_line("WARNING: Problem calculating starting location in plagr_fit");
   }
 
@@ -114,8 +85,8 @@ void plagr_fit(int n, const float* xtab, float x, int ncoef, float* coef, int or
 
 float plagr_eval(int n, const float* ytab, int ncoef, const float* coef, int nd, int istart) {
   if (nd < 0) return 0.0f;
-  const view1<const float> yt = table(ytab, n, ytab_label);
-  const view1<const float> c = table(coef, ncoef, coef_label);
+  const view1<const float> yt = table_window::table(ytab, n, ytab_label);
+  const view1<const float> c = table_window::table(coef, ncoef, coef_label);
   float s = 0.0f;
   for (int k = 0; k <= nd; ++k) s += c(k + 1) * yt(istart + k);
   return s;

@@ -7,6 +7,7 @@
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "input/card_file.h"
+#include "input/card_values.h"
 #include "main/zefrin_def.h"
 #include "steering/steering_settings.h"
 #include "utilities/diag_def.h"
@@ -217,7 +218,7 @@ void solution_scheme_option() {
     std::string keyword;
     if (list_read(ctl, text_item{keyword, keyword_width}) != io_ok) break;
     if (keyword.substr(0, 14) == "END_PARAMETERS") break;
-    if (keyword.empty() || keyword[0] == '!' || keyword[0] == '#') continue;
+    if (keyword.empty() || is_comment(keyword)) continue;
     bool found = false;
     geo_cards(ctl, keyword, found);
     if (!found) flow_cards(ctl, keyword, found);

@@ -40,8 +40,10 @@ int zefrin_main(const std::vector<std::string>& args) {
                                "  Name a ZEFRIN-Flow card file (extension zfcards) on the command line");
   }
   if (zefrin_def.noptset == 3) {
-    diag_lib::diag_print_error("The wave model cannot be run inline: ", "  this build has no spectral wave model yet",
-                               "  Remove the wave simulation file and the steering cards to run the flow alone");
+    diag_lib::diag_print_error("The wave model cannot be run inline: ",
+                               "  this build does not couple the wave model to the flow yet",
+                               "  Run the wave simulation file alone, or remove it and the steering cards to run the",
+                               "  flow alone");
   }
   if (zefrin_def.noptset == 4) {
     diag_lib::diag_print_error("Waves read from datasets are not available in this build",

@@ -22,21 +22,6 @@ namespace {
 constexpr int keyword_len = 37;
 constexpr int filename_len = 200;
 
-float read_real(card_file& f, const std::string& kw) {
-  float x = 0.0f;
-  card_values(f, kw).real(x);
-  return x;
-}
-int read_int(card_file& f, const std::string& kw) {
-  int i = 0;
-  card_values(f, kw).integer(i);
-  return i;
-}
-std::string read_word(card_file& f, const std::string& kw, int width = filename_len) {
-  std::string w;
-  card_values(f, kw).word(w, width);
-  return w;
-}
 void read_two_words(card_file& f, const std::string& kw, std::string& a, std::string& b) {
   card_values(f, kw).word(a, filename_len).word(b, filename_len);
 }
@@ -65,7 +50,7 @@ std::string lower(std::string s) {
 bool wind_setting_card(card_file& f, const std::string& kw, bool short_pressure_names) {
   auto& m = met_def;
   if (is_card(kw, {"WIND_REFERENCE_FRAME", "WIND_RELATIVE_VELOCITY"})) {
-    m.windlagrangian = read_word(f, kw).starts_with("LAG") ? 1 : 0;
+    m.windlagrangian = read_word(f, kw, filename_len).starts_with("LAG") ? 1 : 0;
   } else if (kw == "WIND_DRAG_COEFFICIENT") {
     m.dragfac = read_real(f, kw);
   } else if (kw == "WIND_DRAG_SCALE_FACTOR") {
@@ -85,7 +70,7 @@ bool wind_setting_card(card_file& f, const std::string& kw, bool short_pressure_
 
 // A file name that, for an ORVID file, is followed by its dataset path.
 void read_curve_name(card_file& f, const std::string& kw, std::string& name, std::string& file, std::string& path) {
-  name = read_word(f, kw);
+  name = read_word(f, kw, filename_len);
   if (lower(fileext(name)).starts_with("h5")) read_two_words(f, kw, file, path);
 }
 
@@ -95,7 +80,7 @@ bool block_line(card_file& f, std::string& kw) {
   std::string line;
   if (!f.read_line(line)) return false;
   kw.clear();
-  if (!line.empty() && (line[0] == '!' || line[0] == '#')) return true;
+  if (is_comment(line)) return true;
   list_read_text(line, text_item{kw, keyword_len});
   return true;
 }
@@ -130,34 +115,34 @@ void met_cards(card_file& ctl, const std::string& kw, bool& found) {
     card_dataset(ctl, z.mpfile, z.flowpath, m.presfile, m.prespath);
     m.prescurve = true;
   } else if (kw == "OCEANWEATHER_WIND_FILE") {
-    m.windfile = read_word(ctl, kw);
+    m.windfile = read_word(ctl, kw, filename_len);
     m.windfield = true;
     m.windformat = 0;
   } else if (is_card(kw, {"OCEANWEATHER_PRES_FILE", "OCEANWEATHER_PRESSURE_FILE"})) {
-    m.presfile = read_word(ctl, kw);
+    m.presfile = read_word(ctl, kw, filename_len);
     m.presfield = true;
     m.windformat = 0;
   } else if (kw == "OCEANWEATHER_XY_FILE") {
-    m.metxyfile = read_word(ctl, kw);
+    m.metxyfile = read_word(ctl, kw, filename_len);
     m.usexyfile = true;
     m.windformat = 0;
   } else if (kw == "OCEANWEATHER_BEGIN") {
     oceanweather_block(ctl);
   } else if (kw == "WIND_FLEET_FILE") {
-    m.windfile = read_word(ctl, kw);
+    m.windfile = read_word(ctl, kw, filename_len);
     m.windfield = true;
     m.presfield = false;
     m.windformat = 3;
   } else if (is_card(kw, {"WIND_PRESSURE_SINGLE_FILE", "WIND_PRESSURE_FLEET_FILE", "WIND_AND_PRESSURE_FILE"})) {
-    m.windfile = read_word(ctl, kw);
+    m.windfile = read_word(ctl, kw, filename_len);
     m.windfield = m.presfield = true;
     m.windformat = 6;
   } else if (kw == "STRESS_PRESSURE_SINGLE_FILE") {
-    m.windfile = read_word(ctl, kw);
+    m.windfile = read_word(ctl, kw, filename_len);
     m.windfield = m.presfield = true;
     m.windformat = 7;
   } else if (is_card(kw, {"WIND_PRESSURE_XY_FILE", "WIND_PRES_XY_FILE", "WIND_PRESSURE_COORDINATES_FILE"})) {
-    m.metxyfile = read_word(ctl, kw);
+    m.metxyfile = read_word(ctl, kw, filename_len);
     m.usexyfile = true;
   } else if (is_card(kw, {"WIND_PRESSURE_GRID_PARAM", "WIND_GRID_PARAMETERS", "STRESS_PRESSURE_GRID_PARAMETERS"})) {
     read_grid_param(ctl, kw);
@@ -171,20 +156,20 @@ void met_cards(card_file& ctl, const std::string& kw, bool& found) {
     int ierr = 0;
     card_boolean(ctl, m.outmetgrid, ierr);
   } else if (kw == "OUTPUT_WIND_PRESSURE_GRID_FILE") {
-    m.metgridfile = read_word(ctl, kw);
+    m.metgridfile = read_word(ctl, kw, filename_len);
     m.outmetgrid = true;
   } else if (is_card(kw, {"WIND_SPATIAL_SMOOTHING_ITERATIONS", "WIND_SPATIAL_SMOOTH_ITER"})) {
     m.windsmooth = std::clamp(read_int(ctl, kw), 0, 100);
   } else if (is_card(kw, {"ATM_PRES_SPATIAL_SMOOTHING_ITERATIONS", "ATM_PRES_SPATIAL_SMOOTH_ITER"})) {
     m.pressmooth = std::clamp(read_int(ctl, kw), 0, 100);
   } else if (is_card(kw, {"RAIN_EVAP_INPUT_CURVE", "PRECIP_EVAP_INPUT_CURVE", "RAIN_EVAP_CURVE", "PRECIP_EVAP_CURVE"})) {
-    m.rainevapfile = read_word(ctl, kw);
+    m.rainevapfile = read_word(ctl, kw, filename_len);
     m.rainevap = true;
   } else if (is_card(kw, {"RAIN_INPUT_CURVE", "PRECIPITATION_INPUT_CURVE", "RAIN_CURVE", "PRECIPITATION_CURVE"})) {
-    m.rainfile = read_word(ctl, kw);
+    m.rainfile = read_word(ctl, kw, filename_len);
     m.rainevap = true;
   } else if (is_card(kw, {"EVAP_INPUT_CURVE", "EVAPORATION_INPUT_CURVE", "EVAP_CURVE", "EVAPORATION_CURVE"})) {
-    m.evapfile = read_word(ctl, kw);
+    m.evapfile = read_word(ctl, kw, filename_len);
     m.rainevap = true;
   } else if (is_card(kw, {"RAIN_VALUE", "RAIN", "RAIN_CONSTANT", "PRECIPITATION_CONSTANT", "PRECIPITATION_VALUE"})) {
     m.rain = read_scalar(ctl, "m/hr", "m/hr");
@@ -211,9 +196,9 @@ void windcurve_block(card_file& ctl) {
         m.windpath.clear();
       }
     } else if (kw == "STATION_NAME") {
-      m.windfile = read_word(ctl, kw);
+      m.windfile = read_word(ctl, kw, filename_len);
     } else if (kw == "STATION_PATH") {
-      m.windpath = read_word(ctl, kw);
+      m.windpath = read_word(ctl, kw, filename_len);
     } else if (wind_setting_card(ctl, kw, false)) {
       // read there
     } else if (is_card(kw, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {
@@ -233,11 +218,11 @@ void oceanweather_block(card_file& ctl) {
   for (int n = 1; n <= 4; ++n) {
     if (!block_line(ctl, kw)) break;
     if (kw == "WIND_FILE") {
-      m.windfile = read_word(ctl, kw);
+      m.windfile = read_word(ctl, kw, filename_len);
       m.windfield = true;
       m.windpath = filepath(m.windfile);
     } else if (is_card(kw, {"PRESSURE_FILE", "PRES_FILE", "PRESS_FILE"})) {
-      m.presfile = read_word(ctl, kw);
+      m.presfile = read_word(ctl, kw, filename_len);
       m.presfield = true;
       m.prespath = filepath(m.presfile);
     } else if (is_card(kw, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {
@@ -265,13 +250,13 @@ void windpresfield_block(card_file& ctl) {
     if (is_card(kw, {"WIND_PRESSURE_SINGLE_END", "WIND_PRESSURE_END", "END"})) {
       break;
     } else if (is_card(kw, {"FILE", "WIND_PRESSURE_FILE"})) {
-      m.windfile = read_word(ctl, kw);
+      m.windfile = read_word(ctl, kw, filename_len);
     } else if (is_card(kw, {"GRID_PARAM", "GRID_PARAMETERS"})) {
       read_grid_param(ctl, kw);
     } else if (kw == "TIME_INCREMENT") {
       m.windtimeinc = read_scalar(ctl, "sec", "hrs");
     } else if (is_card(kw, {"XY_FILE", "COORDINATES_FILE"})) {
-      m.metxyfile = read_word(ctl, kw);
+      m.metxyfile = read_word(ctl, kw, filename_len);
       m.usexyfile = true;
     } else if (is_card(kw, {"UNDEFINED_VELOCITY", "VELOCITY_UNDEFINED"})) {
       m.velundef = read_real(ctl, kw);
@@ -283,7 +268,7 @@ void windpresfield_block(card_file& ctl) {
       m.presdefault = read_real(ctl, kw);
       m.presdefault_set = true;
     } else if (kw == "OUTPUT_GRID_FILE") {
-      m.metgridfile = read_word(ctl, kw);
+      m.metgridfile = read_word(ctl, kw, filename_len);
       m.outmetgrid = true;
     } else if (is_card(kw, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {
       proj_horiz_block(ctl, m.windproj);

@@ -53,7 +53,7 @@ void metsta_block(card_file& ctl) {
   std::string line;
   for (int n = 1; n <= 20; ++n) {
     if (!ctl.read_line(line)) break;
-    if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
+    if (is_comment(line)) continue;
     std::string kw;
     list_read_text(line, text_item{kw, 37});
     if (is_card(kw, {"NAME", "STATION_NAME"})) {

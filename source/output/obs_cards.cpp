@@ -140,7 +140,7 @@ void savept_block(card_file& f) {
     r >> text_item{kw, 37};
     if (!r.ok()) continue;
     if (kw == "SAVE_POINT_END" || kw == "SAVEPOINT_END" || kw == "END") break;
-    if (kw[0] == '!' || kw[0] == '#') continue;
+    if (is_comment(kw)) continue;
     if (kw == "NAME" || kw == "LABEL") {
       std::string v;
       r >> text_item{v, 34};

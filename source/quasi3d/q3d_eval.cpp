@@ -226,7 +226,7 @@ void q3d_vel_lay() {
   q3d_def_t& q = q3d_def;
   for (int i = 1; i <= geo_def.ncells; ++i) {
     q3d_velpro_info info;
-    q3d_velpro(i, q.nq3dlay, q.zlay.view(), info, q3d_column_k(q.ulay, i), q3d_column_k(q.vlay, i));
+    q3d_velpro(i, q.nq3dlay, q.zlay.view(), info, q3d_column(q.ulay, i), q3d_column(q.vlay, i));
   }
 }
 

@@ -97,7 +97,7 @@ void q3d_flow_wavcur(float h, float dx, float dy, float usx, float usy, float& d
 
 // A view of column i of a(:, i), for the profile routines.
 template <class T>
-view1<T> q3d_column_k(array2<T>& a, int i) {
+view1<T> q3d_column(array2<T>& a, int i) {
   arrays_detail::layout<1> lay;
   lay.set({bounds(a.lbound(1), a.lbound(1) + a.size(1) - 1)});
   return view1<T>(&a(a.lbound(1), i), lay, nullptr);

@@ -7,7 +7,6 @@
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
-#include "input/card_boolean.h"
 #include "input/card_values.h"
 #include "quasi3d/q3d_def.h"
 #include "quasi3d/quasi3d.h"
@@ -19,21 +18,6 @@
 namespace zefrin {
 
 namespace {
-
-void read_switch(card_file& f, bool& sw) {
-  int ierr = 0;
-  card_boolean(f, sw, ierr);
-}
-
-float read_real(card_file& f, const std::string& kw, float x) {
-  card_values(f, kw).real(x);
-  return x;
-}
-
-int read_int(card_file& f, const std::string& kw, int n) {
-  card_values(f, kw).integer(n);
-  return n;
-}
 
 // The option word of the card line, matched exactly against the table; no match leaves the setting.
 template <std::size_t N>

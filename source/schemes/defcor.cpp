@@ -21,8 +21,9 @@ enum class order { none, hlpa, nvd };
 // Far-upwind cell test of the rectangular form.
 enum class uu_rule { any, active_wet };
 
+// The fields of one call with their gradients, and the correction each face receives.
 template <int NC>
-struct fields {
+struct corr_fields {
   std::array<view1<const float>, NC> phi{};
   std::array<view1<const float>, NC> gx{};
   std::array<view1<const float>, NC> gy{};
@@ -61,7 +62,7 @@ inline float high_order(const face_ctx& fc, order kind, comp_lib::nvd_function n
 }
 
 template <int NC>
-std::array<array2<float>, NC> make_work(fields<NC>& fl) {
+std::array<array2<float>, NC> make_work(corr_fields<NC>& fl) {
   std::array<array2<float>, NC> work;
   for (int c = 0; c < NC; ++c) {
     work[c].set_label("defcor.delta");
@@ -73,7 +74,7 @@ std::array<array2<float>, NC> make_work(fields<NC>& fl) {
 
 // su(i) -= sum over the faces of cell i of its corrections, for every cell of the set.
 template <int NC, class CellOf>
-void apply(int ncellset, CellOf cell_of, fields<NC>& fl, std::array<array1<float>*, NC> src) {
+void apply(int ncellset, CellOf cell_of, corr_fields<NC>& fl, std::array<array1<float>*, NC> src) {
   const auto ncface = geo_def.ncface.view();
   std::array<view1<float>, NC> vs;
   for (int c = 0; c < NC; ++c) vs[c] = src[c]->view();
@@ -91,7 +92,7 @@ void apply(int ncellset, CellOf cell_of, fields<NC>& fl, std::array<array1<float
 
 // Rectangular form: far-upwind value from the cell beyond the upwind cell.
 template <int NC>
-void rect_form(order kind, comp_lib::nvd_function nvd, uu_rule rule, fields<NC>& fl,
+void rect_form(order kind, comp_lib::nvd_function nvd, uu_rule rule, corr_fields<NC>& fl,
                std::array<array1<float>*, NC> src) {
   const face_ctx fc;
   auto work = make_work(fl);
@@ -140,7 +141,7 @@ enum class face_kind { simple_x, simple_y, joint_x, joint_y, polygon };
 
 template <int NC>
 void grad_face(const face_ctx& fc, order kind, comp_lib::nvd_function nvd, face_kind fk, int i, int k,
-               fields<NC>& fl) {
+               corr_fields<NC>& fl) {
   if (!fc.treated(i, k)) return;
   const int l = fc.c2c(k, i);
   const float f = fc.flux(k, i);
@@ -219,7 +220,7 @@ void grad_face(const face_ctx& fc, order kind, comp_lib::nvd_function nvd, face_
 // Gradient form over simple, joint and polygon cells (kind none: the skewness correction alone, on
 // joint and polygon cells only).
 template <int NC>
-void grad_form(order kind, comp_lib::nvd_function nvd, fields<NC>& fl, std::array<array1<float>*, NC> src) {
+void grad_form(order kind, comp_lib::nvd_function nvd, corr_fields<NC>& fl, std::array<array1<float>*, NC> src) {
   const face_ctx fc;
   auto work = make_work(fl);
   const auto& g = geo_def;
@@ -269,17 +270,17 @@ void grad_form(order kind, comp_lib::nvd_function nvd, fields<NC>& fl, std::arra
   }
 }
 
-fields<1> scalar(const array1<float>* phi, const array1<float>* gx, const array1<float>* gy) {
-  fields<1> fl;
+corr_fields<1> scalar(const array1<float>* phi, const array1<float>* gx, const array1<float>* gy) {
+  corr_fields<1> fl;
   if (phi) fl.phi[0] = phi->view();
   if (gx) fl.gx[0] = gx->view();
   if (gy) fl.gy[0] = gy->view();
   return fl;
 }
 
-fields<2> vector2(const array1<float>* u, const array1<float>* v, const array1<float>* dux, const array1<float>* duy,
+corr_fields<2> vector2(const array1<float>* u, const array1<float>* v, const array1<float>* dux, const array1<float>* duy,
                   const array1<float>* dvx, const array1<float>* dvy) {
-  fields<2> fl;
+  corr_fields<2> fl;
   if (u) fl.phi[0] = u->view();
   if (v) fl.phi[1] = v->view();
   if (dux) fl.gx[0] = dux->view();

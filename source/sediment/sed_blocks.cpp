@@ -27,7 +27,7 @@ bool block_line(card_file& f, std::string& kw) {
   std::string line;
   if (!f.read_line(line)) return false;
   kw.clear();
-  if (!line.empty() && (line[0] == '!' || line[0] == '#')) return true;
+  if (is_comment(line)) return true;
   list_read_text(line, text_item{kw, keyword_len});
   return true;
 }
@@ -91,13 +91,13 @@ void sedclass_block(card_file& ctl) {
     } else if (is_card(kw, {"COREY_SHAPE_FACTOR", "SHAPE_FACTOR", "SHAPE"})) {
       c.corey = read_real(ctl, kw);
     } else if (kw == "FALL_VELOCITY") {
-      c.ifallvel = formula_word(read_word(ctl, kw), 2, 3);
+      c.ifallvel = formula_word(read_word(ctl, kw, word_len), 2, 3);
       if (c.ifallvel == 0) {
         c.fallvel = read_scalar(ctl, "m/s", "m/s");
         c.ifallvel = 1;
       }
     } else if (kw == "FALL_VELOCITY_FORMULA") {
-      c.ifallvel = formula_word(read_word(ctl, kw), 2, 3);
+      c.ifallvel = formula_word(read_word(ctl, kw, word_len), 2, 3);
       if (c.ifallvel == 0) {
         diag_lib::diag_print_warning("Invalid Sediment Fall Velocity Formula", "  Using SOULSBY");
         c.ifallvel = 2;
@@ -106,13 +106,13 @@ void sedclass_block(card_file& ctl) {
       c.shieldscrit = read_real(ctl, kw);
       c.icrit = 1;
     } else if (is_card(kw, {"CRITICAL_SHEAR_FORMULA", "CRITICAL_STRESS_FORMULA"})) {
-      c.icrit = formula_word(read_word(ctl, kw), 3, 4);
+      c.icrit = formula_word(read_word(ctl, kw, word_len), 3, 4);
       if (c.icrit == 0) {
         diag_lib::diag_print_warning("Invalid Sediment Critical Shear Stress Formula", "  Using SOULSBY");
         c.icrit = 3;
       }
     } else if (is_card(kw, {"CRITICAL_SHEAR_STRESS", "CRITICAL_STRESS", "CRITICAL_SHEAR"})) {
-      c.icrit = formula_word(read_word(ctl, kw), 3, 4);
+      c.icrit = formula_word(read_word(ctl, kw, word_len), 3, 4);
       if (c.icrit == 0) {
         c.taucrit = read_scalar(ctl, "Pa", "Pa");
         c.icrit = 2;
@@ -167,7 +167,7 @@ void bedlay_block(card_file& ctl) {
       read_two_words(ctl, kw, b.thickfile, b.thickpath);
       b.ithickinp = 3;
     } else if (is_card(kw, {"BED_COMPOSITION_INPUT", "COMPOSITION_INPUT", "COMPOSITION"})) {
-      const int k = match_word(read_word(ctl, kw), s.compinpnames, 1, 6, 3);
+      const int k = match_word(read_word(ctl, kw, word_len), s.compinpnames, 1, 6, 3);
       if (k > 0) b.icompinp = k;
     } else if (is_card(kw, {"SEDIMENT_STANDARD_DEVIATION", "GEOMETRIC_STANDARD_DEVIATION", "GEO_STD_DEV",
                             "STANDARD_DEVIATION", "SIGMA"})) {

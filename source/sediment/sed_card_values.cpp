@@ -2,37 +2,12 @@
 
 #include <charconv>
 
-#include "input/card_boolean.h"
 #include "input/card_scalar.h"
 #include "input/card_values.h"
 #include "sediment/sed_def.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin::sed_cards_detail {
-
-float read_real(card_file& f, const std::string& kw) {
-  float x = 0.0f;
-  card_values(f, kw).real(x);
-  return x;
-}
-
-int read_int(card_file& f, const std::string& kw) {
-  int i = 0;
-  card_values(f, kw).integer(i);
-  return i;
-}
-
-std::string read_word(card_file& f, const std::string& kw, int width) {
-  std::string w;
-  card_values(f, kw).word(w, width);
-  return w;
-}
-
-bool read_switch(card_file& f, bool& sw) {
-  int ierr = 0;
-  card_boolean(f, sw, ierr);
-  return ierr == 0;
-}
 
 float read_scalar(card_file& f, std::string_view defaultunits, std::string_view internalunits) {
   float x = 0.0f;

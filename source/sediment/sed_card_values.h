@@ -1,11 +1,13 @@
-// What the sediment card reader and its two blocks share: the value readers of one card line and the
-// comparisons of option words (as written, on their leading characters or in full).
+// What the sediment card reader and its two blocks share besides the card-value readers of
+// input/card_values.h: a value with its unit, a file and a path, and the comparisons of option words (as
+// written, on their leading characters or in full).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "input/card_file.h"
+#include "input/card_values.h"
 #include "utilities/arrays.h"
 
 namespace zefrin::sed_cards_detail {
@@ -14,11 +16,6 @@ inline constexpr int keyword_len = 37;
 inline constexpr int filename_len = 200;
 inline constexpr int word_len = 32;
 
-float read_real(card_file& f, const std::string& kw);
-int read_int(card_file& f, const std::string& kw);
-std::string read_word(card_file& f, const std::string& kw, int width = word_len);
-// An ON/OFF switch; false when the value is neither (a warning was written and sw kept).
-bool read_switch(card_file& f, bool& sw);
 // A value with its optional unit, returned in internalunits.
 float read_scalar(card_file& f, std::string_view defaultunits, std::string_view internalunits);
 // Two words of a card line, read as written: a file and a path.

@@ -84,7 +84,7 @@ bool general_cards(card_file& f, const std::string& kw) {
   if (kw == "CALC_SEDIMENT_TRANSPORT") {
     read_switch(f, s.sedtrans);
   } else if (is_card(kw, {"SED_TRAN_FORMULATION", "SED_TRANS_FORMULATION"})) {
-    int k = match_word(read_word(f, kw), s.sedmodelnames, 1, 5, 3);
+    int k = match_word(read_word(f, kw, word_len), s.sedmodelnames, 1, 5, 3);
     if (k == 0) k = s.isedmodel;
     s.isedmodel = std::min(k, 3);
     if (k == 4) s.icapac = 3;  // WATANABE: an Exner model with that capacity
@@ -93,7 +93,7 @@ bool general_cards(card_file& f, const std::string& kw) {
   } else if (is_card(kw, {"SED_TRAN_CALC_INTERVAL", "MORPH_UPDATE_INTERVAL"})) {
     // The explicit solver's cards: nothing for the implicit model.
   } else if (is_card(kw, {"NET_TRANSPORT_CAPACITY", "TRANSPORT_FORMULA"})) {
-    const int k = match_word(read_word(f, kw), s.capacnames, 1, 5, 2);
+    const int k = match_word(read_word(f, kw, word_len), s.capacnames, 1, 5, 2);
     if (k > 0) s.icapac = k;
   } else if (kw == "A_COEFFICIENT_WATANABE") {
     s.awatanabe = read_real(f, kw);
@@ -155,7 +155,7 @@ bool general_cards(card_file& f, const std::string& kw) {
     s.ibt = 0;
   } else if (kw == "CONCENTRATION_PROFILE") {
     s.iconcprof = 1;
-    const int k = match_word(read_word(f, kw), s.profnames, 1, 4, 3);
+    const int k = match_word(read_word(f, kw, word_len), s.profnames, 1, 4, 3);
     if (k > 0) s.iconcprof = k;
     s.ibt = s.iconcprof == 2 || s.iconcprof == 4 ? 2 : 1;  // ROUSE and VAN_RIJN: the Rouse profile
   } else if (kw == "SCHMIDT_NUMBER") {
@@ -193,7 +193,7 @@ bool general_cards(card_file& f, const std::string& kw) {
 bool grain_cards(card_file& f, const std::string& kw) {
   auto& s = sed_def;
   if (is_card(kw, {"SEDIMENT_FALL_VELOCITY_FORMULA", "SEDIMENT_FALL_VEL_FORM", "FALL_VELOCITY_FORMULA"})) {
-    const std::string w = read_word(f, kw);
+    const std::string w = read_word(f, kw, word_len);
     const int method = same_start(w, "SO", 2) ? 2 : same_start(w, "WU", 2) ? 3 : 0;
     if (method > 0 && s.sedclass.allocated())
       for (int k = 1; k <= s.sedclass.size(); ++k) s.sedclass(k).ifallvel = method;
@@ -278,7 +278,7 @@ bool grain_cards(card_file& f, const std::string& kw) {
 bool bed_cards(card_file& f, const std::string& kw) {
   auto& s = sed_def;
   if (kw == "BED_COMPOSITION_INPUT") {
-    const std::string w = read_word(f, kw);
+    const std::string w = read_word(f, kw, word_len);
     bedlay_resize();
     const int k = match_word(w, s.compinpnames, 1, 6, 3);
     if (k > 0) s.bedlay(1).icompinp = k;
@@ -308,7 +308,7 @@ bool bed_cards(card_file& f, const std::string& kw) {
       s.bedlay(j).specified = true;
     }
   } else if (kw == "BED_LAYER_THICKNESS_INPUT") {
-    const int k = match_word(read_word(f, kw), s.thickinpnames, 1, 3, 0);
+    const int k = match_word(read_word(f, kw, word_len), s.thickinpnames, 1, 3, 0);
     if (k > 0)
       for (int j = 1; j <= nrecords(s.bedlay); ++j) s.bedlay(j).ithickinp = k;
     s.singlesize = false;
@@ -348,7 +348,7 @@ bool bed_cards(card_file& f, const std::string& kw) {
       s.bedlay(j).ithickinp = 1;
     }
   } else if (is_card(kw, {"MIXING_LAYER_FORMULATION", "ACTIVE_LAYER_FORMULATION"})) {
-    s.mixlayconst = same_start(read_word(f, kw), "CON", 3);
+    s.mixlayconst = same_start(read_word(f, kw, word_len), "CON", 3);
   } else if (is_card(kw, {"MIXING_LAYER_CONSTANT_THICKNESS", "MIXING_LAYER_THICKNESS", "MIXING_LAYER_THICKNESS_CONSTANT",
                           "ACTIVE_LAYER_CONSTANT_THICKNESS", "ACTIVE_LAYER_THICKNESS_CONSTANT"})) {
     s.dmconst = read_scalar(f, "m", "m");
@@ -370,7 +370,7 @@ bool process_cards(card_file& f, const std::string& kw) {
   auto& s = sed_def;
   const auto& z = zefrin_def;
   if (kw == "ADAPTATION_METHOD_TOTAL") {
-    const int k = match_word(read_word(f, kw), s.adapttotnames, 1, 6, 0);
+    const int k = match_word(read_word(f, kw, word_len), s.adapttotnames, 1, 6, 0);
     if (k > 0) s.iadapttot = k;
   } else if (kw == "ADAPTATION_LENGTH_TOTAL") {
     // -1 and values below -1.9 select the lengths made of the bed and suspended lengths.
@@ -394,7 +394,7 @@ bool process_cards(card_file& f, const std::string& kw) {
   } else if (kw == "ADAPTATION_LENGTH_DATASET") {
     read_two_words(f, kw, s.adaptfile, s.adaptpath);
   } else if (kw == "ADAPTATION_METHOD_SUSPENDED") {
-    const int k = match_word(read_word(f, kw), s.adaptsusnames, 1, 8, 0);
+    const int k = match_word(read_word(f, kw, word_len), s.adaptsusnames, 1, 8, 0);
     if (k > 0) s.iadaptsus = k;
   } else if (is_card(kw, {"ADAPTATION_COEFF_SUSPENDED", "ADAPTATION_COEFF_METHOD_SUSP"})) {
     const int k = read_int(f, kw);
@@ -411,7 +411,7 @@ bool process_cards(card_file& f, const std::string& kw) {
   } else if (is_card(kw, {"ADAPTATION_DEPO_LENGTH_SUSPENDED", "ADAPTATION_DEPOS_LENGTH_SUSPENDED"})) {
     s.Ldeposus = read_scalar(f, "m", "m");
   } else if (kw == "ADAPTATION_METHOD_BED") {
-    const int k = match_word(read_word(f, kw), s.adaptbednames, 1, 5, 0);
+    const int k = match_word(read_word(f, kw, word_len), s.adaptbednames, 1, 5, 0);
     if (k > 0) s.iadaptbed = k;
   } else if (kw == "ADAPTATION_LENGTH_BED") {
     // A negative length, or one given after the depth-dependent method, is the factor of the depth.
@@ -434,7 +434,7 @@ bool process_cards(card_file& f, const std::string& kw) {
   } else if (kw == "ADAPTATION_DEPO_LENGTH_BED") {
     s.Ldepobed = read_scalar(f, "m", "m");
   } else if (is_card(kw, {"HIDING_EXPOSURE_FORMULA", "HIDING_EXPOSURE_FORMULATION"})) {
-    const std::string w = read_word(f, kw);
+    const std::string w = read_word(f, kw, word_len);
     s.ihidexpform = same_start(w, "EG", 2) ? 1 : same_start(w, "PA", 2) ? 2 : same_start(w, "WU", 2) ? 3 : 0;
     if (s.ihidexpform == 0) diag_lib::diag_print_warning("Invalid Sediment Hiding and Exposure Formula: " + w);
   } else if (is_card(kw, {"HIDING_EXPOSURE_COEFFICIENT", "HIDING_EXPOSURE_COEFF", "HIDING_EXPOSURE_COEF"})) {
@@ -464,7 +464,7 @@ bool process_cards(card_file& f, const std::string& kw) {
     s.dcoeff = read_real(f, kw);
     if (s.dcoeff < 1.0e-4f) s.bedslope = false;
   } else if (is_card(kw, {"BEDSLOPE_TRANSPORT_FORMULATION", "BEDSLOPE_CAPACITY_FORMULATION"})) {
-    const std::string w = read_word(f, kw);
+    const std::string w = read_word(f, kw, word_len);
     if (same_start(w, "DEY", 3)) {
       s.ibedslope = 1;
     } else if (same_start(w, "BA", 2)) {
@@ -497,7 +497,7 @@ void add_cellstring(card_file& f, const std::string& kw, int& n, std::string& fi
 bool boundary_cards(card_file& f, const std::string& kw) {
   auto& s = sed_def;
   if (kw == "SEDIMENT_INFLOW_BC") {
-    const std::string w = read_word(f, kw);
+    const std::string w = read_word(f, kw, word_len);
     if (w == "CLEAR_WATER") {
       s.isedinflowbc = 1;
       s.bcloadfac = 0.0f;  // the capacity times zero: clear water enters

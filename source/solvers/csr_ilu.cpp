@@ -426,7 +426,7 @@ void set_blocks(int n) {
 
 }  // namespace
 
-void ilutp(int n, int& status) {
+void ilutp(int n) {
   auto& s = solv_def;
   ensure_lu_capacity(lu_capacity(n, s.ilu_fill));
   // A kept set of factors (see solve) starts without storage.
@@ -435,7 +435,6 @@ void ilutp(int n, int& status) {
   set_blocks(n);
   const int nb = s.ilu_nblocks;
   const auto blk = std::as_const(s.ilu_blockstart).view();
-  status = 0;
   if (nb == 1) {
     const ilu_sink out{s.lu_a.view(), s.lu_ja.view(), s.lu_a.view(), s.lu_ja.view(), s.lu_ustart.view()};
     s.lu_ja(n + 1) = ilutp_range(n, 1, n, n + 2, out);

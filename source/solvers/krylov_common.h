@@ -2,6 +2,8 @@
 // sum_k acoef(k,i) x(cell2cell(k,i)), with x zero at ghost cells, and the residual with the ghost values.
 #pragma once
 
+#include <chrono>
+
 #include "geospatial/geo_def.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
@@ -45,6 +47,30 @@ inline void ensure_csr() {
     indexm();
   }
 }
+
+// The start of every Krylov call: its counters cleared and the compressed-row layout in place.
+inline void begin_call() {
+  auto& s = solv_def;
+  s.nitlast = 0;
+  s.nmatvec = 0;
+  ensure_csr();
+}
+
+// The ILUTP factors of the current coefficients, which fill() copies into the compressed rows first; the
+// time taken counts as factorisation time.
+template <class F>
+void factorise(int n, F&& fill) {
+  auto& s = solv_def;
+  const auto t0 = std::chrono::steady_clock::now();
+  fill();
+  ilutp(n);
+  s.ilu_made = true;
+  s.tfactor += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A breakdown (a zero or non-finite divisor) ends the call with the failure status and leaves phi at its
+// last finite iterate.
+inline void breakdown() { solv_def.solstat = solstat_failed; }
 
 template <class T>
 view1<const T> cview(const array1<T>& a) {

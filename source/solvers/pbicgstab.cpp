@@ -1,7 +1,6 @@
 // BiCGSTAB preconditioned by ILUTP, rebuilt at every call unless solve() hands over the kept factors of
 // the equation; convergence on the 1-norm of the residual.
 // H. A. van der Vorst (1992), SIAM J. Sci. Stat. Comput. 13(2), 631-644.
-#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -13,6 +12,7 @@
 
 namespace zefrin {
 
+using krylov_detail::breakdown;
 using krylov_detail::cview;
 
 void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& ap, const array1<float>& su,
@@ -20,9 +20,7 @@ void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& 
   constexpr float eps = 1e-15f;
   const int n = geo_def.ncells;
   auto& s = solv_def;
-  s.nitlast = 0;
-  s.nmatvec = 0;
-  krylov_detail::ensure_csr();
+  krylov_detail::begin_call();
   const auto op = krylov_detail::make_operator(acoef, ap);
 
   array1<float> r("pbicgstab.r"), rhat("pbicgstab.rhat"), p("pbicgstab.p"), v("pbicgstab.v"), t("pbicgstab.t"),
@@ -38,20 +36,9 @@ void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& 
     vrh(i) = vr(i);
     return std::fabs(vr(i));
   }));
-  if (!s.ilu_have) {
-    const auto t0 = std::chrono::steady_clock::now();
-    ilu_cr(acoef, ap);
-    int status = 0;
-    ilutp(n, status);
-    s.ilu_made = true;
-    s.tfactor += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
+  if (!s.ilu_have) krylov_detail::factorise(n, [&] { ilu_cr(acoef, ap); });
   z.allocate(geo_def.ncellsD);  // ghost entries stay zero
   auto vz = z.view();
-
-  // A breakdown (a zero or non-finite divisor) ends the call with the failure status and leaves phi at
-  // its last finite iterate.
-  auto breakdown = [&]() { s.solstat = solstat_failed; };
 
   float rho_old = 1.0f, alpha = 1.0f, omega = 1.0f;
   for (int it = 1; it <= nit; ++it) {

@@ -2,7 +2,6 @@
 // residual to reduce unless solve() hands over the kept factors of the equation.
 // Y. Saad and M. H. Schultz (1986), SIAM J. Sci. Stat. Comput. 7(3), 856-869.
 #include <array>
-#include <chrono>
 #include <cmath>
 
 #include "solvers/krylov_common.h"
@@ -12,6 +11,7 @@
 
 namespace zefrin {
 
+using krylov_detail::breakdown;
 using krylov_detail::cview;
 
 void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap, const array1<float>& su,
@@ -20,23 +20,15 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
   constexpr float eps = 1e-15f;
   const int n = geo_def.ncells;
   auto& s = solv_def;
-  s.nitlast = 0;
-  s.nmatvec = 0;
-
-  krylov_detail::ensure_csr();
+  krylov_detail::begin_call();
   if (nit < 1) return;
   array1<float> z("pgmres.z");
   z.allocate(geo_def.ncellsD);  // ghost entries stay zero for the whole call
   // The factors are made when first needed: a system already solved costs one residual, not a factorisation.
   bool factored = false;
   auto factorise = [&]() {
-    const auto t0 = std::chrono::steady_clock::now();
-    coef2csr(acoef, ap);
-    int status = 0;
-    ilutp(n, status);
+    krylov_detail::factorise(n, [&] { coef2csr(acoef, ap); });
     factored = true;
-    s.ilu_made = true;
-    s.tfactor += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   };
 
   const auto op = krylov_detail::make_operator(acoef, ap);
@@ -53,10 +45,6 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
   auto vz = z.view();
   const auto vsu = su.view();
   const auto vphi = cview(phi);
-
-  // A breakdown (a zero or non-finite divisor) ends the call with the failure status and leaves phi at
-  // its last finite iterate.
-  auto breakdown = [&]() { s.solstat = solstat_failed; };
 
   float tau = 0.0f;
   for (int cycle = 1; cycle <= nit; ++cycle) {

@@ -71,7 +71,9 @@ void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& 
 void indexm();
 void coef2csr(const array2<float>& acoef, const array1<float>& ap);
 void ilu_cr(const array2<float>& acoef, const array1<float>& ap);
-void ilutp(int n, int& status);
+// Factorises the rows 1..n of the compressed-row matrix into lu_a, lu_ja, lu_ustart; it cannot fail (a zero
+// pivot is replaced), so it reports nothing.
+void ilutp(int n);
 // Partial sort of a(first..first+n-1) by magnitude (largest ncut first), ind permuted alike.
 void qsplit(array1<float>& a, array1<int>& ind, int first, int n, int ncut);
 void lusol(int n, const array1<float>& y, array1<float>& x);

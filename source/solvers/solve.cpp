@@ -13,16 +13,12 @@
 #include "solvers/vector_kernels.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 
 namespace {
-
-std::string rtrim(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-  return s;
-}
 
 [[noreturn]] void refuse_solver(const std::string& name) {
   diag_lib::diag_print_error("Matrix solver " + name + " solves no equation",
@@ -210,7 +206,7 @@ void solv_default() {
 }
 
 int solv_type_index(const std::string& name) {
-  const std::string t = rtrim(name);
+  const std::string t = rtrim_blanks(name);
   for (int k = 0; k < nsolvtypes; ++k)
     if (solv_def.solvname(k) == t) return k;
   return -1;
@@ -264,7 +260,7 @@ void solv_block(card_file& f, solv_settings_type& settings) {
     const int st = list_read_text(line, text_item{card, 37});
     if (st == io_end) continue;  // a blank line
     if (st != io_ok) return;
-    if (card[0] == '!' || card[0] == '#') continue;
+    if (is_comment(card)) continue;
     // A value that does not read stops the run naming the card and its line (card_values steps back
     // over the line just read).
     if (is_card(card, {"MATRIX_SOLVER", "SOLVER_TYPE"})) {

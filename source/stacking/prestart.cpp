@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "input/card_file.h"
+#include "input/card_values.h"
 #include "boundaries/bnd_apply.h"
 #include "boundaries/boundaries.h"
 #include "derivatives/der_def.h"
@@ -47,10 +48,6 @@ card_file open_control_file() {
   card_file ctl;
   if (!ctl.open(zefrin_def.ctlfile)) diag_lib::diag_print_error(rtrim_blanks(zefrin_def.ctlfile) + " does not exist");
   return ctl;
-}
-
-bool is_comment(std::string_view keyword) {
-  return !keyword.empty() && (keyword[0] == '!' || keyword[0] == '#' || keyword[0] == '*');
 }
 
 constexpr std::array<std::string_view, 47> ignored_cards = {
@@ -140,7 +137,8 @@ void read_control_cards() {
     std::string keyword;  // fresh for every line, so that a line holding only "/" offers nothing
     if (list_read(ctl, text_item{keyword, keyword_width}) != io_ok) return;
     if (starts_with(keyword, "END_PARAMETERS")) return;
-    if (keyword.empty() || is_comment(keyword)) continue;
+    // The card loop also takes "*" as a comment mark, the block readers do not.
+    if (keyword.empty() || is_comment(keyword, "!#*")) continue;
     bool found = false;
     int last_line = ctl.last_line_number();
     for (const card_step& reader : card_steps()) {

@@ -38,11 +38,6 @@ int bed_method(const std::string& w) {
   return -1;
 }
 
-std::string read_word(card_file& f, const std::string& kw, int width) {
-  std::string w;
-  card_values(f, kw).word(w, width);
-  return w;
-}
 int read_smoothing_count(card_file& f, const std::string& kw, int n) {
   card_values(f, kw).integer(n);
   return std::clamp(n, 0, 10);

@@ -197,7 +197,7 @@ void culvert_block(card_file& f) {
   if (s.cvcell.allocated()) twice_error(f, "Culverts");
   read_block(f, 20, 37, [&](const std::string& w) {
     if (w == "CULVERT_END" || w == "END") return false;
-    if (!w.empty() && (w[0] == '!' || w[0] == '#')) return true;
+    if (is_comment(w)) return true;
     const int n = s.nculvert;
     if (w == "NUMBER_CULVERTS") {
       if (s.cvcell.allocated()) twice_error(f, w);

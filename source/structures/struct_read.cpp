@@ -8,11 +8,6 @@
 
 namespace zefrin::struct_read {
 
-bool block_word(card_file& f, std::string& word, int width) {
-  word.clear();
-  return list_read(f, text_item{word, width}) == io_ok;
-}
-
 void card_error(const card_file& f, const std::string& what, const std::string& detail, int line) {
   const int n = line > 0 ? line : f.last_line_number();
   const std::string where = n >= 1 && n <= f.line_count() ? "  Line " + std::to_string(n) + ": " + f.line(n)

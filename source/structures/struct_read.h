@@ -1,5 +1,4 @@
-// Pieces the structure readers share: the sub-card word of a block line, the errors that name the card's
-// line, the tables that tide gates and weirs have in common, and the rubble-mound set-up of struct_init.
+// Pieces the structure readers share: the walk over a block's lines, the errors that name the card's line, the tables that tide gates and weirs have in common, and the rubble-mound set-up of struct_init.
 #pragma once
 
 #include <string>
@@ -10,17 +9,13 @@
 
 namespace zefrin::struct_read {
 
-// The first word of the next line that holds one, cut to width (blank lines are passed over); false at the
-// end of the file.
-bool block_word(card_file& f, std::string& word, int width);
-
 // Reads at most `limit` lines of a block (blank lines do not count) or up to the end of the file; `apply`
 // acts on one line's sub-card word and returns false at the block's end card.
 template <class Apply>
 void read_block(card_file& f, int limit, int width, Apply apply) {
   for (int n = 0; n < limit; ++n) {
     std::string w;
-    if (!block_word(f, w, width)) return;
+    if (!read_keyword(f, w, width)) return;
     if (!apply(w)) return;
   }
 }

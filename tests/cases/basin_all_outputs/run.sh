@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The example with every output file switched on runs to the end and writes each kind of file; every HDF5
 # file opens in h5dump.
-set -euo pipefail
-zefrin="$1"; work="$2"
-src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
-rm -rf "$work"; mkdir -p "$work"; cp "$src/basin.cart" "$work/"
-cd "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+set -e
+src="$examples/basin"
+cp "$src/basin.cart" "$work/"
 # Three hours of the example's 48 are enough to write every kind of file.
 sed 's/^DURATION_RUN .*/DURATION_RUN                 3.0 hrs/' "$src/basin_all_outputs.zfcards" > basin_all_outputs.zfcards
 "$zefrin" basin_all_outputs.zfcards > console.txt 2>&1 <&-

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # The bundled basin at rest through the executable with the water balance on, at 1 and 4 threads.
-set -euo pipefail
-zefrin="$1"; work="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-src="$(cd "$here/../../../examples/basin" && pwd)"
-rm -rf "$work"; mkdir -p "$work"
+source "$here/../lib/case.sh"
+set -e
+src="$examples/basin"
 for n in 1 4; do
   mkdir -p "$work/t$n"; cp "$src/basin.cart" "$work/t$n/"
   { grep -v '^END_PARAMETERS' "$src/basin.zfcards"; echo "WATER_BALANCE ON"; echo "NUM_THREADS $n"; echo "END_PARAMETERS"; } \

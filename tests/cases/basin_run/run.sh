@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The bundled example runs from set-up through the time loop to the end block.
-set -euo pipefail
-zefrin="$1"; work="$2"
-src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
-rm -rf "$work"; mkdir -p "$work"; cp "$src/basin.cart" "$src/basin.zfcards" "$src/basin_hot.zfcards" "$work/"
-cd "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+set -e
+src="$examples/basin"
+cp "$src/basin.cart" "$src/basin.zfcards" "$src/basin_hot.zfcards" "$work/"
 "$zefrin" basin.zfcards > console.txt 2>&1 <&-
 for line in " From Solution_Scheme_option" "Setting Module Defaults" "Reading ZEFRIN-Flow Card File: basin.zfcards" \
             "Reading Grid" "Initializing Modules" "ZEFRIN-Flow Card File:          basin.zfcards" \

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A bathymetry update dataset in a file that does not exist stops the run with exit status 1, naming it.
-set -uo pipefail
-zefrin="$1"; work="$2"
-src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
-rm -rf "$work"; mkdir -p "$work"; cp "$src/basin.cart" "$work/"; cd "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+src="$examples/basin"
+cp "$src/basin.cart" "$work/"
 printf 'GRID_FILE "basin.cart"\nBATHYMETRY_UPDATE_DATASET "absent_bed.h5" "Bed/Depth"\nEND_PARAMETERS\n' > case.zfcards
 "$zefrin" case.zfcards > console.txt 2>&1 <&-
 status=$?

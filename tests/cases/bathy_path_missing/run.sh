@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # A bathymetry update dataset path that is not in its file stops the run with exit status 1, naming the
 # path and the file. The file is a minimal ORVID file made with h5py.
-set -uo pipefail
-zefrin="$1"; work="$2"
-src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
-rm -rf "$work"; mkdir -p "$work"; cp "$src/basin.cart" "$work/"; cd "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+src="$examples/basin"
+cp "$src/basin.cart" "$work/"
 /usr/bin/python3 - <<'PY' || exit 1
 import h5py
 import numpy as np

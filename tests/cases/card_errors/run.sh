@@ -2,19 +2,15 @@
 # Card values that cannot be read, units that cannot be converted and solution schemes this build does not
 # have stop the run with exit status 1 and the whole error block, naming the card, the line and the file,
 # on the console and in the log.
-set -uo pipefail
-zefrin="$1"; work="$2"
-src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
-. "$(dirname "$0")/../lib/errorcase.sh"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
-cp "$src/basin.cart" .
-fail=0
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+cp "$examples/basin/basin.cart" .
 # Each case: a name, the expected error block (from the "ERROR:" line to the key-press prompt) and the
 # card lines after the grid card.
 check() {
   local name="$1" expect="$2"; shift 2
   printf '%s\n' 'GRID_FILE "basin.cart"' "$@" END_PARAMETERS > "$name.zfcards"
-  error_block "$name" "$expect"
+  case_error_block "$name" "$expect"
 }
 # An ON/OFF card without its value does not take the next card as its value.
 check switch "ERROR: Could not read ZEFRIN-Flow Control file card:
@@ -57,10 +53,5 @@ check semi "ERROR: The semi-implicit solution scheme is not available in this bu
 long="$(printf 'l%.0s' $(seq 1 230)).txt"
 printf '%s\n' 'GRID_FILE "basin.cart"' "DIAGNOSTIC_FILE \"$long\"" 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs' \
   END_PARAMETERS > long.zfcards
-"$zefrin" long.zfcards > long.txt 2>&1 <&-
-status=$?
-if [ $status -ne 0 ] || ! grep -qxF "  END OF SIMULATION " "$long"; then
-  echo "long: exit status $status, or the log of the 234-character name lacks the end"; ls; fail=1
-fi
-[ $fail -eq 0 ] && echo "card_errors: ok"
-exit $fail
+case_zefrin long.zfcards long && case_lines "$long" "  END OF SIMULATION "
+case_end

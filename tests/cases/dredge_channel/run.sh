@@ -2,10 +2,9 @@
 # Two dredge operations in a closed basin at rest, run straight through, and stopped at its hot start and
 # continued from the hot-start file, at 1 and 4 threads; check.py reads the logs with Python's csv module
 # and the bed from the ORVID solution files with h5py.
-set -euo pipefail
-zefrin="$1"; work="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-rm -rf "$work"; mkdir -p "$work"
+source "$here/../lib/case.sh"
+set -e
 run() {  # folder, threads, kind
   mkdir -p "$work/$1"
   (cd "$work/$1" && /usr/bin/python3 "$here/make_inputs.py" "$2" "$3" &&

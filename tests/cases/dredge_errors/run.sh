@@ -1,13 +1,9 @@
 #!/usr/bin/env bash
 # Dredging input faults stop the run with exit status 1 and the whole error block on the console and in the
 # log; the example's grid and datasets serve as the good inputs.
-set -uo pipefail
-zefrin="$1"; work="$2"
-src="$(cd "$(dirname "$0")/../../../examples/dredge" && pwd)"
-. "$(dirname "$0")/../lib/errorcase.sh"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
-cp "$src/channel.cart" "$src/dredge.h5" .
-fail=0
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+cp "$examples/dredge/channel.cart" "$examples/dredge/dredge.h5" .
 dataset='DEPTH_DATASET "dredge.h5" "Dredge/Channel"'
 
 # A name, the expected error block, the lines of the source block and those of the placement block.
@@ -16,7 +12,7 @@ check() {
   printf '%s\n' 'GRID_FILE "channel.cart"' 'HYDRO_TIMESTEP 60 sec' 'DURATION_RUN 1 hrs' DREDGE_OPERATION_BEGIN \
     DREDGE_BEGIN "$source" DREDGE_END PLACEMENT_BEGIN 'AREA "dredge.h5" "Place/Offshore"' "$place" PLACEMENT_END \
     DREDGE_OPERATION_END END_PARAMETERS > "$name.zfcards"
-  error_block "$name" "$expect"
+  case_error_block "$name" "$expect"
 }
 
 check start "ERROR: DREDGING_METHOD CARD INPUT NOT RECOGNIZED
@@ -37,5 +33,4 @@ TRIGGER_METHOD VOLUME
 TRIGGER_DEPTH 4" ""
 check dataset "ERROR: Could not find file: missing.h5
   Path: Dredge/Channel" 'DEPTH_DATASET "missing.h5" "Dredge/Channel"' ""
-[ $fail -eq 0 ] && echo "dredge_errors: ok"
-exit $fail
+case_end

@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # Initial-condition files that cannot give a start, a hot-start interval of zero and an observation cell
 # outside the active grid: each run stops with its exact error text and exit status 1.
-set -uo pipefail
-zefrin="$1"; work="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
 make="$here/../restart_seiche/make_inputs.py"
-rm -rf "$work"; mkdir -p "$work"
 fail=0
 # folder, card line replacing INITIAL_CONDITION_FILE, expected error lines...
 expect() {

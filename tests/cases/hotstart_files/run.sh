@@ -6,12 +6,10 @@
 #  - a run writing a file every step, killed at 20 random moments, always leaves a whole file;
 #  - a full disk while writing leaves the old file byte for byte, no temporary file, the error, exit 1
 #    (a small tmpfs in a mount namespace of its own; skipped with a message where mounting fails).
-set -uo pipefail
-zefrin="$1"; work="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-basin="$here/../../../examples/basin"
+source "$here/../lib/case.sh"
+basin="$examples/basin"
 make="$here/../restart_seiche/make_inputs.py"
-rm -rf "$work"; mkdir -p "$work"
 fail=0
 report() { if [ "$2" -eq 1 ]; then echo "$1: ok"; else echo "$1: FAILED"; fail=1; fi; }
 

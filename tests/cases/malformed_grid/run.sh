@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # A grid file with a malformed line stops the run with exit status 1, naming the file and the line.
-set -uo pipefail
-zefrin="$1"; work="$2"
-src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+src="$examples/basin"
 # Spoil one value of the grid's depth table.
 awk 'NR==40 { $1 = "x1.5" } { print }' "$src/basin.cart" > bad.cart
 printf 'GRID_FILE "bad.cart"\nEND_PARAMETERS\n' > case.zfcards

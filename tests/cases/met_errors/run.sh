@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Field-file input faults stop the run with exit status 1 and their own text on the console and in the log.
-set -uo pipefail
-zefrin="$1"; work="$2"
-src="$(cd "$(dirname "$0")/../../../examples/wind" && pwd)"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+src="$examples/wind"
 cp "$src/wind.cart" .
 base='GRID_FILE "wind.cart"
 HYDRO_TIMESTEP 60 sec

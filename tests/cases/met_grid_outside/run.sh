@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A field grid that misses some flow cells warns for each of them and the run goes on to its end.
-set -euo pipefail
-zefrin="$1"; work="$2"
-src="$(cd "$(dirname "$0")/../../../examples/wind" && pwd)"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+set -e
+src="$examples/wind"
 cp "$src/wind.cart" .
 # The field grid covers x 0..5000 m only: the eastern half of the basin lies outside it.
 for k in 1 2 3 4; do echo "5 0 101000"; done > field.txt

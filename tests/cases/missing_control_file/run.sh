@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # A control file that does not exist stops the run with exit status 1, and is not created.
-set -uo pipefail
-zefrin="$1"; work="$2"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
 "$zefrin" nowhere.zfcards > console.txt 2>&1 <&-
 status=$?
 [ $status -eq 1 ] || { echo "exit status $status"; cat console.txt; exit 1; }

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # A grid file that does not exist stops the run with exit status 1 and an error naming it.
-set -uo pipefail
-zefrin="$1"; work="$2"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
 printf 'GRID_FILE "absent.cart"\nEND_PARAMETERS\n' > case.zfcards
 "$zefrin" case.zfcards > console.txt 2>&1 <&-
 status=$?

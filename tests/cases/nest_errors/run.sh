@@ -2,10 +2,9 @@
 # Nesting inputs that cannot give a run stop with exit status 1 and the error's text, on console and log:
 # a missing parent control file or grid, parent and child projections that do not match, a solution file
 # of an unknown kind, and a parent whose output ends before the child does. Inputs from examples/nested.
-set -uo pipefail
-zefrin="$1"; work="$2"
-src="$(cd "$(dirname "$0")/../../../examples/nested" && pwd)"
-rm -rf "$work"; mkdir -p "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+src="$examples/nested"
 utm='HORIZONTAL_PROJECTION_BEGIN\n  DATUM NAD83\n  SYSTEM UTM\n  ZONE 18\n  UNITS METERS\nHORIZONTAL_PROJECTION_END\n'
 fail=0
 # expect NAME "error line" [text of a further line]: runs child.zfcards of folder NAME. Lines are compared

@@ -2,10 +2,9 @@
 # A child channel nested in the analytic standing tide: water level (kind 7) and water level and velocity
 # (kind 8) from an ORVID parent of this system, kind 8 from a real parent run, kind 8 from a TARVEN parent, and a TARVEN current turned into
 # a child grid turned by 30 degrees; the water-level run at 1 and 4 threads. check.py reads the child's output.
-set -euo pipefail
-zefrin="$1"; work="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-rm -rf "$work"; mkdir -p "$work"
+source "$here/../lib/case.sh"
+set -e
 runs="wse-t1 wse-t4 wsevel-t1 real-t1 tarven-t1 turn-t1"
 for r in $runs; do
   d="$work/$r"; mkdir -p "$d"

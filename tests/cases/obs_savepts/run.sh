@@ -2,10 +2,9 @@
 # Observation cells and save points on the seiche of restart_seiche: a run stopped at its hot start (48 s)
 # and continued to 384 s. check.py reads the text files with readers written from their layouts and
 # compares them with the solution files of the same run.
-set -euo pipefail
-zefrin="$1"; work="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
+source "$here/../lib/case.sh"
+set -e
 for kind in first rest; do
   /usr/bin/python3 "$here/../restart_seiche/make_inputs.py" 1 "$kind"
   sed -i "/^END_PARAMETERS/e cat '$here/extra_cards.txt'" seiche.zfcards

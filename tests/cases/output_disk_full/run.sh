@@ -2,11 +2,11 @@
 # A disk that fills after the first output time stops the run with "Could not write dataset: ", the dataset
 # and the file, and exit status 1. The output folder is a small tmpfs in a mount namespace of its own;
 # where mounting is not allowed the case is skipped with a message.
-set -uo pipefail
-zefrin="$1"; work="$2"
-src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
-rm -rf "$work"; mkdir -p "$work/out"; cp "$src/basin.cart" "$work/"
-cd "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+src="$examples/basin"
+mkdir -p "$work/out"
+cp "$src/basin.cart" "$work/"
 cat > case.zfcards <<CARDS
 ZEFRIN_VERSION 5.0
 GRID_FILE "basin.cart"

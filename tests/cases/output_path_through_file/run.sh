@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # An output folder that runs through a regular file stops the run before the time loop, naming the file.
 # (Permission bits would not do: the tests may run as root.)
-set -uo pipefail
-zefrin="$1"; work="$2"
-src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
-rm -rf "$work"; mkdir -p "$work"; cp "$src/basin.cart" "$work/"
-cd "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+src="$examples/basin"
+cp "$src/basin.cart" "$work/"
 echo "not a folder" > plain
 cat > case.zfcards <<'CARDS'
 ZEFRIN_VERSION 5.0

@@ -2,10 +2,9 @@
 # A seiche run straight through, against the same run stopped at its hot start (a quarter period, peak
 # currents) and continued from the hot-start file into the same solution files; a second continuation from
 # a copy of that file; still water the same way; each at 1 and 4 threads. check.py compares the files.
-set -euo pipefail
-zefrin="$1"; work="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-rm -rf "$work"; mkdir -p "$work"
+source "$here/../lib/case.sh"
+set -e
 run() {  # folder, threads, kind, amplitude
   mkdir -p "$work/$1"
   (cd "$work/$1" && /usr/bin/python3 "$here/make_inputs.py" "$2" "$3" "$4" &&

@@ -1,24 +1,16 @@
 #!/usr/bin/env bash
 # Sediment cards the model cannot run with stop with exit status 1 and the error text; so does a valid
 # sediment set-up, before the grid is read, while the sediment step is not built.
-set -uo pipefail
-zefrin="$1"; work="$2"
-src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
-cp "$src/basin.cart" .
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+cp "$examples/basin/basin.cart" .
 : > bed.h5
-fail=0
-# Each case: the sediment card lines and the first error line expected on the console.
+# Each case: the sediment card lines and the first error line expected on the console; the grid is not read.
 check() {
-  local name="$1" cards="$2" expect="$3"
-  printf 'GRID_FILE "basin.cart"\nHYDRO_TIMESTEP 600.0 sec\nDURATION_RUN 1.0 hrs\n%bEND_PARAMETERS\n' "$cards" > "$name.zfcards"
-  "$zefrin" "$name.zfcards" > "$name.txt" 2>&1 <&-
-  local status=$?
-  if [ $status -ne 1 ] || ! grep -qxF -- "$expect" "$name.txt"; then
-    echo "$name: exit status $status, expected the line: $expect"; cat "$name.txt"; fail=1
-  fi
-  if grep -q "^Reading Grid" "$name.txt"; then
-    echo "$name: the grid was read before the stop"; fail=1
+  case_hour "$1" "$2"
+  case_fails "$1.zfcards" "$3"
+  if grep -q "^Reading Grid" "$1.txt"; then
+    echo "$1: the grid was read before the stop"; status=1
   fi
 }
 check ad_model     'SED_TRAN_FORMULATION A-D\n'  'ERROR: A-D model is currently not supported in the inline model'
@@ -42,5 +34,4 @@ check short_list   'MULTIPLE_GRAIN_SIZES 3 0.1 0.2\n' \
                    'ERROR: Could not read ZEFRIN-Flow Control file card:'
 check transport_on 'CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\n' \
                    'ERROR: Sediment transport is not available in this build'
-[ $fail -eq 0 ] && echo "sediment_card_errors: ok"
-exit $fail
+case_end

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Flow statistics of the seiche of restart_seiche over its whole run (two periods), at 1 and 4 threads, and
 # the same run stopped at its hot start and continued. check.py reads the statistics files with h5py.
-set -euo pipefail
-zefrin="$1"; work="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+set -e
 make="$here/../restart_seiche/make_inputs.py"
-rm -rf "$work"; mkdir -p "$work"
 run() {  # folder, threads, kind
   mkdir -p "$work/$1"
   (cd "$work/$1" && /usr/bin/python3 "$make" "$2" "$3" &&

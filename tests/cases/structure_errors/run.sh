@@ -2,12 +2,9 @@
 # Structure input that cannot be placed stops the run with exit status 1 and the whole error block on the
 # console and in the log; an unknown sub-card of a weir block warns on the console, waits for one line
 # and goes on, and a run that defines structures stops after the summaries, since they do not act yet.
-set -uo pipefail
-zefrin="$1"; work="$2"
-mesh="$(cd "$(dirname "$0")/../../../examples/mesh" && pwd)"
-. "$(dirname "$0")/../lib/errorcase.sh"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
-cp "$mesh/channel.2dm" .
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+cp "$examples/mesh/channel.2dm" .
 # Four by two cells of 10 m, 2 m deep; grid-file cell 1 is inactive.
 {
   printf 'GRID_TYPE REGULAR\nGRID_VERSION 1.0\nGRID_MODIFICATION_NUMBER 0\nGRID_ANGLE 0.0 deg\n'
@@ -16,7 +13,6 @@ cp "$mesh/channel.2dm" .
   printf '2.0\n%.0s' 1 2 3 4 5 6 7 8
   printf 'GRID_DEPTHS_END\nGRID_ACTIVITY_BEGIN\n0\n1\n1\n1\n1\n1\n1\n1\nGRID_ACTIVITY_END\n'
 } > grid.cart
-fail=0
 weir='WEIR 1 1 2 1.0 2 1 0.5 0.5 -1 1'
 
 # A name, the grid file, the expected error block and the card lines after the time cards.
@@ -24,7 +20,7 @@ check() {
   local name="$1" grid="$2" expect="$3"; shift 3
   printf '%s\n' "GRID_FILE \"$grid\"" 'HYDRO_TIMESTEP 60 sec' 'DURATION_RUN 1 hrs' "$@" END_PARAMETERS \
     > "$name.zfcards"
-  error_block "$name" "$expect"
+  case_error_block "$name" "$expect"
 }
 
 check inactive grid.cart "ERROR: Problem mapping cell from full grid to active
@@ -61,10 +57,9 @@ check lower_case grid.cart "ERROR: Structures are not available in this build
   'ORIENTATION 2' 'FLOW_COEFFICIENT 0.5 0.5' 'CREST_ELEVATION -1' 'METH 1' 'WEIR_END'
 warning="WARNING: Card nUMBER_WEIRS                       not found"
 grep -qxF -- "$warning" lower_case.txt && grep -A1 -xF -- "$warning" lower_case.txt | grep -qxF "Press any key to continue." \
-  || { echo "lower_case: no warning and prompt on the console"; cat lower_case.txt; fail=1; }
-grep -qF "nUMBER_WEIRS" ZEFRIN_DIAG.txt && { echo "lower_case: the warning reached the log"; fail=1; }
+  || { echo "lower_case: no warning and prompt on the console"; cat lower_case.txt; status=1; }
+grep -qF "nUMBER_WEIRS" ZEFRIN_DIAG.txt && { echo "lower_case: the warning reached the log"; status=1; }
 grep -qxF "    Number of Weirs:        1" lower_case.txt \
-  || { echo "lower_case: no summary before the stop"; cat lower_case.txt; fail=1; }
+  || { echo "lower_case: no summary before the stop"; cat lower_case.txt; status=1; }
 
-[ $fail -eq 0 ] && echo "structure_errors: ok"
-exit $fail
+case_end

@@ -1,26 +1,15 @@
 #!/usr/bin/env bash
 # Tidal input the model cannot run with stops with exit status 1 and the error text.
-set -uo pipefail
-zefrin="$1"; work="$2"
-src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
-cp "$src/basin.cart" .
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+cp "$examples/basin/basin.cart" .
 # One string of three cells on the west edge.
 printf '1\n3 !# of cells\n1 65 129\n' > edge.bid
 # A station database of one station, ID 1.
 { printf 'h\nh\nh\n1 "Only Station" 1 30.0 -80.0'; for k in $(seq 37); do printf ' 0 0.1'; done; printf '\n'; } \
   > station_database.txt
-fail=0
 # Each case: the cards and the first error line expected on the console.
-check() {
-  local name="$1" cards="$2" expect="$3"
-  printf 'GRID_FILE "basin.cart"\nHYDRO_TIMESTEP 600.0 sec\nDURATION_RUN 1.0 hrs\n%bEND_PARAMETERS\n' "$cards" > "$name.zfcards"
-  "$zefrin" "$name.zfcards" > "$name.txt" 2>&1 <&-
-  local status=$?
-  if [ $status -ne 1 ] || ! grep -qxF -- "$expect" "$name.txt"; then
-    echo "$name: exit status $status, expected the line: $expect"; cat "$name.txt"; fail=1
-  fi
-}
+check() { case_hour "$1" "$2"; case_fails "$1.zfcards" "$3"; }
 utm='HORIZONTAL_PROJECTION_BEGIN\n DATUM NAD83\n SYSTEM UTM\n ZONE 17\n UNITS METERS\nEND\n'
 check no_constituents "TIDAL_CELLSTRING edge.bid 1\n" 'ERROR: Missing tidal constituents for cell string'
 check no_station "BOUNDARY_BEGIN\n CELLSTRING edge.bid 1\n STATION_BEGIN\n  STATION_ID 5\n STATION_END\nBOUNDARY_END\n" \
@@ -31,5 +20,4 @@ check no_database "${utm}BOUNDARY_BEGIN\n CELLSTRING edge.bid 1\n WSE_BEGIN\n WS
   'Could not find tidal database file: nodb/M2_fes2004.asc'
 check tpxo "BOUNDARY_BEGIN\n CELLSTRING edge.bid 1\n DATABASE_BEGIN\n  NAME TPXO\n DATABASE_END\nBOUNDARY_END\n" \
   'ERROR: Invalid tidal database name: TPXO'
-[ $fail -eq 0 ] && echo "tide_errors: ok"
-exit $fail
+case_end

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # An unknown card is reported as "<CARD> not found" on the console and in the log, and the run goes on.
-set -euo pipefail
-zefrin="$1"; work="$2"
-src="$(cd "$(dirname "$0")/../../../examples/basin" && pwd)"
-rm -rf "$work"; mkdir -p "$work"; cp "$src/basin.cart" "$work/"
-cd "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+set -e
+src="$examples/basin"
+cp "$src/basin.cart" "$work/"
 cat > case.zfcards <<'CARDS'
 GRID_FILE "basin.cart"
 * a comment that the card loop skips

@@ -2,15 +2,11 @@
 # The plane-beach example runs alone from its simulation file: set-up, both spectra of its spectrum file
 # transformed over the grid (the march ends at column 36, the first dry column past the middle), one wave
 # field block per spectrum, and the end block with exit status 0.
-set -uo pipefail
-zefrin="$1"; work="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
-cp "$here/../../../examples/waves/"beach.* . || exit 1
-"$zefrin" beach.sim > console.txt 2>&1 <&-
-status=$?
+source "$here/../lib/case.sh"
+cp "$examples/waves/"beach.* . || exit 1
 fail() { echo "$1"; tail -n 40 console.txt; exit 1; }
-[ $status -eq 0 ] || fail "exit status $status"
+case_zefrin beach.sim beach.sim || case_end
 for line in "ZEFRIN-Wave V-3.2, last update 15 May 2014" "inside time loop, itms = 1" "inside time loop, itms = 2" \
   "Wave Input Index =       1" "Wave Input Index =       2" "*** Completion of Reading Spectrum ***" \
   "Column 1" "Column 36" "  END OF SIMULATION "; do

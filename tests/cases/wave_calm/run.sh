@@ -2,9 +2,8 @@
 # A spectrum below the calm height (Hs < 0.05 m on a grid deeper than 3 m, no wind) is not transformed:
 # its block holds 0.01 m heights, 1 s periods and 0 degree directions everywhere. A second, real spectrum
 # in the same file is transformed after it.
-set -uo pipefail
-zefrin="$1"; work="$2"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
 fail() { echo "$1"; tail -n 30 console.txt; exit 1; }
 printf 'ZEFRIN    0 0 0\nOPTS  w.opt\nDEP   w.dep\nSPEC  w.spc\n' > w.sim
 printf '1 !iprp\n1 !iproc\n' > w.opt

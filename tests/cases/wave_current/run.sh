@@ -2,7 +2,7 @@
 # Waves on a following and on an opposing current against wave action conservation (see README.md), at
 # one and at four threads.
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../lib/wavecase.sh"
+source "$here/../lib/case.sh"
 for u in 1 -1; do
   for threads in 1 4; do
     dir="$work/u$u-$threads"

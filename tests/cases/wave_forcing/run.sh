@@ -2,7 +2,7 @@
 # Wave forcing of plane-beach runs against the cross-shore momentum balance (see README.md), at one and at
 # four threads.
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../lib/wavecase.sh"
+source "$here/../lib/case.sh"
 for kind in shoaling breaking; do
   for threads in 1 4; do
     dir="$work/$kind-$threads"

@@ -3,15 +3,11 @@
 # cells of its structures file, the current file (one record per spectrum) and the backward reflection
 # of its quay wall. Both spectra end with a wave field block and exit status 0; the waves are lower in
 # the lee of both breakwaters than beside them.
-set -uo pipefail
-zefrin="$1"; work="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
-cp "$here/../../../examples/waves/"harbour.* . || exit 1
-"$zefrin" harbour.sim > console.txt 2>&1 <&-
-status=$?
+source "$here/../lib/case.sh"
+cp "$examples/waves/"harbour.* . || exit 1
 fail() { echo "$1"; tail -n 40 console.txt; exit 1; }
-[ $status -eq 0 ] || fail "exit status $status"
+case_zefrin harbour.sim harbour.sim || case_end
 grep -q "ERROR" console.txt && fail "an error was reported"
 for line in "inside time loop, itms = 1" "inside time loop, itms = 2" "Current Index =           1" \
   "Current Index =           2" "Total Struc 2 Cell(s)=        12" "Total Struc 3 Cell(s)=      12" \

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Wave inputs that are missing, too large or unreadable stop the run with exit status 1 and the exact
 # message; a spectrum file that ends inside a record is reported and fails the run.
-set -uo pipefail
-zefrin="$1"; work="$2"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
 
 fail() { echo "$1"; cat console.txt; exit 1; }
 # A 3 x 2 grid, one spectrum of 3 frequencies and 2 directions.

@@ -2,7 +2,7 @@
 # Plane-beach wave runs against linear theory (see README.md): shoaling, refraction and breaking, each at
 # one and at four threads.
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../lib/wavecase.sh"
+source "$here/../lib/case.sh"
 for kind in shoaling refraction breaking; do
   for threads in 1 4; do
     dir="$work/$kind-$threads"

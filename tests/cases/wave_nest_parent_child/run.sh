@@ -3,7 +3,7 @@
 # "nest.dat" with ibnd 1 and 2 and must start with the parent's heights there (see README.md), at one
 # and at four threads. A "nest.dat" without any complete record stops the child with exit status 1.
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../lib/wavecase.sh"
+source "$here/../lib/case.sh"
 for threads in 1 4; do
   parent="$work/parent-$threads"
   case_run "$parent" parent.sim "$parent" parent "$threads" || continue

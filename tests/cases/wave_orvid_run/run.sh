@@ -2,16 +2,12 @@
 # The plane-beach example with ORVID output (iorvid 1): no wave field file, and "Dataset" in the ORVID
 # file holds one step per spectrum (stamps 1 and 2) of heights, periods, directions and the wave vector,
 # as h5dump and h5py read it; the heights are those of the ASCII run.
-set -uo pipefail
-zefrin="$1"; work="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
-cp "$here/../../../examples/waves/"beach.* . || exit 1
+source "$here/../lib/case.sh"
+cp "$examples/waves/"beach.* . || exit 1
 printf '1 !iorvid\n' >> beach.opt
-"$zefrin" beach.sim > console.txt 2>&1 <&-
-status=$?
 fail() { echo "$1"; tail -n 40 console.txt; exit 1; }
-[ $status -eq 0 ] || fail "exit status $status"
+case_zefrin beach.sim beach.sim || case_end
 [ -s beach_height.wav ] && fail "wave field file written with iorvid 1"
 [ -f beach_height_out.h5 ] || fail "no ORVID file: $(ls)"
 grep -qxF "BINARY FILE CREATED: beach_height_out.h5" console.txt || fail "no creation message"

@@ -5,11 +5,9 @@
 # ASCII output and once with ORVID output (named after the last file of the simulation file), read back
 # by h5py. The ASCII run is repeated at four threads: the wind-field march, its frequencies side by side,
 # gives the same bytes.
-set -uo pipefail
-zefrin="$1"; work="$2"
-rm -rf "$work"; mkdir -p "$work"; cd "$work"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
 fail() { echo "$1"; tail -n 40 console.txt 2>/dev/null; exit 1; }
-export OMP_WAIT_POLICY="${OMP_WAIT_POLICY:-passive}"
 /usr/bin/python3 - <<'PY' || fail "inputs"
 ni, nj = 30, 40
 with open("w.sim", "w") as f:

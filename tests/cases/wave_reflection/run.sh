@@ -2,7 +2,7 @@
 # Waves reflected by a wall with the coefficient 0.3 against the height that reaches the wall, and the
 # result height as the sum of forward and reflected heights (see README.md), at one and at four threads.
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../lib/wavecase.sh"
+source "$here/../lib/case.sh"
 for threads in 1 4; do
   for iarkr in 0 1; do
     case_run "$work/r$iarkr-$threads" refl.sim "iarkr $iarkr at $threads threads" "$iarkr" "$threads" || continue 2

@@ -2,7 +2,7 @@
 # "setup.wav" of a beach with run-up cells and a backshore against the set-up and run-up rules applied by
 # hand (see README.md), at one and at four threads.
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../lib/wavecase.sh"
+source "$here/../lib/case.sh"
 for threads in 1 4; do
   dir="$work/$threads"
   case_run "$dir" beach.sim "at $threads threads" "$threads" || continue

@@ -3,7 +3,7 @@
 # input's frequencies and bins, against the input record (see README.md); 35 bins and the fast mode, at
 # one and at four threads.
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../lib/wavecase.sh"
+source "$here/../lib/case.sh"
 for fast in 0 1; do
   iprp=$([ $fast -eq 1 ] && echo -1 || echo 0)
   for threads in 1 4; do

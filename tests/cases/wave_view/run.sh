@@ -4,13 +4,12 @@
 # field is the first view's. iview 2 with a second spectrum file: the second view runs from the upper-right
 # corner and its waves, travelling towards -x, join the first view's at the far column. Then the sea and
 # swell files of the two views on a small grid.
-set -uo pipefail
-zefrin="$1"; work="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
 fail() { echo "$1"; tail -n 30 console.txt; exit 1; }
 run() {  # $1: iview
   dir="$work/view$1"; rm -rf "$dir"; mkdir -p "$dir"; cd "$dir"
-  cp "$here/../../../examples/waves/"beach.* . || exit 1
+  cp "$examples/waves/"beach.* . || exit 1
   sed -i 's/^1 !iprp/0 !iprp/' beach.opt
   echo "$1 !iview" >> beach.opt
   [ "$1" = 2 ] && cp beach.spc wave.spc

@@ -31,7 +31,7 @@ class test_bnd_flow : public test_flow_imp {
   void test_bid(const std::string& name, const std::vector<int>& ids) {
     std::string s = "1\n" + std::to_string(ids.size()) + "\n";
     for (int id : ids) s += std::to_string(id) + " ";
-    test_write(dir / name, s + "\n");
+    test_write(dir_ / name, s + "\n");
   }
 
   // Amplitude and phase (radians) of the constituent of angular speed w fitted by least squares to the
@@ -84,7 +84,7 @@ class test_bnd_flow : public test_flow_imp {
       std::snprintf(b, sizeof b, "%.4f %.7f\n", 0.25 * n, 0.1 * std::cos(w * 0.25 * n));
       xys += b;
     }
-    test_write(dir / "m2.xys", xys);
+    test_write(dir_ / "m2.xys", xys);
     char run[64];
     std::snprintf(run, sizeof run, "DURATION_RUN %.2f hrs\n", hours);
     test_setup(std::string(frictionless) + "HYDRO_TIMESTEP 300.0 sec\n" + run + "DURATION_RAMP 24.0 hrs\n" +
@@ -266,10 +266,10 @@ TEST_F(test_bnd_flow, river_to_a_fixed_level_reaches_normal_depth) {
 // stops naming its nodes, file and string.
 TEST_F(test_bnd_flow, node_strings_drive_a_river_through_a_mesh) {
   const std::filesystem::path src = std::filesystem::path(ZEFRIN_TEST_SOURCE_DIR) / "examples" / "mesh";
-  std::filesystem::copy_file(src / "channel.2dm", dir / "channel.2dm");
-  test_write(dir / "bad.bid", "1\n3\n1 9 16\n");
+  std::filesystem::copy_file(src / "channel.2dm", dir_ / "channel.2dm");
+  test_write(dir_ / "bad.bid", "1\n3\n1 9 16\n");
   auto setup = [&](const std::string& river) {
-    test_write(dir / "case.zfcards",
+    test_write(dir_ / "case.zfcards",
                "GRID_FILE \"channel.2dm\"\n" + std::string(frictionless) +
                    "HYDRO_TIMESTEP 60.0 sec\nDURATION_RUN 3.0 hrs\nDURATION_RAMP 0.5 hrs\n"
                    "BOUNDARY_BEGIN\n NODESTRING " + river + "\n FLUX_BEGIN\n  FLUX_VALUE 2.0 m^3/s\n FLUX_END\n"
@@ -277,7 +277,7 @@ TEST_F(test_bnd_flow, node_strings_drive_a_river_through_a_mesh) {
                    "BOUNDARY_BEGIN\n NODESTRING \"channel.2dm\" 2\n WSE_BEGIN\n  WSE_VALUE 0.0\n WSE_END\n"
                    "BOUNDARY_END\nEND_PARAMETERS\n");
     steering_default();
-    get_com_arg({(dir / "case.zfcards").string()});
+    get_com_arg({(dir_ / "case.zfcards").string()});
     testing::internal::CaptureStdout();
     try {
       prestart();
@@ -333,8 +333,8 @@ TEST_F(test_bnd_flow, cross_shore_strings_let_an_alongshore_current_through_at_t
   std::vector<int> south;
   for (int i = 1; i <= 20; ++i) south.push_back(i);
   test_bid("south.bid", south);
-  test_write(dir / "speed.xys", "XYS 1 1\n0.0 10.0\n");
-  test_write(dir / "dir.xys", "XYS 2 1\n0.0 270.0\n");
+  test_write(dir_ / "speed.xys", "XYS 1 1\n0.0 10.0\n");
+  test_write(dir_ / "dir.xys", "XYS 2 1\n0.0 270.0\n");
   test_setup("AVERAGE_LATITUDE 0.0\nHYDRO_TIMESTEP 60.0 sec\nDURATION_RUN 6.0 hrs\nDURATION_RAMP 1.0 hrs\n"
              "WIND_SPEED_CURVE speed.xys\nWIND_DIRECTION_CURVE dir.xys\nANEMOMETER_HEIGHT 10.0 m\n"
              "CROSS_SHORE_CELLSTRING \"west.bid\" 1\nCROSS_SHORE_CELLSTRING \"east.bid\" 1\n"

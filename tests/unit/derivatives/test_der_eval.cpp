@@ -7,7 +7,7 @@
 
 #include "test_der_fixture.h"
 #include "test_threads.h"
-#include "test_reset.h"
+#include "test_fixture.h"
 
 namespace zefrin {
 namespace {

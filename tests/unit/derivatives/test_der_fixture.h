@@ -29,17 +29,18 @@
 #include "utilities/diag_lib.h"
 #include "test_close.h"
 #include "test_grid.h"
-#include "test_workdir.h"
+#include "test_fixture.h"
 #include "stacking/reset_all_blocks.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 
-class test_der : public ::testing::Test {
+class test_der : public test_in_folder {
  protected:
+  test_der() : test_in_folder("zefrin_der_") {}
   void SetUp() override {
-    dir_ = test_begin_in_folder("zefrin_der_");
+    test_in_folder::SetUp();
     // Console-only error stops read one line from standard input: give them an empty one.
     cin_buf_ = std::cin.rdbuf(empty_in_.rdbuf());
     geo_default();
@@ -50,25 +51,7 @@ class test_der : public ::testing::Test {
     set_thread_count(threads_);
     std::cin.rdbuf(cin_buf_);
     std::cin.clear();
-    test_end_in_folder(dir_);
-  }
-
-  std::string test_write(const std::string& name, const std::string& text) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  static std::string test_read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  // The diagnostic log so far; emptied afterwards.
-  std::string test_take_log() {
-    const std::string s = test_read(diag_def.dgfile);
-    std::filesystem::remove(diag_def.dgfile);
-    return s;
+    test_in_folder::TearDown();
   }
 
   // ---- Grids ------------------------------------------------------------------------------------------
@@ -191,7 +174,6 @@ class test_der : public ::testing::Test {
     return 0;
   }
 
-  std::filesystem::path dir_;
   std::istringstream empty_in_;
   std::streambuf* cin_buf_ = nullptr;
   int threads_ = 1;

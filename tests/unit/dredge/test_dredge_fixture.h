@@ -23,17 +23,17 @@
 #include "orvid.h"
 #include "test_close.h"
 #include "test_grid.h"
-#include "test_reset.h"
-#include "test_workdir.h"
+#include "test_fixture.h"
 #include "utilities/diag_def.h"
 #include "utilities/run_stopped.h"
 
 namespace zefrin {
 
-class test_dredge : public ::testing::Test {
+class test_dredge : public test_in_folder {
  protected:
+  test_dredge() : test_in_folder("zefrin_dredge_") {}
   void SetUp() override {
-    dir_ = test_begin_in_folder("zefrin_dredge_");
+    test_in_folder::SetUp();
     cwd_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     geo_default();
@@ -42,20 +42,7 @@ class test_dredge : public ::testing::Test {
   }
   void TearDown() override {
     std::filesystem::current_path(cwd_);
-    test_end_in_folder(dir_);
-  }
-
-  static std::string test_read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  // The diagnostic log so far; emptied afterwards.
-  std::string test_take_log() {
-    const std::string s = test_read(diag_def.dgfile);
-    std::filesystem::remove(diag_def.dgfile);
-    return s;
+    test_in_folder::TearDown();
   }
 
   // The card loop over a control text: the words that no dredging card claims, in order.
@@ -125,7 +112,7 @@ class test_dredge : public ::testing::Test {
     dredge_init();
   }
 
-  std::filesystem::path dir_, cwd_;
+  std::filesystem::path cwd_;
 };
 
 }  // namespace zefrin

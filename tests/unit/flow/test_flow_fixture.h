@@ -28,17 +28,18 @@
 #include "utilities/diag_lib.h"
 #include "test_close.h"
 #include "test_grid.h"
-#include "test_workdir.h"
+#include "test_fixture.h"
 #include "stacking/reset_all_blocks.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 
-class test_flow : public ::testing::Test {
+class test_flow : public test_in_folder {
  protected:
+  test_flow() : test_in_folder("zefrin_flow_") {}
   void SetUp() override {
-    dir_ = test_begin_in_folder("zefrin_flow_");
+    test_in_folder::SetUp();
     threads_ = current_thread_count();
     geo_default();
     flow_default();
@@ -46,20 +47,7 @@ class test_flow : public ::testing::Test {
   }
   void TearDown() override {
     set_thread_count(threads_);
-    test_end_in_folder(dir_);
-  }
-
-  static std::string test_read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  // The diagnostic log so far; emptied afterwards.
-  std::string test_take_log() {
-    const std::string s = test_read(diag_def.dgfile);
-    std::filesystem::remove(diag_def.dgfile);
-    return s;
+    test_in_folder::TearDown();
   }
 
   // ---- Grids ------------------------------------------------------------------------------------------
@@ -153,7 +141,6 @@ class test_flow : public ::testing::Test {
     return rows;
   }
 
-  std::filesystem::path dir_;
   int threads_ = 1;
 };
 

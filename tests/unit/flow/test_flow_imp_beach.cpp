@@ -85,8 +85,7 @@ TEST_F(test_flow_imp_beach, shoreline_moves_both_ways_and_keeps_the_water) {
 // The seiche and the beach give the same bits whatever the thread count.
 TEST_F(test_flow_imp_beach, one_and_four_threads_give_the_same_bits) {
   auto run = [&](int threads, bool beach) {
-    reset_all_blocks();
-    diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
+    test_reset_keeping_log();
     if (beach) {
       setup(threads);
     } else {

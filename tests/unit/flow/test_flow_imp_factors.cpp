@@ -15,7 +15,7 @@ namespace zefrin {
 
 namespace {
 
-struct fields {
+struct test_run_result {
   std::vector<float> eta, u, v;
   long long nsolves = 0;
 };
@@ -26,9 +26,8 @@ class test_flow_imp_factors : public test_flow_imp {
  protected:
   // A 2-D hump of 0.2 m over a sloping bed with Manning friction and mixing: every equation has work in
   // both directions and the outer iterations change the coefficients. 16 steps of 30 s.
-  fields run(bool reuse, int block_cells, int threads) {
-    reset_all_blocks();
-    diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
+  test_run_result run(bool reuse, int block_cells, int threads) {
+    test_reset_keeping_log();
     test_write_cart(32, 24, 50.0, 50.0, [](int i, int j) { return 3.0 + 0.12 * i + 0.06 * j; });
     test_setup("AVERAGE_LATITUDE 30.0\nBOTTOM_ROUGHNESS_METHOD MANNINGS\nMANNINGS_N_CONSTANT 0.025\n"
                "HYDRO_TIMESTEP 30.0 sec\nDURATION_RUN 2.0 hrs\nDURATION_RAMP 0.0 hrs\nNUM_THREADS " +
@@ -41,7 +40,7 @@ class test_flow_imp_factors : public test_flow_imp {
     });
     solv_def.nsolves = 0;
     test_steps(16);
-    fields f;
+    test_run_result f;
     f.nsolves = solv_def.nsolves;
     for (int i = 1; i <= geo_def.ncells; ++i) {
       f.eta.push_back(flow_def.p(i) * flow_def.gravinv);
@@ -63,7 +62,7 @@ class test_flow_imp_factors : public test_flow_imp {
 };
 
 TEST_F(test_flow_imp_factors, kept_or_blocked_factors_give_the_fields_of_factors_rebuilt_at_every_solve) {
-  const fields ref = run(false, 1 << 30, 1);
+  const test_run_result ref = run(false, 1 << 30, 1);
   const double emax = maxabs(ref.eta), umax = std::max(maxabs(ref.u), maxabs(ref.v));
   ASSERT_GT(emax, 0.01);
   ASSERT_GT(umax, 1e-3);
@@ -75,7 +74,7 @@ TEST_F(test_flow_imp_factors, kept_or_blocked_factors_give_the_fields_of_factors
   for (const variant& c : {variant{"kept across outer iterations", true, 1 << 30},
                            variant{"in four blocks", false, 192}, variant{"kept and in four blocks", true, 192}}) {
     SCOPED_TRACE(c.what);
-    const fields f = run(c.reuse, c.block_cells, 1);
+    const test_run_result f = run(c.reuse, c.block_cells, 1);
     EXPECT_EQ(solv_def.ilu_nblocks, c.block_cells == 192 ? 4 : 1);
     const double de = maxdiff(f.eta, ref.eta) / emax;
     const double du = std::max(maxdiff(f.u, ref.u), maxdiff(f.v, ref.v)) / umax;
@@ -86,8 +85,8 @@ TEST_F(test_flow_imp_factors, kept_or_blocked_factors_give_the_fields_of_factors
     EXPECT_LE(std::abs(f.nsolves - ref.nsolves), ref.nsolves / 50);
   }
   // Blocks and kept factors depend on the grid only: four threads give the same bits as one.
-  const fields one = run(true, 192, 1);
-  const fields four = run(true, 192, 4);
+  const test_run_result one = run(true, 192, 1);
+  const test_run_result four = run(true, 192, 4);
   EXPECT_EQ(one.eta, four.eta);
   EXPECT_EQ(one.u, four.u);
   EXPECT_EQ(one.v, four.v);

@@ -48,14 +48,14 @@ class test_flow_imp : public test_diag_fixture {
     o.angle = 0.0f;
     o.depth = [&depth](int i, int j) { return depth(i, j) <= -999.0 ? 0.0 : depth(i, j); };
     o.active = [&depth](int i, int j) { return depth(i, j) > -999.0; };
-    zefrin::test_write_cart(dir / "case.cart", o);
+    zefrin::test_write_cart(dir_ / "case.cart", o);
   }
 
   // Control file of the case with the given cards, then run set-up (console output swallowed).
   void test_setup(const std::string& cards) {
-    test_write(dir / "case.zfcards", "GRID_FILE \"case.cart\"\n" + cards + "END_PARAMETERS\n");
+    test_write(dir_ / "case.zfcards", "GRID_FILE \"case.cart\"\n" + cards + "END_PARAMETERS\n");
     steering_default();
-    get_com_arg({(dir / "case.zfcards").string()});
+    get_com_arg({(dir_ / "case.zfcards").string()});
     testing::internal::CaptureStdout();
     prestart();
     testing::internal::GetCapturedStdout();

@@ -16,7 +16,7 @@ namespace zefrin {
 // alone: 1500/3600 m per m/hr of each step's rate.
 TEST_F(test_flow_imp, rain_rates_follow_an_hourly_clock_that_keeps_its_excess) {
   test_write_cart(6, 3, 50.0, 50.0, [](int, int) { return 2.0; });
-  test_write(dir / "rain.txt", "rain evaporation (m/hr)\n0.0 0.0\n0.001 0.0\n0.002 0.0\n0.004 0.0\n0.008 0.0\n");
+  test_write(dir_ / "rain.txt", "rain evaporation (m/hr)\n0.0 0.0\n0.001 0.0\n0.002 0.0\n0.004 0.0\n0.008 0.0\n");
   test_setup("AVERAGE_LATITUDE 0.0\nHYDRO_TIMESTEP 1500.0 sec\nDURATION_RUN 10.0 hrs\nDURATION_RAMP 0.0 hrs\n"
              "RAIN_EVAP_INPUT_CURVE rain.txt\n");
   ASSERT_TRUE(met_def.rainevap_open);

@@ -26,16 +26,15 @@ TEST_F(test_flow_imp, skew_fluxes_in_moving_flow_are_conservative_on_telescoping
     std::vector<float> eta_on;
     for (const bool skew : {true, false}) {
       SCOPED_TRACE(std::string(c.folder) + (skew ? ", skewness correction on" : ", off"));
-      reset_all_blocks();
-      diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
-      std::filesystem::copy_file(src + c.folder + "/" + c.grid, dir / c.grid,
+      test_reset_keeping_log();
+      std::filesystem::copy_file(src + c.folder + "/" + c.grid, dir_ / c.grid,
                                  std::filesystem::copy_options::overwrite_existing);
-      test_write(dir / "case.zfcards", std::string(c.cards) +
+      test_write(dir_ / "case.zfcards", std::string(c.cards) +
                                            "AVERAGE_LATITUDE 30.0\nHYDRO_TIMESTEP 10.0 sec\nDURATION_RUN 1.0 hrs\n"
                                            "DURATION_RAMP 0.0 hrs\nSKEWNESS_CORRECTION " +
                                            (skew ? "ON" : "OFF") + "\nEND_PARAMETERS\n");
       steering_default();
-      get_com_arg({(dir / "case.zfcards").string()});
+      get_com_arg({(dir_ / "case.zfcards").string()});
       testing::internal::CaptureStdout();
       prestart();
       testing::internal::GetCapturedStdout();

@@ -36,105 +36,88 @@ void test_peak(double t, double dt, double a, double b, double c, double& tp, do
 
 }  // namespace
 
-// A basin of length L and depth h oscillating in its first mode, eta = a cos(pi x / L): period 2 L /
-// sqrt(g h) (Lamb, Hydrodynamics, art. 189). Backward Euler damps a mode of frequency w by
-// (1 + (w dt)^2)^(-1/2) per step, (1 + (w dt)^2)^(-T/(2 dt)) per period; the step is that scheme in time.
-TEST_F(test_flow_imp, seiche_has_the_basin_period_and_the_damping_of_backward_euler) {
-  const double L = 10000.0, depth = 10.0, dt = 20.0;
-  test_write_cart(100, 3, 100.0, 100.0, [&](int, int) { return depth; });
-  test_setup(std::string(frictionless) + "HYDRO_TIMESTEP 20.0 sec\nDURATION_RUN 2.0 hrs\nDURATION_RAMP 0.0 hrs\n");
-  ASSERT_EQ(geo_def.ncells, 300);
-  test_start_level([&](double x, double) { return 0.05 * std::cos(std::numbers::pi * x / L); });
+// A basin of length L = 10 km and depth h = 10 m oscillating in its first mode, eta = a cos(pi x / L):
+// period 2 L / sqrt(g h) (Lamb, Hydrodynamics, art. 189).
+class test_flow_imp_seiche : public test_flow_imp {
+ protected:
+  static constexpr double L = 10000.0, depth = 10.0, dt = 20.0;
+  static double period() { return 2.0 * L / std::sqrt(9.81 * depth); }
 
-  // Amplitude of the first mode: the level projected on cos(pi x / L).
-  const geo_def_t& g = geo_def;
-  auto mode = [&] {
-    double a = 0.0, n = 0.0;
-    for (int i = 1; i <= g.ncells; ++i) {
-      const double c = std::cos(std::numbers::pi * static_cast<double>(g.x(i)) / L);
-      a += static_cast<double>(flow_def.p(i) * flow_def.gravinv) * c;
-      n += c * c;
-    }
-    return a / n;
+  // The first maxima after the start of the mode amplitude (the level projected on cos(pi x / L)), as
+  // times tp and heights vp, and the largest relative change of the volume, over 230 steps of 20 s from a
+  // 5 cm mode at rest; cards are added to the frictionless set-up.
+  struct test_peaks {
+    std::vector<double> tp, vp;
+    double dvmax = 0.0;
   };
-  const double v0 = test_volume();
-  std::vector<double> a{mode()};
-  double dvmax = 0.0;
-  test_steps(230, [&](int) {
-    a.push_back(mode());
-    dvmax = std::max(dvmax, std::fabs(test_volume() - v0) / v0);
-  });
+  test_peaks test_seiche(const std::string& cards) {
+    test_write_cart(100, 3, 100.0, 100.0, [&](int, int) { return depth; });
+    test_setup(std::string(frictionless) + cards +
+               "HYDRO_TIMESTEP 20.0 sec\nDURATION_RUN 2.0 hrs\nDURATION_RAMP 0.0 hrs\n");
+    EXPECT_EQ(geo_def.ncells, 300);
+    test_start_level([&](double x, double) { return 0.05 * std::cos(std::numbers::pi * x / L); });
+    const geo_def_t& g = geo_def;
+    auto mode = [&] {
+      double a = 0.0, n = 0.0;
+      for (int i = 1; i <= g.ncells; ++i) {
+        const double c = std::cos(std::numbers::pi * static_cast<double>(g.x(i)) / L);
+        a += static_cast<double>(flow_def.p(i) * flow_def.gravinv) * c;
+        n += c * c;
+      }
+      return a / n;
+    };
+    const double v0 = test_volume();
+    std::vector<double> a{mode()};
+    test_peaks r;
+    test_steps(230, [&](int) {
+      a.push_back(mode());
+      r.dvmax = std::max(r.dvmax, std::fabs(test_volume() - v0) / v0);
+    });
+    for (std::size_t n = 1; n + 1 < a.size(); ++n)
+      if (a[n] > a[n - 1] && a[n] >= a[n + 1] && a[n] > 0.0) {
+        double t, v;
+        test_peak(static_cast<double>(n) * dt, dt, a[n - 1], a[n], a[n + 1], t, v);
+        r.tp.push_back(t);
+        r.vp.push_back(v);
+      }
+    return r;
+  }
+};
 
-  // Maxima of the mode amplitude after the start (t = T and t = 2T).
-  std::vector<double> tp, vp;
-  for (std::size_t n = 1; n + 1 < a.size(); ++n)
-    if (a[n] > a[n - 1] && a[n] >= a[n + 1] && a[n] > 0.0) {
-      double t, v;
-      test_peak(static_cast<double>(n) * dt, dt, a[n - 1], a[n], a[n + 1], t, v);
-      tp.push_back(t);
-      vp.push_back(v);
-    }
-  ASSERT_GE(tp.size(), 2u);
-  const double period = 2.0 * L / std::sqrt(9.81 * depth);
-  const double w = 2.0 * std::numbers::pi / period;
-  const double euler = std::pow(1.0 + w * dt * w * dt, -period / (2.0 * dt));
+// Backward Euler damps a mode of frequency w by (1 + (w dt)^2)^(-1/2) per step, (1 + (w dt)^2)^(-T/(2 dt))
+// per period; the step is that scheme in time.
+TEST_F(test_flow_imp_seiche, seiche_has_the_basin_period_and_the_damping_of_backward_euler) {
+  const test_peaks r = test_seiche("");
+  ASSERT_GE(r.tp.size(), 2u);
+  const double w = 2.0 * std::numbers::pi / period();
+  const double euler = std::pow(1.0 + w * dt * w * dt, -period() / (2.0 * dt));
   // Measured: 2022.2 s (backward Euler alone lengthens the period by about (w dt)^2 / 3 = 0.13 %), a
   // decay of 0.8223 per period, volume kept to 1e-8.
-  EXPECT_TRUE(test_close(tp[1] - tp[0], period, 0.0025 * period)) << tp[1] - tp[0] << " s";
-  EXPECT_TRUE(test_close(vp[1] / vp[0], euler, 0.005)) << vp[1] / vp[0];
-  EXPECT_LT(dvmax, 1e-7);
+  EXPECT_TRUE(test_close(r.tp[1] - r.tp[0], period(), 0.0025 * period())) << r.tp[1] - r.tp[0] << " s";
+  EXPECT_TRUE(test_close(r.vp[1] / r.vp[0], euler, 0.005)) << r.vp[1] / r.vp[0];
+  EXPECT_LT(r.dvmax, 1e-7);
 }
 
 // The three-level scheme is the second-order backward difference in time: the seiche mode's amplification
 // per step is the root near 1 of (3/2 - i w dt) s^2 - 2 s + 1/2 = 0, far less damping than backward
 // Euler's. The level enters the pressure-correction source weighted by 3/2, the diagonal keeps the plain
 // time term: a scheme that weighted the diagonal too, or the source by 1, would not give this decay.
-TEST_F(test_flow_imp, three_level_seiche_has_the_damping_of_the_second_order_backward_difference) {
-  const double L = 10000.0, depth = 10.0, dt = 20.0;
-  test_write_cart(100, 3, 100.0, 100.0, [&](int, int) { return depth; });
-  test_setup(std::string(frictionless) + "TEMPORAL_SCHEME THREE-LEVEL\n"
-             "HYDRO_TIMESTEP 20.0 sec\nDURATION_RUN 2.0 hrs\nDURATION_RAMP 0.0 hrs\n");
+TEST_F(test_flow_imp_seiche, three_level_seiche_has_the_damping_of_the_second_order_backward_difference) {
+  const test_peaks r = test_seiche("TEMPORAL_SCHEME THREE-LEVEL\n");
   ASSERT_EQ(flow_def.ntsch, 2);
   ASSERT_EQ(flow_def.ctsch, 1.5f);
-  test_start_level([&](double x, double) { return 0.05 * std::cos(std::numbers::pi * x / L); });
-  const geo_def_t& g = geo_def;
-  auto mode = [&] {
-    double a = 0.0, n = 0.0;
-    for (int i = 1; i <= g.ncells; ++i) {
-      const double c = std::cos(std::numbers::pi * static_cast<double>(g.x(i)) / L);
-      a += static_cast<double>(flow_def.p(i) * flow_def.gravinv) * c;
-      n += c * c;
-    }
-    return a / n;
-  };
-  const double v0 = test_volume();
-  std::vector<double> a{mode()};
-  double dvmax = 0.0;
-  test_steps(230, [&](int) {
-    a.push_back(mode());
-    dvmax = std::max(dvmax, std::fabs(test_volume() - v0) / v0);
-  });
-  std::vector<double> tp, vp;
-  for (std::size_t n = 1; n + 1 < a.size(); ++n)
-    if (a[n] > a[n - 1] && a[n] >= a[n + 1] && a[n] > 0.0) {
-      double t, v;
-      test_peak(static_cast<double>(n) * dt, dt, a[n - 1], a[n], a[n + 1], t, v);
-      tp.push_back(t);
-      vp.push_back(v);
-    }
-  ASSERT_GE(tp.size(), 2u);
-  const double period = 2.0 * L / std::sqrt(9.81 * depth);
-  const std::complex<double> th(0.0, 2.0 * std::numbers::pi / period * dt);
+  ASSERT_GE(r.tp.size(), 2u);
+  const std::complex<double> th(0.0, 2.0 * std::numbers::pi / period() * dt);
   const std::complex<double> qa = 1.5 - th;
   const std::complex<double> root = (2.0 + std::sqrt(4.0 - 2.0 * qa)) / (2.0 * qa);
-  const double bdf2 = std::pow(std::abs(root), period / dt);
-  const double euler = std::pow(1.0 + std::norm(th), -period / (2.0 * dt));
-  EXPECT_TRUE(test_close(tp[1] - tp[0], period, 0.0025 * period)) << tp[1] - tp[0] << " s";
+  const double bdf2 = std::pow(std::abs(root), period() / dt);
+  const double euler = std::pow(1.0 + std::norm(th), -period() / (2.0 * dt));
+  EXPECT_TRUE(test_close(r.tp[1] - r.tp[0], period(), 0.0025 * period())) << r.tp[1] - r.tp[0] << " s";
   // Measured: a decay of 0.99922 per period against 0.99963 (backward Euler's is 0.823), the period
   // 2022.2 s, the volume kept to 7e-9.
-  EXPECT_TRUE(test_close(vp[1] / vp[0], bdf2, 0.001)) << vp[1] / vp[0] << " against " << bdf2;
-  EXPECT_GT(vp[1] / vp[0], euler + 0.1);
-  EXPECT_LT(dvmax, 1e-7);
+  EXPECT_TRUE(test_close(r.vp[1] / r.vp[0], bdf2, 0.001)) << r.vp[1] / r.vp[0] << " against " << bdf2;
+  EXPECT_GT(r.vp[1] / r.vp[0], euler + 0.1);
+  EXPECT_LT(r.dvmax, 1e-7);
 }
 
 // A steady wind stress tau over a closed basin of depth h tilts the surface until g h d(eta)/dx =
@@ -144,8 +127,7 @@ TEST_F(test_flow_imp, wind_set_up_balances_the_stress_whatever_the_friction) {
   const double slope = tau / (9.81 * depth);
   for (const char* friction : {"", "BOTTOM_ROUGHNESS_METHOD MANNINGS\nMANNINGS_N_CONSTANT 0.03\n"}) {
     SCOPED_TRACE(friction);
-    reset_all_blocks();
-    diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
+    test_reset_keeping_log();
     test_write_cart(50, 3, 200.0, 200.0, [&](int, int) { return depth; });
     test_setup(std::string("AVERAGE_LATITUDE 0.0\n") + friction +
                "HYDRO_TIMESTEP 300.0 sec\nDURATION_RUN 30.0 hrs\nDURATION_RAMP 0.0 hrs\n");
@@ -200,14 +182,14 @@ TEST_F(test_flow_imp, lake_at_rest_stays_at_rest_for_48_hours) {
   const std::string src = std::string(ZEFRIN_TEST_SOURCE_DIR) + "/examples/";
   auto example = [&](const char* folder, std::vector<const char*> files, const char* ctl) {
     return [=, this] {
-      for (const char* f : files) std::filesystem::copy_file(src + folder + "/" + f, dir / f);
+      for (const char* f : files) std::filesystem::copy_file(src + folder + "/" + f, dir_ / f);
       // The example's own cards, run for 48 hours with hourly steps.
-      std::string cards = test_read(dir / ctl);
+      std::string cards = test_read(dir_ / ctl);
       cards = cards.substr(0, cards.find("END_PARAMETERS")) +
               "HYDRO_TIMESTEP 3600.0 sec\nDURATION_RUN 48.0 hrs\nEND_PARAMETERS\n";
-      test_write(dir / ctl, cards);
+      test_write(dir_ / ctl, cards);
       steering_default();
-      get_com_arg({(dir / ctl).string()});
+      get_com_arg({(dir_ / ctl).string()});
       testing::internal::CaptureStdout();
       prestart();
       testing::internal::GetCapturedStdout();
@@ -231,9 +213,8 @@ TEST_F(test_flow_imp, lake_at_rest_stays_at_rest_for_48_hours) {
   };
   for (const lake& l : lakes) {
     SCOPED_TRACE(l.name);
-    reset_all_blocks();
-    diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
-    for (const auto& e : std::filesystem::directory_iterator(dir))
+    test_reset_keeping_log();
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
       if (e.path().filename() != "ZEFRIN_DIAG.txt") std::filesystem::remove(e.path());
     l.make();
     test_start_level([](double, double) { return 0.0; });

@@ -11,10 +11,7 @@ namespace {
 using test_flow_print = test_flow;
 
 std::string test_golden(const std::string& name) {
-  std::ifstream in(std::string(ZEFRIN_TEST_SOURCE_DIR) + "/tests/unit/flow/golden/" + name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return test_read(std::string(ZEFRIN_TEST_SOURCE_DIR) + "/tests/unit/flow/golden/" + name);
 }
 
 TEST_F(test_flow_print, implicit_scheme_with_waves_and_beta_plane) {

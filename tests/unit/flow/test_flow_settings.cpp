@@ -21,39 +21,18 @@
 #include "utilities/run_stopped.h"
 #include "utilities/time_lib.h"
 #include "utilities/zefrin_omp.h"
+#include "test_fixture.h"
 
 using namespace zefrin;
 
 namespace {
 
-class test_flow_settings : public ::testing::Test {
+class test_flow_settings : public test_in_folder {
  protected:
+  test_flow_settings() : test_in_folder("zefrin_flow_settings_") {}
   void SetUp() override {
-    reset_all_blocks();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string tag = std::string(info->name());
-    for (char& c : tag)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() / ("zefrin_flow_settings_" + tag + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    diag_def.dgfile = (dir_ / "ZEFRIN_DIAG.txt").string();
-    diag_lib::diag_set_key_input(nullptr);
+    test_in_folder::SetUp();
     flow_default();
-  }
-  void TearDown() override {
-    diag_lib::diag_set_key_input(&std::cin);
-    reset_all_blocks();
-    std::filesystem::remove_all(dir_);
-  }
-
-  // The diagnostic log so far; emptied afterwards.
-  std::string test_take_log() {
-    std::ifstream in(diag_def.dgfile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::filesystem::remove(diag_def.dgfile);
-    return ss.str();
   }
 
   // Offers every line of the text to flow_cards as the card loop does (keyword only, then the call) and
@@ -77,8 +56,6 @@ class test_flow_settings : public ::testing::Test {
     EXPECT_THROW(test_read_cards(text), run_stopped) << text;
     return test_take_log();
   }
-
-  std::filesystem::path dir_;
 };
 
 TEST_F(test_flow_settings, defaults_and_their_reset) {

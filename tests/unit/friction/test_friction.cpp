@@ -239,11 +239,9 @@ TEST_F(test_friction, init_reads_datasets) {
   fric_default();
   test_cards("BOTTOM_FRICTION_COEF_DATASET \"fric.h5\" \"Bay/Drag\"\n");
   EXPECT_EQ(test_error_of([] { fric_init(); }), "Negative bottom friction coefficient in dataset");
-  std::ifstream in(diag_def.dgfile);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  EXPECT_NE(ss.str().find("        File: " + file), std::string::npos);
-  EXPECT_NE(ss.str().find("        Path: Bay/Drag"), std::string::npos);
+  const std::string log = test_read(diag_def.dgfile);
+  EXPECT_NE(log.find("        File: " + file), std::string::npos);
+  EXPECT_NE(log.find("        Path: Bay/Drag"), std::string::npos);
 }
 
 TEST_F(test_friction, a_negative_drag_or_linear_coefficient_stops_naming_the_card) {

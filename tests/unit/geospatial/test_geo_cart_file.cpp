@@ -1,6 +1,6 @@
 // The ASCII Cartesian grid file: reading, the errors of a damaged file, and the written copy read back.
 #include "test_geo_fixture.h"
-#include "test_reset.h"
+#include "test_fixture.h"
 
 namespace zefrin {
 namespace {
@@ -64,10 +64,7 @@ std::string test_round_trip(const std::string& prefix) {
   geo_def.grdfile = prefix + "_grid.cart";
   read_grid_cart();
   geo_init_cart();
-  std::ifstream in(geo_def.grdfile);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return test_read(geo_def.grdfile);
 }
 
 TEST_F(test_geo_cart_file, written_grid_reads_back_the_same) {

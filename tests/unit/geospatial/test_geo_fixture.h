@@ -19,47 +19,18 @@
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "test_grid.h"
-#include "test_workdir.h"
+#include "test_fixture.h"
 #include "stacking/reset_all_blocks.h"
 #include "utilities/run_stopped.h"
 
 namespace zefrin {
 
-class test_geo : public ::testing::Test {
+class test_geo : public test_in_folder {
  protected:
+  test_geo() : test_in_folder("zefrin_geo_") {}
   void SetUp() override {
-    dir_ = test_begin_in_folder("zefrin_geo_");
+    test_in_folder::SetUp();
     geo_default();
-  }
-  void TearDown() override {
-    test_end_in_folder(dir_);
-  }
-
-  std::string test_write(const std::string& name, const std::string& text) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  std::string test_path(const std::string& name) const { return (dir_ / name).string(); }
-  static std::string test_read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-
-  // The diagnostic log so far; emptied afterwards so the next check sees only new lines.
-  std::string test_take_log() {
-    const std::string s = test_read(diag_def.dgfile);
-    std::filesystem::remove(diag_def.dgfile);
-    return s;
-  }
-
-  // Runs f, which must stop the run, and returns the error block it wrote to the log.
-  std::string test_error_of(const std::function<void()>& f) {
-    test_take_log();
-    EXPECT_THROW(f(), run_stopped);
-    return test_take_log();
   }
 
   // Fills the grid-file arrays of an ni by nj Cartesian grid: column widths wx, row widths wy, the
@@ -105,8 +76,6 @@ class test_geo : public ::testing::Test {
     o.depth = [ni](int i, int j) { return static_cast<double>(test_depth_k(ni, i, j)); };
     test_load_cart(dir_, o, geometry);
   }
-
-  std::filesystem::path dir_;
 };
 
 }  // namespace zefrin

@@ -5,7 +5,7 @@
 
 #include "main/zefrin_def.h"
 #include "test_geo_fixture.h"
-#include "test_reset.h"
+#include "test_fixture.h"
 
 namespace zefrin {
 namespace {
@@ -308,13 +308,9 @@ TEST_F(test_geo_mesh, file_errors_name_the_line) {
       {"string longer than 1000 nodes", long_string + "NS -1\n", {"  Line: 9", "at most 1000 nodes"}},
       {"no elements", "MESH2D\nND 1 0 0 1\n", {"no elements"}},
   };
-  // A reset names the default log in the working folder, which test processes running side by side
-  // share: the test's own log is named again after it.
-  const std::string own_log = diag_def.dgfile;
   for (const error_case& c : cases) {
     SCOPED_TRACE(c.what);
-    reset_all_blocks();
-    diag_def.dgfile = own_log;
+    test_reset_keeping_log();
     geo_default();
     geo_def.grdfile = test_write("bad.2dm", c.text);
     const std::string log = test_error_of([] { read_2dm(); });

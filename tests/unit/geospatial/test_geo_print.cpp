@@ -7,10 +7,7 @@ namespace {
 using test_geo_print = test_geo;
 
 std::string test_golden(const std::string& name) {
-  std::ifstream in(std::string(ZEFRIN_TEST_SOURCE_DIR) + "/tests/unit/geospatial/golden/" + name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return test_read(std::string(ZEFRIN_TEST_SOURCE_DIR) + "/tests/unit/geospatial/golden/" + name);
 }
 
 TEST_F(test_geo_print, cartesian_grid_in_utm) {

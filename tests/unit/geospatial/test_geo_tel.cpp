@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "test_geo_fixture.h"
-#include "test_reset.h"
+#include "test_fixture.h"
 
 namespace zefrin {
 namespace {

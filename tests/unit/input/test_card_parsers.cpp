@@ -20,6 +20,7 @@
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/run_stopped.h"
+#include "test_fixture.h"
 
 using namespace zefrin;
 
@@ -34,41 +35,24 @@ card_file test_card(const std::string& text) {
 }
 
 // A fresh folder per test for files that must exist and for the diagnostic log.
-class test_card_parsers : public ::testing::Test {
+class test_card_parsers : public test_in_folder {
  protected:
+  test_card_parsers() : test_in_folder("zefrin_card_parsers_") {}
   void SetUp() override {
-    reset_all_blocks();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zefrin_card_parsers_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
+    test_in_folder::SetUp();
     std::filesystem::create_directories(dir_ / "work");
     folder_ = (dir_ / "case").string() + "/";
     std::filesystem::create_directories(folder_);
-    diag_def.dgfile = (dir_ / "ZEFRIN_DIAG.txt").string();
-    diag_lib::diag_set_key_input(nullptr);
     old_cwd_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_ / "work");
   }
   void TearDown() override {
     std::filesystem::current_path(old_cwd_);
-    diag_lib::diag_set_key_input(&std::cin);
-    reset_all_blocks();
-    std::filesystem::remove_all(dir_);
+    test_in_folder::TearDown();
   }
 
   // Creates an empty file in the control file's folder.
   void test_touch(const std::string& name) { std::ofstream(folder_ + name) << ""; }
-
-  std::string test_take_log() {
-    std::stringstream ss;
-    {
-      std::ifstream in(diag_def.dgfile);
-      ss << in.rdbuf();
-    }
-    std::filesystem::remove(diag_def.dgfile);
-    return ss.str();
-  }
 
   // Runs f, which must stop the run; returns the log it wrote (console output is swallowed).
   std::string test_error_of(const std::function<void()>& f) {
@@ -79,7 +63,7 @@ class test_card_parsers : public ::testing::Test {
     return test_take_log();
   }
 
-  std::filesystem::path dir_, old_cwd_;
+  std::filesystem::path old_cwd_;
   std::string folder_;  // the control file's folder, with its separator
   std::string console_;
 };

@@ -80,22 +80,22 @@ TEST_F(diag_cards_test, values_that_do_not_read_stop_naming_card_and_line) {
 
 TEST_F(diag_cards_test, diagnostic_file_moves_later_lines_to_the_named_file) {
   const std::string first = diag_def.dgfile;
-  test_write(dir / "run log.txt", "written before this run\n");
-  card_file f = card_file::from_text("case.zfcards", "DIAGNOSTIC_FILE \"" + (dir / "run log.txt").string() + "\"\n");
+  test_write(dir_ / "run log.txt", "written before this run\n");
+  card_file f = card_file::from_text("case.zfcards", "DIAGNOSTIC_FILE \"" + (dir_ / "run log.txt").string() + "\"\n");
   CaptureStdout();
   diag_print_message("before the card");
   EXPECT_TRUE(test_offer(f));
   diag_print_message("after the card");
   GetCapturedStdout();
-  EXPECT_EQ(diag_def.dgfile, (dir / "run log.txt").string());
+  EXPECT_EQ(diag_def.dgfile, (dir_ / "run log.txt").string());
   EXPECT_EQ(test_read(first), "before the card\n");
-  EXPECT_EQ(test_read(dir / "run log.txt"), "written before this run\nafter the card\n");
+  EXPECT_EQ(test_read(dir_ / "run log.txt"), "written before this run\nafter the card\n");
 
   // An unquoted path keeps its slashes; a long name is used whole (no cut at 200 characters).
-  card_file g = card_file::from_text("case.zfcards", "DIAGNOSTIC_FILE " + (dir / "diag.txt").string() + "\n");
+  card_file g = card_file::from_text("case.zfcards", "DIAGNOSTIC_FILE " + (dir_ / "diag.txt").string() + "\n");
   EXPECT_TRUE(test_offer(g));
-  EXPECT_EQ(diag_def.dgfile, (dir / "diag.txt").string());
-  const std::string long_name = (dir / (std::string(230, 'l') + ".txt")).string();
+  EXPECT_EQ(diag_def.dgfile, (dir_ / "diag.txt").string());
+  const std::string long_name = (dir_ / (std::string(230, 'l') + ".txt")).string();
   card_file h = card_file::from_text("case.zfcards", "DIAGNOSTIC_FILE '" + long_name + "'\n");
   EXPECT_TRUE(test_offer(h));
   EXPECT_EQ(diag_def.dgfile, long_name);

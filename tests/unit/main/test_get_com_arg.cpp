@@ -10,7 +10,7 @@
 #include "steering/steering_settings.h"
 #include "utilities/run_stopped.h"
 #include "utilities/test_diag_fixture.h"
-#include "test_reset.h"
+#include "test_fixture.h"
 
 using namespace zefrin;
 
@@ -20,11 +20,11 @@ class command_line : public test_diag_fixture {
  protected:
   void SetUp() override {
     test_diag_fixture::SetUp();
-    folder = dir.string() + "/";
-    test_write(dir / "bay.zfcards", "GRID_FILE grid.cart\n");
-    test_write(dir / "coupled.zfcards", "WAVE_SIM_FILE \"" + folder + "waves.sim\"\n");
-    test_write(dir / "timed.zfcards", "WAVE_SIM_FILE waves.sim\nSTEERING_INTERVAL 2 hrs\n");
-    test_write(dir / "waves.sim", "ZEFRIN\n");
+    folder = dir_.string() + "/";
+    test_write(dir_ / "bay.zfcards", "GRID_FILE grid.cart\n");
+    test_write(dir_ / "coupled.zfcards", "WAVE_SIM_FILE \"" + folder + "waves.sim\"\n");
+    test_write(dir_ / "timed.zfcards", "WAVE_SIM_FILE waves.sim\nSTEERING_INTERVAL 2 hrs\n");
+    test_write(dir_ / "waves.sim", "ZEFRIN\n");
     steering_default();
   }
   void run(const std::vector<std::string>& args, const std::string& replies = "") {
@@ -114,7 +114,7 @@ TEST_F(command_line, bad_names_stop_on_the_console) {
   EXPECT_THROW(run({folder + "absent.zfcards"}), run_stopped);
   out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("ERROR: " + folder + "absent.zfcards does not exist\n"), std::string::npos) << out;
-  EXPECT_FALSE(std::filesystem::exists(dir / "absent.zfcards"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "absent.zfcards"));
   testing::internal::CaptureStdout();
   EXPECT_THROW(run({folder + "bay.zfcards", folder + "waves.sim", "three"}), run_stopped);
   testing::internal::GetCapturedStdout();

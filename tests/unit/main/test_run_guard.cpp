@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -61,8 +60,7 @@ std::string test_example_run(const std::filesystem::path& d) {
   const std::string src = std::string(ZEFRIN_TEST_SOURCE_DIR) + "/examples/basin/";
   std::filesystem::copy_file(src + "basin.cart", d / "basin.cart");
   // One hour of the example is enough to see how the run starts and ends.
-  std::ifstream in(src + "basin.zfcards");
-  std::string cards((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string cards = zefrin::test_read(src + "basin.zfcards");
   cards.replace(cards.find("48.0 hrs"), 8, "1.0 hrs");
   std::ofstream(d / "basin.zfcards") << cards;
   return "cd '" + d.string() + "' && '" + test_zefrin() + "' basin.zfcards > console.txt 2>&1";
@@ -70,16 +68,16 @@ std::string test_example_run(const std::filesystem::path& d) {
 
 TEST_F(run_guard, zefrin_writes_the_banner_to_the_log_in_the_working_folder) {
   if (!std::filesystem::exists(test_zefrin())) GTEST_SKIP() << "zefrin is not built";
-  EXPECT_EQ(test_run_closed_stdin(test_example_run(dir)), 0);
-  const std::string console = test_read(dir / "console.txt");
+  EXPECT_EQ(test_run_closed_stdin(test_example_run(dir_)), 0);
+  const std::string console = test_read(dir_ / "console.txt");
   EXPECT_NE(console.find("           ZEFRIN2D, Version  5.00.02 RELEASE\n"), std::string::npos) << console;
-  EXPECT_EQ(test_read(dir / "ZEFRIN_DIAG.txt").substr(0, 500), console.substr(0, 500));
+  EXPECT_EQ(test_read(dir_ / "ZEFRIN_DIAG.txt").substr(0, 500), console.substr(0, 500));
 }
 
 TEST_F(run_guard, zefrin_exits_with_status_one_when_its_log_cannot_be_written) {
   if (!std::filesystem::exists(test_zefrin())) GTEST_SKIP() << "zefrin is not built";
-  std::filesystem::create_directory(dir / "ZEFRIN_DIAG.txt");  // a folder where the log should be
-  EXPECT_EQ(test_run_closed_stdin(test_example_run(dir)), 1);
-  EXPECT_NE(test_read(dir / "console.txt").find("ERROR: Could not open diagnostic file: ZEFRIN_DIAG.txt"),
+  std::filesystem::create_directory(dir_ / "ZEFRIN_DIAG.txt");  // a folder where the log should be
+  EXPECT_EQ(test_run_closed_stdin(test_example_run(dir_)), 1);
+  EXPECT_NE(test_read(dir_ / "console.txt").find("ERROR: Could not open diagnostic file: ZEFRIN_DIAG.txt"),
             std::string::npos);
 }

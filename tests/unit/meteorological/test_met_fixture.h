@@ -24,16 +24,17 @@
 #include "meteorological/meteorological.h"
 #include "test_close.h"
 #include "test_grid.h"
-#include "test_workdir.h"
+#include "test_fixture.h"
 #include "utilities/diag_def.h"
 #include "utilities/run_stopped.h"
 
 namespace zefrin {
 
-class test_met : public ::testing::Test {
+class test_met : public test_in_folder {
  protected:
+  test_met() : test_in_folder("zefrin_met_") {}
   void SetUp() override {
-    dir_ = test_begin_in_folder("zefrin_met_");
+    test_in_folder::SetUp();
     cin_buf_ = std::cin.rdbuf(empty_in_.rdbuf());
     geo_default();
     der_default();
@@ -44,25 +45,7 @@ class test_met : public ::testing::Test {
   void TearDown() override {
     std::cin.rdbuf(cin_buf_);
     std::cin.clear();
-    test_end_in_folder(dir_);
-  }
-
-  std::string test_write(const std::string& name, const std::string& text) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  static std::string test_read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  // The diagnostic log so far; emptied afterwards.
-  std::string test_take_log() {
-    const std::string s = test_read(diag_def.dgfile);
-    std::filesystem::remove(diag_def.dgfile);
-    return s;
+    test_in_folder::TearDown();
   }
 
   // The card loop over a control text: the words met_cards does not claim, in order.
@@ -96,7 +79,6 @@ class test_met : public ::testing::Test {
     der_init();
   }
 
-  std::filesystem::path dir_;
   std::istringstream empty_in_;
   std::streambuf* cin_buf_ = nullptr;
 };

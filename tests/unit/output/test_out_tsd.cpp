@@ -18,13 +18,6 @@ namespace zefrin {
 
 namespace {
 
-std::string slurp(const std::string& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 array1<float> values(std::initializer_list<float> v) {
   array1<float> a("tsd.values");
   a.allocate(static_cast<int>(v.size()));
@@ -47,7 +40,7 @@ TEST_F(test_out, tsd_layout_and_read_back) {
       "\"Boundary WSE\"  \"Unassigned\"       4       0  \"01/01/2000 06:00:01\"\n"
       "        0.000      0.1250    -1.5000***********\n"
       "     3600.000      0.2500     2.0000    -0.0001\n";
-  EXPECT_EQ(slurp(file), expected);
+  EXPECT_EQ(test_read(file), expected);
 
   // The model's reader (the value that did not fit is left out of the file: rewrite it readable first).
   out_lib::open_tsd(file, "Boundary WSE", "Unassigned", 3, 0, refday);
@@ -97,7 +90,7 @@ TEST_F(test_out, tsd_long_lines_and_missing_file) {
   v.allocate(10001);
   for (int k = 1; k <= 10001; ++k) v(k) = 1.0f;
   out_lib::append_tsd(file, 10001, 60.0f, v);
-  const std::string text = slurp(file);
+  const std::string text = test_read(file);
   const std::size_t second = text.find('\n', text.find('\n') + 1) + 1;
   const std::size_t third = text.find('\n', second) + 1;
   EXPECT_EQ(third - second, 14u + 10000u * 11u + 1u);  // the time and 10000 values
@@ -131,11 +124,11 @@ TEST_F(test_out, tsd_single_call_writer_modes) {
   std::ofstream(file) << "old contents\n";
   const std::string head = " WSE m 3 2  3/ 5/2001  7: 8: 9\n";
   out_lib::write_tsd(file, "WSE", 0, "m", 3, 2, refday, times, vals);
-  EXPECT_EQ(slurp(file), head);  // mode 0: the header alone, the old contents gone
+  EXPECT_EQ(test_read(file), head);  // mode 0: the header alone, the old contents gone
   out_lib::write_tsd(file, "WSE", 1, "m", 3, 2, refday, times, vals);
   out_lib::write_tsd(file, "WSE", 2, "m", 3, 2, refday, times, vals);
   // Mode 1 starts afresh with header and rows; mode 2 appends the rows. Read it back item by item.
-  std::istringstream in(slurp(file));
+  std::istringstream in(test_read(file));
   std::string name, units, date, clock;
   int nvals = 0, nrows = 0;
   std::getline(in, date);
@@ -160,7 +153,7 @@ TEST_F(test_out, tsd_single_call_writer_modes) {
 
   // A row count of 0 still writes one row.
   out_lib::write_tsd(file, "WSE", 1, "m", 3, 0, refday, times, vals);
-  const std::string text = slurp(file);
+  const std::string text = test_read(file);
   EXPECT_EQ(text.substr(text.find('\n') + 1), " 0.5 0.125 -1.5 1E+06\n");
 }
 

@@ -16,16 +16,17 @@
 #include "main/zefrin_def.h"
 #include "sediment/sed_def.h"
 #include "sediment/sediment.h"
-#include "test_workdir.h"
+#include "test_fixture.h"
 #include "utilities/diag_def.h"
 #include "utilities/run_stopped.h"
 
 namespace zefrin {
 
-class test_sed : public ::testing::Test {
+class test_sed : public test_in_folder {
  protected:
+  test_sed() : test_in_folder("zefrin_sed_") {}
   void SetUp() override {
-    dir_ = test_begin_in_folder("zefrin_sed_");
+    test_in_folder::SetUp();
     cin_buf_ = std::cin.rdbuf(empty_in_.rdbuf());
     sed_default();
     zefrin_def.flowpath = dir_.string() + "/";
@@ -34,22 +35,7 @@ class test_sed : public ::testing::Test {
   void TearDown() override {
     std::cin.rdbuf(cin_buf_);
     std::cin.clear();
-    test_end_in_folder(dir_);
-  }
-
-  std::string test_write(const std::string& name, const std::string& text) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  // The diagnostic log so far; emptied afterwards.
-  std::string test_take_log() {
-    std::ifstream in(diag_def.dgfile, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    in.close();
-    std::filesystem::remove(diag_def.dgfile);
-    return ss.str();
+    test_in_folder::TearDown();
   }
 
   // The card loop over a control text (comment lines passed over): the keywords sed_cards does not claim.
@@ -78,7 +64,6 @@ class test_sed : public ::testing::Test {
     return "(no stop)";
   }
 
-  std::filesystem::path dir_;
   std::istringstream empty_in_;
   std::streambuf* cin_buf_ = nullptr;
 };

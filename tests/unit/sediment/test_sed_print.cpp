@@ -128,10 +128,7 @@ TEST_F(test_sed, summary_golden_texts) {
     for (std::size_t p; (p = out.find(zefrin_def.flowpath)) != std::string::npos;) out.erase(p, zefrin_def.flowpath.size());
     const std::string path = std::string(ZEFRIN_TEST_SOURCE_DIR) + "/tests/unit/sediment/golden/" + c.golden;
     if (std::getenv("ZEFRIN_WRITE_GOLDEN")) std::ofstream(path, std::ios::binary) << out;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream want;
-    want << in.rdbuf();
-    EXPECT_EQ(out, want.str()) << c.golden;
+    EXPECT_EQ(out, test_read(path)) << c.golden;
   }
 }
 

@@ -9,16 +9,14 @@
 #include "solvers/solv_lib.h"
 #include "solvers/test_solver_grid.h"
 #include "stacking/reset_all_blocks.h"
-#include "test_reset.h"
-#include "test_workdir.h"
+#include "test_fixture.h"
 
 namespace zefrin {
 namespace {
 
-class csr_rows : public ::testing::Test {
+class csr_rows : public test_in_folder {
  protected:
-  void SetUp() override { dir_ = test_begin_in_folder("zefrin_csr_rows_"); }
-  void TearDown() override { test_end_in_folder(dir_); }
+  csr_rows() : test_in_folder("zefrin_csr_rows_") {}
 
   // ap x - sum_k acoef(k, i) x(nb) over the faces to active cells, in double.
   static double test_row_product(const array2<float>& A, const array1<float>& ap, const array1<float>& x, int i) {
@@ -30,7 +28,6 @@ class csr_rows : public ::testing::Test {
     }
     return s;
   }
-  std::filesystem::path dir_;
 };
 
 TEST_F(csr_rows, two_faces_to_one_neighbour_add_up_in_one_entry) {

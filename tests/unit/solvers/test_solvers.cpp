@@ -22,37 +22,26 @@
 #include "utilities/diag_lib.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"
+#include "test_fixture.h"
 #include "test_threads.h"
 
 using namespace zefrin;
 
 namespace {
 
-class solvers : public ::testing::Test {
+class solvers : public test_in_folder {
  protected:
+  solvers() : test_in_folder("zefrin_solvers_") {}
   void SetUp() override {
-    reset_all_blocks();
+    test_in_folder::SetUp();
     threads_ = current_thread_count();
     // Two threads keep the block boundaries in play without crowding a busy machine.
     set_thread_count(2);
-    dir_ = std::filesystem::temp_directory_path() / ("zefrin_solvers_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    diag_def.dgfile = (dir_ / "ZEFRIN_DIAG.txt").string();
-    diag_lib::diag_set_key_input(nullptr);
     for (int e = 1; e <= 5; ++e) solv_def.relax(e) = 1.0f;
   }
   void TearDown() override {
-    diag_lib::diag_set_key_input(&std::cin);
     set_thread_count(threads_);
-    reset_all_blocks();
-    std::filesystem::remove_all(dir_);
-  }
-  std::string test_take_log() {
-    std::ifstream in(diag_def.dgfile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::filesystem::remove(diag_def.dgfile);
-    return ss.str();
+    test_in_folder::TearDown();
   }
   // Runs solve() on the shared arrays for equation ieq; returns the residual array.
   array1<float> test_solve(array1<float>& phi, int ieq) {
@@ -62,7 +51,6 @@ class solvers : public ::testing::Test {
     return res;
   }
   int threads_ = 1;
-  std::filesystem::path dir_;
 };
 
 double norm1(const Eigen::VectorXd& v) { return v.lpNorm<1>(); }
@@ -495,9 +483,7 @@ TEST_F(solvers, ilutp_with_full_fill_and_pivoting_solves_exactly_in_cell_order) 
   if (block_cells > 0) solv_def.ilu_block_cells = block_cells;
   const std::vector<int> ja0(solv_def.csr_ja.begin(), solv_def.csr_ja.end());
   coef2csr(f.acoef, ap);
-  int status = -1;
-  ilutp(geo_def.ncells, status);
-  EXPECT_EQ(status, 0);
+  ilutp(geo_def.ncells);
   EXPECT_EQ(solv_def.ilu_nblocks, block_cells > 0 ? 3 : 1);
   EXPECT_TRUE(solv_def.lu_permuted);
   const auto block_of = [&](int i) { return block_cells > 0 ? (i - 1) / block_cells : 0; };
@@ -575,8 +561,7 @@ TEST_F(solvers, diagonally_dominant_rows_are_not_pivoted) {
   flow_def.isolver = 4;
   solv_init();
   coef2csr(flow_def.acoef, ap);
-  int status = -1;
-  ilutp(geo_def.ncells, status);
+  ilutp(geo_def.ncells);
   EXPECT_FALSE(solv_def.lu_permuted);
   for (int i = 1; i <= geo_def.ncells; ++i) {
     EXPECT_LE(solv_def.lu_ustart(i) - solv_def.lu_ja(i), 8) << "at most ilu_fill multipliers";
@@ -596,11 +581,10 @@ TEST_F(solvers, storage_follows_the_fill_so_a_large_fill_cannot_overflow) {
   ap.allocate(geo_def.ncells);
   for (int i = 1; i <= geo_def.ncells; ++i) ap(i) = 1.0f;
   coef2csr(flow_def.acoef, ap);
-  int status = -1;
-  ilutp(geo_def.ncells, status);
+  ilutp(geo_def.ncells);
   EXPECT_LE(solv_def.lu_ja(geo_def.ncells + 1) - 1, solv_def.lu_a.size());
   solv_def.ilu_fill = 300;  // larger than anything set-up allows: the storage grows with it
-  ilutp(geo_def.ncells, status);
+  ilutp(geo_def.ncells);
   EXPECT_LE(solv_def.lu_ja(geo_def.ncells + 1) - 1, solv_def.lu_a.size());
 }
 

@@ -52,7 +52,7 @@ void test_bathy_case(const std::filesystem::path& dir, const char* hours) {
 }  // namespace
 
 TEST_F(test_diag_fixture, flow_run_follows_the_bathymetry_dataset) {
-  test_bathy_case(dir, "6.0");
+  test_bathy_case(dir_, "6.0");
   testing::internal::CaptureStdout();
   zefrin_flow();
   testing::internal::GetCapturedStdout();
@@ -62,7 +62,7 @@ TEST_F(test_diag_fixture, flow_run_follows_the_bathymetry_dataset) {
 }
 
 TEST_F(test_diag_fixture, flow_depths_follow_the_bed) {
-  test_bathy_case(dir, "1.0");
+  test_bathy_case(dir_, "1.0");
   testing::internal::CaptureStdout();
   prestart();
   testing::internal::GetCapturedStdout();

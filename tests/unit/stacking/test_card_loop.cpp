@@ -10,7 +10,7 @@
 #include "stacking/prestart.h"
 #include "stacking/setup_tables.h"
 #include "utilities/test_diag_fixture.h"
-#include "test_reset.h"
+#include "test_fixture.h"
 
 using namespace zefrin;
 
@@ -19,8 +19,8 @@ namespace {
 class card_loop : public test_diag_fixture {
  protected:
   void control_file(const std::string& text) {
-    zefrin_def.ctlfile = (dir / "case.zfcards").string();
-    zefrin_def.flowpath = dir.string() + "/";
+    zefrin_def.ctlfile = (dir_ / "case.zfcards").string();
+    zefrin_def.flowpath = dir_.string() + "/";
     test_write(zefrin_def.ctlfile, text);
     for (const setup_step& s : default_steps()) s.run();
   }
@@ -73,7 +73,7 @@ TEST_F(card_loop, the_keyword_limit_is_reported_with_the_line) {
       << l;
   // Exactly at the limit, with nothing after it, no warning.
   test_reset_keeping_log();
-  diag_def.dgfile = (dir / "ZEFRIN_DIAG2.txt").string();
+  diag_def.dgfile = (dir_ / "ZEFRIN_DIAG2.txt").string();
   text.clear();
   for (int k = 0; k < 1000; ++k) text += "! comment\n";
   text += "END_PARAMETERS\n";

@@ -24,9 +24,9 @@ using namespace zefrin;
 
 TEST_F(test_diag_fixture, prestart_leaves_the_basin_wet_with_its_bed_slopes) {
   const std::string src = std::string(ZEFRIN_TEST_SOURCE_DIR) + "/examples/basin/";
-  for (const char* f : {"basin.cart", "basin.zfcards"}) std::filesystem::copy_file(src + f, dir / f);
+  for (const char* f : {"basin.cart", "basin.zfcards"}) std::filesystem::copy_file(src + f, dir_ / f);
   steering_default();
-  get_com_arg({(dir / "basin.zfcards").string()});
+  get_com_arg({(dir_ / "basin.zfcards").string()});
   testing::internal::CaptureStdout();
   prestart();
   testing::internal::GetCapturedStdout();
@@ -71,7 +71,7 @@ TEST_F(test_diag_fixture, prestart_replaces_a_five_point_solver_once_before_sizi
   // replaces them by GMRES before it sizes the storage, and the flow set-up then sets the limits of the
   // solver that runs: the same state as a run that asked for GMRES.
   const std::string src = std::string(ZEFRIN_TEST_SOURCE_DIR) + "/examples/telescoping/";
-  std::filesystem::copy_file(src + "bay.tel", dir / "bay.tel");
+  std::filesystem::copy_file(src + "bay.tel", dir_ / "bay.tel");
   std::string cards = test_read(src + "bay.zfcards");
   cards.insert(cards.find("END_PARAMETERS"), "MATRIX_SOLVER SOLVER\n");
   struct state {
@@ -83,9 +83,9 @@ TEST_F(test_diag_fixture, prestart_replaces_a_five_point_solver_once_before_sizi
     reset_all_blocks();
     std::string text = cards;
     text.replace(text.find("SOLVER\n"), 6, solver);
-    test_write(dir / "bay.zfcards", text);
+    test_write(dir_ / "bay.zfcards", text);
     steering_default();
-    get_com_arg({(dir / "bay.zfcards").string()});
+    get_com_arg({(dir_ / "bay.zfcards").string()});
     std::filesystem::remove(diag_def.dgfile);
     testing::internal::CaptureStdout();
     prestart();

@@ -8,7 +8,7 @@
 #include "solvers/solv_def.h"
 #include "stacking/zefrin_flow.h"
 #include "utilities/test_diag_fixture.h"
-#include "test_reset.h"
+#include "test_fixture.h"
 
 using namespace zefrin;
 
@@ -101,8 +101,8 @@ TEST_F(timing_test, progress_reports_at_step_11_and_every_nscreen_steps) {
   EXPECT_NE(text.find(" Elapsed Simulation Time:  10 min,   0.000 s\n"), std::string::npos) << text;
   EXPECT_EQ(count(text, "Computational Speed:      "), 4);
   test_reset_keeping_log();
-  test_write(dir / "ZEFRIN_DIAG.txt", "");
-  diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
+  test_write(dir_ / "ZEFRIN_DIAG.txt", "");
+  diag_def.dgfile = (dir_ / "ZEFRIN_DIAG.txt").string();
   start(60.0);
   zefrin_def.telapse = 0.0f;
   for (int k = 0; k < 40; ++k) step(solstat_ok);

@@ -16,28 +16,18 @@
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/run_stopped.h"
+#include "test_fixture.h"
 
 using namespace zefrin;
 
 namespace {
 
-class test_steering_settings : public ::testing::Test {
+class test_steering_settings : public test_in_folder {
  protected:
+  test_steering_settings() : test_in_folder("zefrin_steering_settings_") {}
   void SetUp() override {
-    reset_all_blocks();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zefrin_steering_settings_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    diag_def.dgfile = (dir_ / "ZEFRIN_DIAG.txt").string();
-    diag_lib::diag_set_key_input(nullptr);
+    test_in_folder::SetUp();
     steering_default();
-  }
-  void TearDown() override {
-    diag_lib::diag_set_key_input(&std::cin);
-    reset_all_blocks();
-    std::filesystem::remove_all(dir_);
   }
 
   // The command-line scan: the first item of every line is offered to steering_cards. Returns the line
@@ -54,14 +44,6 @@ class test_steering_settings : public ::testing::Test {
     return after;
   }
 
-  std::string test_log() const {
-    std::ifstream in(diag_def.dgfile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-
-  std::filesystem::path dir_;
 };
 
 TEST_F(test_steering_settings, defaults_are_restored) {
@@ -200,15 +182,15 @@ TEST_F(test_steering_settings, other_lines_are_left_alone) {
       "! STEERING_INTERVAL 9\nGRID_FILE bay_grid.h5\nsteering_interval 5\nEND_PARAMETERS\nSTEERING_INTERVAL 2");
   EXPECT_EQ(after, (std::vector<int>{2, 3, 4, 5, 6}));
   EXPECT_EQ(zefrin_def.dtsteer, 7200.0f);
-  EXPECT_EQ(test_log(), "");
+  EXPECT_EQ(test_take_log(), "");
 }
 
 TEST_F(test_steering_settings, a_card_without_its_value_stops_the_run) {
   for (const char* bad : {"WAVE_HEIGHT_DATASET bay_grid.h5\nDatasets/Height", "WAVE_WATER_LEVEL\nWAVE_BED_ELEVATION 0",
                           "WAVE_SIM_FILE", "WAVE_PERIOD_SMOOTH_ITER 2.5"}) {
-    std::filesystem::remove(diag_def.dgfile);
+    test_take_log();
     EXPECT_THROW(test_scan(bad), run_stopped) << bad;
-    EXPECT_NE(test_log().find("ERROR: Could not read ZEFRIN-Flow Control file card:\n"), std::string::npos) << bad;
+    EXPECT_NE(test_take_log().find("ERROR: Could not read ZEFRIN-Flow Control file card:\n"), std::string::npos) << bad;
   }
   EXPECT_EQ(zefrin_def.izb_f2w, 1);
   EXPECT_EQ(steering_def.wavhgtpath, "");

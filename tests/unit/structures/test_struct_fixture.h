@@ -24,24 +24,23 @@
 #include "structures/structures.h"
 #include "test_close.h"
 #include "test_grid.h"
-#include "test_reset.h"
-#include "test_workdir.h"
+#include "test_fixture.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/run_stopped.h"
 
 namespace zefrin {
 
-class test_struct : public ::testing::Test {
+class test_struct : public test_in_folder {
  protected:
+  test_struct() : test_in_folder("zefrin_struct_") {}
   void SetUp() override {
-    dir_ = test_begin_in_folder("zefrin_struct_");
+    test_in_folder::SetUp();
     diag_lib::diag_set_key_input(&keys_);
     geo_default();
     struct_default();
     zefrin_def.flowpath = dir_.string() + "/";
   }
-  void TearDown() override { test_end_in_folder(dir_); }
 
   // Clean module data between the cases of one test, with the test's own log and folder.
   void test_reset() {
@@ -49,24 +48,6 @@ class test_struct : public ::testing::Test {
     geo_default();
     struct_default();
     zefrin_def.flowpath = dir_.string() + "/";
-  }
-
-  std::string test_write(const std::string& name, const std::string& text) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  static std::string test_read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  // The diagnostic log so far; emptied afterwards.
-  std::string test_take_log() {
-    const std::string s = test_read(diag_def.dgfile);
-    std::filesystem::remove(diag_def.dgfile);
-    return s;
   }
 
   // The structure cards over a control text, as the card loop offers them: the words struct_cards does not
@@ -161,7 +142,6 @@ class test_struct : public ::testing::Test {
     return stopped;
   }
 
-  std::filesystem::path dir_;
   std::istringstream keys_;
   std::string console_;
 };

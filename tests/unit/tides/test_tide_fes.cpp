@@ -12,7 +12,7 @@
 
 #include "boundaries/tide_lib.h"
 #include "test_close.h"
-#include "test_workdir.h"
+#include "test_fixture.h"
 #include "utilities/run_stopped.h"
 
 namespace zefrin {
@@ -22,10 +22,9 @@ using namespace tide_lib;
 
 constexpr float undef = 99999.0f;
 
-class test_fes : public ::testing::Test {
+class test_fes : public test_in_folder {
  protected:
-  void SetUp() override { dir_ = test_begin_in_folder("zefrin_fes_"); }
-  void TearDown() override { test_end_in_folder(dir_); }
+  test_fes() : test_in_folder("zefrin_fes_") {}
 
   // A grid file of nlon x nlat nodes from lon0, lat0 with spacing d; amplitude (cm) and phase (degrees)
   // per node (column i, row j, 1-based). Rows of 30 values per record, as the format has them; FES2004
@@ -49,9 +48,7 @@ class test_fes : public ::testing::Test {
       }
       if (fes2004) s << "0 0\n0 0\n";
     }
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path) << s.str();
-    return path;
+    return test_write(name, s.str());
   }
 
   // Interpolates constituent con of database db at the points.
@@ -72,7 +69,6 @@ class test_fes : public ::testing::Test {
     ASSERT_EQ(ncon, 1);
   }
 
-  std::filesystem::path dir_;
   array1<float> x_, y_;
   array1<std::string> names_;
   array2<float> amp_, pha_;
@@ -135,10 +131,10 @@ TEST_F(test_fes, lists_names_and_stops) {
   y_.allocate(1);
   EXPECT_THROW(tide_fes("FESXX", dir_.string(), 1, x_, y_, 0, req, ncon, names, a, p), run_stopped);
   // Different missing-value markers stop.
-  std::ofstream((dir_ / "Q1.legi").string()) << "0 2\n0 2\n1 1\n3 3\n999 -999\n";
+  test_write("Q1.legi", "0 2\n0 2\n1 1\n3 3\n999 -999\n");
   EXPECT_THROW(test_interp("LEPROVOST", "Q1", {1.0f}, {1.0f}), run_stopped);
   // A record with a non-number stops naming the file.
-  std::ofstream((dir_ / "O1.legi").string()) << "0 2\n0 2\n1 1\n3 3\n999 999\n1 2 x\n";
+  test_write("O1.legi", "0 2\n0 2\n1 1\n3 3\n999 999\n1 2 x\n");
   EXPECT_THROW(test_interp("LEPROVOST", "O1", {1.0f}, {1.0f}), run_stopped);
 }
 

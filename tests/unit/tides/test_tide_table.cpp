@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <iostream>
-#include <iomanip>
 #include <string>
 
 #include "boundaries/tide_lib.h"
@@ -33,29 +31,8 @@ double test_angle_diff(double a, double b) {
   return d;
 }
 
-// Regenerates source/boundaries/tide_tables.cpp from the rule. Run by hand after a change of the rule:
-//   test_tides --gtest_also_run_disabled_tests --gtest_filter='*write_tide_tables*'
-TEST(test_tide_table, DISABLED_write_tide_tables) {
-  std::ofstream out(std::string(ZEFRIN_TEST_SOURCE_DIR) + "/source/boundaries/tide_tables.cpp");
-  out << "// Yearly nodal factors and equilibrium arguments (degrees) at 0 h on 1 January, " << tide_year1 << "-"
-      << tide_year2 << ",\n// written by the test write_tide_tables from tide_year_rule_rounded: do not edit.\n"
-      << "#include \"boundaries/tide_lib.h\"\n\nnamespace zefrin::tide_lib {\n\n// clang-format off\n";
-  for (int table = 0; table < 2; ++table) {
-    out << "const float " << (table == 0 ? "tide_nodal_table" : "tide_equil_table")
-        << "[tide_nyears][ntidecon + 1] = {\n";
-    for (int year = tide_year1; year <= tide_year2; ++year) {
-      double f[ntidecon + 1], v[ntidecon + 1];
-      tide_year_rule_rounded(year, f, v);
-      out << "    {" << year << ".0f";
-      for (int k = 1; k <= ntidecon; ++k)
-        out << ", " << std::fixed << std::setprecision(3) << (table == 0 ? f[k] : v[k]) << "f";
-      out << "},\n";
-    }
-    out << "};\n";
-  }
-  out << "// clang-format on\n\n}  // namespace zefrin::tide_lib\n";
-}
-
+// The compiled tables (source/boundaries/tide_tables.cpp, written by scripts/make-tide-tables) are the
+// rounded rule, entry for entry.
 TEST(test_tide_table, compiled_tables_are_the_rule) {
   for (int year = tide_year1; year <= tide_year2; ++year) {
     double f[ntidecon + 1], v[ntidecon + 1];

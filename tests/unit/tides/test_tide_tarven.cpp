@@ -12,7 +12,7 @@
 #include "boundaries/tide_lib.h"
 #include "geospatial/geo_lib.h"
 #include "test_close.h"
-#include "test_workdir.h"
+#include "test_fixture.h"
 #include "utilities/run_stopped.h"
 
 namespace zefrin {
@@ -20,10 +20,9 @@ namespace {
 
 using namespace tide_lib;
 
-class test_tarven : public ::testing::Test {
+class test_tarven : public test_in_folder {
  protected:
-  void SetUp() override { dir_ = test_begin_in_folder("zefrin_tides_"); }
-  void TearDown() override { test_end_in_folder(dir_); }
+  test_tarven() : test_in_folder("zefrin_tides_") {}
 
   // A ".tdb" file of the named constituents at the given nodes; node n, constituent c has water-level
   // amplitude n + c/10, phase 10 c, u amplitude (n + c/10)/100, phase 20 c, v amplitude (n + c/10)/1000,
@@ -46,12 +45,8 @@ class test_tarven : public ::testing::Test {
         s << " " << (n + 0.1 * static_cast<double>(c)) / 1000 << " " << 30 * c;
       s << "\n";
     }
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path) << s.str();
-    return path;
+    return test_write(name, s.str());
   }
-
-  std::filesystem::path dir_;
 };
 
 array1<std::string> test_names(const std::vector<std::string>& v) {
@@ -174,7 +169,7 @@ TEST_F(test_tarven, mesh_to_points) {
     const float a = 1.0f + 0.1f * xs[i - 1] + 0.2f * ys[i - 1];
     s << i << " " << a << " 30\n" << a / 10 << " 40\n" << a / 100 << " 50\n";
   }
-  std::ofstream((dir_ / "talvik.tdb").string()) << s.str();
+  test_write("talvik.tdb", s.str());
 
   array1<float> px, py;
   px.allocate(4);

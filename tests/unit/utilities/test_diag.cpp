@@ -99,7 +99,7 @@ TEST_F(diag, a_fresh_open_empties_the_log_and_later_writers_append) {
 }
 
 TEST_F(diag, a_log_that_cannot_be_opened_stops_the_run) {
-  diag_def.dgfile = (dir / "no_such_folder" / "ZEFRIN_DIAG.txt").string();
+  diag_def.dgfile = (dir_ / "no_such_folder" / "ZEFRIN_DIAG.txt").string();
   CaptureStdout();
   EXPECT_THROW(diag_print_message("lost"), run_stopped);
   const std::string console = GetCapturedStdout();

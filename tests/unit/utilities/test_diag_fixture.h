@@ -1,42 +1,24 @@
-// A fresh diagnostic log in a temporary folder, an empty key-press input, and clean module data.
+// A fresh diagnostic log in a folder of the test's own, clean module data, and a key-press input the test
+// can fill (empty: an error stop reads the end of input).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
-#include "stacking/reset_all_blocks.h"
-#include "utilities/diag_def.h"
+#include "test_fixture.h"
 #include "utilities/diag_lib.h"
 
-class test_diag_fixture : public ::testing::Test {
+class test_diag_fixture : public zefrin::test_in_folder {
  protected:
+  test_diag_fixture() : test_in_folder("zefrin_diag_") {}
   void SetUp() override {
-    zefrin::reset_all_blocks();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zefrin_diag_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    zefrin::diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
+    test_in_folder::SetUp();
     zefrin::diag_lib::diag_set_key_input(&keys);
   }
-  void TearDown() override {
-    zefrin::diag_lib::diag_set_key_input(&std::cin);
-    zefrin::reset_all_blocks();
-    std::filesystem::remove_all(dir);
-  }
-  static std::string test_read(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::string log() const { return test_read(zefrin::diag_def.dgfile); }
-  static void test_write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
+  std::string log() const { return zefrin::test_read(zefrin::diag_def.dgfile); }
 
-  std::filesystem::path dir;
   std::istringstream keys;
 };

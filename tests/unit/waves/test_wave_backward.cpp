@@ -46,7 +46,7 @@ class wave_backward : public test_wave_fixture {
 
   // A pass of T 8 s, Hs 0.5 m along +x over 10 m of water, ni columns of 10 m and nj rows, the columns
   // after column wall dry; backward reflection with the coefficient 0.3 when iarkr is 1.
-  static void test_wall_pass(int ni, int nj, int wall, int iarkr, int ibk = 0) {
+  void test_wall_pass(int ni, int nj, int wall, int iarkr, int ibk = 0) {
     std::string dep = std::to_string(ni) + " " + std::to_string(nj) + " 10 10\n";
     for (int j = 0; j < nj; ++j) {
       for (int i = 1; i <= ni; ++i) dep += i <= wall ? "10 " : "-1 ";

@@ -21,7 +21,7 @@ TEST_F(wave_files, none_keeps_every_default_in_the_working_folder) {
 }
 
 TEST_F(wave_files, keywords_names_and_folders) {
-  const std::string f = dir.string() + "/";
+  const std::string f = dir_.string() + "/";
   test_write("bay.sim",
              "ZEFRIN    100.0 200.0 90.0\n"
              "DEP   ..\\grids\\bay.dep\n"
@@ -46,7 +46,7 @@ TEST_F(wave_files, keywords_names_and_folders) {
 }
 
 TEST_F(wave_files, last_line_without_a_dot_and_unknown_header) {
-  const std::string f = dir.string() + "/";
+  const std::string f = dir_.string() + "/";
   test_write("a.sim", "ZEFRIN    0 0 0\nOPTS  opts.txt\n\n");
   wave_lib::pelkinfiles(f + "a.sim");
   EXPECT_EQ(wave_def.orvidfile, f + "_out.h5");

@@ -5,30 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "test_workdir.h"
+#include "test_fixture.h"
 
-class test_wave_fixture : public ::testing::Test {
+class test_wave_fixture : public zefrin::test_in_folder {
  protected:
+  test_wave_fixture() : test_in_folder("zefrin_wave_") {}
   void SetUp() override {
     home = std::filesystem::current_path();
-    dir = zefrin::test_begin_in_folder("zefrin_wave_");
-    std::filesystem::current_path(dir);
+    test_in_folder::SetUp();
+    std::filesystem::current_path(dir_);
   }
   void TearDown() override {
     std::filesystem::current_path(home);
-    zefrin::test_end_in_folder(dir);
+    test_in_folder::TearDown();
   }
-  static void test_write(const std::string& name, const std::string& text) { std::ofstream(name) << text; }
-  static std::string test_read(const std::string& name) {
-    std::ifstream in(name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  static std::string log() { return test_read(zefrin::diag_def.dgfile); }
-  std::filesystem::path home, dir;
+  static std::string log() { return zefrin::test_read(zefrin::diag_def.dgfile); }
+  std::filesystem::path home;
 };
