@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "flow/flow_def.h"
-#include "flow/flow_eddyvis.h"
+#include "flow_step/flow_eddyvis.h"
 #include "flow/test_flow_imp_fixture.h"
 #include "friction/fric_def.h"
 #include "friction/friction.h"
