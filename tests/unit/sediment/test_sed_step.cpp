@@ -11,7 +11,7 @@
 
 #include "flow/flow_def.h"
 #include "flow_step/flow_eddyvis.h"
-#include "flow/test_flow_imp_fixture.h"
+#include "flow_step/test_flow_imp_fixture.h"
 #include "friction/fric_def.h"
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
