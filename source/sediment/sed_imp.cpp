@@ -100,7 +100,8 @@ void mixing() {
     for (int k = 1; k <= g.ncface(i); ++k) f.visk(k, i) = f.visk1(k, i) / s.schmidt + s.sedmixconst;
 }
 
-// A class solve that failed or left a value that is not a number ends the run with the cell's dump.
+// A class solve that failed or left a value that is not a number ends the run with the dump of the first
+// cell whose value (or, when the solver refused, whose residual) is not a number.
 void check_solution(int ks) {
   const sed_def_t& s = sed_def;
   const int nc = geo_def.ncells;
@@ -108,6 +109,8 @@ void check_solution(int ks) {
   for (int i = 1; i <= nc && bad == 0; ++i)
     if (!std::isfinite(s.Ctk(i, ks))) bad = i;
   if (solv_def.solstat != solstat_failed && bad == 0) return;
+  for (int i = 1; i <= nc && bad == 0; ++i)
+    if (!std::isfinite(s.rsc(i))) bad = i;
   write_debug();
   if (bad > 0) diag_lib::diag_print_var(bad, 4);
   diag_lib::diag_print_error("Sediment transport solution failed", "  Size class: " + std::to_string(ks));

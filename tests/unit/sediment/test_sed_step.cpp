@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <regex>
 #include <sstream>
@@ -301,6 +302,51 @@ TEST_F(test_sed_step, a_thrown_away_step_gets_back_its_bed_concentrations_and_fa
   EXPECT_EQ(std::vector<float>(geo_def.zb.begin(), geo_def.zb.end()), zb);
   EXPECT_EQ(std::vector<float>(s.Ctk.begin(), s.Ctk.end()), ctk);
   EXPECT_EQ(std::vector<float>(s.btk.begin(), s.btk.end()), btk);
+}
+
+TEST_F(test_sed_step, a_large_bed_change_is_reported_with_the_cell_and_applied) {
+  basin(6, 100.0, 10.0, vanrijn + std::string("BED_CHANGE_MAX 0.01\n"));
+  uniform_flow(10.0f, 0.0f, 0.0f);
+  gyre(600.0, 100.0);
+  sed_def.Ctk = 5.0f;  // far above the capacity: the water drops some 0.2 m of sand in a step
+  sed_def.Ctk1 = 5.0f;
+  test_take_log();
+  sediment_step();
+  const std::string log = test_take_log();
+  EXPECT_NE(log.find("WARNING: Large bed change"), std::string::npos);
+  EXPECT_NE(log.find(" Ctkstar(i,ks) = "), std::string::npos);
+  EXPECT_NE(log.find(" dzb(i) = "), std::string::npos);
+  for (int i = 1; i <= geo_def.ncells; ++i) EXPECT_EQ(geo_def.zb(i), geo_def.zb0(i) + sed_def.dzb(i));
+}
+
+TEST_F(test_sed_step, a_broken_equation_stops_the_run_with_the_cell) {
+  struct row {
+    const char* what;
+    std::function<void()> spoil;
+    const char* first_line;
+  };
+  const row rows[] = {
+      {"a face diffusivity that is not a number", [] { flow_def.visk1(2, 8) = NAN; },
+       "ERROR: Problem calculating transport capacity"},
+      {"an old concentration that is not a number", [] { sed_def.Ctk1(8, 1) = NAN; },
+       "ERROR: Sediment transport solution failed"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    basin(6, 100.0, 10.0, vanrijn);
+    uniform_flow(10.0f, 0.0f, 0.0f);
+    gyre(600.0, 100.0);
+    r.spoil();
+    testing::internal::CaptureStdout();
+    const std::string log = test_error_of([] {
+      timing();
+      sed_imp();
+    });
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("ERROR in solving the sediment transport equation"), std::string::npos);
+    EXPECT_NE(log.find(r.first_line), std::string::npos) << log.substr(0, 3000);
+    test_reset_keeping_log();
+  }
 }
 
 // Sediment is neither made nor lost: over 200 steps of a gyre eroding its bed, the mass in the water and
