@@ -3,7 +3,7 @@
 whose bed falls 6.116e-5 per metre towards the east (uniform flow of 1 m/s over 5 m with a drag
 coefficient of 0.003); channel.bid (string 1 the river at the west end, string 2 the mouth at the east
 end); the steady river flow and mouth level series; and channel.zfcards. Arguments: the inflow ("CLEAR" for
-clear water, or a loading factor) and the thread count."""
+clear water, "RATE<kg/s>" for a specified inflow rate, or a loading factor) and the thread count."""
 import sys
 
 NI, NJ, DX = 100, 3, 5.0
@@ -34,8 +34,12 @@ with open("river.xys", "w") as f:
     f.write(f"XY 1 2 river\n0.00 {q:.4f}\n100.00 {q:.4f}\n")
 with open("mouth.xys", "w") as f:
     f.write("XY 2 2 mouth\n0.00 0.0\n100.00 0.0\n")
-inflow_cards = ("SEDIMENT_INFLOW_BC           CLEAR_WATER\n" if inflow == "CLEAR" else
-                f"SEDIMENT_INFLOW_BC           CAPACITY\nSEDIMENT_INFLOW_LOADING_FACTOR {inflow}\n")
+if inflow == "CLEAR":
+    inflow_cards = "SEDIMENT_INFLOW_BC           CLEAR_WATER\n"
+elif inflow.startswith("RATE"):
+    inflow_cards = f"SEDIMENT_INFLOW_BC           INFLOW_RATE\nSEDIMENT_INFLOW_TRANSPORT_RATE {inflow[4:]}\n"
+else:
+    inflow_cards = f"SEDIMENT_INFLOW_BC           CAPACITY\nSEDIMENT_INFLOW_LOADING_FACTOR {inflow}\n"
 with open("channel.zfcards", "w") as f:
     f.write(f"""GRID_FILE                    "channel.cart"
 HYDRO_TIMESTEP               30.0 sec
