@@ -143,8 +143,8 @@ TEST_F(test_bnd_conditions, cross_shore_level_follows_the_first_cell) {
 
 // The cross-shore velocity balances quadratic bed friction against the forcing: a south-facing string
 // carries y velocities, Cd |w| w = F, so w = sqrt(F / Cd) = sqrt(0.002 / 0.004) after the sweeps of a first
-// iteration (the damped update halves the relative error's square from the floored start); a dry cell
-// carries none, and the x velocities are held at 0. The same in a flow-only run, in a coupled run whose
+// iteration (without mixing the damped update is Newton's iteration for that root, here from the floored
+// start 25 m/s); a dry cell carries none, and the x velocities are held at 0. The same in a flow-only run, in a coupled run whose
 // waves have not reached the flow grid, and in one with calm waves on it; a wind from the north gives the
 // same speed southward.
 TEST_F(test_bnd_conditions, cross_shore_velocity_balances_friction_and_forcing) {
