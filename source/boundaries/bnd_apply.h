@@ -3,6 +3,7 @@
 // open string, the along-boundary forcing and set-up, and the cross-shore strings.
 #pragma once
 
+#include "flow/flow_system.h"
 #include "utilities/arrays.h"
 
 namespace zefrin {
@@ -28,25 +29,27 @@ void bndriver_vel();
 void bndflux();
 
 // ---- Momentum conditions of one string (cells(j) with open face faces(j), j = 1..n) ----------------------
-// Each moves the open face's coefficient out of acoef (implicit source sp) and, where a ghost velocity is
-// imposed, puts it into su / sv; the ghost-cell velocities are set for the rest of the iteration.
+// Each moves the open face's coefficient out of the system's acoef (implicit source sp) and, where a ghost
+// velocity is imposed, puts it into su / sv; the system's ghost-cell velocities are set for the rest of the
+// iteration.
 
 // Flux strings: the ghost velocities bndriver_vel set.
-void bnd_vel_flux(int n, const array1<int>& cells, const array1<int>& faces);
+void bnd_vel_flux(const uv_system& s, int n, const array1<int>& cells, const array1<int>& faces);
 // Water-level strings: a ghost velocity normal to the face with the speed of the face flux.
-void bnd_vel_openwse(int n, const array1<int>& cells, const array1<int>& faces);
+void bnd_vel_openwse(const uv_system& s, int n, const array1<int>& cells, const array1<int>& faces);
 // Single water-level strings: as bnd_vel_openwse; with velocity damping on a Cartesian or telescoping grid,
 // inflow faces get the velocity of the local friction-damping balance instead; a mesh always uses the
 // normal velocity.
-void bnd_vel_openwse_test(int n, const array1<int>& cells, const array1<int>& faces);
+void bnd_vel_openwse_test(const uv_system& s, int n, const array1<int>& cells, const array1<int>& faces);
 // Water-level-and-velocity strings: inflow faces get (ubnd, vbnd); outflow faces are released with the
 // ghost velocity extrapolated by depth ratio.
-void bnd_vel_openwsevel(int n, const array1<int>& cells, const array1<int>& faces, const array1<float>& ubnd,
-                        const array1<float>& vbnd);
+void bnd_vel_openwsevel(const uv_system& s, int n, const array1<int>& cells, const array1<int>& faces,
+                        const array1<float>& ubnd, const array1<float>& vbnd);
 
 // Pressure-correction condition of a water-level string: the ghost's corrected pressure brought to
 // grav * wse(j), the face coefficient moved into the sources.
-void bnd_pp(int n, const array1<int>& cells, const array1<int>& faces, const array1<float>& wse);
+void bnd_pp(const pp_system& s, int n, const array1<int>& cells, const array1<int>& faces,
+            const array1<float>& wse);
 
 // ---- Along-boundary forcing and set-up --------------------------------------------------------------------
 
@@ -96,7 +99,7 @@ float xshore_update_k(float w, float wsum, float dsum, float src, float cd, floa
 void xshore_wse();
 // Pressure-correction condition of cross-shore faces: the level imposed on outflow faces, every face's
 // coefficient removed.
-void xshore_pp();
+void xshore_pp(const pp_system& s);
 
 // ---- Face fluxes and ghost helpers ---------------------------------------------------------------------------
 

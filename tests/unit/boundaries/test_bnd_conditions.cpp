@@ -3,6 +3,7 @@
 // cells and the face fluxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "boundaries/boundaries.h"
 #include "boundaries/test_bnd_fixture.h"
 #include "flow/flow_pending_blocks.h"
+#include "flow/flow_system.h"
 #include "friction/fric_def.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
@@ -131,7 +133,7 @@ TEST_F(test_bnd_conditions, cross_shore_level_follows_the_first_cell) {
   flow_def.flux(3, in) = -1.0f;
   flow_def.acoef(1, out) = 3.0f;  // the opposite (north) face
   flow_def.p(ghost(out, 3)) = 0.5f;
-  xshore_pp();
+  xshore_pp(flow_pp_system());
   EXPECT_FLOAT_EQ(flow_def.pp(ghost(out, 3)), flow_def.grav * 0.1f - 0.5f);
   EXPECT_FLOAT_EQ(flow_def.su(out), 3.0f * flow_def.pp(ghost(out, 3)));
   EXPECT_EQ(flow_def.sp(out), -3.0f);
@@ -144,9 +146,9 @@ TEST_F(test_bnd_conditions, cross_shore_level_follows_the_first_cell) {
 // The cross-shore velocity balances quadratic bed friction against the forcing: a south-facing string
 // carries y velocities, Cd |w| w = F, so w = sqrt(F / Cd) = sqrt(0.002 / 0.004) after the sweeps of a first
 // iteration (without mixing the damped update is Newton's iteration for that root, here from the floored
-// start 25 m/s); a dry cell carries none, and the x velocities are held at 0. The same in a flow-only run, in a coupled run whose
-// waves have not reached the flow grid, and in one with calm waves on it; a wind from the north gives the
-// same speed southward.
+// start 25 m/s); a dry cell carries none, and the x velocities are held at 0. The same in a flow-only run,
+// in a coupled run whose waves have not reached the flow grid, and in one with calm waves on it; a wind
+// from the north gives the same speed southward.
 TEST_F(test_bnd_conditions, cross_shore_velocity_balances_friction_and_forcing) {
   struct mode {
     int noptset;
@@ -208,6 +210,88 @@ TEST_F(test_bnd_conditions, cross_shore_update_of_one_cell) {
         << c.what;
 }
 
+// The boundary routines work on the system they are handed and on nothing else of it: on copies of
+// flow_def's arrays they give, bit for bit, what they give on flow_def's own, which stay untouched. The
+// channel has a flux string on its west edge, a water-level string on its east edge, a dry cell (wall
+// friction beside it) and flows through every face, so each kind of row is written.
+TEST_F(test_bnd_conditions, boundary_terms_go_into_the_system_given) {
+  test_channel(4, 10.0f, 2.0f);
+  fric_def.rough.allocate(geo_def.ncellsD);
+  fric_def.rough.fill(0.01f);
+  flow_def.hk.fill(2.0f);
+  flow_def.visk.fill(0.5f);
+  flow_def.iwet(test_cell(3, 2)) = 0;
+  for (int m = 1; m <= geo_def.ncellsD; ++m) {
+    const float x = static_cast<float>(m);
+    flow_def.u(m) = 0.01f * x;
+    flow_def.v(m) = -0.02f * x;
+    flow_def.p(m) = 0.1f * x;
+    flow_def.pp(m) = 0.0f;
+    flow_def.su(m) = 0.5f * x;
+    flow_def.sv(m) = -0.5f * x;
+    flow_def.sp(m) = -x;
+    for (int k = 1; k <= geo_def.ncface(m); ++k) {
+      flow_def.acoef(k, m) = 1.0f + 0.1f * static_cast<float>(k);
+      flow_def.flux(k, m) = (k % 2 == 0 ? 1.0f : -1.0f) * 0.3f * static_cast<float>(k);
+    }
+  }
+  flux_alloc();
+  multiwse_alloc();
+  flux_bnd_type& west = bnd_def.fluxbnd(1);
+  multiwse_bnd_type& east = bnd_def.multiwsebnd(1);
+  test_row(1, 2, 4, west.cells, west.faces);
+  west.ncells = 1;
+  east.ncells = 3;
+  east.cells.allocate(3);
+  east.faces.allocate(3);
+  east.wsebnd.allocate(3);
+  for (int j = 1; j <= 3; ++j) {
+    east.cells(j) = test_cell(4, j);
+    east.faces(j) = 2;
+    east.wsebnd(j) = 0.1f * static_cast<float>(j);
+  }
+
+  flow_def_t& f = flow_def;
+  struct fields {
+    array2<float> acoef;
+    array1<float> su, sv, sp, spu, spv, u, v, pp;
+  };
+  const auto keep = [&f] {
+    fields c;
+    c.acoef = f.acoef;
+    c.su = f.su, c.sv = f.sv, c.sp = f.sp, c.spu = f.spu, c.spv = f.spv, c.u = f.u, c.v = f.v, c.pp = f.pp;
+    return c;
+  };
+  const auto same = [](const auto& a, const auto& b) { return std::equal(a.begin(), a.end(), b.begin()); };
+  const auto all_same = [&same](const fields& a, const fields& b) {
+    return same(a.acoef, b.acoef) && same(a.su, b.su) && same(a.sv, b.sv) && same(a.sp, b.sp) &&
+           same(a.spu, b.spu) && same(a.spv, b.spv) && same(a.u, b.u) && same(a.v, b.v) && same(a.pp, b.pp);
+  };
+  const fields before = keep();
+  const auto restore = [&f, &before] {
+    f.acoef = before.acoef;
+    f.su = before.su, f.sv = before.sv, f.sp = before.sp, f.spu = before.spu, f.spv = before.spv;
+    f.u = before.u, f.v = before.v, f.pp = before.pp;
+  };
+
+  // The momentum system (the step assembles the pressure correction afresh before its boundary terms).
+  fields copy = keep();
+  bound_uv({copy.acoef.view(), copy.su.view(), copy.sv.view(), copy.sp.view(), copy.spu.view(), copy.spv.view(),
+            copy.u.view(), copy.v.view()});
+  EXPECT_TRUE(all_same(keep(), before));
+  EXPECT_FALSE(all_same(copy, before));
+  bound_uv(flow_uv_system());
+  EXPECT_TRUE(all_same(keep(), copy));
+
+  restore();
+  copy = keep();
+  bound_pp({copy.acoef.view(), copy.su.view(), copy.sp.view(), copy.pp.view()});
+  EXPECT_TRUE(all_same(keep(), before));
+  EXPECT_FALSE(all_same(copy, before));
+  bound_pp(flow_pp_system());
+  EXPECT_TRUE(all_same(keep(), copy));
+}
+
 // Water-level faces: the ghost velocity is the face-flux velocity along the normal, fixed in the row of
 // the normal component; the tangential ghost value is the depth-ratio copy, floored at the minimum depth
 // behind a ghost of no depth. Water-level-and-velocity faces fix the prescribed velocity at inflow only; a
@@ -227,7 +311,7 @@ TEST_F(test_bnd_conditions, water_level_faces_in_the_momentum_and_pressure_syste
   flow_def.flux(4, i) = -4.0f;  // inflow of 4 m^3/s through a face of 10 m x 2 m
   flow_def.visk(4, i) = 0.5f;
   const float a = 0.5f * 2.0f * geo_def.dsxy(4, i) + 4.0f;
-  bnd_vel_openwse(1, cells, faces);
+  bnd_vel_openwse(flow_uv_system(), 1, cells, faces);
   EXPECT_FLOAT_EQ(flow_def.u(g), 0.2f);  // fnx = -1 times -4 / 20
   EXPECT_FLOAT_EQ(flow_def.v(g), 0.3f * 2.0f / flow_def.hmin);
   EXPECT_FLOAT_EQ(flow_def.su(i), a * 0.2f);
@@ -241,14 +325,14 @@ TEST_F(test_bnd_conditions, water_level_faces_in_the_momentum_and_pressure_syste
   ub(1) = 0.7f;
   vb(1) = -0.1f;
   flow_def.su(i) = flow_def.sv(i) = flow_def.sp(i) = 0.0f;
-  bnd_vel_openwsevel(1, cells, faces, ub, vb);
+  bnd_vel_openwsevel(flow_uv_system(), 1, cells, faces, ub, vb);
   EXPECT_EQ(flow_def.u(g), 0.7f);
   EXPECT_FLOAT_EQ(flow_def.sv(i), -a * 0.1f);
   flow_def.flux(4, i) = 0.0f;
   flow_def.su(i) = flow_def.sv(i) = flow_def.sp(i) = 0.0f;
   flow_def.acoef(4, i) = 1.0f;
   flow_def.h(g) = 4.0f;
-  bnd_vel_openwsevel(1, cells, faces, ub, vb);
+  bnd_vel_openwsevel(flow_uv_system(), 1, cells, faces, ub, vb);
   EXPECT_FLOAT_EQ(flow_def.v(g), 0.15f);
   EXPECT_EQ(flow_def.sp(i), 0.0f);
   EXPECT_EQ(flow_def.acoef(4, i), 0.0f);
@@ -258,7 +342,7 @@ TEST_F(test_bnd_conditions, water_level_faces_in_the_momentum_and_pressure_syste
   wse(1) = 0.4f;
   flow_def.acoef(4, i) = 2.5f;
   flow_def.p(g) = 1.0f;
-  bnd_pp(1, cells, faces, wse);
+  bnd_pp(flow_pp_system(), 1, cells, faces, wse);
   EXPECT_FLOAT_EQ(flow_def.pp(g), flow_def.grav * 0.4f - 1.0f);
   EXPECT_FLOAT_EQ(flow_def.su(i), 2.5f * flow_def.pp(g));
   EXPECT_EQ(flow_def.sp(i), -2.5f);
@@ -282,9 +366,9 @@ TEST_F(test_bnd_conditions, single_level_faces_without_damping_are_plain_level_f
     flow_def.u(i) = 0.2f;
     flow_def.v(i) = 0.1f;
     if (single)
-      bnd_vel_openwse_test(1, cells, faces);
+      bnd_vel_openwse_test(flow_uv_system(), 1, cells, faces);
     else
-      bnd_vel_openwse(1, cells, faces);
+      bnd_vel_openwse(flow_uv_system(), 1, cells, faces);
     return std::vector<float>{flow_def.u(g), flow_def.v(g), flow_def.su(i), flow_def.sv(i), flow_def.sp(i),
                               flow_def.acoef(2, i)};
   };

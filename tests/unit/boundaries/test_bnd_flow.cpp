@@ -13,7 +13,7 @@
 
 #include "boundaries/bnd_def.h"
 #include "boundaries/boundaries.h"
-#include "flow/test_flow_imp_fixture.h"
+#include "flow_step/test_flow_imp_fixture.h"
 #include "test_close.h"
 #include "utilities/run_stopped.h"
 
