@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "utilities/arrays.h"
 
@@ -107,6 +108,10 @@ struct struct_def_t {
 
   // ---- Discharge files, opened by their first line: method-1 and method-2 tide gates, then weirs
   std::ofstream unit107, unit207, unit108, unit208;
+
+  // ---- The cells whose velocities the last step doubled, each with (u, v) as before that doubling
+  std::vector<int> velbnd_cell;
+  std::vector<float> velbnd_u, velbnd_v;
 };
 
 inline struct_def_t struct_def;

@@ -212,8 +212,11 @@ void struct_pp(const pp_system& sys) {
 }
 
 void struct_velbnd(array1<float>& u, array1<float>& v) {
-  const struct_def_t& s = struct_def;
+  struct_def_t& s = struct_def;
   const geo_def_t& g = geo_def;
+  s.velbnd_cell.clear();
+  s.velbnd_u.clear();
+  s.velbnd_v.clear();
   auto each = [&](const struct_read::sided_kind& k, auto open) {
     for (int i = 1; i <= k.count; ++i) {
       if (k.meth(i) != 1) continue;
@@ -223,6 +226,9 @@ void struct_velbnd(array1<float>& u, array1<float>& v) {
         for (int j = 1; j <= g.ncface(c); ++j) {
           const int d = g.facedir(j, c), n = g.cell2cell(j, c);
           if (d != k.bayside(i) && d != k.seaside(i)) continue;
+          s.velbnd_cell.push_back(n);
+          s.velbnd_u.push_back(u(n));
+          s.velbnd_v.push_back(v(n));
           if (east_west(d))
             u(n) *= 2.0f;
           else
@@ -233,6 +239,18 @@ void struct_velbnd(array1<float>& u, array1<float>& v) {
   };
   each(struct_read::tide_gates(), [&s](int m) { return s.tgopen(m) == 1; });
   each(struct_read::weirs(), [](int) { return true; });
+}
+
+void struct_velbnd_previous(array1<float>& u1, array1<float>& v1) {
+  struct_def_t& s = struct_def;
+  // Last doubling first, so a cell doubled through two faces ends with its value from before both.
+  for (std::size_t j = s.velbnd_cell.size(); j-- > 0;) {
+    u1(s.velbnd_cell[j]) = s.velbnd_u[j];
+    v1(s.velbnd_cell[j]) = s.velbnd_v[j];
+  }
+  s.velbnd_cell.clear();
+  s.velbnd_u.clear();
+  s.velbnd_v.clear();
 }
 
 void struct_vis(array2<float>& visk) {

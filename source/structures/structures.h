@@ -67,6 +67,9 @@ void struct_pp(const pp_system& sys);
 // End of velface_eta: the velocity component across the bay and sea faces of method-1 gates and weirs
 // doubled in the neighbour cells.
 void struct_velbnd(array1<float>& u, array1<float>& v);
+// After the copy of the step's velocities to the previous level: the doubled cells of the step get their
+// values from before the doubling.
+void struct_velbnd_previous(array1<float>& u1, array1<float>& v1);
 // End of flow_eddyvis: no face viscosity on the faces of rubble-mound cells.
 void struct_vis(array2<float>& visk);
 
