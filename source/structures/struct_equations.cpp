@@ -211,6 +211,61 @@ void struct_pp(const pp_system& sys) {
   }
 }
 
+void struct_sal(const array1<float>& sal, array1<float>& susal, array1<float>& sp, array2<float>& acoef) {
+  const struct_def_t& s = struct_def;
+  const geo_def_t& g = geo_def;
+  auto sided = [&](const struct_read::sided_kind& k, auto open) {
+    for (int i = 1; i <= k.count; ++i) {
+      if (k.meth(i) != 1) continue;
+      for (int m = k.ptr(i - 1) + 1; m <= k.ptr(i); ++m) {
+        if (!open(m)) continue;
+        const int c = k.cell(m);
+        const float q = k.q(m);
+        float sb = 0.0f, ss = 0.0f;
+        int nb = 0, ns = 0;
+        for (int j = 1; j <= g.ncface(c); ++j) {
+          const int d = g.facedir(j, c), n = g.cell2cell(j, c);
+          if (d == k.bayside(i)) {
+            sb += sal(n);
+            ++nb;
+          } else if (d == k.seaside(i)) {
+            ss += sal(n);
+            ++ns;
+          }
+        }
+        // struct_init makes sure that both sides have a face.
+        sb /= static_cast<float>(std::max(nb, 1));
+        ss /= static_cast<float>(std::max(ns, 1));
+        for (int j = 1; j <= g.ncface(c); ++j) {
+          const int d = g.facedir(j, c), n = g.cell2cell(j, c);
+          if (d != k.bayside(i) && d != k.seaside(i)) continue;
+          const float w = g.ds(j, c);
+          // Water flows into n when it lies downstream: the bay side for q < 0, the sea side for q > 0.
+          const float in = d == k.bayside(i) ? std::max(-q, 0.0f) : std::max(q, 0.0f);
+          if (in > 0.0f) {
+            susal(n) += in * w * (d == k.bayside(i) ? ss : sb);
+            sp(n) -= in * w;
+          }
+          acoef(g.face2face(j, c), n) = 0.0f;
+        }
+      }
+    }
+  };
+  sided(struct_read::tide_gates(), [&s](int m) { return s.tgopen(m) == 1; });
+  sided(struct_read::weirs(), [](int) { return true; });
+  for (int j = 1; j <= s.nculvert; ++j) {
+    const int c1 = s.cvcell(j, 1), c2 = s.cvcell(j, 2);
+    const float q = s.cvq(j);
+    if (q > 0.0f) {
+      susal(c2) += q * sal(c1);
+      sp(c2) -= q;
+    } else if (q < 0.0f) {
+      susal(c1) -= q * sal(c2);
+      sp(c1) += q;
+    }
+  }
+}
+
 void struct_velbnd(array1<float>& u, array1<float>& v) {
   struct_def_t& s = struct_def;
   const geo_def_t& g = geo_def;

@@ -73,6 +73,13 @@ void struct_velbnd_previous(array1<float>& u1, array1<float>& v1);
 // End of flow_eddyvis: no face viscosity on the faces of rubble-mound cells.
 void struct_vis(array2<float>& visk);
 
+// The salinity equation (su of it in susal, its diagonal source sp and neighbour coefficients acoef):
+// method-1 gates and weirs and culverts carry the salinity sal of the side the water comes from into the
+// cells that receive it; the neighbours' links to method-1 structure cells are cut. The cell that gives
+// water gets no term: its concentration does not change as water leaves, and the flow's continuity has
+// already taken the volume out, so a term there would take its salt out twice.
+void struct_sal(const array1<float>& sal, array1<float>& susal, array1<float>& sp, array2<float>& acoef);
+
 // Mean water levels of the neighbours across the faces on a gate or weir cell's bay side and sea side, and
 // 0 in wet when any of them is dry (1 otherwise).
 struct side_levels {

@@ -321,5 +321,57 @@ TEST_F(test_struct_flow, velocities_beside_method_1_weirs_double) {
   EXPECT_FLOAT_EQ(flow_def.v(1), 0.1f);
 }
 
+// Salt through a culvert between two cells, stored with the old depth (A h1 / dt = 1 m^3/s each, dt = 1 s):
+// 10 units in the giving cell at S = 10, q = 0.1 m^3/s. Solving the two rows with the terms struct_sal adds,
+// the total stays 10 units; a diagonal term at the giving cell as well would leave 9.18.
+TEST_F(test_struct_flow, salt_through_a_culvert_is_conserved) {
+  test_row(3, [](int, int) { return -1.0; }, gate_and_culvert);
+  struct_def.ntidegate = 0;  // the culvert alone, from cell 1 to cell 3
+  struct_def.cvq(1) = 0.1f;
+  array1<float> sal("sal"), susal("susal"), sp("sp");
+  array2<float> acoef("acoef");
+  for (array1<float>* a : {&sal, &susal, &sp}) a->allocate(geo_def.ncellsD);
+  acoef.allocate(geo_def.nmaxfaces, geo_def.ncellsD);
+  sal(1) = 10.0f;
+  struct_sal(sal, susal, sp, acoef);
+  EXPECT_EQ(sp(1), 0.0f);
+  EXPECT_EQ(susal(1), 0.0f);
+  EXPECT_FLOAT_EQ(susal(3), 1.0f);
+  EXPECT_FLOAT_EQ(sp(3), -0.1f);
+  // Rows (1 - sp) S = 1 * S_old + susal, with S_old = 10 in cell 1 and 0 in cell 3; the volumes after the
+  // step are 1 - 0.1 and 1 + 0.1 m^3 (the flow's continuity).
+  const double s1 = (1.0 * 10.0 + susal(1)) / (1.0 - sp(1));
+  const double s3 = (1.0 * 0.0 + susal(3)) / (1.0 - sp(3));
+  EXPECT_TRUE(test_close(s1 * 0.9 + s3 * 1.1, 10.0, 0.0, 1e-6));
+  EXPECT_TRUE(test_close(10.0 / 1.1 * 0.9 + s3 * 1.1, 9.1818, 0.0, 1e-4));  // with the giving cell's term
+  // The other way round the sea end gives and the bay end receives.
+  susal.fill(0.0f), sp.fill(0.0f);
+  struct_def.cvq(1) = -0.01f;
+  sal(3) = 5.0f;
+  struct_sal(sal, susal, sp, acoef);
+  EXPECT_FLOAT_EQ(susal(1), 0.05f);
+  EXPECT_FLOAT_EQ(sp(1), -0.01f);
+  EXPECT_EQ(sp(3), 0.0f);
+}
+
+// A method-1 weir with q > 0 carries the bay side's salinity into the sea-side neighbour only; both
+// neighbours lose their link to the weir cell.
+TEST_F(test_struct_flow, salt_over_a_weir_enters_downstream) {
+  test_row(3, [](int, int) { return -1.0; }, "WEIR 1 1 2 1.0 2 1 0.5 0.5 -0.5 1\n");
+  struct_def.wrq(1) = 0.2f;
+  array1<float> sal("sal"), susal("susal"), sp("sp");
+  array2<float> acoef("acoef");
+  for (array1<float>* a : {&sal, &susal, &sp}) a->allocate(geo_def.ncellsD);
+  acoef.allocate(geo_def.nmaxfaces, geo_def.ncellsD);
+  acoef.fill(1.0f);
+  sal(1) = 30.0f;
+  struct_sal(sal, susal, sp, acoef);
+  EXPECT_FLOAT_EQ(susal(3), 0.2f * 10.0f * 30.0f);
+  EXPECT_FLOAT_EQ(sp(3), -2.0f);
+  EXPECT_EQ(susal(1) + sp(1), 0.0f);
+  EXPECT_EQ(acoef(2, 1), 0.0f);  // east face of the bay cell
+  EXPECT_EQ(acoef(4, 3), 0.0f);  // west face of the sea cell
+}
+
 }  // namespace
 }  // namespace zefrin
