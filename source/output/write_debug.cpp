@@ -12,6 +12,7 @@
 #include "output/out_lib.h"
 #include "output/output.h"
 #include "sediment/sed_def.h"
+#include "steering/wave_flowgrid_def.h"
 #include "utilities/file_helpers.h"
 
 namespace zefrin {

@@ -5,6 +5,7 @@
 #include "flow/flow_imp_utils.h"
 #include "friction/fric_def.h"
 #include "interpolation/interpolation.h"
+#include "steering/wave_flowgrid_def.h"
 #include "test_flow_fixture.h"
 #include "test_threads.h"
 

@@ -7,6 +7,7 @@
 #include "friction/fric_def.h"
 #include "interpolation/interpolation.h"
 #include "sediment/sed_def.h"
+#include "steering/wave_flowgrid_def.h"
 #include "test_flow_fixture.h"
 
 namespace zefrin {
