@@ -1,8 +1,8 @@
 // Variables of components not built yet that the flow model sets or reads, held here until those
 // components' own data blocks carry them (the roller's rol_def, the temperature model's heat_def). Each
 // holds only what the flow model needs, with the values of a run in which the component does nothing. The
-// boundaries' all-strings list and wall faces live in their own block, and the meteorological block is the component's own; both are
-// included here for the flow routines that read them.
+// boundaries' all-strings list and wall faces live in their own block, and the meteorological block is the
+// component's own; both are included here for the flow routines that read them.
 #pragma once
 
 #include "boundaries/bnd_def.h"
@@ -29,10 +29,6 @@ struct heat_def_t {
 };
 
 inline heat_def_t heat_def;
-
-// True when waves act on the flow (coupling modes 3 to 5) and their fields (steering/wave_flowgrid_def.h)
-// exist.
-bool waves_on_flow_grid();
 
 // Fields of the components not built yet that the output writes, with the values of a run in which they do
 // nothing (switches off, arrays unallocated). Each component's own block will carry them.

@@ -13,6 +13,7 @@
 #include "flow/flow_pending_blocks.h"
 #include "flow/flow_state.h"
 #include "flow/flow_system.h"
+#include "flow/flow_waves.h"
 #include "flow_step/flow_eddyvis.h"
 #include "flow_step/flow_imp.h"
 #include "flow_step/flow_imp_utils.h"

@@ -1,4 +1,4 @@
-#include "flow/flow_pending_blocks.h"
+#include "flow/flow_waves.h"
 
 #include "main/zefrin_def.h"
 #include "steering/wave_flowgrid_def.h"
