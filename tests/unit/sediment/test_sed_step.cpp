@@ -23,6 +23,7 @@
 #include "sediment/test_sed_gyre.h"
 #include "solvers/solv_def.h"
 #include "stacking/zefrin_flow.h"
+#include "steering/wave_flowgrid_def.h"
 #include "test_threads.h"
 
 namespace zefrin {
