@@ -25,6 +25,7 @@
 #include "output/hotstart_def.h"
 #include "output/output.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_step.h"
 #include "stacking/setup_tables.h"
 #include "stacking/zefrin_flow.h"
 #include "structures/structures.h"
@@ -71,13 +72,13 @@ constexpr std::array<std::string_view, 47> ignored_cards = {
 
 // Start flags; a grid whose active cells are all dry gets water ponding and a second pass.
 void first_wet_dry_pass() {
-  flow_wetdry(0);
+  flow_wetdry(0, structure_wetdry());
   const flow_def_t& f = flow_def;
   int ndry = 0;
   for (int i = 1; i <= geo_def.ncells; ++i) ndry += f.iwet(i) == 0 ? 1 : 0;
   if (ndry == geo_def.ncells) {
     flow_def.ponding = true;
-    flow_wetdry(0);
+    flow_wetdry(0, structure_wetdry());
   }
 }
 
@@ -172,9 +173,8 @@ void prestart() {
   fileparts(zefrin_def.ctlfile, folder, base, ext);
   diag_lib::diag_console_line("Reading ZEFRIN-Flow Card File: " + base + "." + ext);
   read_control_cards();
-  // The sediment cards are read and checked, but no step moves sediment yet: a run asking for it stops
-  // here rather than run without it.
-  if (sed_def.sedtrans) diag_lib::diag_print_error("Sediment transport is not available in this build");
+  // Sediment settings this build cannot run yet stop the run before the grid is read.
+  sed_refuse_unbuilt();
 
   // The old hot-start output is kept until the hot-start writer replaces it whole, so that a run that
   // fails early does not lose the user's last restart.
@@ -186,11 +186,6 @@ void prestart() {
   run_steps(init_steps());
 
   run_steps(print_steps());
-  // The structures are read, placed and summarised, but do not act in the flow yet: a run that defines
-  // them stops rather than ignoring them.
-  if (struct_defined())
-    diag_lib::diag_print_error("Structures are not available in this build",
-                               "  Remove the structure cards to run the flow without them");
 
   if (hot_def.coldstart) {
     // The boundary ramp starts from the initial state set up above.

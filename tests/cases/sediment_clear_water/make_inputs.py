@@ -1,0 +1,38 @@
+#!/usr/bin/python3
+"""Writes the clear-water case into the current folder: a channel of 100 by 3 cells of 5 m whose bed falls
+6.116e-5 per metre towards the east (uniform flow of 1 m/s over 5 m with a drag coefficient of 0.003), with
+its river and mouth strings and series, and channel.zfcards. Arguments: the inflow ("CLEAR" for clear
+water, "RATE<kg/s>" for a specified inflow rate, or a loading factor) and the thread count."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from sedchannel import DEPTH, SLOPE, flow_cards, write_channel  # noqa: E402
+
+NI, NJ, DX = 100, 3, 5.0
+LENGTH = NI * DX
+
+inflow = sys.argv[1] if len(sys.argv) > 1 else "CLEAR"
+threads = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+write_channel(NI, NJ, DX, lambda x: SLOPE * (LENGTH - x) - DEPTH)
+if inflow == "CLEAR":
+    inflow_cards = "SEDIMENT_INFLOW_BC           CLEAR_WATER\n"
+elif inflow.startswith("RATE"):
+    inflow_cards = f"SEDIMENT_INFLOW_BC           INFLOW_RATE\nSEDIMENT_INFLOW_TRANSPORT_RATE {inflow[4:]}\n"
+else:
+    inflow_cards = f"SEDIMENT_INFLOW_BC           CAPACITY\nSEDIMENT_INFLOW_LOADING_FACTOR {inflow}\n"
+with open("channel.zfcards", "w") as f:
+    f.write(flow_cards(30.0, 0.5, 0.25) + f"""ADVECTION_SCHEME             UPWIND
+CALC_SEDIMENT_TRANSPORT      ON
+TRANSPORT_FORMULA            VAN_RIJN
+SEDIMENT_GRAIN_SIZE          0.2 mm
+SCHMIDT_NUMBER               1e6
+ADAPTATION_LENGTH_TOTAL      20.0 m
+MORPH_START_TIME             0.4 hrs
+{inflow_cards}TIME_LIST_1                  1 24 30 3 min
+SED_OUT_TIMES_LIST           1
+MORPH_OUT_TIMES_LIST         1
+VEL_OUT_TIMES_LIST           1
+NUM_THREADS                  {threads}
+END_PARAMETERS
+""")
