@@ -17,6 +17,7 @@
 #include "orvid.h"
 #include "output/out_def.h"
 #include "output/hotstart_def.h"
+#include "output/hotstart_file.h"
 #include "output/out_lib.h"
 #include "output/output.h"
 #include "sediment/sed_def.h"
@@ -262,6 +263,11 @@ void out_init() {
     for (const std::string& input : {zefrin_def.ctlfile, geo_def.grdfile, geo_def.telfile, zefrin_def.mpfile})
       if (same_file(hot_def.hotfile, input)) access_error(hot_def.hotfile);
     note_output(hot_def.hotfile);
+    // A run killed while writing its hot start leaves the temporary behind; the next one clears them.
+    const int stale = remove_stale_temporaries(rtrim_blanks(hot_def.hotfile));
+    if (stale > 0)
+      diag_lib::diag_print_message("Removed " + std::to_string(stale) + " stale temporary file" +
+                                   (stale > 1 ? "s" : "") + " of the hot start file " + rtrim_blanks(hot_def.hotfile));
   }
 
   if (hot_def.coldstart) {

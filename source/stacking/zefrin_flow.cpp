@@ -116,6 +116,8 @@ void flow_update() {
       f.v1(i) = f.v(i);
       f.p1(i) = f.p(i);
       f.h1(i) = f.h(i);
+      // The correction and its gradient start every step from zero, so a step's first skewness term and
+      // first solve owe nothing to the last step; within a step each solve starts from the last correction.
       if (implicit) {
         f.pp(i) = 0.0f;
         f.dppx(i) = 0.0f;
