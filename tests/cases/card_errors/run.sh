@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Card values that cannot be read, units that cannot be converted and solution schemes this build does not
+# Card values that cannot be read, units that cannot be converted and the solution scheme this build does not
 # have stop the run with exit status 1 and the whole error block, naming the card, the line and the file,
 # on the console and in the log.
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -45,8 +45,6 @@ check timelist "ERROR: Unit conversion error: \"To\" and \"from\" units do not m
   Card: TIME_LIST_1
   Line 4: TIME_LIST_1 1 0.0 1.0 0.5 m
   File: timelist.zfcards" 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs' 'TIME_LIST_1 1 0.0 1.0 0.5 m'
-check explicit "ERROR: The explicit solution scheme is not available in this build
-  Use SOLUTION_SCHEME IMPLICIT" 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs'
 check semi "ERROR: The semi-implicit solution scheme is not available in this build
   Use SOLUTION_SCHEME IMPLICIT" 'SOLUTION_SCHEME SEMI-IMPLICIT' 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs'
 # A long log name is used whole, not cut to 200 characters.
