@@ -1,5 +1,5 @@
-// One step of the explicit solver on a Cartesian grid and its small per-step updates: the clock, the face
-// and cell-centre velocities, the slow forcing, the wet/dry limiter, continuity and the time-level copy.
+// The explicit solver's small per-step updates on a Cartesian grid: the clock, the face and cell-centre
+// velocities, the wet/dry limiter, continuity, the time-level copy and the progress line.
 // Every parallel loop runs over the active cells and writes only its own cell's entries; the ghost fills
 // run on the calling thread after the loop whose values they copy.
 #include <cmath>
@@ -8,16 +8,8 @@
 #include "explicit/exp_global_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
-#include "flow/flow_eddyvis.h"
-#include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
-#include "meteorological/met_def.h"
-#include "meteorological/meteorological.h"
-#include "output/hotstart_def.h"
-#include "output/obs.h"
-#include "output/out_def.h"
-#include "output/output.h"
 #include "utilities/diag_lib.h"
 #include "utilities/time_lib.h"
 #include "utilities/zefrin_omp.h"
@@ -89,19 +81,6 @@ void exp_cell_velocities() {
     v(nc + j) = v(s);
     uv(nc + j) = uv(s);
   }
-}
-
-void exp_slow_forcing() {
-  const met_def_t& m = met_def;
-  // The curve stress is read straight from the met block by the momentum update.
-  if (m.windcurve) windcurve_eval();
-  if (m.prescurve) prescurve_eval();
-  if (m.windfield || m.presfield) windpresfield_eval();
-  if (m.metstawind || m.metstapres) metsta_eval();
-  fric_eval();
-  if (flow_def.mturb >= 3) derivativeexp();
-  if (flow_def.mturb == 4) diswallexp();
-  flow_eddyvis();
 }
 
 void update_wetdry() {
@@ -190,35 +169,6 @@ void exp_output_levels() {
   flow_def_t& f = flow_def;
   const int nd = geo_def.ncellsD;
   for (int i = 1; i <= nd; ++i) f.p(i) = f.grav * f.eta(i);
-}
-
-void exp_step_c() {
-  exp_global_def_t& e = exp_global_def;
-  zefrin_def_t& z = zefrin_def;
-  flow_def_t& f = flow_def;
-  const geo_def_t& g = geo_def;
-  const int nd = g.ncellsD;
-
-  // Slow-forcing cycle: friction, eddy viscosity and met forcing on steps 1, 21, 41, ...
-  e.slowupdate = e.slowcount == e.slowcycle;
-  if (e.slowupdate) e.slowcount = 0;
-  e.slowcount = e.slowcount + 1;
-  if (z.ramp < 1.0f) z.ramp = z.rampdur > 0.0f ? time_lib::ramp_func(z.timehrs, z.rampdur) : 1.0f;
-  update_uv_from_qxqy();
-  for (int i = 1; i <= nd; ++i) f.h(i) = f.eta(i) - g.zb(i);
-  exp_cell_velocities();
-  if (out_def.obscell_on) write_obs_cell();
-  if (out_def.savept_on) write_save_point();
-  if (e.slowupdate) exp_slow_forcing();
-  update_momentum();
-  update_wetdry();
-  update_wse();
-  update_variables();
-  if (z.timehrs > hot_def.timelastout) {
-    exp_output_levels();
-    write_output();
-  }
-  exp_progress_line();
 }
 
 }  // namespace zefrin

@@ -1,5 +1,5 @@
-// The explicit flow solver on Cartesian grids: its card pass, derived settings, set-up, the per-step
-// updates (a fixed step, levels at cell centres and unit discharges on the faces) and one whole step.
+// The explicit flow solver on Cartesian grids: its card pass, derived settings, set-up and per-step
+// updates (a fixed step, levels at cell centres and unit discharges on the faces).
 #pragma once
 
 #include <string>
@@ -37,15 +37,12 @@ void initialize_activityarray();
 void exp_timing();
 void update_uv_from_qxqy();
 void exp_cell_velocities();
-void exp_slow_forcing();
 void derivativeexp();
 void diswallexp();
 void update_momentum();
 void update_wetdry();
 void update_wse();
 void update_variables();
-// The whole step after exp_timing(), output and progress line included.
-void exp_step_c();
 // The progress line at the end of a step.
 void exp_progress_line();
 // The water level the output writers read, before write_output().

@@ -1,19 +1,18 @@
-#include "flow/flow_imp_utils.h"
+#include "flow_step/flow_imp_utils.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "boundaries/bnd_def.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
-#include "flow/flow_debug_dump.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "input/card_file.h"
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
+#include "output/output.h"
 #include "solvers/solv_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/zefrin_omp.h"
@@ -71,7 +70,7 @@ void check_variables(int ieq) {
     for (int k = 1; k <= g.ncface(i); ++k)
       if (std::isnan(fd.acoef(k, i))) report(" acoef(k,i)=NaN", i);
     if (solstat == solstat_failed && !dumped) {
-      flow_debug_dump();
+      write_debug();
       dumped = true;
     }
   }
@@ -166,17 +165,5 @@ void flow_crossdiff() {
 }
 
 void flow_pred() {}
-
-void bndcopy2ghost(array1<float>& var) {
-  const geo_def_t& g = geo_def;
-  const bnd_def_t& b = bnd_def;
-  for (int s = 1; s <= b.nbndstr; ++s) {
-    const bndstr_type& str = b.bndstr(s);
-    for (int j = 1; j <= str.ncells; ++j) {
-      const int i = str.cells(j);
-      var(g.cell2cell(str.faces(j), i)) = var(i);
-    }
-  }
-}
 
 }  // namespace zefrin

@@ -26,10 +26,4 @@ void flow_crossdiff();
 // Not called during a run: does nothing.
 void flow_pred();
 
-// Copies each open-boundary cell's value of var (ncellsD) into the ghost cell behind its open face (a
-// zero-gradient boundary value); ghost cells of closed boundaries keep theirs. It reads only the grid and
-// the boundary strings (bnd_def), so the flow step does it itself. Sequential: a caller inside a parallel
-// region runs it on one thread, with barriers around it.
-void bndcopy2ghost(array1<float>& var);
-
 }  // namespace zefrin
