@@ -171,4 +171,11 @@ void exp_output_levels() {
   for (int i = 1; i <= nd; ++i) f.p(i) = f.grav * f.eta(i);
 }
 
+void exp_ghost_levels() {
+  // Exact copies again: a level passed through the pressure may differ in its last bit, and the next
+  // step must not depend on whether output was written.
+  const int nc = geo_def.ncells, nd = geo_def.ncellsD;
+  for (int j = 1; j <= nd - nc; ++j) flow_def.eta(nc + j) = flow_def.eta(exp_global_def.ghostsrc(j));
+}
+
 }  // namespace zefrin

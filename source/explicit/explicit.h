@@ -45,8 +45,9 @@ void update_wse();
 void update_variables();
 // The progress line at the end of a step.
 void exp_progress_line();
-// The water level the output writers read, before write_output().
+// The water level the output writers read, before write_output(); the ghost levels after it.
 void exp_output_levels();
+void exp_ghost_levels();
 
 // ---- Pure formulas
 // The report interval of the progress line in steps (0: no line).

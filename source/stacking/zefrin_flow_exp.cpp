@@ -76,6 +76,7 @@ void exp_step_c() {
   if (z.timehrs > hot_def.timelastout) {
     exp_output_levels();
     write_output();
+    exp_ghost_levels();
   }
   exp_progress_line();
 }
@@ -106,6 +107,7 @@ void zefrin_flow_exp_c() {
   if (z.timehrs > hot_def.timelastout) {
     exp_output_levels();
     write_output();
+    exp_ghost_levels();
   }
   while (z.tdursec > z.timesec) {
     exp_timing();
