@@ -51,9 +51,6 @@ struct wave_flowgrid_def_t {
 
 inline wave_flowgrid_def_t wave_flowgrid_def;
 
-// True when waves act on the flow (coupling modes 3 to 5) and their fields exist.
-bool waves_on_flow_grid();
-
 // Fields of the components not built yet that the output writes, with the values of a run in which they do
 // nothing (switches off, arrays unallocated). Each component's own block will carry them.
 

@@ -15,7 +15,7 @@ STEPS, END_S = 440, 50.0
 
 
 def write_grid():
-    caseinputs.write_cart("stoker.cart", NI, NJ, DX, [1.0] * (NI * NJ))
+    caseinputs.write_cart("stoker.cart", NI, NJ, DX, DX, lambda i, j: 1.0)
 
 
 def write_initial_condition():
