@@ -16,7 +16,7 @@
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "stacking/zefrin_flow_exp.h"
-#include "flow/test_flow_imp_fixture.h"
+#include "flow_step/test_flow_imp_fixture.h"
 #include "test_threads.h"
 
 namespace zefrin {
