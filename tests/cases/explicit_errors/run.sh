@@ -34,6 +34,8 @@ check legacy "ERROR: The explicit sediment formulations are not available in the
   Card: SED_TRAN_FORMULATION
   Line 5: SED_TRAN_FORMULATION WATANABE
   File: legacy.zfcards" 'SED_TRAN_FORMULATION WATANABE'
+check sediment "ERROR: Sediment transport is not available in the explicit solver in this build
+  Card: CALC_SEDIMENT_TRANSPORT" 'CALC_SEDIMENT_TRANSPORT ON' 'TRANSPORT_FORMULA VAN_RIJN' 'SEDIMENT_GRAIN_SIZE 0.2 mm'
 check lagrangian "ERROR: The Lagrangian wind frame is not available in the explicit solver in this build
   Card: WIND_REFERENCE_FRAME LAGRANGIAN" 'WIND_REFERENCE_FRAME LAGRANGIAN'
 check rainevap "ERROR: Rain and evaporation cards are not available in the explicit solver in this build
