@@ -1,4 +1,4 @@
-// The explicit step's pieces on small grids: the wet/dry limiter, the depth floor of continuity, the
+// The explicit step's routines on small grids: the wet/dry limiter, the depth floor of continuity, the
 // activity flags and corner lists, the pressure and Coriolis terms, the ramp, the progress interval, the
 // velocity derivatives and the wall distance.
 #include <gtest/gtest.h>
