@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "structures/structures.h"
 #include "flow/flow_def.h"
 #include "flow/flow_state.h"
 #include "flow_step/flow_eddyvis.h"
@@ -33,7 +34,7 @@ inline void bench_seiche_setup(const std::filesystem::path& control, float lengt
     f.p(i) = f.grav * 0.05f * std::cos(std::numbers::pi_v<float> * x / length);
     f.h(i) = f.p(i) * f.gravinv - g.zb(i);
   }
-  flow_wetdry(0);
+  flow_wetdry(0, structure_wetdry());
   flow_grad_interp();
   flow_convflux();
   fric_eval();

@@ -18,6 +18,7 @@
 #include "output/hotstart_def.h"
 #include "output/stat_def.h"
 #include "sediment/sed_def.h"
+#include "structures/structures.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin {
@@ -60,6 +61,7 @@ void exp_check_available() {
   if (sal_def.calcsal) unavailable("Salinity transport is", "Card: CALC_SALINITY");
   if (sed_def.sedtrans) unavailable("Sediment transport is", "Card: CALC_SEDIMENT_TRANSPORT");
   if (dredge_def.dredging) unavailable("Dredging is", "Dredge operation blocks of the control file");
+  if (struct_defined()) unavailable("The flow model's structures are", "Structure cards and blocks of the control file");
   if (geo_def.bathyupdate) unavailable("A time-varying bathymetry is", "Card: the time-varying bathymetry dataset");
   // The met component fills no Eulerian stress in the Lagrangian frame: the wind would be lost.
   if (met_def.windlagrangian != 0) unavailable("The Lagrangian wind frame is", "Card: WIND_REFERENCE_FRAME LAGRANGIAN");

@@ -26,6 +26,7 @@
 #include "schemes/comp_lib.h"
 #include "schemes/defcor.h"
 #include "solvers/solv_def.h"
+#include "structures/structures.h"
 #include "solvers/solv_lib.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
@@ -137,7 +138,7 @@ bool flow_imp_attempt() {
   const zefrin_def_t& z = zefrin_def;
 
   bnd_eval();
-  flow_wetdry(0);
+  flow_wetdry(0, structure_wetdry());
   der_update();
   // Wave quantities of the new level are evaluated here with the wave coupling.
   met_eval();
@@ -223,7 +224,7 @@ bool flow_imp_attempt() {
   if (met_def.rainevap) rain_evaporation();
   velface_eta();
   fric_eval();
-  // The structures record their discharges here with that component.
+  fluxthrustructure();
   flow_step_stat(1);
   if (fd.watbal) flow_balance();
   return true;

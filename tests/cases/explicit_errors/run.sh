@@ -36,6 +36,8 @@ check legacy "ERROR: The explicit sediment formulations are not available in the
   File: legacy.zfcards" 'SED_TRAN_FORMULATION WATANABE'
 check sediment "ERROR: Sediment transport is not available in the explicit solver in this build
   Card: CALC_SEDIMENT_TRANSPORT" 'CALC_SEDIMENT_TRANSPORT ON' 'TRANSPORT_FORMULA VAN_RIJN' 'SEDIMENT_GRAIN_SIZE 0.2 mm'
+check weir "ERROR: The flow model's structures are not available in the explicit solver in this build
+  Structure cards and blocks of the control file" 'WEIR 1 1 2 1.0 2 1 0.5 0.5 -1 1'
 check lagrangian "ERROR: The Lagrangian wind frame is not available in the explicit solver in this build
   Card: WIND_REFERENCE_FRAME LAGRANGIAN" 'WIND_REFERENCE_FRAME LAGRANGIAN'
 check rainevap "ERROR: Rain and evaporation cards are not available in the explicit solver in this build

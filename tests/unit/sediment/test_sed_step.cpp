@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,6 +19,7 @@
 #include "main/zefrin_def.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
+#include "sediment/test_sed_gyre.h"
 #include "solvers/solv_def.h"
 #include "stacking/zefrin_flow.h"
 #include "test_threads.h"
@@ -52,28 +52,7 @@ class test_sed_step : public test_flow_imp {
     fric_eval();
   }
 
-  // A steady gyre over the basin of side L (cells of dx): face fluxes from the stream function
-  // psi = L/pi sin(pi x/L) sin(pi y/L) times the depth (divergence-free, none through the walls), speeds up
-  // to 1 m/s at the cell centres.
-  static void gyre(double L, double dx) {
-    flow_def_t& f = flow_def;
-    const geo_def_t& g = geo_def;
-    const double pi = std::numbers::pi;
-    auto psi = [&](double x, double y) { return L / pi * std::sin(pi * x / L) * std::sin(pi * y / L); };
-    for (int i = 1; i <= g.ncells; ++i) {
-      const double x = g.x(i), y = g.y(i), h = f.h(i), d = dx / 2.0;
-      const double ne = psi(x + d, y + d), nw = psi(x - d, y + d), se = psi(x + d, y - d), sw = psi(x - d, y - d);
-      const double out[5] = {0.0, nw - ne, ne - se, se - sw, sw - nw};  // N, E, S, W
-      for (int k = 1; k <= g.ncface(i); ++k) f.flux(k, i) = static_cast<float>(h * out[k]);
-      f.u(i) = static_cast<float>(std::sin(pi * x / L) * std::cos(pi * y / L));
-      f.v(i) = static_cast<float>(-std::cos(pi * x / L) * std::sin(pi * y / L));
-      f.uv(i) = std::hypot(f.u(i), f.v(i));
-    }
-    fric_eval();
-    flow_eddyvis();
-    for (int i = 1; i <= g.ncells; ++i)
-      for (int k = 1; k <= g.ncface(i); ++k) f.visk1(k, i) = f.visk(k, i);
-  }
+  static void gyre(double L, double dx) { test_sed_gyre(L, dx); }
 
   // Sediment in the water, kg.
   static double water_mass() {
