@@ -88,6 +88,12 @@ float wsesetupy(int i, int j);
 // Normal velocities uxs / vxs of every cross-shore string from the 1-D balance of bed friction, lateral
 // mixing along the string and the forcing: damped Gauss-Seidel sweeps, max(5, 30 - iter^2) of them.
 void xshore_uv();
+// One damped Gauss-Seidel update of a cross-shore cell's velocity w, from the mixing-weighted sum wsum of
+// its neighbours' velocities, their mixing coefficients' sum dsum, the forcing src (m^2/s^2), the drag
+// coefficient cd and the bed friction bf (cd times the near-bed speed, m/s): the friction takes the speed
+// at least xshore_min_speed, so a still, calm, unmixed cell stays finite; 0 in a dry cell.
+inline constexpr float xshore_min_speed = 0.01f;  // m/s
+float xshore_update_k(float w, float wsum, float dsum, float src, float cd, float bf, int wet);
 // Levels wsexs of every cross-shore string: the first cell's current level, then the forcing set-up
 // integrated along the string in the direction of its middle cell's open face.
 void xshore_wse();

@@ -293,18 +293,28 @@ void xshore_uv() {
           dsum += d;
           wsum += d * w(j + 1);
         }
-        float bf = fric_def.cfrict(i);
+        // Bed friction: the drag coefficient times the near-bed speed of the wave-current model, with the
+        // wave terms zero where no waves reach the flow grid (flow-only runs among them).
+        const float cd = fric_def.cfrict(i);
+        const float uc = ew ? r.uxs(j) : f.u(gh), vc = ew ? f.v(gh) : r.vxs(j);
+        float bf = 0.0f;
         if (waves) {
           const wave_flowgrid_def_t& wv = wave_flowgrid_def;
-          const float uc = ew ? r.uxs(j) : f.u(gh), vc = ew ? f.v(gh) : r.vxs(j);
-          bf = fric_bed(f.h(i), fric_def.cfrict(i), fric_def.rough(i), uc, vc, f.us(i), f.vs(i), wv.Worb(i),
-                        wv.Worbrep(i), wv.Wper(i), wv.waveangle(i));
+          bf = fric_bed(f.h(i), cd, fric_def.rough(i), uc, vc, f.us(i), f.vs(i), wv.Worb(i), wv.Worbrep(i),
+                        wv.Wper(i), wv.waveangle(i));
+        } else {
+          bf = fric_bed(f.h(i), cd, fric_def.rough(i), uc, vc, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
         }
         const float src = ew ? forcex(i) : forcey(i);
-        w(j) = (0.5f * w(j) + 0.5f * (wsum + src) / (bf + dsum + 1e-15f)) * static_cast<float>(f.iwet(i));
+        w(j) = xshore_update_k(w(j), wsum, dsum, src, cd, bf, f.iwet(i));
       }
     }
   }
+}
+
+float xshore_update_k(float w, float wsum, float dsum, float src, float cd, float bf, int wet) {
+  const float fric = std::max(bf, cd * xshore_min_speed);
+  return (0.5f * w + 0.5f * (wsum + src) / (fric + dsum + 1e-15f)) * static_cast<float>(wet);
 }
 
 void xshore_wse() {

@@ -11,8 +11,10 @@
 #include "boundaries/bnd_def.h"
 #include "boundaries/boundaries.h"
 #include "boundaries/test_bnd_fixture.h"
+#include "flow/flow_pending_blocks.h"
 #include "flow/flow_system.h"
 #include "friction/fric_def.h"
+#include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
 
 namespace zefrin {
@@ -49,6 +51,27 @@ class test_bnd_conditions : public test_bnd {
     }
   }
   static int ghost(int i, int k) { return geo_def.cell2cell(k, i); }
+
+  // One cross-shore string of the five cells of row 1 with their south faces.
+  static xshore_bnd_type& test_south_string() {
+    bnd_default();
+    xshore_alloc();
+    xshore_bnd_type& r = bnd_def.xshorebnd(1);
+    r.ncells = 5;
+    test_row(5, 1, 3, r.cells, r.faces);
+    r.wsexs.allocate(5);
+    r.uxs.allocate(5);
+    r.vxs.allocate(5);
+    return r;
+  }
+
+  // Wave fields on the flow grid with no waves in them.
+  static void test_calm_waves() {
+    wave_flowgrid_def_t& w = wave_flowgrid_def;
+    for (array1<float>* a : {&w.Whgt, &w.Wper, &w.Wlen, &w.Worb, &w.Worbrep, &w.waveangle, &w.wavediss, &w.wavestrx,
+                             &w.wavestry, &w.wunitx, &w.wunity, &w.wavebrk})
+      a->allocate(geo_def.ncellsD);
+  }
 };
 
 // Wind along an east-west string (north faces, 11 cells 1 km apart) in 5 m: the set-up over 10 km is
@@ -96,14 +119,7 @@ TEST_F(test_bnd_conditions, set_up_along_a_string_balances_wind_and_pressure) {
 // their coefficient.
 TEST_F(test_bnd_conditions, cross_shore_level_follows_the_first_cell) {
   test_channel(5, 10.0f, 2.0f);
-  bnd_default();
-  xshore_alloc();
-  xshore_bnd_type& r = bnd_def.xshorebnd(1);
-  r.ncells = 5;
-  test_row(5, 1, 3, r.cells, r.faces);
-  r.wsexs.allocate(5);
-  r.uxs.allocate(5);
-  r.vxs.allocate(5);
+  xshore_bnd_type& r = test_south_string();
   for (int c = 1; c <= 5; ++c) flow_def.p(r.cells(c)) = flow_def.grav * 0.1f * static_cast<float>(c);
   xshore_wse();
   for (int c = 1; c <= 5; ++c) EXPECT_FLOAT_EQ(r.wsexs(c), 0.1f) << c;
@@ -127,34 +143,71 @@ TEST_F(test_bnd_conditions, cross_shore_level_follows_the_first_cell) {
   EXPECT_EQ(flow_def.acoef(3, in), 0.0f);
 }
 
-// The cross-shore velocity balances bed friction against the forcing: a south-facing string carries y
-// velocities, F / cfrict after the sweeps of a first iteration (29 halvings of the start error); a dry
-// cell carries none, and the x velocities are held at 0.
+// The cross-shore velocity balances quadratic bed friction against the forcing: a south-facing string
+// carries y velocities, Cd |w| w = F, so w = sqrt(F / Cd) = sqrt(0.002 / 0.004) after the sweeps of a first
+// iteration (without mixing the damped update is Newton's iteration for that root, here from the floored
+// start 25 m/s); a dry cell carries none, and the x velocities are held at 0. The same in a flow-only run,
+// in a coupled run whose waves have not reached the flow grid, and in one with calm waves on it; a wind
+// from the north gives the same speed southward.
 TEST_F(test_bnd_conditions, cross_shore_velocity_balances_friction_and_forcing) {
-  test_channel(5, 10.0f, 2.0f);
-  fric_def.cfrict.allocate(geo_def.ncellsD);
-  fric_def.cfrict.fill(0.004f);
-  flow_def.vis.fill(0.0f);
-  flow_def.iter = 1;
-  bnd_default();
-  xshore_alloc();
-  xshore_bnd_type& r = bnd_def.xshorebnd(1);
-  r.ncells = 5;
-  test_row(5, 1, 3, r.cells, r.faces);
-  r.wsexs.allocate(5);
-  r.uxs.allocate(5);
-  r.vxs.allocate(5);
-  r.uxs.fill(9.0f);
-  r.vxs.fill(0.0f);
-  flow_def.iwet(r.cells(4)) = 0;
-  met_def.windcurve = true;
-  met_def.tauwindycurve = 0.002f;
-  xshore_uv();
-  met_def.tauwindycurve = 0.0f;
-  for (int j = 1; j <= 5; ++j) {
-    EXPECT_EQ(r.uxs(j), 0.0f) << j;
-    EXPECT_FLOAT_EQ(r.vxs(j), j == 4 ? 0.0f : 0.5f) << j;
+  struct mode {
+    int noptset;
+    bool wave_fields;
+    float tau;
+    const char* what;
+  };
+  const mode modes[] = {{2, false, 0.002f, "flow only"},
+                        {3, false, 0.002f, "coupled, no wave fields yet"},
+                        {3, true, 0.002f, "coupled, calm waves"},
+                        {2, false, -0.002f, "flow only, wind from the north"}};
+  for (const mode& m : modes) {
+    test_channel(5, 10.0f, 2.0f);
+    fric_def.cfrict.allocate(geo_def.ncellsD);
+    fric_def.cfrict.fill(0.004f);
+    fric_def.rough.allocate(geo_def.ncellsD);
+    fric_def.rough.fill(0.001f);
+    flow_def.vis.fill(0.0f);
+    flow_def.iter = 1;
+    zefrin_def.noptset = m.noptset;
+    wave_flowgrid_def = wave_flowgrid_def_t{};
+    if (m.wave_fields) test_calm_waves();
+    xshore_bnd_type& r = test_south_string();
+    r.uxs.fill(9.0f);
+    r.vxs.fill(0.0f);
+    flow_def.iwet(r.cells(4)) = 0;
+    met_def.windcurve = true;
+    met_def.tauwindycurve = m.tau;
+    xshore_uv();
+    met_def.tauwindycurve = 0.0f;
+    for (int j = 1; j <= 5; ++j) {
+      EXPECT_EQ(r.uxs(j), 0.0f) << m.what << ", cell " << j;
+      EXPECT_FLOAT_EQ(r.vxs(j), j == 4 ? 0.0f : std::copysign(0.70710678f, m.tau)) << m.what << ", cell " << j;
+    }
   }
+  zefrin_def.noptset = 3;
+  wave_flowgrid_def = wave_flowgrid_def_t{};
+}
+
+// One update of a cross-shore cell: with no current, no waves and no mixing the friction takes the floor
+// speed of 0.01 m/s, so a cell at rest under wind goes to 0.5 S / (Cd 0.01) instead of S / 1e-15; a
+// friction above the floor and the mixing act as they are; a dry cell gets 0.
+TEST_F(test_bnd_conditions, cross_shore_update_of_one_cell) {
+  struct row {
+    float w, wsum, dsum, src, cd, bf;
+    int wet;
+    float expect;
+    const char* what;
+  };
+  const row rows[] = {
+      {0.0f, 0.0f, 0.0f, 2.0e-4f, 0.0025f, 0.0f, 1, 0.5f * 2.0e-4f / (0.0025f * 0.01f), "at rest: floored speed"},
+      {0.0f, 0.0f, 0.0f, 2.0e-4f, 0.0025f, 0.0025f * 0.004f, 1, 4.0f, "speed below the floor"},
+      {0.4f, 0.0f, 0.0f, 2.0e-4f, 0.0025f, 0.0025f * 0.4f, 1, 0.2f + 0.1f, "speed above the floor"},
+      {0.4f, 0.006f, 0.01f, 2.0e-4f, 0.0025f, 0.0025f * 0.4f, 1, 0.2f + 0.5f * 0.0062f / 0.011f, "with mixing"},
+      {0.4f, 0.0f, 0.0f, 2.0e-4f, 0.0025f, 0.0f, 0, 0.0f, "dry"},
+  };
+  for (const row& c : rows)
+    EXPECT_NEAR(xshore_update_k(c.w, c.wsum, c.dsum, c.src, c.cd, c.bf, c.wet), c.expect, 1e-6f * c.expect + 1e-9f)
+        << c.what;
 }
 
 // The boundary routines work on the system they are handed and on nothing else of it: on copies of
