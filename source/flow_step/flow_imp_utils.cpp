@@ -51,29 +51,6 @@ void flow_grad_interp() {
   }
 }
 
-void check_variables(int ieq) {
-  const geo_def_t& g = geo_def;
-  const flow_def_t& fd = flow_def;
-  int& solstat = solv_def.solstat;
-  solstat = solstat_ok;
-  bool dumped = false;
-  auto report = [&](const char* line, int i) {
-    diag_lib::diag_console_line(line);
-    diag_lib::diag_print_var(i, ieq);
-    solstat = solstat_failed;
-  };
-  for (int i = 1; i <= g.ncells; ++i) {
-    if (std::isnan(fd.su(i))) report(" su(i)=NaN", i);
-    if (std::isnan(fd.sp(i))) report(" sp(i)=NaN", i);
-    for (int k = 1; k <= g.ncface(i); ++k)
-      if (std::isnan(fd.acoef(k, i))) report(" acoef(k,i)=NaN", i);
-    if (solstat == solstat_failed && !dumped) {
-      write_debug();
-      dumped = true;
-    }
-  }
-}
-
 void flow_volres(array1<float>& volres) {
   const flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;

@@ -1,6 +1,6 @@
-// Utilities of the implicit flow step: start values of gradients and face values, the not-a-number check
-// of an assembled transport equation, and the volume residual of the last step; and three routines that
-// take no part in a run.
+// Utilities of the implicit flow step: start values of gradients and face values and the volume residual
+// of the last step; and three routines that take no part in a run. (The not-a-number check of an assembled
+// transport equation is the output component's check_variables(), beside the debug dump it writes.)
 #pragma once
 
 #include "utilities/arrays.h"
@@ -10,10 +10,6 @@ namespace zefrin {
 // Velocity gradients (wet-cell operator, configured limiter), face pressures, face depths (at least hmin)
 // and the Green-Gauss pressure gradients of the active cells.
 void flow_grad_interp();
-
-// Debug check before a transport solve: one console line and one cell dump for every not-a-number in su,
-// sp or acoef of an active cell, the debug dump once, and solstat 0 when any was found (1 otherwise).
-void check_variables(int ieq);
 
 // Volume residual (m^3) of every active cell over the last step: net outflow plus gain of stored volume
 // less the net rain; ghost entries untouched.

@@ -17,6 +17,8 @@
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
 #include "output/output.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_step.h"
 #include "utilities/diag_lib.h"
 #include "utilities/zefrin_omp.h"
 
@@ -56,7 +58,8 @@ void flow_recalculate() {
     fd.dppx(i) = 0.0f;
     fd.dppy(i) = 0.0f;
   }
-  // Sediment, salinity and temperature are restored here with those components.
+  if (sed_def.sedtrans) sed_restore_levels();
+  // Salinity and temperature are restored here with those components.
 
   flow_wetdry(0);
   bndflux();

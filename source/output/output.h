@@ -45,4 +45,9 @@ void write_debug();
 void write_debug_orvid();
 void write_debug_sup();
 
+// Debug check before a transport solve: one console line and one cell dump for every not-a-number in su,
+// sp or acoef of an active cell, the debug dump once, and solstat 0 when any was found (1 otherwise).
+// Every implicit equation calls it (flow step and scalar transport alike).
+void check_variables(int ieq);
+
 }  // namespace zefrin

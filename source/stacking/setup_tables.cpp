@@ -20,6 +20,8 @@
 #include "output/out_def.h"
 #include "output/stat.h"
 #include "output/output.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_step.h"
 #include "sediment/sediment.h"
 #include "solvers/solv_lib.h"
 #include "stacking/prestart.h"
@@ -34,6 +36,7 @@ void geo_print_step() { geo_print(out_def.out_asciiin, out_def.outprefix); }
 void bnd_print_step() { bnd_print(out_def.out_asciiin, out_def.outprefix); }
 bool bathy_on() { return geo_def.bathyupdate; }
 bool dredging_on() { return dredge_def.dredging; }
+bool sediment_on() { return sed_def.sedtrans; }
 }  // namespace
 
 const std::vector<setup_step>& default_steps() {
@@ -91,6 +94,7 @@ const std::vector<setup_step>& init_steps() {
       {"DER_INIT", der_init},
       {"FRIC_INIT", fric_init},
       {"MET_INIT", met_init},
+      {"SED_INIT", sed_init, sediment_on},
       {"OUT_INIT", out_init},
       {"OBS_CELL_INIT", obs_cell_init},
       {"SAVE_POINT_INIT", save_point_init},

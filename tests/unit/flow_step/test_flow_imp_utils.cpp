@@ -8,6 +8,7 @@
 #include "friction/fric_def.h"
 #include "interpolation/interpolation.h"
 #include "output/out_def.h"
+#include "output/output.h"
 #include "sediment/sed_def.h"
 #include "flow/test_flow_fixture.h"
 
