@@ -21,6 +21,7 @@
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "schemes/comp_lib.h"
+#include "steering/wave_flowgrid_def.h"
 #include "structures/structures.h"
 #include "utilities/zefrin_omp.h"
 

@@ -12,6 +12,7 @@
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_lib.h"
+#include "steering/wave_flowgrid_def.h"
 #include "structures/structures.h"
 #include "utilities/zefrin_omp.h"
 

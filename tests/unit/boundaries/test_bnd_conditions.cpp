@@ -16,6 +16,7 @@
 #include "friction/fric_def.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
+#include "steering/wave_flowgrid_def.h"
 
 namespace zefrin {
 namespace {
