@@ -13,6 +13,7 @@
 #include "geospatial/geo_views.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
+#include "steering/wave_flowgrid_def.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {

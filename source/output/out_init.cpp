@@ -20,6 +20,7 @@
 #include "output/out_lib.h"
 #include "output/output.h"
 #include "sediment/sed_def.h"
+#include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -138,8 +139,8 @@ void match_to_run() {
     o.out_morph = false;
     if (!sal_def.calcsal) outgrp(grp_trans).itlist = 0;
   }
-  // Without the wave fields (no wave coupling in this build) there is nothing to write for the waves.
-  if (zefrin_def.noptset <= 2 || !wave_flowgrid_def.Whgt.allocated()) {
+  // The coupling mode decides: the wave fields are allocated only by the wave start-up, after set-up.
+  if (zefrin_def.noptset <= 2) {
     outgrp(grp_wave).itlist = 0;
     outgrp(grp_waveadv).itlist = 0;
     o.out_wavedet = o.out_wavediss = o.out_waverad = o.out_waveorb = o.out_wavelen = false;
@@ -148,7 +149,7 @@ void match_to_run() {
     if (o.out_wavedet)
       o.out_wavediss = o.out_wavebrk = o.out_waverad = o.out_waveorb = o.out_wavelen = o.out_rolenergy =
           o.out_rolstress = true;
-    if (!rol_def.calc_roller || !rol_def.Eroller.allocated()) o.out_rolenergy = o.out_rolstress = o.out_roldiss = false;
+    if (!rol_def.calc_roller) o.out_rolenergy = o.out_rolstress = o.out_roldiss = false;
     if (!flow_def.waveflux) o.out_wavevel = o.out_wavevelmag = false;
   }
   const met_def_t& m = met_def;

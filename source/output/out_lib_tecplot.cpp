@@ -14,6 +14,7 @@
 #include "output/out_def.h"
 #include "output/out_lib.h"
 #include "sediment/sed_def.h"
+#include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin::out_lib {

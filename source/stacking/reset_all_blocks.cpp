@@ -16,7 +16,10 @@
 #include "sediment/beta_def.h"
 #include "sediment/sed_def.h"
 #include "solvers/solv_def.h"
+#include "steering/flow_wavegrid_def.h"
 #include "steering/steering_def.h"
+#include "steering/wave_flowgrid_def.h"
+#include "steering/wave_wavegrid_def.h"
 #include "structures/struct_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/run_files_def.h"
@@ -44,6 +47,8 @@ void reset_all_blocks() {
   sed_def = sed_def_t{};
   beta_def = beta_def_t{};
   wave_flowgrid_def = wave_flowgrid_def_t{};
+  wave_wavegrid_def = wave_wavegrid_def_t{};
+  flow_wavegrid_def = flow_wavegrid_def_t{};
   met_def = met_def_t{};
   q3d_def = q3d_def_t{};
   wave_def = wave_def_t{};

@@ -25,6 +25,7 @@
 #include "solvers/solv_def.h"
 #include "stacking/prestart.h"
 #include "stacking/zefrin_print.h"
+#include "structures/structures.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
 #include "utilities/time_lib.h"
@@ -122,6 +123,9 @@ void flow_update() {
       }
     }
   }
+  // The velocities beside method-1 gates and weirs enter the previous level as they were before the step
+  // doubled them, so the doubling does not compound from step to step.
+  struct_velbnd_previous(f.u1, f.v1);
   if (sed_def.sedtrans) sed_update_levels();
 }
 

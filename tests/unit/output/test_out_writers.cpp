@@ -15,6 +15,7 @@
 #include "friction/fric_def.h"
 #include "output/test_out_fixture.h"
 #include "sediment/sed_def.h"
+#include "steering/wave_flowgrid_def.h"
 
 namespace zefrin {
 
