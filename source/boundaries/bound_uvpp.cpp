@@ -20,6 +20,7 @@
 #include "friction/fric_lib.h"
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
+#include "geospatial/geo_views.h"
 #include "schemes/comp_lib.h"
 #include "steering/wave_flowgrid_def.h"
 #include "structures/structures.h"
@@ -239,8 +240,8 @@ void bnd_vel_openwse_test(const uv_system& s, int n, const array1<int>& cells, c
   }
 }
 
-void bnd_vel_openwsevel(const uv_system& s, int n, const array1<int>& cells, const array1<int>& faces, const array1<float>& ubnd,
-                        const array1<float>& vbnd) {
+void bnd_vel_openwsevel(const uv_system& s, int n, const array1<int>& cells, const array1<int>& faces,
+                        const array1<float>& ubnd, const array1<float>& vbnd) {
   const flow_def_t& f = flow_def;
   for (int j = 1; j <= n; ++j) {
     const int i = cells(j), k = faces(j), nb = geo_def.cell2cell(k, i);
@@ -380,13 +381,7 @@ void uv_wall_and_dry_rows(const uv_system& sys) {
   const int nc = g.ncells;
   const bool wallfric = fric_def.wallfric;
   const float wallfac = fric_def.wallfac;
-  const auto ncface = std::as_const(g.ncface).view();
-  const auto c2c = std::as_const(g.cell2cell).view();
-  const auto ds = std::as_const(g.ds).view();
-  const auto fnx = std::as_const(g.fnx).view();
-  const auto fny = std::as_const(g.fny).view();
-  const auto rx = std::as_const(g.rx).view();
-  const auto ry = std::as_const(g.ry).view();
+  const geo_views gv;
   const auto iwet = fd.iwet.view();
   const auto hk = fd.hk.view();
   const auto rough = std::as_const(fric_def.rough).view();
@@ -400,17 +395,17 @@ void uv_wall_and_dry_rows(const uv_system& sys) {
       if (!wallfric) continue;
       // Side-wall friction on every face toward a dry cell (a dry neighbour or a wall's ghost).
       const float z0 = rough(i) * wallfac;
-      for (int k = 1; k <= ncface(i); ++k) {
-        if (iwet(c2c(k, i)) != 0) continue;
-        const float dh = ds(k, i) * hk(k, i);
-        if (std::fabs(fny(k, i)) > 0.999f) {
-          spu(i) -= dh * fric_lib::wall_coef(std::fabs(ry(k, i)), z0) * std::fabs(u(i));
-        } else if (std::fabs(fnx(k, i)) > 0.999f) {
-          spv(i) -= dh * fric_lib::wall_coef(std::fabs(rx(k, i)), z0) * std::fabs(v(i));
+      for (int k = 1; k <= gv.ncface(i); ++k) {
+        if (iwet(gv.c2c(k, i)) != 0) continue;
+        const float dh = gv.ds(k, i) * hk(k, i);
+        if (std::fabs(gv.fny(k, i)) > 0.999f) {
+          spu(i) -= dh * fric_lib::wall_coef(std::fabs(gv.ry(k, i)), z0) * std::fabs(u(i));
+        } else if (std::fabs(gv.fnx(k, i)) > 0.999f) {
+          spv(i) -= dh * fric_lib::wall_coef(std::fabs(gv.rx(k, i)), z0) * std::fabs(v(i));
         } else {
-          const float d = std::sqrt(rx(k, i) * rx(k, i) + ry(k, i) * ry(k, i));
-          const float un = u(i) * fnx(k, i) + v(i) * fny(k, i);
-          const float tx = u(i) - fnx(k, i) * un, ty = v(i) - fny(k, i) * un;
+          const float d = std::sqrt(gv.rx(k, i) * gv.rx(k, i) + gv.ry(k, i) * gv.ry(k, i));
+          const float un = u(i) * gv.fnx(k, i) + v(i) * gv.fny(k, i);
+          const float tx = u(i) - gv.fnx(k, i) * un, ty = v(i) - gv.fny(k, i) * un;
           const float c = dh * fric_lib::wall_coef(d, z0) * std::sqrt(tx * tx + ty * ty);
           spu(i) -= c;
           spv(i) -= c;
@@ -447,9 +442,7 @@ void pp_dry_rows(const pp_system& sys) {
   const flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;
   const int nc = g.ncells;
-  const auto ncface = std::as_const(g.ncface).view();
-  const auto c2c = std::as_const(g.cell2cell).view();
-  const auto dsxy = std::as_const(g.dsxy).view();
+  const geo_views gv;
   const auto iwet = fd.iwet.view();
   const auto p = fd.p.view();
   const auto acoef = sys.acoef;
@@ -459,19 +452,19 @@ void pp_dry_rows(const pp_system& sys) {
   for (int i = 1; i <= nc; ++i) {
     if (iwet(i) != 0) continue;
     int nwet = 0;
-    for (int k = 1; k <= ncface(i); ++k) {
-      const int nb = c2c(k, i);
+    for (int k = 1; k <= gv.ncface(i); ++k) {
+      const int nb = gv.c2c(k, i);
       if (nb <= nc) nwet += iwet(nb);
     }
     float s = 0.0f;
     float q = 0.0f;
-    for (int k = 1; k <= ncface(i); ++k) {
-      const int nb = c2c(k, i);
+    for (int k = 1; k <= gv.ncface(i); ++k) {
+      const int nb = gv.c2c(k, i);
       float w;
       if (nwet >= 1)
         w = static_cast<float>(iwet(nb));
       else
-        w = nb > nc ? 0.0f : dsxy(k, i);
+        w = nb > nc ? 0.0f : gv.dsxy(k, i);
       acoef(k, i) = w;
       q += w * p(nb);
       s += w;

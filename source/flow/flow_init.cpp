@@ -11,6 +11,7 @@
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
 #include "solvers/solv_def.h"
+#include "solvers/solv_lib.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
@@ -211,6 +212,16 @@ void set_solver_limits() {
 }
 
 }  // namespace
+
+void flow_solver_init() {
+  flow_def_t& fd = flow_def;
+  if (fd.isolver >= 6 && fd.isolver <= 8 && !solv_grid_is_cartesian5()) {
+    const solv_def_t& s = solv_def;
+    diag_lib::diag_print_warning("Matrix solver " + s.solvname(fd.isolver) + " needs a Cartesian grid",
+                                 "  The " + s.solvname(4) + " solver is used instead");
+    fd.isolver = 4;
+  }
+}
 
 void flow_init() {
   flow_def_t& fd = flow_def;

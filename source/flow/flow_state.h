@@ -15,6 +15,11 @@ namespace zefrin {
 // the start wet/dry flags. Needs the grid; runs once, before the solver storage is prepared.
 void flow_init();
 
+// The matrix solver the run can use: a five-point solver (6 to 8) on a grid without the five-point stencil
+// is replaced by the default one, with a warning. Needs the grid; runs before the solver storage is
+// prepared.
+void flow_solver_init();
+
 // Allocates the state arrays of the solution scheme flow_def.isolscheme and the options (three-level
 // scheme, water balance, mixing-length turbulence), with their initial values.
 void flow_alloc();

@@ -8,8 +8,10 @@
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "flow/flow_state.h"
+#include "flow/flow_views.h"
 #include "flow/flow_wetdry_steps.h"
 #include "geospatial/geo_def.h"
+#include "geospatial/geo_views.h"
 #include "interpolation/spatial_index.h"
 #include "utilities/zefrin_omp.h"
 
@@ -249,19 +251,18 @@ void flow_wetdry(int mode, const wetdry_structures& st) {
   // 9. No flux and no face viscosity through a face with a dry side. Each face is visited once, from
   // the cell that owns it, which writes both of its sides; so no two threads write the same entry.
   {
-    const auto nxyface = std::as_const(g.nxyface).view();
-    const auto kxyface = std::as_const(g.kxyface).view();
+  const geo_views gv;
+  const flow_views fv;
     const auto cell2cell = std::as_const(g.cell2cell).view();
     const auto face2face = std::as_const(g.face2face).view();
-    const auto iwet = std::as_const(fd.iwet).view();
     const auto flux = fd.flux.view();
     const auto visk = fd.visk.view();
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i) {
-      for (int j = 1; j <= nxyface(i); ++j) {
-        const int k = kxyface(j, i);
+      for (int j = 1; j <= gv.nxyface(i); ++j) {
+        const int k = gv.kxyface(j, i);
         const int nb = cell2cell(k, i);
-        if (iwet(i) * iwet(nb) != 0) continue;
+        if (fv.iwet(i) * fv.iwet(nb) != 0) continue;
         const int kk = face2face(k, i);
         flux(k, i) = 0.0f;
         visk(k, i) = 0.0f;

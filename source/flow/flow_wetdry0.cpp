@@ -8,8 +8,10 @@
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "flow/flow_state.h"
+#include "flow/flow_views.h"
 #include "flow/flow_wetdry_steps.h"
 #include "geospatial/geo_def.h"
+#include "geospatial/geo_views.h"
 #include "interpolation/interp_def.h"
 #include "utilities/zefrin_omp.h"
 
@@ -52,38 +54,29 @@ void flow_wetdry0(const wetdry_structures& st) {
   // Faces whose wet state changed. Each face is visited once, from the cell that owns it, which writes
   // both sides; the new cell velocities and viscosities above are final by now.
   {
-    const auto nxyface = std::as_const(g.nxyface).view();
-    const auto kxyface = std::as_const(g.kxyface).view();
+  const geo_views gv;
+  const flow_views fv;
     const auto cell2cell = std::as_const(g.cell2cell).view();
     const auto face2face = std::as_const(g.face2face).view();
-    const auto ds = std::as_const(g.ds).view();
-    const auto fnx = std::as_const(g.fnx).view();
-    const auto fny = std::as_const(g.fny).view();
     const auto wface = std::as_const(interp_def.wface).view();
-    const auto hk = std::as_const(fd.hk).view();
-    const auto iwet = std::as_const(fd.iwet).view();
-    const auto iwet1 = std::as_const(fd.iwet1).view();
-    const auto u = std::as_const(fd.u).view();
-    const auto v = std::as_const(fd.v).view();
-    const auto vis = std::as_const(fd.vis).view();
     const auto flux = fd.flux.view();
     const auto visk = fd.visk.view();
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i) {
-      for (int j = 1; j <= nxyface(i); ++j) {
-        const int k = kxyface(j, i);
+      for (int j = 1; j <= gv.nxyface(i); ++j) {
+        const int k = gv.kxyface(j, i);
         const int nb = cell2cell(k, i);
-        const int now = iwet(i) * iwet(nb);
-        if (now == iwet1(i) * iwet1(nb)) continue;
+        const int now = fv.iwet(i) * fv.iwet(nb);
+        if (now == fv.iwet1(i) * fv.iwet1(nb)) continue;
         if (now == 0) {
           flux(k, i) = 0.0f;
           visk(k, i) = 0.0f;
         } else {
           const float w = wface(k, i);
-          const float unb = fnx(k, i) * u(nb) + fny(k, i) * v(nb);
-          const float ui = fnx(k, i) * u(i) + fny(k, i) * v(i);
-          flux(k, i) = ds(k, i) * hk(k, i) * (w * unb + (1.0f - w) * ui);
-          visk(k, i) = w * vis(nb) + (1.0f - w) * vis(i);
+          const float unb = gv.fnx(k, i) * fv.u(nb) + gv.fny(k, i) * fv.v(nb);
+          const float ui = gv.fnx(k, i) * fv.u(i) + gv.fny(k, i) * fv.v(i);
+          flux(k, i) = gv.ds(k, i) * fv.hk(k, i) * (w * unb + (1.0f - w) * ui);
+          visk(k, i) = w * fv.vis(nb) + (1.0f - w) * fv.vis(i);
         }
         const int kk = face2face(k, i);
         flux(kk, nb) = -flux(k, i);

@@ -8,7 +8,9 @@
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
+#include "flow/flow_views.h"
 #include "geospatial/geo_def.h"
+#include "geospatial/geo_views.h"
 #include "input/card_file.h"
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
@@ -29,12 +31,8 @@ void flow_grad_interp() {
   const int nc = g.ncells;
   const float hmin = fd.hmin;
   const float gravinv = fd.gravinv;
-  const auto ncface = std::as_const(g.ncface).view();
-  const auto zbk = std::as_const(g.zbk).view();
-  const auto dsx = std::as_const(g.dsx).view();
-  const auto dsy = std::as_const(g.dsy).view();
-  const auto areap = std::as_const(g.areap).view();
-  const auto pk = std::as_const(fd.pk).view();
+  const geo_views gv;
+  const flow_views fv;
   const auto hk = fd.hk.view();
   const auto dpx = fd.dpx.view();
   const auto dpy = fd.dpy.view();
@@ -43,13 +41,13 @@ void flow_grad_interp() {
   for (int i = 1; i <= nc; ++i) {
     float gx = 0.0f;
     float gy = 0.0f;
-    for (int k = 1; k <= ncface(i); ++k) {
-      hk(k, i) = std::max(hmin, pk(k, i) * gravinv - zbk(k, i));
-      gx += dsx(k, i) * pk(k, i);
-      gy += dsy(k, i) * pk(k, i);
+    for (int k = 1; k <= gv.ncface(i); ++k) {
+      hk(k, i) = std::max(hmin, fv.pk(k, i) * gravinv - gv.zbk(k, i));
+      gx += gv.dsx(k, i) * fv.pk(k, i);
+      gy += gv.dsy(k, i) * fv.pk(k, i);
     }
-    dpx(i) = gx / areap(i);
-    dpy(i) = gy / areap(i);
+    dpx(i) = gx / gv.areap(i);
+    dpy(i) = gy / gv.areap(i);
   }
 }
 
@@ -60,25 +58,21 @@ void flow_volres(array1<float>& volres) {
   const float dt = zefrin_def.dtime;
   const bool twolevel = fd.ntsch == 1;
   const float c0 = fd.ctsch, c1 = fd.ctsch1, c2 = fd.ctsch2;
-  const auto ncface = std::as_const(g.ncface).view();
-  const auto areap = std::as_const(g.areap).view();
-  const auto flux = std::as_const(fd.flux).view();
-  const auto h = std::as_const(fd.h).view();
-  const auto h1 = std::as_const(fd.h1).view();
-  const auto h2 = std::as_const(fd.h2).view();
+  const geo_views gv;
+  const flow_views fv;
   const auto vr = volres.view();
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
     float f = 0.0f;
-    for (int k = 1; k <= ncface(i); ++k) f += flux(k, i);
-    const float dh = twolevel ? h(i) - h1(i) : c0 * h(i) - c1 * h1(i) + c2 * h2(i);
-    vr(i) = f * dt + dh * areap(i);
+    for (int k = 1; k <= gv.ncface(i); ++k) f += fv.flux(k, i);
+    const float dh = twolevel ? fv.h(i) - fv.h1(i) : c0 * fv.h(i) - c1 * fv.h1(i) + c2 * fv.h2(i);
+    vr(i) = f * dt + dh * gv.areap(i);
   }
   const met_def_t& m = met_def;
   if (m.rainevap) {
     const float x = (m.rain - m.evap) * zefrin_def.ramp * dt / 3600.0f;
     ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) vr(i) -= areap(i) * x;
+    for (int i = 1; i <= nc; ++i) vr(i) -= gv.areap(i) * x;
   }
 }
 

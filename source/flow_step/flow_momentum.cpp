@@ -5,10 +5,12 @@
 
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
+#include "flow/flow_views.h"
 #include "flow/flow_waves.h"
 #include "flow_step/flow_imp.h"
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
+#include "geospatial/geo_views.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
 #include "steering/wave_flowgrid_def.h"
@@ -26,16 +28,9 @@ void flow_srcsnk_static() {
   const float rdt = 1.0f / dtime;
   const bool twolevel = fd.ntsch == 1;
   const float c1 = fd.ctsch1, c2 = fd.ctsch2;
-  const auto areap = std::as_const(g.areap).view();
-  const auto p1 = std::as_const(fd.p1).view();
-  const auto h1 = std::as_const(fd.h1).view();
-  const auto u1 = std::as_const(fd.u1).view();
-  const auto v1 = std::as_const(fd.v1).view();
+  const geo_views gv;
+  const flow_views fv;
   // The two-levels-back arrays exist only with the three-level scheme; a two-level step never reads them.
-  const auto p2 = std::as_const(fd.p2).view();
-  const auto h2 = std::as_const(fd.h2).view();
-  const auto u2 = std::as_const(fd.u2).view();
-  const auto v2 = std::as_const(fd.v2).view();
   auto sp0p = fd.sp0p.view();
   auto su0p = fd.su0p.view();
   auto sp0uv = fd.sp0uv.view();
@@ -43,27 +38,27 @@ void flow_srcsnk_static() {
   auto su0v = fd.su0v.view();
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
-    const float a = areap(i);
+    const float a = gv.areap(i);
     sp0p(i) = -a * rgdt;
     if (twolevel) {
-      su0p(i) = p1(i) * a * rgdt;
-      sp0uv(i) = -h1(i) * a * rdt;
-      su0u(i) = h1(i) * u1(i) * a * rdt;
-      su0v(i) = h1(i) * v1(i) * a * rdt;
+      su0p(i) = fv.p1(i) * a * rgdt;
+      sp0uv(i) = -fv.h1(i) * a * rdt;
+      su0u(i) = fv.h1(i) * fv.u1(i) * a * rdt;
+      su0v(i) = fv.h1(i) * fv.v1(i) * a * rdt;
     } else {
       // The new level's weight enters the pressure-correction source in its assembly.
-      su0p(i) = (c1 * p1(i) - c2 * p2(i)) * a * rgdt;
-      sp0uv(i) = (c2 * h2(i) - c1 * h1(i)) * a * rdt;
-      su0u(i) = (c1 * h1(i) * u1(i) - c2 * h2(i) * u2(i)) * a * rdt;
-      su0v(i) = (c1 * h1(i) * v1(i) - c2 * h2(i) * v2(i)) * a * rdt;
+      su0p(i) = (c1 * fv.p1(i) - c2 * fv.p2(i)) * a * rgdt;
+      sp0uv(i) = (c2 * fv.h2(i) - c1 * fv.h1(i)) * a * rdt;
+      su0u(i) = (c1 * fv.h1(i) * fv.u1(i) - c2 * fv.h2(i) * fv.u2(i)) * a * rdt;
+      su0v(i) = (c1 * fv.h1(i) * fv.v1(i) - c2 * fv.h2(i) * fv.v2(i)) * a * rdt;
     }
   }
 
   if (waves_on_flow_grid()) {
     const wave_flowgrid_def_t& w = wave_flowgrid_def;
     for (int i = 1; i <= nc; ++i) {
-      su0u(i) += w.wavestrx(i) * areap(i);
-      su0v(i) += w.wavestry(i) * areap(i);
+      su0u(i) += w.wavestrx(i) * gv.areap(i);
+      su0v(i) += w.wavestry(i) * gv.areap(i);
     }
   }
 
@@ -74,13 +69,13 @@ void flow_srcsnk_static() {
       const float tx = m.tauwindxcurve, ty = m.tauwindycurve;
       ZEFRIN_OMP(omp parallel for schedule(static))
       for (int i = 1; i <= nc; ++i) {
-        su0u(i) += tx * areap(i);
-        su0v(i) += ty * areap(i);
+        su0u(i) += tx * gv.areap(i);
+        su0v(i) += ty * gv.areap(i);
       }
     } else if (m.windfield || m.metstawind) {
       for (int i = 1; i <= nc; ++i) {
-        su0u(i) += m.tauwindx(i) * areap(i);
-        su0v(i) += m.tauwindy(i) * areap(i);
+        su0u(i) += m.tauwindx(i) * gv.areap(i);
+        su0v(i) += m.tauwindy(i) * gv.areap(i);
       }
     }
   }
@@ -92,45 +87,34 @@ void coeffsourcesink_uv(comp_lib::coef_function fn) {
   const geo_def_t& g = geo_def;
   const met_def_t& m = met_def;
   const int nc = g.ncells;
-  const auto areap = std::as_const(g.areap).view();
-  const auto ncface = std::as_const(g.ncface).view();
-  const auto dsxy = std::as_const(g.dsxy).view();
-  const auto fcor = std::as_const(fd.fcor).view();
-  const auto u = std::as_const(fd.u).view();
-  const auto v = std::as_const(fd.v).view();
-  const auto h = std::as_const(fd.h).view();
-  const auto dpx = std::as_const(fd.dpx).view();
-  const auto dpy = std::as_const(fd.dpy).view();
+  const geo_views gv;
+  const flow_views fv;
   const auto su0u = std::as_const(fd.su0u).view();
   const auto su0v = std::as_const(fd.su0v).view();
   const auto sp0uv = std::as_const(fd.sp0uv).view();
-  const auto visk = std::as_const(fd.visk).view();
-  const auto hk = std::as_const(fd.hk).view();
-  const auto flux = std::as_const(fd.flux).view();
   const auto slopefac = std::as_const(fr.bedslopefac).view();
   const auto cfrict = std::as_const(fr.cfrict).view();
   const auto uelwc = std::as_const(fr.uelwc).view();
-  const auto us = std::as_const(fd.us).view();
-  const auto vs = std::as_const(fd.vs).view();
   auto cbfric = fr.cbfric.view();
   auto su = fd.su.view();
   auto sv = fd.sv.view();
   auto sp = fd.sp.view();
   auto acoef = fd.acoef.view();
   const bool lagrangian = m.windlagrangian == 1 && (m.windcurve || m.windfield || m.metstawind);
-  const bool massflux = zefrin_def.noptset > 2 && fd.waveflux && us.data() != nullptr;
+  const bool massflux = zefrin_def.noptset > 2 && fd.waveflux && fv.us.data() != nullptr;
   const bool airpres = m.presfield || m.metstapres;
   const float rhowinv = 1.0f / fd.rhow;
 
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
-    const float a = areap(i);
-    const float hh = h(i);
-    su(i) = (fcor(i) * v(i) - dpx(i)) * hh * a + su0u(i);
-    sv(i) = (-fcor(i) * u(i) - dpy(i)) * hh * a + su0v(i);
+    const float a = gv.areap(i);
+    const float hh = fv.h(i);
+    su(i) = (fv.fcor(i) * fv.v(i) - fv.dpx(i)) * hh * a + su0u(i);
+    sv(i) = (-fv.fcor(i) * fv.u(i) - fv.dpy(i)) * hh * a + su0v(i);
     cbfric(i) = slopefac(i) * cfrict(i) * uelwc(i) * a;
     sp(i) = sp0uv(i) - cbfric(i);
-    for (int k = 1; k <= ncface(i); ++k) acoef(k, i) = fn(visk(k, i) * hk(k, i) * dsxy(k, i), flux(k, i));
+    for (int k = 1; k <= gv.ncface(i); ++k)
+      acoef(k, i) = fn(fv.visk(k, i) * fv.hk(k, i) * gv.dsxy(k, i), fv.flux(k, i));
   }
 
   if (lagrangian) {
@@ -138,8 +122,8 @@ void coeffsourcesink_uv(comp_lib::coef_function fn) {
       const float w = m.tauwindcoef(i);
       const float wx = m.windcurve ? m.windxcurve : m.windx(i);
       const float wy = m.windcurve ? m.windycurve : m.windy(i);
-      const float usi = us.data() != nullptr ? us(i) : 0.0f;
-      const float vsi = vs.data() != nullptr ? vs(i) : 0.0f;
+      const float usi = fv.us.data() != nullptr ? fv.us(i) : 0.0f;
+      const float vsi = fv.vs.data() != nullptr ? fv.vs(i) : 0.0f;
       su(i) += (wx + usi) * w;
       sv(i) += (wy + vsi) * w;
       sp(i) -= w;
@@ -148,14 +132,14 @@ void coeffsourcesink_uv(comp_lib::coef_function fn) {
   if (massflux) {
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i) {
-      su(i) += cbfric(i) * us(i);
-      sv(i) += cbfric(i) * vs(i);
+      su(i) += cbfric(i) * fv.us(i);
+      sv(i) += cbfric(i) * fv.vs(i);
     }
   }
   if (airpres) {
     for (int i = 1; i <= nc; ++i) {
-      su(i) -= m.dpressatmx(i) * h(i) * areap(i) * rhowinv;
-      sv(i) -= m.dpressatmy(i) * h(i) * areap(i) * rhowinv;
+      su(i) -= m.dpressatmx(i) * fv.h(i) * gv.areap(i) * rhowinv;
+      sv(i) -= m.dpressatmy(i) * fv.h(i) * gv.areap(i) * rhowinv;
     }
   }
 }

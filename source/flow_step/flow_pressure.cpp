@@ -12,8 +12,10 @@
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
+#include "flow/flow_views.h"
 #include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"
+#include "geospatial/geo_views.h"
 #include "interpolation/interp_def.h"
 #include "solvers/solv_def.h"
 #include "utilities/zefrin_omp.h"
@@ -30,22 +32,17 @@ void skew_source() {
   const int nd = g.ncellsD;
   array2<float> r("coefsourcesink_pp.r");
   r.allocate(g.nmaxfaces, nd);
-  const auto iwet = std::as_const(fd.iwet).view();
+  const geo_views gv;
+  const flow_views fv;
   const auto acoef = std::as_const(fd.acoef).view();
-  const auto dppx = std::as_const(fd.dppx).view();
-  const auto dppy = std::as_const(fd.dppy).view();
-  const auto c2c = std::as_const(g.cell2cell).view();
-  const auto f2f = std::as_const(g.face2face).view();
-  const auto rpx = std::as_const(g.rpx).view();
-  const auto rpy = std::as_const(g.rpy).view();
   auto rr = r.view();
   auto su = fd.su.view();
 
   // One offset side per face: the joint cell's own offset first, else the neighbour's.
-  auto joint_face = [&](int v, int k, const decltype(rpy)& rp, const decltype(dppy)& dpp) {
-    const int a = c2c(k, v);
-    if (iwet(a) == 0) return;
-    const int k2 = f2f(k, v);
+  auto joint_face = [&](int v, int k, const decltype(gv.rpy)& rp, const decltype(fv.dppy)& dpp) {
+    const int a = gv.c2c(k, v);
+    if (fv.iwet(a) == 0) return;
+    const int k2 = gv.f2f(k, v);
     if (std::fabs(rp(k, v)) > 1.0e-6f) {
       const float b = acoef(k, v) * rp(k, v) * dpp(v);
       rr(k, v) = -b;
@@ -58,19 +55,19 @@ void skew_source() {
   };
   for (int n = 1; n <= g.njointcells; ++n) {
     const int v = g.ijoint(n);
-    if (iwet(v) == 0) continue;
-    for (int j = 1; j <= g.nxface(v); ++j) joint_face(v, g.kxface(j, v), rpy, dppy);
-    for (int j = 1; j <= g.nyface(v); ++j) joint_face(v, g.kyface(j, v), rpx, dppx);
+    if (fv.iwet(v) == 0) continue;
+    for (int j = 1; j <= g.nxface(v); ++j) joint_face(v, g.kxface(j, v), gv.rpy, fv.dppy);
+    for (int j = 1; j <= g.nyface(v); ++j) joint_face(v, g.kyface(j, v), gv.rpx, fv.dppx);
   }
   for (int i = 1; i <= g.npolycells; ++i) {
-    if (iwet(i) == 0) continue;
+    if (fv.iwet(i) == 0) continue;
     for (int j = 1; j <= g.nxyface(i); ++j) {
       const int G = g.kxyface(j, i);
-      const int H = c2c(G, i);
-      if (iwet(H) == 0) continue;
-      const int I = f2f(G, i);
-      const float a = acoef(G, i) * ((rpx(I, H) * dppx(H) + rpy(I, H) * dppy(H)) -
-                                     (rpx(G, i) * dppx(i) + rpy(G, i) * dppy(i)));
+      const int H = gv.c2c(G, i);
+      if (fv.iwet(H) == 0) continue;
+      const int I = gv.f2f(G, i);
+      const float a = acoef(G, i) * ((gv.rpx(I, H) * fv.dppx(H) + gv.rpy(I, H) * fv.dppy(H)) -
+                                     (gv.rpx(G, i) * fv.dppx(i) + gv.rpy(G, i) * fv.dppy(i)));
       rr(G, i) = a;
       rr(I, H) = -a;
     }
@@ -93,19 +90,14 @@ void skew_flux() {
   flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;
   const int nc = g.ncells;
-  const auto iwet = std::as_const(fd.iwet).view();
+  const geo_views gv;
+  const flow_views fv;
   const auto acoef = std::as_const(fd.acoef).view();
-  const auto dppx = std::as_const(fd.dppx).view();
-  const auto dppy = std::as_const(fd.dppy).view();
-  const auto c2c = std::as_const(g.cell2cell).view();
-  const auto f2f = std::as_const(g.face2face).view();
-  const auto rpx = std::as_const(g.rpx).view();
-  const auto rpy = std::as_const(g.rpy).view();
   auto flux = fd.flux.view();
-  auto joint_face = [&](int l, int m, const decltype(rpy)& rp, const decltype(dppy)& dpp) {
-    const int o = c2c(m, l);
-    if (o > nc || iwet(o) == 0) return;
-    const int a = f2f(m, l);
+  auto joint_face = [&](int l, int m, const decltype(gv.rpy)& rp, const decltype(fv.dppy)& dpp) {
+    const int o = gv.c2c(m, l);
+    if (o > nc || fv.iwet(o) == 0) return;
+    const int a = gv.f2f(m, l);
     if (std::fabs(rp(m, l)) > 1.0e-6f)
       flux(m, l) += acoef(m, l) * rp(m, l) * dpp(l);
     else if (std::fabs(rp(a, o)) > 1.0e-6f)
@@ -114,20 +106,20 @@ void skew_flux() {
   };
   for (int n = 1; n <= g.njointcells; ++n) {
     const int l = g.ijoint(n);
-    if (iwet(l) == 0) continue;
-    for (int j = 1; j <= g.nxface(l); ++j) joint_face(l, g.kxface(j, l), rpy, dppy);
-    for (int j = 1; j <= g.nyface(l); ++j) joint_face(l, g.kyface(j, l), rpx, dppx);
+    if (fv.iwet(l) == 0) continue;
+    for (int j = 1; j <= g.nxface(l); ++j) joint_face(l, g.kxface(j, l), gv.rpy, fv.dppy);
+    for (int j = 1; j <= g.nyface(l); ++j) joint_face(l, g.kyface(j, l), gv.rpx, fv.dppx);
   }
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= g.npolycells; ++i) {
-    if (iwet(i) == 0) continue;
+    if (fv.iwet(i) == 0) continue;
     for (int j = 1; j <= g.nxyface(i); ++j) {
       const int b = g.kxyface(j, i);
-      const int t = c2c(b, i);
-      if (t > nc || iwet(t) == 0) continue;
-      const int e = f2f(b, i);
-      flux(b, i) += acoef(b, i) * ((rpx(b, i) * dppx(i) + rpy(b, i) * dppy(i)) -
-                                   (rpx(e, t) * dppx(t) + rpy(e, t) * dppy(t)));
+      const int t = gv.c2c(b, i);
+      if (t > nc || fv.iwet(t) == 0) continue;
+      const int e = gv.f2f(b, i);
+      flux(b, i) += acoef(b, i) * ((gv.rpx(b, i) * fv.dppx(i) + gv.rpy(b, i) * fv.dppy(i)) -
+                                   (gv.rpx(e, t) * fv.dppx(t) + gv.rpy(e, t) * fv.dppy(t)));
       flux(e, t) = -flux(b, i);
     }
   }
@@ -140,23 +132,9 @@ void coefsourcesink_pp() {
   const geo_def_t& g = geo_def;
   const int nc = g.ncells;
   const float relax2 = solv_def.relax(2);
-  const auto ncface = std::as_const(g.ncface).view();
-  const auto nxyface = std::as_const(g.nxyface).view();
-  const auto kxyface = std::as_const(g.kxyface).view();
-  const auto c2c = std::as_const(g.cell2cell).view();
-  const auto f2f = std::as_const(g.face2face).view();
-  const auto areap = std::as_const(g.areap).view();
-  const auto ds = std::as_const(g.ds).view();
-  const auto dn = std::as_const(g.dn).view();
+  const geo_views gv;
+  const flow_views fv;
   const auto wface = std::as_const(interp_def.wface).view();
-  const auto iwet = std::as_const(fd.iwet).view();
-  const auto u = std::as_const(fd.u).view();
-  const auto v = std::as_const(fd.v).view();
-  const auto h = std::as_const(fd.h).view();
-  const auto hk = std::as_const(fd.hk).view();
-  const auto p = std::as_const(fd.p).view();
-  const auto dpx = std::as_const(fd.dpx).view();
-  const auto dpy = std::as_const(fd.dpy).view();
   const auto sp0p = std::as_const(fd.sp0p).view();
   const auto su0p = std::as_const(fd.su0p).view();
   auto acoef = fd.acoef.view();
@@ -173,33 +151,33 @@ void coefsourcesink_pp() {
     ZEFRIN_OMP(omp for schedule(static))
     for (int i = 1; i <= nc; ++i) {
       float s = 0.0f;
-      for (int k = 1; k <= ncface(i); ++k) s += acoef(k, i);
+      for (int k = 1; k <= gv.ncface(i); ++k) s += acoef(k, i);
       const float ap = s - sp(i);
-      const float f = static_cast<float>(iwet(i)) * relax2 / std::max(ap, 1.0e-6f);
-      dcoef(i) = areap(i) * f;
+      const float f = static_cast<float>(fv.iwet(i)) * relax2 / std::max(ap, 1.0e-6f);
+      dcoef(i) = gv.areap(i) * f;
       dsumap(i) = s * f;
-      uhat(i) = static_cast<float>(iwet(i)) * (dcoef(i) * dpx(i) * h(i) + u(i));
-      vhat(i) = static_cast<float>(iwet(i)) * (dcoef(i) * dpy(i) * h(i) + v(i));
+      uhat(i) = static_cast<float>(fv.iwet(i)) * (dcoef(i) * fv.dpx(i) * fv.h(i) + fv.u(i));
+      vhat(i) = static_cast<float>(fv.iwet(i)) * (dcoef(i) * fv.dpy(i) * fv.h(i) + fv.v(i));
     }
     // Face coefficients of pp, symmetric.
     ZEFRIN_OMP(omp for schedule(static))
     for (int i = 1; i <= nc; ++i) {
-      for (int j = 1; j <= nxyface(i); ++j) {
-        const int k = kxyface(j, i);
-        const int nb = c2c(k, i);
+      for (int j = 1; j <= gv.nxyface(i); ++j) {
+        const int k = gv.kxyface(j, i);
+        const int nb = gv.c2c(k, i);
         float a;
-        if (iwet(i) * iwet(nb) == 0) {
+        if (fv.iwet(i) * fv.iwet(nb) == 0) {
           a = 0.0f;
         } else if (nb > nc) {
-          a = hk(k, i) * hk(k, i) * ds(k, i) * dcoef(i) / (1.0f - dsumap(i)) / dn(k, i);
+          a = fv.hk(k, i) * fv.hk(k, i) * gv.ds(k, i) * dcoef(i) / (1.0f - dsumap(i)) / gv.dn(k, i);
         } else {
           const float w = wface(k, i);
           const float df = w * dcoef(nb) + (1.0f - w) * dcoef(i);
           const float sf = w * dsumap(nb) + (1.0f - w) * dsumap(i);
-          a = hk(k, i) * hk(k, i) * ds(k, i) * df / (1.0f - sf) / dn(k, i);
+          a = fv.hk(k, i) * fv.hk(k, i) * gv.ds(k, i) * df / (1.0f - sf) / gv.dn(k, i);
         }
         acoef(k, i) = a;
-        acoef(f2f(k, i), nb) = a;
+        acoef(gv.f2f(k, i), nb) = a;
       }
     }
   }
@@ -214,13 +192,12 @@ void coefsourcesink_pp() {
   // Minus the mass imbalance of the iterate; the three-level scheme weights the new level by ctsch in
   // the source while the diagonal stays the plain time term.
   const float theta = fd.ntsch == 1 ? 1.0f : fd.ctsch;
-  const auto flux = std::as_const(fd.flux).view();
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
     sp(i) = sp0p(i);
     float f = 0.0f;
-    for (int k = 1; k <= ncface(i); ++k) f += flux(k, i);
-    su(i) = su0p(i) - f + theta * p(i) * sp(i);
+    for (int k = 1; k <= gv.ncface(i); ++k) f += fv.flux(k, i);
+    su(i) = su0p(i) - f + theta * fv.p(i) * sp(i);
   }
 
   if (fd.skewcor && (g.njointcells > 0 || g.npolycells > 0)) skew_source();
@@ -246,17 +223,10 @@ void pvfc() {
 
   der_lib::der_grad_eval(der_def.gopwet, der_def.islopelim, fd.pp, fd.dppx, fd.dppy);
 
-  const auto nxyface = std::as_const(g.nxyface).view();
-  const auto kxyface = std::as_const(g.kxyface).view();
-  const auto c2c = std::as_const(g.cell2cell).view();
-  const auto f2f = std::as_const(g.face2face).view();
-  const auto zb = std::as_const(g.zb).view();
-  const auto iwet = std::as_const(fd.iwet).view();
-  const auto dcoef = std::as_const(fd.dcoef).view();
+  const geo_views gv;
+  const flow_views fv;
   const auto dsumap = std::as_const(fd.dsumap).view();
   const auto acoef = std::as_const(fd.acoef).view();
-  const auto dppx = std::as_const(fd.dppx).view();
-  const auto dppy = std::as_const(fd.dppy).view();
   auto u = fd.u.view();
   auto v = fd.v.view();
   auto h = fd.h.view();
@@ -264,16 +234,16 @@ void pvfc() {
   auto flux = fd.flux.view();
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
-    if (iwet(i) == 0) continue;
-    const float gi = h(i) * dcoef(i) / (1.0f - dsumap(i) + 1.0e-15f);
-    u(i) -= dppx(i) * gi;
-    v(i) -= dppy(i) * gi;
-    for (int j = 1; j <= nxyface(i); ++j) {
-      const int k = kxyface(j, i);
-      const int nb = c2c(k, i);
-      if (iwet(nb) == 0) continue;
+    if (fv.iwet(i) == 0) continue;
+    const float gi = h(i) * fv.dcoef(i) / (1.0f - dsumap(i) + 1.0e-15f);
+    u(i) -= fv.dppx(i) * gi;
+    v(i) -= fv.dppy(i) * gi;
+    for (int j = 1; j <= gv.nxyface(i); ++j) {
+      const int k = gv.kxyface(j, i);
+      const int nb = gv.c2c(k, i);
+      if (fv.iwet(nb) == 0) continue;
       flux(k, i) -= (pp(nb) - pp(i)) * acoef(k, i);
-      flux(f2f(k, i), nb) = -flux(k, i);
+      flux(gv.f2f(k, i), nb) = -flux(k, i);
     }
   }
 
@@ -287,7 +257,7 @@ void pvfc() {
   for (int i = 1; i <= nd; ++i) {
     p(i) += relax8 * pp(i);
     pp(i) = ppfac * pp(i);
-    h(i) = std::max(hmin, p(i) * gravinv - zb(i));
+    h(i) = std::max(hmin, p(i) * gravinv - gv.zb(i));
   }
 
   for (int n = 1; n <= b.nwall; ++n) p(g.cell2cell(b.wallface(n), b.wallcell(n))) = p(b.wallcell(n));
@@ -298,7 +268,7 @@ void pvfc() {
       const int m = r.cells(j), f = r.faces(j), gh = g.cell2cell(f, m);
       if (outflow_keeps && flux(f, m) > 0.0f) continue;
       p(gh) = p(m);
-      h(gh) = std::max(hmin, p(m) * gravinv - zb(gh));
+      h(gh) = std::max(hmin, p(m) * gravinv - gv.zb(gh));
     }
   };
   for (int s = 1; s <= b.nflux; ++s) copy_level(b.fluxbnd(s), false);

@@ -8,8 +8,10 @@
 #include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
+#include "flow/flow_views.h"
 #include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"
+#include "geospatial/geo_views.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
 #include "utilities/diag_lib.h"
@@ -42,31 +44,25 @@ void signed_extreme(F&& value, float& out, int& cell) {
 void flow_step_stat(int iprint) {
   flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;
-  const auto p = std::as_const(fd.p).view();
-  const auto u = std::as_const(fd.u).view();
-  const auto v = std::as_const(fd.v).view();
-  const auto h = std::as_const(fd.h).view();
-  const auto iwet = std::as_const(fd.iwet).view();
-  const auto areap = std::as_const(g.areap).view();
-  signed_extreme([&](int i) { return p(i); }, fd.pmaxstep, fd.ipmaxstep);
-  signed_extreme([&](int i) { return u(i); }, fd.umaxstep, fd.iumaxstep);
-  signed_extreme([&](int i) { return v(i); }, fd.vmaxstep, fd.ivmaxstep);
+  const geo_views gv;
+  const flow_views fv;
+  signed_extreme([&](int i) { return fv.p(i); }, fd.pmaxstep, fd.ipmaxstep);
+  signed_extreme([&](int i) { return fv.u(i); }, fd.umaxstep, fd.iumaxstep);
+  signed_extreme([&](int i) { return fv.v(i); }, fd.vmaxstep, fd.ivmaxstep);
 
   // Courant number by the cell sizes where the grid has them, else by the square root of the area.
   const bool sizes = g.nsimplecells >= 1 && g.dx.allocated() && g.dy.allocated();
-  const auto dx = std::as_const(g.dx).view();
-  const auto dy = std::as_const(g.dy).view();
   const float grav = fd.grav;
   const float dtime = zefrin_def.dtime;
   auto courant = [&](int i) {
-    const float cw = std::sqrt(grav * h(i));
-    const float lu = std::fabs(u(i)) + cw, lv = std::fabs(v(i)) + cw;
-    const float m = sizes ? std::max(lu / dx(i), lv / dy(i)) : std::max(lu, lv) / std::sqrt(areap(i));
+    const float cw = std::sqrt(grav * fv.h(i));
+    const float lu = std::fabs(fv.u(i)) + cw, lv = std::fabs(fv.v(i)) + cw;
+    const float m = sizes ? std::max(lu / gv.dx(i), lv / gv.dy(i)) : std::max(lu, lv) / std::sqrt(gv.areap(i));
     return dtime * m;
   };
   const int nc = g.ncells;
-  const int k = block_maxloc(1, nc, [&](int i) { return iwet(i) == 1 ? courant(i) : -1.0f; });
-  if (k >= 1 && iwet(k) == 1 && courant(k) > 0.0f) {
+  const int k = block_maxloc(1, nc, [&](int i) { return fv.iwet(i) == 1 ? courant(i) : -1.0f; });
+  if (k >= 1 && fv.iwet(k) == 1 && courant(k) > 0.0f) {
     fd.crmaxstep = courant(k);
     fd.icrmaxstep = k;
   } else {
@@ -98,33 +94,30 @@ void flow_balance() {
   const double dt = zefrin_def.dtime;
   const bool twolevel = fd.ntsch == 1;
   const double c0 = fd.ctsch, c1 = fd.ctsch1, c2 = fd.ctsch2;
-  const auto areap = std::as_const(g.areap).view();
-  const auto ncface = std::as_const(g.ncface).view();
-  const auto h = std::as_const(fd.h).view();
-  const auto h1 = std::as_const(fd.h1).view();
-  const auto h2 = std::as_const(fd.h2).view();
-  const auto flux = std::as_const(fd.flux).view();
+  const geo_views gv;
+  const flow_views fv;
 
   // Sums in 8 bytes: in 4 bytes the round-off of a basin's storage swamps a conserving step.
   const double S = block_sum(1, nc, [&](int i) {
-    const double hi = h(i), h1i = h1(i);
-    const double dh = twolevel ? hi - h1i : c0 * hi - c1 * h1i + c2 * static_cast<double>(h2(i));
-    return dh * static_cast<double>(areap(i));
+    const double hi = fv.h(i), h1i = fv.h1(i);
+    const double dh = twolevel ? hi - h1i : c0 * hi - c1 * h1i + c2 * static_cast<double>(fv.h2(i));
+    return dh * static_cast<double>(gv.areap(i));
   });
   const double F = block_sum(1, nc, [&](int i) {
     double f = 0.0;
-    for (int k = 1; k <= ncface(i); ++k) f += static_cast<double>(flux(k, i));
+    for (int k = 1; k <= gv.ncface(i); ++k) f += static_cast<double>(fv.flux(k, i));
     return f * dt;
   });
-  const double vol = block_sum(1, nc, [&](int i) { return static_cast<double>(h(i)) * static_cast<double>(areap(i)); });
+  const double vol =
+      block_sum(1, nc, [&](int i) { return static_cast<double>(fv.h(i)) * static_cast<double>(gv.areap(i)); });
   double B = 0.0;
   for (int s = 1; s <= b.nbndstr; ++s) {
     const bndstr_type& str = b.bndstr(s);
-    for (int j = 1; j <= str.ncells; ++j) B += static_cast<double>(flux(str.faces(j), str.cells(j))) * dt;
+    for (int j = 1; j <= str.ncells; ++j) B += static_cast<double>(fv.flux(str.faces(j), str.cells(j))) * dt;
   }
   double P = 0.0, E = 0.0;
   if (m.rainevap) {
-    const double area = block_sum(1, nc, [&](int i) { return static_cast<double>(areap(i)); });
+    const double area = block_sum(1, nc, [&](int i) { return static_cast<double>(gv.areap(i)); });
     const double x = static_cast<double>(zefrin_def.ramp) * dt / 3600.0 * area;
     P = static_cast<double>(m.rain) * x;
     E = -static_cast<double>(m.evap) * x;

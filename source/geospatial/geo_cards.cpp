@@ -10,6 +10,7 @@
 #include "input/card_scalar.h"
 #include "input/card_values.h"
 #include "main/zefrin_def.h"
+#include "output/out_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 
@@ -150,6 +151,11 @@ void geo_cards(card_file& ctl, const std::string& card, bool& found) {
 
 void geo_read_grid() {
   geo_def_t& g = geo_def;
+  // The mesh dumps the output cards ask for are written while the grid is read.
+  g.dump_geometry = out_def.out_geometry;
+  g.dump_node2cell = out_def.out_node2cell;
+  g.dump_cell2node = out_def.out_cell2node;
+  g.dump_cell2cell = out_def.out_cell2cell;
   if (file_exists(g.telfile)) g.igridtype = 1;
   switch (g.igridtype) {
     case 0: {

@@ -206,8 +206,8 @@ struct geo_def_t {
   array2<int> cell2ext{"geo_def.cell2ext"};
   array1<int> ncext{"geo_def.ncext"};
 
-  // ---- Mesh dump switches, copied from the output cards ("GEOMETRY_OUTPUT", "NODE_TO_CELL_OUTPUT",
-  // "CELL_TO_NODE_OUTPUT", "CELL_TO_CELL_OUTPUT" and synonyms) before the grid is read
+  // ---- Mesh dump switches, copied by geo_read_grid() from the output cards ("GEOMETRY_OUTPUT",
+  // "NODE_TO_CELL_OUTPUT", "CELL_TO_NODE_OUTPUT", "CELL_TO_CELL_OUTPUT" and synonyms)
   bool dump_geometry = false;
   bool dump_node2cell = false;
   bool dump_cell2node = false;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "input/card_values.h"
-#include "geospatial/geo_def.h"
 #include "input/card_boolean.h"
 #include "input/card_scalar.h"
 #include "main/zefrin_def.h"
@@ -557,11 +556,6 @@ void out_cards(card_file& f, const std::string& keyword, bool& found) {
       read_time_series(f, keyword, it->n);
       break;
   }
-  // The mesh dumps are written while the grid is read, from the grid component's copies.
-  geo_def.dump_geometry = o.out_geometry;
-  geo_def.dump_node2cell = o.out_node2cell;
-  geo_def.dump_cell2node = o.out_cell2node;
-  geo_def.dump_cell2cell = o.out_cell2cell;
 }
 
 }  // namespace zefrin

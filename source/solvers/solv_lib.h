@@ -23,7 +23,8 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
 void solv_default();
 // Marks every kept set of incomplete factors stale: the next Krylov solve of each equation factorises.
 void solv_refactor();
-// Checks the solver type against the grid and prepares the Krylov solvers' storage.
+// Refuses the solver type that solves nothing and prepares the Krylov solvers' storage (the type is
+// checked against the grid by the flow set-up, flow_solver_init, before).
 void solv_init();
 // Reads a block of solver cards (at most 10 lines, up to "SOLVER_END" or "END") into a settings record.
 void solv_block(card_file& f, solv_settings_type& settings);

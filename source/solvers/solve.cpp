@@ -198,7 +198,6 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
 void solv_default() {
   auto& s = solv_def;
   s.solvname = solv_def_detail::solvname_table();
-  flow_def.isolver = 4;
   s.ilu_droptol = 0.001f;
   s.ilu_permtol = 0.5f;
   s.ilu_fill = 8;
@@ -241,13 +240,8 @@ bool solv_grid_is_cartesian5() {
 
 void solv_init() {
   auto& s = solv_def;
-  int& isolver = flow_def.isolver;
+  const int isolver = flow_def.isolver;
   if (isolver == 0) refuse_solver(s.solvname(0));
-  if (isolver >= 6 && isolver <= 8 && !solv_grid_is_cartesian5()) {
-    diag_lib::diag_print_warning("Matrix solver " + s.solvname(isolver) + " needs a Cartesian grid",
-                                 "  The " + s.solvname(4) + " solver is used instead");
-    isolver = 4;
-  }
   if (isolver < 3 || isolver > 5) return;
   s.ilu_fill = (isolver == 4) ? 8 : 35;
   solv_alloc_csr();

@@ -87,6 +87,7 @@ const std::vector<setup_step>& init_steps() {
       {"GEO_BATHY_INIT", geo_init_bathydata, bathy_on},
       {"BND_INIT", bnd_init},
       {"STRUCT_INIT", struct_init},
+      {"FLOW_SOLVER_INIT", flow_solver_init},
       {"SOLV_INIT", solv_init},
       {"FLOW_INIT", flow_init},
       {"INTERP_INIT", interp_init},

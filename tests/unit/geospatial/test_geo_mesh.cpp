@@ -4,6 +4,7 @@
 #include <set>
 
 #include "main/zefrin_def.h"
+#include "output/out_def.h"
 #include "test_geo_fixture.h"
 #include "test_fixture.h"
 
@@ -402,7 +403,7 @@ TEST_F(test_geo_mesh, dumps) {
   zefrin_def.casename = "sq";
   geo_def.grdfile = test_write("square.2dm", test_square);
   geo_def.igridtype = 2;
-  geo_def.dump_geometry = geo_def.dump_node2cell = geo_def.dump_cell2node = geo_def.dump_cell2cell = true;
+  out_def.out_geometry = out_def.out_node2cell = out_def.out_cell2node = out_def.out_cell2cell = true;
   geo_read_grid();
   geo_init();
   EXPECT_EQ(test_read(test_path("sq_node2cell.txt")),

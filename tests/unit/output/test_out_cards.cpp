@@ -135,7 +135,7 @@ TEST_F(test_out, card_values) {
       {"OUTPUT_PATH \"results/\"", [] { EXPECT_EQ(out_def.outpath, "results/"); }},
       {"SIMULATION_LABEL Bay_Run", [] { EXPECT_EQ(out_def.simlabel, "Bay_Run"); }},
       {"ELAPSED_TIME_INTERVAL 2 hrs", [] { EXPECT_FLOAT_EQ(zefrin_def.telapse, 7200.0f); }},
-      {"GEOMETRY_OUTPUT ON", [] { EXPECT_TRUE(geo_def.dump_geometry); }},
+      {"GEOMETRY_OUTPUT ON", [] { EXPECT_TRUE(out_def.out_geometry); }},
       {"END", [] {}},
       {"BED_OBS_CELLS_END", [] {}},
   };

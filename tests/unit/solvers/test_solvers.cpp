@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "flow/flow_def.h"
+#include "flow/flow_state.h"
 #include "geospatial/geo_def.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
@@ -631,6 +632,7 @@ TEST_F(solvers, adi_is_refused_and_cartesian_only_solvers_give_way_on_other_grid
 
   for (int type : {6, 7, 8}) {
     flow_def.isolver = type;
+    flow_solver_init();
     solv_init();
     EXPECT_EQ(flow_def.isolver, type) << "kept on a Cartesian grid";
   }
@@ -643,6 +645,7 @@ TEST_F(solvers, adi_is_refused_and_cartesian_only_solvers_give_way_on_other_grid
     geo_def.igridtype = 2;
     flow_def.isolver = type;
     testing::internal::CaptureStdout();
+    flow_solver_init();
     solv_init();
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(flow_def.isolver, 4);
@@ -654,7 +657,6 @@ TEST_F(solvers, adi_is_refused_and_cartesian_only_solvers_give_way_on_other_grid
 
 TEST_F(solvers, defaults_and_hybrid_limits) {
   solv_default();
-  EXPECT_EQ(flow_def.isolver, 4);
   EXPECT_EQ(solv_def.solvname(8), "ICCGSTAB");
   EXPECT_EQ(solv_def.solstat, 1);
   EXPECT_FLOAT_EQ(solv_def.solvset(2).relax, 1.0f);
