@@ -1,6 +1,6 @@
 // Variables of components not built yet that the flow model sets or reads, held here until those
-// components' own data blocks carry them (the roller's rol_def, the temperature model's heat_def, the
-// wave coupling's wave_flowgrid_def). Each holds only what the flow model needs, with the values of a run
+// components' own data blocks carry them (the roller's rol_def, the wave coupling's
+// wave_flowgrid_def). Each holds only what the flow model needs, with the values of a run
 // in which the component does nothing. The boundaries' all-strings list
 // and wall faces live in their own block, and the meteorological block is the component's own; both are
 // included here for the flow routines that read them.
@@ -23,15 +23,6 @@ struct rol_def_t {
 
 inline rol_def_t rol_def;
 
-// Initial water temperature copied from "WATER_TEMPERATURE" (to become part of HEAT_DEF), deg C.
-struct heat_def_t {
-  float heatic = 10.0f;
-  bool calcheat = false;              // temperature transport on
-  array1<float> heat{"heat_def.heat"};  // (ncellsD) water temperature, deg C
-};
-
-inline heat_def_t heat_def;
-
 // Wave fields on the flow grid (to become part of WAVE_FLOWGRID_DEF). Unallocated until the wave coupling
 // exists: the flow model then runs without wave terms whatever the coupling mode says.
 struct wave_flowgrid_def_t {
@@ -53,16 +44,5 @@ inline wave_flowgrid_def_t wave_flowgrid_def;
 
 // True when waves act on the flow (coupling modes 3 to 5) and their fields exist.
 bool waves_on_flow_grid();
-
-// Fields of the components not built yet that the output writes, with the values of a run in which they do
-// nothing (switches off, arrays unallocated). Each component's own block will carry them.
-
-// Salinity (SAL_DEF).
-struct sal_def_t {
-  bool calcsal = false;
-  array1<float> sal{"sal_def.sal"};  // (ncellsD) ppt
-};
-
-inline sal_def_t sal_def;
 
 }  // namespace zefrin

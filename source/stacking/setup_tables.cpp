@@ -20,11 +20,15 @@
 #include "output/out_def.h"
 #include "output/stat.h"
 #include "output/output.h"
+#include "salinity/sal_def.h"
+#include "salinity/salinity.h"
 #include "sediment/sediment.h"
 #include "solvers/solv_lib.h"
 #include "stacking/prestart.h"
 #include "stacking/zefrin_print.h"
 #include "structures/structures.h"
+#include "temperature/heat_def.h"
+#include "temperature/temperature.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin {
@@ -34,6 +38,8 @@ void geo_print_step() { geo_print(out_def.out_asciiin, out_def.outprefix); }
 void bnd_print_step() { bnd_print(out_def.out_asciiin, out_def.outprefix); }
 bool bathy_on() { return geo_def.bathyupdate; }
 bool dredging_on() { return dredge_def.dredging; }
+bool salinity_on() { return sal_def.calcsal; }
+bool temperature_on() { return heat_def.calcheat; }
 }  // namespace
 
 const std::vector<setup_step>& default_steps() {
@@ -43,6 +49,8 @@ const std::vector<setup_step>& default_steps() {
       {"SOLV_DEFAULT", solv_default},
       {"FRIC_DEFAULT", fric_default},
       {"BND_DEFAULT", bnd_default},
+      {"SAL_DEFAULT", sal_default},
+      {"HEAT_DEFAULT", heat_default},
       {"STRUCT_DEFAULT", struct_default},
       {"MET_DEFAULT", met_default},
       {"OUT_DEFAULT", out_default},
@@ -65,6 +73,8 @@ const std::vector<card_step>& card_steps() {
       {"BND_CARDS", bnd_cards},
       {"STRUCT_CARDS", struct_cards},
       {"FRIC_CARDS", fric_cards},
+      {"SAL_CARDS", sal_cards},
+      {"HEAT_CARDS", heat_cards},
       {"MET_CARDS", met_cards},
       {"OUT_CARDS", out_cards},
       {"HOT_CARDS", hot_cards},
@@ -90,6 +100,8 @@ const std::vector<setup_step>& init_steps() {
       {"DER_INIT", der_init},
       {"FRIC_INIT", fric_init},
       {"MET_INIT", met_init},
+      {"SAL_INIT", sal_init, salinity_on},
+      {"HEAT_INIT", heat_init, temperature_on},
       {"OUT_INIT", out_init},
       {"OBS_CELL_INIT", obs_cell_init},
       {"SAVE_POINT_INIT", save_point_init},
@@ -109,6 +121,8 @@ const std::vector<setup_step>& print_steps() {
       {"STRUCT_PRINT", struct_print},
       {"FRIC_PRINT", fric_print},
       {"MET_PRINT", met_print},
+      {"SAL_PRINT", sal_print},
+      {"HEAT_PRINT", heat_print},
       {"SED_PRINT", sed_print},
       {"OUT_PRINT", out_print},
       {"OBS_PRINT", obs_print},

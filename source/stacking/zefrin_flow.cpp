@@ -20,9 +20,13 @@
 #include "output/out_def.h"
 #include "output/stat.h"
 #include "output/output.h"
+#include "salinity/sal_def.h"
+#include "salinity/salinity.h"
 #include "solvers/solv_def.h"
 #include "stacking/prestart.h"
 #include "stacking/zefrin_print.h"
+#include "temperature/heat_def.h"
+#include "temperature/temperature.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
 #include "utilities/time_lib.h"
@@ -94,6 +98,12 @@ void flow_update() {
   // The two-levels-back arrays exist only where the scheme allocated them (implicit, three-level).
   const bool three_level = f.wtsch > 1e-4f && f.u2.allocated();
   const bool implicit = f.isolscheme == 0 && f.pp.allocated();
+  // Salinity and temperature keep their levels as the flow does (their three-level arrays exist with the
+  // flow's).
+  sal_def_t& s = sal_def;
+  heat_def_t& ht = heat_def;
+  const bool sal = s.sal1.allocated(), sal3 = s.sal2.allocated();
+  const bool heat = ht.heat1.allocated(), heat3 = ht.heat2.allocated();
   ZEFRIN_OMP(omp parallel)
   {
     if (three_level) {
@@ -105,6 +115,14 @@ void flow_update() {
         f.h2(i) = f.h1(i);
       }
     }
+    if (sal3) {
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int i = 1; i <= nd; ++i) s.sal2(i) = s.sal1(i);
+    }
+    if (heat3) {
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int i = 1; i <= nd; ++i) ht.heat2(i) = ht.heat1(i);
+    }
     ZEFRIN_OMP(omp for schedule(static))
     for (int i = 1; i <= nd; ++i) {
       f.iwet1(i) = f.iwet(i);
@@ -113,6 +131,8 @@ void flow_update() {
       f.v1(i) = f.v(i);
       f.p1(i) = f.p(i);
       f.h1(i) = f.h(i);
+      if (sal) s.sal1(i) = s.sal(i);
+      if (heat) ht.heat1(i) = ht.heat(i);
       if (implicit) {
         f.pp(i) = 0.0f;
         f.dppx(i) = 0.0f;
@@ -137,6 +157,8 @@ void zefrin_flow() {
       geo_flowdepth_update();
     }
     flow_imp();
+    if (sal_def.calcsal) sal_imp();
+    if (heat_def.calcheat) heat_imp();
     if (dredge_def.dredging) dredge_eval();
     if (hot_def.hotout_on) hot_write();
     if (zefrin_def.timehrs > hot_def.timelastout) {

@@ -8,6 +8,7 @@
 
 #include "friction/fric_def.h"
 #include "output/test_out_fixture.h"
+#include "salinity/sal_def.h"
 #include "utilities/run_stopped.h"
 
 namespace zefrin {
