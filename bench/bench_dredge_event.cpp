@@ -18,7 +18,7 @@
 #include "bench_seiche.h"
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
-#include "flow/flow_imp.h"
+#include "flow_step/flow_imp.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"
 #include "stacking/reset_all_blocks.h"

@@ -17,8 +17,8 @@
 
 #include "bench_seiche.h"
 #include "flow/flow_def.h"
-#include "flow/flow_imp.h"
 #include "flow/flow_state.h"
+#include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "solvers/solv_def.h"

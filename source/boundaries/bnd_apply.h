@@ -96,6 +96,10 @@ void xshore_pp();
 
 // The face fluxes (both sides) of one string from its ghost velocities; 0 behind a dry cell.
 void fluxbnd(int n, const array1<int>& cells, const array1<int>& faces);
+// Copies each open-boundary cell's value of var (ncellsD) into the ghost cell behind its open face (a
+// zero-gradient boundary value); ghost cells of closed boundaries keep theirs. Sequential: a caller inside a
+// parallel region runs it on one thread, with barriers around it.
+void bndcopy2ghost(array1<float>& var);
 // Ghost pressure and depth from the boundary cell's level (not called by the flow step).
 void bndpresdepxtrap(int n, const array1<int>& cells, const array1<int>& faces);
 // Ghost velocities by depth ratio (not called by the flow step).

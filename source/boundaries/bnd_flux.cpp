@@ -1,4 +1,5 @@
-// Face fluxes of the open faces whose velocity is prescribed (flux and cross-shore strings), and the
+// Face fluxes of the open faces whose velocity is prescribed (flux and cross-shore strings), the
+// zero-gradient ghost copy of a cell field, and the
 // per-string ghost helpers and alternative boundary treatments that the flow step does not call: kept for
 // experiments with a Dirichlet condition on the pressure itself or on the ghost state alone.
 #include <algorithm>
@@ -128,6 +129,18 @@ void bound_wse() {
     }
   }
   walk_level_strings(bnd_wse);
+}
+
+void bndcopy2ghost(array1<float>& var) {
+  const geo_def_t& g = geo_def;
+  const bnd_def_t& b = bnd_def;
+  for (int s = 1; s <= b.nbndstr; ++s) {
+    const bndstr_type& str = b.bndstr(s);
+    for (int j = 1; j <= str.ncells; ++j) {
+      const int i = str.cells(j);
+      var(g.cell2cell(str.faces(j), i)) = var(i);
+    }
+  }
 }
 
 }  // namespace zefrin

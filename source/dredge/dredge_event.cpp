@@ -1,9 +1,9 @@
 // The dredging events: the clock of the time loop, the event body with its trigger tests, and the log rows.
 #include <string>
 
+#include "boundaries/bnd_apply.h"
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
-#include "flow/flow_imp_utils.h"
 #include "flow/geo_flowdepth.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"

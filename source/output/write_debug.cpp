@@ -12,6 +12,8 @@
 #include "output/out_lib.h"
 #include "output/output.h"
 #include "sediment/sed_def.h"
+#include "solvers/solv_def.h"
+#include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 
 namespace zefrin {
@@ -131,6 +133,29 @@ void write_debug_sup() {
 void write_debug() {
   write_debug_orvid();
   if (geo_def.npolycells > 0 && out_def.out_super) write_debug_sup();
+}
+
+void check_variables(int ieq) {
+  const geo_def_t& g = geo_def;
+  const flow_def_t& fd = flow_def;
+  int& solstat = solv_def.solstat;
+  solstat = solstat_ok;
+  bool dumped = false;
+  auto report = [&](const char* line, int i) {
+    diag_lib::diag_console_line(line);
+    diag_lib::diag_print_var(i, ieq);
+    solstat = solstat_failed;
+  };
+  for (int i = 1; i <= g.ncells; ++i) {
+    if (std::isnan(fd.su(i))) report(" su(i)=NaN", i);
+    if (std::isnan(fd.sp(i))) report(" sp(i)=NaN", i);
+    for (int k = 1; k <= g.ncface(i); ++k)
+      if (std::isnan(fd.acoef(k, i))) report(" acoef(k,i)=NaN", i);
+    if (solstat == solstat_failed && !dumped) {
+      write_debug();
+      dumped = true;
+    }
+  }
 }
 
 }  // namespace zefrin

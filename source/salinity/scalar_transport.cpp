@@ -7,13 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "boundaries/bnd_apply.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
-#include "flow/flow_imp_utils.h"
 #include "geospatial/geo_lib.h"
 #include "input/card_file.h"
 #include "input/in_lib_items.h"
 #include "interpolation/dataset_readers.h"
+#include "output/output.h"
 #include "orvid.h"
 #include "schemes/defcor.h"
 #include "solvers/solv_def.h"

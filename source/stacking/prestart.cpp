@@ -4,28 +4,26 @@
 #include <array>
 #include <string_view>
 
-#include "input/card_file.h"
-#include "input/card_values.h"
 #include "boundaries/bnd_apply.h"
 #include "boundaries/boundaries.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
-#include "flow/flow_debug_dump.h"
 #include "flow/flow_def.h"
-#include "flow/flow_eddyvis.h"
-#include "flow/flow_imp.h"
-#include "flow/flow_imp_utils.h"
 #include "flow/flow_state.h"
-#include "flow/flow_step_hooks.h"
+#include "flow_step/flow_eddyvis.h"
+#include "flow_step/flow_imp.h"
+#include "flow_step/flow_imp_utils.h"
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
+#include "input/card_file.h"
+#include "input/card_values.h"
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
 #include "meteorological/meteorological.h"
-#include "output/output.h"
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
+#include "output/output.h"
 #include "sediment/sed_def.h"
 #include "stacking/setup_tables.h"
 #include "stacking/zefrin_flow.h"
@@ -165,10 +163,6 @@ void read_control_cards() {
 }
 
 void prestart() {
-  // The flow step calls the boundary, meteorological and friction routines of every step through these:
-  // those components sit above it.
-  flow_set_step_hooks({&bnd_eval, &bndriver_vel, &bound_uv, &bound_pp, &bndflux, &met_eval,
-                       &wind_lagrangian_update, &rainevap_read_next, &fric_eval});
   read_input_version();
 
   diag_lib::diag_console_line("Setting Module Defaults");
@@ -190,8 +184,6 @@ void prestart() {
 
   diag_lib::diag_console_line("Initializing Modules");
   run_steps(init_steps());
-  // The flow step cannot reach the output component itself: it writes its debug dump through this.
-  flow_set_debug_dump(&write_debug);
 
   run_steps(print_steps());
   // The structures are read, placed and summarised, but do not act in the flow yet: a run that defines

@@ -2,8 +2,6 @@
 
 #include "derivatives/der_def.h"
 #include "dredge/dredge_def.h"
-#include "flow/flow_debug_dump.h"
-#include "flow/flow_step_hooks.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "friction/fric_def.h"
@@ -53,8 +51,6 @@ void reset_all_blocks() {
   sal_def = sal_def_t{};
   dredge_def = dredge_def_t{};
   hot_def = hot_def_t{};
-  flow_set_debug_dump(nullptr);  // run set-up hands the writer in again
-  flow_set_step_hooks({});      // and the component routines of the flow step
   obs_def = obs_def_t{};
   stat_def = stat_def_t{};
 }

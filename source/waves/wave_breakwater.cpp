@@ -12,15 +12,18 @@ namespace zefrin::wave_lib {
 namespace {
 
 // Energy divisor of a permeable or porous breakwater: the transmission t of the height grows with the
-// relative height Hp / w of the waves just seaward and with the depth the breakwater stands in (d0); a
-// height that rose across the cell (ratio r) is brought back near the seaward one.
+// relative height Hp / w of the waves just seaward and with the depth the breakwater stands in (d0). A
+// height that rose across the cell (ratio r) is also held near the seaward one: for kinds 6 and 7 that cap
+// only bounds the transmitted energy, so where the transmission already passes less, it stands (a cap
+// that replaced it let a cell just past the threshold through at nearly the seaward height). Kinds 8 and
+// above take the transmission alone.
 float porous_divisor(int kind, float h, float hp, float w, float d0) {
   const float a = std::pow(hp / w, 0.31f);
   const float t = std::clamp(0.64f * a + 0.4f * std::max(0.0f, d0) / (hp + 0.01f), 0.01f, 0.99f);
   const float r = h / (hp + 0.01f);
   float f = 1.0f / (t * t);
-  if (kind == 6 && r > 0.9f) f = 1.25f * r * r;
-  if (kind == 7 && r > 1.01f) f = 1.5f * r * r;
+  if (kind == 6 && r > 0.9f) f = std::max(f, 1.25f * r * r);
+  if (kind == 7 && r > 1.01f) f = std::max(f, 1.5f * r * r);
   return f;
 }
 

@@ -2,7 +2,7 @@
 # The harbour example runs alone from its simulation file with all its inputs: breakwaters and run-up
 # cells of its structures file, the current file (one record per spectrum) and the backward reflection
 # of its quay wall. Both spectra end with a wave field block and exit status 0; the waves are lower in
-# the lee of both breakwaters than beside them.
+# the lee of both breakwaters than beside them (README.md gives the measured ratios).
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
 cp "$examples/waves/"harbour.* . || exit 1
@@ -32,5 +32,8 @@ assert lee < 0.6 * open_, (lee, open_)
 lee, open_ = h[18][35], h[23][35]
 assert lee < 0.9 * open_, (lee, open_)
 assert h[23][37] > 1.5, h[23][37]
+# The breakwater transmits along its whole length: its edge row is no higher than the row inside it.
+edge, inside = h[9][29], h[8][29]
+assert edge < 1.1 * inside, (edge, inside)
 PY
 echo "wave_harbour_run: ok"

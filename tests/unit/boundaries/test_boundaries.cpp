@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "boundaries/bnd_apply.h"
 #include "boundaries/bnd_def.h"
 #include "boundaries/boundaries.h"
-#include "flow/flow_imp_utils.h"
 #include "flow/test_flow_fixture.h"
 
 namespace zefrin {

@@ -1,8 +1,8 @@
 // Horizontal eddy viscosity on small Cartesian grids of 10 m cells (mean area 100 m^2). The model values
 // are checked against the closure formulas evaluated by hand: Falconer's depth-mean form, the parabolic
 // profile nu = c u* h, Smagorinsky's subgrid form and the mixing length 0.41 l.
-#include "flow/flow_eddyvis.h"
-#include "flow/flow_imp_utils.h"
+#include "flow_step/flow_eddyvis.h"
+#include "flow_step/flow_imp_utils.h"
 #include "friction/fric_def.h"
 #include "interpolation/interpolation.h"
 #include "test_flow_fixture.h"

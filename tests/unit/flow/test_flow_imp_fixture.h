@@ -13,10 +13,10 @@
 
 #include "derivatives/der_def.h"
 #include "flow/flow_def.h"
-#include "flow/flow_eddyvis.h"
-#include "flow/flow_imp.h"
-#include "flow/flow_imp_utils.h"
 #include "flow/flow_state.h"
+#include "flow_step/flow_eddyvis.h"
+#include "flow_step/flow_imp.h"
+#include "flow_step/flow_imp_utils.h"
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "main/get_com_arg.h"

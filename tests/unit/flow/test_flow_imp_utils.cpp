@@ -1,11 +1,14 @@
 // Start gradients and face values, the volume residual, the not-a-number check and the cell dump.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "derivatives/derivatives.h"
-#include "flow/flow_imp_utils.h"
+#include "flow_step/flow_imp_utils.h"
 #include "friction/fric_def.h"
 #include "interpolation/interpolation.h"
+#include "output/out_def.h"
+#include "output/output.h"
 #include "sediment/sed_def.h"
 #include "test_flow_fixture.h"
 
@@ -106,9 +109,12 @@ TEST_F(test_flow_imp_utils, check_variables_reports_every_nan_and_flags_failure)
   test_walls();
   test_alloc();
   fric_def.cfrict.allocate(geo_def.ncellsD);
+  out_def.diagh5file = test_path("diag.h5");
+  out_def.simlabel = "t";
   solv_def.solstat = solstat_converged;
   testing::internal::CaptureStdout();
   check_variables(4);
+  EXPECT_FALSE(std::filesystem::exists(out_def.diagh5file));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(solv_def.solstat, solstat_ok);
 
@@ -127,6 +133,8 @@ TEST_F(test_flow_imp_utils, check_variables_reports_every_nan_and_flags_failure)
     ++n;
   EXPECT_EQ(n, 2u);
   EXPECT_EQ(log.find("su(i)=NaN"), std::string::npos);  // those lines go to the console only
+  // The debug dump of the fields is written.
+  EXPECT_TRUE(std::filesystem::exists(out_def.diagh5file));
 }
 
 TEST_F(test_flow_imp_utils, cell_dump_of_a_cartesian_and_a_mesh_cell) {

@@ -84,7 +84,9 @@ TEST_F(wave_breakwater, permeable_and_porous_transmission) {
   // t = 0.64 (Hp/w)^0.31 + 0.4 max(0, d0)/(Hp + 0.01), within 0.01..0.99; with Hp 1 m, w 10 m and d0
   // 1.5 m (1 m at set-up plus the pass's 0.5 m): t = 0.313458 + 0.594059 = 0.907518. A height that rose
   // across the cell (r = H/(Hp + 0.01)) is capped at (Hp + 0.01)/sqrt(1.25) for kind 6 (r > 0.9) and
-  // (Hp + 0.01)/sqrt(1.5) for kind 7 (r > 1.01).
+  // (Hp + 0.01)/sqrt(1.5) for kind 7 (r > 1.01), unless t H is lower still. At the shallow site (d0
+  // 0.1175 m) t = 0.313458 + 0.046535 = 0.359993, below either cap just past its threshold; at the deep
+  // site (d0 10 m) t is 0.99 and the cap holds.
   struct row {
     int kind, ii;
     float hp, h, dep0, eta, expect;
@@ -96,6 +98,11 @@ TEST_F(wave_breakwater, permeable_and_porous_transmission) {
       {6, 3, 1.0f, 1.0f, 1.0f, 0.5f, 0.903371f, "kind 6, r 0.99: (Hp + 0.01)/sqrt(1.25)"},
       {6, 3, 1.0f, 0.5f, 1.0f, 0.5f, 0.5f * 0.907518f, "kind 6, r 0.50: transmission"},
       {8, 3, 1.0f, 1.5f, 1.0f, 0.5f, 1.5f * 0.907518f, "kind 8: transmission, no cap"},
+      {7, 3, 1.0f, 1.01f, 0.1175f, 0.0f, 1.01f * 0.359993f, "kind 7, shallow, r 1.00: t H"},
+      {7, 3, 1.0f, 1.0302f, 0.1175f, 0.0f, 1.0302f * 0.359993f, "kind 7, shallow, r 1.02: t H, below the cap"},
+      {6, 3, 1.0f, 0.8989f, 0.1175f, 0.0f, 0.8989f * 0.359993f, "kind 6, shallow, r 0.89: t H"},
+      {6, 3, 1.0f, 0.9191f, 0.1175f, 0.0f, 0.9191f * 0.359993f, "kind 6, shallow, r 0.91: t H, below the cap"},
+      {7, 3, 1.0f, 1.0302f, 10.0f, 0.0f, 0.824662f, "kind 7, deep, r 1.02: (Hp + 0.01)/sqrt(1.5)"},
       {7, 3, 0.5f, 0.2f, 10.0f, 0.0f, 0.2f * 0.99f, "t above 0.99"},
       {7, 3, 0.0f, 0.004f, -1.0f, 0.0f, 0.004f * 0.01f, "dry seaward cell, negative depth: t 0.01"},
       {7, 1, 1.0f, 1.5f, 1.0f, 0.5f, 0.824662f, "first column: the incident height is Hp"},

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <utility>
 
+#include "boundaries/bnd_apply.h"
 #include "boundaries/bnd_def.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
-#include "flow/flow_imp.h"
-#include "flow/flow_step_hooks.h"
+#include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_def.h"
 #include "utilities/zefrin_omp.h"
@@ -49,7 +49,7 @@ void flow_convflux() {
       flux(f2f(k, i), nb) = -f;
     }
   }
-  flow_step::bndflux();
+  bndflux();
 }
 
 void flow_imp_flux_noskew() {

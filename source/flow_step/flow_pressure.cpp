@@ -7,12 +7,12 @@
 #include <cmath>
 #include <utility>
 
+#include "boundaries/bnd_apply.h"
 #include "boundaries/bnd_def.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
-#include "flow/flow_imp.h"
-#include "flow/flow_step_hooks.h"
+#include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_def.h"
 #include "solvers/solv_def.h"
@@ -209,7 +209,7 @@ void coefsourcesink_pp() {
   else
     flow_imp_flux_noskew();
   // The faces of flux and cross-shore strings (and structures) carry their prescribed fluxes.
-  flow_step::bndflux();
+  bndflux();
 
   // Minus the mass imbalance of the iterate; the three-level scheme weights the new level by ctsch in
   // the source while the diagonal stays the plain time term.

@@ -7,8 +7,8 @@
 
 #include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
-#include "flow/flow_imp.h"
 #include "flow/flow_pending_blocks.h"
+#include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"

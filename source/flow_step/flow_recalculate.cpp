@@ -3,19 +3,24 @@
 #include <cmath>
 #include <utility>
 
+#include "boundaries/bnd_apply.h"
 #include "boundaries/bnd_def.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
-#include "flow/flow_debug_dump.h"
 #include "flow/flow_def.h"
-#include "flow/flow_eddyvis.h"
-#include "flow/flow_imp.h"
-#include "flow/flow_imp_utils.h"
 #include "flow/flow_state.h"
-#include "flow/flow_step_hooks.h"
+#include "flow_step/flow_eddyvis.h"
+#include "flow_step/flow_imp.h"
+#include "flow_step/flow_imp_utils.h"
+#include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
+#include "output/output.h"
+#include "salinity/sal_def.h"
+#include "salinity/salinity.h"
+#include "temperature/heat_def.h"
+#include "temperature/temperature.h"
 #include "utilities/diag_lib.h"
 #include "utilities/zefrin_omp.h"
 
@@ -35,7 +40,7 @@ void flow_recalculate() {
   z.timehrs = z.timesec / 3600.0f;
   z.dtime = static_cast<float>(delta);
   if (z.dtime0 / 256.0 >= static_cast<double>(z.dtime)) {
-    flow_debug_dump();
+    write_debug();
     diag_lib::diag_print_error("Model is divergent", "  Please check model setup and restart run");
   }
   diag_lib::diag_console_line(" ");
@@ -55,10 +60,12 @@ void flow_recalculate() {
     fd.dppx(i) = 0.0f;
     fd.dppy(i) = 0.0f;
   }
-  // Sediment, salinity and temperature are restored here with those components.
+  // Sediment is restored here with that component.
+  if (sal_def.calcsal) sal_restore();
+  if (heat_def.calcheat) heat_restore();
 
   flow_wetdry(0);
-  flow_step::bndflux();
+  bndflux();
   der_lib::der_gradvec_eval(der_def.gopwet, der_def.islopelim, fd.u, fd.v, fd.dux, fd.duy, fd.dvx, fd.dvy);
   interp_lib::interp_scal_cell2face(fd.p, 1, fd.pk);
   const int nc = g.ncells;
@@ -74,7 +81,7 @@ void flow_recalculate() {
     fd.dpx(i) = gx / g.areap(i);
     fd.dpy(i) = gy / g.areap(i);
   }
-  flow_step::fric_eval();
+  fric_eval();
   flow_eddyvis();
 }
 

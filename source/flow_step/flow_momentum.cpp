@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "flow/flow_def.h"
-#include "flow/flow_imp.h"
 #include "flow/flow_pending_blocks.h"
+#include "flow_step/flow_imp.h"
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"

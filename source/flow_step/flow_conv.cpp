@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "flow/flow_debug_dump.h"
 #include "flow/flow_def.h"
-#include "flow/flow_imp.h"
+#include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"
+#include "output/output.h"
 #include "solvers/solv_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
@@ -153,7 +153,7 @@ void check_momentum() {
       }
     }
   }
-  if (solstat == solstat_failed) flow_debug_dump();
+  if (solstat == solstat_failed) write_debug();
 }
 
 }  // namespace zefrin

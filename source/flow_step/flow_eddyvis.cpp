@@ -4,10 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#include "boundaries/bnd_apply.h"
 #include "flow/flow_def.h"
-#include "flow/flow_eddyvis.h"
-#include "flow/flow_imp_utils.h"
 #include "flow/flow_pending_blocks.h"
+#include "flow_step/flow_eddyvis.h"
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_lib.h"

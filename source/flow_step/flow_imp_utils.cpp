@@ -1,19 +1,20 @@
-#include "flow/flow_imp_utils.h"
+#include "flow_step/flow_imp_utils.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "boundaries/bnd_def.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
-#include "flow/flow_debug_dump.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "input/card_file.h"
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
+#include "output/output.h"
+#include "salinity/sal_def.h"
+#include "salinity/salinity.h"
 #include "solvers/solv_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/zefrin_omp.h"
@@ -51,29 +52,6 @@ void flow_grad_interp() {
     }
     dpx(i) = gx / areap(i);
     dpy(i) = gy / areap(i);
-  }
-}
-
-void check_variables(int ieq) {
-  const geo_def_t& g = geo_def;
-  const flow_def_t& fd = flow_def;
-  int& solstat = solv_def.solstat;
-  solstat = solstat_ok;
-  bool dumped = false;
-  auto report = [&](const char* line, int i) {
-    diag_lib::diag_console_line(line);
-    diag_lib::diag_print_var(i, ieq);
-    solstat = solstat_failed;
-  };
-  for (int i = 1; i <= g.ncells; ++i) {
-    if (std::isnan(fd.su(i))) report(" su(i)=NaN", i);
-    if (std::isnan(fd.sp(i))) report(" sp(i)=NaN", i);
-    for (int k = 1; k <= g.ncface(i); ++k)
-      if (std::isnan(fd.acoef(k, i))) report(" acoef(k,i)=NaN", i);
-    if (solstat == solstat_failed && !dumped) {
-      flow_debug_dump();
-      dumped = true;
-    }
   }
 }
 
@@ -134,7 +112,7 @@ void flow_rainevap() {
     const float r = hold / fd.h(i);
     fd.u(i) *= r;
     fd.v(i) *= r;
-    // The previous-level salinity is scaled here as well once the salinity component exists.
+    if (sal_def.calcsal) sal_rain_scale(i, r);
   }
 }
 
@@ -166,17 +144,5 @@ void flow_crossdiff() {
 }
 
 void flow_pred() {}
-
-void bndcopy2ghost(array1<float>& var) {
-  const geo_def_t& g = geo_def;
-  const bnd_def_t& b = bnd_def;
-  for (int s = 1; s <= b.nbndstr; ++s) {
-    const bndstr_type& str = b.bndstr(s);
-    for (int j = 1; j <= str.ncells; ++j) {
-      const int i = str.cells(j);
-      var(g.cell2cell(str.faces(j), i)) = var(i);
-    }
-  }
-}
 
 }  // namespace zefrin

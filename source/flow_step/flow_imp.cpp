@@ -3,22 +3,27 @@
 #include <cmath>
 #include <string>
 
+#include "boundaries/bnd_apply.h"
+#include "boundaries/boundaries.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "derivatives/derivatives.h"
-#include "flow/flow_debug_dump.h"
 #include "flow/flow_def.h"
-#include "flow/flow_eddyvis.h"
-#include "flow/flow_imp.h"
-#include "flow/flow_imp_utils.h"
 #include "flow/flow_lib.h"
 #include "flow/flow_pending_blocks.h"
 #include "flow/flow_state.h"
-#include "flow/flow_step_hooks.h"
+#include "flow_step/flow_eddyvis.h"
+#include "flow_step/flow_imp.h"
+#include "flow_step/flow_imp_utils.h"
+#include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "input/card_file.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
+#include "meteorological/meteorological.h"
+#include "output/output.h"
+#include "salinity/sal_def.h"
+#include "salinity/salinity.h"
 #include "schemes/comp_lib.h"
 #include "schemes/defcor.h"
 #include "solvers/solv_def.h"
@@ -88,13 +93,14 @@ void rain_evaporation() {
   m.rainevaptime += dt;
   if (m.rainevaptime >= 3600.0f) {
     m.rainevaptime -= 3600.0f;
-    flow_step::rainevap_read_next();
+    rainevap_read_next();
   }
   const float ramp = zefrin_def.ramp;
   const float dw = fd.grav * ramp * (m.rain - m.evap) * dt / 3600.0f;
   const float dd = fd.grav * ramp * m.rain * dt / 3600.0f;
   const float hmin = fd.hmin, grav = fd.grav, gravinv = fd.gravinv;
   const int nd = g.ncellsD;
+  const bool salt = sal_def.calcsal;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nd; ++i) {
     if (fd.iwet(i) == 1) {
@@ -108,7 +114,8 @@ void rain_evaporation() {
     const float r = fd.h(i) / hnew;
     fd.u(i) *= r;
     fd.v(i) *= r;
-    // The previous-level salinity is scaled by r here once the salinity component exists.
+    // The salt stays in the column: the salinity step starts from the diluted (or concentrated) level.
+    if (salt) sal_rain_scale(i, r);
     fd.h(i) = hnew;
   }
 }
@@ -118,7 +125,7 @@ void report_divergence(const std::string& line, int it) {
   if (it % flow_def.nprint != 0) diag_lib::diag_console_line(line);
   diag_lib::diag_log_lines({line});
   flow_step_stat(1);
-  flow_debug_dump();
+  write_debug();
 }
 
 [[noreturn]] void divergent() {
@@ -132,11 +139,11 @@ bool flow_imp_attempt() {
   solv_def_t& sd = solv_def;
   const zefrin_def_t& z = zefrin_def;
 
-  flow_step::bnd_eval();
+  bnd_eval();
   flow_wetdry(0);
   der_update();
   // Wave quantities of the new level are evaluated here with the wave coupling.
-  flow_step::met_eval();
+  met_eval();
 
   diag_lib::diag_print_message(" ",
                                "ntime=" + ffmt::i(z.ntime, 8) + ",  dt=" + ffmt::f(z.dtime, 8, 3) + ", time=" +
@@ -151,11 +158,11 @@ bool flow_imp_attempt() {
   fd.iter = 1;
   while (fd.iter <= fd.maxit) {
     const int it = fd.iter;
-    flow_step::bndriver_vel();
-    if (met_def.windlagrangian == 1) flow_step::wind_lagrangian_update();
+    bndriver_vel();
+    if (met_def.windlagrangian == 1) wind_lagrangian_update();
     coeffsourcesink_uv(fn);
     deferred_correction(fd.iadvsch);
-    flow_step::bound_uv();
+    bound_uv();
     if (diag_def.debug_mode) check_momentum();
 
     solve(fd.acoef, fd.su, fd.spu, fd.rsu, fd.u, 2);
@@ -172,7 +179,7 @@ bool flow_imp_attempt() {
     }
 
     coefsourcesink_pp();
-    flow_step::bound_pp();
+    bound_pp();
     if (diag_def.debug_mode) check_variables(1);
 
     solve(fd.acoef, fd.su, fd.sp, fd.rsp, fd.pp, 1);
@@ -188,9 +195,9 @@ bool flow_imp_attempt() {
     if (der_def.islopelim > 0) der_lib::slopelim(fd.p, der_def.islopelim, fd.dpx, fd.dpy);
     flow_grad_interp();
     // River shares follow the corrected depths; the prescribed faces take their fluxes again.
-    flow_step::bndriver_vel();
-    flow_step::bndflux();
-    flow_step::fric_eval();
+    bndriver_vel();
+    bndflux();
+    fric_eval();
     flow_eddyvis();
     if (diag_def.debug_mode) flow_step_stat(0);
 
@@ -218,7 +225,7 @@ bool flow_imp_attempt() {
 
   if (met_def.rainevap) rain_evaporation();
   velface_eta();
-  flow_step::fric_eval();
+  fric_eval();
   // The structures record their discharges here with that component.
   flow_step_stat(1);
   if (fd.watbal) flow_balance();

@@ -1,0 +1,24 @@
+// Utilities of the implicit flow step: start values of gradients and face values, and the volume residual of the last step; and three routines that
+// take no part in a run.
+#pragma once
+
+#include "utilities/arrays.h"
+
+namespace zefrin {
+
+// Velocity gradients (wet-cell operator, configured limiter), face pressures, face depths (at least hmin)
+// and the Green-Gauss pressure gradients of the active cells.
+void flow_grad_interp();
+
+// Volume residual (m^3) of every active cell over the last step: net outflow plus gain of stored volume
+// less the net rain; ghost entries untouched.
+void flow_volres(array1<float>& volres);
+
+// Not called during a run: rain and evaporation applied to the water level from the open rate file.
+void flow_rainevap();
+// Not called during a run: the cross-diffusion terms of the momentum equations added to their sources.
+void flow_crossdiff();
+// Not called during a run: does nothing.
+void flow_pred();
+
+}  // namespace zefrin
