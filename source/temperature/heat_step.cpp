@@ -97,6 +97,7 @@ void read_heat_solar() {
   const std::string name = "fort.41";
   std::string file = name;
   if (!file_exists(file) && file_exists(zefrin_def.flowpath + name)) file = zefrin_def.flowpath + name;
+  if (!file_exists(file)) diag_lib::diag_print_error("Could not find file: " + name);
   card_file f;
   in_lib::open_or_stop(f, file);
   const auto stop = [&](int status, const std::string& what) {
