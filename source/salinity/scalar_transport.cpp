@@ -482,6 +482,16 @@ void scalar_first_guess(const scalar_equation& e, int n, const array2<float>& sc
   }
 }
 
+array1<int> scalar_setup_wet() {
+  const flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  array1<int> wet("scalar_setup_wet.wet");
+  wet.allocate(g.ncellsD);
+  for (int i = 1; i <= g.ncellsD; ++i)
+    wet(i) = i <= g.ncells ? (fd.iwet(i) == 1 || fd.h(i) >= fd.hdry ? 1 : 0) : fd.iwet(i);
+  return wet;
+}
+
 void scalar_laplace_reset() {
   flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;

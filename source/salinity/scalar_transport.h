@@ -214,6 +214,11 @@ void scalar_read_dataset(const scalar_equation& e, const std::string& file, cons
 void scalar_read_scatter(const std::string& file, const scalar_init_texts& t, int& n, array2<float>& scat);
 // Inverse-squared-distance first guess of the field from the points, in every cell.
 void scalar_first_guess(const scalar_equation& e, int n, const array2<float>& scat);
+// Wet flags of the set-up Laplace solve (ncellsD): an active cell is dry only when its depth is below the
+// drying depth. The flow's flags at set-up also dry the cells of a closed basin (ponded water, wetted by
+// the first pass after the summaries), which would hold its whole field at 0. Ghost cells keep the flow's
+// flags (walls dry, open boundaries as their cells).
+array1<int> scalar_setup_wet();
 // Laplace coefficients: acoef = ds/dn, no sources.
 void scalar_laplace_reset();
 // Fixed value v in row i of the shared system.
@@ -236,16 +241,26 @@ void scalar_laplace(const scalar_equation& e, const scalar_strings<R>& s, int np
   }
   scalar_console_heading(t.title, t.columns);
   array1<float>& phi = *e.phi;
+  // The solver's residual counts wet cells only: the set-up flags stand in for the flow's during the
+  // solve, and the flow's come back after it.
+  array1<int> wet = scalar_setup_wet();
+  std::swap(wet, fd.iwet);
+  const array1<int>& setup_wet = fd.iwet;
+  struct restore_flags {
+    array1<int>& a;
+    array1<int>& b;
+    ~restore_flags() { std::swap(a, b); }
+  } restore{wet, fd.iwet};
   for (int n = 1;; ++n) {
     if (e.maxit <= 0) break;
     scalar_laplace_reset();
     for (int i = 1; i <= g.ncells; ++i) {
-      if (fd.iwet(i) == 0) {
+      if (setup_wet(i) == 0) {
         phi(i) = 0.0f;
         scalar_fix_row(i, 0.0f);
       } else {
         for (int k = 1; k <= g.ncface(i); ++k)
-          if (fd.iwet(g.cell2cell(k, i)) == 0) fd.acoef(k, i) = 0.0f;
+          if (setup_wet(g.cell2cell(k, i)) == 0) fd.acoef(k, i) = 0.0f;
       }
     }
     for (int m = 1; m <= s.n; ++m) {

@@ -56,8 +56,8 @@ class test_scalar : public test_diag_fixture {
   }
 
   // A channel or basin of ni x nj cells of dx by dy m, depth 1 m, set up through run set-up with the
-  // cards (console swallowed).
-  void test_setup(int ni, int nj, float dx, float dy, const std::string& cards) {
+  // cards; returns what it wrote to the console.
+  std::string test_setup(int ni, int nj, float dx, float dy, const std::string& cards) {
     test_grid_options o;
     o.ni = ni;
     o.nj = nj;
@@ -76,7 +76,7 @@ class test_scalar : public test_diag_fixture {
       std::cout << testing::internal::GetCapturedStdout();
       throw;
     }
-    testing::internal::GetCapturedStdout();
+    return testing::internal::GetCapturedStdout();
   }
 
   // Prescribed flow: depth h everywhere (both levels and faces), every cell wet, eddy viscosity k at

@@ -230,3 +230,29 @@ TEST_F(test_scalar, series_hold_their_ends) {
 
 }  // namespace
 }  // namespace zefrin
+
+namespace zefrin {
+namespace {
+
+TEST_F(test_scalar, scatter_points_at_both_ends_give_a_linear_field) {
+  // Points in the first and last cell of each row of a closed channel: the Laplace field between them is
+  // linear. The channel is closed, so at set-up the flow still counts its cells as ponded (dry); the set-up
+  // solve must not hold them at 0.
+  test_write("pts.xyz", "x y salinity\n2.5 5 10\n47.5 5 30\n2.5 15 10\n47.5 15 30\n2.5 25 10\n47.5 25 30\n");
+  const std::string console =
+      test_setup(10, 3, 5.0f, 10.0f, "CALC_SALINITY ON\nSALINITY_IC_ASCII pts.xyz\nSALINITY_MAX_ITER 200\n");
+  EXPECT_NE(console.find(" Salinity Initial Condition\n           Iteration    Residual\n"), std::string::npos);
+  const geo_def_t& g = geo_def;
+  double worst = 0.0;
+  for (int i = 1; i <= g.ncells; ++i) {
+    const double want = 10.0 + 20.0 * (g.x(i) - 2.5) / 45.0;
+    worst = std::max(worst, std::fabs(sal_def.sal(i) - want));
+  }
+  EXPECT_LE(worst, 1e-4) << console;
+  EXPECT_EQ(sal_def.nsalscat, 6);
+  EXPECT_EQ(sal_def.salscat(2, 4), 10.0f);
+  EXPECT_EQ(sal_def.sal1(7), sal_def.sal(7));
+}
+
+}  // namespace
+}  // namespace zefrin
