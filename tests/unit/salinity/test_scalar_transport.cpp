@@ -256,3 +256,95 @@ TEST_F(test_scalar, scatter_points_at_both_ends_give_a_linear_field) {
 
 }  // namespace
 }  // namespace zefrin
+
+#include "boundaries/bnd_def.h"
+#include "orvid.h"
+
+namespace zefrin {
+namespace {
+
+// An ORVID boundary-ID file whose groups hold the given series ("" leaves a dataset out).
+void test_bid_file(const std::string& file, const std::vector<std::string>& groups, int ntimes, int nvalues) {
+  orvid::ov_err_t err = 0;
+  hid_t f = -1;
+  orvid::ov_create_file(file, true, f, err);
+  ASSERT_GE(err, 0);
+  for (const std::string& name : groups) {
+    hid_t g = -1;
+    orvid::ov_create_generic_group(f, name, g, err);
+    ASSERT_GE(err, 0);
+    std::vector<float> t(static_cast<std::size_t>(ntimes)), v(static_cast<std::size_t>(nvalues));
+    for (int k = 0; k < ntimes; ++k) t[static_cast<std::size_t>(k)] = static_cast<float>(k);
+    for (int k = 0; k < nvalues; ++k) v[static_cast<std::size_t>(k)] = 20.0f + static_cast<float>(name.size() + k);
+    orvid::ov_write_property_float(g, "Sal_Times", ntimes, t, 0, err);
+    if (nvalues > 0) orvid::ov_write_property_float(g, "Salinity", nvalues, v, 0, err);
+    orvid::ov_close_group(g, err);
+  }
+  orvid::ov_close_file(f, err);
+}
+
+// A flow string of one cell with its boundary file and group.
+template <class R>
+void test_string(array1<R>& list, int& n, const std::string& file, const std::string& path, int cell) {
+  array1<R> old(std::move(list));
+  list.allocate(n + 1);
+  for (int k = 1; k <= n; ++k) list(k) = std::move(old(k));
+  ++n;
+  R& r = list(n);
+  r.bidfile = file;
+  r.bidpath = path;
+  r.ncells = 1;
+  r.cells.allocate(1);
+  r.faces.allocate(1);
+  r.cells(1) = cell;
+  r.faces(1) = 4;
+}
+
+TEST_F(test_scalar, strings_from_the_flow_boundaries_in_kind_order) {
+  const std::string file = test_path("bid.h5");
+  test_bid_file(file, {"A", "BB", "CCC"}, 24, 24);
+  bnd_def_t& b = bnd_def;
+  // A water-level string first in card order, then two flux strings: flux strings come first.
+  test_string(b.singlewsebnd, b.nsinglewse, file, "CCC", 3);
+  test_string(b.fluxbnd, b.nflux, file, "A", 1);
+  test_string(b.fluxbnd, b.nflux, file, "BB", 2);
+  // A string of the control file is dropped, with a warning.
+  test_cards("SALINITY_BOUNDARY_BEGIN\n SALINITY_CONSTANT 3\nEND\n");
+  test_take_log();
+  sal_bc_init();
+  EXPECT_NE(test_take_log().find("1 salinity boundary string(s) of the control file are not used"), std::string::npos);
+  const sal_def_t& s = sal_def;
+  ASSERT_EQ(s.nsalstr, 3);
+  for (int m = 1; m <= 3; ++m) {
+    EXPECT_EQ(s.salstr(m).cells(1), m);
+    EXPECT_EQ(s.salstr(m).ntimes, 24);
+    EXPECT_EQ(s.salstr(m).inc, 1);
+    EXPECT_EQ(s.salstr(m).salbnd, 0.0f);
+    EXPECT_EQ(s.salstr(m).vals(1), 20.0f + static_cast<float>(m));
+  }
+
+  // No open string: an empty list.
+  test_reset_keeping_log();
+  sal_bc_init();
+  EXPECT_EQ(sal_def.nsalstr, 0);
+}
+
+TEST_F(test_scalar, strings_without_their_series_stop) {
+  const std::string file = test_path("short.h5");
+  test_bid_file(file, {"A"}, 4, 3);
+  struct row {
+    std::string file, path, says;
+  };
+  test_write("edge.bid", "1\n1\n1\n");
+  for (const row& r : std::vector<row>{{test_path("edge.bid"), "1", "Salinity must be specified at multi-wse boundary conditions"},
+                                       {file, "B", "Salinity must be specified at multi-wse boundary conditions"},
+                                       {file, "A", "Salinity is missing or not as long as Sal_Times"}}) {
+    test_reset_keeping_log();
+    test_string(bnd_def.tidalbnd, bnd_def.ntidal, r.file, r.path, 1);
+    const std::string err = test_error_of([] { sal_bc_init(); });
+    EXPECT_NE(err.find(r.says), std::string::npos) << err;
+  }
+}
+
+}  // namespace
+}  // namespace zefrin
