@@ -243,8 +243,11 @@ void scalar_iterate(const scalar_equation& e) {
   const std::string line = iteration_line(j, sv.rnorm(5));
   if (j % 10 != 0) diag_lib::diag_console_line(line);
   diag_lib::diag_log_lines({line});
+  // A value that is not a number in the field, its source or its residual (the solver may leave the field
+  // as it was) stops the run at the first such wet cell.
+  const array1<float>& res = *e.res;
   for (int i = 1; i <= nc; ++i) {
-    if (fd.iwet(i) == 1 && !std::isfinite(phi(i))) {
+    if (fd.iwet(i) == 1 && !(std::isfinite(phi(i)) && std::isfinite(src(i)) && std::isfinite(res(i)))) {
       diag_lib::diag_print_var(i, e.dump_ieq);
       const int id = g.active2full.allocated() ? g.active2full(i) : i;
       diag_lib::diag_print_error("The " + std::string(e.name) + " transport equation gave a value that is not a number",

@@ -348,3 +348,21 @@ TEST_F(test_scalar, strings_without_their_series_stop) {
 
 }  // namespace
 }  // namespace zefrin
+
+namespace zefrin {
+namespace {
+
+TEST_F(test_scalar, a_value_that_is_not_a_number_stops_the_step) {
+  test_setup(5, 3, 10.0f, 10.0f, "CALC_SALINITY ON\n");
+  test_flow(1.0f, 1.0f, [](int, int) { return 0.0f; });
+  sal_def.sal1(8) = std::nanf("");
+  zefrin_def.dtime = 60.0f;
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(sal_imp(), run_stopped);
+  const std::string err = testing::internal::GetCapturedStdout();
+  EXPECT_NE(err.find("The salinity transport equation gave a value that is not a number"), std::string::npos) << err;
+  EXPECT_NE(err.find("ERROR in solving the salinity transport equation"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace zefrin
