@@ -3,6 +3,7 @@
 // open string, the along-boundary forcing and set-up, and the cross-shore strings.
 #pragma once
 
+#include "flow/flow_system.h"
 #include "utilities/arrays.h"
 
 namespace zefrin {
@@ -28,25 +29,27 @@ void bndriver_vel();
 void bndflux();
 
 // ---- Momentum conditions of one string (cells(j) with open face faces(j), j = 1..n) ----------------------
-// Each moves the open face's coefficient out of acoef (implicit source sp) and, where a ghost velocity is
-// imposed, puts it into su / sv; the ghost-cell velocities are set for the rest of the iteration.
+// Each moves the open face's coefficient out of the system's acoef (implicit source sp) and, where a ghost
+// velocity is imposed, puts it into su / sv; the system's ghost-cell velocities are set for the rest of the
+// iteration.
 
 // Flux strings: the ghost velocities bndriver_vel set.
-void bnd_vel_flux(int n, const array1<int>& cells, const array1<int>& faces);
+void bnd_vel_flux(const uv_system& s, int n, const array1<int>& cells, const array1<int>& faces);
 // Water-level strings: a ghost velocity normal to the face with the speed of the face flux.
-void bnd_vel_openwse(int n, const array1<int>& cells, const array1<int>& faces);
+void bnd_vel_openwse(const uv_system& s, int n, const array1<int>& cells, const array1<int>& faces);
 // Single water-level strings: as bnd_vel_openwse; with velocity damping on a Cartesian or telescoping grid,
 // inflow faces get the velocity of the local friction-damping balance instead; a mesh always uses the
 // normal velocity.
-void bnd_vel_openwse_test(int n, const array1<int>& cells, const array1<int>& faces);
+void bnd_vel_openwse_test(const uv_system& s, int n, const array1<int>& cells, const array1<int>& faces);
 // Water-level-and-velocity strings: inflow faces get (ubnd, vbnd); outflow faces are released with the
 // ghost velocity extrapolated by depth ratio.
-void bnd_vel_openwsevel(int n, const array1<int>& cells, const array1<int>& faces, const array1<float>& ubnd,
-                        const array1<float>& vbnd);
+void bnd_vel_openwsevel(const uv_system& s, int n, const array1<int>& cells, const array1<int>& faces,
+                        const array1<float>& ubnd, const array1<float>& vbnd);
 
 // Pressure-correction condition of a water-level string: the ghost's corrected pressure brought to
 // grav * wse(j), the face coefficient moved into the sources.
-void bnd_pp(int n, const array1<int>& cells, const array1<int>& faces, const array1<float>& wse);
+void bnd_pp(const pp_system& s, int n, const array1<int>& cells, const array1<int>& faces,
+            const array1<float>& wse);
 
 // ---- Along-boundary forcing and set-up --------------------------------------------------------------------
 
@@ -85,12 +88,18 @@ float wsesetupy(int i, int j);
 // Normal velocities uxs / vxs of every cross-shore string from the 1-D balance of bed friction, lateral
 // mixing along the string and the forcing: damped Gauss-Seidel sweeps, max(5, 30 - iter^2) of them.
 void xshore_uv();
+// One damped Gauss-Seidel update of a cross-shore cell's velocity w, from the mixing-weighted sum wsum of
+// its neighbours' velocities, their mixing coefficients' sum dsum, the forcing src (m^2/s^2), the drag
+// coefficient cd and the bed friction bf (cd times the near-bed speed, m/s): the friction takes the speed
+// at least xshore_min_speed, so a still, calm, unmixed cell stays finite; 0 in a dry cell.
+inline constexpr float xshore_min_speed = 0.01f;  // m/s
+float xshore_update_k(float w, float wsum, float dsum, float src, float cd, float bf, int wet);
 // Levels wsexs of every cross-shore string: the first cell's current level, then the forcing set-up
 // integrated along the string in the direction of its middle cell's open face.
 void xshore_wse();
 // Pressure-correction condition of cross-shore faces: the level imposed on outflow faces, every face's
 // coefficient removed.
-void xshore_pp();
+void xshore_pp(const pp_system& s);
 
 // ---- Face fluxes and ghost helpers ---------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
+#include "flow/flow_waves.h"
 #include "friction/fric_def.h"
 #include "friction/fric_lib.h"
 #include "geospatial/geo_def.h"

@@ -203,20 +203,27 @@ void bnd_read_str_bid(const std::string& file, int id, int& n, array1<int>& ids)
   for (int k = 1;; ++k) {
     if (list_read(f, count) != io_ok || count < 0) bad(f.last_line_number());
     if (k == id) break;
+    // The count is the file's word: a string that claims more cells than the file holds ends at the
+    // file's end, not after count reads.
     list_reader r(f);
-    for (int m = 1; m <= count; ++m) {
+    for (int m = 1; m <= count && r.ok() && !r.slashed(); ++m) {
       int skip = 0;
       r.read(skip);
     }
     r.finish();
     if (!r.ok()) bad(f.last_line_number());
   }
-  std::vector<int> v(static_cast<std::size_t>(count));
+  // Grown as the cells are read, so a count the file cannot meet never becomes the size of a request.
+  std::vector<int> v;
   {
     list_reader r(f);
-    for (int& x : v) r.read(x);
+    for (int m = 1; m <= count && r.ok() && !r.slashed(); ++m) {
+      int x = 0;
+      r.read(x);
+      if (r.ok() && !r.slashed()) v.push_back(x);
+    }
     r.finish();
-    if (!r.ok()) bad(f.last_line_number());
+    if (!r.ok() || v.size() != static_cast<std::size_t>(count)) bad(f.last_line_number());
   }
   n = count;
   ids.allocate(n);

@@ -15,6 +15,8 @@
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
+#include "flow/flow_system.h"
+#include "flow/flow_waves.h"
 #include "friction/fric_def.h"
 #include "friction/fric_lib.h"
 #include "friction/friction.h"
@@ -46,12 +48,11 @@ float face_velocity(int k, int i) {
 }
 
 // Fixes both components at the ghost value along the outward normal of an oblique face.
-void fix_normal(int k, int i, int nb, float a, float un) {
-  flow_def_t& f = flow_def;
-  f.u(nb) = geo_def.fnx(k, i) * un;
-  f.v(nb) = geo_def.fny(k, i) * un;
-  f.su(i) += a * f.u(nb);
-  f.sv(i) += a * f.v(nb);
+void fix_normal(const uv_system& s, int k, int i, int nb, float a, float un) {
+  s.u(nb) = geo_def.fnx(k, i) * un;
+  s.v(nb) = geo_def.fny(k, i) * un;
+  s.su(i) += a * s.u(nb);
+  s.sv(i) += a * s.v(nb);
 }
 
 // Velocity balance at an open face of a single water-level string with damping: bed friction plus damping
@@ -72,18 +73,18 @@ float damped_v(int i) {
 }
 
 // Momentum condition of the open strings of one kind, strings in record order.
-void uv_strings(int kind) {
+void uv_strings(const uv_system& s, int kind) {
   bnd_def_t& b = bnd_def;
-  auto openwse = [](const auto& r) { bnd_vel_openwse(r.ncells, r.cells, r.faces); };
-  auto openwsevel = [](const auto& r) { bnd_vel_openwsevel(r.ncells, r.cells, r.faces, r.ubnd, r.vbnd); };
+  auto openwse = [&s](const auto& r) { bnd_vel_openwse(s, r.ncells, r.cells, r.faces); };
+  auto openwsevel = [&s](const auto& r) { bnd_vel_openwsevel(s, r.ncells, r.cells, r.faces, r.ubnd, r.vbnd); };
   switch (kind) {
     case bnd_kind_flux:
-      each_string(b.fluxbnd, b.nflux, [](const auto& r) { bnd_vel_flux(r.ncells, r.cells, r.faces); });
+      each_string(b.fluxbnd, b.nflux, [&s](const auto& r) { bnd_vel_flux(s, r.ncells, r.cells, r.faces); });
       break;
     case bnd_kind_tidal: each_string(b.tidalbnd, b.ntidal, openwse); break;
     case bnd_kind_singlewse:
       each_string(b.singlewsebnd, b.nsinglewse,
-                  [](const auto& r) { bnd_vel_openwse_test(r.ncells, r.cells, r.faces); });
+                  [&s](const auto& r) { bnd_vel_openwse_test(s, r.ncells, r.cells, r.faces); });
       break;
     case bnd_kind_multiwse: each_string(b.multiwsebnd, b.nmultiwse, openwse); break;
     case bnd_kind_multiwsevel: each_string(b.multiwsevelbnd, b.nmultiwsevel, openwsevel); break;
@@ -100,16 +101,15 @@ void uv_strings(int kind) {
 
 // Pressure-correction condition of the open strings of one kind, strings in record order; kinds with a
 // set-up switch impose the adjusted level when it is on.
-void pp_strings(int kind) {
+void pp_strings(const pp_system& s, int kind) {
   bnd_def_t& b = bnd_def;
-  flow_def_t& f = flow_def;
-  auto level = [](auto& r) { bnd_pp(r.ncells, r.cells, r.faces, level_with_setup(r)); };
-  auto plain = [](const auto& r) { bnd_pp(r.ncells, r.cells, r.faces, r.wsebnd); };
+  auto level = [&s](auto& r) { bnd_pp(s, r.ncells, r.cells, r.faces, level_with_setup(r)); };
+  auto plain = [&s](const auto& r) { bnd_pp(s, r.ncells, r.cells, r.faces, r.wsebnd); };
   switch (kind) {
     case bnd_kind_flux:
       // No coupling across a flux face: its discharge reaches the cell through the face flux.
-      each_string(b.fluxbnd, b.nflux, [&f](const auto& r) {
-        for (int j = 1; j <= r.ncells; ++j) f.acoef(r.faces(j), r.cells(j)) = 0.0f;
+      each_string(b.fluxbnd, b.nflux, [&s](const auto& r) {
+        for (int j = 1; j <= r.ncells; ++j) s.acoef(r.faces(j), r.cells(j)) = 0.0f;
       });
       break;
     case bnd_kind_tidal: each_string(b.tidalbnd, b.ntidal, level); break;
@@ -118,7 +118,7 @@ void pp_strings(int kind) {
     case bnd_kind_multiwsevel: each_string(b.multiwsevelbnd, b.nmultiwsevel, plain); break;
     case bnd_kind_xshore:
       xshore_wse();
-      xshore_pp();
+      xshore_pp(s);
       break;
     case bnd_kind_nestwse: each_string(b.nestwsebnd, b.nnestwse, plain); break;
     case bnd_kind_nestwsevel: each_string(b.nestwsevelbnd, b.nnestwsevel, plain); break;
@@ -136,45 +136,83 @@ bool xshore_east_west(const xshore_bnd_type& r) {
   return d == 2 || d == 4;
 }
 
-}  // namespace
-
-void bnd_vel_flux(int n, const array1<int>& cells, const array1<int>& faces) {
-  flow_def_t& f = flow_def;
-  for (int j = 1; j <= n; ++j) {
-    const int i = cells(j), k = faces(j), nb = geo_def.cell2cell(k, i);
-    const float a = open_coef(k, i);
-    f.su(i) += a * f.u(nb);
-    f.sv(i) += a * f.v(nb);
-    f.sp(i) -= a;
-    f.acoef(k, i) = 0.0f;
+// The rows of cross-shore string cells after xshore_uv: at an inflow face the velocity of the along-string
+// balance fixes only the normal component's row; the tangential ghost, and both at an outflow face, follow
+// by depth ratio. The face coefficient is released.
+void xshore_uv_rows(const uv_system& sys) {
+  const flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  for (int s = 1; s <= bnd_def.nxshore; ++s) {
+    const xshore_bnd_type& r = bnd_def.xshorebnd(s);
+    for (int j = 1; j <= r.ncells; ++j) {
+      const int i = r.cells(j), k = r.faces(j), nb = g.cell2cell(k, i);
+      if (fd.iwet(i) == 0) continue;
+      const float a = open_coef(k, i);
+      const bool inflow = fd.flux(k, i) < 0.0f;
+      const int side = g.facedir(k, i);
+      if (side == 2 || side == 4) {
+        if (inflow) {
+          sys.u(nb) = r.uxs(j);
+          sys.su(i) += a * r.uxs(j);
+          sys.spu(i) -= a;
+          sys.v(nb) = depth_ratio(sys.v(i), i, nb);
+        } else {
+          sys.u(nb) = depth_ratio(sys.u(i), i, nb);
+          sys.v(nb) = depth_ratio(sys.v(i), i, nb);
+        }
+      } else {
+        if (inflow) {
+          sys.v(nb) = r.vxs(j);
+          sys.sv(i) += a * r.vxs(j);
+          sys.spv(i) -= a;
+          sys.u(nb) = depth_ratio(sys.u(i), i, nb);
+        } else {
+          sys.u(nb) = depth_ratio(sys.u(i), i, nb);
+          sys.v(nb) = depth_ratio(sys.v(i), i, nb);
+        }
+      }
+      sys.acoef(k, i) = 0.0f;
+    }
   }
 }
 
-void bnd_vel_openwse(int n, const array1<int>& cells, const array1<int>& faces) {
-  flow_def_t& f = flow_def;
+}  // namespace
+
+void bnd_vel_flux(const uv_system& s, int n, const array1<int>& cells, const array1<int>& faces) {
+  for (int j = 1; j <= n; ++j) {
+    const int i = cells(j), k = faces(j), nb = geo_def.cell2cell(k, i);
+    const float a = open_coef(k, i);
+    s.su(i) += a * s.u(nb);
+    s.sv(i) += a * s.v(nb);
+    s.sp(i) -= a;
+    s.acoef(k, i) = 0.0f;
+  }
+}
+
+void bnd_vel_openwse(const uv_system& s, int n, const array1<int>& cells, const array1<int>& faces) {
   const geo_def_t& g = geo_def;
   for (int j = 1; j <= n; ++j) {
     const int i = cells(j), k = faces(j), nb = g.cell2cell(k, i);
     const float a = open_coef(k, i);
     const float un = face_velocity(k, i);
     if (std::fabs(g.fny(k, i)) > 0.9999f) {
-      f.u(nb) = depth_ratio(f.u(i), i, nb);
-      f.v(nb) = g.fny(k, i) * un;
-      f.sv(i) += a * f.v(nb);
+      s.u(nb) = depth_ratio(s.u(i), i, nb);
+      s.v(nb) = g.fny(k, i) * un;
+      s.sv(i) += a * s.v(nb);
     } else if (std::fabs(g.fnx(k, i)) > 0.9999f) {
-      f.u(nb) = g.fnx(k, i) * un;
-      f.v(nb) = depth_ratio(f.v(i), i, nb);
-      f.su(i) += a * f.u(nb);
+      s.u(nb) = g.fnx(k, i) * un;
+      s.v(nb) = depth_ratio(s.v(i), i, nb);
+      s.su(i) += a * s.u(nb);
     } else {
-      fix_normal(k, i, nb, a, un);
+      fix_normal(s, k, i, nb, a, un);
     }
-    f.sp(i) -= a;
-    f.acoef(k, i) = 0.0f;
+    s.sp(i) -= a;
+    s.acoef(k, i) = 0.0f;
   }
 }
 
-void bnd_vel_openwse_test(int n, const array1<int>& cells, const array1<int>& faces) {
-  flow_def_t& f = flow_def;
+void bnd_vel_openwse_test(const uv_system& s, int n, const array1<int>& cells, const array1<int>& faces) {
+  const flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
   const bool damped = bnd_def.veldamp >= 1e-6f;
   for (int j = 1; j <= n; ++j) {
@@ -183,42 +221,42 @@ void bnd_vel_openwse_test(int n, const array1<int>& cells, const array1<int>& fa
     const float un = face_velocity(k, i);
     const float fl = f.flux(k, i);
     if (g.npolycells > 0) {
-      fix_normal(k, i, nb, a, un);
+      fix_normal(s, k, i, nb, a, un);
     } else if (std::fabs(g.fny(k, i)) > 0.9999f) {
-      f.u(nb) = depth_ratio(f.u(i), i, nb);
-      f.v(nb) = (!damped || fl > 0.0f) ? g.fny(k, i) * un : damped_v(i);
-      f.sv(i) += a * f.v(nb);
+      s.u(nb) = depth_ratio(s.u(i), i, nb);
+      s.v(nb) = (!damped || fl > 0.0f) ? g.fny(k, i) * un : damped_v(i);
+      s.sv(i) += a * s.v(nb);
     } else if (std::fabs(g.fnx(k, i)) > 0.9999f) {
-      f.u(nb) = (!damped || fl > 0.0f) ? g.fnx(k, i) * un : damped_u(i);
-      f.v(nb) = depth_ratio(f.v(i), i, nb);
-      f.su(i) += a * f.u(nb);
+      s.u(nb) = (!damped || fl > 0.0f) ? g.fnx(k, i) * un : damped_u(i);
+      s.v(nb) = depth_ratio(s.v(i), i, nb);
+      s.su(i) += a * s.u(nb);
     } else {
-      fix_normal(k, i, nb, a, un);
+      fix_normal(s, k, i, nb, a, un);
     }
-    f.sp(i) -= a;
-    f.acoef(k, i) = 0.0f;
+    s.sp(i) -= a;
+    s.acoef(k, i) = 0.0f;
   }
 }
 
-void bnd_vel_openwsevel(int n, const array1<int>& cells, const array1<int>& faces, const array1<float>& ubnd,
+void bnd_vel_openwsevel(const uv_system& s, int n, const array1<int>& cells, const array1<int>& faces, const array1<float>& ubnd,
                         const array1<float>& vbnd) {
-  flow_def_t& f = flow_def;
+  const flow_def_t& f = flow_def;
   for (int j = 1; j <= n; ++j) {
     const int i = cells(j), k = faces(j), nb = geo_def.cell2cell(k, i);
     const float a = open_coef(k, i);
     if (f.flux(k, i) < 0.0f) {
       // Inflow: the prescribed velocity.
-      f.u(nb) = static_cast<float>(f.iwet(i)) * ubnd(j);
-      f.v(nb) = static_cast<float>(f.iwet(i)) * vbnd(j);
-      f.su(i) += a * f.u(nb);
-      f.sv(i) += a * f.v(nb);
-      f.sp(i) -= a;
+      s.u(nb) = static_cast<float>(f.iwet(i)) * ubnd(j);
+      s.v(nb) = static_cast<float>(f.iwet(i)) * vbnd(j);
+      s.su(i) += a * s.u(nb);
+      s.sv(i) += a * s.v(nb);
+      s.sp(i) -= a;
     } else {
       // Outflow: zero gradient of the unit discharge, the face released.
-      f.u(nb) = depth_ratio(f.u(i), i, nb);
-      f.v(nb) = depth_ratio(f.v(i), i, nb);
+      s.u(nb) = depth_ratio(s.u(i), i, nb);
+      s.v(nb) = depth_ratio(s.v(i), i, nb);
     }
-    f.acoef(k, i) = 0.0f;
+    s.acoef(k, i) = 0.0f;
   }
 }
 
@@ -255,18 +293,28 @@ void xshore_uv() {
           dsum += d;
           wsum += d * w(j + 1);
         }
-        float bf = fric_def.cfrict(i);
+        // Bed friction: the drag coefficient times the near-bed speed of the wave-current model, with the
+        // wave terms zero where no waves reach the flow grid (flow-only runs among them).
+        const float cd = fric_def.cfrict(i);
+        const float uc = ew ? r.uxs(j) : f.u(gh), vc = ew ? f.v(gh) : r.vxs(j);
+        float bf = 0.0f;
         if (waves) {
           const wave_flowgrid_def_t& wv = wave_flowgrid_def;
-          const float uc = ew ? r.uxs(j) : f.u(gh), vc = ew ? f.v(gh) : r.vxs(j);
-          bf = fric_bed(f.h(i), fric_def.cfrict(i), fric_def.rough(i), uc, vc, f.us(i), f.vs(i), wv.Worb(i),
-                        wv.Worbrep(i), wv.Wper(i), wv.waveangle(i));
+          bf = fric_bed(f.h(i), cd, fric_def.rough(i), uc, vc, f.us(i), f.vs(i), wv.Worb(i), wv.Worbrep(i),
+                        wv.Wper(i), wv.waveangle(i));
+        } else {
+          bf = fric_bed(f.h(i), cd, fric_def.rough(i), uc, vc, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
         }
         const float src = ew ? forcex(i) : forcey(i);
-        w(j) = (0.5f * w(j) + 0.5f * (wsum + src) / (bf + dsum + 1e-15f)) * static_cast<float>(f.iwet(i));
+        w(j) = xshore_update_k(w(j), wsum, dsum, src, cd, bf, f.iwet(i));
       }
     }
   }
+}
+
+float xshore_update_k(float w, float wsum, float dsum, float src, float cd, float bf, int wet) {
+  const float fric = std::max(bf, cd * xshore_min_speed);
+  return (0.5f * w + 0.5f * (wsum + src) / (fric + dsum + 1e-15f)) * static_cast<float>(wet);
 }
 
 void xshore_wse() {
@@ -289,48 +337,44 @@ void xshore_wse() {
   }
 }
 
-void xshore_pp() {
-  flow_def_t& f = flow_def;
+void xshore_pp(const pp_system& s) {
+  const flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
   constexpr int oppside[5] = {0, 3, 4, 1, 2};
-  for (int s = 1; s <= bnd_def.nxshore; ++s) {
-    const xshore_bnd_type& r = bnd_def.xshorebnd(s);
+  for (int n = 1; n <= bnd_def.nxshore; ++n) {
+    const xshore_bnd_type& r = bnd_def.xshorebnd(n);
     for (int j = 1; j <= r.ncells; ++j) {
       const int i = r.cells(j), k = r.faces(j), gh = g.cell2cell(k, i);
       if (f.flux(k, i) > 0.0f) {
         // Outflow: the ghost's corrected pressure is tied to the cross-shore level with the weight of the
         // cell's opposite side (one face on a Cartesian cell, the sum of both on a telescoping one).
-        f.pp(gh) = f.grav * r.wsexs(j) - f.p(gh);
+        s.pp(gh) = f.grav * r.wsexs(j) - f.p(gh);
         const int opp = oppside[g.facedir(k, i)];
         float t = 0.0f;
         for (int kk = 1; kk <= g.ncface(i); ++kk)
-          if (g.facedir(kk, i) == opp) t += f.acoef(kk, i);
-        f.su(i) += t * f.pp(gh);
-        f.sp(i) -= t;
+          if (g.facedir(kk, i) == opp) t += s.acoef(kk, i);
+        s.su(i) += t * s.pp(gh);
+        s.sp(i) -= t;
       }
-      f.acoef(k, i) = 0.0f;
+      s.acoef(k, i) = 0.0f;
     }
   }
 }
 
-void bnd_pp(int n, const array1<int>& cells, const array1<int>& faces, const array1<float>& wse) {
-  flow_def_t& f = flow_def;
+void bnd_pp(const pp_system& s, int n, const array1<int>& cells, const array1<int>& faces, const array1<float>& wse) {
+  const flow_def_t& f = flow_def;
   for (int j = 1; j <= n; ++j) {
     const int i = cells(j), k = faces(j), gh = geo_def.cell2cell(k, i);
-    f.pp(gh) = f.grav * wse(j) - f.p(gh);
-    const float a = f.acoef(k, i);
-    f.sp(i) -= a;
-    f.acoef(k, i) = 0.0f;
-    f.su(i) += a * f.pp(gh);
+    s.pp(gh) = f.grav * wse(j) - f.p(gh);
+    const float a = s.acoef(k, i);
+    s.sp(i) -= a;
+    s.acoef(k, i) = 0.0f;
+    s.su(i) += a * s.pp(gh);
   }
 }
 
-void bound_uv() {
-  // 1. Open strings, kind by kind (cross-shore strings after the per-cell loop).
-  for (int kind = bnd_kind_flux; kind <= bnd_kind_tdbwsevel; ++kind) uv_strings(kind);
-
-  // 2. spu and spv with side-wall friction, and the rows of dry cells.
-  flow_def_t& fd = flow_def;
+void uv_wall_and_dry_rows(const uv_system& sys) {
+  const flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;
   const int nc = g.ncells;
   const bool wallfric = fric_def.wallfric;
@@ -342,16 +386,10 @@ void bound_uv() {
   const auto fny = std::as_const(g.fny).view();
   const auto rx = std::as_const(g.rx).view();
   const auto ry = std::as_const(g.ry).view();
-  const auto iwet = std::as_const(fd.iwet).view();
-  const auto hk = std::as_const(fd.hk).view();
+  const auto iwet = fd.iwet.view();
+  const auto hk = fd.hk.view();
   const auto rough = std::as_const(fric_def.rough).view();
-  auto u = fd.u.view();
-  auto v = fd.v.view();
-  auto su = fd.su.view();
-  auto sv = fd.sv.view();
-  auto sp = fd.sp.view();
-  auto spu = fd.spu.view();
-  auto spv = fd.spv.view();
+  const auto u = sys.u, v = sys.v, su = sys.su, sv = sys.sv, sp = sys.sp, spu = sys.spu, spv = sys.spv;
   // Each cell writes only its own row and reads its neighbours' wet flags.
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
@@ -388,60 +426,33 @@ void bound_uv() {
       spv(i) = -1.0f;
     }
   }
+}
 
-  // 3. Cross-shore strings: the velocity of the along-string balance at inflow faces; only the normal
-  // component's row is fixed, the tangential face is released.
-  if (bnd_def.nxshore > 0) xshore_uv();
-  for (int s = 1; s <= bnd_def.nxshore; ++s) {
-    const xshore_bnd_type& r = bnd_def.xshorebnd(s);
-    for (int j = 1; j <= r.ncells; ++j) {
-      const int i = r.cells(j), k = r.faces(j), nb = c2c(k, i);
-      if (fd.iwet(i) == 0) continue;
-      const float a = open_coef(k, i);
-      const bool inflow = fd.flux(k, i) < 0.0f;
-      const int side = g.facedir(k, i);
-      if (side == 2 || side == 4) {
-        if (inflow) {
-          fd.u(nb) = r.uxs(j);
-          fd.su(i) += a * r.uxs(j);
-          fd.spu(i) -= a;
-          fd.v(nb) = depth_ratio(fd.v(i), i, nb);
-        } else {
-          fd.u(nb) = depth_ratio(fd.u(i), i, nb);
-          fd.v(nb) = depth_ratio(fd.v(i), i, nb);
-        }
-      } else {
-        if (inflow) {
-          fd.v(nb) = r.vxs(j);
-          fd.sv(i) += a * r.vxs(j);
-          fd.spv(i) -= a;
-          fd.u(nb) = depth_ratio(fd.u(i), i, nb);
-        } else {
-          fd.u(nb) = depth_ratio(fd.u(i), i, nb);
-          fd.v(nb) = depth_ratio(fd.v(i), i, nb);
-        }
-      }
-      fd.acoef(k, i) = 0.0f;
-    }
+void bound_uv(const uv_system& sys) {
+  // 1. Open strings, kind by kind (cross-shore strings after the per-cell rows).
+  for (int kind = bnd_kind_flux; kind <= bnd_kind_tdbwsevel; ++kind) uv_strings(sys, kind);
+  // 2. spu and spv with side-wall friction, and the rows of dry cells.
+  uv_wall_and_dry_rows(sys);
+  // 3. Cross-shore strings.
+  if (bnd_def.nxshore > 0) {
+    xshore_uv();
+    xshore_uv_rows(sys);
   }
   // 4. Structures add their terms here with that component.
 }
 
-void bound_pp() {
-  flow_def_t& fd = flow_def;
+void pp_dry_rows(const pp_system& sys) {
+  const flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;
   const int nc = g.ncells;
   const auto ncface = std::as_const(g.ncface).view();
   const auto c2c = std::as_const(g.cell2cell).view();
   const auto dsxy = std::as_const(g.dsxy).view();
-  const auto iwet = std::as_const(fd.iwet).view();
-  const auto p = std::as_const(fd.p).view();
-  auto acoef = fd.acoef.view();
-  auto su = fd.su.view();
-  auto sp = fd.sp.view();
-  // 1. A dry cell's corrected pressure becomes the mean of its wet neighbours' (ghosts included), or, with
-  // no wet active neighbour, the face-weighted mean over its active neighbours, which carries the surface
-  // smoothly across a dry area.
+  const auto iwet = fd.iwet.view();
+  const auto p = fd.p.view();
+  const auto acoef = sys.acoef;
+  const auto su = sys.su, sp = sys.sp;
+  // Each dry cell writes only its own row and reads its neighbours' flags and pressures.
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
     if (iwet(i) != 0) continue;
@@ -466,9 +477,13 @@ void bound_pp() {
     sp(i) = 0.0f;
     su(i) = q - s * p(i);
   }
+}
 
+void bound_pp(const pp_system& sys) {
+  // 1. The rows of dry cells.
+  pp_dry_rows(sys);
   // 2. Open strings kind by kind, on one thread: a later string may change a row an earlier one wrote.
-  for (int kind = bnd_kind_flux; kind <= bnd_kind_tdbwsevel; ++kind) pp_strings(kind);
+  for (int kind = bnd_kind_flux; kind <= bnd_kind_tdbwsevel; ++kind) pp_strings(sys, kind);
   // 3. Structures add their terms here with that component.
 }
 

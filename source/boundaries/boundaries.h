@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "flow/flow_system.h"
 #include "geospatial/projection_type.h"
 #include "input/card_file.h"
 #include "utilities/arrays.h"
@@ -125,11 +126,18 @@ void bnd_print(bool write_ascii, const std::string& outprefix);
 // Writes the all-strings list as a ".bid" file.
 void bnd_write_bid(const std::string& file);
 
-// Momentum boundary treatment of an outer iteration: spu and spv from sp with side-wall friction toward
-// dry cells and walls (when on), and u = v = 0 rows for dry cells.
-void bound_uv();
-// Pressure-correction boundary treatment: the equation of every dry cell replaced by a weighted mean of
-// its neighbours' corrected pressures.
-void bound_pp();
+// Momentum boundary treatment of an outer iteration, on the assembled system: the open strings kind by
+// kind, then the wall-friction and dry-cell rows, then the cross-shore strings.
+void bound_uv(const uv_system& sys);
+// spu and spv from sp with side-wall friction toward dry cells and walls (when on), and u = v = 0 rows
+// for dry cells. Cells are independent: any thread count gives the same bits.
+void uv_wall_and_dry_rows(const uv_system& sys);
+// Pressure-correction boundary treatment of an outer iteration, on the assembled system: the dry-cell
+// rows, then the open strings kind by kind.
+void bound_pp(const pp_system& sys);
+// The equation of every dry cell replaced by a weighted mean of its neighbours' corrected pressures: of its
+// wet neighbours (ghosts included), or with none, face-weighted over its active neighbours, which carries
+// the surface smoothly across a dry area.
+void pp_dry_rows(const pp_system& sys);
 
 }  // namespace zefrin

@@ -42,7 +42,4 @@ struct wave_flowgrid_def_t {
 
 inline wave_flowgrid_def_t wave_flowgrid_def;
 
-// True when waves act on the flow (coupling modes 3 to 5) and their fields exist.
-bool waves_on_flow_grid();
-
 }  // namespace zefrin

@@ -7,6 +7,7 @@
 #include "boundaries/bnd_apply.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
+#include "flow/flow_waves.h"
 #include "flow_step/flow_eddyvis.h"
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"

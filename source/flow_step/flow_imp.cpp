@@ -12,6 +12,7 @@
 #include "flow/flow_lib.h"
 #include "flow/flow_pending_blocks.h"
 #include "flow/flow_state.h"
+#include "flow/flow_system.h"
 #include "flow_step/flow_eddyvis.h"
 #include "flow_step/flow_imp.h"
 #include "flow_step/flow_imp_utils.h"
@@ -162,7 +163,7 @@ bool flow_imp_attempt() {
     if (met_def.windlagrangian == 1) wind_lagrangian_update();
     coeffsourcesink_uv(fn);
     deferred_correction(fd.iadvsch);
-    bound_uv();
+    bound_uv(flow_uv_system());
     if (diag_def.debug_mode) check_momentum();
 
     solve(fd.acoef, fd.su, fd.spu, fd.rsu, fd.u, 2);
@@ -179,7 +180,7 @@ bool flow_imp_attempt() {
     }
 
     coefsourcesink_pp();
-    bound_pp();
+    bound_pp(flow_pp_system());
     if (diag_def.debug_mode) check_variables(1);
 
     solve(fd.acoef, fd.su, fd.sp, fd.rsp, fd.pp, 1);

@@ -1,5 +1,6 @@
-// Utilities of the implicit flow step: start values of gradients and face values, and the volume residual of the last step; and three routines that
-// take no part in a run.
+// Utilities of the implicit flow step: start values of gradients and face values and the volume residual
+// of the last step; and three routines that take no part in a run. (The not-a-number check of an assembled
+// transport equation is the output component's check_variables(), beside the debug dump it writes.)
 #pragma once
 
 #include "utilities/arrays.h"

@@ -5,6 +5,7 @@
 
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
+#include "flow/flow_waves.h"
 #include "flow_step/flow_imp.h"
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"

@@ -17,6 +17,8 @@
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
 #include "output/output.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_step.h"
 #include "salinity/sal_def.h"
 #include "salinity/salinity.h"
 #include "temperature/heat_def.h"
@@ -60,7 +62,7 @@ void flow_recalculate() {
     fd.dppx(i) = 0.0f;
     fd.dppy(i) = 0.0f;
   }
-  // Sediment is restored here with that component.
+  if (sed_def.sedtrans) sed_restore_levels();
   if (sal_def.calcsal) sal_restore();
   if (heat_def.calcheat) heat_restore();
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "utilities/run_files.h"
+
 namespace zefrin {
 
 namespace {
@@ -42,6 +44,7 @@ bool card_file::open(const std::string& path) {
   cursor_ = 0;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
+  note_input(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream ss;

@@ -4,6 +4,7 @@
 #include "input/card_values.h"
 #include "utilities/diag_def.h"
 #include "utilities/file_helpers.h"
+#include "utilities/run_files.h"
 
 namespace zefrin::diag_lib {
 
@@ -18,6 +19,8 @@ void diag_cards(card_file& ctl, const std::string& card, bool& found) {
     // appended to, not emptied. A card without a name stops the run in the log named so far.
     std::string name;
     card_values(ctl, key).word(name, -1, "a file name");
+    // The log is appended to: it must not be one of the files the run reads.
+    note_output(rtrim_blanks(name));
     diag_def.dgfile = rtrim_blanks(name);
   } else if (is_card(key, {"DIAGNOSTIC_LEVEL"})) {
     int level = diag_def.diag_level;

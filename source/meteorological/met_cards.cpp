@@ -33,6 +33,8 @@ float read_scalar(card_file& f, std::string_view defaultunits, std::string_view 
 }
 void read_grid_param(card_file& f, const std::string& kw) {
   auto& m = met_def;
+  m.metgrid_card = kw;
+  m.metgrid_line = f.last_line_number();
   card_values(f, kw)
       .integer(m.nmetrow)
       .integer(m.nmetcol)

@@ -72,6 +72,8 @@ struct met_def_t {
   float windtimeinc = 0.0f;   // hours between records of the fleet and single files
   int nmetrow = 0;
   int nmetcol = 0;
+  std::string metgrid_card;  // the card that gave the grid size and its line, for the errors naming it
+  int metgrid_line = 0;
   float metytop = 0.0f;
   float metxleft = 0.0f;
   float metdy = 0.0f;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -147,7 +148,23 @@ void windpres_grid() {
     m.metytop = static_cast<float>(m.nmetrow - 1) * m.metdy + ysouth;
   }
   // 3.
-  if (m.nmetrow <= 0 || m.nmetcol <= 0) diag_lib::diag_print_error("Must specify wind grid size");
+  const std::string card = m.windformat == 0 ? "  Grid header of the Oceanweather file"
+                           : m.metgrid_card.empty()
+                               ? "  Card: WIND_GRID_PARAMETERS"
+                               : "  Card: " + m.metgrid_card + "  Line " + std::to_string(m.metgrid_line);
+  if (m.nmetrow <= 0 || m.nmetcol <= 0)
+    diag_lib::diag_print_error("Must specify wind grid size", card, "  File: " + m.windfile);
+  // Every grid point takes at least two characters of each record, so a grid larger than that is a count
+  // the file cannot meet; it is refused before it becomes the size of a request.
+  {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(m.windfile, ec);
+    const long long points = static_cast<long long>(m.nmetrow) * static_cast<long long>(m.nmetcol);
+    if (!ec && points > static_cast<long long>(bytes / 2))
+      diag_lib::diag_print_error("Wind grid is larger than the wind file holds",
+                                 "  Rows: " + std::to_string(m.nmetrow) + "  Columns: " + std::to_string(m.nmetcol),
+                                 card, "  File: " + m.windfile);
+  }
   // 4, 5.
   m.metgridx.allocate(m.nmetrow, m.nmetcol);
   m.metgridy.allocate(m.nmetrow, m.nmetcol);

@@ -39,9 +39,9 @@ bool hot_write_due();
 // "Could not write hot start file: ".
 void hot_write_orvid();
 
-// The sediment component's part of a restart. Until it exists these only say what they would do: the
-// bed composition and concentrations of an initial-condition file, and equilibrium concentrations where
-// the file held none.
+// The sediment component's part of a restart: the bed composition and concentrations of an
+// initial-condition file, and equilibrium concentrations where the file held none. This build does not
+// read them yet: the read stops the run, and the equilibrium does nothing.
 void hot_read_sediment(const std::string& file);
 void hot_sediment_equilibrium();
 

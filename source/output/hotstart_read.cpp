@@ -220,11 +220,11 @@ void hot_read_orvid() {
 }
 
 void hot_read_sediment(const std::string& file) {
-  // Stand-in until the sediment component exists: its depths, bed composition and concentrations are
-  // not read, so its own set-up stands and the concentrations start at equilibrium.
-  diag_lib::diag_print_warning("Sediment state of " + file + " is not read by this build",
-                               "   Using the sediment set-up");
-  hot_def.icsedeq = true;
+  // The sediment state of a restart is not read by this build: running on from the set-up's state would
+  // silently lose the restart's bed and concentrations. Set-up refuses such a run before; this is the
+  // reader's own guard.
+  diag_lib::diag_print_error("An initial-condition file with sediment transport is not available in this build",
+                             "  File: " + file);
 }
 
 void hot_sediment_equilibrium() {

@@ -16,6 +16,7 @@
 #include "quasi3d/quasi3d.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
+#include "utilities/run_files.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
@@ -127,6 +128,7 @@ void obs_cell_init() {
     for (std::size_t j = 0; j < o.varnames.size(); ++j) {
       if (!has_header(g, o.varnames[j])) continue;
       // A hot start appends a second header, which shows where the restart began.
+      note_output(o.files[j]);
       const bool keep = !hot_def.coldstart && file_exists(o.files[j]);
       std::ofstream out(o.files[j], keep ? std::ios::app : std::ios::trunc);
       out << header(o.fullids);

@@ -382,10 +382,16 @@ void read_time_series(card_file& f, const std::string& kw, int k) {
   r >> text_item{name, 37} >> n;
   if (!r.ok()) time_list_error(kw, f, line, "  Value must be the number of times and the times");
   timelist_type& tl = out_def.timelist[static_cast<std::size_t>(k - 1)];
-  tl.ntimes = std::max(n, 0);
-  tl.times.assign(static_cast<std::size_t>(tl.ntimes), 0.0);
-  for (double& t : tl.times) r >> t;
+  // Grown as read: the count can ask for no more than the line holds.
+  std::vector<double> times;
+  for (int j = 0; j < n && r.ok() && !r.last_null(); ++j) {
+    double t = 0.0;
+    r >> t;
+    times.push_back(t);
+  }
   if (!r.ok() || r.last_null()) time_list_error(kw, f, line, "  Value must be the number of times and the times");
+  tl.ntimes = static_cast<int>(times.size());
+  tl.times = std::move(times);
 }
 
 }  // namespace
@@ -413,10 +419,15 @@ void read_time_list(card_file& f, const std::string& kw, int k) {
   r >> text_item{name, 37} >> n;
   if (!r.ok())
     time_list_error(kw, f, line, "  Value must be the number of rows, then start, end and increment of each");
-  n = std::max(n, 0);
-  std::vector<double> start(static_cast<std::size_t>(n)), end(start.size()), inc(start.size());
-  for (int j = 0; j < n; ++j)
-    r >> start[static_cast<std::size_t>(j)] >> end[static_cast<std::size_t>(j)] >> inc[static_cast<std::size_t>(j)];
+  // The rows are grown as they are read: the count can ask for no more than the line holds.
+  std::vector<double> start, end, inc;
+  for (int j = 0; j < n && r.ok() && !r.last_null(); ++j) {
+    double a = 0.0, b = 0.0, c = 0.0;
+    r >> a >> b >> c;
+    start.push_back(a);
+    end.push_back(b);
+    inc.push_back(c);
+  }
   // A row without its three numbers would be used with contents nobody gave.
   if (!r.ok() || r.last_null())
     time_list_error(kw, f, line, "  Value must be the number of rows, then start, end and increment of each");

@@ -25,6 +25,7 @@
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/run_files.h"
 
 namespace zefrin {
 
@@ -71,6 +72,7 @@ void check_writable(const std::string& file) {
   for (const std::string& input : {zefrin_def.ctlfile, geo_def.grdfile, geo_def.telfile, zefrin_def.mpfile})
     if (same_file(file, input)) access_error(file);
   if (std::filesystem::is_directory(file, ec)) access_error(file);
+  note_output(file);
 }
 
 // Deletes a stale output file; one that stays is an error, since the run would append to it.
@@ -255,6 +257,13 @@ void out_init() {
     check_writable(o.tecfilehis);
   }
   check_writable(o.diagh5file);
+  // The hot start replaces its file whole; the initial-condition file is not among the inputs it is
+  // checked against, since a chain of restarts reads and rewrites one file by design.
+  if (hot_def.hotout_on) {
+    for (const std::string& input : {zefrin_def.ctlfile, geo_def.grdfile, geo_def.telfile, zefrin_def.mpfile})
+      if (same_file(hot_def.hotfile, input)) access_error(hot_def.hotfile);
+    note_output(hot_def.hotfile);
+  }
 
   if (hot_def.coldstart) {
     delete_stale(o.solfile);

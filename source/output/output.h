@@ -42,11 +42,12 @@ void write_output_tecplot();
 
 // Snapshot of the fields that explain a failed solve, appended to the debug dataset file.
 void write_debug();
-// Debug check before a transport solve (the flow step's, salinity's, temperature's): one console line and
-// one cell dump (equation ieq) for every not-a-number in su, sp or acoef of an active cell, the debug dump
-// once, and solstat 0 when any was found (1 otherwise).
-void check_variables(int ieq);
 void write_debug_orvid();
 void write_debug_sup();
+
+// Debug check before a transport solve: one console line and one cell dump for every not-a-number in su,
+// sp or acoef of an active cell, the debug dump once, and solstat 0 when any was found (1 otherwise).
+// Every implicit equation calls it (flow step and scalar transport alike).
+void check_variables(int ieq);
 
 }  // namespace zefrin

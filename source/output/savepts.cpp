@@ -16,6 +16,7 @@
 #include "output/out_def.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
+#include "utilities/run_files.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
@@ -178,6 +179,7 @@ void save_point_init() {
     for (int g = 1; g <= savept_ngroups; ++g) {
       if (!grp(g).on) continue;
       for (std::size_t j = 0; j < grp(g).files.size(); ++j) {
+        note_output(grp(g).files[j]);
         std::ofstream out(grp(g).files[j], std::ios::trunc);
         out << header(g, j);
         if (!out) diag_lib::diag_print_error("Could not access output file " + grp(g).files[j]);

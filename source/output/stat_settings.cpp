@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flow/flow_pending_blocks.h"
+#include "flow/flow_waves.h"
 #include "geospatial/geo_def.h"
 #include "input/card_values.h"
 #include "main/zefrin_def.h"

@@ -1,5 +1,5 @@
 // The solver debug dump: the fields that explain a failed solve, one step per failure, beside the regular
-// output.
+// output; and the not-a-number check of an assembled equation that writes it.
 #include <cmath>
 #include <string>
 

@@ -244,9 +244,18 @@ void orvid_met(const h5_out& o, work_arrays& w, bool& printed) {
         o.scal(grp_met, "Wind_Magnitude", w.a, "m/s", all_cells);
       }
     }
-    if (od.out_windstr) o.vec(grp_met, "Wind_Stress", m.tauwindx, m.tauwindy, "N/m^2", all_cells);
+    // The model carries the kinematic stress (m^2/s^2); the files say N/m^2, so it is written times the
+    // water density.
+    const float rho = flow_def.rhow;
+    if (od.out_windstr) {
+      fill(w.a, [&](int i) { return rho * m.tauwindx(i); });
+      fill(w.b, [&](int i) { return rho * m.tauwindy(i); });
+      o.vec(grp_met, "Wind_Stress", w.a, w.b, "N/m^2", all_cells);
+    }
     if (od.out_windstrmag) {
-      fill(w.a, [&](int i) { return std::sqrt(m.tauwindx(i) * m.tauwindx(i) + m.tauwindy(i) * m.tauwindy(i)); });
+      fill(w.a, [&](int i) {
+        return rho * std::sqrt(m.tauwindx(i) * m.tauwindx(i) + m.tauwindy(i) * m.tauwindy(i));
+      });
       o.scal(grp_met, "Wind_Stress_Magnitude", w.a, "N/m^2", all_cells);
     }
   } else if (m.windcurve) {

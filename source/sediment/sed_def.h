@@ -162,6 +162,12 @@ struct sed_def_t {
   float dzbmax = 0.5f;       // m
   float Ctmax = 200.0f;      // kg/m^3
   int iwsadapt = 1;
+  // The outer iterations of the current step: number, largest class residual (and its value at the
+  // previous tested iteration), composition residual.
+  int itsed = 0;
+  float rnormsed = 0.0f;
+  float rnormsed0 = 0.0f;
+  float rnormcomp = 0.0f;
 
   // ---- Sediment properties and grain size
   float rhosed = 2650.0f;    // kg/m^3

@@ -25,6 +25,7 @@
 #include "output/hotstart_def.h"
 #include "output/output.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_step.h"
 #include "stacking/setup_tables.h"
 #include "stacking/zefrin_flow.h"
 #include "structures/structures.h"
@@ -172,9 +173,8 @@ void prestart() {
   fileparts(zefrin_def.ctlfile, folder, base, ext);
   diag_lib::diag_console_line("Reading ZEFRIN-Flow Card File: " + base + "." + ext);
   read_control_cards();
-  // The sediment cards are read and checked, but no step moves sediment yet: a run asking for it stops
-  // here rather than run without it.
-  if (sed_def.sedtrans) diag_lib::diag_print_error("Sediment transport is not available in this build");
+  // Sediment settings this build cannot run yet stop the run before the grid is read.
+  sed_refuse_unbuilt();
 
   // The old hot-start output is kept until the hot-start writer replaces it whole, so that a run that
   // fails early does not lose the user's last restart.

@@ -21,6 +21,7 @@
 #include "structures/struct_def.h"
 #include "temperature/heat_def.h"
 #include "utilities/diag_def.h"
+#include "utilities/run_files_def.h"
 #include "utilities/watch_def.h"
 #include "waves/wave_def.h"
 
@@ -30,6 +31,7 @@ void reset_all_blocks() {
   zefrin_def = zefrin_def_t{};
   diag_def = diag_def_t{};
   watch_def = watch_def_t{};
+  run_files_def = run_files_def_t{};
   geo_def = geo_def_t{};
   solv_def = solv_def_t{};
   flow_def = flow_def_t{};

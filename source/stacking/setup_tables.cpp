@@ -22,6 +22,8 @@
 #include "output/output.h"
 #include "salinity/sal_def.h"
 #include "salinity/salinity.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_step.h"
 #include "sediment/sediment.h"
 #include "solvers/solv_lib.h"
 #include "stacking/prestart.h"
@@ -38,6 +40,7 @@ void geo_print_step() { geo_print(out_def.out_asciiin, out_def.outprefix); }
 void bnd_print_step() { bnd_print(out_def.out_asciiin, out_def.outprefix); }
 bool bathy_on() { return geo_def.bathyupdate; }
 bool dredging_on() { return dredge_def.dredging; }
+bool sediment_on() { return sed_def.sedtrans; }
 bool salinity_on() { return sal_def.calcsal; }
 bool temperature_on() { return heat_def.calcheat; }
 }  // namespace
@@ -100,6 +103,7 @@ const std::vector<setup_step>& init_steps() {
       {"DER_INIT", der_init},
       {"FRIC_INIT", fric_init},
       {"MET_INIT", met_init},
+      {"SED_INIT", sed_init, sediment_on},
       {"SAL_INIT", sal_init, salinity_on},
       {"HEAT_INIT", heat_init, temperature_on},
       {"OUT_INIT", out_init},

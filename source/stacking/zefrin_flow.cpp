@@ -22,6 +22,8 @@
 #include "output/stat.h"
 #include "salinity/sal_def.h"
 #include "salinity/salinity.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_step.h"
 #include "solvers/solv_def.h"
 #include "stacking/prestart.h"
 #include "stacking/zefrin_print.h"
@@ -140,6 +142,7 @@ void flow_update() {
       }
     }
   }
+  if (sed_def.sedtrans) sed_update_levels();
 }
 
 void zefrin_flow() {
@@ -151,12 +154,14 @@ void zefrin_flow() {
   }
   while (zefrin_def.tdursec > zefrin_def.timesec) {
     timing();
-    if (geo_def.bathyupdate) {
+    // With sediment transport the bed is the sediment's: a bathymetry dataset would overwrite its change.
+    if (geo_def.bathyupdate && !sed_def.sedtrans) {
       // The bed follows the bathymetry dataset at the new time; the flow depths follow the bed.
       geo_bathy_update(geo_def.zb, -1);
       geo_flowdepth_update();
     }
     flow_imp();
+    if (sed_def.sedtrans) sed_imp();
     if (sal_def.calcsal) sal_imp();
     if (heat_def.calcheat) heat_imp();
     if (dredge_def.dredging) dredge_eval();

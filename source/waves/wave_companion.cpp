@@ -8,6 +8,7 @@
 #include "steering/steering_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/run_files.h"
 #include "utilities/fortran_format.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
@@ -18,10 +19,16 @@ namespace {
 
 std::string sim_trimmed() { return rtrim_blanks(wave_def.simname); }
 
-wave_out_file open_out(const std::string& name, bool append) {
+wave_out_file open_file(const std::string& name, bool append) {
   std::FILE* f = std::fopen(rtrim_blanks(name).c_str(), append ? "a" : "w");
   if (!f) diag_lib::diag_print_error("Could not open file: " + rtrim_blanks(name));
   return wave_out_file(f);
+}
+
+// A result file: never one of the inputs.
+wave_out_file open_out(const std::string& name, bool append) {
+  note_output(name);
+  return open_file(name, append);
 }
 
 void put_line(const wave_out_file& f, const std::string& line) {
@@ -74,8 +81,9 @@ int read_cycle(const std::string& file) {
   return n;
 }
 
+// The cycle file is read and rewritten by design: it is a counter, not a result.
 void write_cycle(const std::string& file, int n) {
-  wave_out_file f = open_out(file, false);
+  wave_out_file f = open_file(file, false);
   put_line(f, " " + list_text(n));
 }
 

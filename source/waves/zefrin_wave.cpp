@@ -9,6 +9,8 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/run_files.h"
+#include "utilities/run_files_def.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -67,6 +69,14 @@ bool setup() {
     if (w.simname.empty()) w.simname = "none";
     pelkinfiles(w.simname);
   }
+  // Each call of the wave model checks its own files afresh: a coupled run calls it again and again, and
+  // reads what the flow and its earlier calls wrote for it by design.
+  run_files_def = run_files_def_t{};
+  // The inputs named so far, so that no result file opened below lands on one of them; a file of
+  // these that the options leave unread is kept too (it was named as an input).
+  for (const std::string* f : {&w.optsfile, &w.depfile, &w.curfile, &w.specfile, &w.spec2file, &w.strucfile,
+                               &w.etafile, &w.mudfile, &w.fricfile, &w.freffile, &w.breffile, &w.windfile})
+    note_input(*f);
 
   open_input(w.opts_in, w.optsfile);
   w.opts_open = true;
@@ -85,6 +95,7 @@ bool setup() {
   option_lists();
   point_cells_check();
   if (w.inest != 0) {
+    note_output(w.nestfile);
     std::FILE* f = std::fopen(rtrim_blanks(w.nestfile).c_str(), "w");
     if (!f) diag_lib::diag_print_error("Could not open file: " + rtrim_blanks(w.nestfile));
     w.nest_out.reset(f);

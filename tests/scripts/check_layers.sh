@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layer check on a small tree: an upward include, a model header in the ORVID library, a folder in
-# no layer and a routine declared in a data-block header are each reported and fail the check; data-block
-# reads and downward includes pass.
+# no layer and a routine declared in a data-block header (a *_def.h or the pending blocks) are each
+# reported and fail the check; data-block reads and downward includes pass.
 set -euo pipefail
 check="$1"
 work="$2"
@@ -17,15 +17,17 @@ printf '#include "utilities/arrays.h"\n#include "input/card_file.h"\n' >"$work/s
 printf '#include "flow/flow_def.h"\n' >"$work/external_libraries/ORVID/up.cpp"
 mkdir -p "$work/source/newfolder" && touch "$work/source/newfolder/a.h"
 mkdir -p "$work/source/boundaries" && printf 'struct bnd_def_t {\n  int n = 0;\n};\nvoid bndflux();\n' >"$work/source/boundaries/bnd_def.h"
+printf 'struct sal_def_t {\n  bool calcsal = false;\n};\nbool waves_on_flow_grid();\n' >"$work/source/flow/flow_pending_blocks.h"
 set +e
 "$check" "$work" 2>"$work/out.txt"
 rc=$?
 set -e
 expected="external_libraries/ORVID/up.cpp:1: includes flow/flow_def.h (layer flow), above its own layer (ORVID)
 source/boundaries/bnd_def.h:4: declares the routine bndflux() in a data block, which any layer may include; declare it in a header of its own layer
+source/flow/flow_pending_blocks.h:4: declares the routine waves_on_flow_grid() in a data block, which any layer may include; declare it in a header of its own layer
 source/newfolder/a.h: folder source/newfolder is in no layer; add it to scripts/check-layers and docs/ARCHITECTURE.md
 source/utilities/up.cpp:2: includes input/card_file.h (layer input), above its own layer (utilities)
-check-layers: 4 problem(s) with the layer order"
+check-layers: 5 problem(s) with the layer order"
 got="$(sort "$work/out.txt")"
 want="$(printf '%s\n' "$expected" | sort)"
 if [[ $rc -ne 1 || "$got" != "$want" ]]; then

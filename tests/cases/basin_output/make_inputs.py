@@ -2,7 +2,11 @@
 """Writes the inputs of the output case into the current folder: a 12 by 8 grid of 25 m cells turned by
 30 degrees, with inactive cells in one corner and a dry shoal, still water at level 0, and the control file
 (argument: the thread count) that lists the output times 0, 1, 2 and 3 h for every output kind."""
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import caseinputs  # noqa: E402
 
 NI, NJ, DX = 12, 8, 25.0
 ANGLE, X0, Y0 = 30.0, 1000.0, 2000.0
@@ -19,30 +23,8 @@ def active(i, j):
     return not (i >= 11 and j >= 7)
 
 
-def e(v):
-    return f"{v:13.4E}"
-
-
 if __name__ == "__main__":
-    lines = [
-        "GRID_TYPE                REGULAR",
-        "GRID_VERSION              1.0",
-        "GRID_MODIFICATION_NUMBER       0",
-        "GRID_ANGLE           " + e(ANGLE) + " 'deg'",
-        "GRID_ORIGIN_X        " + e(X0) + " 'm'",
-        "GRID_ORIGIN_Y        " + e(Y0) + " 'm'",
-        f"GRID_NUMBER_CELLS_X  {NI:6d}",
-        f"GRID_NUMBER_CELLS_Y  {NJ:6d}",
-        "GRID_RESOLUTION_X    " + e(DX) + " m",
-        "GRID_RESOLUTION_Y    " + e(DX) + " m",
-        "GRID_DEPTHS_BEGIN",
-    ]
-    lines += [e(depth(i, j)) for j in range(1, NJ + 1) for i in range(1, NI + 1)]
-    lines += ["GRID_DEPTHS_END", "GRID_ACTIVITY_BEGIN"]
-    lines += [f"{1 if active(i, j) else 0:5d}" for j in range(1, NJ + 1) for i in range(1, NI + 1)]
-    lines.append("GRID_ACTIVITY_END")
-    with open("case.cart", "w") as f:
-        f.write("\n".join(lines) + "\n")
+    caseinputs.write_cart("case.cart", NI, NJ, DX, DX, depth, active, ANGLE, (X0, Y0))
     with open("case.zfcards", "w") as f:
         f.write(f"""ZEFRIN_VERSION               5.0
 GRID_FILE                    "case.cart"

@@ -7,13 +7,17 @@ cp "$examples/basin/basin.cart" .
 printf '2\n3 !# of cells\n1 65 129\n1\n999999\n' > edge.bid
 printf 'XY 1 2\n0 1\n10 1\n' > q.xys
 # Each case: the boundary card lines and the first error line expected on the console.
-check() { case_hour "$1" "$2"; case_fails "$1.zfcards" "$3"; }
+check() { local name="$1" cards="$2"; shift 2; case_hour "$name" "$cards"; case_fails "$name.zfcards" "$@"; }
 flux='FLUX_BEGIN\n FLUX_CURVE q.xys\nFLUX_END\n'
 check id_large  "QDRIVER_CELLSTRING edge.bid 3\n"                                 'ERROR: Boundary ID number is larger than the number of'
 check outside   "QDRIVER_CELLSTRING edge.bid 2\n"                                 'ERROR: Problem mapping cell from full grid to active'
 check units     "BOUNDARY_BEGIN\n CELLSTRING edge.bid 1\n FLUX_BEGIN\n  FLUX_VALUE 3 cfs\n FLUX_END\nBOUNDARY_END\n" 'ERROR: Unrecognized Flux Units'
 check no_bid    "QDRIVER_CELLSTRING none.bid 1\n"                                 'ERROR: Could not find Boundary ID file:'
 check no_data   "BOUNDARY_BEGIN\n CELLSTRING edge.bid 1\n FLUX_BEGIN\n  FLUX_CURVE none.xys\n FLUX_END\nBOUNDARY_END\n" 'ERROR: Could not find file:'
+# A string that claims more cells than the file holds: skipped on the way to another string, or read.
+printf '2\n2147483647\n1 65\n3\n1 65 129\n' > huge.bid
+check huge_skip "QDRIVER_CELLSTRING huge.bid 2\n"                                'ERROR: Could not read Boundary ID File:' 'huge.bid' '  at line 5'
+check huge_used "QDRIVER_CELLSTRING huge.bid 1\n"                                'ERROR: Could not read Boundary ID File:' 'huge.bid' '  at line 5'
 check no_string "BOUNDARY_BEGIN\n $flux BOUNDARY_END\n"                           'ERROR: Missing Boundary ID file'
 # A complete river string is read, summarised and run.
 case_hour open "BOUNDARY_BEGIN\n CELLSTRING edge.bid 1\n $flux BOUNDARY_END\n"

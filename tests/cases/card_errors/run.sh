@@ -45,6 +45,12 @@ check timelist "ERROR: Unit conversion error: \"To\" and \"from\" units do not m
   Card: TIME_LIST_1
   Line 4: TIME_LIST_1 1 0.0 1.0 0.5 m
   File: timelist.zfcards" 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs' 'TIME_LIST_1 1 0.0 1.0 0.5 m'
+# A count the line cannot meet stops at once instead of becoming the size of a request.
+check hugelist "ERROR: Could not read ZEFRIN-Flow Control file card:
+TIME_LIST_1
+  Value must be the number of rows, then start, end and increment of each
+  Line 4: TIME_LIST_1 2147483647 0.0 1.0 0.5
+  File: hugelist.zfcards" 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs' 'TIME_LIST_1 2147483647 0.0 1.0 0.5'
 check explicit "ERROR: The explicit solution scheme is not available in this build
   Use SOLUTION_SCHEME IMPLICIT" 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs'
 check semi "ERROR: The semi-implicit solution scheme is not available in this build

@@ -1,4 +1,5 @@
 """The result lines of a case's check.py: one line per metric, and the exit status they add up to."""
+import math
 import os
 import sys
 
@@ -44,3 +45,9 @@ def end_slope(values, ni, nj, dx):
     """Slope between the mean levels of the first and last columns, whose centres are ni - 1 cells apart."""
     eta = values.astype(np.float64).reshape(nj, ni)
     return (eta[:, -1].mean() - eta[:, 0].mean()) / ((ni - 1) * dx)
+
+
+def hsu_cd(w):
+    """Hsu's (1988) wind drag law: the log profile with the roughness of Charnock's form,
+    sqrt(Cd) = κ / (14.56 − 2 ln W), κ = 0.4, W the wind speed at 10 m (m/s)."""
+    return (0.4 / (14.56 - 2.0 * math.log(w))) ** 2

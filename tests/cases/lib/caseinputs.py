@@ -1,5 +1,6 @@
 """Inputs the flow cases share: an example's files copied into the current folder, with the thread count
-set in its control file."""
+set in its control file; an ASCII Cartesian grid file and a boundary-ID file written from a case's own
+numbers."""
 import pathlib
 import shutil
 
@@ -15,3 +16,40 @@ def example_at_threads(example, control, files, threads):
     cards = (src / control).read_text()
     cards = cards.replace("END_PARAMETERS", f"NUM_THREADS {int(threads)}\nEND_PARAMETERS", 1)
     pathlib.Path(control).write_text(cards)
+
+
+def write_cart(name, ni, nj, dx, dy, depth, active=None, angle=0.0, origin=(0.0, 0.0)):
+    """Writes an ASCII Cartesian grid file `name` of `ni` by `nj` cells of `dx` by `dy` m, turned by `angle`
+    degrees about `origin`, with the depth (m, positive below the datum) of cell (i, j), 1-based, from
+    `depth(i, j)` and the cell active where `active(i, j)` is true (every cell without it). Grid-file cell
+    ids run along x first: cell (i, j) is i + (j - 1) ni."""
+    def e(v):
+        return f"{v:13.4E}"
+    cells = [(i, j) for j in range(1, nj + 1) for i in range(1, ni + 1)]
+    lines = [
+        "GRID_TYPE                REGULAR",
+        "GRID_VERSION              1.0",
+        "GRID_MODIFICATION_NUMBER       0",
+        "GRID_ANGLE           " + e(angle) + " 'deg'",
+        "GRID_ORIGIN_X        " + e(origin[0]) + " 'm'",
+        "GRID_ORIGIN_Y        " + e(origin[1]) + " 'm'",
+        f"GRID_NUMBER_CELLS_X  {ni:6d}",
+        f"GRID_NUMBER_CELLS_Y  {nj:6d}",
+        "GRID_RESOLUTION_X    " + e(dx) + " m",
+        "GRID_RESOLUTION_Y    " + e(dy) + " m",
+        "GRID_DEPTHS_BEGIN",
+    ]
+    lines += [e(depth(i, j)) for i, j in cells]
+    lines += ["GRID_DEPTHS_END", "GRID_ACTIVITY_BEGIN"]
+    lines += [f"{1 if active is None or active(i, j) else 0:5d}" for i, j in cells]
+    lines.append("GRID_ACTIVITY_END")
+    pathlib.Path(name).write_text("\n".join(lines) + "\n")
+
+
+def write_bid(name, strings):
+    """Writes the boundary-ID file `name` holding the cell strings `strings` (lists of grid-file cell ids),
+    numbered from 1 in that order."""
+    text = f"{len(strings)}\n"
+    for cells in strings:
+        text += f"{len(cells)} !# of cells\n" + " ".join(str(c) for c in cells) + "\n"
+    pathlib.Path(name).write_text(text)

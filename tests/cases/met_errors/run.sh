@@ -28,6 +28,12 @@ check single "Invalid format for Meteorologic Single File" "WIND_PRESSURE_SINGLE
 check owi "Problem reading wind grid from Oceanweather file" "OCEANWEATHER_WIND_FILE short.win"
 check missing "Could not find wind/pressure file: " "WIND_PRESSURE_SINGLE_FILE none.txt" "WIND_TIME_INCREMENT 1 hrs" "$grid"
 check size "Must specify wind grid size" "WIND_PRESSURE_SINGLE_FILE good.txt" "WIND_TIME_INCREMENT 1 hrs"
+grep -qF "  File: " size.txt || { echo "size: file not named"; cat size.txt; exit 1; }
+# A grid size the file cannot hold stops before it is allocated, naming card, line and file.
+check huge "Wind grid is larger than the wind file holds" "WIND_PRESSURE_SINGLE_FILE good.txt" \
+  "WIND_TIME_INCREMENT 1 hrs" "WIND_GRID_PARAMETERS 2147483647 2 1000 -1000 2000 12000"
+grep -qxF "  Card: WIND_GRID_PARAMETERS  Line 6" huge.txt && grep -qF "good.txt" huge.txt ||
+  { echo "huge: card, line and file not named"; cat huge.txt; exit 1; }
 check increment "Wind time increment must be positive for file: " "WIND_PRESSURE_SINGLE_FILE good.txt" "$grid"
 check coords "Problem reading wind location/coordinate file: " "WIND_PRESSURE_SINGLE_FILE good.txt" \
   "WIND_TIME_INCREMENT 1 hrs" "$grid" "WIND_PRESSURE_XY_FILE bad.xy"

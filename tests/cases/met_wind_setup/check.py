@@ -3,7 +3,6 @@
 slope, g h dη/dx = τ, with τ = ρa/ρw · Cd · W² and Cd from the Hsu (1988) drag law. Arguments: the run
 folders in pairs, 1 thread then 4 threads, Eulerian pair first. Prints one line per metric; exits 1 on a
 failure."""
-import math
 import os
 import sys
 
@@ -18,14 +17,7 @@ NI, NJ, DX, DEPTH = 100, 5, 100.0, 5.0  # examples/wind
 W = 10.0       # m/s, from the west, measured at 10 m
 RHORATIO = 0.0012
 G = 9.81
-KAPPA = 0.4
-
-
-def hsu_cd(w):
-    """Hsu's drag law: the log profile with the roughness of Charnock's form, sqrt(Cd) = κ / (14.56 − 2 ln W)."""
-    return (KAPPA / (14.56 - 2.0 * math.log(w))) ** 2
-
-
+hsu_cd = casecheck.hsu_cd
 TAU = RHORATIO * hsu_cd(W) * W * W  # kinematic stress, m^2/s^2
 SLOPE = TAU / (G * DEPTH)           # 3.950e-6
 # Measured: the end-cell slope is 1.0011 of the reference from 2.5 h on. The step from each wall cell to

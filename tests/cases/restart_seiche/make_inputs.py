@@ -7,7 +7,11 @@ file), and the control files of the three runs (arguments: the thread count, the
   first  the same run stopped at 48 s;
   rest   the continuation from the hot-start file of "first" to 384 s, into the same solution files."""
 import math
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import caseinputs  # noqa: E402
 
 NI, NJ, DX, DEPTH, AMP = 30, 3, 20.0, 4.0, 0.05
 LENGTH = NI * DX
@@ -17,35 +21,13 @@ PEAK_U = AMP * math.sqrt(G / DEPTH)
 HOT_S, END_S, DT_S, OUT_S = 48, 384, 4, 24
 
 
-def e(v):
-    return f"{v:13.4E}"
-
-
 def level(i):
     """Start level of column i (1-based): the first mode, high at the west wall."""
     return AMP * math.cos(math.pi * (i - 0.5) * DX / LENGTH)
 
 
 def write_grid():
-    lines = [
-        "GRID_TYPE                REGULAR",
-        "GRID_VERSION              1.0",
-        "GRID_MODIFICATION_NUMBER       0",
-        "GRID_ANGLE           " + e(0.0) + " 'deg'",
-        "GRID_ORIGIN_X        " + e(0.0) + " 'm'",
-        "GRID_ORIGIN_Y        " + e(0.0) + " 'm'",
-        f"GRID_NUMBER_CELLS_X  {NI:6d}",
-        f"GRID_NUMBER_CELLS_Y  {NJ:6d}",
-        "GRID_RESOLUTION_X    " + e(DX) + " m",
-        "GRID_RESOLUTION_Y    " + e(DX) + " m",
-        "GRID_DEPTHS_BEGIN",
-    ]
-    lines += [e(DEPTH) for _ in range(NJ) for _ in range(NI)]
-    lines += ["GRID_DEPTHS_END", "GRID_ACTIVITY_BEGIN"]
-    lines += ["    1" for _ in range(NJ * NI)]
-    lines.append("GRID_ACTIVITY_END")
-    with open("seiche.cart", "w") as f:
-        f.write("\n".join(lines) + "\n")
+    caseinputs.write_cart("seiche.cart", NI, NJ, DX, DX, lambda i, j: DEPTH)
 
 
 def write_initial_condition():

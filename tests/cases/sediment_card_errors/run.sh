@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sediment cards the model cannot run with stop with exit status 1 and the error text; so does a valid
-# sediment set-up, before the grid is read, while the sediment step is not built.
+# Sediment cards the model cannot run with stop with exit status 1 and the error text before the grid is
+# read; so do the settings whose part of the sediment step this build does not have yet.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
 cp "$examples/basin/basin.cart" .
@@ -32,6 +32,26 @@ check layer_number 'BED_LAYER_BEGIN\n  LAYER_NUMBER -2\nBED_LAYER_END\n' 'ERROR:
 check percentile   'D25_DATASET bed.h5 Bed/D25\n' 'ERROR: Invalid percentile dataset card: D25_DATASET'
 check short_list   'MULTIPLE_GRAIN_SIZES 3 0.1 0.2\n' \
                    'ERROR: Could not read ZEFRIN-Flow Control file card:'
-check transport_on 'CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\n' \
-                   'ERROR: Sediment transport is not available in this build'
+# What this build cannot run yet: one line of cards after a valid van Rijn set-up, and the stop it gives.
+on='CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\nTRANSPORT_FORMULA VAN_RIJN\n'
+check lund_kamo    'CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\n' \
+                   'ERROR: The LUND_KAMO transport formula is not available in this build'
+check wu           "${on}TRANSPORT_FORMULA WU\n" 'ERROR: The WU transport formula is not available in this build'
+check classes      "${on}MULTIPLE_GRAIN_SIZES 2 0.1 0.2\n" \
+                   'ERROR: Sediment transport with several size classes is not available in this build'
+check hardbottom   "${on}HARDBOTTOM_DATASET \"bed.h5\" Bed/Hard\n" \
+                   'ERROR: HARDBOTTOM_DATASET is not available in this build'
+check dey          "${on}BEDSLOPE_TRANSPORT_FORMULATION DEY\n" \
+                   'ERROR: The DEY bed-slope correction is not available in this build'
+check bailard      "${on}BEDSLOPE_TRANSPORT_FORMULATION BAILARD\n" \
+                   'ERROR: The BAILARD bed-slope correction is not available in this build'
+check avalanching  "${on}USE_AVALANCHING ON\n" 'ERROR: Avalanching is not available in this build'
+check flux_string  "${on}SEDIMENT_FLUX_CELLSTRING \"bed.h5\" Bnd/1\n" \
+                   'ERROR: SEDIMENT_FLUX_CELLSTRING is not available in this build'
+check source_string "${on}SEDIMENT_SOURCE_CELLSTRING \"bed.h5\" Src/1\n" \
+                   'ERROR: SEDIMENT_SOURCE_CELLSTRING is not available in this build'
+check budget       "${on}GLOBAL_SEDIMENT_BUDGET ON\n" 'ERROR: The global sediment budget is not available in this build'
+: > Hot_Start.h5
+check restart      "${on}INITIAL_CONDITION_FILE \"Hot_Start.h5\" Datasets/\n" \
+                   'ERROR: An initial-condition file with sediment transport is not available in this build'
 case_end

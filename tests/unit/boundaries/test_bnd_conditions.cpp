@@ -3,6 +3,7 @@
 // cells and the face fluxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -10,7 +11,10 @@
 #include "boundaries/bnd_def.h"
 #include "boundaries/boundaries.h"
 #include "boundaries/test_bnd_fixture.h"
+#include "flow/flow_pending_blocks.h"
+#include "flow/flow_system.h"
 #include "friction/fric_def.h"
+#include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
 
 namespace zefrin {
@@ -47,6 +51,27 @@ class test_bnd_conditions : public test_bnd {
     }
   }
   static int ghost(int i, int k) { return geo_def.cell2cell(k, i); }
+
+  // One cross-shore string of the five cells of row 1 with their south faces.
+  static xshore_bnd_type& test_south_string() {
+    bnd_default();
+    xshore_alloc();
+    xshore_bnd_type& r = bnd_def.xshorebnd(1);
+    r.ncells = 5;
+    test_row(5, 1, 3, r.cells, r.faces);
+    r.wsexs.allocate(5);
+    r.uxs.allocate(5);
+    r.vxs.allocate(5);
+    return r;
+  }
+
+  // Wave fields on the flow grid with no waves in them.
+  static void test_calm_waves() {
+    wave_flowgrid_def_t& w = wave_flowgrid_def;
+    for (array1<float>* a : {&w.Whgt, &w.Wper, &w.Wlen, &w.Worb, &w.Worbrep, &w.waveangle, &w.wavediss, &w.wavestrx,
+                             &w.wavestry, &w.wunitx, &w.wunity, &w.wavebrk})
+      a->allocate(geo_def.ncellsD);
+  }
 };
 
 // Wind along an east-west string (north faces, 11 cells 1 km apart) in 5 m: the set-up over 10 km is
@@ -94,14 +119,7 @@ TEST_F(test_bnd_conditions, set_up_along_a_string_balances_wind_and_pressure) {
 // their coefficient.
 TEST_F(test_bnd_conditions, cross_shore_level_follows_the_first_cell) {
   test_channel(5, 10.0f, 2.0f);
-  bnd_default();
-  xshore_alloc();
-  xshore_bnd_type& r = bnd_def.xshorebnd(1);
-  r.ncells = 5;
-  test_row(5, 1, 3, r.cells, r.faces);
-  r.wsexs.allocate(5);
-  r.uxs.allocate(5);
-  r.vxs.allocate(5);
+  xshore_bnd_type& r = test_south_string();
   for (int c = 1; c <= 5; ++c) flow_def.p(r.cells(c)) = flow_def.grav * 0.1f * static_cast<float>(c);
   xshore_wse();
   for (int c = 1; c <= 5; ++c) EXPECT_FLOAT_EQ(r.wsexs(c), 0.1f) << c;
@@ -115,7 +133,7 @@ TEST_F(test_bnd_conditions, cross_shore_level_follows_the_first_cell) {
   flow_def.flux(3, in) = -1.0f;
   flow_def.acoef(1, out) = 3.0f;  // the opposite (north) face
   flow_def.p(ghost(out, 3)) = 0.5f;
-  xshore_pp();
+  xshore_pp(flow_pp_system());
   EXPECT_FLOAT_EQ(flow_def.pp(ghost(out, 3)), flow_def.grav * 0.1f - 0.5f);
   EXPECT_FLOAT_EQ(flow_def.su(out), 3.0f * flow_def.pp(ghost(out, 3)));
   EXPECT_EQ(flow_def.sp(out), -3.0f);
@@ -125,34 +143,153 @@ TEST_F(test_bnd_conditions, cross_shore_level_follows_the_first_cell) {
   EXPECT_EQ(flow_def.acoef(3, in), 0.0f);
 }
 
-// The cross-shore velocity balances bed friction against the forcing: a south-facing string carries y
-// velocities, F / cfrict after the sweeps of a first iteration (29 halvings of the start error); a dry
-// cell carries none, and the x velocities are held at 0.
+// The cross-shore velocity balances quadratic bed friction against the forcing: a south-facing string
+// carries y velocities, Cd |w| w = F, so w = sqrt(F / Cd) = sqrt(0.002 / 0.004) after the sweeps of a first
+// iteration (without mixing the damped update is Newton's iteration for that root, here from the floored
+// start 25 m/s); a dry cell carries none, and the x velocities are held at 0. The same in a flow-only run,
+// in a coupled run whose waves have not reached the flow grid, and in one with calm waves on it; a wind
+// from the north gives the same speed southward.
 TEST_F(test_bnd_conditions, cross_shore_velocity_balances_friction_and_forcing) {
-  test_channel(5, 10.0f, 2.0f);
-  fric_def.cfrict.allocate(geo_def.ncellsD);
-  fric_def.cfrict.fill(0.004f);
-  flow_def.vis.fill(0.0f);
-  flow_def.iter = 1;
-  bnd_default();
-  xshore_alloc();
-  xshore_bnd_type& r = bnd_def.xshorebnd(1);
-  r.ncells = 5;
-  test_row(5, 1, 3, r.cells, r.faces);
-  r.wsexs.allocate(5);
-  r.uxs.allocate(5);
-  r.vxs.allocate(5);
-  r.uxs.fill(9.0f);
-  r.vxs.fill(0.0f);
-  flow_def.iwet(r.cells(4)) = 0;
-  met_def.windcurve = true;
-  met_def.tauwindycurve = 0.002f;
-  xshore_uv();
-  met_def.tauwindycurve = 0.0f;
-  for (int j = 1; j <= 5; ++j) {
-    EXPECT_EQ(r.uxs(j), 0.0f) << j;
-    EXPECT_FLOAT_EQ(r.vxs(j), j == 4 ? 0.0f : 0.5f) << j;
+  struct mode {
+    int noptset;
+    bool wave_fields;
+    float tau;
+    const char* what;
+  };
+  const mode modes[] = {{2, false, 0.002f, "flow only"},
+                        {3, false, 0.002f, "coupled, no wave fields yet"},
+                        {3, true, 0.002f, "coupled, calm waves"},
+                        {2, false, -0.002f, "flow only, wind from the north"}};
+  for (const mode& m : modes) {
+    test_channel(5, 10.0f, 2.0f);
+    fric_def.cfrict.allocate(geo_def.ncellsD);
+    fric_def.cfrict.fill(0.004f);
+    fric_def.rough.allocate(geo_def.ncellsD);
+    fric_def.rough.fill(0.001f);
+    flow_def.vis.fill(0.0f);
+    flow_def.iter = 1;
+    zefrin_def.noptset = m.noptset;
+    wave_flowgrid_def = wave_flowgrid_def_t{};
+    if (m.wave_fields) test_calm_waves();
+    xshore_bnd_type& r = test_south_string();
+    r.uxs.fill(9.0f);
+    r.vxs.fill(0.0f);
+    flow_def.iwet(r.cells(4)) = 0;
+    met_def.windcurve = true;
+    met_def.tauwindycurve = m.tau;
+    xshore_uv();
+    met_def.tauwindycurve = 0.0f;
+    for (int j = 1; j <= 5; ++j) {
+      EXPECT_EQ(r.uxs(j), 0.0f) << m.what << ", cell " << j;
+      EXPECT_FLOAT_EQ(r.vxs(j), j == 4 ? 0.0f : std::copysign(0.70710678f, m.tau)) << m.what << ", cell " << j;
+    }
   }
+  zefrin_def.noptset = 3;
+  wave_flowgrid_def = wave_flowgrid_def_t{};
+}
+
+// One update of a cross-shore cell: with no current, no waves and no mixing the friction takes the floor
+// speed of 0.01 m/s, so a cell at rest under wind goes to 0.5 S / (Cd 0.01) instead of S / 1e-15; a
+// friction above the floor and the mixing act as they are; a dry cell gets 0.
+TEST_F(test_bnd_conditions, cross_shore_update_of_one_cell) {
+  struct row {
+    float w, wsum, dsum, src, cd, bf;
+    int wet;
+    float expect;
+    const char* what;
+  };
+  const row rows[] = {
+      {0.0f, 0.0f, 0.0f, 2.0e-4f, 0.0025f, 0.0f, 1, 0.5f * 2.0e-4f / (0.0025f * 0.01f), "at rest: floored speed"},
+      {0.0f, 0.0f, 0.0f, 2.0e-4f, 0.0025f, 0.0025f * 0.004f, 1, 4.0f, "speed below the floor"},
+      {0.4f, 0.0f, 0.0f, 2.0e-4f, 0.0025f, 0.0025f * 0.4f, 1, 0.2f + 0.1f, "speed above the floor"},
+      {0.4f, 0.006f, 0.01f, 2.0e-4f, 0.0025f, 0.0025f * 0.4f, 1, 0.2f + 0.5f * 0.0062f / 0.011f, "with mixing"},
+      {0.4f, 0.0f, 0.0f, 2.0e-4f, 0.0025f, 0.0f, 0, 0.0f, "dry"},
+  };
+  for (const row& c : rows)
+    EXPECT_NEAR(xshore_update_k(c.w, c.wsum, c.dsum, c.src, c.cd, c.bf, c.wet), c.expect, 1e-6f * c.expect + 1e-9f)
+        << c.what;
+}
+
+// The boundary routines work on the system they are handed and on nothing else of it: on copies of
+// flow_def's arrays they give, bit for bit, what they give on flow_def's own, which stay untouched. The
+// channel has a flux string on its west edge, a water-level string on its east edge, a dry cell (wall
+// friction beside it) and flows through every face, so each kind of row is written.
+TEST_F(test_bnd_conditions, boundary_terms_go_into_the_system_given) {
+  test_channel(4, 10.0f, 2.0f);
+  fric_def.rough.allocate(geo_def.ncellsD);
+  fric_def.rough.fill(0.01f);
+  flow_def.hk.fill(2.0f);
+  flow_def.visk.fill(0.5f);
+  flow_def.iwet(test_cell(3, 2)) = 0;
+  for (int m = 1; m <= geo_def.ncellsD; ++m) {
+    const float x = static_cast<float>(m);
+    flow_def.u(m) = 0.01f * x;
+    flow_def.v(m) = -0.02f * x;
+    flow_def.p(m) = 0.1f * x;
+    flow_def.pp(m) = 0.0f;
+    flow_def.su(m) = 0.5f * x;
+    flow_def.sv(m) = -0.5f * x;
+    flow_def.sp(m) = -x;
+    for (int k = 1; k <= geo_def.ncface(m); ++k) {
+      flow_def.acoef(k, m) = 1.0f + 0.1f * static_cast<float>(k);
+      flow_def.flux(k, m) = (k % 2 == 0 ? 1.0f : -1.0f) * 0.3f * static_cast<float>(k);
+    }
+  }
+  flux_alloc();
+  multiwse_alloc();
+  flux_bnd_type& west = bnd_def.fluxbnd(1);
+  multiwse_bnd_type& east = bnd_def.multiwsebnd(1);
+  test_row(1, 2, 4, west.cells, west.faces);
+  west.ncells = 1;
+  east.ncells = 3;
+  east.cells.allocate(3);
+  east.faces.allocate(3);
+  east.wsebnd.allocate(3);
+  for (int j = 1; j <= 3; ++j) {
+    east.cells(j) = test_cell(4, j);
+    east.faces(j) = 2;
+    east.wsebnd(j) = 0.1f * static_cast<float>(j);
+  }
+
+  flow_def_t& f = flow_def;
+  struct fields {
+    array2<float> acoef;
+    array1<float> su, sv, sp, spu, spv, u, v, pp;
+  };
+  const auto keep = [&f] {
+    fields c;
+    c.acoef = f.acoef;
+    c.su = f.su, c.sv = f.sv, c.sp = f.sp, c.spu = f.spu, c.spv = f.spv, c.u = f.u, c.v = f.v, c.pp = f.pp;
+    return c;
+  };
+  const auto same = [](const auto& a, const auto& b) { return std::equal(a.begin(), a.end(), b.begin()); };
+  const auto all_same = [&same](const fields& a, const fields& b) {
+    return same(a.acoef, b.acoef) && same(a.su, b.su) && same(a.sv, b.sv) && same(a.sp, b.sp) &&
+           same(a.spu, b.spu) && same(a.spv, b.spv) && same(a.u, b.u) && same(a.v, b.v) && same(a.pp, b.pp);
+  };
+  const fields before = keep();
+  const auto restore = [&f, &before] {
+    f.acoef = before.acoef;
+    f.su = before.su, f.sv = before.sv, f.sp = before.sp, f.spu = before.spu, f.spv = before.spv;
+    f.u = before.u, f.v = before.v, f.pp = before.pp;
+  };
+
+  // The momentum system (the step assembles the pressure correction afresh before its boundary terms).
+  fields copy = keep();
+  bound_uv({copy.acoef.view(), copy.su.view(), copy.sv.view(), copy.sp.view(), copy.spu.view(), copy.spv.view(),
+            copy.u.view(), copy.v.view()});
+  EXPECT_TRUE(all_same(keep(), before));
+  EXPECT_FALSE(all_same(copy, before));
+  bound_uv(flow_uv_system());
+  EXPECT_TRUE(all_same(keep(), copy));
+
+  restore();
+  copy = keep();
+  bound_pp({copy.acoef.view(), copy.su.view(), copy.sp.view(), copy.pp.view()});
+  EXPECT_TRUE(all_same(keep(), before));
+  EXPECT_FALSE(all_same(copy, before));
+  bound_pp(flow_pp_system());
+  EXPECT_TRUE(all_same(keep(), copy));
 }
 
 // Water-level faces: the ghost velocity is the face-flux velocity along the normal, fixed in the row of
@@ -174,7 +311,7 @@ TEST_F(test_bnd_conditions, water_level_faces_in_the_momentum_and_pressure_syste
   flow_def.flux(4, i) = -4.0f;  // inflow of 4 m^3/s through a face of 10 m x 2 m
   flow_def.visk(4, i) = 0.5f;
   const float a = 0.5f * 2.0f * geo_def.dsxy(4, i) + 4.0f;
-  bnd_vel_openwse(1, cells, faces);
+  bnd_vel_openwse(flow_uv_system(), 1, cells, faces);
   EXPECT_FLOAT_EQ(flow_def.u(g), 0.2f);  // fnx = -1 times -4 / 20
   EXPECT_FLOAT_EQ(flow_def.v(g), 0.3f * 2.0f / flow_def.hmin);
   EXPECT_FLOAT_EQ(flow_def.su(i), a * 0.2f);
@@ -188,14 +325,14 @@ TEST_F(test_bnd_conditions, water_level_faces_in_the_momentum_and_pressure_syste
   ub(1) = 0.7f;
   vb(1) = -0.1f;
   flow_def.su(i) = flow_def.sv(i) = flow_def.sp(i) = 0.0f;
-  bnd_vel_openwsevel(1, cells, faces, ub, vb);
+  bnd_vel_openwsevel(flow_uv_system(), 1, cells, faces, ub, vb);
   EXPECT_EQ(flow_def.u(g), 0.7f);
   EXPECT_FLOAT_EQ(flow_def.sv(i), -a * 0.1f);
   flow_def.flux(4, i) = 0.0f;
   flow_def.su(i) = flow_def.sv(i) = flow_def.sp(i) = 0.0f;
   flow_def.acoef(4, i) = 1.0f;
   flow_def.h(g) = 4.0f;
-  bnd_vel_openwsevel(1, cells, faces, ub, vb);
+  bnd_vel_openwsevel(flow_uv_system(), 1, cells, faces, ub, vb);
   EXPECT_FLOAT_EQ(flow_def.v(g), 0.15f);
   EXPECT_EQ(flow_def.sp(i), 0.0f);
   EXPECT_EQ(flow_def.acoef(4, i), 0.0f);
@@ -205,7 +342,7 @@ TEST_F(test_bnd_conditions, water_level_faces_in_the_momentum_and_pressure_syste
   wse(1) = 0.4f;
   flow_def.acoef(4, i) = 2.5f;
   flow_def.p(g) = 1.0f;
-  bnd_pp(1, cells, faces, wse);
+  bnd_pp(flow_pp_system(), 1, cells, faces, wse);
   EXPECT_FLOAT_EQ(flow_def.pp(g), flow_def.grav * 0.4f - 1.0f);
   EXPECT_FLOAT_EQ(flow_def.su(i), 2.5f * flow_def.pp(g));
   EXPECT_EQ(flow_def.sp(i), -2.5f);
@@ -229,9 +366,9 @@ TEST_F(test_bnd_conditions, single_level_faces_without_damping_are_plain_level_f
     flow_def.u(i) = 0.2f;
     flow_def.v(i) = 0.1f;
     if (single)
-      bnd_vel_openwse_test(1, cells, faces);
+      bnd_vel_openwse_test(flow_uv_system(), 1, cells, faces);
     else
-      bnd_vel_openwse(1, cells, faces);
+      bnd_vel_openwse(flow_uv_system(), 1, cells, faces);
     return std::vector<float>{flow_def.u(g), flow_def.v(g), flow_def.su(i), flow_def.sv(i), flow_def.sp(i),
                               flow_def.acoef(2, i)};
   };

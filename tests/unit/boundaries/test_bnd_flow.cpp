@@ -13,7 +13,7 @@
 
 #include "boundaries/bnd_def.h"
 #include "boundaries/boundaries.h"
-#include "flow/test_flow_imp_fixture.h"
+#include "flow_step/test_flow_imp_fixture.h"
 #include "test_close.h"
 #include "utilities/run_stopped.h"
 
@@ -318,8 +318,10 @@ TEST_F(test_bnd_flow, node_strings_drive_a_river_through_a_mesh) {
 
 // An alongshore wind over a beach held at level 0 offshore (the south row) whose lateral ends are cross-shore
 // strings: water enters through the upwind string and leaves through the downwind one, and the levels stay
-// at the offshore level (measured within 3.4 mm after 6 hours: no set-up across the shore at latitude 0,
-// only the alongshore tilt of the spin-up). The strings leave out the corner cells of the offshore string.
+// near the offshore level: no set-up across the shore at latitude 0, only an alongshore tilt (measured
+// within 9.2 mm after 6 hours with the strings' friction on the near-bed speed, whose current is that of
+// the balance; 3.4 mm when the strings took the bare drag coefficient and carried less than half of it).
+// The strings leave out the corner cells of the offshore string.
 TEST_F(test_bnd_flow, cross_shore_strings_let_an_alongshore_current_through_at_the_offshore_level) {
   // 20 x 10 cells of 100 m; 6 m deep in the south row, 1.5 m in the north row.
   test_write_cart(20, 10, 100.0, 100.0, [](int, int j) { return 6.0 - 0.5 * (j - 1); });
@@ -375,7 +377,7 @@ TEST_F(test_bnd_flow, cross_shore_strings_let_an_alongshore_current_through_at_t
   EXPECT_GT(qout, 0.0);
   double worst = 0.0;
   for (int i = 1; i <= g.ncells; ++i) worst = std::max(worst, std::fabs(static_cast<double>(flow_def.p(i)) / 9.81));
-  EXPECT_LT(worst, 0.005);
+  EXPECT_LT(worst, 0.01);
 }
 
 }  // namespace zefrin

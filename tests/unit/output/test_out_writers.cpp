@@ -226,6 +226,38 @@ TEST_F(test_out_grid, groups_write_their_datasets_when_due) {
   EXPECT_EQ(test_read_h5(test_path("s.h5"), "Simulation/Salinity").nsteps, 2);
 }
 
+TEST_F(test_out_grid, wind_stress_is_written_in_newtons_per_square_metre) {
+  // The model's stress is kinematic; the datasets are labelled N/m^2 and hold it times the water density.
+  const int nd = geo_def.ncellsD;
+  met_def_t& m = met_def;
+  m.windfield = true;
+  m.windformat = 7;  // a stress file: no wind velocity to write
+  m.tauwindx.allocate(nd);
+  m.tauwindy.allocate(nd);
+  m.tauwindx = 3.0e-4f;
+  m.tauwindy = -4.0e-4f;
+  flow_def.rhow = 1025.0f;
+  card_file f = card_file::from_text("case.zfcards", "TIME_LIST_1 1 0 1 1\nWIND_OUT_FILE m.h5\n"
+                                                     "WIND_STRESS_OUTPUT ON\nWIND_STRESS_MAG_OUTPUT ON");
+  for (std::string kw; list_read(f, text_item{kw, 37}) == io_ok;) {
+    bool found = false;
+    out_cards(f, kw, found);
+  }
+  m.wind_itlist = 1;
+  out_init();
+  testing::internal::CaptureStdout();
+  bool printed = false;
+  write_output_orvid(printed);
+  testing::internal::GetCapturedStdout();
+  const test_dataset mag = test_read_h5(test_path("m.h5"), "Simulation/Wind_Stress_Magnitude");
+  ASSERT_EQ(mag.nsteps, 1);
+  EXPECT_FLOAT_EQ(mag.values[0], 0.5125f);  // 1025 * 5e-4
+  const test_dataset vec = test_read_h5(test_path("m.h5"), "Simulation/Wind_Stress", 1, 2);
+  ASSERT_EQ(vec.nsteps, 1);
+  EXPECT_FLOAT_EQ(vec.values[0], 0.3075f);
+  EXPECT_FLOAT_EQ(vec.values[1], -0.41f);
+}
+
 TEST_F(test_out_grid, bed_composition_names_classes_and_layers) {
   sed_def_t& s = sed_def;
   const int nd = geo_def.ncellsD;

@@ -5,7 +5,7 @@
 #include "flow_step/flow_imp_utils.h"
 #include "friction/fric_def.h"
 #include "interpolation/interpolation.h"
-#include "test_flow_fixture.h"
+#include "flow/test_flow_fixture.h"
 #include "test_threads.h"
 
 namespace zefrin {

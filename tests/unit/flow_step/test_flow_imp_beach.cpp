@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/test_flow_imp_fixture.h"
+#include "flow_step/test_flow_imp_fixture.h"
 #include "test_threads.h"
 
 namespace zefrin {

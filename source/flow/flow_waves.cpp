@@ -1,5 +1,6 @@
-#include "flow/flow_pending_blocks.h"
+#include "flow/flow_waves.h"
 
+#include "flow/flow_pending_blocks.h"
 #include "main/zefrin_def.h"
 
 namespace zefrin {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "flow/test_flow_imp_fixture.h"
+#include "flow_step/test_flow_imp_fixture.h"
 #include "meteorological/met_def.h"
 
 namespace zefrin {

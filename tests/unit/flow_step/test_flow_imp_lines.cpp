@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "flow/test_flow_imp_fixture.h"
+#include "flow_step/test_flow_imp_fixture.h"
 #include "solvers/solv_def.h"
 
 namespace zefrin {

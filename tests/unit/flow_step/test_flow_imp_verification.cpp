@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/test_flow_imp_fixture.h"
+#include "flow_step/test_flow_imp_fixture.h"
 #include "meteorological/met_def.h"
 #include "meteorological/met_lib.h"
 #include "solvers/solv_def.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/test_flow_imp_fixture.h"
+#include "flow_step/test_flow_imp_fixture.h"
 #include "solvers/solv_def.h"
 
 namespace zefrin {

@@ -10,7 +10,7 @@
 #include "output/out_def.h"
 #include "output/output.h"
 #include "sediment/sed_def.h"
-#include "test_flow_fixture.h"
+#include "flow/test_flow_fixture.h"
 
 namespace zefrin {
 namespace {
@@ -31,7 +31,7 @@ class test_flow_imp_utils : public test_flow {
     der_init();
   }
   static std::string test_golden(const std::string& name) {
-    return test_read(std::string(ZEFRIN_TEST_SOURCE_DIR) + "/tests/unit/flow/golden/" + name);
+    return test_read(std::string(ZEFRIN_TEST_SOURCE_DIR) + "/tests/unit/flow_step/golden/" + name);
   }
 };
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "flow/test_flow_imp_fixture.h"
+#include "flow_step/test_flow_imp_fixture.h"
 #include "output/out_def.h"
 #include "solvers/solv_def.h"
 #include "utilities/diag_def.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/test_flow_imp_fixture.h"
+#include "flow_step/test_flow_imp_fixture.h"
 
 namespace zefrin {
 

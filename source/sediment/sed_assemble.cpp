@@ -1,0 +1,188 @@
+// The total-load equation of one size class in the shared linear system (kg/s per cell):
+//
+//   d(h Ctk/btk)/dt + div(h U Ctk) = div(h eps grad Ctk) + alphat wsfall (Ctkstar - Ctk),
+//
+// with the capacity limited by what the bed can give, dry cells taking the mean of their neighbours, and the
+// open-boundary faces turned into fixed values; and the ghost capacities those faces take in.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "boundaries/bnd_def.h"
+#include "flow/flow_def.h"
+#include "friction/fric_def.h"
+#include "geospatial/geo_def.h"
+#include "interpolation/interp_def.h"
+#include "main/zefrin_def.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_step.h"
+#include "utilities/diag_lib.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+void coeffsourcesink_c(comp_lib::coef_function fcoef, int ks) {
+  sed_def_t& s = sed_def;
+  flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  const fric_def_t& fr = fric_def;
+  const interp_def_t& ip = interp_def;
+  const zefrin_def_t& z = zefrin_def;
+  const int nc = g.ncells;
+  const float dtime = z.dtime;
+  const bool two_level = f.ntsch == 1;
+  const float morph = std::max(s.scalemorph, 1.0f);
+  const double bedmass = static_cast<double>(s.rhosed) * static_cast<double>(s.solid);
+  int failed = INT_MAX;  // lowest cell with an impossible coefficient
+
+  // Phase 1 then phase 2; each cell writes only its own row (its coefficients, sources and capacities).
+  ZEFRIN_OMP(omp parallel)
+  {
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int p = 1; p <= nc; ++p) {
+      const float a = static_cast<float>(f.iwet(p)) * g.areap(p) / dtime;
+      if (two_level) {
+        f.su(p) = a * f.h1(p) * s.Ctk1(p, ks) / s.btk1(p, ks);
+        f.sp(p) = -a * ((1.0f / s.btk(p, ks) - 1.0f) * f.h(p) + f.h1(p));
+      } else {
+        f.su(p) = a * (f.ctsch1 * f.h1(p) * s.Ctk1(p, ks) / s.btk1(p, ks) -
+                       f.ctsch2 * f.h2(p) * s.Ctk2(p, ks) / s.btk2(p, ks));
+        f.sp(p) = -a * (f.ctsch * f.h(p) * (1.0f / s.btk(p, ks) - 1.0f) + f.ctsch1 * f.h1(p) - f.ctsch2 * f.h2(p));
+      }
+    }
+    ZEFRIN_OMP(omp for schedule(static) reduction(min : failed))
+    for (int p = 1; p <= nc; ++p) {
+      // The erosion of the class over the step stays within its share of the erodible bed (at most dzbmax
+      // thick above the hard bottom) plus the extra exchange Sb.
+      const float w = s.alphat(p) * s.wsfall(ks) + 1.0e-20f;
+      const float pb = s.pbk(p, ks, 1);
+      const double dz =
+          std::min(static_cast<double>(g.zb(p)) - static_cast<double>(s.hardzb(p)), static_cast<double>(s.dzbmax));
+      const double lim = static_cast<double>(s.Ctk(p, ks)) +
+                         bedmass * static_cast<double>(pb) * dz /
+                             (static_cast<double>(morph) * static_cast<double>(w) * static_cast<double>(dtime)) +
+                         static_cast<double>(s.Sb(p, ks)) / static_cast<double>(w);
+      const float L = static_cast<float>(std::max(lim, 0.0)) / std::max(pb, 1.0e-6f);
+      s.CtstarP(p, ks) = std::min(s.CtstarP(p, ks), L);
+      s.Ctkstar(p, ks) = s.CtstarP(p, ks) * pb;
+
+      const float e = g.areap(p) * s.alphat(p) * s.wsfall(ks);
+      f.su(p) += e * s.Ctkstar(p, ks);
+      f.sp(p) -= e;
+
+      const int nf = g.ncface(p);
+      for (int k = 1; k <= nf; ++k) {
+        const int nb = g.cell2cell(k, p);
+        const float wf = ip.wface(k, p);
+        const float r = wf * s.rsk(nb, ks) + (1.0f - wf) * s.rsk(p, ks);
+        const float D = (r * f.visk(k, p) + (1.0f - r) * s.bedloaddisp * fr.ustar(p) * s.diam(ks)) * f.hk(k, p) *
+                        g.dsxy(k, p);
+        const float c = fcoef(D, f.flux(k, p));
+        f.acoef(k, p) = c;
+        if (std::isnan(c) || std::fabs(c) > 1.0e20f) failed = std::min(failed, p);
+      }
+      if (f.iwet(p) == 1) {
+        for (int k = 1; k <= nf; ++k)
+          if (f.iwet(g.cell2cell(k, p)) == 0) f.acoef(k, p) = 0.0f;
+      } else {
+        int nwet = 0;
+        for (int k = 1; k <= nf; ++k) {
+          const int nb = g.cell2cell(k, p);
+          if (nb <= nc && f.iwet(nb) == 1) ++nwet;
+        }
+        for (int k = 1; k <= nf; ++k) {
+          const int nb = g.cell2cell(k, p);
+          if (nb > nc) {
+            f.acoef(k, p) = 0.0f;
+          } else {
+            f.acoef(k, p) = nwet >= 1 ? static_cast<float>(f.iwet(nb)) : g.dsxy(k, p);
+          }
+        }
+        f.su(p) = 0.0f;
+        f.sp(p) = 0.0f;
+      }
+    }
+  }
+  if (failed != INT_MAX) {
+    diag_lib::diag_print_var(failed, 4);
+    diag_lib::diag_print_error("Problem calculating transport capacity");
+  }
+  // A dry neighbour of a wet cell takes its value, in cell order: a dry cell next to several wet cells may
+  // be the target of several of them, and its own row decides its solved value anyway.
+  for (int p = 1; p <= nc; ++p) {
+    if (f.iwet(p) != 1) continue;
+    for (int k = 1; k <= g.ncface(p); ++k) {
+      const int nb = g.cell2cell(k, p);
+      if (f.iwet(nb) == 0) s.Ctk(nb, ks) = s.Ctk(p, ks);
+    }
+  }
+}
+
+void bound_c(int ks) {
+  sed_def_t& s = sed_def;
+  flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  const bnd_def_t& b = bnd_def;
+  for (int st = 1; st <= b.nbndstr; ++st) {
+    const bndstr_type& r = b.bndstr(st);
+    for (int j = 1; j <= r.ncells; ++j) {
+      const int p = r.cells(j), k = r.faces(j);
+      if (f.iwet(p) == 0) continue;
+      const int gh = g.cell2cell(k, p);
+      if (f.flux(k, p) < 0.0f) {
+        s.Ctk(gh, ks) = s.pbk(p, ks, 1) * s.CtstarP(gh, ks);
+        f.su(p) += f.acoef(k, p) * s.Ctk(gh, ks);
+        f.sp(p) -= f.acoef(k, p);
+      } else {
+        s.Ctk(gh, ks) = s.Ctk(p, ks);
+        s.pbk(gh, ks, 1) = s.pbk(p, ks, 1);
+      }
+      f.acoef(k, p) = 0.0f;
+    }
+  }
+  // Structures: their transfer of class ks and the removal of the links across them (STRUCT_CTK) come with
+  // the structures component.
+}
+
+void sedbnd_eval() {
+  sed_def_t& s = sed_def;
+  const flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  const bnd_def_t& b = bnd_def;
+  const int n = s.nsed;
+  if (s.isedinflowbc == 1) {
+    for (int st = 1; st <= b.nbndstr; ++st) {
+      const bndstr_type& r = b.bndstr(st);
+      for (int j = 1; j <= r.ncells; ++j) {
+        const int p = r.cells(j), k = r.faces(j);
+        if (f.flux(k, p) >= 0.0f) continue;
+        const int gh = g.cell2cell(k, p);
+        for (int ks = 1; ks <= n; ++ks) s.CtstarP(gh, ks) = s.bcloadfac * s.CtstarP(p, ks);
+      }
+    }
+  } else if (s.isedinflowbc == 2) {
+    // The specified rate (kg/s) over the inflow discharge of every wet inflow face: each face then carries
+    // its share of it, and all of them together the rate.
+    double q = 0.0;
+    for (int st = 1; st <= b.nbndstr; ++st) {
+      const bndstr_type& r = b.bndstr(st);
+      for (int j = 1; j <= r.ncells; ++j) {
+        const int p = r.cells(j), k = r.faces(j);
+        if (f.iwet(p) == 1 && f.flux(k, p) < 0.0f) q += std::fabs(static_cast<double>(f.flux(k, p)));
+      }
+    }
+    const float cb = q > 0.0 ? static_cast<float>(static_cast<double>(s.qsedin) / q) : 0.0f;
+    for (int st = 1; st <= b.nbndstr; ++st) {
+      const bndstr_type& r = b.bndstr(st);
+      for (int j = 1; j <= r.ncells; ++j) {
+        const int p = r.cells(j), k = r.faces(j);
+        if (f.flux(k, p) >= 0.0f) continue;
+        const int gh = g.cell2cell(k, p);
+        for (int ks = 1; ks <= n; ++ks) s.CtstarP(gh, ks) = cb / std::max(s.pbk(p, ks, 1), 1.0e-20f);
+      }
+    }
+  }
+  // Sediment strings with inflow series (step 2) come with the boundary-series set-up.
+}
+
+}  // namespace zefrin

@@ -1,0 +1,242 @@
+// The bed side of the sediment step: the bed change of one grain size, the hard-bottom limiter, the
+// bed-slope diffusion term, the totals and extremes of the step, the concentrations rescaled to a new
+// depth, the ghost-cell bed, and the dump of one cell.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "boundaries/bnd_def.h"
+#include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
+#include "flow/flow_waves.h"
+#include "geospatial/geo_def.h"
+#include "interpolation/interp_def.h"
+#include "main/zefrin_def.h"
+#include "sediment/sed_card_values.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_step.h"
+#include "utilities/diag_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/fortran_format.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+void bedchange() {
+  sed_def_t& s = sed_def;
+  const int nc = geo_def.ncells;
+  const float F = s.scalemorph * zefrin_def.dtime / s.solid / s.rhosed;
+  const float ws = s.wsfall(1);
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i)
+    s.dzb(i) = (s.alphat(i) * ws * (s.Ctk(i, 1) - s.Ctkstar(i, 1)) + s.Sb(i, 1)) * F;
+}
+
+void check_hardbottom() {
+  sed_def_t& s = sed_def;
+  for (int j = 1; j <= s.nhardbot; ++j) {
+    const int i = s.idhardbot(j);
+    if (s.hardzb(i) > s.zb1(i) + s.dzb(i))
+      for (int k = 1; k <= s.nsed; ++k) s.CtstarP(i, k) *= 0.7f;
+  }
+}
+
+void bedslope() {
+  sed_def_t& s = sed_def;
+  flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  const interp_def_t& ip = interp_def;
+  const bnd_def_t& b = bnd_def;
+  const int nc = g.ncells;
+  for (int ks = 1; ks <= s.nsed; ++ks) {
+    ZEFRIN_OMP(omp parallel)
+    {
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int i = 1; i <= nc; ++i) s.qbk(i, ks) = f.h(i) * f.uv(i) * (1.0f - s.rsk(i, ks)) * s.Ctk(i, ks);
+      // Both entries of a face are written by the cell that owns it.
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int i = 1; i <= nc; ++i) {
+        for (int j = 1; j <= g.nxyface(i); ++j) {
+          const int k = g.kxyface(j, i);
+          const int nb = g.cell2cell(k, i);
+          const float w = ip.wface(k, i);
+          const float qn = s.qbk(nb, ks), qi = s.qbk(i, ks);
+          const float qf = (qn > 1.0e-10f && qi > 1.0e-10f) ? 1.0f / (w / qn + (1.0f - w) / qi) : 0.0f;
+          const float a = static_cast<float>(f.iwet(nb) * f.iwet(i)) * g.dsxy(k, i) * qf;
+          f.acoef(k, i) = a;
+          if (nb <= nc) f.acoef(g.face2face(k, i), nb) = a;
+        }
+      }
+    }
+    for (int st = 1; st <= b.nbndstr; ++st) {
+      const bndstr_type& r = b.bndstr(st);
+      for (int j = 1; j <= r.ncells; ++j) f.acoef(r.faces(j), r.cells(j)) = 0.0f;
+    }
+    for (int j = 1; j <= s.nhardbot; ++j) {
+      const int c = s.idhardbot(j);
+      if (s.hardzb(c) < g.zb(c)) continue;
+      for (int k = 1; k <= g.ncface(c); ++k) {
+        const int n = g.cell2cell(k, c);
+        if (s.hardzb(n) >= g.zb(n) || g.zb(n) < g.zb(c)) {
+          f.acoef(k, c) = 0.0f;
+          if (n <= nc) f.acoef(g.face2face(k, c), n) = 0.0f;
+        }
+      }
+    }
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      float sum = 0.0f;
+      for (int k = 1; k <= g.ncface(i); ++k) sum += f.acoef(k, i) * (s.zb1(g.cell2cell(k, i)) - s.zb1(i));
+      s.Sb(i, ks) = s.dcoeff * sum / g.areap(i);
+    }
+  }
+}
+
+void sed_total() {
+  sed_def_t& s = sed_def;
+  const flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells, n = s.nsed;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    float ct = 0.0f, cs = 0.0f, rc = 0.0f, dx = 0.0f, dy = 0.0f, qb = 0.0f;
+    for (int k = 1; k <= n; ++k) {
+      ct += s.Ctk(i, k);
+      cs += s.Ctkstar(i, k);
+      rc += s.rsk(i, k) * s.Ctk(i, k);
+      dx += s.rsk(i, k) * s.dCtkx(i, k);
+      dy += s.rsk(i, k) * s.dCtky(i, k);
+      qb += s.qbk(i, k);
+    }
+    s.Ct(i) = ct;
+    s.Ctstar(i) = cs;
+    s.rs(i) = rc / std::max(ct, 1.0e-15f);
+    const float K = f.h(i) * f.vis(i) / s.schmidt;
+    s.qtx(i) = f.u(i) * f.h(i) * ct - K * dx - s.dcoeff * qb * g.dzbx(i);
+    s.qty(i) = f.v(i) * f.h(i) * ct - K * dy - s.dcoeff * qb * g.dzby(i);
+  }
+  if (s.wavesedtrans) {
+    const wave_flowgrid_def_t& w = wave_flowgrid_def;
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      float q = 0.0f;
+      for (int k = 1; k <= n; ++k) q += s.Qws(i, k);
+      s.qtx(i) += q * w.wunitx(i);
+      s.qty(i) += q * w.wunity(i);
+    }
+  }
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    s.qtx(i) *= static_cast<float>(f.iwet(i));
+    s.qty(i) *= static_cast<float>(f.iwet(i));
+  }
+}
+
+namespace {
+
+// The value of largest magnitude over the wet active cells, with its cell: the block-ordered maximum,
+// so the lower cell wins a tie whatever the thread count; 0 at cell 1 when no wet cell exceeds 0.
+template <class F>
+std::pair<int, float> wet_extreme(F value) {
+  const int nc = geo_def.ncells;
+  const auto& iwet = flow_def.iwet;
+  const int k = block_maxloc(1, nc, [&](int i) { return iwet(i) == 1 ? std::fabs(value(i)) : 0.0f; });
+  if (k < 1 || iwet(k) != 1 || !(std::fabs(value(k)) > 0.0f)) return {1, 0.0f};
+  return {k, value(k)};
+}
+
+int grid_id(int i) {
+  const geo_def_t& g = geo_def;
+  return g.nsimplecells > 0 && g.active2full.allocated() ? g.active2full(i) : i;
+}
+
+}  // namespace
+
+void sed_step_stat() {
+  const sed_def_t& s = sed_def;
+  const auto ct = wet_extreme([&](int i) { return s.Ct(i); });
+  const auto dz = wet_extreme([&](int i) { return s.dzb(i); });
+  if (s.nsed < 2) return;
+  const auto dp = wet_extreme([&](int i) {
+    float best = 0.0f;
+    for (int k = 1; k <= s.nsed; ++k) {
+      const float d = s.pbk1(i, k) - s.pbk(i, k, 1);
+      if (std::fabs(d) > std::fabs(best)) best = d;
+    }
+    return best;
+  });
+  diag_def.msg = "   Ct(" + ffmt::i(grid_id(ct.first), 6) + ")=" + ffmt::f(ct.second, 9, 5) + ", dzb(" +
+                 ffmt::i(grid_id(dz.first), 6) + ")=" + ffmt::f(dz.second, 9, 5) + ", dpbk(" +
+                 ffmt::i(grid_id(dp.first), 6) + ")=" + ffmt::f(dp.second, 9, 5);
+}
+
+void sed_concdepthchange() {
+  sed_def_t& s = sed_def;
+  flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells, n = s.nsed;
+  const float hdry = f.hdry, gravinv = f.gravinv;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    const float hold = f.h(i);
+    const float hnew = std::max(hdry, f.p(i) * gravinv - g.zb(i));
+    f.h(i) = hnew;
+    if (hnew > 2.0f * hdry && hold > 2.0f * hdry)
+      for (int k = 1; k <= n; ++k) s.Ctk(i, k) = s.Ctk(i, k) * hold / hnew;
+  }
+}
+
+void bndzb() {
+  sed_def_t& s = sed_def;
+  geo_def_t& g = geo_def;
+  const bnd_def_t& b = bnd_def;
+  for (int st = 1; st <= b.nbndstr; ++st) {
+    const bndstr_type& r = b.bndstr(st);
+    for (int j = 1; j <= r.ncells; ++j) {
+      const int i = r.cells(j), gh = g.cell2cell(r.faces(j), i);
+      s.dzb(gh) = s.dzb(i);
+      g.zb(gh) = g.zb(i);
+    }
+  }
+}
+
+void print_sedvar(int i, int ks) {
+  const sed_def_t& s = sed_def;
+  const flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  const bool fullmap = g.active2full.allocated() && i >= g.active2full.lbound() && i <= g.active2full.ubound();
+  std::vector<std::string> out = {""};
+  out.push_back(" id = " + std::to_string(fullmap ? g.active2full(i) : i) + " ks = " + std::to_string(ks));
+  if (g.igridtype == 0 && g.icell.allocated())
+    out.push_back("  Column = " + std::to_string(g.icell(i)) + "  Row = " + std::to_string(g.jcell(i)));
+  auto line = [&](const char* label, float v) { out.push_back(std::string(" ") + label + " " + sed_cards_detail::free_text(v)); };
+  line("Ctk1(i,ks) =", s.Ctk1(i, ks));
+  line("Ctk(i,ks) =", s.Ctk(i, ks));
+  line("Ctkstar(i,ks) =", s.Ctkstar(i, ks));
+  line("CtstarP(i,ks) =", s.CtstarP(i, ks));
+  line("pbk(i,ks,1) =", s.pbk(i, ks, 1));
+  line("Sb(i,ks) =", s.Sb(i, ks));
+  line("alphat(i) =", s.alphat(i));
+  line("su(i) =", f.su(i));
+  line("sp(i) =", f.sp(i));
+  line("h(i) =", f.h(i));
+  line("eta(i) =", f.eta(i));
+  line("zb(i) =", g.zb(i));
+  line("dzb(i) =", s.dzb(i));
+  line("uv(i) =", f.uv(i));
+  line("u(i) =", f.u(i));
+  line("v(i) =", f.v(i));
+  if (zefrin_def.noptset > 2 && waves_on_flow_grid()) {
+    const wave_flowgrid_def_t& w = wave_flowgrid_def;
+    line("Whgt(i) =", w.Whgt(i));
+    line("Worb(i) ", w.Worb(i));
+    line("Worbrep(i) =", w.Worbrep(i));
+    line("Wang(i) =", w.waveangle(i));
+    line("Wper(i) =", w.Wper(i));
+    line("Wlen(i) =", w.Wlen(i));
+  }
+  diag_lib::diag_print_lines(out);
+}
+
+}  // namespace zefrin

@@ -1,0 +1,264 @@
+// One sediment step of the implicit model: the capacity and its corrections from the flow of the step,
+// then outer iterations of the class equations and the bed change until the residual settles, then the
+// bed update, the totals and the ghost-cell bed. And the sediment's part of the time-level copies.
+#include <cmath>
+#include <string>
+
+#include "derivatives/der_def.h"
+#include "derivatives/der_lib.h"
+#include "flow/flow_def.h"
+#include "friction/fric_def.h"
+#include "geospatial/geo_def.h"
+#include "interpolation/interp_lib.h"
+#include "main/zefrin_def.h"
+#include "output/output.h"
+#include "quasi3d/q3d_lib.h"
+#include "quasi3d/quasi3d.h"
+#include "schemes/defcor.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_step.h"
+#include "solvers/solv_def.h"
+#include "solvers/solv_lib.h"
+#include "utilities/diag_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/fortran_format.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+namespace {
+
+// Column ks of a per-cell, per-class array and back: the solver, gradients and deferred corrections work
+// on one field of ncellsD cells.
+void take_column(const array2<float>& a, int ks, array1<float>& col) {
+  const int nd = a.ubound(1);
+  for (int i = 1; i <= nd; ++i) col(i) = a(i, ks);
+}
+void put_column(const array1<float>& col, int ks, array2<float>& a) {
+  const int nd = a.ubound(1);
+  for (int i = 1; i <= nd; ++i) a(i, ks) = col(i);
+}
+
+comp_lib::coef_function advection_coef(int iadvsch) {
+  switch (iadvsch) {
+    case 2: return comp_lib::hybridcoef;
+    case 3: return comp_lib::powerlawcoef;
+    case 4: return comp_lib::exponentialcoef;
+    default: return comp_lib::upwindcoef;
+  }
+}
+
+comp_lib::nvd_function nvd_of(int iadvsch) {
+  switch (iadvsch) {
+    case 6: return comp_lib::gammadefcor;
+    case 7: return comp_lib::cubistadefcor;
+    case 8: return comp_lib::alvsmartdefcor;
+    default: return comp_lib::hoabdefcor;
+  }
+}
+
+void deferred_correction(const array1<float>& phi, const array1<float>& gx, const array1<float>& gy,
+                         array1<float>& su) {
+  const flow_def_t& f = flow_def;
+  const int sch = f.iadvsch;
+  if (geo_def.nsimplecells == geo_def.ncells) {
+    if (sch == 5) defcorhlpa(phi, su);
+    if (sch >= 6 && sch <= 9) defcorgamma(nvd_of(sch), phi, su);
+  } else {
+    if (sch == 5) {
+      defcorhlpagrad(phi, gx, gy, su);
+    } else if (sch >= 6 && sch <= 9) {
+      defcorgammagrad(nvd_of(sch), phi, gx, gy, su);
+    } else if (f.skewcor) {
+      defcorparagrad(gx, gy, su);
+    }
+  }
+}
+
+std::string progress_line(int itsed, float rnormsed) {
+  return "     " + ffmt::i(itsed, 9) + " " + ffmt::es(rnormsed, 13, 4) + " ";
+}
+
+// The mixing coefficient of the formulas other than LUND_KAMO and the face diffusivity of the step.
+void mixing() {
+  sed_def_t& s = sed_def;
+  flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells, n = s.nsed;
+  if (s.icapac != 1) {
+    // Each cell writes only its own entries, so the order of the cells does not matter.
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      float tx = 0.0f, ty = 0.0f, us = 0.0f;
+      surface_windwave_stress(i, tx, ty, us);
+      const float e = q3d_lib::q3d_eddyvert_mean(f.h(i), fric_def.taubm(i), us);
+      for (int ks = 1; ks <= n; ++ks) s.epsvk(i, ks) = e / s.schmidt;
+    }
+  }
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i)
+    for (int k = 1; k <= g.ncface(i); ++k) f.visk(k, i) = f.visk1(k, i) / s.schmidt + s.sedmixconst;
+}
+
+// A class solve that failed or left a value that is not a number ends the run with the dump of the first
+// cell whose value (or, when the solver refused, whose residual) is not a number.
+void check_solution(int ks) {
+  const sed_def_t& s = sed_def;
+  const int nc = geo_def.ncells;
+  int bad = 0;
+  for (int i = 1; i <= nc && bad == 0; ++i)
+    if (!std::isfinite(s.Ctk(i, ks))) bad = i;
+  if (solv_def.solstat != solstat_failed && bad == 0) return;
+  for (int i = 1; i <= nc && bad == 0; ++i)
+    if (!std::isfinite(s.rsc(i))) bad = i;
+  write_debug();
+  if (bad > 0) diag_lib::diag_print_var(bad, 4);
+  diag_lib::diag_print_error("Sediment transport solution failed", "  Size class: " + std::to_string(ks));
+}
+
+}  // namespace
+
+void sed_imp() {
+  sed_def_t& s = sed_def;
+  flow_def_t& f = flow_def;
+  geo_def_t& g = geo_def;
+  solv_def_t& sd = solv_def;
+  const zefrin_def_t& z = zefrin_def;
+  const int nc = g.ncells, nd = g.ncellsD, n = s.nsed;
+  // The step length of the next time step follows the flow's status, not the sediment solves'.
+  const int flow_solstat = sd.solstat;
+
+  switch (s.ihidexpform) {
+    case 1: hidexpegiazaroff(); break;
+    case 2: hidexpparker(); break;
+    case 3: hidexpwu(); break;
+    case 4: hidexpashidamichiue(); break;
+    case 5: hidexphayashi(); break;
+    default:
+      if (s.ibedslope == 1) s.varsigma = 1.0f;
+      break;
+  }
+  switch (s.icapac) {
+    case 2: sedcapac_vanrijn(); break;
+    case 3: sedcapac_watanabe(); break;
+    case 4: sedcapac_soulsby(); break;
+    default: break;
+  }
+  mixing();
+  sedbnd_eval();
+  s.calcmorph = s.tStartMorph <= z.timehrs && s.scalemorph >= 1.0e-6f;
+  adaptcoef();
+  if (s.ibt == 1) btklogexp();
+  if (s.ibt == 2) btklogrouse();
+
+  diag_lib::diag_console_line(" Sediment: iter      Ctk_res");
+  array1<float> phi{"sed_imp.phi"}, gx{"sed_imp.gx"}, gy{"sed_imp.gy"};
+  phi.allocate(nd);
+  gx.allocate(nd);
+  gy.allocate(nd);
+  const comp_lib::coef_function fcoef = advection_coef(f.iadvsch);
+  s.rnormsed0 = 0.0f;
+  int last = 0;
+  for (s.itsed = 1; s.itsed <= s.maxitsed; ++s.itsed) {
+    last = s.itsed;
+    s.rnormsed = 0.0f;
+    s.rnormcomp = 0.0f;
+    s.rsct = 0.0f;
+    for (int ks = 1; ks <= n; ++ks) {
+      coeffsourcesink_c(fcoef, ks);
+      take_column(s.Ctk, ks, phi);
+      take_column(s.dCtkx, ks, gx);
+      take_column(s.dCtky, ks, gy);
+      deferred_correction(phi, gx, gy, f.su);
+      bound_c(ks);
+      if (diag_def.debug_mode) check_variables(4);
+      take_column(s.Ctk, ks, phi);
+      solve(f.acoef, f.su, f.sp, s.rsc, phi, 4);
+      put_column(phi, ks, s.Ctk);
+      check_solution(ks);
+      s.rnormsed = std::max(sd.rnorm(4), s.rnormsed);
+      for (int i = 1; i <= nc; ++i) {
+        s.rsct(i) = std::min(s.rsct(i), s.rsc(i));
+        s.Ctk(i, ks) = std::min(std::max(s.Ctk(i, ks), 0.0f), s.Ctmax);
+        phi(i) = s.Ctk(i, ks);
+      }
+      der_lib::der_grad_eval(der_def.gopwet, der_def.islopelim, phi, gx, gy);
+      put_column(gx, ks, s.dCtkx);
+      put_column(gy, ks, s.dCtky);
+    }
+    if (s.bedslope) bedslope();
+    bedchange();
+    // Structures: their bed change (STRUCT_DZB) comes with the structures component.
+    check_hardbottom();
+    if (s.itsed == 1 || s.itsed % 10 == 0) diag_lib::diag_console_line(progress_line(s.itsed, s.rnormsed));
+    if (s.itsed >= s.maxitsed / 2 || s.rnormsed < 1.0e-13f) {
+      if (s.rnormsed <= s.tolconc) break;
+      const float d = std::fabs(s.rnormsed - s.rnormsed0);
+      if (d <= 1.0e-8f || d / std::max(s.rnormsed0, s.tolconc) <= 0.01f) break;
+      s.rnormsed0 = s.rnormsed;
+    }
+  }
+  sd.rnorm(4) = s.rnormsed;
+
+  const std::string line = progress_line(last, s.rnormsed);
+  diag_lib::diag_log_lines({" Sediment: iter      Ctk_res", line});
+  if (last % 10 != 0 && last < s.maxitsed - 1) diag_lib::diag_console_line(line);
+
+  if (s.calcmorph) {
+    for (int i = 1; i <= nc; ++i) {
+      if (f.iwet(i) == 1 && (std::fabs(s.dzb(i)) > 0.5f * f.h(i) || std::fabs(s.dzb(i)) > s.dzbmax)) {
+        diag_lib::diag_print_warning("Large bed change");
+        print_sedvar(i, 1);
+      }
+    }
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) g.zb(i) = s.zb1(i) + s.dzb(i);
+    der_lib::der_grad_eval(der_def.gopall, 0, g.zb, g.dzbx, g.dzby);
+    interp_lib::interp_scal_cell2face(g.zb, 0, g.zbk, g.dzbx, g.dzby);
+    sed_concdepthchange();
+  } else {
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) s.dzb(i) = 0.0f;
+  }
+  sed_total();
+  sed_step_stat();
+  bndzb();
+  sd.solstat = flow_solstat;
+}
+
+void sed_update_levels() {
+  sed_def_t& s = sed_def;
+  const geo_def_t& g = geo_def;
+  const int nd = g.ncellsD, n = s.nsed;
+  const bool three_level = flow_def.wtsch > 1.0e-4f && s.Ctk2.allocated();
+  const bool btk_moves = s.ibt > 0;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nd; ++i) {
+    s.zb1(i) = g.zb(i);
+    for (int ks = 1; ks <= n; ++ks) {
+      if (three_level) s.Ctk2(i, ks) = s.Ctk1(i, ks);
+      s.Ctk1(i, ks) = s.Ctk(i, ks);
+      if (btk_moves) {
+        if (three_level) s.btk2(i, ks) = s.btk1(i, ks);
+        s.btk1(i, ks) = s.btk(i, ks);
+      }
+    }
+  }
+}
+
+void sed_restore_levels() {
+  sed_def_t& s = sed_def;
+  geo_def_t& g = geo_def;
+  const int nd = g.ncellsD, n = s.nsed;
+  const bool btk_moves = s.ibt > 0;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nd; ++i) {
+    g.zb(i) = s.zb1(i);
+    for (int ks = 1; ks <= n; ++ks) {
+      s.Ctk(i, ks) = s.Ctk1(i, ks);
+      if (btk_moves) s.btk(i, ks) = s.btk1(i, ks);
+    }
+  }
+}
+
+}  // namespace zefrin

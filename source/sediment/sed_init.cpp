@@ -1,0 +1,290 @@
+// The sediment set-up after the grid: the derived constants, the single size class, the state arrays with
+// their start values and the settings left to be chosen here; and the refusal of what this build cannot
+// run yet.
+#include <cmath>
+#include <string>
+
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "interpolation/dataset_readers.h"
+#include "main/zefrin_def.h"
+#include "output/hotstart_def.h"
+#include "sediment/beta_lib.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_lib.h"
+#include "sediment/sed_step.h"
+#include "sediment/sediment.h"
+#include "utilities/diag_lib.h"
+
+namespace zefrin {
+
+namespace {
+
+[[noreturn]] void not_available(const std::string& what) {
+  diag_lib::diag_print_error(what + " is not available in this build");
+}
+
+// What the step divides by must be positive.
+void require_positive(float value, const char* card) {
+  if (!(value > 0.0f))
+    diag_lib::diag_print_error(std::string("Invalid value for sediment setting: ") + card, "  Must be larger than 0.0");
+}
+
+void check_divisors() {
+  const sed_def_t& s = sed_def;
+  if (!s.lsedmix) require_positive(s.schmidt, "SCHMIDT_NUMBER");
+  switch (s.iadapttot) {
+    case 1: require_positive(s.Ltotconst, "ADAPTATION_LENGTH_TOTAL"); break;
+    case 2: require_positive(s.Ttot, "ADAPTATION_TIME_TOTAL"); break;
+    case 4:
+      require_positive(s.Lerostot, "ADAPTATION_EROS_LENGTH_TOTAL");
+      require_positive(s.Ldepotot, "ADAPTATION_DEPO_LENGTH_TOTAL");
+      break;
+    case 5:
+    case 6:
+      switch (s.iadaptbed) {
+        case 1: require_positive(s.Lbedconst, "ADAPTATION_LENGTH_BED"); break;
+        case 2: require_positive(s.Tbed, "ADAPTATION_TIME_BED"); break;
+        case 4:
+          require_positive(s.Lerosbed, "ADAPTATION_EROS_LENGTH_BED");
+          require_positive(s.Ldepobed, "ADAPTATION_DEPO_LENGTH_BED");
+          break;
+        case 5: require_positive(s.fdepthbed, "ADAPTATION_DEPTH_FACTOR_BED"); break;
+        default: break;
+      }
+      switch (s.iadaptsus) {
+        case 1: require_positive(s.Lsusconst, "ADAPTATION_LENGTH_SUSPENDED"); break;
+        case 2: require_positive(s.Tsus, "ADAPTATION_TIME_SUSPENDED"); break;
+        case 3: require_positive(s.alphasus, "ADAPTATION_COEFFICIENT_SUSPENDED"); break;
+        case 4:
+          require_positive(s.Lerossus, "ADAPTATION_EROS_LENGTH_SUSPENDED");
+          require_positive(s.Ldeposus, "ADAPTATION_DEPO_LENGTH_SUSPENDED");
+          break;
+        default: break;
+      }
+      break;
+    default: break;
+  }
+}
+
+template <class A>
+void alloc1(A& a, int n, float v) {
+  a.allocate(n);
+  a = v;
+}
+template <class A>
+void alloc2(A& a, int n, int m, float v) {
+  a.allocate(n, m);
+  a = v;
+}
+
+}  // namespace
+
+void sed_refuse_unbuilt() {
+  const sed_def_t& s = sed_def;
+  if (!s.sedtrans) return;
+  if (s.icapac == 1) not_available("The LUND_KAMO transport formula");
+  if (s.icapac == 5) not_available("The WU transport formula");
+  if (s.nsed > 1 || !s.singlesize) not_available("Sediment transport with several size classes");
+  if (s.hardbottom) not_available("HARDBOTTOM_DATASET");
+  if (s.ibedslope == 1) not_available("The DEY bed-slope correction");
+  if (s.ibedslope == 2) not_available("The BAILARD bed-slope correction");
+  if (s.aval) not_available("Avalanching");
+  if (s.nsedstr > 0) not_available("SEDIMENT_FLUX_CELLSTRING");
+  if (s.nsedsrc > 0) not_available("SEDIMENT_SOURCE_CELLSTRING");
+  if (s.sedbalance) not_available("The global sediment budget");
+  if (!hot_def.coldstart) not_available("An initial-condition file with sediment transport");
+}
+
+void sed_init() {
+  sed_def_t& s = sed_def;
+  const flow_def_t& f = flow_def;
+  geo_def_t& g = geo_def;
+  const int nd = g.ncellsD;
+
+  // Derived constants.
+  s.specgrav = s.rhosed / f.rhow;
+  s.solid = 1.0f - s.poro;
+  s.gprime = (s.specgrav - 1.0f) * f.grav;
+  s.dstarfac = sed_lib::diam2dstar(f.grav, f.viskin, s.specgrav, 1.0f);
+  s.d50.allocate(nd);
+  s.d90.allocate(nd);
+
+  // One grain size (several classes are refused before the grid is read).
+  s.nsed = std::max(s.nsed, 1);
+  s.pbk.allocate(nd, 1, 1);
+  s.pbk = 1.0f;
+  const bool layer1 = s.bedlay.allocated() && s.bedlay.size() >= 1;
+  const int slot50 = s.iper(50);
+  const bool d50file = layer1 && !s.bedlay(1).pctds(slot50).file.empty();
+  if (s.nlay == 1 && d50file) s.vard50 = true;
+  if (s.constgrain) s.vard50 = false;
+  if (s.vard50 && !d50file) {
+    diag_lib::diag_print_warning("Missing D50 dataset for variable D50", "  Using transport grain size as D50");
+    s.vard50 = false;
+  }
+  if (s.vard50) {
+    const sed_pctds_type& ds = s.bedlay(1).pctds(slot50);
+    int status = 0;
+    in_lib::readscalh5(ds.file, ds.path, s.d50, status);
+    if (status < 0)
+      diag_lib::diag_print_error("Could not find percentile dataset ", "       File: " + ds.file,
+                                 "       Path: " + ds.path, "Check input files and restart");
+    for (int i = 1; i <= nd; ++i) s.d50(i) /= 1000.0f;
+  }
+  if (!s.sedclass.allocated() || s.sedclass.size() < 1) {
+    // No grain-size card: the class is the mean of the D50 dataset, when there is one.
+    if (!s.vard50) diag_lib::diag_print_error("No sediment grain size specified");
+    s.d50grain = true;
+    s.nsed = 1;
+    s.nlay = 1;
+    sedclass_resize();
+    bedlay_resize();
+    double sum = 0.0;
+    for (int i = 1; i <= g.ncells; ++i) sum += static_cast<double>(s.d50(i));
+    s.sedclass(1).diameter = static_cast<float>(1000.0 * sum / g.ncells);
+    s.sedclass(1).idiaminp = 1;
+  }
+  if (!(s.sedclass(1).diameter > 0.0f)) diag_lib::diag_print_error("No sediment grain size specified");
+  s.diam.allocate(s.nsed);
+  s.diam = s.sedclass(1).diameter / 1000.0f;
+  if (!s.vard50) s.d50 = s.diam(1);
+  for (int i = 1; i <= nd; ++i) s.d90(i) = 2.5f * s.d50(i);
+
+  // Per-class properties.
+  const int n = s.nsed;
+  alloc1(s.wsfall, n, 0.0f);
+  alloc1(s.dstar, n, 0.0f);
+  alloc1(s.thetacr, n, 0.0f);
+  alloc1(s.taucr, n, 0.0f);
+  alloc1(s.coreyk, n, s.corey);
+  for (int ks = 1; ks <= n; ++ks) {
+    const sedclass_type& c = s.sedclass(ks);
+    s.coreyk(ks) = c.corey;
+    s.dstar(ks) = s.diam(ks) * s.dstarfac;
+    if (c.ifallvel == 1) {
+      s.wsfall(ks) = c.fallvel;
+    } else if (c.ifallvel == 3) {
+      s.wsfall(ks) = sed_lib::fallvel_wu_wang(f.viskin, s.coreyk(ks), s.diam(ks), s.dstar(ks));
+    } else {
+      s.wsfall(ks) = sed_lib::fallvel_soulsby(f.viskin, s.diam(ks), s.dstar(ks), 0.0f);
+    }
+    if (s.wsfall(ks) < 0.0f) diag_lib::diag_print_error("Problem specifying sediment fall velocity");
+    require_positive(s.wsfall(ks), "SEDIMENT_FALL_VELOCITY");
+    const float unit = (s.rhosed - f.rhow) * f.grav * s.diam(ks);
+    if (c.icrit == 1) {
+      s.thetacr(ks) = c.shieldscrit;
+      s.taucr(ks) = unit * s.thetacr(ks);
+    } else if (c.icrit == 2) {
+      s.taucr(ks) = c.taucrit;
+      s.thetacr(ks) = s.taucr(ks) / unit;
+    } else if (c.icrit == 4) {
+      s.thetacr(ks) = sed_lib::shields_wuwang(s.dstar(ks));
+      s.taucr(ks) = unit * s.thetacr(ks);
+    } else {
+      s.thetacr(ks) = sed_lib::shields_soulsby(s.dstar(ks));
+      s.taucr(ks) = unit * s.thetacr(ks);
+    }
+    if (s.thetacr(ks) < 0.0f || s.taucr(ks) < 0.0f) diag_lib::diag_print_error("Problem specifying incipient motion");
+  }
+  check_divisors();
+
+  // State arrays.
+  alloc2(s.Ctk, nd, n, 0.0f);
+  alloc2(s.Ctk1, nd, n, 0.0f);
+  alloc1(s.Ct, nd, 0.0f);
+  if (f.ntsch == 2 || f.wtsch > 1.0e-4f) alloc2(s.Ctk2, nd, n, 0.0f);
+  alloc2(s.Ctkstar, nd, n, 0.0f);
+  alloc2(s.CtstarP, nd, n, 0.0f);
+  alloc1(s.Ctstar, nd, 0.0f);
+  alloc2(s.rsk, nd, n, 1.0f);
+  alloc1(s.rs, nd, 1.0f);
+  alloc2(s.Crefk, nd, n, 0.0f);
+  alloc2(s.epsvk, nd, n, 0.0f);
+  alloc2(s.dCtkx, nd, n, 0.0f);
+  alloc2(s.dCtky, nd, n, 0.0f);
+  alloc1(s.rsc, nd, 0.0f);
+  alloc1(s.rsct, nd, 0.0f);
+  alloc1(s.qtx, nd, 0.0f);
+  alloc1(s.qty, nd, 0.0f);
+  alloc1(s.dzb, nd, 0.0f);
+  s.zb1.allocate(nd);
+  for (int i = 1; i <= nd; ++i) s.zb1(i) = g.zb(i);
+  if (!g.zb0.allocated()) {
+    g.zb0.allocate(nd);
+    for (int i = 1; i <= nd; ++i) g.zb0(i) = g.zb(i);
+  }
+  alloc1(s.alphat, nd, 1.0f);
+
+  // Adaptation lengths.
+  if (s.iadapttot > 4) {
+    alloc1(s.Lbed, nd, s.Lbedconst);
+    alloc1(s.Lsus, nd, s.Lsusconst);
+  }
+  if (s.iadapttot > 4 || s.iadapttot == 3) alloc1(s.Ltot, nd, s.Ltotconst);
+  if (s.iadapttot == 3) {
+    int status = 0;
+    in_lib::readscalh5(s.adaptfile, s.adaptpath, s.Ltot, status);
+    for (int i = 1; i <= g.ncells; ++i)
+      if (!(s.Ltot(i) > 0.0f)) require_positive(s.Ltot(i), "ADAPTATION_LENGTH_DATASET");
+  }
+
+  s.a_repose = std::tan(s.a_repose * 0.017453292f);
+  alloc2(s.Sb, nd, n, 0.0f);
+  s.ibedslope = std::max(s.ibedslope, 0);
+  alloc2(s.qbk, nd, n, 0.0f);
+
+  if (s.ihidexpform < 0) s.ihidexpform = (s.nsed == 1 && s.vard50) ? 2 : 3;
+  alloc2(s.varsigma, nd, n, 1.0f);
+  if (s.hidexpcoef < 0.0f) {
+    switch (s.icapac) {
+      case 1: s.hidexpcoef = 1.0f; break;
+      case 2: s.hidexpcoef = 0.3f; break;
+      case 3: s.hidexpcoef = 0.5f; break;
+      case 4: s.hidexpcoef = 0.3f; break;
+      case 5: s.hidexpcoef = 0.6f; break;
+      default: break;
+    }
+  }
+
+  // No hard bottom in this build's set-up; structures raise it with their own component.
+  alloc1(s.hardzb, nd, -999.0f);
+  s.nhardbot = 0;
+
+  if (s.maxitsed < 0) {
+    const double m = 0.15 * std::sqrt(g.ncells / 1000.0) * std::pow(static_cast<double>(s.nsed), 1.2) *
+                     std::pow(static_cast<double>(s.scalemorph), 0.8);
+    s.maxitsed = static_cast<int>(m) + 18;
+  }
+  s.maxitsed = std::max(s.maxitsed, 5);
+
+  if (zefrin_def.noptset < 3) s.wavesedtrans = false;
+  if (s.wavesedtrans) {
+    s.cwroller = s.scalesus * s.fonshore * s.froller;
+    s.cwasym = s.scalebed * s.fonshore * s.fasym;
+    s.cwundsus = s.scalesus * s.foffshore * s.fundertow;
+    s.cwundbed = s.scalebed * s.foffshore * s.fundertow;
+    alloc2(s.Qws, nd, n, 0.0f);
+    alloc2(s.Qwsk, nd, n, 0.0f);
+  }
+  s.awatrhog = s.awatanabe / f.rhow * f.gravinv;
+
+  alloc2(s.btk, nd, n, s.btkconst);
+  alloc2(s.btk1, nd, n, s.btkconst);
+  if (s.Ctk2.allocated()) alloc2(s.btk2, nd, n, s.btkconst);
+  if (s.ibt > 0) beta_lib::bs_init();
+  alloc2(s.bsk, nd, n, s.btkconst);
+  alloc2(s.ubk, nd, n, 0.0f);
+
+  if (s.lsedmix) {
+    s.schmidt = 1.0e25f;
+  } else {
+    s.sedmixconst = 0.0f;
+  }
+  s.Ctmax = std::min(s.Ctmax, (1.0f - s.poro) * s.rhosed);
+
+  if (g.bathyupdate)
+    diag_lib::diag_print_warning("Bathymetry update dataset does not move the bed when sediment transport is on");
+}
+
+}  // namespace zefrin

@@ -1,0 +1,56 @@
+// The sediment component's run: the initialisation, the per-step transport of the total load with the bed
+// change it makes, and the routines the step is built of. They work on sed_def and on the flow, grid and
+// solver state; none takes arguments unless it says so, and a failure ends the run through the message
+// service.
+#pragma once
+
+#include "schemes/comp_lib.h"
+
+namespace zefrin {
+
+// ---- Set-up
+// Stops the run with "... is not available in this build" when the cards ask for something this build
+// cannot do yet (run before the grid is read).
+void sed_refuse_unbuilt();
+// Derived constants, the size class, every state array with its start value, the settings chosen
+// automatically; needs the grid, flow and friction set-up.
+void sed_init();
+
+// ---- The step
+// One sediment step of the implicit model, after the flow step of the same time step.
+void sed_imp();
+// The previous-time-level copies of the end of a time step (the sediment part of the time loop's copy).
+void sed_update_levels();
+// A thrown-away step: the bed, the concentrations and the correction factors back to the previous level.
+void sed_restore_levels();
+
+// ---- Its parts (each a parallel loop over the active cells unless said)
+void hidexpegiazaroff();
+void hidexpparker();
+void hidexpwu();
+void hidexpashidamichiue();
+void hidexphayashi();
+void sedcapac_vanrijn();
+void sedcapac_soulsby();
+void sedcapac_watanabe();
+void adaptcoef();
+void btklogexp();
+void btklogrouse();
+// Ghost capacities at the inflow faces of every open string.
+void sedbnd_eval();
+// The concentration equation of class ks into acoef, su, sp (with the capacity limit and dry cells).
+void coeffsourcesink_c(comp_lib::coef_function fcoef, int ks);
+// Open-boundary faces of class ks (one thread).
+void bound_c(int ks);
+void bedslope();
+void bedchange();
+void check_hardbottom();
+void sed_total();
+void sed_step_stat();
+void sed_concdepthchange();
+// Bed elevation and bed change of every open-boundary cell into its ghost cell.
+void bndzb();
+// The sediment, flow and wave values of active cell i and class ks, console then log.
+void print_sedvar(int i, int ks);
+
+}  // namespace zefrin

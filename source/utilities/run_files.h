@@ -1,0 +1,19 @@
+// No output of a run is written over one of its inputs. Every file read is noted as an input and every
+// file to be written as an output before it is opened; the second of a clashing pair stops the run with
+// "Could not access output file", whichever order they come in.
+#pragma once
+
+#include <string>
+
+namespace zefrin {
+
+// A file the run reads (names of files that do not exist are kept too: they may be made later).
+void note_input(const std::string& name);
+
+// A file the run is about to write; one that is an input stops the run before anything is written.
+void note_output(const std::string& name);
+
+// True when the two names lead to one existing file.
+bool same_existing_file(const std::string& a, const std::string& b);
+
+}  // namespace zefrin

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sediment settings that pass the cards but leave the step nothing to work with stop at the sediment
+# set-up, after the grid is read, with exit status 1 and the whole error block on the console and in the log.
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+cp "$examples/basin/basin.cart" .
+on='CALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\n'
+case_hour no_grain "$on"
+case_error_block no_grain 'ERROR: No sediment grain size specified'
+case_hour adapt_time "${on}SEDIMENT_GRAIN_SIZE 0.2 mm\nADAPTATION_TIME_TOTAL 0 s\n"
+case_error_block adapt_time $'ERROR: Invalid value for sediment setting: ADAPTATION_TIME_TOTAL\n  Must be larger than 0.0'
+case_hour schmidt "${on}SEDIMENT_GRAIN_SIZE 0.2 mm\nSCHMIDT_NUMBER 0\n"
+case_error_block schmidt $'ERROR: Invalid value for sediment setting: SCHMIDT_NUMBER\n  Must be larger than 0.0'
+case_hour fall_velocity "${on}SEDIMENT_GRAIN_SIZE 0.2 mm\nSEDIMENT_FALL_VELOCITY 0 m/s\n"
+case_error_block fall_velocity $'ERROR: Invalid value for sediment setting: SEDIMENT_FALL_VELOCITY\n  Must be larger than 0.0'
+case_end

@@ -1,0 +1,399 @@
+// The sediment step in process: a Cartesian basin set up through run set-up with sediment cards, a flow
+// state set by hand, and the step's routines or whole steps on it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "flow/flow_def.h"
+#include "flow_step/flow_eddyvis.h"
+#include "flow_step/test_flow_imp_fixture.h"
+#include "friction/fric_def.h"
+#include "friction/friction.h"
+#include "geospatial/geo_def.h"
+#include "interpolation/interp_lib.h"
+#include "main/zefrin_def.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_step.h"
+#include "solvers/solv_def.h"
+#include "stacking/zefrin_flow.h"
+#include "test_threads.h"
+
+namespace zefrin {
+namespace {
+
+const char* const vanrijn = "CALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\nSEDIMENT_GRAIN_SIZE 0.2 mm\n";
+
+class test_sed_step : public test_flow_imp {
+ protected:
+  // A closed basin of n x n cells of dx metres, depth metres deep, set up with the cards.
+  void basin(int n, double dx, double depth, const std::string& cards) {
+    test_write_cart(n, n, dx, dx, [depth](int, int) { return depth; });
+    test_setup("HYDRO_TIMESTEP 60.0 sec\nDURATION_RUN 100.0 hrs\n" + cards);
+    test_start_level([](double, double) { return 0.0; });
+  }
+
+  // Every active cell wet and moving at (u, v) over the depth h, with the friction of that flow; the ghost
+  // cells of the walls stay dry.
+  static void uniform_flow(float h, float u, float v) {
+    flow_def_t& f = flow_def;
+    for (int i = 1; i <= geo_def.ncellsD; ++i) {
+      f.h(i) = f.h1(i) = h;
+      f.u(i) = u;
+      f.v(i) = v;
+      f.uv(i) = std::hypot(u, v);
+      if (i <= geo_def.ncells) f.iwet(i) = 1;
+    }
+    fric_eval();
+  }
+
+  // A steady gyre over the basin of side L (cells of dx): face fluxes from the stream function
+  // psi = L/pi sin(pi x/L) sin(pi y/L) times the depth (divergence-free, none through the walls), speeds up
+  // to 1 m/s at the cell centres.
+  static void gyre(double L, double dx) {
+    flow_def_t& f = flow_def;
+    const geo_def_t& g = geo_def;
+    const double pi = std::numbers::pi;
+    auto psi = [&](double x, double y) { return L / pi * std::sin(pi * x / L) * std::sin(pi * y / L); };
+    for (int i = 1; i <= g.ncells; ++i) {
+      const double x = g.x(i), y = g.y(i), h = f.h(i), d = dx / 2.0;
+      const double ne = psi(x + d, y + d), nw = psi(x - d, y + d), se = psi(x + d, y - d), sw = psi(x - d, y - d);
+      const double out[5] = {0.0, nw - ne, ne - se, se - sw, sw - nw};  // N, E, S, W
+      for (int k = 1; k <= g.ncface(i); ++k) f.flux(k, i) = static_cast<float>(h * out[k]);
+      f.u(i) = static_cast<float>(std::sin(pi * x / L) * std::cos(pi * y / L));
+      f.v(i) = static_cast<float>(-std::cos(pi * x / L) * std::sin(pi * y / L));
+      f.uv(i) = std::hypot(f.u(i), f.v(i));
+    }
+    fric_eval();
+    flow_eddyvis();
+    for (int i = 1; i <= g.ncells; ++i)
+      for (int k = 1; k <= g.ncface(i); ++k) f.visk1(k, i) = f.visk(k, i);
+  }
+
+  // Sediment in the water, kg.
+  static double water_mass() {
+    const sed_def_t& s = sed_def;
+    const geo_def_t& g = geo_def;
+    double m = 0.0;
+    for (int i = 1; i <= g.ncells; ++i)
+      m += static_cast<double>(g.areap(i)) * static_cast<double>(flow_def.h(i)) * static_cast<double>(s.Ctk(i, 1)) /
+           static_cast<double>(s.btk(i, 1));
+    return m;
+  }
+
+  // One time step of the loop with the flow held: clock, sediment, level copies. Console swallowed.
+  static std::string sediment_step() {
+    testing::internal::CaptureStdout();
+    timing();
+    sed_imp();
+    const std::string out = testing::internal::GetCapturedStdout();
+    flow_update();
+    return out;
+  }
+};
+
+TEST_F(test_sed_step, capacity_of_one_metre_per_second_over_five_metres_is_the_formula_value) {
+  // 0.2 mm sand at 1025 kg/m^3 and 1e-6 m^2/s: van Rijn (1984) and Soulsby-van Rijn give these.
+  struct row {
+    const char* formula;
+    float expected;
+  };
+  for (const row& r : {row{"VAN_RIJN", 0.1493f}, row{"SOULSBY", 0.1625f}}) {
+    SCOPED_TRACE(r.formula);
+    basin(3, 10.0, 5.0,
+          std::string("CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\nWATER_DENSITY 1025\n"
+                      "WATER_VISCOSITY_KINEMATIC 1e-6\nTRANSPORT_FORMULA ") +
+              r.formula + "\n");
+    uniform_flow(5.0f, 1.0f, 0.0f);
+    if (sed_def.icapac == 2) sedcapac_vanrijn();
+    if (sed_def.icapac == 4) sedcapac_soulsby();
+    EXPECT_NEAR(sed_def.CtstarP(5, 1), r.expected, 0.0005f);
+    EXPECT_GT(sed_def.rsk(5, 1), 0.5f);  // mostly suspended at this speed
+    test_reset_keeping_log();
+  }
+}
+
+TEST_F(test_sed_step, capacity_edge_cases) {
+  basin(3, 10.0, 5.0, vanrijn);
+  uniform_flow(5.0f, 0.1f, 0.0f);  // below the critical velocity
+  flow_def.iwet(1) = 0;
+  sedcapac_vanrijn();
+  EXPECT_EQ(sed_def.CtstarP(1, 1), 0.0f);  // dry: no capacity, all suspended
+  EXPECT_EQ(sed_def.rsk(1, 1), 1.0f);
+  EXPECT_EQ(sed_def.CtstarP(2, 1), 0.0f);  // wet without transport: no capacity, no suspension
+  EXPECT_EQ(sed_def.rsk(2, 1), 0.0f);
+
+  uniform_flow(5.0f, 20.0f, 0.0f);  // far above any sand's capacity limit
+  sedcapac_vanrijn();
+  EXPECT_EQ(sed_def.CtstarP(2, 1), sed_def.Ctmax);
+
+  sed_def.taucr(1) = 0.001f;  // Watanabe: a wet cell at rest counts as dry
+  uniform_flow(5.0f, 1.0e-4f, 0.0f);
+  sedcapac_watanabe();
+  EXPECT_EQ(sed_def.CtstarP(2, 1), 0.0f);
+  EXPECT_EQ(sed_def.rsk(2, 1), 1.0f);
+  uniform_flow(5.0f, 1.0f, 0.0f);
+  sedcapac_watanabe();
+  const float tau = fric_def.taubm(2);
+  const float q = sed_def.awatrhog * (tau - 0.001f) * 1.0f;
+  EXPECT_NEAR(sed_def.CtstarP(2, 1), sed_def.rhosed * q / 5.0f, 1e-5f * sed_def.CtstarP(2, 1));
+}
+
+TEST_F(test_sed_step, a_uniform_field_at_capacity_satisfies_every_row_whatever_the_fluxes) {
+  basin(4, 10.0, 5.0, vanrijn);
+  uniform_flow(5.0f, 0.5f, 0.3f);
+  sed_def_t& s = sed_def;
+  const geo_def_t& g = geo_def;
+  const float c0 = 0.7f;
+  for (int i = 1; i <= g.ncellsD; ++i) {
+    s.btk(i, 1) = s.btk1(i, 1) = 1.0f;
+    s.Ctk(i, 1) = s.Ctk1(i, 1) = c0;
+    s.CtstarP(i, 1) = c0;
+    s.alphat(i) = 0.3f;
+    // Fluxes that are not divergence-free: the row must hold anyway.
+    for (int k = 1; k <= g.ncface(i) && i <= g.ncells; ++k) flow_def.flux(k, i) = 0.1f * static_cast<float>(k * i % 7);
+  }
+  coeffsourcesink_c(comp_lib::upwindcoef, 1);
+  for (int i = 1; i <= g.ncells; ++i) {
+    double ap = -flow_def.sp(i), rhs = flow_def.su(i);
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      ap += flow_def.acoef(k, i);
+      rhs += static_cast<double>(flow_def.acoef(k, i)) * c0;
+    }
+    EXPECT_NEAR(ap * c0, rhs, 1e-5 * std::fabs(rhs)) << "cell " << i;
+  }
+}
+
+TEST_F(test_sed_step, the_bed_limits_the_capacity) {
+  basin(3, 10.0, 5.0, vanrijn);
+  uniform_flow(5.0f, 1.0f, 0.0f);
+  sed_def_t& s = sed_def;
+  sedcapac_vanrijn();
+  const float cap = s.CtstarP(2, 1);
+  s.Ctk(2, 1) = 0.05f;
+  s.hardzb(2) = geo_def.zb(2);  // on the hard bottom: nothing to erode
+  s.Ctk(3, 1) = 0.0f;
+  s.pbk(3, 1, 1) = 0.0f;  // none of the class in the bed
+  coeffsourcesink_c(comp_lib::upwindcoef, 1);
+  EXPECT_LE(s.Ctkstar(2, 1), 0.05f * (1.0f + 1e-6f));
+  EXPECT_EQ(s.Ctkstar(3, 1), 0.0f);
+  EXPECT_EQ(s.CtstarP(4, 1), cap);  // 0.5 m of bed per step is far more than one step erodes
+}
+
+TEST_F(test_sed_step, adaptation_coefficient_by_method) {
+  basin(3, 10.0, 5.0, vanrijn);
+  uniform_flow(2.0f, 0.5f, 0.0f);
+  sed_def_t& s = sed_def;
+  flow_def.iwet(1) = 0;
+  flow_def.uv(2) = 0.0f;
+  const float ws = s.wsfall(1);
+  struct row {
+    int method;
+    float cell2, cell3;  // alphat of the cell at rest and of a moving cell
+  };
+  s.dzb = 0.0f;  // no bed change: the erosion length
+  for (const row& r : {row{1, 0.0f, 0.5f * 2.0f / (10.0f * ws)}, row{2, 2.0f / (2.0f * ws), 2.0f / (2.0f * ws)},
+                       row{4, 0.0f, 0.5f * 2.0f / (10.0f * ws)}}) {
+    s.iadapttot = r.method;
+    adaptcoef();
+    SCOPED_TRACE(r.method);
+    EXPECT_EQ(s.alphat(1), 0.0f);  // dry
+    EXPECT_FLOAT_EQ(s.alphat(2), r.cell2);
+    EXPECT_FLOAT_EQ(s.alphat(3), r.cell3);
+  }
+  s.dzb(3) = 1e-6f;  // deposition: the deposition length
+  adaptcoef();
+  EXPECT_FLOAT_EQ(s.alphat(3), 0.5f * 2.0f / (5.0f * ws));
+}
+
+TEST_F(test_sed_step, total_load_factor_stays_within_its_limits) {
+  basin(3, 10.0, 5.0, vanrijn);
+  uniform_flow(5.0f, 1.0f, 0.0f);
+  sed_def_t& s = sed_def;
+  flow_def.iwet(1) = 0;
+  sedcapac_vanrijn();
+  s.rsk(3, 1) = 0.0f;  // bed load only
+  s.rsk(4, 1) = 1.0f;  // suspended only
+  btklogexp();
+  EXPECT_EQ(s.btk(1, 1), 1.0f);
+  EXPECT_EQ(s.bsk(1, 1), 1.0f);
+  for (int i = 2; i <= 9; ++i) {
+    EXPECT_GE(s.btk(i, 1), 0.1f);
+    EXPECT_LE(s.btk(i, 1), 1.0f);
+  }
+  const float rb = std::min(s.ubk(3, 1) / 1.0f, 1.0f);
+  EXPECT_FLOAT_EQ(s.btk(3, 1), std::min(std::max(std::max(rb, 0.2f), 0.1f), 1.0f));
+  EXPECT_FLOAT_EQ(s.btk(4, 1), std::min(std::max(s.bsk(4, 1), 0.1f), 1.0f));
+}
+
+TEST_F(test_sed_step, totals_and_depth_rescaling) {
+  basin(3, 10.0, 5.0, vanrijn);
+  uniform_flow(5.0f, 1.0f, 0.0f);
+  sed_def_t& s = sed_def;
+  flow_def.iwet(2) = 0;
+  s.Ctk = 0.0f;
+  s.Ctk(3, 1) = 0.4f;
+  s.Ctk(2, 1) = 0.4f;
+  sed_total();
+  EXPECT_EQ(s.rs(1), 0.0f);  // nothing in the water
+  EXPECT_EQ(s.qtx(2), 0.0f);  // dry: no transport
+  EXPECT_EQ(s.Ct(2), 0.4f);
+  EXPECT_FLOAT_EQ(s.qtx(3), 1.0f * 5.0f * 0.4f);
+
+  // The depth follows the bed; the concentration keeps the mass of the column unless either depth is small.
+  flow_def.p(3) = flow_def.grav * 5.0f;
+  geo_def.zb(3) = -5.0f;  // depth 10 from 5
+  flow_def.h(4) = 0.08f;  // at most twice the drying depth before: kept
+  s.Ctk(4, 1) = 0.3f;
+  sed_concdepthchange();
+  EXPECT_FLOAT_EQ(flow_def.h(3), 10.0f);
+  EXPECT_FLOAT_EQ(s.Ctk(3, 1), 0.2f);
+  EXPECT_EQ(s.Ctk(4, 1), 0.3f);
+}
+
+TEST_F(test_sed_step, a_step_prints_its_iterations_and_keeps_the_flow_status) {
+  basin(6, 100.0, 10.0, vanrijn + std::string("SEDIMENT_MAX_ITERATIONS 12\n"));
+  uniform_flow(10.0f, 0.0f, 0.0f);
+  gyre(600.0, 100.0);
+  testing::internal::CaptureStdout();
+  timing();
+  solv_def.solstat = solstat_slow;  // the flow step converged too slowly
+  sed_imp();
+  const std::string out = testing::internal::GetCapturedStdout();
+  flow_update();
+  EXPECT_EQ(solv_def.solstat, solstat_slow);
+  std::istringstream in(out);
+  std::string line;
+  std::vector<std::string> lines;
+  while (std::getline(in, line)) lines.push_back(line);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], " Sediment: iter      Ctk_res");
+  const std::regex progress(R"(      {0,8}\d+ +\d\.\d{4}E[+-]\d\d )");
+  EXPECT_TRUE(std::regex_match(lines[1], progress)) << lines[1];
+  EXPECT_EQ(lines[1].size(), 5u + 9u + 1u + 13u + 1u);
+  EXPECT_EQ(lines[1].substr(0, 14), "             1");
+  // The slow step halves the next one.
+  const double dt = zefrin_def.dtimed;
+  testing::internal::CaptureStdout();
+  timing();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(zefrin_def.dtimed, dt / 2.0);
+}
+
+TEST_F(test_sed_step, a_thrown_away_step_gets_back_its_bed_concentrations_and_factors) {
+  basin(6, 100.0, 10.0, vanrijn);
+  uniform_flow(10.0f, 0.0f, 0.0f);
+  gyre(600.0, 100.0);
+  sediment_step();
+  sed_def_t& s = sed_def;
+  const std::vector<float> zb(geo_def.zb.begin(), geo_def.zb.end());
+  const std::vector<float> ctk(s.Ctk.begin(), s.Ctk.end()), btk(s.btk.begin(), s.btk.end());
+  testing::internal::CaptureStdout();
+  timing();
+  sed_imp();
+  testing::internal::GetCapturedStdout();
+  EXPECT_NE(std::vector<float>(s.Ctk.begin(), s.Ctk.end()), ctk);
+  sed_restore_levels();
+  EXPECT_EQ(std::vector<float>(geo_def.zb.begin(), geo_def.zb.end()), zb);
+  EXPECT_EQ(std::vector<float>(s.Ctk.begin(), s.Ctk.end()), ctk);
+  EXPECT_EQ(std::vector<float>(s.btk.begin(), s.btk.end()), btk);
+}
+
+TEST_F(test_sed_step, a_large_bed_change_is_reported_with_the_cell_and_applied) {
+  basin(6, 100.0, 10.0, vanrijn + std::string("BED_CHANGE_MAX 0.01\n"));
+  uniform_flow(10.0f, 0.0f, 0.0f);
+  gyre(600.0, 100.0);
+  sed_def.Ctk = 5.0f;  // far above the capacity: the water drops some 0.2 m of sand in a step
+  sed_def.Ctk1 = 5.0f;
+  test_take_log();
+  sediment_step();
+  const std::string log = test_take_log();
+  EXPECT_NE(log.find("WARNING: Large bed change"), std::string::npos);
+  EXPECT_NE(log.find(" Ctkstar(i,ks) = "), std::string::npos);
+  EXPECT_NE(log.find(" dzb(i) = "), std::string::npos);
+  for (int i = 1; i <= geo_def.ncells; ++i) EXPECT_EQ(geo_def.zb(i), geo_def.zb0(i) + sed_def.dzb(i));
+}
+
+TEST_F(test_sed_step, a_broken_equation_stops_the_run_with_the_cell) {
+  struct row {
+    const char* what;
+    std::function<void()> spoil;
+    const char* first_line;
+  };
+  const row rows[] = {
+      {"a face diffusivity that is not a number", [] { flow_def.visk1(2, 8) = NAN; },
+       "ERROR: Problem calculating transport capacity"},
+      {"an old concentration that is not a number", [] { sed_def.Ctk1(8, 1) = NAN; },
+       "ERROR: Sediment transport solution failed"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    basin(6, 100.0, 10.0, vanrijn);
+    uniform_flow(10.0f, 0.0f, 0.0f);
+    gyre(600.0, 100.0);
+    r.spoil();
+    testing::internal::CaptureStdout();
+    const std::string log = test_error_of([] {
+      timing();
+      sed_imp();
+    });
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("ERROR in solving the sediment transport equation"), std::string::npos);
+    EXPECT_NE(log.find(r.first_line), std::string::npos) << log.substr(0, 3000);
+    test_reset_keeping_log();
+  }
+}
+
+// Sediment is neither made nor lost: over 200 steps of a gyre eroding its bed, the mass in the water and
+// the bed (the bed changes taken back to real time) stays within 5e-6 of the gross exchange with the bed
+// (measured: 1.9e-6 at either factor, the outer iterations' last residual).
+// The bed changes are summed as the step computes them: the bed elevation itself is held in 4-byte reals,
+// whose resolution at 10 m (about 1e-6 m) is worth some 10 kg of sand in each 100 m cell.
+TEST_F(test_sed_step, a_closed_basin_keeps_its_sediment) {
+  for (const char* factor : {"1", "10"}) {
+    SCOPED_TRACE(factor);
+    basin(40, 100.0, 10.0, vanrijn + std::string("MORPH_ACCEL_FACTOR ") + factor + "\n");
+    uniform_flow(10.0f, 0.0f, 0.0f);
+    gyre(4000.0, 100.0);
+    const sed_def_t& s = sed_def;
+    const double m0 = water_mass();
+    double bed = 0.0, gross = 0.0;
+    for (int n = 1; n <= 200; ++n) {
+      sediment_step();
+      for (int i = 1; i <= geo_def.ncells; ++i) {
+        const double dm = static_cast<double>(geo_def.areap(i)) * static_cast<double>(s.dzb(i)) *
+                          static_cast<double>(s.solid * s.rhosed / s.scalemorph);
+        bed += dm;
+        gross += std::fabs(dm);
+      }
+    }
+    ASSERT_GT(gross, 0.0);
+    EXPECT_LT(std::fabs(water_mass() + bed - m0), 5e-6 * gross) << "gross " << gross;
+    test_reset_keeping_log();
+  }
+}
+
+TEST_F(test_sed_step, one_and_four_threads_give_the_same_bits) {
+  std::vector<float> zb[2], ctk[2];
+  for (int t = 0; t < 2; ++t) {
+    test_force_threads(t == 0 ? 1 : 4);
+    basin(12, 100.0, 10.0, vanrijn);
+    uniform_flow(10.0f, 0.0f, 0.0f);
+    gyre(1200.0, 100.0);
+    for (int n = 1; n <= 5; ++n) sediment_step();
+    zb[t].assign(geo_def.zb.begin(), geo_def.zb.end());
+    ctk[t].assign(sed_def.Ctk.begin(), sed_def.Ctk.end());
+    test_reset_keeping_log();
+  }
+  test_force_threads(1);
+  EXPECT_EQ(zb[0], zb[1]);
+  EXPECT_EQ(ctk[0], ctk[1]);
+}
+
+}  // namespace
+}  // namespace zefrin
