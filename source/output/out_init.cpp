@@ -161,6 +161,13 @@ void match_to_run() {
   if (!m.prescurve && !m.presfield) o.out_atmpres = o.out_atmpresgrad = false;
   if (flow_def.isolscheme == 0 && diag_def.debug_mode) o.out_presres = o.out_velres = true;
   if (flow_def.isolscheme > 0) o.out_presres = o.out_velres = false;
+  // The explicit scheme computes no level or pressure gradients and no pressure correction.
+  if (flow_def.isolscheme == 1) {
+    unavailable(o.out_wsegrad, "detax, detay");
+    unavailable(o.out_presgrad, "dpx, dpy");
+    unavailable(o.out_prescor, "Pressure_Correction");
+    unavailable(o.out_prescorgrad, "dppx, dppy");
+  }
   if ((o.out_taumean || o.out_normrough || o.out_normapprough) && outgrp(grp_fric).itlist == 0)
     take_over(grp_fric, grp_vel);
   if (outgrp(grp_fric).itlist > 0)

@@ -2,6 +2,10 @@
 
 #include "derivatives/der_def.h"
 #include "dredge/dredge_def.h"
+#include "explicit/exp_bndcond_def.h"
+#include "explicit/exp_global_def.h"
+#include "explicit/exp_structures_def.h"
+#include "explicit/exp_transport_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "friction/fric_def.h"
@@ -58,6 +62,10 @@ void reset_all_blocks() {
   hot_def = hot_def_t{};
   obs_def = obs_def_t{};
   stat_def = stat_def_t{};
+  exp_global_def = exp_global_def_t{};
+  exp_bndcond_def = exp_bndcond_def_t{};
+  exp_structures_def = exp_structures_def_t{};
+  exp_transport_def = exp_transport_def_t{};
 }
 
 }  // namespace zefrin
