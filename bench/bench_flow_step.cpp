@@ -30,23 +30,6 @@
 
 using namespace zefrin;
 
-namespace {
-
-// Square basin of n x n cells of 100 m, 10 m deep, written as a grid file with its control file.
-void bench_case(const std::filesystem::path& dir, int n, int threads) {
-  test_grid_options o;
-  o.ni = o.nj = n;
-  o.dx = o.dy = 100.0f;
-  o.angle = 0.0f;
-  o.depth = [](int, int) { return 10.0; };
-  test_write_cart(dir / "seiche.cart", o);
-  std::ofstream c(dir / "seiche.zfcards");
-  c << "GRID_FILE \"seiche.cart\"\nAVERAGE_LATITUDE 30.0\nHYDRO_TIMESTEP 60.0 sec\nDURATION_RUN 10.0 hrs\n"
-    << "DURATION_RAMP 0.0 hrs\nNUM_THREADS " << threads << "\nEND_PARAMETERS\n";
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   const int largest = argc > 1 ? std::atoi(argv[1]) : 1000;
   const int nsteps = argc > 2 ? std::atoi(argv[2]) : 3;
@@ -66,7 +49,7 @@ int main(int argc, char** argv) {
     for (int threads : {1, processor_count()}) {
       reset_all_blocks();
       diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
-      bench_case(dir, n, threads);
+      bench_seiche_files(dir, n, threads);
       bench_seiche_setup(dir / "seiche.zfcards", 100.0f * static_cast<float>(n));
       flow_def_t& f = flow_def;
       const geo_def_t& g = geo_def;

@@ -18,17 +18,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <numbers>
 #include <string>
 
 #include "bench_seiche.h"
 #include "flow/flow_def.h"
-#include "flow_step/flow_eddyvis.h"
 #include "flow_step/flow_imp.h"
-#include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
+#include "sediment/test_sed_gyre.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
 #include "stacking/reset_all_blocks.h"
@@ -65,30 +63,14 @@ void setup(const std::filesystem::path& dir, int n, int threads, bool sediment) 
   bench_seiche_setup(dir / "basin.zfcards", 100.0f * static_cast<float>(n));
 }
 
-// The steady gyre of psi = L/pi sin(pi x/L) sin(pi y/L) over the still basin: face fluxes from psi at the
-// corners times the depth, cell velocities from its derivatives, friction and eddy viscosity of that flow.
+// The steady gyre over the still basin of 10 m.
 void gyre(double L, double dx) {
   flow_def_t& f = flow_def;
-  const geo_def_t& g = geo_def;
-  const double pi = std::numbers::pi;
-  auto psi = [&](double x, double y) { return L / pi * std::sin(pi * x / L) * std::sin(pi * y / L); };
-  for (int i = 1; i <= g.ncellsD; ++i) {
+  for (int i = 1; i <= geo_def.ncellsD; ++i) {
     f.h(i) = f.h1(i) = 10.0f;
     f.p(i) = f.p1(i) = 0.0f;
   }
-  for (int i = 1; i <= g.ncells; ++i) {
-    const double x = g.x(i), y = g.y(i), h = f.h(i), d = dx / 2.0;
-    const double ne = psi(x + d, y + d), nw = psi(x - d, y + d), se = psi(x + d, y - d), sw = psi(x - d, y - d);
-    const double out[5] = {0.0, nw - ne, ne - se, se - sw, sw - nw};  // N, E, S, W
-    for (int k = 1; k <= g.ncface(i); ++k) f.flux(k, i) = f.flux1(k, i) = static_cast<float>(h * out[k]);
-    f.u(i) = static_cast<float>(std::sin(pi * x / L) * std::cos(pi * y / L));
-    f.v(i) = static_cast<float>(-std::cos(pi * x / L) * std::sin(pi * y / L));
-    f.uv(i) = std::hypot(f.u(i), f.v(i));
-  }
-  fric_eval();
-  flow_eddyvis();
-  for (int i = 1; i <= g.ncells; ++i)
-    for (int k = 1; k <= g.ncface(i); ++k) f.visk1(k, i) = f.visk(k, i);
+  test_sed_gyre(L, dx);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 
+#include "structures/structures.h"
 #include "flow/flow_def.h"
 #include "flow/flow_state.h"
 #include "flow_step/flow_eddyvis.h"
@@ -18,8 +20,23 @@
 #include "stacking/prestart.h"
 #include "stacking/zefrin_flow.h"
 #include "steering/steering_settings.h"
+#include "test_grid.h"
 
 namespace zefrin {
+
+// Square basin of n x n cells of 100 m, 10 m deep, written as dir/seiche.cart with its control file
+// dir/seiche.zfcards (60 s steps, no ramp).
+inline void bench_seiche_files(const std::filesystem::path& dir, int n, int threads) {
+  test_grid_options o;
+  o.ni = o.nj = n;
+  o.dx = o.dy = 100.0f;
+  o.angle = 0.0f;
+  o.depth = [](int, int) { return 10.0; };
+  test_write_cart(dir / "seiche.cart", o);
+  std::ofstream c(dir / "seiche.zfcards");
+  c << "GRID_FILE \"seiche.cart\"\nAVERAGE_LATITUDE 30.0\nHYDRO_TIMESTEP 60.0 sec\nDURATION_RUN 10.0 hrs\n"
+    << "DURATION_RAMP 0.0 hrs\nNUM_THREADS " << threads << "\nEND_PARAMETERS\n";
+}
 
 // length: the basin's extent along x (m).
 inline void bench_seiche_setup(const std::filesystem::path& control, float length) {
@@ -33,7 +50,7 @@ inline void bench_seiche_setup(const std::filesystem::path& control, float lengt
     f.p(i) = f.grav * 0.05f * std::cos(std::numbers::pi_v<float> * x / length);
     f.h(i) = f.p(i) * f.gravinv - g.zb(i);
   }
-  flow_wetdry(0);
+  flow_wetdry(0, structure_wetdry());
   flow_grad_interp();
   flow_convflux();
   fric_eval();

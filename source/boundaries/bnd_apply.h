@@ -3,6 +3,7 @@
 // open string, the along-boundary forcing and set-up, and the cross-shore strings.
 #pragma once
 
+#include "boundaries/bnd_def.h"
 #include "flow/flow_system.h"
 #include "utilities/arrays.h"
 
@@ -18,6 +19,11 @@ void bnd_eval();
 // (steps 9 and 10), velocities turned from the database's axes into the grid's.
 void bnd_eval_tidal();
 void bnd_eval_tdb();
+// The unramped level those sums give cell j of a string at t hours after the start (ty: hours from
+// 1 January, t plus the start's hour of the year); the coupling's tide value takes its levels from here.
+float tidal_level(const tidal_bnd_type& r, int j, double t, double ty);
+float tdb_level(const tdbwse_bnd_type& r, int j, double ty);
+float tdb_level(const tdbwsevel_bnd_type& r, int j, double ty);
 
 // Shares each flux string's qcur among its faces in proportion to depth^conv / Manning n along the
 // string's inflow direction: ghost-cell velocities and the boundary face fluxes (both sides). Warns when

@@ -231,7 +231,9 @@ void flux_block(card_file& f, bnd_block_values& w) {
   else if (is_card(unittext, {"ft^3/s/cell", "ft^3/sec/cell", "CUBIC_FEET_PER_SECOND_PER_CELL"}))
     w.units = 3;
   else
-    diag_lib::diag_print_error("Unrecognized Flux Units", " Optional units are:", "  CUBIC_METERS_PER_SECOND_PER_CELL",
+    diag_lib::diag_print_error("Unrecognized Flux Units", "  Units: " + unittext,
+                               "  Flux block ending at line " + std::to_string(f.last_line_number()),
+                               "  File: " + f.name(), " Optional units are:", "  CUBIC_METERS_PER_SECOND_PER_CELL",
                                "  CUBIC_METERS_PER_SECOND_PER_BOUNDARY", "  CUBIC_FEET_PER_SECOND_PER_BOUNDARY");
 }
 
@@ -424,10 +426,11 @@ void bnd_block(card_file& f) {
   }
   if (!ended && !next_is_end(f, {})) warn_line_limit(f, "Boundary block", limit);
 
-  if (bidfile.empty()) diag_lib::diag_print_error("Missing Boundary ID file");
+  const std::string where = "  Boundary block ending at line " + std::to_string(f.last_line_number());
+  if (bidfile.empty()) diag_lib::diag_print_error("Missing Boundary ID file", where, "  File: " + f.name());
   if (fluxread && (wseread || velread))
     diag_lib::diag_print_error("Invalid boundary specification", "  Cannot specify both flux and wse/vel conditions",
-                               "  at the same boundary");
+                               "  at the same boundary", where, "  File: " + f.name());
   int iparsim = 0;
   if (parentread) {
     if (!wseread) diag_lib::diag_print_warning("WSE block not specified for nested BC");

@@ -24,7 +24,32 @@ double speed_k(const array1<double>& dp, const array1<float>& sp, int k) {
 
 float term_k(float f, float amp, double arg) { return f * amp * static_cast<float>(std::cos(arg)); }
 
+// The level sum of a tidal-database string (either kind).
+template <class R>
+float tdb_sum(const R& r, int j, double ty) {
+  float level = r.wseoffset;
+  for (int k = 1; k <= r.nfound; ++k)
+    level += term_k(r.nodfac(k), r.tdbamp(j, k),
+                    speed_k(r.speed_dp, r.speed, k) * ty + d(r.eqarg(k)) - d(r.tdbphase(j, k)));
+  return level;
+}
+
 }  // namespace
+
+float tidal_level(const tidal_bnd_type& r, int j, double t, double ty) {
+  float level = r.wseoffset;
+  for (int k = 1; k <= r.nconst; ++k) {
+    const double cph = r.cphase(j, k);
+    if (r.tidal)
+      level += term_k(r.nodfac(k), r.amp(k), speed_k(r.speed_dp, r.speed, k) * ty + d(r.eqarg(k)) - d(r.phase(k)) + cph);
+    else
+      level += term_k(1.0f, r.amp(k), d(r.speed(k)) * t - d(r.phase(k)) + cph);
+  }
+  return level + r.dwse(j);
+}
+
+float tdb_level(const tdbwse_bnd_type& r, int j, double ty) { return tdb_sum(r, j, ty); }
+float tdb_level(const tdbwsevel_bnd_type& r, int j, double ty) { return tdb_sum(r, j, ty); }
 
 void bnd_eval_tidal() {
   bnd_def_t& b = bnd_def;
@@ -33,18 +58,7 @@ void bnd_eval_tidal() {
   const float ramp = zefrin_def.ramp;
   for (int s = 1; s <= b.ntidal; ++s) {
     tidal_bnd_type& r = b.tidalbnd(s);
-    for (int j = 1; j <= r.ncells; ++j) {
-      float level = r.wseoffset;
-      for (int k = 1; k <= r.nconst; ++k) {
-        const double cph = r.cphase(j, k);
-        if (r.tidal)
-          level += term_k(r.nodfac(k), r.amp(k),
-                          speed_k(r.speed_dp, r.speed, k) * ty + d(r.eqarg(k)) - d(r.phase(k)) + cph);
-        else
-          level += term_k(1.0f, r.amp(k), d(r.speed(k)) * t - d(r.phase(k)) + cph);
-      }
-      r.wsebnd(j) = blend(ramp, r.wseini(j), level + r.dwse(j));
-    }
+    for (int j = 1; j <= r.ncells; ++j) r.wsebnd(j) = blend(ramp, r.wseini(j), tidal_level(r, j, t, ty));
   }
 }
 
@@ -54,25 +68,18 @@ void bnd_eval_tdb() {
   const float ramp = zefrin_def.ramp;
   for (int s = 1; s <= b.ntdbwse; ++s) {
     tdbwse_bnd_type& r = b.tdbwsebnd(s);
-    for (int j = 1; j <= r.ncells; ++j) {
-      float level = r.wseoffset;
-      for (int k = 1; k <= r.nfound; ++k)
-        level += term_k(r.nodfac(k), r.tdbamp(j, k),
-                        speed_k(r.speed_dp, r.speed, k) * ty + d(r.eqarg(k)) - d(r.tdbphase(j, k)));
-      r.wsebnd(j) = blend(ramp, r.wseini(j), level);
-    }
+    for (int j = 1; j <= r.ncells; ++j) r.wsebnd(j) = blend(ramp, r.wseini(j), tdb_level(r, j, ty));
   }
   for (int s = 1; s <= b.ntdbwsevel; ++s) {
     tdbwsevel_bnd_type& r = b.tdbwsevelbnd(s);
     for (int j = 1; j <= r.ncells; ++j) {
-      float level = r.wseoffset, u = 0.0f, v = 0.0f;
+      float u = 0.0f, v = 0.0f;
       for (int k = 1; k <= r.nfound; ++k) {
         const double a = speed_k(r.speed_dp, r.speed, k) * ty + d(r.eqarg(k));
         v += term_k(r.nodfac(k), r.tdbvamp(j, k), a - d(r.tdbvphase(j, k)));
         u += term_k(r.nodfac(k), r.tdbuamp(j, k), a - d(r.tdbuphase(j, k)));
-        level += term_k(r.nodfac(k), r.tdbamp(j, k), a - d(r.tdbphase(j, k)));
       }
-      r.wsebnd(j) = level;
+      r.wsebnd(j) = tdb_level(r, j, ty);
       r.ubnd(j) = u;
       r.vbnd(j) = v;
     }

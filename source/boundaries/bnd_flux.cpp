@@ -8,6 +8,7 @@
 #include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "structures/structures.h"
 
 namespace zefrin {
 
@@ -53,7 +54,7 @@ void bndflux() {
   const bnd_def_t& b = bnd_def;
   for (int s = 1; s <= b.nflux; ++s) ghost_fluxes(b.fluxbnd(s));
   for (int s = 1; s <= b.nxshore; ++s) ghost_fluxes(b.xshorebnd(s));
-  // Structures set their face fluxes here with that component.
+  struct_flux();
 }
 
 void bndpresdepxtrap(int n, const array1<int>& cells, const array1<int>& faces) {

@@ -14,6 +14,7 @@
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
 #include "quasi3d/q3d_def.h"
+#include "steering/wave_flowgrid_def.h"
 
 namespace zefrin {
 

@@ -370,7 +370,7 @@ void read_bndstr(const std::string& bidfile, const std::string& bidpath, int str
   }
 
   if (strtype == 1) {
-    map_cell_full2active(ncells, cells);
+    map_cell_full2active(ncells, cells, rtrim_blanks(bidfile));
     cellstr_bnd(ncells, cells, faces, bidfile, idnum);
   } else {
     nodestr_bnd(nnode, nodes, ncells, cells, faces, bidfile, idnum);

@@ -242,16 +242,26 @@ void tidal_block(card_file& f, bnd_block_values& w) {
       float amp = 0.0f, pha = 0.0f;
       card_values(f, kw).word(name, 6).real(amp).real(pha);
       const int r = t.slot(name);
-      if (r > 0) {
-        a[static_cast<std::size_t>(r)] = amp;
-        p[static_cast<std::size_t>(r)] = pha;
-        list.push_back(r);
-      }
+      // A name that is not in the table (lower case included), a repeat or a negative amplitude would run a
+      // tide nobody gave: each stops naming the card's line.
+      auto stop = [&](const std::string& what) {
+        diag_lib::diag_print_error(what + name, "  Card: CONSTITUENT  Line " + std::to_string(f.last_line_number()),
+                                   "  File: " + f.name());
+      };
+      if (r == 0) stop("Unknown tidal constituent: ");
+      if (std::find(list.begin(), list.end(), r) != list.end()) stop("Tidal constituent given twice: ");
+      if (amp < 0.0f) stop("Negative amplitude of tidal constituent: ");
+      a[static_cast<std::size_t>(r)] = amp;
+      p[static_cast<std::size_t>(r)] = pha;
+      list.push_back(r);
     } else if (is_card(kw, {"TIDAL_CONSTITUENTS_END", "TIDAL_END", "END"})) {
       return true;
     }
     return false;
   });
+  if (list.empty())
+    diag_lib::diag_print_error("Tidal constituent block has no constituents",
+                               "  Block ending at line " + std::to_string(f.last_line_number()), "  File: " + f.name());
   float fa = 1.0f, fp = 1.0f;
   unitconv_lib::unitconv_var(aunit, "m", fa);
   unitconv_lib::unitconv_var(punit, "rad", fp);

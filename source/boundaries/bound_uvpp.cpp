@@ -1,6 +1,5 @@
 // Boundary treatment of the momentum and pressure-correction systems of an outer iteration: the open
-// strings of every kind, cross-shore strings, walls and dry cells. Structures add their faces here with
-// that component.
+// strings of every kind, cross-shore strings, walls and dry cells, then the structures.
 //
 // Each system is completed kind by kind through one switch per system (uv_strings, pp_strings), so a kind
 // that gains its forcing only needs its case there.
@@ -22,6 +21,8 @@
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "schemes/comp_lib.h"
+#include "steering/wave_flowgrid_def.h"
+#include "structures/structures.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -438,7 +439,8 @@ void bound_uv(const uv_system& sys) {
     xshore_uv();
     xshore_uv_rows(sys);
   }
-  // 4. Structures add their terms here with that component.
+  // 4. Structures.
+  struct_uv(sys);
 }
 
 void pp_dry_rows(const pp_system& sys) {
@@ -484,7 +486,8 @@ void bound_pp(const pp_system& sys) {
   pp_dry_rows(sys);
   // 2. Open strings kind by kind, on one thread: a later string may change a row an earlier one wrote.
   for (int kind = bnd_kind_flux; kind <= bnd_kind_tdbwsevel; ++kind) pp_strings(sys, kind);
-  // 3. Structures add their terms here with that component.
+  // 3. Structures.
+  struct_pp(sys);
 }
 
 }  // namespace zefrin

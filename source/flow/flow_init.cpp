@@ -225,7 +225,7 @@ void flow_init() {
 
   flow_alloc();
   set_drying_depths();
-  flow_wetdry(0);
+  flow_wetdry(0, {});  // structures act from the set-up's first pass on
   set_previous_levels();
 
   set_average_latitude();

@@ -23,19 +23,30 @@ void flow_alloc();
 // the Coriolis parameter and the explicit scheme's arrays stay).
 void flow_cleanup();
 
+// The structures' part of the wetting and drying, handed in by the caller, which sits above the
+// structures component (the step, its recalculation, run set-up): wetdry sets the wet flags of structure
+// cells after the depth test, pond adds the structure cells and their wet neighbours to the ponding seeds
+// (src the wet flags, dst the seeds). Empty members do nothing: the flow's own set-up, before any
+// structure acts, hands in none.
+struct wetdry_structures {
+  void (*wetdry)(array1<int>& iwet) = nullptr;
+  void (*pond)(const array1<int>& src, array1<int>& dst) = nullptr;
+};
+
 // Wetting and drying: depths from the pressure, wet/dry flags by depth (mode 0 sets both ways, mode 1
-// only dries), wall ghosts dry, the channel rules, ponded water removed unless ponding is on, the
-// wet-edge flags, start values for newly wetted cells, and zero flux and face viscosity on every face
-// with a dry side.
-void flow_wetdry(int mode);
+// only dries), wall ghosts dry, the structure cells, the channel rules, ponded water removed unless
+// ponding is on, the wet-edge flags, start values for newly wetted cells, and zero flux and face viscosity
+// on every face with a dry side.
+void flow_wetdry(int mode, const wetdry_structures& st);
 
 // The older variant of flow_wetdry(0): open-boundary ghost cells follow their cells, and only faces whose
 // wet state changed since the previous time level are set (a dried face to no flux and viscosity, a wetted
 // one to the values interpolated from its cells). No routine of a run calls it.
-void flow_wetdry0();
+void flow_wetdry0(const wetdry_structures& st);
 
-// Dries every wet cell that no path of wet cells joins to an open boundary string.
-void flow_pond();
+// Dries every wet cell that no path of wet cells joins to an open boundary string or, through st.pond, to
+// a structure.
+void flow_pond(const wetdry_structures& st);
 
 // diswall(i) of every active cell: the least, over the dry cells j != i (ghost cells included), of the
 // distance between the centres of i and j less half the square root of the area of j; 1e6 when no

@@ -11,10 +11,13 @@ namespace zefrin {
 // The momentum equations: row i of u is (sum_k acoef(k, i) - spu(i)) u(i) - sum_k acoef(k, i) u(nb) = su(i),
 // v alike with sv and spv; sp is the implicit source both share before the side-wall friction. Boundary
 // conditions move face coefficients into the sources and set ghost values of u and v.
+// su0u, su0v and sp0uv are the step's time-derivative and static sources, from which each iteration's su,
+// sv and sp start.
 struct uv_system {
   view2<float> acoef;
   view1<float> su, sv, sp, spu, spv;
   view1<float> u, v;
+  view1<float> su0u, su0v, sp0uv;
 };
 
 // The pressure-correction equation: acoef, su and sp; boundary conditions set ghost values of pp.
@@ -28,7 +31,7 @@ struct pp_system {
 inline uv_system flow_uv_system() {
   flow_def_t& f = flow_def;
   return {f.acoef.view(), f.su.view(), f.sv.view(), f.sp.view(), f.spu.view(), f.spv.view(), f.u.view(),
-          f.v.view()};
+          f.v.view(), f.su0u.view(), f.su0v.view(), f.sp0uv.view()};
 }
 inline pp_system flow_pp_system() {
   flow_def_t& f = flow_def;

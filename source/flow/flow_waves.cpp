@@ -1,7 +1,7 @@
 #include "flow/flow_waves.h"
 
-#include "flow/flow_pending_blocks.h"
 #include "main/zefrin_def.h"
+#include "steering/wave_flowgrid_def.h"
 
 namespace zefrin {
 

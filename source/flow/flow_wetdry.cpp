@@ -213,7 +213,7 @@ void mark_wet_edge() {
 
 using namespace wetdry_steps;
 
-void flow_wetdry(int mode) {
+void flow_wetdry(int mode, const wetdry_structures& st) {
   const geo_def_t& g = geo_def;
   flow_def_t& fd = flow_def;
   const int nc = g.ncells;
@@ -225,7 +225,8 @@ void flow_wetdry(int mode) {
   const bnd_def_t& b = bnd_def;
   for (int w = 1; w <= b.nwall; ++w) fd.iwet(g.cell2cell(b.wallface(w), b.wallcell(w))) = 0;
 
-  // 3. Tide-gate and weir cells take their state from the structures here, once that component exists.
+  // 3. Tide-gate and weir cells take their state from the structures.
+  if (st.wetdry != nullptr) st.wetdry(fd.iwet);
 
   // 4. Channel rules.
   if (fd.narrowchan)
@@ -234,7 +235,7 @@ void flow_wetdry(int mode) {
     dry_narrow_channels();
 
   // 5. Ponded water.
-  if (!fd.ponding) flow_pond();
+  if (!fd.ponding) flow_pond(st);
 
   // 6. Wet cells at the wet/dry edge (Cartesian and telescoping grids).
   mark_wet_edge();
@@ -271,7 +272,7 @@ void flow_wetdry(int mode) {
   }
 }
 
-void flow_pond() {
+void flow_pond(const wetdry_structures& st) {
   const geo_def_t& g = geo_def;
   array1<int>& iwet = flow_def.iwet;
   const int nc = g.ncells;
@@ -292,7 +293,7 @@ void flow_pond() {
       if (gh >= 1) con(gh) = iwet(gh);
     }
   }
-  // Structure cells and their neighbours join the seeds here, once that component exists.
+  if (st.pond != nullptr) st.pond(iwet, con);
 
   // Flood fill, alternating forward and backward sweeps so that a connection crosses the grid in either
   // index direction within one pass. Ghost cells are reached but not expanded.

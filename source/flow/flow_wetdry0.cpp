@@ -15,7 +15,7 @@
 
 namespace zefrin {
 
-void flow_wetdry0() {
+void flow_wetdry0(const wetdry_structures& st) {
   const geo_def_t& g = geo_def;
   flow_def_t& fd = flow_def;
   const int nc = g.ncells;
@@ -35,12 +35,13 @@ void flow_wetdry0() {
     }
   }
 
-  // Channel rules and ponded water, as in flow_wetdry().
+  // Structure cells, channel rules and ponded water, as in flow_wetdry().
+  if (st.wetdry != nullptr) st.wetdry(fd.iwet);
   if (fd.narrowchan)
     wetdry_steps::dry_isolated_cells();
   else
     wetdry_steps::dry_narrow_channels();
-  if (!fd.ponding) flow_pond();
+  if (!fd.ponding) flow_pond(st);
 
   // Wet cells at the wet/dry edge (Cartesian and telescoping grids).
   wetdry_steps::mark_wet_edge();

@@ -12,6 +12,8 @@
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_lib.h"
+#include "steering/wave_flowgrid_def.h"
+#include "structures/structures.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -181,7 +183,7 @@ void flow_eddyvis() {
   wet_edge();
   // Face values where both cells are wet, 0 elsewhere (so wall faces carry none).
   interp_lib::interp_scal_cell2face(flow_def.vis, 3, flow_def.visk);
-  // Rubble-mound cells clear their faces here, once the structures component exists.
+  struct_vis(flow_def.visk);
 }
 
 }  // namespace zefrin

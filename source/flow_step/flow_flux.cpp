@@ -15,6 +15,7 @@
 #include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_def.h"
+#include "structures/structures.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -286,8 +287,8 @@ void velface_eta() {
       h(i) = std::max(hmin, h(i));
     }
   }
-  // The discharge check of the flux strings and the structures' velocity boundaries join here with
-  // those components.
+  // The discharge check of the flux strings joins here with that component.
+  struct_velbnd(fd.u, fd.v);
 }
 
 }  // namespace zefrin

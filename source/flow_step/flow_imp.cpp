@@ -13,6 +13,7 @@
 #include "flow/flow_pending_blocks.h"
 #include "flow/flow_state.h"
 #include "flow/flow_system.h"
+#include "flow/flow_waves.h"
 #include "flow_step/flow_eddyvis.h"
 #include "flow_step/flow_imp.h"
 #include "flow_step/flow_imp_utils.h"
@@ -28,7 +29,9 @@
 #include "schemes/comp_lib.h"
 #include "schemes/defcor.h"
 #include "solvers/solv_def.h"
+#include "structures/structures.h"
 #include "solvers/solv_lib.h"
+#include "steering/steering.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
@@ -141,9 +144,10 @@ bool flow_imp_attempt() {
   const zefrin_def_t& z = zefrin_def;
 
   bnd_eval();
-  flow_wetdry(0);
+  flow_wetdry(0, structure_wetdry());
   der_update();
-  // Wave quantities of the new level are evaluated here with the wave coupling.
+  // The wave fields of this step, on its wet/dry flags: again in every repeated attempt.
+  if (zefrin_def.waveflag && waves_on_flow_grid()) wave_wetdry(flow_def.us, flow_def.vs);
   met_eval();
 
   diag_lib::diag_print_message(" ",
@@ -227,7 +231,7 @@ bool flow_imp_attempt() {
   if (met_def.rainevap) rain_evaporation();
   velface_eta();
   fric_eval();
-  // The structures record their discharges here with that component.
+  fluxthrustructure();
   flow_step_stat(1);
   if (fd.watbal) flow_balance();
   return true;

@@ -11,6 +11,7 @@
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
+#include "steering/wave_flowgrid_def.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {

@@ -9,6 +9,7 @@
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
 #include "flow/flow_state.h"
+#include "structures/structures.h"
 #include "flow_step/flow_eddyvis.h"
 #include "flow_step/flow_imp.h"
 #include "flow_step/flow_imp_utils.h"
@@ -66,7 +67,7 @@ void flow_recalculate() {
   if (sal_def.calcsal) sal_restore();
   if (heat_def.calcheat) heat_restore();
 
-  flow_wetdry(0);
+  flow_wetdry(0, structure_wetdry());
   bndflux();
   der_lib::der_gradvec_eval(der_def.gopwet, der_def.islopelim, fd.u, fd.v, fd.dux, fd.duy, fd.dvx, fd.dvy);
   interp_lib::interp_scal_cell2face(fd.p, 1, fd.pk);

@@ -13,6 +13,7 @@
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "sediment/sed_def.h"
+#include "steering/wave_flowgrid_def.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {

@@ -12,6 +12,7 @@
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "sediment/sed_def.h"
+#include "steering/wave_flowgrid_def.h"
 
 namespace zefrin {
 

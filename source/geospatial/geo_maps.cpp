@@ -12,15 +12,18 @@ namespace {
 constexpr float fill_value = -999.0f;
 }
 
-void map_cell_full2active(int n, array1<int>& ids) {
+void map_cell_full2active(int n, array1<int>& ids, const std::string& file) {
   const array1<int>& f2a = geo_def.full2active;
   for (int i = 1; i <= n; ++i) {
     const int j = ids(i);
     const bool known = f2a.allocated() && j >= f2a.lbound() && j <= f2a.ubound();
     const int k = known ? f2a(j) : 0;
-    if (k == 0)
+    if (k == 0 && file.empty())
       diag_lib::diag_print_error("Problem mapping cell from full grid to active", "  Cell: " + std::to_string(j),
                                  "  Check all cell references including cell strings and structures.");
+    if (k == 0)
+      diag_lib::diag_print_error("Problem mapping cell from full grid to active", "  Cell: " + std::to_string(j),
+                                 "  File: " + file);
     ids(i) = k;
   }
 }

@@ -100,7 +100,7 @@ void proj_vert_block(card_file& f, projection_type& proj);
 // ---- Full and active cell maps (Cartesian and telescoping grids) --------------------------------------
 
 // Replaces each grid-file cell id ids(1..n) by its active cell id; an inactive or unknown cell ends the run.
-void map_cell_full2active(int n, array1<int>& ids);
+void map_cell_full2active(int n, array1<int>& ids, const std::string& file = {});
 // Copies each grid-file value src(1..ncellsfull) to its active cell in dst (ncellsD); other entries of
 // dst keep their values.
 void map_scal_full2active(const array1<float>& src, array1<float>& dst);

@@ -1,4 +1,6 @@
 // xy-series and ".tsd" time-series files.
+#include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,17 @@ bool read_date(std::string t, int gap, int& year, int& month, int& day, int& hou
 
 }  // namespace
 
+// A value read that is not a finite number stops the run where it was read: later it would only show as a
+// diverged step, naming nothing.
+static void check_finite(float v, const std::string& what, const std::string& fname, int line) {
+  if (std::isfinite(v)) return;
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  diag_lib::diag_print_error("Value is not a finite number in " + what + ": ", fname,
+                             ff_line("  at line", static_cast<long long>(line)),
+                             "  Value: " + std::string(buf, res.ptr));
+}
+
 void read_xys(const std::string& filename, int& npts, array1<float>& x, array1<float>& y) {
   const std::string fname = rtrim_blanks(filename);
   card_file f;
@@ -72,6 +85,10 @@ void read_xys(const std::string& filename, int& npts, array1<float>& x, array1<f
     for (int i = 1; i <= n; ++i) {
       data.real(a).real(b);
       if (!data.ok()) break;
+      if (!std::isfinite(a) || !std::isfinite(b)) {
+        data.finish();
+        check_finite(std::isfinite(a) ? b : a, "XYS file", fname, f.last_line_number());
+      }
       xv.push_back(a);
       yv.push_back(b);
     }
@@ -156,6 +173,9 @@ void read_tsd(const std::string& filename, std::string& name, std::string& units
     if (!r.ok())
       diag_lib::diag_print_error("Problem reading data in TSD file: ", fname,
                                  ff_line("  at line", static_cast<long long>(line)));
+    check_finite(t, "TSD file", fname, line);
+    for (std::size_t k = vv.size() - static_cast<std::size_t>(nvals); k < vv.size(); ++k)
+      check_finite(vv[k], "TSD file", fname, line);
     tv.push_back(t);
   }
 

@@ -6,6 +6,7 @@
 #include "main/get_com_arg.h"
 #include "main/zefrin_def.h"
 #include "stacking/zefrin_flow.h"
+#include "stacking/zefrin_flow_exp.h"
 #include "stacking/zefrin_print.h"
 #include "steering/steering_settings.h"
 #include "utilities/diag_lib.h"
@@ -55,8 +56,8 @@ int zefrin_main(const std::vector<std::string>& args) {
   if (scheme != 0 && scheme != 1) diag_lib::diag_console_line(" error in determnining flow mode (EXP or IMP)");
   diag_lib::diag_console_line(" solution scheme option nfsch = " + std::to_string(scheme));
   if (scheme == 1) {
-    diag_lib::diag_print_error("The explicit solution scheme is not available in this build",
-                               "  Use SOLUTION_SCHEME IMPLICIT");
+    zefrin_flow_exp_gridtype();
+    return 0;
   }
   // The time loop has no semi-implicit step: running it would only allocate and print.
   if (scheme == 2) {

@@ -1,5 +1,6 @@
 #include "meteorological/met_lib_read.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -181,6 +182,17 @@ void read_met_uvp(card_file& f, bool& open, int nrow, int ncol, float& time, arr
         close_file(f, open);
         diag_lib::diag_print_error("Invalid format for Meteorologic Single File", "  File: " + name, where);
       }
+      // A wind or pressure that is not a number would surface later as a diverged step naming nothing.
+      for (const float x : {u(i, j), v(i, j), p(i, j)})
+        if (!std::isfinite(x)) {
+          const std::string name = f.name();
+          const std::string where = in_lib::where_piece(f, io_error);
+          close_file(f, open);
+          char buf[32];
+          const auto res = std::to_chars(buf, buf + sizeof buf, x);
+          diag_lib::diag_print_error("Value is not a finite number in Meteorologic Single File", "  File: " + name,
+                                     where, "  Value: " + std::string(buf, res.ptr));
+        }
     }
   }
 }

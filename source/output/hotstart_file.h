@@ -16,4 +16,8 @@ bool replace_file_whole(const std::string& file, bool keep_contents,
                         const std::function<void(const std::string&)>& write,
                         const std::function<bool(const std::string&)>& check = nullptr);
 
+// Removes the temporaries "<file>.XXXXXX" that a run killed while replacing file left beside it; returns
+// how many it removed.
+int remove_stale_temporaries(const std::string& file);
+
 }  // namespace zefrin

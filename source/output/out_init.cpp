@@ -17,11 +17,13 @@
 #include "orvid.h"
 #include "output/out_def.h"
 #include "output/hotstart_def.h"
+#include "output/hotstart_file.h"
 #include "output/out_lib.h"
 #include "output/output.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
 #include "temperature/heat_def.h"
+#include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -140,8 +142,8 @@ void match_to_run() {
     o.out_morph = false;
     if (!sal_def.calcsal) outgrp(grp_trans).itlist = 0;
   }
-  // Without the wave fields (no wave coupling in this build) there is nothing to write for the waves.
-  if (zefrin_def.noptset <= 2 || !wave_flowgrid_def.Whgt.allocated()) {
+  // The coupling mode decides: the wave fields are allocated only by the wave start-up, after set-up.
+  if (zefrin_def.noptset <= 2) {
     outgrp(grp_wave).itlist = 0;
     outgrp(grp_waveadv).itlist = 0;
     o.out_wavedet = o.out_wavediss = o.out_waverad = o.out_waveorb = o.out_wavelen = false;
@@ -150,7 +152,7 @@ void match_to_run() {
     if (o.out_wavedet)
       o.out_wavediss = o.out_wavebrk = o.out_waverad = o.out_waveorb = o.out_wavelen = o.out_rolenergy =
           o.out_rolstress = true;
-    if (!rol_def.calc_roller || !rol_def.Eroller.allocated()) o.out_rolenergy = o.out_rolstress = o.out_roldiss = false;
+    if (!rol_def.calc_roller) o.out_rolenergy = o.out_rolstress = o.out_roldiss = false;
     if (!flow_def.waveflux) o.out_wavevel = o.out_wavevelmag = false;
   }
   const met_def_t& m = met_def;
@@ -161,6 +163,13 @@ void match_to_run() {
   if (!m.prescurve && !m.presfield) o.out_atmpres = o.out_atmpresgrad = false;
   if (flow_def.isolscheme == 0 && diag_def.debug_mode) o.out_presres = o.out_velres = true;
   if (flow_def.isolscheme > 0) o.out_presres = o.out_velres = false;
+  // The explicit scheme computes no level or pressure gradients and no pressure correction.
+  if (flow_def.isolscheme == 1) {
+    unavailable(o.out_wsegrad, "detax, detay");
+    unavailable(o.out_presgrad, "dpx, dpy");
+    unavailable(o.out_prescor, "Pressure_Correction");
+    unavailable(o.out_prescorgrad, "dppx, dppy");
+  }
   if ((o.out_taumean || o.out_normrough || o.out_normapprough) && outgrp(grp_fric).itlist == 0)
     take_over(grp_fric, grp_vel);
   if (outgrp(grp_fric).itlist > 0)
@@ -263,6 +272,11 @@ void out_init() {
     for (const std::string& input : {zefrin_def.ctlfile, geo_def.grdfile, geo_def.telfile, zefrin_def.mpfile})
       if (same_file(hot_def.hotfile, input)) access_error(hot_def.hotfile);
     note_output(hot_def.hotfile);
+    // A run killed while writing its hot start leaves the temporary behind; the next one clears them.
+    const int stale = remove_stale_temporaries(rtrim_blanks(hot_def.hotfile));
+    if (stale > 0)
+      diag_lib::diag_print_message("Removed " + std::to_string(stale) + " stale temporary file" +
+                                   (stale > 1 ? "s" : "") + " of the hot start file " + rtrim_blanks(hot_def.hotfile));
   }
 
   if (hot_def.coldstart) {

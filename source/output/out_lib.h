@@ -50,3 +50,11 @@ void write_tecplot_his();
 std::vector<std::string> tecplot_zone_lines(bool history);
 
 }  // namespace zefrin::out_lib
+
+namespace zefrin::out_lib {
+
+// Stops the run when a wave writer is due but the wave fields on the flow grid do not exist: the set-up
+// keeps the wave output on by the coupling mode alone, before the wave start-up allocates the fields.
+void wave_fields_check(std::string_view writer);
+
+}  // namespace zefrin::out_lib

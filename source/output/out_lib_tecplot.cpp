@@ -16,6 +16,7 @@
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
 #include "temperature/heat_def.h"
+#include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin::out_lib {

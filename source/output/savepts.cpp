@@ -15,7 +15,9 @@
 #include "output/obs_def.h"
 #include "output/out_def.h"
 #include "salinity/sal_def.h"
+#include "output/out_lib.h"
 #include "sediment/sed_def.h"
+#include "steering/wave_flowgrid_def.h"
 #include "utilities/run_files.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -136,7 +138,7 @@ void turned(const array1<float>& x, const array1<float>& y, array1<float>& gx, a
 bool group_active(int g) {
   if (g == 2) return sed_def.sedtrans;
   if (g == 3) return sal_def.calcsal;
-  if (g == 4) return zefrin_def.waveflag && wave_flowgrid_def.Whgt.allocated();
+  if (g == 4) return zefrin_def.waveflag;
   if (g == 5) return sed_def.sedtrans || geo_def.bathyupdate;
   return true;
 }
@@ -271,6 +273,7 @@ void write_save_point() {
     } else if (g == 3) {
       write_row(3, 0, sal_def.sal, nullptr);
     } else if (g == 4) {
+      out_lib::wave_fields_check("wave save points");
       const wave_flowgrid_def_t& w = wave_flowgrid_def;
       array1<float> hx("sp.hx"), hy("sp.hy"), gx("sp.hgx"), gy("sp.hgy");
       hx.allocate(nd);

@@ -141,7 +141,7 @@ void stat_init() {
   stat_def_t& s = stat_def;
   const zefrin_def_t& z = zefrin_def;
   s.statpath = rtrim_blanks(out_def.simlabel) + "/";
-  const bool waves = waves_on_flow_grid();
+  const bool waves = z.noptset > 2;  // the wave fields are allocated only after set-up
   if (s.glob_stat) {
     s.flow_stat = true;
     if (waves) s.wave_stat = true;

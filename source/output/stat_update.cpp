@@ -20,6 +20,7 @@
 #include "output/stat_def.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
+#include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
@@ -291,6 +292,7 @@ void stat_update_wave() {
   const wave_flowgrid_def_t& w = wave_flowgrid_def;
   const int nc = geo_def.ncells;
   if (!started(s.wave_stat_time)) return;
+  out_lib::wave_fields_check("wave statistics");
   s.wave_stat_count += 1;
   for (int i = 1; i <= nc; ++i) {
     if (f.iwet(i) == 0) continue;

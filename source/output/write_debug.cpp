@@ -13,6 +13,7 @@
 #include "output/output.h"
 #include "sediment/sed_def.h"
 #include "solvers/solv_def.h"
+#include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 

@@ -21,6 +21,7 @@
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
 #include "temperature/heat_def.h"
+#include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -201,6 +202,7 @@ void orvid_morph(const h5_out& o, work_arrays& w) {
 }
 
 void orvid_wave(const h5_out& o, work_arrays& w) {
+  out_lib::wave_fields_check("wave datasets");
   const wave_flowgrid_def_t& wv = wave_flowgrid_def;
   const flow_def_t& f = flow_def;
   const out_def_t& od = out_def;
@@ -226,7 +228,7 @@ void orvid_wave(const h5_out& o, work_arrays& w) {
     }
   }
   if (od.out_rolenergy) {
-    fill(w.a, [&](int i) { return 0.5f * rol_def.Eroller(i); });
+    fill(w.a, [&](int i) { return 0.5f * wave_flowgrid_def.Eroller(i); });
     o.scal(grp_wave, "Roller_Energy", w.a, "", wet_cells);
   }
   // The roller stress and dissipation live on the wave grid; they come with the steering interpolation.
@@ -470,6 +472,7 @@ void write_output_sup(bool& printed) {
   if (due(grp_salt, false)) scal("Salinity", "sal", sal_def.sal);
   if (due(grp_temp, false)) scal("Temperature", "temp", heat_def.heat);
   if (due(grp_wave, true)) {
+    out_lib::wave_fields_check("wave files");
     const wave_flowgrid_def_t& wv = wave_flowgrid_def;
     scal("Wave_Height", "Hs", wv.Whgt);
     scal("Wave_Period", "Tp", wv.Wper);
@@ -483,7 +486,7 @@ void write_output_sup(bool& printed) {
     if (od.out_wavelen) scal("Wave_Length", "wLen", wv.Wlen);
     if (od.out_wavevel) vec("Wave_Flux_Velocity", "wvel", f.us, f.vs);
     if (od.out_rolenergy) {
-      fill(w.a, [&](int i) { return 0.5f * rol_def.Eroller(i); });
+      fill(w.a, [&](int i) { return 0.5f * wave_flowgrid_def.Eroller(i); });
       scal("Roller_Energy", "rolenergy", w.a);
     }
   }

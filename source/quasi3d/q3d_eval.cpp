@@ -16,6 +16,7 @@
 #include "quasi3d/q3d_lib.h"
 #include "quasi3d/quasi3d.h"
 #include "sediment/sed_def.h"
+#include "steering/wave_flowgrid_def.h"
 
 namespace zefrin {
 
@@ -66,7 +67,7 @@ void cell_surface_stress(int i, float& taux, float& tauy, float& ustars) {
     const wave_flowgrid_def_t& w = wave_flowgrid_def;
     const rol_def_t& r = rol_def;
     const float h = std::max(fd.h(i), fd.hmin);
-    const float er = r.Eroller.allocated() ? r.Eroller(i) : 0.0f;
+    const float er = w.Eroller.allocated() ? w.Eroller(i) : 0.0f;
     const float gamma = r.roller_eff_coef, beta = r.roller_diss_coef;
     const float d = q3d_def.evsurffac * (gamma * fd.grav * beta * er + (1.0f - gamma) * w.wavediss(i)) /
                     std::sqrt(fd.grav * h);

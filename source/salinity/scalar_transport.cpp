@@ -23,6 +23,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/run_files.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -277,6 +278,7 @@ class h5_group {
  public:
   h5_group(const std::string& file, const std::string& path) {
     orvid::ov_err_t err = 0;
+    note_input(rtrim_blanks(file));
     orvid::ov_open_file(rtrim_blanks(file), true, fid_, err);
     if (err < 0) {
       fid_ = -1;

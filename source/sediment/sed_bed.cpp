@@ -16,6 +16,7 @@
 #include "sediment/sed_card_values.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
+#include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"

@@ -16,6 +16,7 @@
 #include "sediment/sed_def.h"
 #include "sediment/sed_lib.h"
 #include "sediment/sed_step.h"
+#include "steering/wave_flowgrid_def.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {

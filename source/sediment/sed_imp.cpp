@@ -32,10 +32,12 @@ namespace {
 // on one field of ncellsD cells.
 void take_column(const array2<float>& a, int ks, array1<float>& col) {
   const int nd = a.ubound(1);
+  ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nd; ++i) col(i) = a(i, ks);
 }
 void put_column(const array1<float>& col, int ks, array2<float>& a) {
   const int nd = a.ubound(1);
+  ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nd; ++i) a(i, ks) = col(i);
 }
 
@@ -177,6 +179,7 @@ void sed_imp() {
       put_column(phi, ks, s.Ctk);
       check_solution(ks);
       s.rnormsed = std::max(sd.rnorm(4), s.rnormsed);
+      ZEFRIN_OMP(omp parallel for schedule(static))
       for (int i = 1; i <= nc; ++i) {
         s.rsct(i) = std::min(s.rsct(i), s.rsc(i));
         s.Ctk(i, ks) = std::min(std::max(s.Ctk(i, ks), 0.0f), s.Ctmax);

@@ -158,6 +158,8 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
           gauss_seidel_sor(s.nitsolv(1), flow_def.wsor, acoef, ap, su, phi);
         else
           gauss_seidel(s.nitsolv(ieq), acoef, ap, su, phi);
+        // Only 1-3 go back to their saved counts: equations 4 and 5 keep 3x the velocity counts from the
+        // first sweep pass on, whatever a sediment card gave, as the solver's rules have it.
         for (int e = 1; e <= 3; ++e) s.nitsolv(e) = s.nitsolv0(e);
       }
       break;

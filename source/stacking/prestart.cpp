@@ -72,13 +72,13 @@ constexpr std::array<std::string_view, 47> ignored_cards = {
 
 // Start flags; a grid whose active cells are all dry gets water ponding and a second pass.
 void first_wet_dry_pass() {
-  flow_wetdry(0);
+  flow_wetdry(0, structure_wetdry());
   const flow_def_t& f = flow_def;
   int ndry = 0;
   for (int i = 1; i <= geo_def.ncells; ++i) ndry += f.iwet(i) == 0 ? 1 : 0;
   if (ndry == geo_def.ncells) {
     flow_def.ponding = true;
-    flow_wetdry(0);
+    flow_wetdry(0, structure_wetdry());
   }
 }
 
@@ -186,11 +186,6 @@ void prestart() {
   run_steps(init_steps());
 
   run_steps(print_steps());
-  // The structures are read, placed and summarised, but do not act in the flow yet: a run that defines
-  // them stops rather than ignoring them.
-  if (struct_defined())
-    diag_lib::diag_print_error("Structures are not available in this build",
-                               "  Remove the structure cards to run the flow without them");
 
   if (hot_def.coldstart) {
     // The boundary ramp starts from the initial state set up above.

@@ -2,6 +2,10 @@
 
 #include "derivatives/der_def.h"
 #include "dredge/dredge_def.h"
+#include "explicit/exp_bndcond_def.h"
+#include "explicit/exp_global_def.h"
+#include "explicit/exp_structures_def.h"
+#include "explicit/exp_transport_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "friction/fric_def.h"
@@ -17,7 +21,10 @@
 #include "sediment/beta_def.h"
 #include "sediment/sed_def.h"
 #include "solvers/solv_def.h"
+#include "steering/flow_wavegrid_def.h"
 #include "steering/steering_def.h"
+#include "steering/wave_flowgrid_def.h"
+#include "steering/wave_wavegrid_def.h"
 #include "structures/struct_def.h"
 #include "temperature/heat_def.h"
 #include "utilities/diag_def.h"
@@ -46,6 +53,8 @@ void reset_all_blocks() {
   sed_def = sed_def_t{};
   beta_def = beta_def_t{};
   wave_flowgrid_def = wave_flowgrid_def_t{};
+  wave_wavegrid_def = wave_wavegrid_def_t{};
+  flow_wavegrid_def = flow_wavegrid_def_t{};
   met_def = met_def_t{};
   q3d_def = q3d_def_t{};
   wave_def = wave_def_t{};
@@ -55,6 +64,10 @@ void reset_all_blocks() {
   hot_def = hot_def_t{};
   obs_def = obs_def_t{};
   stat_def = stat_def_t{};
+  exp_global_def = exp_global_def_t{};
+  exp_bndcond_def = exp_bndcond_def_t{};
+  exp_structures_def = exp_structures_def_t{};
+  exp_transport_def = exp_transport_def_t{};
 }
 
 }  // namespace zefrin

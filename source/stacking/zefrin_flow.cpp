@@ -29,6 +29,7 @@
 #include "stacking/zefrin_print.h"
 #include "temperature/heat_def.h"
 #include "temperature/temperature.h"
+#include "structures/structures.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
 #include "utilities/time_lib.h"
@@ -135,6 +136,8 @@ void flow_update() {
       f.h1(i) = f.h(i);
       if (sal) s.sal1(i) = s.sal(i);
       if (heat) ht.heat1(i) = ht.heat(i);
+      // The correction and its gradient start every step from zero, so a step's first skewness term and
+      // first solve owe nothing to the last step; within a step each solve starts from the last correction.
       if (implicit) {
         f.pp(i) = 0.0f;
         f.dppx(i) = 0.0f;
@@ -142,6 +145,9 @@ void flow_update() {
       }
     }
   }
+  // The velocities beside method-1 gates and weirs enter the previous level as they were before the step
+  // doubled them, so the doubling does not compound from step to step.
+  struct_velbnd_previous(f.u1, f.v1);
   if (sed_def.sedtrans) sed_update_levels();
 }
 

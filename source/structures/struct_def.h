@@ -10,7 +10,9 @@
 // the culvert outflow angles (radians).
 #pragma once
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "utilities/arrays.h"
 
@@ -103,6 +105,13 @@ struct struct_def_t {
   array1<float> rmforcha{"struct_def.rmforcha"};      // (n) linear coefficient a, s/m
   array1<float> rmforchb{"struct_def.rmforchb"};      // (n) quadratic coefficient b, s^2/m^2
   array1<float> rmbasedepth{"struct_def.rmbasedepth"};  // (n) base depth, m positive down; block only
+
+  // ---- Discharge files, opened by their first line: method-1 and method-2 tide gates, then weirs
+  std::ofstream unit107, unit207, unit108, unit208;
+
+  // ---- The cells whose velocities the last step doubled, each with (u, v) as before that doubling
+  std::vector<int> velbnd_cell;
+  std::vector<float> velbnd_u, velbnd_v;
 };
 
 inline struct_def_t struct_def;

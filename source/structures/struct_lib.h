@@ -20,4 +20,57 @@ bool rubble_card_coef_k(float method, float nu, float g, float d, float n, float
 // The block's choice: 2 Kadlec, 3 the fixed form, any other value Sidiropoulou.
 void rubble_block_coef_k(float method, float nu, float g, float d, float n, float& a, float& b);
 
+// ---- Discharge through a structure ------------------------------------------------------------------------
+// Levels are water levels (m); discharges are positive from the bay side to the sea side; up and dn are the
+// derivatives with respect to the level of the side the flow comes from and goes to.
+struct structure_flow {
+  float q = 0.0f;
+  float dqup = 0.0f;
+  float dqdn = 0.0f;
+};
+
+// A tide-gate cell per unit width (m^2/s): an orifice of the opening height over the gate bottom,
+// q = cf D min(zup - zb, h) r2 sqrt(2 g (zup - zdn)), with r2 the wetted part of the height above the gate
+// bottom; cf is cf_bs when the bay side is upstream (or level), cf_sb otherwise; fw = 0 shuts it. The
+// derivatives take the root of a level difference of at least hmin, so that level sides do not pin the
+// levels through an unbounded derivative.
+structure_flow gate_flow_k(float zbay, float zsea, float fw, float zbcell, float openh, float botelev, float dist,
+                           float cf_bs, float cf_sb, float grav, float hmin);
+
+// A weir cell per unit width (m^2/s): the free broad-crested discharge cf D sqrt(g) H^1.5 over the cell's
+// bed (the crest), H = zup - zb, reduced by the submergence factor 1 - exp(-8.5 (zup - zdn) / H).
+structure_flow weir_flow_k(float zbay, float zsea, float fw, float zbcell, float dist, float cf_bs, float cf_sb,
+                           float sqrtgrav);
+
+// The barrel of a culvert and its losses.
+struct culvert_shape {
+  int type = 2;  // 1 circular, 2 box
+  int flap = 0;  // 1: flow only from the bay end to the sea end
+  float width = 0.0f, radius = 0.0f, height = 0.0f;
+  float invertbay = 0.0f, invertsea = 0.0f, length = 0.0f;
+  float entrybay = 0.0f, exitbay = 0.0f, entrysea = 0.0f, exitsea = 0.0f;
+  float darcy = 0.0f, manning = 0.0f;
+};
+// One evaluation of a culvert from the levels at its two ends, before the relaxation with the previous
+// discharge: q (m^3/s, bay to sea positive), its derivatives with respect to the bay-end and sea-end levels
+// and the barrel velocity q / area. relax is false when the culvert is shut outright (flap gate against the
+// flow, upstream level below the higher invert plus hmin): then the zeros stand as they are.
+struct culvert_flow {
+  float q = 0.0f;
+  float dqbay = 0.0f;
+  float dqsea = 0.0f;
+  float vel = 0.0f;
+  bool relax = true;
+};
+// Regimes: full barrel (outlet submerged), submerged inlet with a free outlet, and part-full flow taking
+// the lesser of the critical discharge and the friction-controlled one (Manning).
+culvert_flow culvert_flow_k(const culvert_shape& c, float zbay, float zsea, float grav, float hmin);
+
+// ---- Tide-gate schedules -------------------------------------------------------------------------------------
+// Whether a gate of operation type 1 (regular: start, period, open duration), 2 (designated windows: start,
+// duration pairs, ends included) or 4 (always) is open at time t (hours), from its n schedule values
+// sched[0..n-1]. A regular gate with a period of 0 or less stays closed; type 3 (ebb) depends on the levels
+// and is not decided here; any other type is closed.
+bool tg_schedule_open_k(int optype, const float* sched, int n, float t);
+
 }  // namespace zefrin::struct_lib

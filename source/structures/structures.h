@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "flow/flow_state.h"
+#include "flow/flow_system.h"
 #include "input/card_file.h"
+#include "utilities/arrays.h"
 
 namespace zefrin {
 
@@ -31,6 +34,60 @@ void struct_init();
 
 // The structures section of the summary, to the console and the log.
 void struct_print();
+
+// ---- In the implicit flow step --------------------------------------------------------------------------------
+
+// Discharges and their level derivatives of method-1 tide gates and weirs (per cell, per unit width) and of
+// culverts (relaxed with the previous value) from the current levels. Ends every bndflux(), so it runs
+// wherever the face fluxes of the open faces are set.
+void struct_flux();
+// After the outer iterations: the total discharge of every method-1 and method-2 gate and weir, one line
+// each to its file ("fort.107", "fort.207", "fort.108", "fort.208" in the working folder), and one
+// message line per culvert.
+void fluxthrustructure();
+
+// Wetting and drying: the open flag of every tide-gate cell from its schedule at the current time, then the
+// wet flag of every gate and weir cell (method 1 dry; method 2 wet when open and flooded from a wet
+// neighbour, in list order, gates before weirs).
+void struct_wetdry(array1<int>& iwet);
+// Ponding seeds: every gate and weir cell with its wet flag from src and its wet neighbours, and the culvert
+// ends, into dst.
+void struct_pond(const array1<int>& src, array1<int>& dst);
+// The two above, as the wetting and drying takes them.
+inline wetdry_structures structure_wetdry() { return {struct_wetdry, struct_pond}; }
+
+// The momentum equations: jets and removed links around method-1 gates and weirs, the loss of method-2
+// ones, the culverts' outflow momentum, the rubble mounds' sources and Forchheimer drag. Last step of
+// bound_uv.
+void struct_uv(const uv_system& sys);
+// The pressure-correction equation: the discharges of method-1 gates and weirs and of culverts as mass
+// sources with their level derivatives, the solid part of rubble-mound cells out of their storage. Last
+// step of bound_pp.
+void struct_pp(const pp_system& sys);
+// End of velface_eta: the velocity component across the bay and sea faces of method-1 gates and weirs
+// doubled in the neighbour cells.
+void struct_velbnd(array1<float>& u, array1<float>& v);
+// After the copy of the step's velocities to the previous level: the doubled cells of the step get their
+// values from before the doubling.
+void struct_velbnd_previous(array1<float>& u1, array1<float>& v1);
+// End of flow_eddyvis: no face viscosity on the faces of rubble-mound cells.
+void struct_vis(array2<float>& visk);
+
+// The salinity equation (su of it in susal, its diagonal source sp and neighbour coefficients acoef):
+// method-1 gates and weirs and culverts carry the salinity sal of the side the water comes from into the
+// cells that receive it; the neighbours' links to method-1 structure cells are cut. The cell that gives
+// water gets no term: its concentration does not change as water leaves, and the flow's continuity has
+// already taken the volume out, so a term there would take its salt out twice.
+void struct_sal(const array1<float>& sal, array1<float>& susal, array1<float>& sp, array2<float>& acoef);
+
+// Mean water levels of the neighbours across the faces on a gate or weir cell's bay side and sea side, and
+// 0 in wet when any of them is dry (1 otherwise).
+struct side_levels {
+  float bay = 0.0f;
+  float sea = 0.0f;
+  float wet = 1.0f;
+};
+side_levels struct_side_levels(int c, int bayside, int seaside);
 
 // True when the run defines a tide gate, weir, culvert or rubble mound.
 bool struct_defined();

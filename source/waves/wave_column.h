@@ -91,4 +91,18 @@ float wave_hmax(float h, float s, float k);
 void wavebreak_bj78(float hmax, float h_rms, float f, float& qb, float& d, int& flag, float& rate);
 void wavebreak_jb07(float depth, float hmax, float h_rms, float f, float& qb, float& d, int& flag, float& rate);
 
+// Bottom orbital velocity amplitude of linear waves: depth h, height H (capped at 0.78 h), period T
+// (floored at 2 s), wavelength L (kh capped at 10 inside sinh).
+float waveorb_linear(float h, float H, float T, float L);
+// Representative bottom orbital velocity of a random sea after Soulsby and Smallman (1987 report; as given
+// in Soulsby 1997, Dynamics of Marine Sands): g gravity, h depth, H height, T period.
+float waveorbrep_ss87(float g, float h, float H, float T);
+// Wavenumber (rad/m) and wavelength (m) of linear waves of absolute angular frequency wa (rad/s) in
+// direction theta (rad) on the current (u, v) in depth h: an explicit still-water start, a Doppler-shifted
+// first estimate and at most six Newton steps to tolerance tol. A step outside 1e-6..1e6 gives twice the
+// still-water estimate; a not-a-number step is reported (console and log) and gives the still-water
+// estimate. Gravity is the flow's grav.
+float wavenumber(float wa, float theta, float h, float u, float v, float tol = 0.001f);
+float wavelength(float wa, float theta, float h, float u, float v, float tol = 0.001f);
+
 }  // namespace zefrin::wave_lib

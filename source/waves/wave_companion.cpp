@@ -106,9 +106,12 @@ bool read_densities(card_file& f, bool keep, float* into = nullptr) {
       float v = 0.0f;
       r.read(v);
       if (r.status() == io_end) return false;
-      if (!r.ok() || r.last_null()) {
+      if (!r.ok() || r.last_null() || !std::isfinite(v) || v < 0.0f) {
         r.finish();
-        read_stop("spectral density (frequency " + std::to_string(k) + ", direction " + std::to_string(d) + ")", f);
+        const std::string item =
+            "spectral density (frequency " + std::to_string(k) + ", direction " + std::to_string(d) + ")";
+        if (!r.ok() || r.last_null()) read_stop(item, f);
+        check_value(item, v, f, true);
       }
       if (keep) w.spec(k, d) = v;
       if (into) into[(k - 1) * w.ndir_in + d - 1] = v;
@@ -382,8 +385,7 @@ bool restart_skip() {
     if (st != io_ok) read_stop("spectrum record header", w.spec_in);
     split_stamp(stamp);
     if (!read_densities(w.spec_in, false)) {
-      console_line("end of file encountered reading boundary spectrum");
-      w.spec_eof_in_record = true;
+      spectrum_ended(w.spec_in);
       return false;
     }
   }

@@ -21,6 +21,22 @@ void read_stop(std::string_view item, const card_file& f) {
                              "  File: " + f.name() + ", line " + std::to_string(f.last_line_number()));
 }
 
+void check_value(std::string_view item, float v, const card_file& f, bool nonnegative) {
+  if (std::isfinite(v) && !(nonnegative && v < 0.0f)) return;
+  diag_lib::diag_print_error((std::isfinite(v) ? "Wave input value must not be negative: "
+                                               : "Wave input value is not a finite number: ") +
+                                 std::string(item),
+                             "  Value: " + list_text(v),
+                             "  File: " + f.name() + ", line " + std::to_string(f.last_line_number()));
+}
+
+void spectrum_ended(const card_file& f) {
+  console_line("end of file encountered reading boundary spectrum");
+  diag_lib::diag_print_lines({"", "ERROR: The spectrum input ends inside a record",
+                              "  File: " + f.name() + ", line " + std::to_string(f.line_count())});
+  wave_def.spec_eof_in_record = true;
+}
+
 std::string list_text(float v) {
   char buf[32];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);

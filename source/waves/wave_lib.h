@@ -25,6 +25,12 @@ void logged_line(std::string_view line);
 void log_only(std::string_view line);
 // A value that cannot be read ends the run naming the value, the file and the line.
 [[noreturn]] void read_stop(std::string_view item, const card_file& f);
+// A number read from a wave input that is not finite, or negative where none may be (nonnegative), stops
+// the run naming the item, the value, the file and its line.
+void check_value(std::string_view item, float v, const card_file& f, bool nonnegative = false);
+// The spectrum input f ended inside a record: says so, naming the file and the line it ended at, and marks
+// the run as failed (it ends with exit status 1).
+void spectrum_ended(const card_file& f);
 // Shortest free-format text of a number, as the model's list-directed lines show it.
 std::string list_text(float v);
 std::string list_text(int v);

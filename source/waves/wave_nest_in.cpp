@@ -17,9 +17,8 @@ namespace zefrin::wave_lib {
 namespace {
 
 // The input ended inside a record: the run fails after the message.
-bool ended_inside_record() {
-  console_line("end of file encountered reading boundary spectrum");
-  wave_def.spec_eof_in_record = true;
+bool ended_inside_record(const card_file& f) {
+  spectrum_ended(f);
   return false;
 }
 
@@ -52,7 +51,7 @@ bool nest_read_locations(card_file& f) {
     const std::size_t q = static_cast<std::size_t>(p - 1);
     std::string line;
     // A record cut short after its first location is not a normal end of the input.
-    if (!f.read_line(line)) return ended_inside_record();
+    if (!f.read_line(line)) return ended_inside_record(f);
     w.h_nest[q] = 0.0f;
     // Values that cannot be parsed keep what the record's first location gave (or the location's
     // earlier position), so they do not change the combination.
@@ -62,6 +61,7 @@ bool nest_read_locations(card_file& f) {
     r.read(stamp);
     const bool have_stamp = r.ok() && !r.last_null();
     for (float& x : v) r.read(x);
+    for (float x : v) check_value("nest location value", x, f);
     w.x_nest[q] = v[4];
     w.y_nest[q] = v[5];
     w.h_nest[q] = v[6];
@@ -75,7 +75,7 @@ bool nest_read_locations(card_file& f) {
       if (w.wave_date < 1) w.wave_index = std::max({w.itms, w.wave_index, w.iidate});
     }
     float* into = w.nest_loc_spec.data() + static_cast<std::size_t>(w.nfreq_in * w.ndir_in) * (q - 1);
-    if (!read_location_densities(f, into)) return ended_inside_record();
+    if (!read_location_densities(f, into)) return ended_inside_record(f);
     w.nest_locs = p;
   }
   return true;

@@ -93,6 +93,10 @@ void read_current_record() {
       r >> u >> v;
       if (!r.ok() || r.last_null())
         read_stop("current (" + std::to_string(i) + ", " + std::to_string(j) + ")", f);
+      if (!std::isfinite(u) || !std::isfinite(v)) {
+        r.finish();
+        check_value("current (" + std::to_string(i) + ", " + std::to_string(j) + ")", std::isfinite(u) ? v : u, f);
+      }
       int il = 0, jl = 0;
       local_of(w.imod, nif, njf, i, j, il, jl);
       turn_vector(w.imod, u, v, w.ucur_loc(il, jl), w.vcur_loc(il, jl));
@@ -143,6 +147,10 @@ void read_wind_record(bool keep, float& top, float& top_dir) {
       float u = 0.0f, v = 0.0f;
       r >> u >> v;
       if (!r.ok() || r.last_null()) read_stop("wind (" + std::to_string(i) + ", " + std::to_string(j) + ")", f);
+      if (!std::isfinite(u) || !std::isfinite(v)) {
+        r.finish();
+        check_value("wind (" + std::to_string(i) + ", " + std::to_string(j) + ")", std::isfinite(u) ? v : u, f);
+      }
       if (!keep) continue;
       int il = 0, jl = 0;
       local_of(w.imod, nif, njf, i, j, il, jl);

@@ -66,8 +66,7 @@ int plain_header(card_file& f, double& stamp) {
 bool record_densities() {
   wave_def_t& w = wave_def;
   if (read_record_densities(w.spec_in)) return true;
-  console_line("end of file encountered reading boundary spectrum");
-  w.spec_eof_in_record = true;
+  spectrum_ended(w.spec_in);
   return false;
 }
 
@@ -143,8 +142,7 @@ bool read_record() {
   if (w.ibnd != 0 && w.ncycle_done > 0) {
     if (!skip_records(w.ncycle_done * w.npts_nest)) {
       if (!w.nest_on) {
-        console_line("end of file encountered reading boundary spectrum");
-        w.spec_eof_in_record = true;
+        spectrum_ended(f);
         return false;
       }
     }

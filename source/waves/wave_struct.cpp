@@ -34,6 +34,7 @@ bool struct_line(card_file& f, int& i, int& j, int& kind, float& value) {
   list_reader r(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 180)));
   r >> i >> j >> kind >> value;
   if (r.status() == io_error) struct_stop("Could not read structure line: " + line, f);
+  check_value("structure value", value, f);
   return true;
 }
 

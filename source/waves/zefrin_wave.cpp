@@ -162,8 +162,7 @@ bool read_second_record() {
     }
   }
   if (read_record_densities(w.spec2_in)) return w.ibnd == 0 || nest_read_locations(w.spec2_in);
-  console_line("end of file encountered reading boundary spectrum");
-  w.spec_eof_in_record = true;
+  spectrum_ended(w.spec2_in);
   return false;
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Card values that cannot be read, units that cannot be converted and solution schemes this build does not
+# Card values that cannot be read, units that cannot be converted and the solution scheme this build does not
 # have stop the run with exit status 1 and the whole error block, naming the card, the line and the file,
 # on the console and in the log.
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -51,8 +51,6 @@ TIME_LIST_1
   Value must be the number of rows, then start, end and increment of each
   Line 4: TIME_LIST_1 2147483647 0.0 1.0 0.5
   File: hugelist.zfcards" 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs' 'TIME_LIST_1 2147483647 0.0 1.0 0.5'
-check explicit "ERROR: The explicit solution scheme is not available in this build
-  Use SOLUTION_SCHEME IMPLICIT" 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs'
 check semi "ERROR: The semi-implicit solution scheme is not available in this build
   Use SOLUTION_SCHEME IMPLICIT" 'SOLUTION_SCHEME SEMI-IMPLICIT' 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs'
 # A long log name is used whole, not cut to 200 characters.

@@ -25,6 +25,11 @@ check() {  # name, expected text, control-file lines
   grep -qF -- "ERROR: $text" ZEFRIN_DIAG.txt || { echo "$name: no '$text' in the log"; exit 1; }
 }
 check single "Invalid format for Meteorologic Single File" "WIND_PRESSURE_SINGLE_FILE bad.txt" "WIND_TIME_INCREMENT 1 hrs" "$grid"
+printf '5 0 101000\n5 inf 101000\n5 0 101000\n5 0 101000\n' > inf.txt
+check single_inf "Value is not a finite number in Meteorologic Single File" "WIND_PRESSURE_SINGLE_FILE inf.txt" \
+  "WIND_TIME_INCREMENT 1 hrs" "$grid"
+grep -qxF "   at line 2" single_inf.txt && grep -qxF "  Value: inf" single_inf.txt ||
+  { echo "single_inf: line and value not named"; cat single_inf.txt; exit 1; }
 check owi "Problem reading wind grid from Oceanweather file" "OCEANWEATHER_WIND_FILE short.win"
 check missing "Could not find wind/pressure file: " "WIND_PRESSURE_SINGLE_FILE none.txt" "WIND_TIME_INCREMENT 1 hrs" "$grid"
 check size "Must specify wind grid size" "WIND_PRESSURE_SINGLE_FILE good.txt" "WIND_TIME_INCREMENT 1 hrs"

@@ -43,5 +43,13 @@ for folder, sign in (("clear-1", -1.0), ("load2-1", 1.0)):
     ok = abs(-rate - net) <= 0.02 * abs(net) and (rate < 0.0) == (sign < 0.0)
     casecheck.metric(f"{folder}: bed {'scour' if rate < 0 else 'deposition'} {abs(rate):.4f} kg/s against the load "
                      f"gained by the water {abs(net):.4f} kg/s", ok)
+# A specified rate of 30 kg/s over the river's 75 m^3/s enters as 0.4 kg/m^3 and relaxes to C* alike.
+times, conc, cap, morph, vel, depth = fields("rate-1")
+c, cstar = columns(conc[-1]), columns(cap[-1])[:20].mean()
+cb = 30.0 / 75.0  # the rate over the river flow through the inflow faces
+expected = cstar + (cb - cstar) * decay
+err = np.abs(c[:30] - expected[:30]).max() / cstar
+casecheck.metric("rate-1: 30 kg/s entering, concentration of the first 30 columns against C* + (cb - C*)(1 + dx/L)^-n",
+                 err <= 0.005, f"(cb = {cb:.4f} kg/m^3, largest error {100 * err:.3f} % of C*)")
 casecheck.metric("1 and 4 threads bit for bit", casecheck.same_solution_bits("clear-1", "clear-4", "channel_sol.h5"))
 casecheck.finish()

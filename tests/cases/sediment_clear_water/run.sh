@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Clear water entering a channel picks up sediment towards the capacity as the discrete adaptation law says,
 # and the bed gives what the outflow carries away; water loaded to twice the capacity deposits its excess
-# the same way. The clear-water run at 1 and 4 threads, which must agree bit for bit.
+# the same way; a specified inflow rate (kg/s) enters as that rate. The clear-water run at 1 and 4 threads,
+# which must agree bit for bit.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
-for run in clear-1 clear-4 load2-1; do
-  inflow="${run%-*}"; [ "$inflow" = clear ] && inflow=CLEAR || inflow=2
+for run in clear-1 clear-4 load2-1 rate-1; do
+  case "${run%-*}" in clear) inflow=CLEAR ;; rate) inflow=RATE30 ;; *) inflow=2 ;; esac
   case_run "$work/$run" channel.zfcards "$run" "$inflow" "${run#*-}" || case_end
 done
 cd "$work"
-/usr/bin/python3 "$here/check.py" clear-1 clear-4 load2-1 || status=1
+/usr/bin/python3 "$here/check.py" || status=1
 case_end

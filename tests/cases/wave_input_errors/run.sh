@@ -38,6 +38,25 @@ grep -qxF "  File: w.spc, line 4" console.txt || fail "density abc, file line"
 
 setup; head -n 5 w.spc > cut.spc; mv cut.spc w.spc; run
 grep -qxF "end of file encountered reading boundary spectrum" console.txt || fail "record cut short"
+grep -qxF "ERROR: The spectrum input ends inside a record" console.txt || fail "record cut short, error line"
+grep -qxF "  File: w.spc, line 5" console.txt || fail "record cut short, file line"
+grep -qxF "ERROR: The spectrum input ends inside a record" ZEFRIN_DIAG.txt || fail "record cut short, in the log"
+# Numbers that would turn into NaN in the results stop the run naming item, value, file and line.
+for bad in nan inf -0.2; do
+  setup; sed -i "4s/.*/0.1 $bad/" w.spc; run
+  what="is not a finite number"; [ "$bad" = -0.2 ] && what="must not be negative"
+  grep -qxF "ERROR: Wave input value $what: spectral density (frequency 1, direction 2)" console.txt \
+    || fail "density $bad"
+  grep -qxF "  Value: $bad" console.txt || fail "density $bad, value"
+  grep -qxF "  File: w.spc, line 4" console.txt || fail "density $bad, file line"
+done
+setup; printf 'CURR  w.cur\n' >> w.sim; printf '1 !icur\n' >> w.opt
+printf '3 2\n1\n0 0 0 0 0 0\n0 0 inf 0 0 0\n' > w.cur; run
+grep -qxF "ERROR: Wave input value is not a finite number: current (2, 1)" console.txt || fail "current inf"
+grep -qxF "  File: w.cur, line 4" console.txt || fail "current inf, file line"
+printf '1\n1 1 0 inf\n' > struct.dat; setup; run; rm -f struct.dat
+grep -qxF "ERROR: Wave input value is not a finite number: structure value" console.txt || fail "structure inf"
+grep -qxF "  File: struct.dat, line 2" console.txt || fail "structure inf, file line"
 structures() {  # $1: the structures file's text
   setup; printf '%s\n' "$1" > struct.dat; run; rm -f struct.dat
 }

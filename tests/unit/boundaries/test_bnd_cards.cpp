@@ -95,7 +95,7 @@ TEST_F(test_bnd_cards, the_sub_blocks_decide_the_kind) {
       {"  NAME river\n", 0, 0, 0, 0},
       {"  WSE_BEGIN\n    WSE_CONSTITUENTS TIDAL\n  WSE_END\n", 0, 0, 0, 0, 1},
       {"  HARMONIC_BEGIN\n    HARMONIC 28.98 1 0\n  HARMONIC_END\n", 0, 0, 0, 0, 1},
-      {"  FLUX_BEGIN\n    FLUX_VALUE 2\n  FLUX_END\n  TIDAL_BEGIN\n  TIDAL_END\n", 0, 0, 0, 0, 1},
+      {"  FLUX_BEGIN\n    FLUX_VALUE 2\n  FLUX_END\n  TIDAL_BEGIN\n   CONSTITUENT M2 0.5 0\n  TIDAL_END\n", 0, 0, 0, 0, 1},
       {"  WSE_BEGIN\n    WSE_CONSTITUENTS TIDAL_DATABASE\n  WSE_END\n", 0, 0, 0, 0, 0, 1},
       {"  DATABASE_BEGIN\n    NAME FES2004\n  DATABASE_END\n", 0, 0, 0, 0, 0, 1},
       {"  WSE_BEGIN\n    WSE_CONSTANT 0.5\n  WSE_END\n  DATABASE_BEGIN\n  DATABASE_END\n  VEL_BEGIN\n  VEL_END\n",

@@ -16,6 +16,7 @@
 #include "friction/fric_def.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
+#include "steering/wave_flowgrid_def.h"
 
 namespace zefrin {
 namespace {
@@ -277,7 +278,7 @@ TEST_F(test_bnd_conditions, boundary_terms_go_into_the_system_given) {
   // The momentum system (the step assembles the pressure correction afresh before its boundary terms).
   fields copy = keep();
   bound_uv({copy.acoef.view(), copy.su.view(), copy.sv.view(), copy.sp.view(), copy.spu.view(), copy.spv.view(),
-            copy.u.view(), copy.v.view()});
+            copy.u.view(), copy.v.view(), f.su0u.view(), f.su0v.view(), f.sp0uv.view()});
   EXPECT_TRUE(all_same(keep(), before));
   EXPECT_FALSE(all_same(copy, before));
   bound_uv(flow_uv_system());

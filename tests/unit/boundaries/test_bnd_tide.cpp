@@ -151,16 +151,16 @@ TEST_F(test_bnd_tide, tidal_and_harmonic_sub_blocks) {
   test_grid(3, 2);
   test_cards(
       "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n WSE_BEGIN\n  WSE_CONSTITUENTS TIDAL\n  WSE_OFFSET 0.1\n WSE_END\n"
-      " TIDAL_CONSTITUENTS_BEGIN\n  AMPLITUDE_UNITS feet\n  CONSTITUENT m2 1 0\n  CONSTITUENT M2 1 10\n"
-      "  CONSTITUENT K1 2 180\n  CONSTITUENT M2 2 20\n  INCIDENT_ANGLE 270\n TIDAL_CONSTITUENTS_END\nBOUNDARY_END\n"
+      " TIDAL_CONSTITUENTS_BEGIN\n  AMPLITUDE_UNITS feet\n  CONSTITUENT M2 2 10\n"
+      "  CONSTITUENT K1 2 180\n  INCIDENT_ANGLE 270\n TIDAL_CONSTITUENTS_END\nBOUNDARY_END\n"
       "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n HARMONIC_BEGIN\n  PHASE_UNITS rad\n  HARMONIC 28.984104 0.5 1.5\n"
       " HARMONIC_END\nBOUNDARY_END\n");
   ASSERT_EQ(bnd_def.ntidal, 2);
   const tidal_bnd_type& t = bnd_def.tidalbnd(1);
-  ASSERT_EQ(t.nconst, 3);  // lower-case m2 is not a table name
+  ASSERT_EQ(t.nconst, 2);  // unknown names, repeats and an empty block stop the run (the tide errors case)
   EXPECT_EQ(t.conname(2), "K1");
-  EXPECT_FLOAT_EQ(t.amp(1), 2.0f * 0.3048f);  // a name given twice: both entries carry the later line
-  EXPECT_FLOAT_EQ(t.amp(3), 2.0f * 0.3048f);
+  EXPECT_FLOAT_EQ(t.amp(1), 2.0f * 0.3048f);
+  EXPECT_FLOAT_EQ(t.amp(2), 2.0f * 0.3048f);
   EXPECT_NEAR(t.phase(2), pi, 1e-6);
   EXPECT_NEAR(t.incdir, pi, 1e-6);
   EXPECT_FLOAT_EQ(t.wseoffset, 0.1f);

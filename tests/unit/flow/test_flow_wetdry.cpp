@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "structures/structures.h"
 #include "test_flow_fixture.h"
 #include "test_threads.h"
 
@@ -31,7 +32,7 @@ TEST_F(test_flow_wetdry, depth_test_and_wall_ghosts) {
               {D, 0.05f, D, D, D},
               {D, D, D, D, D}});
   // The ghost cells beyond the walls stand in deep water.
-  flow_wetdry(0);
+  flow_wetdry(0, structure_wetdry());
   EXPECT_EQ(test_flags(), (std::vector<std::string>{"11111", "11101", "11011", "11111", "11111"}));
   const flow_def_t& fd = flow_def;
   // Exactly the drying depth stays wet; below it the depth is raised to the minimum depth.
@@ -46,9 +47,9 @@ TEST_F(test_flow_wetdry, depth_test_and_wall_ghosts) {
 TEST_F(test_flow_wetdry, mode_1_only_dries) {
   test_setup({{D, D, D, D}, {D, D, 0.01f, D}, {D, D, D, D}, {D, D, D, D}});
   flow_def.iwet(test_cell(2, 2)) = 0;
-  flow_wetdry(1);
+  flow_wetdry(1, structure_wetdry());
   EXPECT_EQ(test_flags(), (std::vector<std::string>{"1111", "1101", "1011", "1111"}));
-  flow_wetdry(0);
+  flow_wetdry(0, structure_wetdry());
   EXPECT_EQ(test_flags(), (std::vector<std::string>{"1111", "1101", "1111", "1111"}));
 }
 
@@ -71,7 +72,7 @@ TEST_F(test_flow_wetdry, channel_one_cell_wide) {
     flow_default();
     test_setup(depths);
     flow_def.narrowchan = r.narrowchan;
-    flow_wetdry(0);
+    flow_wetdry(0, structure_wetdry());
     EXPECT_EQ(test_flags(), r.flags);
   }
 }
@@ -93,7 +94,7 @@ TEST_F(test_flow_wetdry, one_cell_and_two_cell_channel_depths) {
                 {D, D, c2, c2, c2, D, D},
                 {D, D, c, c, c, D, D},
                 {D, D, X, X, X, D, D}});
-    flow_wetdry(0);
+    flow_wetdry(0, structure_wetdry());
     const char w = r.wet ? '1' : '0';
     const std::string chan = std::string("11") + std::string(3, w) + "11";
     EXPECT_EQ(test_flags(), (std::vector<std::string>{"1100011", r.width == 2 ? chan : "1100011", chan, "1100011"}));
@@ -119,7 +120,7 @@ TEST_F(test_flow_wetdry, ponded_water_without_a_path_to_an_open_boundary) {
     test_alloc();
     test_depths(depths);
     flow_def.ponding = r.ponding;
-    flow_wetdry(0);
+    flow_wetdry(0, structure_wetdry());
     EXPECT_EQ(test_flags(), r.flags);
     // The ghost cell beyond the open face keeps its own state.
     if (r.open) {
@@ -130,11 +131,11 @@ TEST_F(test_flow_wetdry, ponded_water_without_a_path_to_an_open_boundary) {
 
 TEST_F(test_flow_wetdry, closed_basin_dries_until_ponding_is_allowed) {
   test_setup({{D, D, D}, {D, 0.03f, D}, {D, D, D}}, false);
-  flow_wetdry(0);
+  flow_wetdry(0, structure_wetdry());
   EXPECT_EQ(test_flags(), (std::vector<std::string>{"000", "000", "000"}));
   // What the run set-up does then.
   flow_def.ponding = true;
-  flow_wetdry(0);
+  flow_wetdry(0, structure_wetdry());
   EXPECT_EQ(test_flags(), (std::vector<std::string>{"111", "101", "111"}));
 }
 
@@ -156,7 +157,7 @@ TEST_F(test_flow_wetdry, newly_wetted_cell_starts_from_its_neighbours) {
   fd.vis(e) = 3.0f;  // a dry neighbour's value is summed too, over the wet neighbours' count
   fd.u(w) = 0.0f;
   fd.u(test_cell(1, 1)) = 0.7f;  // not newly wet: kept
-  flow_wetdry(0);
+  flow_wetdry(0, structure_wetdry());
   ASSERT_EQ(fd.iwet(c), 1);
   EXPECT_TRUE(test_close(fd.u(c), 1.5 / 2.0 / 1.25, 1e-6));
   EXPECT_TRUE(test_close(fd.v(c), -0.2 / 2.0 / 1.25, 1e-6));
@@ -171,7 +172,7 @@ TEST_F(test_flow_wetdry, edge_flags_and_dry_faces) {
   flow_def_t& fd = flow_def;
   fd.flux.fill(1.0f);
   fd.visk.fill(2.0f);
-  flow_wetdry(0);
+  flow_wetdry(0, structure_wetdry());
   const geo_def_t& g = geo_def;
   for (int i = 1; i <= g.ncells; ++i) {
     int ndry = 0;
@@ -199,11 +200,11 @@ TEST_F(test_flow_wetdry, distance_to_the_nearest_dry_cell) {
   test_depths({{D, D, D, D, D}});
   flow_def.narrowchan = true;
   flow_def.ponding = true;
-  flow_wetdry(0);
+  flow_wetdry(0, structure_wetdry());
   for (int i = 1; i <= 5; ++i) EXPECT_EQ(flow_def.diswall(test_cell(i, 1)), 1.0e6f) << "no dry cell";
 
   test_depths({{D, D, D, D, X}});
-  flow_wetdry(0);
+  flow_wetdry(0, structure_wetdry());
   // Centre distance less half the side of the dry cell; the dry cell itself sees its ghost cells, which
   // stand on the same dry bed.
   const float expected[5] = {35.0f, 25.0f, 15.0f, 5.0f, 5.0f};
@@ -264,7 +265,7 @@ TEST_F(test_flow_wetdry, same_result_with_any_thread_count) {
       fd.flux.fill(1.0f);
       fd.visk.fill(1.0f);
       test_force_threads(threads);
-      flow_wetdry(0);
+      flow_wetdry(0, structure_wetdry());
       if (reference.empty())
         reference = test_state_bits();
       else

@@ -1,5 +1,6 @@
-// The older wetting and drying against flow_wetdry(0): the same flags where no face changes state, and
+// The older wetting and drying against flow_wetdry(0, structure_wetdry()): the same flags where no face changes state, and
 // the faces that do change state, seen from both sides.
+#include "structures/structures.h"
 #include "interpolation/interp_def.h"
 #include "test_flow_fixture.h"
 
@@ -49,7 +50,7 @@ TEST_F(test_flow_wetdry0, same_flags_as_the_current_pass_where_nothing_changes_s
     SCOPED_TRACE(c.name);
     test_setup(c.depths, c.ponding, c.narrow, c.open_rows);
     flow_def_t& fd = flow_def;
-    flow_wetdry(0);
+    flow_wetdry(0, structure_wetdry());
     const std::vector<std::string> flags = test_flags();
     std::vector<int> iwet(fd.iwet.data(), fd.iwet.data() + fd.iwet.size());
     std::vector<int> edge(fd.iwetedge.data(), fd.iwetedge.data() + fd.iwetedge.size());
@@ -59,7 +60,7 @@ TEST_F(test_flow_wetdry0, same_flags_as_the_current_pass_where_nothing_changes_s
     fd.iwet.fill(1);
     fd.flux.fill(3.0f);
     fd.visk.fill(4.0f);
-    flow_wetdry0();
+    flow_wetdry0(structure_wetdry());
     EXPECT_EQ(test_flags(), flags);
     EXPECT_EQ(std::vector<int>(fd.iwet.data(), fd.iwet.data() + fd.iwet.size()), iwet);
     EXPECT_EQ(std::vector<int>(fd.iwetedge.data(), fd.iwetedge.data() + fd.iwetedge.size()), edge);
@@ -76,7 +77,7 @@ TEST_F(test_flow_wetdry0, same_flags_as_the_current_pass_where_nothing_changes_s
 TEST_F(test_flow_wetdry0, open_boundary_ghost_follows_its_cell) {
   // The open cell is dry land while the water beyond it is deep.
   test_setup({{D, D, D}, {X, D, D}, {D, D, D}}, true, true, {2});
-  flow_wetdry0();
+  flow_wetdry0(structure_wetdry());
   const int c = test_cell(1, 2);
   EXPECT_EQ(flow_def.iwet(c), 0);
   EXPECT_EQ(flow_def.iwet(geo_def.cell2cell(4, c)), 0);
@@ -99,7 +100,7 @@ TEST_F(test_flow_wetdry0, faces_that_change_state) {
   interp_def.wface.fill(0.3f);
   fd.flux.fill(7.0f);
   fd.visk.fill(8.0f);
-  flow_wetdry0();
+  flow_wetdry0(structure_wetdry());
   ASSERT_EQ(fd.iwet(wet), 1);
   ASSERT_EQ(fd.iwet(dry), 0);
 

@@ -6,6 +6,7 @@
 #include "friction/fric_def.h"
 #include "interpolation/interpolation.h"
 #include "flow/test_flow_fixture.h"
+#include "steering/wave_flowgrid_def.h"
 #include "test_threads.h"
 
 namespace zefrin {

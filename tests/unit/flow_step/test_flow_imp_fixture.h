@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "structures/structures.h"
 #include "derivatives/der_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_state.h"
@@ -78,7 +79,7 @@ class test_flow_imp : public test_diag_fixture {
       f.u(i) = 0.0f;
       f.v(i) = 0.0f;
     }
-    flow_wetdry(0);
+    flow_wetdry(0, structure_wetdry());
     for (int i = 1; i <= g.ncellsD; ++i) f.eta(i) = f.iwet(i) == 1 ? f.p(i) * f.gravinv : -999.0f;
     flow_grad_interp();
     flow_convflux();

@@ -11,6 +11,7 @@
 #include "output/output.h"
 #include "sediment/sed_def.h"
 #include "flow/test_flow_fixture.h"
+#include "steering/wave_flowgrid_def.h"
 
 namespace zefrin {
 namespace {

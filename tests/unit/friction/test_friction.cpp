@@ -25,6 +25,7 @@
 #include "flow/test_flow_fixture.h"
 #include "sediment/sed_def.h"
 #include "sediment/sediment.h"
+#include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/run_stopped.h"
 #include "utilities/zefrin_omp.h"

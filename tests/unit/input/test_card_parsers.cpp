@@ -327,7 +327,7 @@ TEST_F(test_card_parsers, datetime_errors) {
     card_file f = test_card(r.line);
     int y, mo, d, h, mi, s;
     EXPECT_EQ(test_error_of([&] { card_datetime(f, y, mo, d, h, mi, s); }),
-              "\nERROR: Could not read date:\n" + std::string(r.shown) + "\n");
+              "\nERROR: Could not read date:\n" + std::string(r.shown) + "\n  Line 1\n  File: test.zfcards\n");
   }
 }
 

@@ -181,6 +181,10 @@ TEST_F(test_tsd, failures_name_the_file_and_line) {
       {hdr + "0.0 1.0\n3600.0 2.0 20.0\n", "Problem reading data in TSD file: ", "   at line 3\n"},
       {ts + hdr + "0.0 1.0 x\n", "Problem reading data in TSD file: ", "   at line 3\n"},
       {ts + hdr + "0.0,,1.0\n", "Problem reading data in TSD file: ", "   at line 3\n"},
+      // Values that are not finite numbers: a time, a value.
+      {ts + hdr + "nan 1.0 10.0\n", "Value is not a finite number in TSD file: ", "   at line 3\n  Value: nan\n"},
+      {ts + hdr + "0.0 1.0 10.0\n3600.0 -inf 20.0\n", "Value is not a finite number in TSD file: ",
+       "   at line 4\n  Value: -inf\n"},
       // A blank line inside the rows is a row, and it takes the next line's values.
       {ts + hdr + "0.0 1.0 10.0\n\n3600.0 2.0 20.0\n", "Problem reading data in TSD file: ", "   at line 5\n"},
       {ts + "\"s\" \"m\" 3 0 \"2016-07-04 10:30:15\"\n" + tsd_rows, "Problem reading reference date in TSD file: ",

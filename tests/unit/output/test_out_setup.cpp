@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "friction/fric_def.h"
+#include "output/obs.h"
+#include "output/obs_def.h"
+#include "output/stat.h"
+#include "output/stat_def.h"
+#include "steering/wave_flowgrid_def.h"
 #include "output/test_out_fixture.h"
 #include "salinity/sal_def.h"
 #include "utilities/run_stopped.h"
@@ -106,6 +111,31 @@ TEST_F(test_out, set_up_matches_the_run) {
   EXPECT_TRUE(outgrp(grp_salt).on);
   EXPECT_EQ(outgrp(grp_salt).file, outgrp(grp_trans).file);
   EXPECT_EQ(outgrp(grp_salt).ntimes, 3);
+}
+
+// The wave start-up allocates the wave fields after set-up, so the coupling mode alone decides whether the
+// wave groups, the wave save points and the wave statistics stay on.
+TEST_F(test_out, wave_output_follows_the_coupling_mode) {
+  for (const int mode : {3, 2}) {
+    reset_all_blocks();
+    SetUp();
+    test_grid(3, 2);
+    test_alloc();
+    zefrin_def.noptset = mode;
+    zefrin_def.waveflag = mode == 3;
+    test_cards("TIME_LIST_1 1 0 2 1\nWAVE_OUT_TIMES_LIST 1\nWAVE_OUTPUT_DETAILS ON");
+    out_init();
+    ASSERT_FALSE(wave_flowgrid_def.Whgt.allocated());
+    EXPECT_EQ(outgrp(grp_wave).on, mode == 3) << mode;
+    EXPECT_EQ(out_def.out_waveorb, mode == 3) << mode;
+    obs_def.saveptgrp[3].on = true;
+    save_point_init();
+    EXPECT_EQ(obs_def.saveptgrp[3].on, mode == 3) << mode;
+    stat_def.glob_stat = true;
+    stat_def.statfile = test_path("case_stat.h5");
+    stat_init();
+    EXPECT_EQ(stat_def.wave_stat, mode == 3) << mode;
+  }
 }
 
 TEST_F(test_out, set_up_refuses_output_it_cannot_write) {

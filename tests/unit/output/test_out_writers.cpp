@@ -16,6 +16,7 @@
 #include "output/test_out_fixture.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
+#include "steering/wave_flowgrid_def.h"
 
 namespace zefrin {
 

@@ -12,6 +12,7 @@
 #include "output/stat.h"
 #include "output/stat_def.h"
 #include "output/test_out_fixture.h"
+#include "steering/wave_flowgrid_def.h"
 
 namespace zefrin {
 

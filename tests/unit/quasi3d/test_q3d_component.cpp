@@ -17,6 +17,7 @@
 #include "quasi3d/q3d_def.h"
 #include "quasi3d/q3d_lib.h"
 #include "quasi3d/quasi3d.h"
+#include "steering/wave_flowgrid_def.h"
 #include "test_q3d_quad.h"
 #include "sediment/sed_def.h"
 

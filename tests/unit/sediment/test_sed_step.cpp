@@ -4,13 +4,13 @@
 
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
 #include "flow_step/flow_eddyvis.h"
 #include "flow_step/test_flow_imp_fixture.h"
 #include "friction/fric_def.h"
@@ -20,8 +20,10 @@
 #include "main/zefrin_def.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
+#include "sediment/test_sed_gyre.h"
 #include "solvers/solv_def.h"
 #include "stacking/zefrin_flow.h"
+#include "steering/wave_flowgrid_def.h"
 #include "test_threads.h"
 
 namespace zefrin {
@@ -52,28 +54,7 @@ class test_sed_step : public test_flow_imp {
     fric_eval();
   }
 
-  // A steady gyre over the basin of side L (cells of dx): face fluxes from the stream function
-  // psi = L/pi sin(pi x/L) sin(pi y/L) times the depth (divergence-free, none through the walls), speeds up
-  // to 1 m/s at the cell centres.
-  static void gyre(double L, double dx) {
-    flow_def_t& f = flow_def;
-    const geo_def_t& g = geo_def;
-    const double pi = std::numbers::pi;
-    auto psi = [&](double x, double y) { return L / pi * std::sin(pi * x / L) * std::sin(pi * y / L); };
-    for (int i = 1; i <= g.ncells; ++i) {
-      const double x = g.x(i), y = g.y(i), h = f.h(i), d = dx / 2.0;
-      const double ne = psi(x + d, y + d), nw = psi(x - d, y + d), se = psi(x + d, y - d), sw = psi(x - d, y - d);
-      const double out[5] = {0.0, nw - ne, ne - se, se - sw, sw - nw};  // N, E, S, W
-      for (int k = 1; k <= g.ncface(i); ++k) f.flux(k, i) = static_cast<float>(h * out[k]);
-      f.u(i) = static_cast<float>(std::sin(pi * x / L) * std::cos(pi * y / L));
-      f.v(i) = static_cast<float>(-std::cos(pi * x / L) * std::sin(pi * y / L));
-      f.uv(i) = std::hypot(f.u(i), f.v(i));
-    }
-    fric_eval();
-    flow_eddyvis();
-    for (int i = 1; i <= g.ncells; ++i)
-      for (int k = 1; k <= g.ncface(i); ++k) f.visk1(k, i) = f.visk(k, i);
-  }
+  static void gyre(double L, double dx) { test_sed_gyre(L, dx); }
 
   // Sediment in the water, kg.
   static double water_mass() {
@@ -142,6 +123,39 @@ TEST_F(test_sed_step, capacity_edge_cases) {
   const float tau = fric_def.taubm(2);
   const float q = sed_def.awatrhog * (tau - 0.001f) * 1.0f;
   EXPECT_NEAR(sed_def.CtstarP(2, 1), sed_def.rhosed * q / 5.0f, 1e-5f * sed_def.CtstarP(2, 1));
+}
+
+// The wave-current bodies, with wave fields set by hand (no run reaches them until the wave coupling does).
+TEST_F(test_sed_step, waves_raise_the_capacity_only_where_waves_act_and_a_current_flows) {
+  struct row {
+    const char* formula;
+    void (*capacity)();
+  };
+  for (const row& r : {row{"VAN_RIJN", sedcapac_vanrijn}, row{"SOULSBY", sedcapac_soulsby},
+                       row{"WATANABE", sedcapac_watanabe}}) {
+    SCOPED_TRACE(r.formula);
+    basin(3, 10.0, 5.0,
+          std::string("CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\nTRANSPORT_FORMULA ") + r.formula + "\n");
+    wave_flowgrid_def_t& w = wave_flowgrid_def;
+    for (auto* a : {&w.Whgt, &w.Worb, &w.Worbrep, &w.Wper, &w.waveangle, &w.Wlen}) a->allocate(geo_def.ncellsD);
+    w.Whgt = 1.0f;
+    w.Worb = 0.6f;
+    w.Worbrep = 0.6f;
+    w.Wper = 8.0f;
+    w.Wlen = 60.0f;
+    w.waveangle = 0.5f;
+    uniform_flow(5.0f, 0.6f, 0.0f);
+    zefrin_def.noptset = 2;  // flow only: the current alone, whatever fields exist
+    r.capacity();
+    const float current = sed_def.CtstarP(5, 1);
+    zefrin_def.noptset = 5;  // constant waves
+    r.capacity();
+    EXPECT_GT(sed_def.CtstarP(5, 1), 1.5f * current) << current;
+    uniform_flow(5.0f, 0.0f, 0.0f);  // waves over still water carry nothing: the load moves with the current
+    r.capacity();
+    EXPECT_EQ(sed_def.CtstarP(5, 1), 0.0f);
+    test_reset_keeping_log();
+  }
 }
 
 TEST_F(test_sed_step, a_uniform_field_at_capacity_satisfies_every_row_whatever_the_fluxes) {

@@ -137,9 +137,9 @@ TEST_F(test_struct, a_gate_cell_needs_faces_on_both_sides) {
 }
 
 // A run with structures: set-up places them before the flow forms its start depths, the rubble mounds of
-// a block take the viscosity as it stands before the flow set-up, the summaries are written, and the run
-// stops since the structures do not act in the flow yet.
-TEST_F(test_struct, a_run_with_structures_sets_up_and_stops) {
+// a block take the viscosity as it stands before the flow set-up, the summaries are written, and the first
+// wet/dry pass keeps the method-1 weir's cell dry.
+TEST_F(test_struct, a_run_with_structures_sets_up) {
   test_grid_file(4, 1, [](int i, int) { return i == 1 ? -3.0 : -2.0; });
   test_dataset("rm.h5", "Rubble", {0, 0, 0, 1});
   const bool stopped = test_prestart(
@@ -147,21 +147,19 @@ TEST_F(test_struct, a_run_with_structures_sets_up_and_stops) {
       "RUBBLE_MOUND_BEGIN\nRUBBLE_MOUND_DATASET rm.h5 Rubble\n! a comment\nROCK_DIAMETER_CONSTANT 0.5\n"
       "STRUCTURE_POROSITY_CONSTANT 0.4\nSTRUCTURE_BASE_DEPTH_CONSTANT 4\nFORCHHEIMER_COEFF_METHOD 3\n"
       "RUBBLE_MOUND_END\nWATER_TEMPERATURE 25\n");
-  ASSERT_TRUE(stopped) << console_;
+  ASSERT_FALSE(stopped) << console_;
   EXPECT_EQ(geo_def.zb(1), -1.0f);
   EXPECT_EQ(geo_def.zb(4), -4.0f);
   EXPECT_FLOAT_EQ(flow_def.h(1), 1.0f);
   EXPECT_FLOAT_EQ(flow_def.h(4), 4.0f);
+  EXPECT_EQ(flow_def.iwet(1), 0);
   // The viscosity at set-up is the default; the flow set-up computes another one from the temperature.
   EXPECT_EQ(struct_def.rmforcha(1), 360.0f * 1.1812e-6f / (9.81f * 0.5f * 0.5f));
   EXPECT_NE(flow_def.viskin, 1.1812e-6f);
   // The block read a comment line: the card loop is left its last word.
   EXPECT_NE(console_.find("RUBBLE_MOUND_END not found\n"), std::string::npos) << console_;
-  const std::size_t summary = console_.find("  Structures:                   ON\n    Number of Weirs:        1\n");
-  const std::size_t stop = console_.find("ERROR: Structures are not available in this build\n");
-  EXPECT_NE(summary, std::string::npos) << console_;
-  EXPECT_NE(stop, std::string::npos) << console_;
-  EXPECT_LT(summary, stop);
+  EXPECT_NE(console_.find("  Structures:                   ON\n    Number of Weirs:        1\n"), std::string::npos)
+      << console_;
 }
 
 }  // namespace

@@ -249,7 +249,8 @@ TEST_F(wave_spectrum, end_of_file_inside_a_record_fails_the_run) {
   const std::string out = test_run_wave();
   EXPECT_NE(out.find("end of file encountered reading boundary spectrum"), std::string::npos);
   EXPECT_TRUE(wave_def.spec_eof_in_record);
-  EXPECT_EQ(out.find("ERROR"), std::string::npos);
+  // The failure is an error naming the file; the run goes on to its end and exits with status 1.
+  EXPECT_NE(out.find("ERROR: The spectrum input ends inside a record\n  File: "), std::string::npos) << out;
 
   test_write_case(0, 0.0f, "0 !iprp\n");  // no record at all: a quiet end
   wave_def = wave_def_t{};

@@ -1,0 +1,178 @@
+#!/usr/bin/python3
+"""The explicit solver through the program: Stoker's and Ritter's dam breaks (a channel 1000 m long and
+4 cells across, dam at 500 m, 1 m of still water behind it and 0.1 m or none before it, flat frictionless
+bed, walls all round, 50 s, the level written at 50 s only) at cell sizes from 3.906 m down, at 1 and at
+all threads: the L1 error of the depth against the exact cell averages and the wall time of the whole
+process; the stable Courant numbers; and a 2-D dam break in a 1000 m square from 10^4 to 10^6 cells, its
+loop rate in cell-updates per second (the wall time of a longer run less that of a shorter one).
+
+Run from the repository root after scripts/build:  /usr/bin/python3 bench/bench_explicit.py
+(--quick: fewer sizes; --no-sweep: without the Courant sweep; --square-only: the 2-D loop rate alone)
+"""
+import math
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import h5py
+import numpy as np
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ZEFRIN = os.path.join(ROOT, "build", "zefrin")
+G = 9.81
+ALL = os.cpu_count() or 1
+
+
+def write_cart(name, ni, nj, dx, depth):
+    e = lambda v: f"{v:13.6E}"  # noqa: E731
+    lines = ["GRID_TYPE REGULAR", "GRID_VERSION 1.0", "GRID_MODIFICATION_NUMBER 0", "GRID_ANGLE " + e(0.0) + " 'deg'",
+             "GRID_ORIGIN_X " + e(0.0) + " 'm'", "GRID_ORIGIN_Y " + e(0.0) + " 'm'", f"GRID_NUMBER_CELLS_X {ni}",
+             f"GRID_NUMBER_CELLS_Y {nj}", "GRID_RESOLUTION_X " + e(dx) + " m", "GRID_RESOLUTION_Y " + e(dx) + " m",
+             "GRID_DEPTHS_BEGIN"]
+    lines += [e(depth)] * (ni * nj) + ["GRID_DEPTHS_END", "GRID_ACTIVITY_BEGIN"] + ["1"] * (ni * nj)
+    lines.append("GRID_ACTIVITY_END")
+    with open(name, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def write_ic(name, levels):
+    with open(name, "w") as f:
+        f.write(f"DATASET\nOBJTYPE \"grid2d\"\nBEGSCL\nND {len(levels)}\nNC {len(levels)}\n")
+        f.write("NAME \"Water_Elevation\"\nTIMEUNITS hours\nTS 0 0.0\n")
+        f.write("\n".join(f"{v:.6f}" for v in levels) + "\nENDDS\n")
+
+
+def run(folder, dt, end, threads, drydep, out=True):
+    with open(os.path.join(folder, "case.zfcards"), "w") as f:
+        f.write(f"""GRID_FILE "case.cart"
+SOLUTION_SCHEME EXPLICIT
+HYDRO_TIMESTEP {dt:.9f} sec
+DURATION_RUN {end} sec
+BOTTOM_FRICTION_COEF_CONSTANT 0
+USE_MIXING_TERMS OFF
+DRYING_DEPTH {drydep} m
+NUM_THREADS {threads}
+INITIAL_CONDITION_FILE "case_ic.dat"
+""" + (f"TIME_LIST_1 1 {end} {end} 1 sec\nWSE_OUT_TIMES_LIST 1\n" if out else "") + "END_PARAMETERS\n")
+    for old in ("case_sol.h5", "case_wse.h5"):
+        if os.path.exists(os.path.join(folder, old)):
+            os.remove(os.path.join(folder, old))
+    t0 = time.perf_counter()
+    # Idle threads wait without spinning, so that a loaded machine does not starve the working ones.
+    env = dict(os.environ, OMP_WAIT_POLICY=os.environ.get("OMP_WAIT_POLICY", "passive"))
+    r = subprocess.run([ZEFRIN, "case.zfcards"], cwd=folder, stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL, env=env)
+    # A run that stops (a level running away) has no time: None.
+    return time.perf_counter() - t0 if r.returncode == 0 else None
+
+
+class Dambreak:
+    def __init__(self, right):
+        self.h1 = right
+        c0 = math.sqrt(G)
+        self.hm = self.um = self.s = 0.0
+        if right > 0:
+            lo, hi = right, 1.0
+            for _ in range(200):
+                h = 0.5 * (lo + hi)
+                f = 2 * (c0 - math.sqrt(G * h)) - (h - right) * math.sqrt(0.5 * G * (h + right) / (h * right))
+                lo, hi = (h, hi) if f > 0 else (lo, h)
+            self.hm = 0.5 * (lo + hi)
+            self.um = 2 * (c0 - math.sqrt(G * self.hm))
+            self.s = self.hm * self.um / (self.hm - right)
+
+    def depth(self, x, t):
+        c0 = math.sqrt(G)
+        xi = (x - 500.0) / t
+        if xi <= -c0:
+            return 1.0
+        if self.h1 <= 0:
+            return 0.0 if xi >= 2 * c0 else (2 * c0 - xi) ** 2 / (9 * G)
+        if xi <= self.um - math.sqrt(G * self.hm):
+            return (2 * c0 - xi) ** 2 / (9 * G)
+        return self.hm if xi <= self.s else self.h1
+
+    def l1(self, h, dx, t):
+        xs = (np.arange(len(h))[:, None] + (np.arange(200)[None, :] + 0.5) / 200) * dx
+        ex = np.vectorize(lambda x: self.depth(x, t))(xs).mean(axis=1)
+        return float(np.sum(np.abs(h - ex)) * dx)
+
+
+def channel(folder, n, right):
+    dx = 1000.0 / n
+    write_cart(os.path.join(folder, "case.cart"), n, 4, dx, 1.0)
+    lev = [0.0 if (i + 0.5) * dx < 500 else (right - 1.0 if right > 0 else -1.0) for _ in range(4) for i in range(n)]
+    write_ic(os.path.join(folder, "case_ic.dat"), lev)
+    return dx
+
+
+def result_depth(folder, n):
+    v = h5py.File(os.path.join(folder, "case_sol.h5"), "r")["Simulation/Water_Elevation/Values"][-1]
+    h = v.astype(np.float64).reshape(4, n)[1] + 1.0
+    return np.where(v.reshape(4, n)[1] < -900, 0.0, h)
+
+
+def dam_breaks(cases, sizes, courants, threads_list):
+    print("case    dx m  cells  Courant  drydep m  steps  L1 m^2  threads  wall s")
+    for name, right, speed, drydep in cases:
+        ex = Dambreak(right)
+        for n in sizes:
+            for cr in courants:
+                with tempfile.TemporaryDirectory() as d:
+                    dx = channel(d, n, right)
+                    steps = math.ceil(50.0 / (cr * dx / speed))
+                    dt = 50.0 / steps
+                    for th in threads_list:
+                        walls = [run(d, dt, 50.0, th, drydep) for _ in range(3 if n <= 1024 else 1)]
+                        if None in walls:
+                            print(f"{name:7s} {dx:5.3f} {n:6d}  {cr:6.3f}  {drydep:8g}  {steps:5d}  stopped: the level ran away")
+                            continue
+                        wall = min(walls)
+                        l1 = ex.l1(result_depth(d, n), dx, 50.0)
+                        print(f"{name:7s} {dx:5.3f} {n:6d}  {cr:6.3f}  {drydep:8g}  {steps:5d}  {l1:6.3f}  {th:7d}  {wall:6.2f}",
+                              flush=True)
+
+
+def square(cells_side, threads):
+    """Loop rate of a 2-D dam break in a 1000 m square: 1 m behind a dam along x = 500 m, 0.1 m before it."""
+    with tempfile.TemporaryDirectory() as d:
+        n = cells_side
+        dx = 1000.0 / n
+        write_cart(os.path.join(d, "case.cart"), n, n, dx, 1.0)
+        write_ic(os.path.join(d, "case_ic.dat"), [0.0 if (i + 0.5) * dx < 500 else -0.9 for _ in range(n) for i in range(n)])
+        dt = 0.25 * dx / 4.293
+        # Some 5e7 cell-updates between the two runs, so that the start-up noise is small beside them.
+        short, long_ = 5, 5 + max(20, int(5e7 / (n * n)))
+        a = min(run(d, dt, short * dt, threads, 0.05, out=False) for _ in range(2))
+        b = min(run(d, dt, long_ * dt, threads, 0.05, out=False) for _ in range(2))
+        return n * n * (long_ - short) / (b - a)
+
+
+def main():
+    quick = "--quick" in sys.argv
+    if not os.path.exists(ZEFRIN):
+        sys.exit("build/zefrin is missing: run scripts/build first")
+    sizes = [256, 512, 1024] if quick else [256, 512, 1024, 2048, 4096]
+    print(f"# {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}, {ALL} processors, load {os.getloadavg()[0]:.1f}")
+    if "--square-only" in sys.argv:
+        sizes = []
+    with tempfile.TemporaryDirectory() as d:
+        channel(d, 256, 0.1)
+        print(f"# start-up and end of one run without steps: {min(run(d, 1.0, 0.0, 1, 0.05) for _ in range(3)):.2f} s")
+    print("# Courant numbers stable on both cases, at dx 1.953 m, 1 thread")
+    if "--no-sweep" not in sys.argv:
+        dam_breaks([("Stoker", 0.1, 4.293, 0.05), ("Ritter", 0.0, 2 * math.sqrt(G), 0.0001)], [512],
+                   [0.05, 0.1, 0.25, 0.35, 0.5, 0.7, 1.0], [1])
+    print("# Stoker at Courant 0.25 ((|u|+c) dt/dx with 4.293 m/s), Ritter at 0.05 (2 c0 dt/dx)")
+    if sizes:
+        dam_breaks([("Stoker", 0.1, 4.293, 0.05)], sizes, [0.25], [1, ALL])
+        dam_breaks([("Ritter", 0.0, 2 * math.sqrt(G), 0.0001)], sizes, [0.05], [1, ALL])
+    print("# 2-D dam break in a 1000 m square: loop rate, cell-updates per second")
+    for side in ([100, 316] if quick else [100, 316, 1000]):
+        for th in (1, ALL):
+            print(f"square {side * side:8d} cells  {th} threads  {square(side, th) / 1e6:8.2f} M cell-updates/s", flush=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,128 @@
+// The coupling's set-up and per-step costs against one implicit flow step of the same grid: both
+// interpolation-coefficient builds, both cache reads and one wave_wetdry on a wave field with currents, on
+// bench_flow_step's seiche basin of 10^4, 10^5 and 10^6 cells under a wave grid of as many cells turned 30
+// degrees about the basin's centre, at 1 thread and at all threads. Times are the best of the repeats.
+//
+// Usage: bench_steering [largest side, default 1000] [repeats of the cheap parts, default 3]
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "bench_seiche.h"
+#include "flow/flow_def.h"
+#include "flow/flow_state.h"
+#include "flow_step/flow_imp.h"
+#include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
+#include "stacking/reset_all_blocks.h"
+#include "stacking/zefrin_flow.h"
+#include "steering/steering.h"
+#include "steering/wave_flowgrid_def.h"
+#include "test_grid.h"
+#include "utilities/diag_def.h"
+#include "utilities/zefrin_omp.h"
+#include "waves/wave_def.h"
+
+using namespace zefrin;
+
+namespace {
+
+double seconds(const std::function<void()>& f, int repeats) {
+  double best = 1e30;
+  for (int r = 0; r < repeats; ++r) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return best;
+}
+
+// A wave grid of n x n cells of 100 m turned 30 degrees about the basin's centre, 10 m deep.
+void bench_wave_grid(int n) {
+  wave_def_t& w = wave_def;
+  w.NI = w.NJ = n;
+  w.dx_wav.allocate(n);
+  w.dy_wav.allocate(n);
+  w.dx_wav.fill(100.0f);
+  w.dy_wav.fill(100.0f);
+  w.dep_wav.allocate(n, n);
+  w.dep_wav.fill(10.0f);
+  const double half = 50.0 * n, a = 30.0 * std::acos(-1.0) / 180.0;
+  w.x0_wav = static_cast<float>(half - (half * std::cos(a) - half * std::sin(a)));
+  w.y0_wav = static_cast<float>(half - (half * std::sin(a) + half * std::cos(a)));
+  w.azim_wav = 30.0f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int largest = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zefrin_bench_steering";
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
+  std::fprintf(stderr, "Seiche basin (100 m cells, 60 s steps) under a wave grid of as many 100 m cells turned 30 deg.\n"
+                       "Seconds of one flow step, then each part as a ratio to it.\n");
+  std::fprintf(stderr, "%9s %7s %10s %12s %12s %12s %12s %12s\n", "cells", "threads", "s/step", "build f->w",
+               "build w->f", "read f->w", "read w->f", "wave_wetdry");
+  for (int n : {100, 316, 1000}) {
+    if (n > largest) break;
+    for (int threads : {1, processor_count()}) {
+      reset_all_blocks();
+      diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
+      bench_seiche_files(dir, n, threads);
+      bench_seiche_setup(dir / "seiche.zfcards", 100.0f * static_cast<float>(n));
+      timing();
+      flow_imp();
+      flow_update();
+      const double step = seconds(
+          [] {
+            timing();
+            flow_imp();
+            flow_update();
+          },
+          1);
+
+      zefrin_def.noptset = 3;
+      zefrin_def.flowpath = zefrin_def.wavepath = dir.string() + "/";
+      bench_wave_grid(n);
+      std::filesystem::remove(dir / "Intpcoef_flwav.bin");
+      std::filesystem::remove(dir / "Intpcoef_wavfl.bin");
+      steer_init();
+      const double build_fw = seconds([] { interp_coef_flwav(); }, 1);
+      const double build_wf = seconds([] { interp_coef_wavfl(); }, 1);
+      const double read_fw = seconds([] { interp_coef_flwav(); }, repeats);
+      const double read_wf = seconds([] { interp_coef_wavfl(); }, repeats);
+
+      // Waves of 1 m, 8 s at 20 degrees on a current of 0.3 m/s across the basin.
+      flow_def_t& f = flow_def;
+      wave_flowgrid_def_t& w = wave_flowgrid_def;
+      f.waveflux = true;
+      for (int i = 1; i <= geo_def.ncells; ++i) {
+        w.waveangle(i) = 0.35f;
+        w.wunitx(i) = std::cos(0.35f);
+        w.wunity(i) = std::sin(0.35f);
+        f.v(i) = 0.3f;
+      }
+      const double wetdry = seconds(
+          [&] {
+            for (int i = 1; i <= geo_def.ncells; ++i) {
+              w.Whgt(i) = 1.0f;
+              w.Wper(i) = 8.0f;
+            }
+            wave_wetdry(f.us, f.vs);
+          },
+          repeats);
+      std::fprintf(stderr, "%9d %7d %10.3f %12.3f %12.3f %12.3f %12.3f %12.4f\n", geo_def.ncells, threads, step,
+                   build_fw / step, build_wf / step, read_fw / step, read_wf / step, wetdry / step);
+    }
+  }
+  return 0;
+}

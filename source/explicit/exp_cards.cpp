@@ -1,0 +1,291 @@
+// The explicit solver's own pass over the control file: its short list of cards, read from the first line
+// to the end of the file (cards after "END_PARAMETERS" included). Every other line draws a warning on the
+// console and is passed over; the common cards were claimed by their components in the first pass.
+#include <string>
+#include <string_view>
+
+#include "explicit/exp_bndcond_def.h"
+#include "explicit/exp_global_def.h"
+#include "explicit/exp_structures_def.h"
+#include "explicit/exp_transport_def.h"
+#include "explicit/explicit.h"
+#include "flow/flow_def.h"
+#include "input/card_file.h"
+#include "input/card_values.h"
+#include "main/zefrin_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+
+namespace zefrin {
+
+namespace {
+
+constexpr int card_width = 30;
+
+std::string line_of(const card_file& ctl, int n) { return n >= 1 && n <= ctl.line_count() ? ctl.line(n) : ""; }
+
+[[noreturn]] void card_error(const card_file& ctl, const std::string& card, int line, const std::string& why) {
+  diag_lib::diag_print_error("Could not read ZEFRIN-Flow Control file card: ", card, "  " + why,
+                             "  Line " + std::to_string(line) + ": " + line_of(ctl, line), "  File: " + ctl.name());
+}
+
+// The first card of a kind this build cannot run on the explicit road; set-up stops on it.
+void note_unavailable(const card_file& ctl, const std::string& card, const std::string& what) {
+  exp_global_def_t& e = exp_global_def;
+  if (!e.unavail_card.empty()) return;
+  e.unavail_what = what;
+  e.unavail_card = card;
+  e.unavail_line = ctl.last_line_number();
+  e.unavail_text = line_of(ctl, e.unavail_line);
+}
+
+// A name without a folder lies in the control file's folder, as the other inputs do.
+std::string in_control_folder(const std::string& name) {
+  if (filepath(name).empty() && !zefrin_def.flowpath.empty()) return zefrin_def.flowpath + name;
+  return name;
+}
+
+// The card's word switch: 0 when its first three letters are "OFF", otherwise unchanged.
+void off_switch(card_file& ctl, const std::string& card, int& sw) {
+  if (read_word(ctl, card, 3) == "OFF") sw = 0;
+}
+
+// A count card: the count and then its values, which may run on over the following lines. The card line
+// is read again from its start; afterwards ctl stands after the last line used.
+template <class Fill>
+void count_card(card_file& ctl, const std::string& card, int& n, Fill fill) {
+  const int first = ctl.last_line_number();
+  ctl.backspace();
+  list_reader r(ctl);
+  std::string name;
+  r >> text_item{name, card_width} >> n;
+  if (!r.ok() || n < 0) {
+    r.finish();
+    card_error(ctl, card, first, "Value must be a count (an integer of 0 or more)");
+  }
+  fill(r);
+  const bool ok = r.ok();
+  r.finish();
+  if (!ok) card_error(ctl, card, first, "Values must be numbers, as many as the count asks for");
+}
+
+void read_modbc_file(card_file& ctl, const std::string& card, const std::string& name) {
+  exp_bndcond_def_t& b = exp_bndcond_def;
+  const std::string path = in_control_folder(name);
+  card_file f;
+  if (!f.open(path)) card_error(ctl, card, ctl.last_line_number(), "Boundary modification file not found: " + path);
+  const int n = f.line_count();
+  b.modbctime.allocate(n);
+  b.modbcval.allocate(n);
+  for (int k = 1; k <= n; ++k) {
+    float t = 0.0f, v = 0.0f;
+    list_reader r(f.line(k));
+    r >> t >> v;
+    if (!r.ok())
+      diag_lib::diag_print_error("Could not read the boundary modification file: " + path,
+                                 "  Line " + std::to_string(k) + ": " + f.line(k),
+                                 "  Each line must hold a time (hours) and a value (m)");
+  }
+  for (int k = 1; k <= n; ++k) list_read_text(f.line(k), b.modbctime(k), b.modbcval(k));
+  b.modbc = true;
+  b.imodbc = 1;
+}
+
+}  // namespace
+
+bool exp_card(card_file& ctl, const std::string& card) {
+  exp_global_def_t& e = exp_global_def;
+  exp_structures_def_t& st = exp_structures_def;
+  exp_transport_def_t& tr = exp_transport_def;
+  exp_bndcond_def_t& bc = exp_bndcond_def;
+  const int line = ctl.last_line_number();
+  auto once = [&](bool given) {
+    if (given) card_error(ctl, card, line, "The card may be given only once");
+  };
+  if (card == "USE_ADVECTION_TERMS") {
+    off_switch(ctl, card, e.advterms);
+  } else if (card == "USE_MIXING_TERMS") {
+    off_switch(ctl, card, e.mixterms);
+  } else if (card == "SED_TRAN_FORMULATION") {
+    const std::string w = read_word(ctl, card, 12);
+    if (w == "WATANABE") e.isedform = 1;
+    if (w == "LUND_KAMO" || w == "EXNER") e.isedform = 2;
+    if (w == "A-D") e.isedform = 3;
+    if (w == "COHES") e.isedform = 5;
+    if (e.isedform != 0) note_unavailable(ctl, card, "The explicit sediment formulations are");
+  } else if (card == "SED_TRAN_CALC_INTERVAL") {
+    e.dtsed = read_real(ctl, card, e.dtsed);
+  } else if (card == "MORPH_UPDATE_INTERVAL") {
+    e.dtmorph = read_real(ctl, card, e.dtmorph);
+  } else if (card == "A_COEFFICIENT_WATANABE") {
+    e.awatanabe = read_real(ctl, card, e.awatanabe);
+  } else if (card == "THETA_CRITICAL") {
+    e.thetacr = read_real(ctl, card, e.thetacr);
+  } else if (card == "AVALANCHE_RATE") {
+    e.avalrate = read_real(ctl, card, e.avalrate);
+  } else if (card == "SALINITY_DENSITY") {
+    e.saldensity = read_word(ctl, card, 3) != "OFF";
+  } else if (card == "SALINITY_CALC_INTERVAL") {
+    e.dtsal = read_real(ctl, card, e.dtsal);
+  } else if (card == "TEMPERATURE_CALC_INTERVAL") {
+    e.dttemp = read_real(ctl, card, e.dttemp);
+  } else if (card == "BOUND_ADVECTION_EXTRAP_COEFFIC") {
+    e.bndadvcoef = read_real(ctl, card, e.bndadvcoef);
+  } else if (card == "MODIFY_BC_CONSTANT") {
+    once(bc.modbc);
+    const float v = read_real(ctl, card);
+    bc.modbctime = array1_of<float>("exp_bndcond_def.modbctime", 1, {0.0f, 1.0e8f});
+    bc.modbcval = array1_of<float>("exp_bndcond_def.modbcval", 1, {v, v});
+    bc.modbc = true;
+    bc.imodbc = 1;
+    note_unavailable(ctl, card, "Boundary modifications are");
+  } else if (card == "MODIFY_BC_VARIABLE") {
+    once(bc.modbc);
+    read_modbc_file(ctl, card, read_word(ctl, card, -1));
+    note_unavailable(ctl, card, "Boundary modifications are");
+  } else if (card == "COHESIVE_E") {
+    tr.cohes_e = read_real(ctl, card, tr.cohes_e);
+    e.isedform = 5;
+    note_unavailable(ctl, card, "The explicit sediment formulations are");
+  } else if (card == "COHESIVE_TCRIT_EROSION") {
+    tr.cohes_tcero = read_real(ctl, card, tr.cohes_tcero);
+  } else if (card == "COHESIVE_TCRIT_DEPOSITION") {
+    tr.cohes_tcdep = read_real(ctl, card, tr.cohes_tcdep);
+  } else if (card == "COHESIVE_WS_MAX") {
+    tr.cohes_wsmax = read_real(ctl, card, tr.cohes_wsmax);
+  } else if (card == "COHESIVE_CONC_MAX") {
+    tr.cohes_cmax = read_real(ctl, card, tr.cohes_cmax);
+  } else if (card == "COHESIVE_CONC_PEAK") {
+    tr.cohes_cpeak = read_real(ctl, card, tr.cohes_cpeak);
+  } else if (card == "COHESIVE_WSE_BC") {
+    tr.cohes_wsebc = read_real(ctl, card, tr.cohes_wsebc);
+  } else if (card == "COHESIVE_DIFF_FAC") {
+    tr.cohes_difffac = read_real(ctl, card, tr.cohes_difffac);
+  } else if (card == "COHES_FLOW_BC_INPUT") {
+    tr.cohbcfile = in_control_folder(read_word(ctl, card, -1));
+    tr.cohflowbc = true;
+  } else if (card == "COHES_TCRIT_VARIABLE") {
+    once(tr.cohes_tcvar);
+    int n = 0;
+    count_card(ctl, card, n, [&](list_reader& r) {
+      tr.cohes_tcztab.allocate(n);
+      tr.cohes_tcetab.allocate(n);
+      tr.cohes_tcdtab.allocate(n);
+      for (int k = 1; k <= n; ++k) r >> tr.cohes_tcztab(k) >> tr.cohes_tcetab(k) >> tr.cohes_tcdtab(k);
+    });
+    tr.cohes_tcvar = true;
+    tr.cohes_ntcrit = n;
+    diag_lib::diag_console_line("COHESIVE: Variable E and D Invoked");
+    for (int k = 1; k <= n; ++k)
+      diag_lib::diag_console_line(" " + std::to_string(tr.cohes_tcztab(k)) + " " + std::to_string(tr.cohes_tcetab(k)) +
+                                  " " + std::to_string(tr.cohes_tcdtab(k)));
+  } else if (card == "STRUCT_RM") {
+    once(st.rubblemound);
+    int n = 0;
+    count_card(ctl, card, n, [&](list_reader& r) {
+      st.rmcell.allocate(n);
+      for (int k = 1; k <= n; ++k) r >> st.rmcell(k);
+    });
+    st.nrm = n;
+    st.rubblemound = true;
+    st.structures = true;
+    st.rmcellid.allocate(n);
+    st.rmpor.allocate(n);
+    st.rmdep.allocate(n);
+    st.rmhc.allocate(n);
+    st.rma.allocate(n);
+    st.rmb.allocate(n);
+    st.rmpor.fill(0.2f);
+    st.rmdep.fill(-1.0f);
+    st.rmhc.fill(2000.0f);
+    st.rma.fill(0.02f);
+    st.rmb.fill(3.0f);
+    diag_lib::diag_console_line("Rubble Mound Structures (RM) Invoked");
+    diag_lib::diag_console_line("number of RM cells = " + std::to_string(n));
+    note_unavailable(ctl, card, "Rubble mounds are");
+  } else if (card == "STRUCT_RM_POR" || card == "STRUCT_RM_HC" || card == "STRUCT_RM_A" || card == "STRUCT_RM_B") {
+    const float v = read_real(ctl, card);
+    array1<float>& a = card == "STRUCT_RM_POR" ? st.rmpor : card == "STRUCT_RM_HC" ? st.rmhc
+                       : card == "STRUCT_RM_A"  ? st.rma
+                                                : st.rmb;
+    if (a.allocated()) a.fill(v);  // before the count card there is nothing to set
+  } else if (card == "STRUCT_RM_BASE") {
+    st.rmbase = read_real(ctl, card, st.rmbase);
+  } else if (card == "STRUCT_CUL") {
+    once(st.culverts);
+    int n = 0;
+    count_card(ctl, card, n, [&](list_reader& r) {
+      st.culcell1.allocate(n);
+      st.culcell2.allocate(n);
+      for (int k = 1; k <= n; ++k) r >> st.culcell1(k) >> st.culcell2(k);
+    });
+    st.ncul = n;
+    st.culverts = true;
+    st.structures = true;
+    st.culinv.allocate(n);
+    st.culdia.allocate(n);
+    st.culfric.allocate(n);
+    st.cullen.allocate(n);
+    st.culinv.fill(1.0f);
+    st.culdia.fill(0.67f);
+    st.culfric.fill(0.025f);
+    st.cullen.fill(5.0f);
+    diag_lib::diag_console_line(" " + std::to_string(n) + " T");
+    for (int k = 1; k <= n; ++k)
+      diag_lib::diag_console_line("cul pair = " + std::to_string(st.culcell1(k)) + " " + std::to_string(st.culcell2(k)));
+    note_unavailable(ctl, card, "Culverts are");
+  } else if (card == "STRUCT_CUL_INVERT" || card == "STRUCT_CUL_DIA" || card == "STRUCT_CUL_FRIC" ||
+             card == "STRUCT_CUL_LEN") {
+    const float v = read_real(ctl, card);
+    array1<float>& a = card == "STRUCT_CUL_INVERT" ? st.culinv : card == "STRUCT_CUL_DIA" ? st.culdia
+                       : card == "STRUCT_CUL_FRIC"  ? st.culfric
+                                                    : st.cullen;
+    if (a.allocated()) a.fill(v);
+  } else if (card == "RF_FILENAME") {
+    const std::string name = read_word(ctl, card, -1);
+    tr.rffile = in_control_folder(name);
+    if (!file_exists(tr.rffile)) card_error(ctl, card, line, "Rainfall file not found: " + tr.rffile);
+    tr.rfon = true;
+    e.lastunit = e.lastunit + 1;
+    tr.rfunit = e.lastunit;
+    diag_lib::diag_console_line("rainfall enabled using file =" + name);
+    diag_lib::diag_console_line("thus rainfall set to T");
+    note_unavailable(ctl, card, "Rainfall from a series file is");
+  } else if (card == "RF_FRAC_RO") {
+    tr.rffracro = read_real(ctl, card, tr.rffracro);
+    if (tr.rffracro < 0.0f || tr.rffracro > 1.0f) diag_lib::diag_print_error("RF_FRAC_RO 0 <= and <= 1.0");
+    note_unavailable(ctl, card, "Rainfall from a series file is");
+  } else if (card == "END_PARAMETERS") {
+    // read and passed over: the pass goes on to the end of the file
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void readcardfile_exp() {
+  exp_global_def_t& e = exp_global_def;
+  e.awatanabe = -1.0f;
+  e.thetacr = -1.0f;
+  e.dt = zefrin_def.dtime;
+  e.drydep = flow_def.hmin;
+  e.advterms = 1;
+  e.mixterms = 1;
+  e.lkopt = 1;
+  e.bndadvcoef = 1.0f;
+  exp_transport_def.cohes_difffac = 1.0f;
+  e.avalrate = 0.01f;
+  exp_transport_def.rfon = false;
+
+  card_file ctl;
+  if (!ctl.open(zefrin_def.ctlfile)) diag_lib::diag_print_error(rtrim_blanks(zefrin_def.ctlfile) + " does not exist");
+  std::string line;
+  while (ctl.read_line(line)) {
+    std::string card;
+    // The card name is the first word, cut to 30 characters; an empty line or a "!" comment is passed over.
+    if (list_read_text(line, text_item{card, card_width}) != io_ok || card.empty() || card[0] == '!') continue;
+    if (!exp_card(ctl, card)) diag_lib::diag_console_line(" WARNING: UNRECOGNIZED CARD: " + card);
+  }
+}
+
+}  // namespace zefrin

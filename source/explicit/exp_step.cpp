@@ -1,0 +1,181 @@
+// The explicit solver's small per-step updates on a Cartesian grid: the clock, the face and cell-centre
+// velocities, the wet/dry limiter, continuity, the time-level copy and the progress line.
+// Every parallel loop runs over the active cells and writes only its own cell's entries; the ghost fills
+// run on the calling thread after the loop whose values they copy.
+#include <cmath>
+#include <string>
+
+#include "explicit/exp_global_def.h"
+#include "explicit/explicit.h"
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/time_lib.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+exp_grid_views exp_grid() {
+  const geo_def_t& g = geo_def;
+  return {std::as_const(g.cell2cell).view(), std::as_const(g.zb).view(), std::as_const(g.dx).view(),
+          std::as_const(g.dy).view(), std::as_const(g.x).view(), std::as_const(g.y).view(),
+          std::as_const(flow_def.eta).view(), g.ncells, g.ncellsD};
+}
+
+void exp_timing() {
+  zefrin_def_t& z = zefrin_def;
+  z.ntime = z.ntime + 1;
+  if (z.telapse > 0.0f && z.timesecd > 0.0 && (z.ntime == 11 || std::fmod(z.timesecd, static_cast<double>(z.telapse)) == 0.0)) {
+    z.clock_last = time_lib::time_jul();
+    z.simtime_last = z.timesec;
+  }
+  z.ndtsteps = z.ndtsteps + 1;
+  z.timesecd = z.timesecd + z.dtimed;
+  z.timesec = static_cast<float>(z.timesecd);
+  z.timehrs = z.timesec / 3600.0f;
+  // Without a ramp duration the forcing is whole from the start (the ramp formula would divide by 0).
+  z.ramp = z.rampdur > 0.0f ? time_lib::ramp_func(z.timehrs, z.rampdur) : 1.0f;
+}
+
+void update_uv_from_qxqy() {
+  exp_global_def_t& e = exp_global_def;
+  const auto [c2c, zb, dx, dy, x, y, eta, nc, nd] = exp_grid();
+  const auto qx = std::as_const(e.qx).view();
+  const auto qy = std::as_const(e.qy).view();
+  const auto uf = e.uf.view();
+  const auto vf = e.vf.view();
+  auto hm = [&](int a, int b) { return 0.5f * ((eta(a) - zb(a)) + (eta(b) - zb(b))); };
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    uf(i) = qx(i) / hm(i, c2c(4, i));
+    vf(i) = qy(i) / hm(i, c2c(3, i));
+  }
+  // The ghost east of an active cell holds that cell's east face, the ghost north of one its north face.
+  for (int i = nc + 1; i <= nd; ++i) {
+    if (c2c(4, i) > 0) uf(i) = qx(i) / hm(i, c2c(4, i));
+    if (c2c(3, i) > 0) vf(i) = qy(i) / hm(i, c2c(3, i));
+  }
+}
+
+void exp_cell_velocities() {
+  const exp_global_def_t& e = exp_global_def;
+  flow_def_t& f = flow_def;
+  const exp_grid_views g = exp_grid();
+  const int nc = g.nc, nd = g.nd;
+  const auto c2c = g.c2c;
+  const auto uf = std::as_const(e.uf).view();
+  const auto vf = std::as_const(e.vf).view();
+  const auto u = f.u.view();
+  const auto v = f.v.view();
+  const auto uv = f.uv.view();
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    u(i) = 0.5f * (uf(i) + uf(c2c(2, i)));
+    v(i) = 0.5f * (vf(i) + vf(c2c(1, i)));
+    uv(i) = std::sqrt(u(i) * u(i) + v(i) * v(i));
+  }
+  for (int j = 1; j <= nd - nc; ++j) {
+    const int s = e.ghostsrc(j);
+    u(nc + j) = u(s);
+    v(nc + j) = v(s);
+    uv(nc + j) = uv(s);
+  }
+}
+
+void update_wetdry() {
+  exp_global_def_t& e = exp_global_def;
+  const exp_grid_views g = exp_grid();
+  const int nc = g.nc;
+  const auto c2c = g.c2c;
+  const auto zb = g.zb;
+  const auto eta = g.eta;
+  const auto qxnew = e.qxnew.view();
+  const auto qynew = e.qynew.view();
+  const float drydep = e.drydep;
+  // a lies behind the face, b (the owner) on its positive side; no discharge leaves a dry cell.
+  auto limit = [&](float& q, int a, int b) {
+    const bool adry = eta(a) - zb(a) <= drydep;
+    const bool bdry = eta(b) - zb(b) <= drydep;
+    if ((adry && bdry) || (adry && q > 0.0f) || (bdry && q < 0.0f)) q = 0.0f;
+  };
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    limit(qxnew(i), c2c(4, i), i);
+    limit(qynew(i), c2c(3, i), i);
+  }
+}
+
+void update_wse() {
+  exp_global_def_t& e = exp_global_def;
+  flow_def_t& f = flow_def;
+  const auto [c2c, zb, dx, dy, x, y, eta, nc, nd] = exp_grid();
+  const auto qxnew = std::as_const(e.qxnew).view();
+  const auto qynew = std::as_const(e.qynew).view();
+  const auto etanew = e.etanew.view();
+  const auto iwet = f.iwet.view();
+  const float dt = e.dt;
+  const double hfloor = 0.1 * static_cast<double>(e.drydep);
+  const double drydep = e.drydep;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    if (e.activity(i, 3)) {
+      const int east = c2c(2, i), north = c2c(1, i);
+      etanew(i) = eta(i) + dt * ((qxnew(i) - qxnew(east)) * dy(i) + (qynew(i) - qynew(north)) * dx(i)) / (dx(i) * dy(i));
+    }
+    // Every active column keeps at least 0.1 drydep of water; the face velocities divide by it.
+    const double d = static_cast<double>(etanew(i)) - static_cast<double>(zb(i));
+    if (d <= hfloor) etanew(i) = static_cast<float>(static_cast<double>(zb(i)) + hfloor);
+    iwet(i) = d <= drydep ? 0 : 1;
+  }
+  for (int j = 1; j <= nd - nc; ++j) etanew(nc + j) = etanew(e.ghostsrc(j));
+}
+
+void update_variables() {
+  exp_global_def_t& e = exp_global_def;
+  const int nc = geo_def.ncells, nd = geo_def.ncellsD;
+  const auto eta = flow_def.eta.view();
+  const auto etanew = std::as_const(e.etanew).view();
+  const auto qx = e.qx.view();
+  const auto qy = e.qy.view();
+  const auto qxnew = std::as_const(e.qxnew).view();
+  const auto qynew = std::as_const(e.qynew).view();
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    qx(i) = qxnew(i);
+    qy(i) = qynew(i);
+    eta(i) = etanew(i);
+  }
+  // Ghost discharges are the boundary routines' to set; ghost levels follow their active cell.
+  for (int j = 1; j <= nd - nc; ++j) eta(nc + j) = eta(e.ghostsrc(j));
+}
+
+int exp_report_interval(float dt) {
+  const float period = dt < 0.25f ? 30.0f : 300.0f;
+  const long n1 = std::lround(period / dt);
+  const long n2 = std::lround(6.0f * period / dt);
+  return n1 == 0 || n2 == 0 ? 0 : static_cast<int>(n1);
+}
+
+void exp_progress_line() {
+  const int n = exp_report_interval(exp_global_def.dt);
+  const int next = zefrin_def.ntime + 1;
+  if (n != 0 && next % n == 0)
+    diag_lib::diag_print_lines({" " + std::to_string(next) + " of " + std::to_string(exp_global_def.nsteps) + " time steps"});
+}
+
+void exp_output_levels() {
+  // The writers read the pressure (the ASCII level writer refreshes ghost levels from it).
+  flow_def_t& f = flow_def;
+  const int nd = geo_def.ncellsD;
+  for (int i = 1; i <= nd; ++i) f.p(i) = f.grav * f.eta(i);
+}
+
+void exp_ghost_levels() {
+  // Exact copies again: a level passed through the pressure may differ in its last bit, and the next
+  // step must not depend on whether output was written.
+  const int nc = geo_def.ncells, nd = geo_def.ncellsD;
+  for (int j = 1; j <= nd - nc; ++j) flow_def.eta(nc + j) = flow_def.eta(exp_global_def.ghostsrc(j));
+}
+
+}  // namespace zefrin

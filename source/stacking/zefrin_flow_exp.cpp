@@ -1,0 +1,120 @@
+#include "stacking/zefrin_flow_exp.h"
+
+#include <string>
+
+#include "explicit/exp_global_def.h"
+#include "explicit/explicit.h"
+#include "flow/flow_def.h"
+#include "flow_step/flow_eddyvis.h"
+#include "friction/friction.h"
+#include "meteorological/met_def.h"
+#include "meteorological/meteorological.h"
+#include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
+#include "output/hotstart_def.h"
+#include "output/obs.h"
+#include "output/out_def.h"
+#include "output/output.h"
+#include "stacking/prestart.h"
+#include "stacking/zefrin_print.h"
+#include "utilities/diag_lib.h"
+#include "utilities/time_lib.h"
+
+namespace zefrin {
+
+void zefrin_flow_exp_gridtype() {
+  const int t = geo_def.igridtype;
+  diag_lib::diag_console_line(" igridtype = " + std::to_string(t));
+  if (t == 0) {
+    diag_lib::diag_console_line("      using explicit cartesian grid solver");
+    zefrin_flow_exp_c();
+  } else if (t == 1) {
+    diag_lib::diag_console_line("      using explicit telescoping grid solver");
+    diag_lib::diag_print_error("Telescoping grids are not available in the explicit solver in this build",
+                               "  Grid file: " + geo_def.telfile);
+  } else if (t >= 2) {
+    // Nothing was computed: the run ends with a failure status.
+    diag_lib::diag_console_stop({"Grid Type not supported by the explicit solver", "Program terminated", ""});
+  }
+}
+
+void exp_slow_forcing() {
+  const met_def_t& m = met_def;
+  // The curve stress is read straight from the met block by the momentum update.
+  if (m.windcurve) windcurve_eval();
+  if (m.prescurve) prescurve_eval();
+  if (m.windfield || m.presfield) windpresfield_eval();
+  if (m.metstawind || m.metstapres) metsta_eval();
+  fric_eval();
+  if (flow_def.mturb >= 3) derivativeexp();
+  if (flow_def.mturb == 4) diswallexp();
+  flow_eddyvis();
+}
+
+void exp_step_c() {
+  exp_global_def_t& e = exp_global_def;
+  zefrin_def_t& z = zefrin_def;
+  flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  const int nd = g.ncellsD;
+
+  // Slow-forcing cycle: friction, eddy viscosity and met forcing on steps 1, 21, 41, ...
+  e.slowupdate = e.slowcount == e.slowcycle;
+  if (e.slowupdate) e.slowcount = 0;
+  e.slowcount = e.slowcount + 1;
+  if (z.ramp < 1.0f) z.ramp = z.rampdur > 0.0f ? time_lib::ramp_func(z.timehrs, z.rampdur) : 1.0f;
+  update_uv_from_qxqy();
+  for (int i = 1; i <= nd; ++i) f.h(i) = f.eta(i) - g.zb(i);
+  exp_cell_velocities();
+  if (out_def.obscell_on) write_obs_cell();
+  if (out_def.savept_on) write_save_point();
+  if (e.slowupdate) exp_slow_forcing();
+  update_momentum();
+  update_wetdry();
+  update_wse();
+  update_variables();
+  if (z.timehrs > hot_def.timelastout) {
+    exp_output_levels();
+    write_output();
+    exp_ghost_levels();
+  }
+  exp_progress_line();
+}
+
+void exp_setup_c() {
+  exp_global_def_t& e = exp_global_def;
+  e.slowcycle = 20;
+  e.slowcount = 20;
+  e.slowupdate = true;
+  e.lastunit = 10;
+  readcardfile_exp();
+  exp_check_available();
+  prestart_exp();
+  initialize_flow_arrays();
+  print_status();
+  initialize_activityarray();
+}
+
+void zefrin_flow_exp_c() {
+  exp_global_def_t& e = exp_global_def;
+  zefrin_def_t& z = zefrin_def;
+  prestart();
+  sim_start_print();
+  exp_setup_c();
+  e.nsteps = static_cast<int>((z.tdurhrs - e.tstarthrs) * 3600.0f / e.dt + 1.0f) - 1;
+  z.ramp = z.rampdur > 0.0f ? time_lib::ramp_func(z.timehrs, z.rampdur) : 1.0f;
+  // A continued solution file already holds the restart time.
+  if (z.timehrs > hot_def.timelastout) {
+    exp_output_levels();
+    write_output();
+    exp_ghost_levels();
+  }
+  while (z.tdursec > z.timesec) {
+    exp_timing();
+    exp_step_c();
+  }
+  if (out_def.savept_on) save_point_close();
+  sim_end_print();
+}
+
+}  // namespace zefrin

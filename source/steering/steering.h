@@ -1,0 +1,63 @@
+// The wave-flow coupling's set-up, grid-to-grid transfers, wave-grid filters, tide value and the wave
+// fields of a flow step. The data live in wave_flowgrid_def, wave_wavegrid_def and flow_wavegrid_def.
+#pragma once
+
+#include <string_view>
+
+#include "utilities/arrays.h"
+
+namespace zefrin {
+
+// ---- Set-up (steer_init.cpp)
+// After the first wave run of an inline-coupled run: the cache file names, the three blocks, the wave-grid
+// size, placement and geometry copied from the wave model, the start depth, and izb_f2w settled (0 when
+// the bed cannot change, a negative value 1 when it can).
+void steer_init();
+// Allocates wave_flowgrid_def for ncellsD cells: period and wavelength 1, everything else 0, and wetmask 1
+// at the active cells deeper than hdry below the datum. A second call stops the run.
+void wave_flgrid_init();
+// Allocates wave_wavegrid_def for nx x ny, zeroed.
+void wave_wavegrid_init();
+// Allocates flow_wavegrid_def for nx x ny and the coefficient layout of the flow grid's kind, zeroed.
+void flow_wavegrid_init();
+// Frees the wave-grid geometry (xw, yw, dxw, dyw), once the coefficients are built.
+void freememory_fl_wav();
+
+// ---- Interpolation coefficients and their cache files (steer_interp.cpp)
+// Each makes sure its coefficients are valid for the grids and settings: read from the cache file when it
+// fits them, else built, then saved. A cache file that exists but cannot be opened, or one that cannot be
+// written, stops the run.
+void interp_coef_flwav();
+void interp_coef_wavfl();
+// Wave grid (nx, ny) to flow cells (ncellsD): every wave cell counts as wet; a flow cell outside the wave
+// grid takes its nearest wave cell's value times its weight. -999 where nothing contributes.
+void interp_scal_wavfl(const array2<float>& fw, array1<float>& ff);
+void interp_vec_wavfl(const array2<float>& fxw, const array2<float>& fyw, array1<float>& fx, array1<float>& fy);
+// Flow cells to the wave grid, flow cells weighted by their wet flag; mode is the out-of-grid mode of the
+// grid-to-grid appliers. -999 where nothing contributes.
+void interp_scal_flwav(const array1<float>& ff, array2<float>& fw, int mode);
+void interp_vec_flwav(const array1<float>& fx, const array1<float>& fy, array2<float>& fxw, array2<float>& fyw,
+                      int mode);
+
+// ---- Wave-grid filters (steer_smooth.cpp)
+// passes Jacobi passes of the 1-2-1 cross filter (cell weight 1/3, each neighbour 1/6; a neighbour beyond
+// the edge counts as the cell itself). Mode 1 changes only wet cells (htotw > hdry) and takes a wet cell's
+// own value in place of a dry neighbour. passes <= 0 or another mode: unchanged.
+void smooth_wavegrid_scal(array2<float>& f, int passes, int mode);
+void smooth_wavegrid_vec(array2<float>& fx, array2<float>& fy, int passes);
+// Reports each not-a-number value of the ni x nj field (console and log, "name(    i    j)=" and the
+// value) and sets it to 0; flag tells whether any was found.
+void check_wave_var(int ni, int nj, array2<float>& field, std::string_view name, bool& flag);
+
+// ---- Tide value (steer_tide.cpp)
+// The mean over all water-level boundary strings of the ramped forcing level at each string's middle
+// cell, at time t (s); 0 without such strings.
+void tidevalue(float t, float& level);
+
+// ---- Wave fields of one flow step (steer_wetdry.cpp)
+// Height capped by the depth and cleared with the forcing at dry cells, wavelength and orbital velocities,
+// wetmask raised at wet cells, and, when the wave mass flux is on, its velocities into us, vs (the flow's
+// flow_def.us, vs, which the flow step hands in).
+void wave_wetdry(array1<float>& us, array1<float>& vs);
+
+}  // namespace zefrin

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The explicit example runs from set-up through its loop to the end block, and its continuation from the
+# levels it wrote appends the later times to the same solution files without writing one twice.
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+cp "$examples/explicit_basin"/* . || exit 1
+case_zefrin explicit_basin.zfcards explicit_basin || case_end
+case_lines console.txt "      using explicit cartesian grid solver" " * SETUP INFORMATION *" "  START OF SIMULATION " \
+  " 5400 of 10800 time steps" "  END OF SIMULATION "
+case_lines ZEFRIN_DIAG.txt " * SETUP INFORMATION *" " 10800 of 10800 time steps" "  END OF SIMULATION "
+"$zefrin" explicit_basin_hot.zfcards > console_hot.txt 2>&1 <&- || { tail -20 console_hot.txt; status=1; case_end; }
+case_lines console_hot.txt "Start Mode:                     HOT" "   Last Output Time:      6.000 hours" \
+  "  END OF SIMULATION "
+/usr/bin/python3 - <<'PY' || status=1
+import h5py
+import numpy as np
+t = h5py.File("explicit_basin_wse.h5", "r")["Simulation/Water_Elevation/Times"][:]
+assert np.allclose(t, np.arange(17) * 0.5), t
+v = h5py.File("explicit_basin_wse.h5", "r")["Simulation/Water_Elevation/Values"][:]
+# The wind from the east-north-east has raised the west side (off the dry beach) over the east.
+row = v[12].reshape(20, 60)[10]
+assert row[5] > row[-1] + 0.02, row
+PY
+case_end

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The explicit solver stops with exit status 1 and says why: on grids it does not run on, on inputs whose
+# components do not run with it in this build (naming the card or input), on explicit cards it cannot read,
+# and on a level that runs away.
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+cp "$examples/basin/basin.cart" "$examples/estuary/estuary.bid" "$examples/estuary/estuary.cart" \
+  "$examples/estuary/river.xys" "$examples/mesh/channel.2dm" "$examples/telescoping/bay.tel" .
+# Each case: a name, the expected error block and the card lines after the grid card and the scheme.
+check() {
+  local name="$1" expect="$2"; shift 2
+  printf '%s\n' 'GRID_FILE "basin.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
+    "$@" END_PARAMETERS > "$name.zfcards"
+  case_error_block "$name" "$expect"
+}
+check rubble "ERROR: Rubble mounds are not available in the explicit solver in this build
+  Card: STRUCT_RM
+  Line 5: STRUCT_RM 2 100 101
+  File: rubble.zfcards" 'STRUCT_RM 2 100 101'
+check culvert "ERROR: Culverts are not available in the explicit solver in this build
+  Card: STRUCT_CUL
+  Line 6: STRUCT_CUL 1 100 200
+  File: culvert.zfcards" 'STRUCT_CUL_DIA 1.0' 'STRUCT_CUL 1 100 200'
+check modbc "ERROR: Boundary modifications are not available in the explicit solver in this build
+  Card: MODIFY_BC_CONSTANT
+  Line 5: MODIFY_BC_CONSTANT 0.2 m
+  File: modbc.zfcards" 'MODIFY_BC_CONSTANT 0.2 m'
+printf '0.0 0.0\n' > rain.txt
+check rain "ERROR: Rainfall from a series file is not available in the explicit solver in this build
+  Card: RF_FILENAME
+  Line 5: RF_FILENAME rain.txt
+  File: rain.zfcards" 'RF_FILENAME rain.txt'
+check legacy "ERROR: The explicit sediment formulations are not available in the explicit solver in this build
+  Card: SED_TRAN_FORMULATION
+  Line 5: SED_TRAN_FORMULATION WATANABE
+  File: legacy.zfcards" 'SED_TRAN_FORMULATION WATANABE'
+check sediment "ERROR: Sediment transport is not available in the explicit solver in this build
+  Card: CALC_SEDIMENT_TRANSPORT" 'CALC_SEDIMENT_TRANSPORT ON' 'TRANSPORT_FORMULA VAN_RIJN' 'SEDIMENT_GRAIN_SIZE 0.2 mm'
+check salinity "ERROR: Salinity transport is not available in the explicit solver in this build
+  Card: CALC_SALINITY" 'CALC_SALINITY ON'
+printf '1\n0.0 20.0 15.0 0.5 100.0\n' > fort.41
+check temperature "ERROR: Temperature transport is not available in the explicit solver in this build
+  Card: CALC_TEMPERATURE" 'CALC_TEMPERATURE ON'
+check weir "ERROR: The flow model's structures are not available in the explicit solver in this build
+  Structure cards and blocks of the control file" 'WEIR 1 1 2 1.0 2 1 0.5 0.5 -1 1'
+check lagrangian "ERROR: The Lagrangian wind frame is not available in the explicit solver in this build
+  Card: WIND_REFERENCE_FRAME LAGRANGIAN" 'WIND_REFERENCE_FRAME LAGRANGIAN'
+check rainevap "ERROR: Rain and evaporation cards are not available in the explicit solver in this build
+  Cards: RAIN_*, PRECIP*, EVAP*" 'RAIN_VALUE 0.01 m/hr'
+# Explicit cards that cannot be read.
+check twice "ERROR: Could not read ZEFRIN-Flow Control file card:
+STRUCT_RM
+  The card may be given only once
+  Line 6: STRUCT_RM 1 7
+  File: twice.zfcards" 'STRUCT_RM 1 5' 'STRUCT_RM 1 7'
+check value "ERROR: Could not read ZEFRIN-Flow Control file card:
+THETA_CRITICAL
+  Value must be a number
+  Line 5: THETA_CRITICAL high
+  File: value.zfcards" 'THETA_CRITICAL high'
+check count "ERROR: Could not read ZEFRIN-Flow Control file card:
+STRUCT_CUL
+  Values must be numbers, as many as the count asks for
+  Line 5: STRUCT_CUL 2 1 2 3
+  File: count.zfcards" 'STRUCT_CUL 2 1 2 3'
+check fraction "ERROR: RF_FRAC_RO 0 <= and <= 1.0" 'RF_FRAC_RO 1.5'
+check modfile "ERROR: Could not read ZEFRIN-Flow Control file card:
+MODIFY_BC_VARIABLE
+  Boundary modification file not found: missing.txt
+  Line 5: MODIFY_BC_VARIABLE missing.txt
+  File: modfile.zfcards" 'MODIFY_BC_VARIABLE missing.txt'
+# An open boundary string of the implicit model's boundary cards.
+printf '%s\n' 'GRID_FILE "estuary.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
+  'BOUNDARY_BEGIN' '  NAME "River"' '  CELLSTRING "estuary.bid" 1' '  FLUX_BEGIN' '    FLUX_CURVE "river.xys"' \
+  '    FLUX_UNITS m^3/s/boundary' '  FLUX_END' 'BOUNDARY_END' END_PARAMETERS > open.zfcards
+case_error_block open "ERROR: Open boundary strings are not available in the explicit solver in this build
+  Boundary cards of the control file: the explicit basin must be closed"
+# A telescoping grid; a mesh prints the two lines of the entry and ends with status 1.
+printf '%s\n' 'GRID_FILE "bay.tel"' 'TELESCOPING "bay.tel"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' \
+  'DURATION_RUN 1 hrs' END_PARAMETERS > tel.zfcards
+case_error_block tel "ERROR: Telescoping grids are not available in the explicit solver in this build
+  Grid file: bay.tel"
+printf '%s\n' 'GRID_FILE "channel.2dm"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
+  END_PARAMETERS > mesh.zfcards
+case_fails mesh.zfcards " igridtype = 2" "Grid Type not supported by the explicit solver" "Program terminated"
+# A step far beyond the gravity-wave limit under a wind: the level runs away and the run stops.
+printf 'XYS 1 1\n0.0 20.0\n' > speed.xys
+printf 'XYS 2 1\n0.0 270.0\n' > dir.xys
+check unstable "ERROR: ETA values greater than 100 are evident.  Reduce the timestep" 'HYDRO_TIMESTEP 60 sec' \
+  'WIND_SPEED_CURVE speed.xys' 'WIND_DIRECTION_CURVE dir.xys'
+case_end

@@ -1,0 +1,377 @@
+// Discharges through structures, gate schedules, structures in the wetting and drying and in the flow's
+// equations. Reference values are computed here from the hydraulic formulas (orifice, broad-crested weir,
+// culvert energy balance), not taken from the code.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "flow/flow_def.h"
+#include "flow/flow_state.h"
+#include "flow/flow_system.h"
+#include "structures/struct_lib.h"
+#include "test_struct_fixture.h"
+#include "utilities/fortran_format.h"
+
+namespace zefrin {
+namespace {
+
+using struct_lib::culvert_flow_k;
+using struct_lib::culvert_flow;
+using struct_lib::culvert_shape;
+
+constexpr float g = 9.81f;
+constexpr float hmin = 0.05f;
+
+// The box culvert of the checks: 1 x 1 m, 20 m, Darcy 0.04, entry and exit losses 0.5, inverts at 0.
+culvert_shape box_culvert() {
+  culvert_shape c;
+  c.type = 2;
+  c.width = c.height = 1.0f;
+  c.radius = 0.5f;
+  c.length = 20.0f;
+  c.entrybay = c.exitbay = c.entrysea = c.exitsea = 0.5f;
+  c.darcy = 0.04f;
+  return c;
+}
+
+TEST(struct_discharge, gate_and_weir_on_prescribed_levels) {
+  // Orifice: 0.6 * 0.5 m * sqrt(2 g 0.5 m); the derivative half of that over the level difference.
+  const double q_gate = 0.6 * 0.5 * std::sqrt(2.0 * 9.81 * 0.5);
+  EXPECT_TRUE(test_close(q_gate, 0.93963, 0.0, 1e-5));
+  struct_lib::structure_flow r = struct_lib::gate_flow_k(1.0f, 0.5f, 1.0f, -1.0f, 0.5f, -1.0f, 1.0f, 0.6f, 0.3f, g, hmin);
+  EXPECT_TRUE(test_close(r.q, q_gate, 0.0, 1e-5));
+  EXPECT_TRUE(test_close(r.dqup, 0.5 * q_gate / 0.5, 0.0, 1e-5));
+  EXPECT_TRUE(test_close(r.dqdn, -0.5 * q_gate / 0.5, 0.0, 1e-5));
+  // Sea side higher: the reverse coefficient, a negative discharge.
+  r = struct_lib::gate_flow_k(0.5f, 1.0f, 1.0f, -1.0f, 0.5f, -1.0f, 1.0f, 0.6f, 0.3f, g, hmin);
+  EXPECT_TRUE(test_close(r.q, -0.5 * q_gate, 0.0, 1e-5));
+  // A dry neighbour shuts the gate.
+  r = struct_lib::gate_flow_k(1.0f, 0.5f, 0.0f, -1.0f, 0.5f, -1.0f, 1.0f, 0.6f, 0.3f, g, hmin);
+  EXPECT_EQ(r.q, 0.0f);
+  EXPECT_EQ(r.dqup, 0.0f);
+  // Level sides: no discharge, and a derivative bounded by the root of hmin (not 0.5 Q / 1e-15).
+  r = struct_lib::gate_flow_k(1.0f, 1.0f, 1.0f, -1.0f, 0.5f, -1.0f, 1.0f, 0.6f, 0.3f, g, hmin);
+  EXPECT_EQ(r.q, 0.0f);
+  EXPECT_TRUE(test_close(r.dqup, 0.5 * 0.6 * 0.5 * std::sqrt(2.0 * 9.81) / std::sqrt(0.05), 0.0, 1e-5));
+
+  // Broad-crested weir, H = 0.5 m: 0.6 sqrt(g) H^1.5; the submergence term exp(-8.5 dz / H) read back from
+  // the downstream derivative -8.5 e F / H.
+  const double f_weir = 0.6 * std::sqrt(9.81) * std::pow(0.5, 1.5);
+  EXPECT_TRUE(test_close(f_weir, 0.66442, 0.0, 1e-5));
+  const struct { float sea; double e; } weir_cases[] = {{0.0f, 4.14e-8}, {0.45f, 8.70e-5}};
+  for (const auto& c : weir_cases) {
+    r = struct_lib::weir_flow_k(1.0f, c.sea, 1.0f, 0.5f, 1.0f, 0.6f, 0.6f, std::sqrt(g));
+    EXPECT_TRUE(test_close(r.q, f_weir * (1.0 - c.e), 0.0, 1e-5)) << c.sea;
+    EXPECT_TRUE(test_close(-r.dqdn * 0.5 / (8.5 * f_weir), c.e, 0.0, 3e-3)) << c.sea;
+  }
+  // No head over the crest.
+  r = struct_lib::weir_flow_k(0.4f, 0.0f, 1.0f, 0.5f, 1.0f, 0.6f, 0.6f, std::sqrt(g));
+  EXPECT_EQ(r.q, 0.0f);
+}
+
+TEST(struct_discharge, culvert_regimes) {
+  const culvert_shape box = box_culvert();
+  // Full barrel: Kf = A sqrt(2 g / (ke + kx + f L / (4 R))), R = A / perimeter = 0.25 m.
+  const double kf_full = std::sqrt(2.0 * 9.81 / (1.0 + 0.04 * 20.0 / (4.0 * 0.25)));
+  EXPECT_TRUE(test_close(kf_full, 3.3015, 0.0, 1e-4));
+  culvert_flow r = culvert_flow_k(box, 2.2f, 2.0f, g, hmin);
+  EXPECT_TRUE(test_close(r.q, kf_full * std::sqrt(0.2), 0.0, 1e-4));
+  EXPECT_TRUE(test_close(r.q, 1.4765, 0.0, 1e-4));
+  EXPECT_TRUE(test_close(r.dqbay, -r.dqsea, 0.0, 1e-6));
+  EXPECT_TRUE(r.relax);
+  // Reverse flow: the same discharge, negative.
+  r = culvert_flow_k(box, 2.0f, 2.2f, g, hmin);
+  EXPECT_TRUE(test_close(r.q, -1.4765, 0.0, 1e-4));
+
+  // Submerged inlet, free outlet: the head over the outlet crown, exit loss replaced by the velocity head.
+  r = culvert_flow_k(box, 2.0f, 0.5f, g, hmin);
+  EXPECT_TRUE(test_close(r.q, std::sqrt(2.0 * 9.81 / 2.3) * 1.0, 0.0, 1e-4));
+  EXPECT_TRUE(test_close(r.q, 2.9207, 0.0, 1e-4));
+  EXPECT_EQ(r.dqsea, 0.0f);
+
+  // Part full with a free outfall: critical flow, the broad-crested weir (2/3)^1.5 sqrt(g) b H^1.5 within
+  // 0.05 % (the 0.6666 of the depth rule against 2/3).
+  r = culvert_flow_k(box, 0.9f, -1.0f, g, hmin);
+  EXPECT_TRUE(test_close(r.q, 1.45545, 0.0, 2e-5));
+  const double broad = std::pow(2.0 / 3.0, 1.5) * std::sqrt(9.81) * 1.0 * std::pow(0.9, 1.5);
+  EXPECT_TRUE(test_close(broad, 1.45566, 0.0, 1e-5));
+  EXPECT_TRUE(test_close(r.q, broad, 0.0, 5e-4));
+
+  // Flap gate: nothing from the sea end, and no relaxation; the bay-to-sea flow is as without it.
+  culvert_shape flap = box;
+  flap.flap = 1;
+  r = culvert_flow_k(flap, 2.0f, 2.2f, g, hmin);
+  EXPECT_EQ(r.q, 0.0f);
+  EXPECT_FALSE(r.relax);
+  EXPECT_EQ(culvert_flow_k(flap, 2.2f, 2.0f, g, hmin).q, culvert_flow_k(box, 2.2f, 2.0f, g, hmin).q);
+  // Upstream level within hmin of the higher invert: shut at once.
+  r = culvert_flow_k(box, 0.04f, -1.0f, g, hmin);
+  EXPECT_EQ(r.q, 0.0f);
+  EXPECT_FALSE(r.relax);
+  // Level ends: zero, relaxed with the previous value by the caller.
+  r = culvert_flow_k(box, 1.0f, 1.0f, g, hmin);
+  EXPECT_EQ(r.q, 0.0f);
+  EXPECT_TRUE(r.relax);
+}
+
+TEST(struct_schedule, regular_designated_and_always) {
+  const std::vector<float> reg = {0.0f, 12.0f, 2.0f};
+  const std::vector<float> reg0 = {0.0f, 0.0f, 2.0f};
+  const std::vector<float> des = {5.0f, 1.0f, 20.0f, 2.0f, 30.0f};  // a trailing unpaired value
+  const struct {
+    int type;
+    const std::vector<float>* v;
+    float t;
+    bool open;
+  } cases[] = {
+      {1, &reg, 12.0f, true},  {1, &reg, 13.0f, true},  {1, &reg, 14.5f, false}, {1, &reg, -1.0f, false},
+      {1, &reg, 0.0f, true},   {1, &reg0, 1.0f, false}, {2, &des, 5.0f, true},   {2, &des, 6.0f, true},
+      {2, &des, 6.01f, false}, {2, &des, 20.0f, true},  {2, &des, 22.0f, true},  {2, &des, 4.99f, false},
+      {2, &des, 30.0f, false}, {4, &reg, -5.0f, true},  {5, &reg, 1.0f, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(struct_lib::tg_schedule_open_k(c.type, c.v->data(), static_cast<int>(c.v->size()), c.t), c.open)
+        << c.type << " at " << c.t;
+  // A designated gate with fewer than two values never opens.
+  const float one = 0.0f;
+  EXPECT_FALSE(struct_lib::tg_schedule_open_k(2, &one, 1, 0.0f));
+}
+
+// A row of cells of 10 m run through set-up, the flow state at hand for the hooks. The test runs in its
+// folder, where the discharge files go.
+class test_struct_flow : public test_struct {
+ protected:
+  void SetUp() override {
+    test_struct::SetUp();
+    home_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(home_);
+    test_struct::TearDown();
+  }
+  std::filesystem::path home_;
+
+  // Cells 1..n west to east on a bed zb(i); the cards after the grid and time cards.
+  void test_row(int n, std::function<double(int, int)> zb, const std::string& cards) {
+    test_grid_file(n, 1, std::move(zb));
+    ASSERT_FALSE(test_prestart(cards)) << console_;
+  }
+  // Water level z in cell i (wet).
+  static void level(int i, float z) {
+    flow_def.p(i) = flow_def.grav * z;
+    flow_def.iwet(i) = 1;
+  }
+};
+
+// Gate at cell 2, sea side east (cell 3), bottom -1, opening 0.5, coefficients 0.6 / 0.6, method 1, always
+// open; a box culvert from cell 1 to cell 3.
+const char* gate_and_culvert =
+    "TIDE_GATE 1 1 2 1.0 2 0.6 0.6 0.5 -1.0 1\nTIDE_GATE_OPERATION_SCHEDULE 4 0\n"
+    "CULVERT 1 1 3 2 0 1.0 1.0 -3.0 -3.0 20.0 0.5 0.5 0.5 0.5 0.04 0.02 0.0 0.0\n";
+
+TEST_F(test_struct_flow, discharges_on_the_grid) {
+  test_row(3, [](int, int) { return -1.0; }, gate_and_culvert);
+  const struct_def_t& s = struct_def;
+  EXPECT_EQ(flow_def.iwet(2), 0);  // a method-1 gate cell is out of the flow
+  ASSERT_EQ(s.tgopen(1), 1);
+  level(1, 1.0f);
+  level(3, 0.5f);
+  const float q0 = s.cvq(1);
+  struct_flux();
+  EXPECT_TRUE(test_close(s.tgq(1), 0.93963, 0.0, 1e-5));
+  EXPECT_TRUE(test_close(s.tgdqup(1), 0.93963, 0.0, 1e-5));
+  // The culvert keeps the mean of the new discharge (full barrel, 0.5 m) and the previous one.
+  const double full = 3.3015 * std::sqrt(0.5);
+  EXPECT_TRUE(test_close(s.cvq(1), 0.5 * (q0 + full), 0.0, 1e-4));
+  // Level ends: the culvert halves at every call.
+  level(3, 1.0f);
+  const float before = s.cvq(1);
+  struct_flux();
+  EXPECT_EQ(s.cvq(1), 0.5f * before);
+  // A closed gate and a dry neighbour pass nothing.
+  level(3, 0.5f);
+  struct_def.tgopen(1) = 0;
+  struct_flux();
+  EXPECT_EQ(s.tgq(1), 0.0f);
+  struct_def.tgopen(1) = 1;
+  flow_def.iwet(3) = 0;
+  struct_flux();
+  EXPECT_EQ(s.tgq(1), 0.0f);
+  EXPECT_EQ(s.tgdqup(1), 0.0f);
+}
+
+TEST_F(test_struct_flow, discharge_files_and_culvert_lines) {
+  // Two method-1 gates in a column of 3 x 2 cells, over three steps: six lines in order, no weir file.
+  test_grid_file(3, 2, [](int, int) { return -1.0; });
+  ASSERT_FALSE(test_prestart("TIDE_GATE 2 1 2 2 5 1.0 1.0 2 0.6 0.6 0.5 -1.0 1 2 0.6 0.6 0.5 -1.0 1\n"
+                             "TIDE_GATE_OPERATION_SCHEDULE 4 4 0 0\n"
+                             "CULVERT 1 1 3 2 0 1.0 1.0 -3.0 -3.0 20.0 0.5 0.5 0.5 0.5 0.04 0.02 0.0 0.0\n"))
+      << console_;
+  for (int i : {1, 4}) level(i, 1.0f);
+  for (int i : {3, 6}) level(i, 0.5f);
+  struct_flux();
+  test_take_log();
+  for (int step = 1; step <= 3; ++step) {
+    zefrin_def.timesec = 3600.0f * static_cast<float>(step);
+    fluxthrustructure();
+  }
+  std::ifstream in(dir_ / "fort.107");
+  std::vector<std::pair<double, double>> rows;
+  double t = 0.0, q = 0.0;
+  while (in >> t >> q) rows.emplace_back(t, q);
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[4].first, 3.0);
+  // Each gate has one cell with one bay face of 10 m.
+  EXPECT_TRUE(test_close(rows[1].second, 9.3963, 0.0, 1e-5));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "fort.108"));
+  const std::string log = test_take_log();
+  EXPECT_NE(log.find("   Culvert    1 Flow" + ffmt::f(struct_def.cvq(1), 12, 5) + " m^3/s\n"), std::string::npos) << log;
+}
+
+TEST_F(test_struct_flow, discharge_file_that_cannot_be_created_stops) {
+  test_row(3, [](int, int) { return -1.0; }, gate_and_culvert);
+  std::filesystem::create_directory(dir_ / "fort.107");
+  EXPECT_THROW(fluxthrustructure(), run_stopped);
+  EXPECT_NE(test_take_log().find("structure discharge file\n  fort.107\n"), std::string::npos);
+}
+
+TEST_F(test_struct_flow, wet_flags_of_structure_cells) {
+  // Five cells: weirs of method 2 at cells 2 and 3 (crests -0.5), sea side east, in the list order 3, 2;
+  // cell 1 wet at +0.0, cells 4, 5 at -0.9 (below the crests).
+  test_row(5, [](int, int) { return -1.0; },
+           "WEIR 2 1 2 3 2 1.0 1.0 2 1 0.5 0.5 -0.5 2 2 1 0.5 0.5 -0.5 2\n");
+  for (int i = 1; i <= 5; ++i) level(i, i == 1 ? 0.0f : -0.9f);
+  flow_def.iwet(2) = flow_def.iwet(3) = 0;
+  struct_wetdry(flow_def.iwet);
+  // Cell 3 comes first: its neighbours are the dry cell 2 and the low cell 4, so it stays dry; cell 2 is
+  // flooded from cell 1.
+  EXPECT_EQ(flow_def.iwet(3), 0);
+  EXPECT_EQ(flow_def.iwet(2), 1);
+  // A second call sees cell 2 wet, but cell 2's level (-0.9) is not above cell 3's crest plus hmin.
+  struct_wetdry(flow_def.iwet);
+  EXPECT_EQ(flow_def.iwet(3), 0);
+  level(2, 0.0f);
+  struct_wetdry(flow_def.iwet);
+  EXPECT_EQ(flow_def.iwet(3), 1);
+
+  // Method 1: dry whatever the depth; the ponding seeds take the weir cells as they are and their wet
+  // neighbours.
+  struct_def.wrmeth.fill(1);
+  struct_wetdry(flow_def.iwet);
+  EXPECT_EQ(flow_def.iwet(2), 0);
+  EXPECT_EQ(flow_def.iwet(3), 0);
+  array1<int> seeds("seeds");
+  seeds.allocate(geo_def.ncellsD);
+  flow_def.iwet(4) = 0;
+  struct_pond(flow_def.iwet, seeds);
+  EXPECT_EQ(seeds(1), 1);
+  EXPECT_EQ(seeds(2), 0);
+  EXPECT_EQ(seeds(4), 0);
+}
+
+TEST_F(test_struct_flow, gate_terms_in_the_equations) {
+  test_row(3, [](int, int) { return -1.0; }, gate_and_culvert);
+  struct_def.nculvert = 0;  // the gate alone
+  level(1, 1.0f);
+  level(3, 0.5f);
+  struct_flux();
+  const float q = struct_def.tgq(1), dq = struct_def.tgdqdn(1);
+  flow_def_t& f = flow_def;
+  const int east = 2, west = 4;  // face slots of a Cartesian cell
+  f.su.fill(0.0f), f.sp.fill(0.0f), f.sv.fill(0.0f), f.spu.fill(0.0f), f.spv.fill(0.0f);
+  f.acoef.fill(2.0f);
+  f.h(3) = 1.5f;
+  struct_pp(flow_pp_system());
+  // The bay cell gives q over the 10 m face, the sea cell receives it; both carry their derivative.
+  EXPECT_FLOAT_EQ(f.su(1), -q * 10.0f);
+  EXPECT_FLOAT_EQ(f.su(3), q * 10.0f);
+  EXPECT_FLOAT_EQ(f.sp(1), -std::fabs(struct_def.tgdqup(1)) * 10.0f / f.grav);
+  EXPECT_FLOAT_EQ(f.sp(3), -std::fabs(dq) * 10.0f / f.grav);
+
+  f.su.fill(0.0f), f.sp.fill(0.0f);
+  struct_uv(flow_uv_system());
+  // The jet enters the sea cell only; both neighbours lose their link to the gate cell.
+  EXPECT_FLOAT_EQ(f.su(3), q * 10.0f * q / 1.5f);
+  EXPECT_EQ(f.su(1), 0.0f);
+  EXPECT_FLOAT_EQ(f.spu(3), -std::fabs(q) * 10.0f);
+  EXPECT_FLOAT_EQ(f.spv(3), -2.0f);
+  EXPECT_EQ(f.acoef(west, 3), 0.0f);
+  EXPECT_EQ(f.acoef(east, 1), 0.0f);
+  EXPECT_EQ(f.acoef(east, 3), 2.0f);
+
+  // Closed: nothing.
+  f.su.fill(0.0f), f.sp.fill(0.0f), f.spu.fill(0.0f);
+  struct_def.tgopen(1) = 0;
+  struct_pp(flow_pp_system());
+  struct_uv(flow_uv_system());
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(f.su(i) + f.sp(i) + f.spu(i), 0.0f) << i;
+}
+
+TEST_F(test_struct_flow, velocities_beside_method_1_weirs_double) {
+  test_row(3, [](int, int) { return -1.0; }, "WEIR 1 1 2 1.0 2 1 0.5 0.5 -0.5 1\n");
+  flow_def.u.fill(0.3f);
+  flow_def.v.fill(0.1f);
+  struct_velbnd(flow_def.u, flow_def.v);
+  EXPECT_FLOAT_EQ(flow_def.u(1), 0.6f);
+  EXPECT_FLOAT_EQ(flow_def.u(3), 0.6f);
+  EXPECT_FLOAT_EQ(flow_def.v(1), 0.1f);
+}
+
+// Salt through a culvert between two cells, stored with the old depth (A h1 / dt = 1 m^3/s each, dt = 1 s):
+// 10 units in the giving cell at S = 10, q = 0.1 m^3/s. Solving the two rows with the terms struct_sal adds,
+// the total stays 10 units; a diagonal term at the giving cell as well would leave 9.18.
+TEST_F(test_struct_flow, salt_through_a_culvert_is_conserved) {
+  test_row(3, [](int, int) { return -1.0; }, gate_and_culvert);
+  struct_def.ntidegate = 0;  // the culvert alone, from cell 1 to cell 3
+  struct_def.cvq(1) = 0.1f;
+  array1<float> sal("sal"), susal("susal"), sp("sp");
+  array2<float> acoef("acoef");
+  for (array1<float>* a : {&sal, &susal, &sp}) a->allocate(geo_def.ncellsD);
+  acoef.allocate(geo_def.nmaxfaces, geo_def.ncellsD);
+  sal(1) = 10.0f;
+  struct_sal(sal, susal, sp, acoef);
+  EXPECT_EQ(sp(1), 0.0f);
+  EXPECT_EQ(susal(1), 0.0f);
+  EXPECT_FLOAT_EQ(susal(3), 1.0f);
+  EXPECT_FLOAT_EQ(sp(3), -0.1f);
+  // Rows (1 - sp) S = 1 * S_old + susal, with S_old = 10 in cell 1 and 0 in cell 3; the volumes after the
+  // step are 1 - 0.1 and 1 + 0.1 m^3 (the flow's continuity).
+  const double s1 = (1.0 * 10.0 + susal(1)) / (1.0 - sp(1));
+  const double s3 = (1.0 * 0.0 + susal(3)) / (1.0 - sp(3));
+  EXPECT_TRUE(test_close(s1 * 0.9 + s3 * 1.1, 10.0, 0.0, 1e-6));
+  EXPECT_TRUE(test_close(10.0 / 1.1 * 0.9 + s3 * 1.1, 9.1818, 0.0, 1e-4));  // with the giving cell's term
+  // The other way round the sea end gives and the bay end receives.
+  susal.fill(0.0f), sp.fill(0.0f);
+  struct_def.cvq(1) = -0.01f;
+  sal(3) = 5.0f;
+  struct_sal(sal, susal, sp, acoef);
+  EXPECT_FLOAT_EQ(susal(1), 0.05f);
+  EXPECT_FLOAT_EQ(sp(1), -0.01f);
+  EXPECT_EQ(sp(3), 0.0f);
+}
+
+// A method-1 weir with q > 0 carries the bay side's salinity into the sea-side neighbour only; both
+// neighbours lose their link to the weir cell.
+TEST_F(test_struct_flow, salt_over_a_weir_enters_downstream) {
+  test_row(3, [](int, int) { return -1.0; }, "WEIR 1 1 2 1.0 2 1 0.5 0.5 -0.5 1\n");
+  struct_def.wrq(1) = 0.2f;
+  array1<float> sal("sal"), susal("susal"), sp("sp");
+  array2<float> acoef("acoef");
+  for (array1<float>* a : {&sal, &susal, &sp}) a->allocate(geo_def.ncellsD);
+  acoef.allocate(geo_def.nmaxfaces, geo_def.ncellsD);
+  acoef.fill(1.0f);
+  sal(1) = 30.0f;
+  struct_sal(sal, susal, sp, acoef);
+  EXPECT_FLOAT_EQ(susal(3), 0.2f * 10.0f * 30.0f);
+  EXPECT_FLOAT_EQ(sp(3), -2.0f);
+  EXPECT_EQ(susal(1) + sp(1), 0.0f);
+  EXPECT_EQ(acoef(2, 1), 0.0f);  // east face of the bay cell
+  EXPECT_EQ(acoef(4, 3), 0.0f);  // west face of the sea cell
+}
+
+}  // namespace
+}  // namespace zefrin
