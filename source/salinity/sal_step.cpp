@@ -6,6 +6,7 @@
 #include "salinity/sal_def.h"
 #include "salinity/salinity.h"
 #include "salinity/scalar_transport.h"
+#include "structures/structures.h"
 
 namespace zefrin {
 
@@ -82,6 +83,8 @@ void sal_imp() {
   scalar_assemble(e, scalar_coef_function(flow_def.iadvsch));
   scalar_bound_dry(e);
   scalar_bound_strings(sal_strings(), s.sal, s.susal);
+  // Last: the structures' transfers replace the links across them that the terms above set.
+  struct_sal(s.sal, s.susal, flow_def.sp, flow_def.acoef);
   scalar_iterate(e);
 }
 
