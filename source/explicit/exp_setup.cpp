@@ -17,9 +17,11 @@
 #include "meteorological/met_def.h"
 #include "output/hotstart_def.h"
 #include "output/stat_def.h"
+#include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "structures/structures.h"
+#include "temperature/heat_def.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin {
@@ -60,6 +62,7 @@ void exp_check_available() {
   if (bnd_def.nbndstr > 0 || bnd_def.nparsim > 0)
     unavailable("Open boundary strings are", "Boundary cards of the control file: the explicit basin must be closed");
   if (sal_def.calcsal) unavailable("Salinity transport is", "Card: CALC_SALINITY");
+  if (heat_def.calcheat) unavailable("Temperature transport is", "Card: CALC_TEMPERATURE");
   if (sed_def.sedtrans) unavailable("Sediment transport is", "Card: CALC_SEDIMENT_TRANSPORT");
   if (dredge_def.dredging) unavailable("Dredging is", "Dredge operation blocks of the control file");
   if (struct_defined()) unavailable("The flow model's structures are", "Structure cards and blocks of the control file");

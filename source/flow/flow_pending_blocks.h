@@ -1,8 +1,8 @@
 // Variables of components not built yet that the flow model sets or reads, held here until those
-// components' own data blocks carry them (the roller's rol_def, the temperature model's heat_def). Each
-// holds only what the flow model needs, with the values of a run in which the component does nothing. The
-// boundaries' all-strings list and wall faces live in their own block, and the meteorological block is the
-// component's own; both are included here for the flow routines that read them.
+// components' own data blocks carry them (the roller's rol_def). It holds only what the flow model needs,
+// with the values of a run in which the component does nothing. The boundaries' all-strings list and wall
+// faces live in their own block, and the meteorological block is the component's own; both are included
+// here for the flow routines that read them.
 #pragma once
 
 #include "boundaries/bnd_def.h"
@@ -20,25 +20,5 @@ struct rol_def_t {
 };
 
 inline rol_def_t rol_def;
-
-// Initial water temperature copied from "WATER_TEMPERATURE" (to become part of HEAT_DEF), deg C.
-struct heat_def_t {
-  float heatic = 10.0f;
-  bool calcheat = false;              // temperature transport on
-  array1<float> heat{"heat_def.heat"};  // (ncellsD) water temperature, deg C
-};
-
-inline heat_def_t heat_def;
-
-// Fields of the components not built yet that the output writes, with the values of a run in which they do
-// nothing (switches off, arrays unallocated). Each component's own block will carry them.
-
-// Salinity (SAL_DEF).
-struct sal_def_t {
-  bool calcsal = false;
-  array1<float> sal{"sal_def.sal"};  // (ncellsD) ppt
-};
-
-inline sal_def_t sal_def;
 
 }  // namespace zefrin

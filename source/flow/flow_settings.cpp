@@ -15,6 +15,7 @@
 #include "main/zefrin_def.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
+#include "temperature/heat_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"

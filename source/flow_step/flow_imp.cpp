@@ -24,6 +24,8 @@
 #include "meteorological/met_def.h"
 #include "meteorological/meteorological.h"
 #include "output/output.h"
+#include "salinity/sal_def.h"
+#include "salinity/salinity.h"
 #include "schemes/comp_lib.h"
 #include "schemes/defcor.h"
 #include "solvers/solv_def.h"
@@ -102,6 +104,7 @@ void rain_evaporation() {
   const float dd = fd.grav * ramp * m.rain * dt / 3600.0f;
   const float hmin = fd.hmin, grav = fd.grav, gravinv = fd.gravinv;
   const int nd = g.ncellsD;
+  const bool salt = sal_def.calcsal;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nd; ++i) {
     if (fd.iwet(i) == 1) {
@@ -115,7 +118,8 @@ void rain_evaporation() {
     const float r = fd.h(i) / hnew;
     fd.u(i) *= r;
     fd.v(i) *= r;
-    // The previous-level salinity is scaled by r here once the salinity component exists.
+    // The salt stays in the column: the salinity step starts from the diluted (or concentrated) level.
+    if (salt) sal_rain_scale(i, r);
     fd.h(i) = hnew;
   }
 }

@@ -15,6 +15,8 @@
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
 #include "output/output.h"
+#include "salinity/sal_def.h"
+#include "salinity/salinity.h"
 #include "solvers/solv_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/zefrin_omp.h"
@@ -104,7 +106,7 @@ void flow_rainevap() {
     const float r = hold / fd.h(i);
     fd.u(i) *= r;
     fd.v(i) *= r;
-    // The previous-level salinity is scaled here as well once the salinity component exists.
+    if (sal_def.calcsal) sal_rain_scale(i, r);
   }
 }
 

@@ -20,6 +20,10 @@
 #include "output/output.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
+#include "salinity/sal_def.h"
+#include "salinity/salinity.h"
+#include "temperature/heat_def.h"
+#include "temperature/temperature.h"
 #include "utilities/diag_lib.h"
 #include "utilities/zefrin_omp.h"
 
@@ -60,7 +64,8 @@ void flow_recalculate() {
     fd.dppy(i) = 0.0f;
   }
   if (sed_def.sedtrans) sed_restore_levels();
-  // Salinity and temperature are restored here with those components.
+  if (sal_def.calcsal) sal_restore();
+  if (heat_def.calcheat) heat_restore();
 
   flow_wetdry(0, structure_wetdry());
   bndflux();

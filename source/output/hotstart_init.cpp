@@ -12,6 +12,10 @@
 #include "output/hotstart_def.h"
 #include "output/stat.h"
 #include "output/stat_def.h"
+#include "salinity/sal_def.h"
+#include "salinity/salinity.h"
+#include "temperature/heat_def.h"
+#include "temperature/temperature.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
 
@@ -102,6 +106,9 @@ void hot_init() {
 
   // The boundary forcing ramps from the restored state.
   bnd_start_values();
+  // Salinity and temperature inflows ramp from the restored fields too.
+  if (sal_def.calcsal) sal_start_values();
+  if (heat_def.calcheat) heat_start_values();
 
   diag_lib::diag_print_message("*** Hot Start Initialization Complete ***");
 }

@@ -14,6 +14,7 @@
 #include "output/out_def.h"
 #include "quasi3d/q3d_def.h"
 #include "quasi3d/quasi3d.h"
+#include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
 #include "utilities/run_files.h"
 #include "utilities/diag_lib.h"

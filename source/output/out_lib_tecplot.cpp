@@ -13,7 +13,9 @@
 #include "meteorological/met_def.h"
 #include "output/out_def.h"
 #include "output/out_lib.h"
+#include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
+#include "temperature/heat_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_lib.h"
 

@@ -14,6 +14,7 @@
 #include "output/obs.h"
 #include "output/obs_def.h"
 #include "output/out_def.h"
+#include "salinity/sal_def.h"
 #include "output/out_lib.h"
 #include "sediment/sed_def.h"
 #include "steering/wave_flowgrid_def.h"

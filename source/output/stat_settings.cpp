@@ -12,6 +12,7 @@
 #include "output/out_def.h"
 #include "output/stat.h"
 #include "output/stat_def.h"
+#include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"

@@ -18,6 +18,7 @@
 #include "output/out_lib.h"
 #include "output/stat.h"
 #include "output/stat_def.h"
+#include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_lib.h"
@@ -263,7 +264,7 @@ void stat_update_sal() {
     s.sal_max(i) = std::max(s.sal_max(i), v);
     s.sal_min(i) = std::min(s.sal_min(i), v);
     s.sal_avg(i) += v;
-    // The salinity residual comes with the salinity component.
+    s.sal_res(i) += sal_def.rssal(i);
   }
   if (!period_end(s.sal_stat_time)) return;
   const float fn = 1.0f / static_cast<float>(std::max(s.sal_stat_count, 1));

@@ -17,9 +17,10 @@ namespace zefrin {
 
 // ---- Entry point and set-up
 // Under-relaxes equation ieq (1..5), stores its normalised residual in res and the residual norm in
-// solv_def.rnorm(ieq), sets solstat = 1 and solves with the solver type in force.
+// solv_def.rnorm(ieq), sets solstat = 1 and solves with the solver type in force. dump_ieq names the
+// equation in the failure dump when it differs from ieq (temperature solves as equation 5; 0: ieq).
 void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& sp, array1<float>& res,
-           array1<float>& phi, int ieq);
+           array1<float>& phi, int ieq, int dump_ieq = 0);
 void solv_default();
 // Marks every kept set of incomplete factors stale: the next Krylov solve of each equation factorises.
 void solv_refactor();

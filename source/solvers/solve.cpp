@@ -79,7 +79,7 @@ void solv_refactor() {
 }
 
 void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& sp, array1<float>& res,
-           array1<float>& phi, int ieq) {
+           array1<float>& phi, int ieq, int dump_ieq) {
   auto& s = solv_def;
   const auto t0 = std::chrono::steady_clock::now();
   struct add_time {
@@ -187,7 +187,7 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
     for (int i = 1; i <= ncells; ++i) {
       if (std::isnan(phi(i))) {
         diag_lib::diag_console_line(" isnan(phi(i))");
-        diag_lib::diag_print_var(i, ieq);
+        diag_lib::diag_print_var(i, dump_ieq > 0 ? dump_ieq : ieq);
         s.solstat = solstat_failed;
         return;
       }

@@ -20,6 +20,8 @@
 #include "output/out_def.h"
 #include "output/stat.h"
 #include "output/output.h"
+#include "salinity/sal_def.h"
+#include "salinity/salinity.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
 #include "sediment/sediment.h"
@@ -27,6 +29,8 @@
 #include "stacking/prestart.h"
 #include "stacking/zefrin_print.h"
 #include "structures/structures.h"
+#include "temperature/heat_def.h"
+#include "temperature/temperature.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin {
@@ -37,6 +41,8 @@ void bnd_print_step() { bnd_print(out_def.out_asciiin, out_def.outprefix); }
 bool bathy_on() { return geo_def.bathyupdate; }
 bool dredging_on() { return dredge_def.dredging; }
 bool sediment_on() { return sed_def.sedtrans; }
+bool salinity_on() { return sal_def.calcsal; }
+bool temperature_on() { return heat_def.calcheat; }
 }  // namespace
 
 const std::vector<setup_step>& default_steps() {
@@ -46,6 +52,8 @@ const std::vector<setup_step>& default_steps() {
       {"SOLV_DEFAULT", solv_default},
       {"FRIC_DEFAULT", fric_default},
       {"BND_DEFAULT", bnd_default},
+      {"SAL_DEFAULT", sal_default},
+      {"HEAT_DEFAULT", heat_default},
       {"STRUCT_DEFAULT", struct_default},
       {"MET_DEFAULT", met_default},
       {"OUT_DEFAULT", out_default},
@@ -68,6 +76,8 @@ const std::vector<card_step>& card_steps() {
       {"BND_CARDS", bnd_cards},
       {"STRUCT_CARDS", struct_cards},
       {"FRIC_CARDS", fric_cards},
+      {"SAL_CARDS", sal_cards},
+      {"HEAT_CARDS", heat_cards},
       {"MET_CARDS", met_cards},
       {"OUT_CARDS", out_cards},
       {"HOT_CARDS", hot_cards},
@@ -95,6 +105,8 @@ const std::vector<setup_step>& init_steps() {
       {"FRIC_INIT", fric_init},
       {"MET_INIT", met_init},
       {"SED_INIT", sed_init, sediment_on},
+      {"SAL_INIT", sal_init, salinity_on},
+      {"HEAT_INIT", heat_init, temperature_on},
       {"OUT_INIT", out_init},
       {"OBS_CELL_INIT", obs_cell_init},
       {"SAVE_POINT_INIT", save_point_init},
@@ -114,6 +126,8 @@ const std::vector<setup_step>& print_steps() {
       {"STRUCT_PRINT", struct_print},
       {"FRIC_PRINT", fric_print},
       {"MET_PRINT", met_print},
+      {"SAL_PRINT", sal_print},
+      {"HEAT_PRINT", heat_print},
       {"SED_PRINT", sed_print},
       {"OUT_PRINT", out_print},
       {"OBS_PRINT", obs_print},

@@ -20,11 +20,15 @@
 #include "output/out_def.h"
 #include "output/output.h"
 #include "output/stat.h"
+#include "salinity/sal_def.h"
+#include "salinity/salinity.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
 #include "solvers/solv_def.h"
 #include "stacking/prestart.h"
 #include "stacking/zefrin_print.h"
+#include "temperature/heat_def.h"
+#include "temperature/temperature.h"
 #include "structures/structures.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
@@ -97,6 +101,12 @@ void flow_update() {
   // The two-levels-back arrays exist only where the scheme allocated them (implicit, three-level).
   const bool three_level = f.wtsch > 1e-4f && f.u2.allocated();
   const bool implicit = f.isolscheme == 0 && f.pp.allocated();
+  // Salinity and temperature keep their levels as the flow does (their three-level arrays exist with the
+  // flow's).
+  sal_def_t& s = sal_def;
+  heat_def_t& ht = heat_def;
+  const bool sal = s.sal1.allocated(), sal3 = s.sal2.allocated();
+  const bool heat = ht.heat1.allocated(), heat3 = ht.heat2.allocated();
   ZEFRIN_OMP(omp parallel)
   {
     if (three_level) {
@@ -108,6 +118,14 @@ void flow_update() {
         f.h2(i) = f.h1(i);
       }
     }
+    if (sal3) {
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int i = 1; i <= nd; ++i) s.sal2(i) = s.sal1(i);
+    }
+    if (heat3) {
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int i = 1; i <= nd; ++i) ht.heat2(i) = ht.heat1(i);
+    }
     ZEFRIN_OMP(omp for schedule(static))
     for (int i = 1; i <= nd; ++i) {
       f.iwet1(i) = f.iwet(i);
@@ -116,6 +134,8 @@ void flow_update() {
       f.v1(i) = f.v(i);
       f.p1(i) = f.p(i);
       f.h1(i) = f.h(i);
+      if (sal) s.sal1(i) = s.sal(i);
+      if (heat) ht.heat1(i) = ht.heat(i);
       // The correction and its gradient start every step from zero, so a step's first skewness term and
       // first solve owe nothing to the last step; within a step each solve starts from the last correction.
       if (implicit) {
@@ -148,6 +168,8 @@ void zefrin_flow() {
     }
     flow_imp();
     if (sed_def.sedtrans) sed_imp();
+    if (sal_def.calcsal) sal_imp();
+    if (heat_def.calcheat) heat_imp();
     if (dredge_def.dredging) dredge_eval();
     if (hot_def.hotout_on) hot_write();
     if (zefrin_def.timehrs > hot_def.timelastout) {

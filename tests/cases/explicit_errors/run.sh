@@ -36,6 +36,11 @@ check legacy "ERROR: The explicit sediment formulations are not available in the
   File: legacy.zfcards" 'SED_TRAN_FORMULATION WATANABE'
 check sediment "ERROR: Sediment transport is not available in the explicit solver in this build
   Card: CALC_SEDIMENT_TRANSPORT" 'CALC_SEDIMENT_TRANSPORT ON' 'TRANSPORT_FORMULA VAN_RIJN' 'SEDIMENT_GRAIN_SIZE 0.2 mm'
+check salinity "ERROR: Salinity transport is not available in the explicit solver in this build
+  Card: CALC_SALINITY" 'CALC_SALINITY ON'
+printf '1\n0.0 20.0 15.0 0.5 100.0\n' > fort.41
+check temperature "ERROR: Temperature transport is not available in the explicit solver in this build
+  Card: CALC_TEMPERATURE" 'CALC_TEMPERATURE ON'
 check weir "ERROR: The flow model's structures are not available in the explicit solver in this build
   Structure cards and blocks of the control file" 'WEIR 1 1 2 1.0 2 1 0.5 0.5 -1 1'
 check lagrangian "ERROR: The Lagrangian wind frame is not available in the explicit solver in this build

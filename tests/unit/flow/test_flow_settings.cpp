@@ -16,6 +16,7 @@
 #include "main/zefrin_def.h"
 #include "solvers/solv_def.h"
 #include "stacking/reset_all_blocks.h"
+#include "temperature/heat_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/run_stopped.h"

@@ -13,6 +13,7 @@
 #include "output/stat_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "output/test_out_fixture.h"
+#include "salinity/sal_def.h"
 #include "utilities/run_stopped.h"
 
 namespace zefrin {

@@ -14,6 +14,7 @@
 #include "output/test_h5_read.h"
 #include "friction/fric_def.h"
 #include "output/test_out_fixture.h"
+#include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
 #include "steering/wave_flowgrid_def.h"
 

@@ -1,0 +1,98 @@
+// Set-up and time step of the salinity component, on the shared scalar-transport core.
+#include <string>
+
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "salinity/sal_def.h"
+#include "salinity/salinity.h"
+#include "salinity/scalar_transport.h"
+#include "structures/structures.h"
+
+namespace zefrin {
+
+namespace {
+
+scalar_equation sal_equation() {
+  sal_def_t& s = sal_def;
+  scalar_equation e;
+  e.name = "salinity";
+  e.dump_ieq = 5;
+  e.phi = &s.sal;
+  e.phi1 = &s.sal1;
+  e.phi2 = &s.sal2;
+  e.src = &s.susal;
+  e.res = &s.rssal;
+  e.dphix = &s.dsalx;
+  e.dphiy = &s.dsaly;
+  e.schmidt = s.schmidtsal;
+  e.tol = s.tolsal;
+  e.maxit = s.maxitsal;
+  e.wet_storage = true;
+  e.header = " Salinity: iteration     residual";
+  e.avg_label = "   salavg=";
+  e.max_label = ", salmax(";
+  e.min_label = ", salmin(";
+  return e;
+}
+
+scalar_strings<sal_bnd_type> sal_strings() {
+  return {sal_def.salstr, sal_def.nsalstr, &sal_bnd_type::salbnd, &sal_bnd_type::sal0};
+}
+
+constexpr scalar_setup_texts sal_setup_texts{"Sal_Times", "Salinity",
+                                             "Salinity must be specified at multi-wse boundary conditions"};
+
+constexpr scalar_init_texts sal_init_texts{
+    "Check path for salinity initial concentration dataset",
+    "Salinity initial condition scatterset not found: ",
+    "  Check ZEFRIN-Flow card: SALINITY_IC_ASCII",
+    "Found salinity initial condition measurement point outside of computational grid",
+    "Salinity Initial Condition",
+    "          Iteration    Residual",
+};
+
+}  // namespace
+
+void sal_bc_init() { scalar_bc_init(sal_strings(), sal_setup_texts, "salinity"); }
+
+void bndsaleval() { scalar_bnd_eval(sal_strings()); }
+
+void sal_start_values() { scalar_set_start(sal_strings(), sal_def.sal); }
+
+void sal_init() {
+  sal_def_t& s = sal_def;
+  const scalar_equation e = sal_equation();
+  sal_bc_init();
+  scalar_allocate(e);
+  if (s.isalic == 1) {
+    s.sal.fill(s.salic);
+  } else if (s.isalic == 2) {
+    scalar_read_dataset(e, s.salicfile, s.salicpath, sal_init_texts);
+  } else {
+    scalar_read_scatter(s.salscatfile, sal_init_texts, s.nsalscat, s.salscat);
+    scalar_laplace(e, sal_strings(), s.nsalscat, s.salscat, sal_init_texts);
+  }
+  scalar_old_levels(e);
+  scalar_set_start(sal_strings(), s.sal);
+}
+
+void sal_imp() {
+  sal_def_t& s = sal_def;
+  const scalar_equation e = sal_equation();
+  bndsaleval();
+  scalar_assemble(e, scalar_coef_function(flow_def.iadvsch));
+  scalar_bound_dry(e);
+  scalar_bound_strings(sal_strings(), s.sal, s.susal);
+  // Last: the structures' transfers replace the links across them that the terms above set.
+  struct_sal(s.sal, s.susal, flow_def.sp, flow_def.acoef);
+  scalar_iterate(e);
+}
+
+void sal_rain_scale(int i, float r) { sal_def.sal1(i) *= r; }
+
+void sal_restore() {
+  sal_def_t& s = sal_def;
+  for (int i = 1; i <= geo_def.ncellsD; ++i) s.sal(i) = s.sal1(i);
+}
+
+}  // namespace zefrin

@@ -1,0 +1,32 @@
+// The salinity component: defaults, cards and summary of its settings, its set-up and its transport step.
+#pragma once
+
+#include <string>
+
+#include "input/card_file.h"
+
+namespace zefrin {
+
+void sal_default();
+// Claims the salinity cards (found false for any other), with the salinity boundary block.
+void sal_cards(card_file& ctl, const std::string& kw, bool& found);
+void sal_print();
+// Boundary strings from the open flow boundaries, the fields and their initial condition.
+void sal_init();
+// One implicit salinity step over the flow step that has just ended.
+void sal_imp();
+
+// ---- Parts of the set-up and the step, for their callers and tests
+// Rebuilds salstr from the flow's open boundary strings, with their series from the boundary files.
+void sal_bc_init();
+// The start value of every string cell (sal0) from the field.
+void sal_start_values();
+// Salinity of every string at the current time.
+void bndsaleval();
+// Scales the previous-level salinity of cell i by r: rain or evaporation has changed its depth and the
+// salt stays.
+void sal_rain_scale(int i, float r);
+// Current salinity from the previous level, for a step computed again.
+void sal_restore();
+
+}  // namespace zefrin

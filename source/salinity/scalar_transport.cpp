@@ -1,0 +1,526 @@
+#include "salinity/scalar_transport.h"
+
+#include <array>
+#include <cmath>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "boundaries/bnd_apply.h"
+#include "derivatives/der_def.h"
+#include "derivatives/der_lib.h"
+#include "geospatial/geo_lib.h"
+#include "input/card_file.h"
+#include "input/in_lib_items.h"
+#include "interpolation/dataset_readers.h"
+#include "output/output.h"
+#include "orvid.h"
+#include "schemes/defcor.h"
+#include "solvers/solv_def.h"
+#include "solvers/solv_lib.h"
+#include "utilities/diag_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
+#include "utilities/run_files.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+void scalar_add_name(array1<std::string>& names, const std::string& name) {
+  int n = names.allocated() ? names.size() : 0;
+  scalar_append(names, n);
+  names(n) = name;
+}
+
+std::vector<std::string> scalar_summary_lines(const scalar_summary& t) {
+  std::vector<std::string> out{""};
+  if (!t.on) {
+    out.push_back(t.off_line);
+    return out;
+  }
+  out.push_back(t.on_line);
+  if (t.kind == 1) {
+    out.push_back(t.constant_label + " " + ffmt::f(t.constant, 13, 3));
+  } else if (t.kind == 2) {
+    out.push_back(std::string("  Initial Condition File:      ") + " " + rtrim_blanks(t.file));
+    out.push_back(std::string("  Initial Condition Dataset:   ") + " " + rtrim_blanks(t.path));
+  } else {
+    out.push_back(std::string("  Initial Condition Scatter:   ") + " " + rtrim_blanks(t.scatter));
+  }
+  out.push_back(t.iteration_label + " " + ffmt::i(t.maxit, 3));
+  return out;
+}
+
+// ---- Step
+
+comp_lib::coef_function scalar_coef_function(int iadvsch) {
+  switch (iadvsch) {
+    case 2:
+      return comp_lib::hybridcoef;
+    case 3:
+      return comp_lib::powerlawcoef;
+    case 4:
+      return comp_lib::exponentialcoef;
+    default:
+      return comp_lib::upwindcoef;
+  }
+}
+
+void scalar_assemble(const scalar_equation& e, comp_lib::coef_function fn) {
+  flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells;
+  const float dt = zefrin_def.dtime;
+  const bool twolevel = fd.ntsch == 1;
+  const float c1 = fd.ctsch1, c2 = fd.ctsch2, schmidt = e.schmidt;
+  const bool wet_storage = e.wet_storage;
+  const auto ncface = std::as_const(g.ncface).view();
+  const auto areap = std::as_const(g.areap).view();
+  const auto dsxy = std::as_const(g.dsxy).view();
+  const auto iwet = std::as_const(fd.iwet).view();
+  const auto h1 = std::as_const(fd.h1).view();
+  const auto visk1 = std::as_const(fd.visk1).view();
+  const auto hk = std::as_const(fd.hk).view();
+  const auto flux = std::as_const(fd.flux).view();
+  const auto phi1 = std::as_const(*e.phi1).view();
+  auto acoef = fd.acoef.view();
+  auto sp = fd.sp.view();
+  auto src = e.src->view();
+  // The two-levels-back arrays exist only for the three-level scheme.
+  view1<const float> h2{}, phi2{};
+  if (!twolevel) {
+    h2 = std::as_const(fd.h2).view();
+    phi2 = std::as_const(*e.phi2).view();
+  }
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    const float wet = wet_storage ? static_cast<float>(iwet(i)) : 1.0f;
+    if (twolevel) {
+      const float m = wet * areap(i) * h1(i) / dt;
+      src(i) = m * phi1(i);
+      sp(i) = -m;
+    } else {
+      const float m = wet * areap(i) / dt;
+      sp(i) = m * (c2 * h2(i) - c1 * h1(i));
+      src(i) = m * (c1 * h1(i) * phi1(i) - c2 * h2(i) * phi2(i));
+    }
+    for (int k = 1; k <= ncface(i); ++k) {
+      const float d = visk1(k, i) * hk(k, i) * dsxy(k, i) / schmidt;
+      acoef(k, i) = fn(d, flux(k, i));
+    }
+  }
+}
+
+void scalar_bound_dry(const scalar_equation& e) {
+  flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells;
+  const auto ncface = std::as_const(g.ncface).view();
+  const auto c2c = std::as_const(g.cell2cell).view();
+  const auto dsxy = std::as_const(g.dsxy).view();
+  const auto iwet = std::as_const(fd.iwet).view();
+  auto acoef = fd.acoef.view();
+  auto sp = fd.sp.view();
+  auto src = e.src->view();
+  // Each iteration writes only row i.
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    if (iwet(i) == 1) {
+      for (int k = 1; k <= ncface(i); ++k) acoef(k, i) *= static_cast<float>(iwet(c2c(k, i)));
+      continue;
+    }
+    src(i) = 0.0f;
+    sp(i) = 0.0f;
+    int s = 0;
+    for (int k = 1; k <= ncface(i); ++k) {
+      const int nb = c2c(k, i);
+      if (nb <= nc && iwet(nb) == 1) ++s;
+    }
+    for (int k = 1; k <= ncface(i); ++k) {
+      const int nb = c2c(k, i);
+      if (nb > nc || nb == 0)
+        acoef(k, i) = 0.0f;
+      else
+        acoef(k, i) = s >= 1 ? static_cast<float>(iwet(nb)) : dsxy(k, i);
+    }
+  }
+}
+
+namespace {
+
+std::string iteration_line(int j, float r) { return "    " + ffmt::i(j, 10) + " " + ffmt::e(r, 13, 4); }
+
+void deferred_correction(const scalar_equation& e) {
+  const flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  array1<float>& phi = *e.phi;
+  array1<float>& su = flow_def.su;
+  const bool regular = g.nsimplecells == g.ncells;
+  const int s = fd.iadvsch;
+  if (!regular) der_lib::der_grad_eval(der_def.gopwet, der_def.islopelim, phi, *e.dphix, *e.dphiy);
+  comp_lib::nvd_function nvd = nullptr;
+  if (s == 6) nvd = comp_lib::gammadefcor;
+  if (s == 7) nvd = comp_lib::cubistadefcor;
+  if (s == 8) nvd = comp_lib::alvsmartdefcor;
+  if (s == 9) nvd = comp_lib::hoabdefcor;
+  if (s == 5) {
+    if (regular)
+      defcorhlpa(phi, su);
+    else
+      defcorhlpagrad(phi, *e.dphix, *e.dphiy, su);
+  } else if (nvd != nullptr) {
+    if (regular)
+      defcorgamma(nvd, phi, su);
+    else
+      defcorgammagrad(nvd, phi, *e.dphix, *e.dphiy, su);
+  } else if (!regular && fd.skewcor) {
+    defcorparagrad(*e.dphix, *e.dphiy, su);
+  }
+}
+
+}  // namespace
+
+std::string scalar_report_line(const scalar_equation& e) {
+  const geo_def_t& g = geo_def;
+  const array1<float>& phi = *e.phi;
+  double sum = 0.0;
+  int count = 0;
+  float vmax = -1.0e6f, vmin = 1.0e6f;
+  int imax = 1, imin = 1;
+  for (int i = 1; i <= g.ncells; ++i) {
+    if (flow_def.iwet(i) != 1) continue;
+    const float v = phi(i);
+    sum += static_cast<double>(v);
+    ++count;
+    if (v > vmax) {
+      vmax = v;
+      imax = i;
+    }
+    if (v < vmin) {
+      vmin = v;
+      imin = i;
+    }
+  }
+  const auto id = [&](int i) { return g.active2full.allocated() ? g.active2full(i) : i; };
+  const double avg = sum / static_cast<double>(std::max(count, 1));
+  return std::string(e.avg_label) + ffmt::f(avg, 6, 3) + std::string(e.max_label) + ffmt::i(id(imax), 6) + ")=" +
+         ffmt::f(vmax, 6, 3) + std::string(e.min_label) + ffmt::i(id(imin), 6) + ")=" + ffmt::f(vmin, 6, 3);
+}
+
+void scalar_iterate(const scalar_equation& e) {
+  flow_def_t& fd = flow_def;
+  solv_def_t& sv = solv_def;
+  const geo_def_t& g = geo_def;
+  array1<float>& phi = *e.phi;
+  const array1<float>& src = *e.src;
+  const int solstat_flow = sv.solstat;
+  if (diag_def.debug_mode) check_variables(e.dump_ieq);
+  diag_lib::diag_print_message(e.header);
+  sv.rnorm(5) = 100.0f;
+  const int nd = g.ncellsD, nc = g.ncells;
+  array1<float> old("scalar_iterate.old");
+  old.allocate(nd);
+  for (int i = 1; i <= nd; ++i) old(i) = phi(i);
+  // Salinity and temperature share equation 5 and its kept factors, not one matrix.
+  solv_refactor();
+  int j = 1;
+  bool converged = false;
+  for (; j <= e.maxit; ++j) {
+    for (int i = 1; i <= nd; ++i) fd.su(i) = src(i);
+    deferred_correction(e);
+    solve(fd.acoef, fd.su, fd.sp, *e.res, phi, 5, e.dump_ieq);
+    if (j == 1 || j % 10 == 0) diag_lib::diag_console_line(iteration_line(j, sv.rnorm(5)));
+    if (sv.rnorm(5) < e.tol && j > 5) {
+      converged = true;
+      break;
+    }
+  }
+  if (!converged) j = std::max(e.maxit, 0) + 1;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nd; ++i)
+    if (fd.iwet(i) == 0) phi(i) = old(i);
+  const std::string line = iteration_line(j, sv.rnorm(5));
+  if (j % 10 != 0) diag_lib::diag_console_line(line);
+  diag_lib::diag_log_lines({line});
+  // A value that is not a number in the field, its source or its residual (the solver may leave the field
+  // as it was) stops the run at the first such wet cell.
+  const array1<float>& res = *e.res;
+  for (int i = 1; i <= nc; ++i) {
+    if (fd.iwet(i) == 1 && !(std::isfinite(phi(i)) && std::isfinite(src(i)) && std::isfinite(res(i)))) {
+      diag_lib::diag_print_var(i, e.dump_ieq);
+      const int id = g.active2full.allocated() ? g.active2full(i) : i;
+      diag_lib::diag_print_error("The " + std::string(e.name) + " transport equation gave a value that is not a number",
+                                 "  at cell " + std::to_string(id), "  Please check model setup and restart run");
+    }
+  }
+  diag_lib::diag_print_lines({scalar_report_line(e)});
+  sv.solstat = solstat_flow;
+}
+
+// ---- Boundary series and strings
+
+float scalar_series_value(int n, const array1<float>& times, const array1<float>& vals, float t, int& inc) {
+  if (n <= 0) return 0.0f;
+  float coef[2] = {0.0f, 0.0f};
+  int nd = 0;
+  int start = inc;
+  plagr_lib::plagr_fit(n, times.data(), t, 2, coef, 1, nd, start);
+  inc = start;
+  return plagr_lib::plagr_eval(n, vals.data(), 2, coef, nd, start);
+}
+
+namespace {
+
+// A group of an ORVID file, closed with its file.
+class h5_group {
+ public:
+  h5_group(const std::string& file, const std::string& path) {
+    orvid::ov_err_t err = 0;
+    note_input(rtrim_blanks(file));
+    orvid::ov_open_file(rtrim_blanks(file), true, fid_, err);
+    if (err < 0) {
+      fid_ = -1;
+      return;
+    }
+    orvid::ov_open_group(fid_, rtrim_blanks(path), gid_, err);
+    if (err < 0) gid_ = -1;
+  }
+  ~h5_group() {
+    orvid::ov_err_t err = 0;
+    if (gid_ >= 0) orvid::ov_close_group(gid_, err);
+    if (fid_ >= 0) orvid::ov_close_file(fid_, err);
+  }
+  h5_group(const h5_group&) = delete;
+  h5_group& operator=(const h5_group&) = delete;
+  hid_t group() const { return gid_; }
+
+ private:
+  hid_t fid_ = -1;
+  hid_t gid_ = -1;
+};
+
+// Number of values of a 1-D float dataset of the group, -1 when it cannot be read as one.
+int float_count(hid_t g, std::string_view name) {
+  if (g < 0) return -1;
+  orvid::ov_err_t err = 0;
+  int count = 0;
+  orvid::ov_get_property_number(g, name, count, err);
+  return err < 0 ? -1 : count;
+}
+
+bool read_floats(hid_t g, std::string_view name, int n, array1<float>& v) {
+  v.allocate(n);
+  if (n == 0) return true;
+  orvid::ov_err_t err = 0;
+  orvid::ov_read_property_float(g, name, n, std::span<float>(v.data(), static_cast<std::size_t>(n)), err);
+  return err >= 0;
+}
+
+}  // namespace
+
+void scalar_read_bnd_series(const std::string& file, const std::string& path, const scalar_setup_texts& t,
+                            int& ntimes, array1<float>& times, array1<float>& vals) {
+  std::string problem;
+  {
+    h5_group h(file, path);
+    const int m = float_count(h.group(), t.times);
+    if (m < 0) diag_lib::diag_print_error(t.no_series, "  File: " + rtrim_blanks(file), "  Path: " + rtrim_blanks(path));
+    if (!read_floats(h.group(), t.times, m, times)) {
+      problem = std::string(t.times) + " cannot be read";
+    } else if (float_count(h.group(), t.values) != m) {
+      problem = std::string(t.values) + " is missing or not as long as " + std::string(t.times);
+    } else if (!read_floats(h.group(), t.values, m, vals)) {
+      problem = std::string(t.values) + " cannot be read";
+    }
+    ntimes = m;
+  }
+  if (!problem.empty())
+    diag_lib::diag_print_error("Invalid boundary series: " + problem, "  File: " + rtrim_blanks(file),
+                               "  Path: " + rtrim_blanks(path));
+}
+
+std::vector<scalar_open_string> scalar_open_strings() {
+  std::vector<scalar_open_string> out;
+  const bnd_def_t& b = bnd_def;
+  const auto each = [&](auto& list, int n) {
+    for (int k = 1; k <= n; ++k) {
+      auto& r = list(k);
+      out.push_back({&r.bidfile, &r.bidpath, r.ncells, &r.cells, &r.faces});
+    }
+  };
+  each(b.fluxbnd, b.nflux);
+  each(b.tidalbnd, b.ntidal);
+  each(b.singlewsebnd, b.nsinglewse);
+  each(b.multiwsebnd, b.nmultiwse);
+  each(b.multiwsevelbnd, b.nmultiwsevel);
+  each(b.xshorebnd, b.nxshore);
+  each(b.nestwsebnd, b.nnestwse);
+  each(b.nestwsevelbnd, b.nnestwsevel);
+  each(b.tdbwsebnd, b.ntdbwse);
+  each(b.tdbwsevelbnd, b.ntdbwsevel);
+  return out;
+}
+
+void scalar_warn_dropped(std::string_view name, int n) {
+  diag_lib::diag_print_warning(std::to_string(n) + " " + std::string(name) +
+                                   " boundary string(s) of the control file are not used",
+                               "  The " + std::string(name) + " boundary series are read from the boundary files");
+}
+
+}  // namespace zefrin
+
+namespace zefrin {
+
+// ---- Set-up of the fields
+
+void scalar_console_heading(std::string_view a, std::string_view b) {
+  diag_lib::diag_console_line(" " + std::string(a));
+  diag_lib::diag_console_line(" " + std::string(b));
+}
+
+void scalar_copy_to_ghosts(const scalar_equation& e) { bndcopy2ghost(*e.phi); }
+
+void scalar_allocate(const scalar_equation& e) {
+  const int nd = geo_def.ncellsD;
+  for (array1<float>* a : {e.phi, e.phi1, e.dphix, e.dphiy, e.src, e.res}) a->allocate(nd);
+}
+
+void scalar_old_levels(const scalar_equation& e) {
+  const int nd = geo_def.ncellsD;
+  for (int i = 1; i <= nd; ++i) (*e.phi1)(i) = (*e.phi)(i);
+  if (flow_def.ntsch != 2) return;
+  e.phi2->allocate(nd);
+  for (int i = 1; i <= nd; ++i) (*e.phi2)(i) = (*e.phi1)(i);
+}
+
+void scalar_read_dataset(const scalar_equation& e, const std::string& file, const std::string& path,
+                         const scalar_init_texts& t) {
+  int status = 0;
+  in_lib::readscalh5(file, path, *e.phi, status);
+  if (status < 0) diag_lib::diag_print_error(t.dataset_error);
+}
+
+void scalar_read_scatter(const std::string& name, const scalar_init_texts& t, int& n, array2<float>& scat) {
+  const geo_def_t& g = geo_def;
+  std::string file = name;
+  if (!file_exists(file) && file_exists(zefrin_def.flowpath + name)) file = zefrin_def.flowpath + name;
+  if (!file_exists(file)) diag_lib::diag_print_error(t.scatter_missing, name, t.scatter_card);
+  card_file f;
+  if (!f.open(file)) diag_lib::diag_print_error(t.scatter_missing, name, t.scatter_card);
+  constexpr int nmax = 1000;
+  std::vector<std::array<float, 3>> pts;
+  std::string line;
+  f.read_line(line);  // header
+  while (f.read_line(line)) {
+    if (rtrim_blanks(line).empty()) continue;
+    if (static_cast<int>(pts.size()) == nmax) {
+      diag_lib::diag_print_warning("Initial condition scatter set holds more than 1000 points: the rest are not used",
+                                   "  File: " + file);
+      break;
+    }
+    std::array<float, 3> p{};
+    f.backspace();
+    in_lib::strict_read rd(f);
+    rd.real(p[0]).real(p[1]).real(p[2]);
+    rd.finish();
+    if (!rd.ok())
+      diag_lib::diag_print_error("Could not read initial condition scatter point", in_lib::where_piece(f, rd.status()),
+                                 in_lib::file_piece(f));
+    pts.push_back(p);
+  }
+  n = static_cast<int>(pts.size());
+  if (n == 0) diag_lib::diag_print_error("Initial condition scatter set holds no point", "  File: " + file);
+  scat.allocate(n, 4);
+  const double a = static_cast<double>(g.gridangle) * 0.017453292;
+  const double ca = std::cos(a), sa = std::sin(a);
+  for (int j = 1; j <= n; ++j) {
+    const auto& p = pts[static_cast<std::size_t>(j - 1)];
+    const double dx = static_cast<double>(p[0] - g.xorigin), dy = static_cast<double>(p[1] - g.yorigin);
+    const float xl = static_cast<float>(dx * ca + dy * sa);
+    const float yl = static_cast<float>(dy * ca - dx * sa);
+    scat(j, 1) = xl;
+    scat(j, 2) = yl;
+    scat(j, 3) = p[2];
+    scat(j, 4) = -1.0f;
+    for (int k = 1; k <= g.ncells; ++k) {
+      bool in = false;
+      if (g.igridtype == 2) {
+        const int nn = g.ncface(k);
+        std::vector<float> px(static_cast<std::size_t>(nn)), py(static_cast<std::size_t>(nn));
+        for (int m = 1; m <= nn; ++m) {
+          px[static_cast<std::size_t>(m - 1)] = g.xnode(g.cell2node(m, k));
+          py[static_cast<std::size_t>(m - 1)] = g.ynode(g.cell2node(m, k));
+        }
+        in = geo_lib::inpoly(xl, yl, nn, nn, px, py);
+      } else {
+        in = std::fabs(xl - g.x(k)) <= 0.5f * g.dx(k) && std::fabs(yl - g.y(k)) <= 0.5f * g.dy(k);
+      }
+      if (!in) continue;
+      scat(j, 4) = static_cast<float>(k);
+      if (g.igridtype == 0)
+        diag_lib::diag_console_line(" " + std::to_string(k) + " " + std::to_string(g.icell(k)) + " " +
+                                    std::to_string(g.jcell(k)));
+      else
+        diag_lib::diag_console_line(" " + std::to_string(k) + " " +
+                                    std::to_string(g.active2full.allocated() ? g.active2full(k) : k));
+      break;
+    }
+    if (scat(j, 4) < 0.0f) diag_lib::diag_print_error(t.outside);
+  }
+}
+
+void scalar_first_guess(const scalar_equation& e, int n, const array2<float>& scat) {
+  const geo_def_t& g = geo_def;
+  array1<float>& phi = *e.phi;
+  const int nd = g.ncellsD;
+  for (int i = 1; i <= nd; ++i) {
+    double sw = 0.0, sv = 0.0;
+    for (int j = 1; j <= n; ++j) {
+      const double dx = static_cast<double>(g.x(i) - scat(j, 1)), dy = static_cast<double>(g.y(i) - scat(j, 2));
+      const double w = 1.0 / (dx * dx + dy * dy + 1e-15);
+      sw += w;
+      sv += w * static_cast<double>(scat(j, 3));
+    }
+    phi(i) = static_cast<float>(sv / sw);
+  }
+}
+
+array1<int> scalar_setup_wet() {
+  const flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  array1<int> wet("scalar_setup_wet.wet");
+  wet.allocate(g.ncellsD);
+  for (int i = 1; i <= g.ncellsD; ++i)
+    wet(i) = i <= g.ncells ? (fd.iwet(i) == 1 || fd.h(i) >= fd.hdry ? 1 : 0) : fd.iwet(i);
+  return wet;
+}
+
+void scalar_laplace_reset() {
+  flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  for (int i = 1; i <= g.ncells; ++i) {
+    for (int k = 1; k <= g.ncface(i); ++k) fd.acoef(k, i) = g.dsxy(k, i);
+    fd.su(i) = 0.0f;
+    fd.sp(i) = 0.0f;
+  }
+}
+
+void scalar_fix_row(int i, float v) {
+  flow_def_t& fd = flow_def;
+  for (int k = 1; k <= geo_def.nmaxfaces; ++k) fd.acoef(k, i) = 0.0f;
+  fd.sp(i) = -1.0f;
+  fd.su(i) = v;
+}
+
+bool scalar_laplace_solve(const scalar_equation& e, int n) {
+  flow_def_t& fd = flow_def;
+  if (n == 1) solv_refactor();
+  solve(fd.acoef, fd.su, fd.sp, *e.res, *e.phi, 5, e.dump_ieq);
+  const float r = solv_def.rnorm(5);
+  if (n % 5 == 0) diag_lib::diag_console_line("     " + ffmt::i(n, 10) + "    " + ffmt::e(r, 13, 4));
+  return r <= e.tol || n >= 3 * e.maxit;
+}
+
+}  // namespace zefrin

@@ -1,0 +1,277 @@
+// The one transport core of salinity and temperature: both are depth-averaged scalars carried by the
+// flow's face fluxes and diffused with the flow's eddy viscosity over a Schmidt number, solved on the
+// shared linear system (flow_def.acoef, su, sp) as equation 5, with the flow's advection scheme and
+// deferred corrections. The component holds its fields and strings; this core holds the algorithms:
+// assembly, the boundary step, the outer iterations with their report, the boundary series, the strings
+// read from the boundary files, and the set-up of the fields with its Laplace solve of a scatter set.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "boundaries/bnd_def.h"
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "interpolation/plagr_lib.h"
+#include "main/zefrin_def.h"
+#include "schemes/comp_lib.h"
+#include "utilities/arrays.h"
+
+namespace zefrin {
+
+// Lines a salinity or temperature block reads at most after its opening card.
+inline constexpr int scalar_block_lines = 10;
+
+// Adds one empty record at the end of a string list; earlier records move over unchanged.
+template <class T>
+void scalar_append(array1<T>& list, int& count) {
+  array1<T> old(std::move(list));
+  list.allocate(count + 1);
+  for (int k = 1; k <= count; ++k) list(k) = std::move(old(k));
+  ++count;
+}
+void scalar_add_name(array1<std::string>& names, const std::string& name);
+
+// ---- Settings summary
+struct scalar_summary {
+  bool on = false;
+  std::string off_line, on_line, constant_label, iteration_label;
+  int kind = 1;
+  float constant = 0.0f;
+  std::string file, path, scatter;
+  int maxit = 0;
+};
+// The summary block, led by an empty line.
+std::vector<std::string> scalar_summary_lines(const scalar_summary& t);
+
+// ---- The equation of one scalar
+struct scalar_equation {
+  std::string_view name;   // "salinity", "temperature": messages
+  int dump_ieq = 5;        // equation index of the failure dumps (5 salinity, 6 temperature)
+  array1<float>* phi;      // field, and its ghost-cell boundary values
+  array1<float>* phi1;
+  array1<float>* phi2;     // three-level scheme only
+  array1<float>* src;      // explicit source of the step
+  array1<float>* res;
+  array1<float>* dphix;
+  array1<float>* dphiy;
+  float schmidt = 1.0f;
+  float tol = 1.0e-5f;
+  int maxit = 30;
+  bool wet_storage = true;  // the storage term carries the wet flag (salinity)
+  std::string_view header;  // " Salinity: iteration     residual"
+  std::string_view avg_label, max_label, min_label;  // "   salavg=", ", salmax(", ", salmin("
+};
+
+// Neighbour-coefficient function of the flow's advection scheme: hybrid, power law and exponential have
+// their own; every other scheme (none and upwind included) advects with the upwind coefficient.
+comp_lib::coef_function scalar_coef_function(int iadvsch);
+// Storage terms into src and sp, face coefficients into acoef, for every active cell.
+void scalar_assemble(const scalar_equation& e, comp_lib::coef_function fn);
+// Rows of dry cells (no source, mean of their wet active neighbours, or the ds/dn-weighted mean of all
+// their active neighbours when none is wet) and links of wet cells to dry neighbours cut.
+void scalar_bound_dry(const scalar_equation& e);
+// Outer iterations with deferred corrections, the iteration lines, dry cells restored, the report line;
+// a value not finite at a wet cell stops the run. The solution status is left as the flow step left it.
+void scalar_iterate(const scalar_equation& e);
+// The report line of the field over the wet active cells.
+std::string scalar_report_line(const scalar_equation& e);
+
+// ---- Boundary strings of a scalar: the list, its count and the two fields named per component
+template <class R>
+struct scalar_strings {
+  array1<R>& list;
+  int& n;
+  float R::*bnd;           // current boundary value
+  array1<float> R::*start;  // value of each string cell at the start
+};
+
+// Value of a series at hour t, ends held, one entry constant; inc is the window hint kept between calls.
+float scalar_series_value(int n, const array1<float>& times, const array1<float>& vals, float t, int& inc);
+
+template <class R>
+void scalar_bnd_eval(const scalar_strings<R>& s) {
+  const float t = zefrin_def.timehrs;
+  for (int m = 1; m <= s.n; ++m) {
+    R& r = s.list(m);
+    if (r.ntimes != 0) r.*s.bnd = scalar_series_value(r.ntimes, r.times, r.vals, t, r.inc);
+  }
+}
+
+// Inflow faces take the ramped boundary value implicitly, other faces nothing (zero gradient); the ghost
+// cell behind each face holds the value the gradients and corrections read. Sequential: strings may share
+// a cell.
+template <class R>
+void scalar_bound_strings(const scalar_strings<R>& s, array1<float>& phi, array1<float>& src) {
+  flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  const float ramp = zefrin_def.ramp;
+  for (int m = 1; m <= s.n; ++m) {
+    R& r = s.list(m);
+    const array1<float>& v0 = r.*s.start;
+    for (int k = 1; k <= r.ncells; ++k) {
+      const int i = r.cells(k), f = r.faces(k);
+      const int gc = g.cell2cell(f, i);
+      if (fd.flux(f, i) < 0.0f) {
+        phi(gc) = ramp * (r.*s.bnd) + (1.0f - ramp) * v0(k);
+        src(i) += fd.acoef(f, i) * phi(gc);
+        fd.sp(i) -= fd.acoef(f, i);
+      } else {
+        phi(gc) = phi(i);
+      }
+      fd.acoef(f, i) = 0.0f;
+    }
+  }
+}
+
+// Start value of every string cell from the field.
+template <class R>
+void scalar_set_start(const scalar_strings<R>& s, const array1<float>& phi) {
+  for (int m = 1; m <= s.n; ++m) {
+    R& r = s.list(m);
+    array1<float>& v0 = r.*s.start;
+    v0.allocate(r.ncells);
+    for (int k = 1; k <= r.ncells; ++k) v0(k) = phi(r.cells(k));
+  }
+}
+
+// Texts of the set-up of one scalar.
+struct scalar_setup_texts {
+  std::string_view times, values;      // "Sal_Times", "Salinity"
+  std::string_view no_series;           // "Salinity must be specified at multi-wse boundary conditions"
+};
+// The series of one string from the group of its boundary file; stops when the file, the group or the
+// times are missing (no_series), or the values are missing or of another length (naming them).
+void scalar_read_bnd_series(const std::string& file, const std::string& path, const scalar_setup_texts& t,
+                            int& ntimes, array1<float>& times, array1<float>& vals);
+
+// One open flow boundary string as the scalar strings need it.
+struct scalar_open_string {
+  const std::string* bidfile;
+  const std::string* bidpath;
+  int ncells;
+  const array1<int>* cells;
+  const array1<int>* faces;
+};
+// Every open flow boundary string, kinds in order (flux, tidal, single and multiple water level, water
+// level and velocity, cross-shore, the two nested and the two tidal-database kinds), each kind's strings
+// in their order.
+std::vector<scalar_open_string> scalar_open_strings();
+// Warns that n strings of the cards are dropped for those of the boundary files.
+void scalar_warn_dropped(std::string_view name, int n);
+
+// Replaces the list by one string per open flow boundary string, with its series from the boundary file.
+template <class R>
+void scalar_bc_init(const scalar_strings<R>& s, const scalar_setup_texts& t, std::string_view name) {
+  if (s.n > 0) scalar_warn_dropped(name, s.n);
+  const std::vector<scalar_open_string> open = scalar_open_strings();
+  s.list.deallocate();
+  s.n = static_cast<int>(open.size());
+  s.list.allocate(s.n);
+  for (int m = 1; m <= s.n; ++m) {
+    const scalar_open_string& o = open[static_cast<std::size_t>(m - 1)];
+    R& r = s.list(m);
+    r.inc = 1;
+    scalar_read_bnd_series(*o.bidfile, *o.bidpath, t, r.ntimes, r.times, r.vals);
+    r.ncells = o.ncells;
+    r.cells.allocate(o.ncells);
+    r.faces.allocate(o.ncells);
+    for (int k = 1; k <= o.ncells; ++k) {
+      r.cells(k) = (*o.cells)(k);
+      r.faces(k) = (*o.faces)(k);
+    }
+  }
+}
+
+// ---- Set-up of the fields
+
+// Texts of the initial condition of one scalar.
+struct scalar_init_texts {
+  std::string_view dataset_error;   // "Check path for salinity initial concentration dataset"
+  std::string_view scatter_missing; // "Salinity initial condition scatterset not found: "
+  std::string_view scatter_card;    // "  Check ZEFRIN-Flow card: SALINITY_IC_ASCII"
+  std::string_view outside;         // "Found salinity initial condition measurement point outside of ..."
+  std::string_view title;           // "Salinity Initial Condition"
+  std::string_view columns;         // "          Iteration    Residual"
+};
+
+// The two console lines that head the Laplace iterations, each led by one blank.
+void scalar_console_heading(std::string_view a, std::string_view b);
+// The open-boundary ghost cells take their cells' values.
+void scalar_copy_to_ghosts(const scalar_equation& e);
+// Allocates the fields (zero) in the order phi, phi1, dphix, dphiy, src, res.
+void scalar_allocate(const scalar_equation& e);
+// phi1 from phi, and phi2 from phi1 for the three-level scheme.
+void scalar_old_levels(const scalar_equation& e);
+// The dataset initial condition into the active cells; stops with dataset_error when it cannot be read.
+void scalar_read_dataset(const scalar_equation& e, const std::string& file, const std::string& path,
+                         const scalar_init_texts& t);
+// Reads the scatter set (x, y, value after a header line; at most 1000 points, later ones warned of and
+// dropped), converts to grid-local coordinates and finds each point's cell (column 4); stops when the file
+// is missing, a line is malformed, no point is given or a point lies in no active cell.
+void scalar_read_scatter(const std::string& file, const scalar_init_texts& t, int& n, array2<float>& scat);
+// Inverse-squared-distance first guess of the field from the points, in every cell.
+void scalar_first_guess(const scalar_equation& e, int n, const array2<float>& scat);
+// Wet flags of the set-up Laplace solve (ncellsD): an active cell is dry only when its depth is below the
+// drying depth. The flow's flags at set-up also dry the cells of a closed basin (ponded water, wetted by
+// the first pass after the summaries), which would hold its whole field at 0. Ghost cells keep the flow's
+// flags (walls dry, open boundaries as their cells).
+array1<int> scalar_setup_wet();
+// Laplace coefficients: acoef = ds/dn, no sources.
+void scalar_laplace_reset();
+// Fixed value v in row i of the shared system.
+void scalar_fix_row(int i, float v);
+// One Laplace solve and its progress line; true when it has converged or reached its limit.
+bool scalar_laplace_solve(const scalar_equation& e, int n);
+
+// The scatter-set initial condition: a Laplace field holding the points, the string values and the dry
+// cells (0) fixed, the ghost cells of the open boundaries then taking their cells' values.
+template <class R>
+void scalar_laplace(const scalar_equation& e, const scalar_strings<R>& s, int npts, const array2<float>& scat,
+                    const scalar_init_texts& t) {
+  flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  scalar_first_guess(e, npts, scat);
+  const float hours = zefrin_def.timestart / 3600.0f;
+  for (int m = 1; m <= s.n; ++m) {
+    R& r = s.list(m);
+    if (r.ntimes != 0) r.*s.bnd = scalar_series_value(r.ntimes, r.times, r.vals, hours, r.inc);
+  }
+  scalar_console_heading(t.title, t.columns);
+  array1<float>& phi = *e.phi;
+  // The solver's residual counts wet cells only: the set-up flags stand in for the flow's during the
+  // solve, and the flow's come back after it.
+  array1<int> wet = scalar_setup_wet();
+  std::swap(wet, fd.iwet);
+  const array1<int>& setup_wet = fd.iwet;
+  struct restore_flags {
+    array1<int>& a;
+    array1<int>& b;
+    ~restore_flags() { std::swap(a, b); }
+  } restore{wet, fd.iwet};
+  for (int n = 1;; ++n) {
+    if (e.maxit <= 0) break;
+    scalar_laplace_reset();
+    for (int i = 1; i <= g.ncells; ++i) {
+      if (setup_wet(i) == 0) {
+        phi(i) = 0.0f;
+        scalar_fix_row(i, 0.0f);
+      } else {
+        for (int k = 1; k <= g.ncface(i); ++k)
+          if (setup_wet(g.cell2cell(k, i)) == 0) fd.acoef(k, i) = 0.0f;
+      }
+    }
+    for (int m = 1; m <= s.n; ++m) {
+      const R& r = s.list(m);
+      for (int k = 1; k <= r.ncells; ++k)
+        if (r.cells(k) != 0) scalar_fix_row(r.cells(k), r.*s.bnd);
+    }
+    for (int j = 1; j <= npts; ++j) scalar_fix_row(static_cast<int>(scat(j, 4)), scat(j, 3));
+    if (scalar_laplace_solve(e, n)) break;
+  }
+  scalar_copy_to_ghosts(e);
+}
+
+}  // namespace zefrin
