@@ -4,10 +4,13 @@
 bed, walls all round, 50 s, the level written at 50 s only) at cell sizes from 3.906 m down, at 1 and at
 all threads: the L1 error of the depth against the exact cell averages and the wall time of the whole
 process; the stable Courant numbers; and a 2-D dam break in a 1000 m square from 10^4 to 10^6 cells, its
-loop rate in cell-updates per second (the wall time of a longer run less that of a shorter one).
+loop rate in cell-updates per second (the wall time of a longer run less that of a shorter one); and the
+seiche basin of bench_flow_step at the same sizes, wall seconds per simulated hour beside the implicit step
+at equal period error.
 
 Run from the repository root after scripts/build:  /usr/bin/python3 bench/bench_explicit.py
-(--quick: fewer sizes; --no-sweep: without the Courant sweep; --square-only: the 2-D loop rate alone)
+(--quick: fewer sizes; --no-sweep: without the Courant sweep; --square-only: the 2-D loop rate and the
+seiche; --seiche-only: the seiche alone)
 """
 import math
 import os
@@ -44,10 +47,11 @@ def write_ic(name, levels):
         f.write("\n".join(f"{v:.6f}" for v in levels) + "\nENDDS\n")
 
 
-def run(folder, dt, end, threads, drydep, out=True):
+def run(folder, dt, end, threads, drydep, out=True, scheme="EXPLICIT", every=None):
+    """every: output interval (s) from 0; by default the level at the end only."""
     with open(os.path.join(folder, "case.zfcards"), "w") as f:
         f.write(f"""GRID_FILE "case.cart"
-SOLUTION_SCHEME EXPLICIT
+SOLUTION_SCHEME {scheme}
 HYDRO_TIMESTEP {dt:.9f} sec
 DURATION_RUN {end} sec
 BOTTOM_FRICTION_COEF_CONSTANT 0
@@ -55,7 +59,9 @@ USE_MIXING_TERMS OFF
 DRYING_DEPTH {drydep} m
 NUM_THREADS {threads}
 INITIAL_CONDITION_FILE "case_ic.dat"
-""" + (f"TIME_LIST_1 1 {end} {end} 1 sec\nWSE_OUT_TIMES_LIST 1\n" if out else "") + "END_PARAMETERS\n")
+""" + (f"TIME_LIST_1 1 {end} {end} 1 sec\nWSE_OUT_TIMES_LIST 1\n" if out and every is None else "")
+                + (f"TIME_LIST_1 1 0 {end} {every} sec\nWSE_OUT_TIMES_LIST 1\n" if every is not None else "")
+                + "END_PARAMETERS\n")
     for old in ("case_sol.h5", "case_wse.h5"):
         if os.path.exists(os.path.join(folder, old)):
             os.remove(os.path.join(folder, old))
@@ -149,12 +155,80 @@ def square(cells_side, threads):
         return n * n * (long_ - short) / (b - a)
 
 
+SEICHE_C = math.sqrt(G * 10.0)
+
+
+def seiche_inputs(folder, ni, nj):
+    """The implicit benchmark's basin: ni x nj cells of 100 m, 10 m deep, at rest but for the first mode
+    along x, 5 cm high at the west wall."""
+    length = ni * 100.0
+    write_cart(os.path.join(folder, "case.cart"), ni, nj, 100.0, 10.0)
+    row = [0.05 * math.cos(math.pi * (i + 0.5) * 100.0 / length) for i in range(ni)]
+    write_ic(os.path.join(folder, "case_ic.dat"), row * nj)
+    return 2.0 * length / SEICHE_C
+
+
+def seiche_period(scheme, dt):
+    """Period error of the first mode in the 10 km basin (100 x 4 cells: the mode is along x), from the
+    crossings of the still level at the west column over three periods; None where the run stops."""
+    with tempfile.TemporaryDirectory() as d:
+        exact = seiche_inputs(d, 100, 4)
+        end = round(3.05 * exact / dt) * dt
+        if run(d, dt, end, 1, 0.05, scheme=scheme, every=dt) is None:
+            return None
+        v = h5py.File(os.path.join(d, "case_sol.h5"), "r")["Simulation/Water_Elevation/Values"][:, 0]
+        t = np.arange(len(v)) * dt
+        k = np.nonzero(np.sign(v[:-1]) != np.sign(v[1:]))[0]
+        cross = t[k] + dt * v[k] / (v[k] - v[k + 1])
+        period = 2.0 * (cross[-1] - cross[0]) / (len(cross) - 1)
+        return (period - exact) / exact
+
+
+def seiche_hour(side, scheme, dt, threads):
+    """Wall seconds per simulated hour in a side x side basin: a run of more steps less one of fewer."""
+    with tempfile.TemporaryDirectory() as d:
+        seiche_inputs(d, side, side)
+        if scheme == "EXPLICIT":
+            short, long_ = 5, 5 + max(20, int(5e7 / (side * side)))
+        else:
+            short, long_ = 1, 1 + max(3, int(1e6 / (side * side)))
+        tries = 2 if side * side < 10**6 else 1
+        a = min(run(d, dt, short * dt, threads, 0.05, out=False, scheme=scheme) for _ in range(tries))
+        b = min(run(d, dt, long_ * dt, threads, 0.05, out=False, scheme=scheme) for _ in range(tries))
+        return (b - a) / (long_ - short) * 3600.0 / dt
+
+
+def seiche(sides):
+    """Explicit at 5 s beside the implicit step (60 s in bench_flow_step) at its own period error and at the
+    longest step whose period error is no larger than the explicit one."""
+    print("# seiche 100 m cells 10 m deep: period error of the first mode in the 10 km basin, 1 thread")
+    err_ex = seiche_period("EXPLICIT", 5.0)
+    print(f"seiche period EXPLICIT dt    5 s  error {100 * err_ex:+.3f} %", flush=True)
+    dt_eq = None
+    for dt in (60.0, 30.0, 20.0, 15.0, 10.0, 5.0):
+        e = seiche_period("IMPLICIT", dt)
+        print(f"seiche period IMPLICIT dt {dt:4.0f} s  error " + ("stopped" if e is None else f"{100 * e:+.3f} %"),
+              flush=True)
+        if e is not None and abs(e) <= abs(err_ex) and dt_eq is None:
+            dt_eq = dt
+    print("# wall seconds per simulated hour (a longer run less a shorter one)")
+    rows = [("EXPLICIT", 5.0), ("IMPLICIT", 60.0)] + ([("IMPLICIT", dt_eq)] if dt_eq not in (None, 60.0) else [])
+    for side in sides:
+        for th in (1, ALL):
+            for scheme, dt in rows:
+                print(f"seiche {side * side:8d} cells  {th} threads  {scheme:8s} dt {dt:4.0f} s  "
+                      f"{seiche_hour(side, scheme, dt, th):9.1f} s per simulated hour", flush=True)
+
+
 def main():
     quick = "--quick" in sys.argv
     if not os.path.exists(ZEFRIN):
         sys.exit("build/zefrin is missing: run scripts/build first")
     sizes = [256, 512, 1024] if quick else [256, 512, 1024, 2048, 4096]
     print(f"# {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}, {ALL} processors, load {os.getloadavg()[0]:.1f}")
+    if "--seiche-only" in sys.argv:
+        seiche([100, 316] if quick else [100, 316, 1000])
+        return
     if "--square-only" in sys.argv:
         sizes = []
     with tempfile.TemporaryDirectory() as d:
@@ -172,6 +246,7 @@ def main():
     for side in ([100, 316] if quick else [100, 316, 1000]):
         for th in (1, ALL):
             print(f"square {side * side:8d} cells  {th} threads  {square(side, th) / 1e6:8.2f} M cell-updates/s", flush=True)
+    seiche([100, 316] if quick else [100, 316, 1000])
 
 
 if __name__ == "__main__":
