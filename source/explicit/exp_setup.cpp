@@ -191,13 +191,14 @@ void print_status() {
   l.push_back(col40("  Wall Friction   - OFF", "Mixing                 - " + switch_word(e.mixterms)));
   l.push_back(col40("  Advection       - " + switch_word(e.advterms),
                     "Advection Extrap Coeff -    " + fixed(e.bndadvcoef, 3)));
-  if (z.tdurhrs > 24.0f) {
-    const int days = static_cast<int>(z.tdurhrs / 24.0f);
-    const int hrs = static_cast<int>(z.tdurhrs) % 24;
+  const float durhrs = static_cast<float>(z.tdurhrs);
+  if (durhrs > 24.0f) {
+    const int days = static_cast<int>(durhrs / 24.0f);
+    const int hrs = static_cast<int>(durhrs) % 24;
     l.push_back(col40("  Run Duration    - " + std::to_string(days) + " days, " + std::to_string(hrs) + " hrs",
                       "Ramp Duration   - " + fixed(z.rampdur, 3) + " hrs"));
   } else {
-    l.push_back(col40("  Run Duration    - " + fixed(z.tdurhrs, 3) + " hrs",
+    l.push_back(col40("  Run Duration    - " + fixed(durhrs, 3) + " hrs",
                       "Ramp Duration          -   " + fixed(z.rampdur, 3) + " hrs"));
   }
   if (hot_def.coldstart) l.emplace_back("  Run type        - COLDSTART");

@@ -144,8 +144,12 @@ bool time_cards(card_file& f, const std::string& kw) {
     z.isec = 0;
     set_start_day_numbers(false);
   } else if (is_card(kw, {"DURATION_RUN", "SIMULATION_DURATION"})) {
-    read_scalar(f, "hrs", "hrs", z.tdurhrs);
-    z.tdursec = 3600.0f * z.tdurhrs;
+    // Read straight into seconds: a duration given in seconds stays exact, where 4-byte hours times 3600
+    // (1000 s -> 1000.00006 s) made the run take one step too many.
+    float seconds = 0.0f;
+    read_scalar(f, "hrs", "sec", seconds);
+    z.tdursec = static_cast<double>(seconds);
+    z.tdurhrs = z.tdursec / 3600.0;
   } else if (is_card(kw, {"DURATION_RAMP", "RAMP_DURATION"})) {
     read_scalar(f, "days", "hrs", z.rampdur);
   } else if (is_card(kw, {"SPIN_UP_ITERATIONS", "SPINUP_ITERATIONS"})) {

@@ -43,7 +43,7 @@ struct zefrin_def_t {
   double timesecd = 0.0;
   float timesec = 0.0f;
   float timehrs = 0.0f;
-  float tdursec = 0.0f;
+  double tdursec = 0.0;    // run duration, s: the clock test that ends the run compares it with timesecd
   double dtime0 = 0.0;
   double dtimed = 0.0;
   float dtime = 0.0f;
@@ -55,7 +55,7 @@ struct zefrin_def_t {
   float rampdur = 0.0f;
   float ramp = 0.0f;
 
-  float tdurhrs = 0.0f;    // run duration, hours ("DURATION_RUN"); tdursec = 3600 x tdurhrs
+  double tdurhrs = 0.0;    // run duration, hours ("DURATION_RUN"); tdurhrs = tdursec / 3600
   float timestart = 0.0f;  // start time, s (the hot-start initialisation sets it)
   int nramp = 0;           // ramp length in steps
   int nspinup = 0;         // spin-up iterations; stored only

@@ -63,7 +63,7 @@ void windcurve_init() {
     name.erase(0, name.find_first_not_of(' '));
     const std::string base = name.substr(filepath(name).size());
     const std::string station = base.substr(0, base.find('h'));
-    met_lib::read_stdmetfile(station, m.windpath, z.jdstart, z.jdstart + z.tdurhrs / 24.0f, m.nwindcurve,
+    met_lib::read_stdmetfile(station, m.windpath, z.jdstart, z.jdstart + static_cast<float>(z.tdurhrs) / 24.0f, m.nwindcurve,
                              m.windcurvetime, m.windcurvex, m.windcurvey);
   } else if (ext == "tsd") {
     std::string name, units;

@@ -163,7 +163,7 @@ void metsta_init() {
     } else if (ext.empty()) {
       s.file = s.name;
       if (s.path.empty()) s.path = m.windpath;
-      met_lib::read_stdmetfile(s.file, s.path, z.jdstart, z.jdstart + z.tdurhrs / 24.0f, s.ntimes, s.times, s.wx,
+      met_lib::read_stdmetfile(s.file, s.path, z.jdstart, z.jdstart + static_cast<float>(z.tdurhrs) / 24.0f, s.ntimes, s.times, s.wx,
                                s.wy);
     } else if (ext.starts_with("tsd")) {
       std::string sname, units;

@@ -115,14 +115,15 @@ void match_to_run() {
   unavailable(o.out_predwse, "Pred_Water_Elevation");
   unavailable(o.out_predvel, "Predicted_Current_Velocity");
   unavailable(o.out_volres, "Vol_Per_Err");
-  unavailable(o.out_normapprough, "Norm_App_Rough");
   unavailable(o.out_rolstress, "Roller_Stress");
   unavailable(o.out_roldiss, "Roller_Dissipation");
   // The friction group is written from the friction component's fields; without them it stays off.
-  if (!fric_def.taubm.allocated() && (outgrp(grp_fric).itlist > 0 || o.out_taumean || o.out_normrough)) {
+  if (!fric_def.taubm.allocated() &&
+      (outgrp(grp_fric).itlist > 0 || o.out_taumean || o.out_normrough || o.out_normapprough)) {
     outgrp(grp_fric).itlist = 0;
     unavailable(o.out_taumean, "Bed_Shear_Stress_Mean");
     unavailable(o.out_normrough, "Norm_Rough");
+    unavailable(o.out_normapprough, "Norm_App_Rough");
     unavailable_names.emplace_back("  (bed friction and roughness output)");
   }
   if (!s.sedtrans) {

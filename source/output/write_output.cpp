@@ -11,6 +11,7 @@
 #include "flow/flow_lib.h"
 #include "flow/flow_pending_blocks.h"
 #include "friction/fric_def.h"
+#include "friction/fric_lib.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
@@ -305,10 +306,15 @@ void orvid_fric(const h5_out& o, work_arrays& w) {
   const flow_def_t& f = flow_def;
   const out_def_t& od = out_def;
   if (od.out_taumean) o.scal(grp_fric, "Bed_Shear_Stress_Mean", fr.taubm, "Pa", wet_cells);
-  // The normalised apparent roughness comes with the friction library.
   if (od.out_normrough) {
     fill(w.a, [&](int i) { return fr.rough(i) / f.h(i); });
     o.scal(grp_fric, "Norm_Rough", w.a, "-", wet_cells);
+  }
+  // The apparent roughness the current feels over the wave boundary layer, over the depth; the same value
+  // the sediment profiles and the secondary flow take.
+  if (od.out_normapprough) {
+    fill(w.a, [&](int i) { return fric_lib::fric_normaprough(fr.uelwc(i), f.uv(i), fr.cfrict(i)); });
+    o.scal(grp_fric, "Norm_App_Rough", w.a, "-", wet_cells);
   }
   if (od.out_roughhgt) {
     fill(w.a, [&](int i) { return 30.0f * fr.rough(i); });

@@ -47,7 +47,7 @@ void progress_report() {
   const double speed = time_lib::time_speed(static_cast<double>(z.timesec - z.simtime_last), now - previous);
   z.simtime_last = z.timesec;
   // With no clock time measured yet the remaining time is unknown; it is shown as zero.
-  const double remaining = speed > 0.0 ? static_cast<double>(z.tdursec - z.timesec) / speed : 0.0;
+  const double remaining = speed > 0.0 ? (z.tdursec - z.timesecd) / speed : 0.0;
   diag_lib::diag_print_message(" Elapsed Simulation Time:  " + time_lib::time_sec2str(z.timesecd));
   diag_lib::diag_print_message("Elapsed Clock Time:       " + time_lib::time_sec2str(now - z.clock_start));
   diag_lib::diag_print_message("Computational Speed:      " + ffmt::f(speed, 10, 3));
@@ -91,6 +91,10 @@ void timing() {
 
   // A step whose length has just changed is always a two-level step.
   flow_def.ntsch = (z.ntime > 1 && flow_def.wtsch > 1e-4f && std::fabs(z.dtime - z.dtime1) < 1e-4f) ? 2 : 1;
+}
+
+bool run_continues(double timesecd, double tdursec, double dtimed) {
+  return tdursec - timesecd > 1.0e-3 * dtimed;
 }
 
 void flow_update() {
@@ -158,7 +162,7 @@ void zefrin_flow() {
     write_output();
     stat_update();
   }
-  while (zefrin_def.tdursec > zefrin_def.timesec) {
+  while (run_continues(zefrin_def.timesecd, zefrin_def.tdursec, zefrin_def.dtimed)) {
     timing();
     // With sediment transport the bed is the sediment's: a bathymetry dataset would overwrite its change.
     if (geo_def.bathyupdate && !sed_def.sedtrans) {

@@ -10,6 +10,11 @@ void zefrin_flow();
 // the temporal scheme of the step.
 void timing();
 
+// Whether another step is due: the clock (s) lies short of the run's duration (s) by more than round-off.
+// A sum of steps such as ten 0.1 s steps falls a hair short of 1 s; a thousandth of the step tells that
+// from a time still to run.
+bool run_continues(double timesecd, double tdursec, double dtimed);
+
 // End of every step: the current fields become the previous time level.
 void flow_update();
 

@@ -16,6 +16,7 @@
 #include "output/out_def.h"
 #include "output/output.h"
 #include "stacking/prestart.h"
+#include "stacking/zefrin_flow.h"
 #include "stacking/zefrin_print.h"
 #include "utilities/diag_lib.h"
 #include "utilities/time_lib.h"
@@ -101,7 +102,7 @@ void zefrin_flow_exp_c() {
   prestart();
   sim_start_print();
   exp_setup_c();
-  e.nsteps = static_cast<int>((z.tdurhrs - e.tstarthrs) * 3600.0f / e.dt + 1.0f) - 1;
+  e.nsteps = static_cast<int>((z.tdursec - 3600.0 * static_cast<double>(e.tstarthrs)) / static_cast<double>(e.dt) + 1.0) - 1;
   z.ramp = z.rampdur > 0.0f ? time_lib::ramp_func(z.timehrs, z.rampdur) : 1.0f;
   // A continued solution file already holds the restart time.
   if (z.timehrs > hot_def.timelastout) {
@@ -109,7 +110,7 @@ void zefrin_flow_exp_c() {
     write_output();
     exp_ghost_levels();
   }
-  while (z.tdursec > z.timesec) {
+  while (run_continues(z.timesecd, z.tdursec, z.dtimed)) {
     exp_timing();
     exp_step_c();
   }

@@ -175,6 +175,8 @@ TEST_F(test_flow_settings, cards_set_their_values) {
       {"STARTING_JDATE 21123", [&] { EXPECT_EQ(zp.iyr, 1921); }},
       {"SIMULATION_DURATION 2 days", [&] { EXPECT_EQ(zp.tdurhrs, 48.0f); EXPECT_EQ(z.tdursec, 172800.0f); }},
       {"DURATION_RUN 12", [&] { EXPECT_EQ(zp.tdurhrs, 12.0f); EXPECT_EQ(z.tdursec, 43200.0f); }},
+      // Seconds stay exact: through 4-byte hours 1000 s became 1000.00006 s.
+      {"DURATION_RUN 1000 sec", [&] { EXPECT_EQ(z.tdursec, 1000.0); EXPECT_EQ(zp.tdurhrs, 1000.0 / 3600.0); }},
       {"DURATION_RAMP 2", [&] { EXPECT_EQ(z.rampdur, 48.0f); }},
       {"RAMP_DURATION 6 hrs", [&] { EXPECT_EQ(z.rampdur, 6.0f); }},
       {"SPIN_UP_ITERATIONS -5", [&] { EXPECT_EQ(zp.nspinup, 0); }},

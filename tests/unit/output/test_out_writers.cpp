@@ -2,6 +2,7 @@
 // per-group dispatch and the debug dump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -257,6 +258,51 @@ TEST_F(test_out_grid, wind_stress_is_written_in_newtons_per_square_metre) {
   ASSERT_EQ(vec.nsteps, 1);
   EXPECT_FLOAT_EQ(vec.values[0], 0.3075f);
   EXPECT_FLOAT_EQ(vec.values[1], -0.41f);
+}
+
+// The normalised apparent roughness, read back: exp(-1 - kappa / sqrt(cf u_e / U)), at most 0.01, from the
+// drag coefficient, the near-bed speed with the waves' share and the current speed of each cell.
+TEST_F(test_out_grid, apparent_roughness_is_written_from_the_friction_fields) {
+  const int nd = geo_def.ncellsD;
+  fric_def_t& fr = fric_def;
+  for (array1<float>* a : {&fr.taubm, &fr.cfrict, &fr.uelwc, &fr.rough, &fr.coefman}) {
+    a->allocate(nd);
+    *a = 0.0f;
+  }
+  fr.rough = 0.01f;
+  struct row {
+    int col, row, at;  // the cell and its place in the grid file
+    float cf, uel, uv;
+  };
+  const row rows[] = {
+      {1, 1, 0, 0.0025f, 0.5f, 0.5f},  // current alone: exp(-9)
+      {2, 1, 1, 0.0025f, 1.0f, 0.5f},  // waves double the near-bed speed
+      {3, 2, 5, 1.0f, 0.5f, 0.5f},     // a rough bed reaches the cap
+  };
+  for (const row& r : rows) {
+    const int i = test_cell(r.col, r.row);
+    fr.cfrict(i) = r.cf;
+    fr.uelwc(i) = r.uel;
+    flow_def.uv(i) = r.uv;
+  }
+  card_file f = card_file::from_text("case.zfcards", "TIME_LIST_1 1 0 1 1\nVEL_OUT_TIMES_LIST 1\n"
+                                                     "VEL_OUT_FILE v.h5\nNORM_BED_APP_ROUGH_OUTPUT ON");
+  for (std::string kw; list_read(f, text_item{kw, 37}) == io_ok;) {
+    bool found = false;
+    out_cards(f, kw, found);
+  }
+  out_init();
+  EXPECT_EQ(test_take_log().find("Norm_App_Rough"), std::string::npos);
+  testing::internal::CaptureStdout();
+  bool printed = false;
+  write_output_orvid(printed);
+  testing::internal::GetCapturedStdout();
+  const test_dataset d = test_read_h5(test_path("v.h5"), "Simulation/Norm_App_Rough");
+  ASSERT_EQ(d.nsteps, 1);
+  for (const row& r : rows) {
+    const double expected = std::min(std::exp(-1.0 - 0.4 / std::sqrt(double(r.cf) * r.uel / r.uv)), 0.01);
+    EXPECT_NEAR(d.values[static_cast<std::size_t>(r.at)], expected, 1.0e-6 * expected) << r.col << "," << r.row;
+  }
 }
 
 TEST_F(test_out_grid, bed_composition_names_classes_and_layers) {

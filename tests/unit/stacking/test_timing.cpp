@@ -136,3 +136,30 @@ TEST_F(timing_test, ramp_follows_the_cosine_and_no_ramp_is_full_forcing) {
   step(solstat_ok);
   EXPECT_EQ(zefrin_def.ramp, 1.0f);
 }
+
+// The loop's end test on the clock the steps build: the run ends on its duration, not one step past it, and a
+// duration that is no multiple of the step takes the step that reaches past it.
+TEST_F(timing_test, the_run_ends_at_its_duration) {
+  struct row {
+    double dt, duration;
+    int steps;
+    double end;
+  };
+  for (const row r : {row{4.0, 1000.0, 250, 1000.0}, row{0.1, 1.0, 10, 1.0}, row{600.0, 172800.0, 288, 172800.0},
+                      row{7.0, 1000.0, 143, 1001.0}}) {
+    SCOPED_TRACE(r.dt);
+    zefrin_def.ntime = 0;
+    zefrin_def.timesecd = 0.0;
+    start(r.dt);
+    zefrin_def.tdursec = r.duration;
+    int n = 0;
+    while (run_continues(zefrin_def.timesecd, zefrin_def.tdursec, zefrin_def.dtimed) && n < 1000000) {
+      step(solstat_ok);
+      ++n;
+    }
+    EXPECT_EQ(n, r.steps);
+    EXPECT_NEAR(zefrin_def.timesecd, r.end, 1.0e-9 * r.end);
+  }
+  EXPECT_FALSE(run_continues(1000.0, 1000.0, 4.0));
+  EXPECT_TRUE(run_continues(996.0, 1000.0, 4.0));
+}
