@@ -58,12 +58,6 @@ constexpr std::array<group_name, out_ngroups> group_names = {{{"WSE", "_wse.h5"}
   diag_lib::diag_print_error("Could not access output file ", file);
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
-}
-
 // A file the run will write: its folder must be a folder we may write in, and it must not be one of the
 // files the run reads (a cold start deletes its old output).
 void check_writable(const std::string& file) {
@@ -72,7 +66,7 @@ void check_writable(const std::string& file) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0) access_error(file);
   for (const std::string& input : {zefrin_def.ctlfile, geo_def.grdfile, geo_def.telfile, zefrin_def.mpfile})
-    if (same_file(file, input)) access_error(file);
+    if (same_existing_file(file, input)) access_error(file);
   if (std::filesystem::is_directory(file, ec)) access_error(file);
   note_output(file);
 }
@@ -271,7 +265,7 @@ void out_init() {
   // checked against, since a chain of restarts reads and rewrites one file by design.
   if (hot_def.hotout_on) {
     for (const std::string& input : {zefrin_def.ctlfile, geo_def.grdfile, geo_def.telfile, zefrin_def.mpfile})
-      if (same_file(hot_def.hotfile, input)) access_error(hot_def.hotfile);
+      if (same_existing_file(hot_def.hotfile, input)) access_error(hot_def.hotfile);
     note_output(hot_def.hotfile);
     // A run killed while writing its hot start leaves the temporary behind; the next one clears them.
     const int stale = remove_stale_temporaries(rtrim_blanks(hot_def.hotfile));
