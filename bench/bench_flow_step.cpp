@@ -1,25 +1,37 @@
 // The implicit flow step on a seiche in a closed square basin of 10^4, 10^5 and 10^6 cells, at 1 thread
 // and at all threads: cell-steps per second, outer iterations per step, and the time of a step split into
 // assembly (everything but the solves), building the incomplete factorisations, and the Krylov solves;
-// then the seconds and the matrix-vector products of one solve. A first, untimed step sizes the factors
-// kept per equation.
+// then the seconds and the matrix-vector products of one solve, the peak resident memory per cell, and
+// the assembly's effective memory bandwidth beside a triad (a[i] = b[i] + s c[i]) timed in the same run
+// at the same thread count. A first, untimed step sizes the factors kept per equation.
 //
 // Usage: bench_flow_step [largest side, default 1000] [steps per size, default 3]
 //                        [cells per block of the incomplete factors, default 0: the whole matrix]
+//                        [--factors=whole|blocks]
+// --factors chooses the form of the incomplete factors: "whole" (ILUTP of the whole matrix, the default
+// unless a block length is given) or "blocks" (blocks of consecutive cells without coupling, of the
+// given length, 125000 if none is given).
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_seiche.h"
 #include "flow/flow_def.h"
 #include "flow/flow_state.h"
 #include "flow_step/flow_imp.h"
+#include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
+#include "interpolation/interp_def.h"
 #include "main/zefrin_def.h"
 #include "solvers/solv_def.h"
 #include "stacking/reset_all_blocks.h"
@@ -30,10 +42,104 @@
 
 using namespace zefrin;
 
+namespace {
+
+// Best triad bandwidth (bytes/s) over a few repeats, on arrays far larger than the caches, each array
+// touched first by the threads that use it. Counts three arrays of traffic per pass, as STREAM does.
+double triad_bandwidth() {
+  const long long n = 1LL << 24;  // 16 M doubles, 128 MB per array
+  std::unique_ptr<double[]> a(new double[static_cast<std::size_t>(n)]);
+  std::unique_ptr<double[]> b(new double[static_cast<std::size_t>(n)]);
+  std::unique_ptr<double[]> c(new double[static_cast<std::size_t>(n)]);
+  double* pa = a.get();
+  double* pb = b.get();
+  double* pc = c.get();
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (long long i = 0; i < n; ++i) {
+    pa[i] = 0.0;
+    pb[i] = 1.0;
+    pc[i] = 2.0;
+  }
+  double best = 1e30;
+  const double s = 3.0;
+  for (int rep = 0; rep < 6; ++rep) {
+    const auto t0 = std::chrono::steady_clock::now();
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (long long i = 0; i < n; ++i) pa[i] = pb[i] + s * pc[i];
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (rep > 0) best = std::min(best, t);
+  }
+  if (pa[n / 2] != 7.0) std::fprintf(stderr, "triad: wrong result\n");
+  return 3.0 * 8.0 * static_cast<double>(n) / best;
+}
+
+// Peak resident memory since the last reset, in bytes (VmHWM of /proc/self/status); 0 if unknown.
+long long peak_rss() {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6) * 1024LL;
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return static_cast<long long>(r.ru_maxrss) * 1024LL;
+}
+
+// Starts a new peak of the resident memory (the kernel's reset of VmHWM).
+void reset_peak_rss() {
+  std::ofstream f("/proc/self/clear_refs");
+  f << "5";
+}
+
+template <class A>
+double bytes_of(const A& a) {
+  return a.allocated() ? static_cast<double>(a.size()) * sizeof(*a.data()) : 0.0;
+}
+
+// Bytes of the arrays an outer iteration's assembly reads or writes, each counted once: a lower bound of
+// its memory traffic (a loop that reads an array again after the caches lost it moves it twice).
+double assembly_bytes() {
+  const flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  const fric_def_t& r = fric_def;
+  double b = 0.0;
+  for (const auto* a : {&f.flux, &f.pk, &f.hk, &f.visk, &f.acoef}) b += bytes_of(*a);
+  for (const auto* a : {&f.p, &f.dpx, &f.dpy, &f.h, &f.u, &f.v, &f.dux, &f.duy, &f.dvx, &f.dvy, &f.su, &f.sv,
+                        &f.sp, &f.vis, &f.spu, &f.spv, &f.su0u, &f.su0v, &f.su0p, &f.sp0uv, &f.sp0p, &f.pp,
+                        &f.dppx, &f.dppy, &f.dsumap, &f.dcoef, &f.uhat, &f.vhat, &f.fcor, &f.rsu, &f.rsv,
+                        &f.rsp})
+    b += bytes_of(*a);
+  b += bytes_of(f.iwet);
+  for (const auto* a : {&g.ds, &g.dn, &g.dsx, &g.dsy, &g.dsxy, &g.zbk}) b += bytes_of(*a);
+  for (const auto* a : {&g.cell2cell, &g.face2face, &g.kxyface}) b += bytes_of(*a);
+  b += bytes_of(g.ncface) + bytes_of(g.nxyface) + bytes_of(g.areap) + bytes_of(g.zb);
+  for (const auto* a : {&r.cfrict, &r.uelwc, &r.cbfric, &r.bedslopefac}) b += bytes_of(*a);
+  b += bytes_of(interp_def.wface);
+  return b;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const int largest = argc > 1 ? std::atoi(argv[1]) : 1000;
-  const int nsteps = argc > 2 ? std::atoi(argv[2]) : 3;
-  const int block_cells = argc > 3 ? std::atoi(argv[3]) : 0;
+  std::vector<const char*> pos;
+  std::string form;
+  for (int k = 1; k < argc; ++k) {
+    if (std::strncmp(argv[k], "--factors=", 10) == 0)
+      form = argv[k] + 10;
+    else
+      pos.push_back(argv[k]);
+  }
+  const int largest = pos.size() > 0 ? std::atoi(pos[0]) : 1000;
+  const int nsteps = pos.size() > 1 ? std::atoi(pos[1]) : 3;
+  int block_cells = pos.size() > 2 ? std::atoi(pos[2]) : 0;
+  if (form.empty()) form = block_cells > 0 ? "blocks" : "whole";
+  if (form == "whole") {
+    block_cells = 0;
+  } else if (form == "blocks") {
+    if (block_cells <= 0) block_cells = 125000;
+  } else {
+    std::fprintf(stderr, "bench_flow_step: unknown form of factors \"%s\" (whole or blocks)\n", form.c_str());
+    return 2;
+  }
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zefrin_bench_flow_step";
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
@@ -42,12 +148,22 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "Seiche in a closed square basin (100 m cells, 10 m deep, 60 s steps), GMRES with ILUTP");
   if (block_cells > 0)
     std::fprintf(stderr, " in blocks of %d cells", block_cells);
-  std::fprintf(stderr, ".\n%9s %7s %14s %10s %10s %10s %10s %10s %10s %10s\n", "cells", "threads", "cell-steps/s",
-               "iters/step", "s/step", "assembly", "factor", "krylov", "s/solve", "mv/solve");
+  else
+    std::fprintf(stderr, " of the whole matrix");
+  std::fprintf(stderr,
+               ".\nmem: peak resident memory of set-up and steps per cell; asm GB/s: bytes of the arrays the "
+               "assembly touches,\nonce per outer iteration, over the assembly's time; triad: a[i] = b[i] + s c[i] "
+               "at the same thread count.\n");
+  std::fprintf(stderr, "%9s %7s %13s %6s %8s %8s %8s %8s %8s %8s %7s %8s %8s %8s\n", "cells", "threads",
+               "cell-steps/s", "it/st", "s/step", "assembly", "factor", "krylov", "s/solve", "mv/solve",
+               "B/cell", "asm GB/s", "triad", "asm/trd");
   for (int n : {100, 316, 1000}) {
     if (n > largest) break;
     for (int threads : {1, processor_count()}) {
       reset_all_blocks();
+      set_thread_count(threads);
+      const double triad = triad_bandwidth();
+      reset_peak_rss();
       diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
       bench_seiche_files(dir, n, threads);
       bench_seiche_setup(dir / "seiche.zfcards", 100.0f * static_cast<float>(n));
@@ -71,11 +187,15 @@ int main(int argc, char** argv) {
       const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       const double per = t / nsteps;
       const double nsolves = static_cast<double>(std::max(solv_def.nsolves, 1LL));
-      std::fprintf(stderr, "%9d %7d %14.0f %10.1f %10.3f %10.3f %10.3f %10.3f %10.3f %10.2f\n", g.ncells, threads,
-                   static_cast<double>(g.ncells) * nsteps / t, static_cast<double>(iters) / nsteps, per,
-                   (t - solv_def.tsolve) / nsteps, solv_def.tfactor / nsteps,
-                   (solv_def.tsolve - solv_def.tfactor) / nsteps,
-                   solv_def.tsolve / nsolves, static_cast<double>(solv_def.nmatvecs) / nsolves);
+      const double assembly = t - solv_def.tsolve;
+      const double asm_bw = assembly_bytes() * static_cast<double>(iters) / std::max(assembly, 1e-9);
+      std::fprintf(stderr, "%9d %7d %13.0f %6.1f %8.3f %8.3f %8.3f %8.3f %8.4f %8.2f %7.0f %8.1f %8.1f %8.2f\n",
+                   g.ncells, threads, static_cast<double>(g.ncells) * nsteps / t,
+                   static_cast<double>(iters) / nsteps, per, assembly / nsteps, solv_def.tfactor / nsteps,
+                   (solv_def.tsolve - solv_def.tfactor) / nsteps, solv_def.tsolve / nsolves,
+                   static_cast<double>(solv_def.nmatvecs) / nsolves,
+                   static_cast<double>(peak_rss()) / static_cast<double>(g.ncells), asm_bw / 1e9, triad / 1e9,
+                   asm_bw / triad);
     }
   }
   return 0;
