@@ -7,10 +7,11 @@
 //
 // Usage: bench_flow_step [largest side, default 1000] [steps per size, default 3]
 //                        [cells per block of the incomplete factors, default 0: the whole matrix]
-//                        [--factors=whole|blocks]
+//                        [--factors=whole|blocks|ordered]
 // --factors chooses the form of the incomplete factors: "whole" (ILUTP of the whole matrix, the default
-// unless a block length is given) or "blocks" (blocks of consecutive cells without coupling, of the
-// given length, 125000 if none is given).
+// unless a block length is given), "blocks" (blocks of consecutive cells without coupling, of the given
+// length, 125000 if none is given) or "ordered" (the grid cut into parts of at least the given number of
+// cells, 8192 if none is given, interiors side by side and the separator cells last).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -132,12 +133,17 @@ int main(int argc, char** argv) {
   const int nsteps = pos.size() > 1 ? std::atoi(pos[1]) : 3;
   int block_cells = pos.size() > 2 ? std::atoi(pos[2]) : 0;
   if (form.empty()) form = block_cells > 0 ? "blocks" : "whole";
+  int order_cells = 0;
   if (form == "whole") {
     block_cells = 0;
   } else if (form == "blocks") {
     if (block_cells <= 0) block_cells = 125000;
+  } else if (form == "ordered") {
+    order_cells = block_cells > 0 ? block_cells : 8192;
+    block_cells = 0;
   } else {
-    std::fprintf(stderr, "bench_flow_step: unknown form of factors \"%s\" (whole or blocks)\n", form.c_str());
+    std::fprintf(stderr, "bench_flow_step: unknown form of factors \"%s\" (whole, blocks or ordered)\n",
+                 form.c_str());
     return 2;
   }
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zefrin_bench_flow_step";
@@ -148,6 +154,8 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "Seiche in a closed square basin (100 m cells, 10 m deep, 60 s steps), GMRES with ILUTP");
   if (block_cells > 0)
     std::fprintf(stderr, " in blocks of %d cells", block_cells);
+  else if (order_cells > 0)
+    std::fprintf(stderr, " ordered in parts of at least %d cells, separators last", order_cells);
   else
     std::fprintf(stderr, " of the whole matrix");
   std::fprintf(stderr,
@@ -170,6 +178,7 @@ int main(int argc, char** argv) {
       flow_def_t& f = flow_def;
       const geo_def_t& g = geo_def;
       solv_def.ilu_block_cells = block_cells;
+      solv_def.ilu_order_cells = order_cells;
       // One step untimed: it sizes the factors kept per equation.
       timing();
       flow_imp();
