@@ -8,10 +8,11 @@
 // Usage: bench_flow_step [largest side, default 1000] [steps per size, default 3]
 //                        [cells per block of the incomplete factors, default 0: the whole matrix]
 //                        [--factors=whole|blocks|ordered]
-// --factors chooses the form of the incomplete factors: "whole" (ILUTP of the whole matrix, the default
-// unless a block length is given), "blocks" (blocks of consecutive cells without coupling, of the given
-// length, 125000 if none is given) or "ordered" (the grid cut into parts of at least the given number of
-// cells, 8192 if none is given, interiors side by side and the separator cells last).
+// --factors chooses the form of the incomplete factors: "whole" (ILUTP of the whole matrix in cell order),
+// "blocks" (blocks of consecutive cells without coupling, of the given length, 125000 if none is given)
+// or "ordered" (the grid cut into parts of at least the given number of cells, the run's default if none
+// is given, interiors side by side and the separator cells last; the default form unless a number of
+// cells alone asks for blocks).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -132,14 +133,14 @@ int main(int argc, char** argv) {
   const int largest = pos.size() > 0 ? std::atoi(pos[0]) : 1000;
   const int nsteps = pos.size() > 1 ? std::atoi(pos[1]) : 3;
   int block_cells = pos.size() > 2 ? std::atoi(pos[2]) : 0;
-  if (form.empty()) form = block_cells > 0 ? "blocks" : "whole";
+  if (form.empty()) form = block_cells > 0 ? "blocks" : "ordered";
   int order_cells = 0;
   if (form == "whole") {
     block_cells = 0;
   } else if (form == "blocks") {
     if (block_cells <= 0) block_cells = 125000;
   } else if (form == "ordered") {
-    order_cells = block_cells > 0 ? block_cells : 8192;
+    order_cells = block_cells > 0 ? block_cells : solv_def_t{}.ilu_order_cells;
     block_cells = 0;
   } else {
     std::fprintf(stderr, "bench_flow_step: unknown form of factors \"%s\" (whole, blocks or ordered)\n",

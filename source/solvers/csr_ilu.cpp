@@ -233,6 +233,9 @@ struct ilu_sink {
   view1<float> piv;
   view1<int> rowstart;
   view1<int> ustart;
+  // When given, the position after row r's last entry in uend(r): ranges may then leave gaps between
+  // them, and a row's end is read there rather than at the next row's start.
+  view1<int> uend{};
 };
 
 // The matrix a factorisation reads (compressed rows, entry positions absolute) and its work space:
@@ -258,6 +261,7 @@ struct ilu_window {
   int l0;
   int pivot_hi;
   bool map_columns;
+  int fill = 0;  // entries kept per row and side; 0: ilu_fill
 };
 
 // ILUTP of the rows lo..hi of `m` over the columns of `win`. The work arrays are indexed so that disjoint
@@ -267,7 +271,7 @@ struct ilu_window {
 int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out, const ilu_rows& m, const ilu_space& sp,
                 const ilu_window& win) {
   const auto& s = solv_def;
-  const int p = s.ilu_fill;
+  const int p = win.fill > 0 ? win.fill : s.ilu_fill;
   const float droptol = s.ilu_droptol;
   const float permtol = s.ilu_permtol;
   auto w = sp.w->view();
@@ -341,7 +345,7 @@ int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out, const ilu
       jw(n + jrow) = 0;
       const float f = w(l0 + jj) * out.piv(jrow);
       if (std::fabs(f) <= droptol) continue;
-      const int kend = (jrow < hi) ? out.rowstart(jrow + 1) : u0;
+      const int kend = out.uend.data() != nullptr ? out.uend(jrow) : (jrow < hi) ? out.rowstart(jrow + 1) : u0;
       for (int k = out.ustart(jrow); k < kend; ++k) {
         const float sv = f * out.oa(k);
         const int col = iperm(n + out.oja(k));
@@ -423,6 +427,7 @@ int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out, const ilu
     // A row of zeros leaves no pivot at all: a unit pivot keeps the preconditioner finite.
     if (w(r) == 0.0f) w(r) = 1.0f;
     out.piv(r) = static_cast<float>(1.0 / static_cast<double>(w(r)));
+    if (out.uend.data() != nullptr) out.uend(r) = u0;
     if (r < hi) out.rowstart(r + 1) = u0;
   }
 
@@ -517,6 +522,9 @@ int thread_number() {
 #endif
 }
 
+// Fill of a separator row against the other rows'.
+constexpr int sep_fill_factor = 3;
+
 // The ordered factors (see solv_def.ilu_order_cells): the parts' interiors side by side, each in its own
 // index space (its interior, then the separator columns, which it never pivots onto), then the separator
 // rows one after another over everything factorised before them.
@@ -547,18 +555,23 @@ void ilutp_ordered(int n) {
       s.ord_ip.back().allocate(2 * ml);
     }
   }
-  block_stores(np);
-  std::vector<int> used(static_cast<std::size_t>(np) + 1, 0);
   std::vector<char> permuted(static_cast<std::size_t>(np) + 1, 0);
-  const int p = std::max(s.ilu_fill, 1);
+  // Every row has room for p multipliers and p - 1 upper entries: a part's rows start at a place fixed by
+  // its first row, so the parts write lu_a and lu_ja side by side, leaving gaps that lu_uend steps over.
+  // The separator rows after them have room for their larger fill.
+  const long long room = 2LL * std::max(s.ilu_fill, 1) - 1;
+  const auto place = [&](int row) { return static_cast<int>(n + 2 + (row - 1) * room); };
+  ensure_lu_capacity(place(s0) + static_cast<long long>(nsep) * (2LL * sep_fill_factor * std::max(s.ilu_fill, 1) - 1));
+  if (!s.lu_uend.allocated() || s.lu_uend.size() < n) s.lu_uend.allocate(n);
   auto la = s.lu_a.view();
   auto lja = s.lu_ja.view();
   auto ust = s.lu_ustart.view();
+  auto uend = s.lu_uend.view();
   auto lip = s.lu_iperm.view();
   const auto oa = std::as_const(s.ord_a).view();
   const auto oja = std::as_const(s.ord_ja).view();
   const auto oia = std::as_const(s.ord_ia).view();
-  // Each part writes its own store, its own rows' pivots and starts, and its own positions of the
+  // Each part writes its own rows' entries, pivots, starts and ends, and its own positions of the
   // permutation; the work space is its thread's.
   ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
   for (int b = 1; b <= np; ++b) {
@@ -567,24 +580,16 @@ void ilutp_ordered(int n) {
     if (len == 0) continue;
     const int ml = len + nsep;
     const auto t = static_cast<std::size_t>(thread_number());
-    auto& ba = s.ilu_blk_a[static_cast<std::size_t>(b - 1)];
-    auto& bja = s.ilu_blk_ja[static_cast<std::size_t>(b - 1)];
-    const long long cap = static_cast<long long>(len) * (2 * p - 1) + 1;
-    if (!ba.allocated() || ba.size() < cap) {
-      ba.allocate(static_cast<int>(cap));
-      bja.allocate(static_cast<int>(cap));
-    }
-    const ilu_sink out{ba.view(), bja.view(), sub_view(la, lo, len), sub_view(lja, lo, len),
-                       sub_view(ust, lo, len)};
+    const ilu_sink out{la, lja, sub_view(la, lo, len), sub_view(lja, lo, len), sub_view(ust, lo, len),
+                       sub_view(uend, lo, len)};
     const ilu_rows rows{oa, oja, sub_view(oia, lo, len + 1)};
     const ilu_space space{&s.ord_w[t], &s.ord_jw[t], s.ord_ip[t].view()};
-    const int u = ilutp_range(ml, 1, len, 1, out, rows, space, {1, ml, 0, len, false});
-    used[static_cast<std::size_t>(b)] = u - 1;
-    // Columns back to the new numbering (still unpivoted); the part's pivots into the permutation.
-    auto vb = bja.view();
-    for (int k = 1; k < u; ++k) {
-      const int c = vb(k);
-      vb(k) = c <= len ? lo + c - 1 : s0 + (c - len) - 1;
+    const int first = place(lo);
+    const int u = ilutp_range(ml, 1, len, first, out, rows, space, {1, ml, 0, len, false});
+    // Columns into the new numbering (still unpivoted); the part's pivots into the permutation.
+    for (int k = first; k < u; ++k) {
+      const int c = lja(k);
+      lja(k) = c <= len ? lo + c - 1 : s0 + (c - len) - 1;
     }
     const auto ip = std::as_const(s.ord_ip[t]).view();
     char moved = 0;
@@ -595,16 +600,17 @@ void ilutp_ordered(int n) {
     }
     permuted[static_cast<std::size_t>(b)] = moved;
   }
-  const int sep_first = lay_end_to_end(n, np, start, used);
-  // The separator rows, in the new numbering, over the interiors' rows laid out above.
-  const ilu_sink out{la, lja, la, lja, ust};
+  // The separator rows, in the new numbering, over the interiors' rows. Eliminating the interiors first
+  // gives them long rows (the couplings between their cells through the interiors), so they keep
+  // sep_fill_factor times the fill of the other rows: they are few.
+  const ilu_sink out{la, lja, la, lja, ust, uend};
   const ilu_rows rows{oa, oja, oia};
-  const int end = ilutp_range(n, s0, n, sep_first, out, rows, global_space(),
-                              {1, n, 0, n, false});
-  s.lu_ja(n + 1) = end;
+  s.lu_ja(n + 1) = ilutp_range(n, s0, n, place(s0), out, rows, global_space(),
+                               {1, n, 0, n, false, sep_fill_factor * std::max(s.ilu_fill, 1)});
   // Factor columns in the final (pivoted) order.
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(end - n - 2)))
-  for (int k = n + 2; k < end; ++k) lja(k) = lip(n + lja(k));
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+  for (int i = 1; i <= n; ++i)
+    for (int k = lja(i); k < uend(i); ++k) lja(k) = lip(n + lja(k));
   s.lu_permuted = nsep > 0 && range_permuted(s0, n);
   for (int b = 1; b <= np; ++b) s.lu_permuted = s.lu_permuted || permuted[static_cast<std::size_t>(b)] != 0;
   s.lu_form = 1;
@@ -716,10 +722,11 @@ void lusol_ordered(int n, view1<const float> vy, view1<float> vx) {
       t(i) = sum;
     }
   };
+  const auto uend = std::as_const(s.lu_uend).view();
   const auto backward = [&](int lo, int hi) {
     for (int i = hi; i >= lo; --i) {
       float sum = t(i);
-      for (int k = ustart(i); k < lu_ja(i + 1); ++k) sum -= lu_a(k) * t(lu_ja(k));
+      for (int k = ustart(i); k < uend(i); ++k) sum -= lu_a(k) * t(lu_ja(k));
       t(i) = lu_a(i) * sum;
     }
   };

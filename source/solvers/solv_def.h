@@ -93,6 +93,7 @@ struct solv_def_t {
   array1<int> nlower{"solv_def.nlower"};
   array1<int> lu_ja{"solv_def.lu_ja"};          // factor row starts (1..ncells+1), then factor columns
   array1<int> lu_ustart{"solv_def.lu_ustart"};  // first U entry of each factor row
+  array1<int> lu_uend{"solv_def.lu_uend"};      // ordered factors: the position after each row's last U entry
 
   // Column permutation of the factors: the factors stand for the matrix with its columns permuted by
   // the pivoting, so lusol() maps its result back to cell order. lu_iperm(k), k = 1..ncells, is the
@@ -115,9 +116,10 @@ struct solv_def_t {
   std::vector<array1<float>> ilu_blk_a;
   std::vector<array1<int>> ilu_blk_ja;
 
-  // Ordered factors: with ilu_order_cells > 0 the cells are renumbered from the grid alone before the
-  // factorisation (ilu_order_make): the grid is cut by recursive coordinate bisection into ord_nparts
-  // parts of at least ilu_order_cells cells each; a cell with a face to a part numbered before its own is
+  // Ordered factors (the default; 0 factorises in cell order): with ilu_order_cells > 0 the cells are
+  // renumbered from the grid alone before the factorisation (ilu_order_make): the grid is cut by
+  // recursive coordinate bisection into ord_nparts parts of at least ilu_order_cells cells each (a grid
+  // of fewer than twice as many is one part, factorised in cell order); a cell with a face to a part numbered before its own is
   // a separator cell. The interiors of the parts come first, part by part, and the separator cells last.
   // Interiors of different parts never couple, so their rows are factorised, and both triangular sweeps
   // run over them, side by side; only the separator rows (about one cell in seventy on a square grid of
@@ -128,7 +130,7 @@ struct solv_def_t {
   // + 2) = ncells + 1. The reordered matrix in compressed rows: ord_ia, ord_ja, ord_a, with ord_src the
   // position in csr_a of each entry; an interior row's columns are numbered in its part's own space (the
   // interior 1..m, then the separator cells m+1..), a separator row's in the new order.
-  int ilu_order_cells = 0;
+  int ilu_order_cells = 8192;
   int ord_n = 0;
   int ord_nparts = 0;
   int ord_maxlocal = 0;  // largest interior plus separator count: the size of a part's work space
@@ -157,6 +159,7 @@ struct solv_def_t {
     array1<float> lu_a{"solv_def.ilu_saved.lu_a"};
     array1<int> lu_ja{"solv_def.ilu_saved.lu_ja"};
     array1<int> lu_ustart{"solv_def.ilu_saved.lu_ustart"};
+    array1<int> lu_uend{"solv_def.ilu_saved.lu_uend"};
     array1<int> lu_iperm{"solv_def.ilu_saved.lu_iperm"};
     bool lu_permuted = false;
     bool valid = false;

@@ -66,6 +66,7 @@ class kept_factors {
     std::swap(s.lu_a, set_->lu_a);
     std::swap(s.lu_ja, set_->lu_ja);
     std::swap(s.lu_ustart, set_->lu_ustart);
+    std::swap(s.lu_uend, set_->lu_uend);
     std::swap(s.lu_iperm, set_->lu_iperm);
     std::swap(s.lu_permuted, set_->lu_permuted);
   }

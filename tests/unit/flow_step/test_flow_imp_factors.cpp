@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -121,6 +124,75 @@ TEST_F(test_flow_imp_factors, every_thread_count_and_loop_threshold_gives_the_sa
     }
   }
   test_force_threads(1);
+}
+
+// A day of simulated time on the seiche basin, the estuary example (river and tide) and the mesh example's
+// channel with a tilted start level: factors ordered in parts (small ones here, so that every grid is cut
+// into several) give the levels and currents of whole-matrix factors within the solvers' tolerance.
+TEST_F(test_flow_imp_factors, ordered_factors_follow_whole_matrix_factors_for_a_day) {
+  namespace fs = std::filesystem;
+  const fs::path examples = fs::path(ZEFRIN_TEST_SOURCE_DIR) / "examples";
+  struct day_case {
+    const char* what;
+    int order_cells;  // cells per part: every grid is cut into several
+    std::function<void()> setup;
+  };
+  const std::vector<day_case> cases = {
+      {"seiche", 64,
+       [&] {
+         test_write_cart(40, 30, 250.0, 250.0, [](int, int) { return 10.0; });
+         test_setup("AVERAGE_LATITUDE 30.0\nHYDRO_TIMESTEP 300.0 sec\nDURATION_RUN 24.0 hrs\n"
+                    "DURATION_RAMP 0.0 hrs\n");
+         test_start_level([](double x, double) { return 0.05 * std::cos(std::numbers::pi * x / 10000.0); });
+       }},
+      {"estuary", 32,
+       [&] {
+         for (const auto& e : fs::directory_iterator(examples / "estuary"))
+           fs::copy_file(e.path(), dir_ / e.path().filename(), fs::copy_options::overwrite_existing);
+         steering_default();
+         get_com_arg({(dir_ / "estuary.zfcards").string()});
+         testing::internal::CaptureStdout();
+         prestart();
+         testing::internal::GetCapturedStdout();
+       }},
+      {"mesh channel", 8,
+       [&] {
+         fs::copy_file(examples / "mesh" / "channel.2dm", dir_ / "channel.2dm", fs::copy_options::overwrite_existing);
+         test_write(dir_ / "case.zfcards", "GRID_FILE \"channel.2dm\"\nAVERAGE_LATITUDE 30.0\n"
+                                           "HYDRO_TIMESTEP 300.0 sec\nDURATION_RUN 24.0 hrs\nDURATION_RAMP 0.0 hrs\n"
+                                           "END_PARAMETERS\n");
+         steering_default();
+         get_com_arg({(dir_ / "case.zfcards").string()});
+         testing::internal::CaptureStdout();
+         prestart();
+         testing::internal::GetCapturedStdout();
+         test_start_level([](double x, double) { return 0.2 * (x - 150.0) / 150.0; });
+       }},
+  };
+  for (const day_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<test_run_result> runs;
+    for (const int order_cells : {0, c.order_cells}) {
+      test_reset_keeping_log();
+      c.setup();
+      solv_def.ilu_order_cells = order_cells;
+      test_steps(288);
+      test_run_result f;
+      for (int i = 1; i <= geo_def.ncells; ++i) {
+        f.eta.push_back(flow_def.p(i) * flow_def.gravinv);
+        f.u.push_back(flow_def.u(i));
+        f.v.push_back(flow_def.v(i));
+      }
+      if (order_cells > 0) {
+        EXPECT_GT(solv_def.ord_nparts, 1) << "the grid is cut";
+      }
+      runs.push_back(f);
+    }
+    const double emax = maxabs(runs[0].eta), umax = std::max(maxabs(runs[0].u), maxabs(runs[0].v));
+    ASSERT_GT(umax, 0.0);
+    EXPECT_LT(maxdiff(runs[1].eta, runs[0].eta), 1e-6 * emax);
+    EXPECT_LT(std::max(maxdiff(runs[1].u, runs[0].u), maxdiff(runs[1].v, runs[0].v)), 1e-4 * umax);
+  }
 }
 
 }  // namespace zefrin
