@@ -135,17 +135,18 @@ TEST_F(test_flow_imp_factors, ordered_factors_follow_whole_matrix_factors_for_a_
   struct day_case {
     const char* what;
     int order_cells;  // cells per part: every grid is cut into several
+    double etol, utol;  // of the largest level and current of the day
     std::function<void()> setup;
   };
   const std::vector<day_case> cases = {
-      {"seiche", 64,
+      {"seiche", 64, 1e-6, 1e-4,
        [&] {
          test_write_cart(40, 30, 250.0, 250.0, [](int, int) { return 10.0; });
          test_setup("AVERAGE_LATITUDE 30.0\nHYDRO_TIMESTEP 300.0 sec\nDURATION_RUN 24.0 hrs\n"
                     "DURATION_RAMP 0.0 hrs\n");
          test_start_level([](double x, double) { return 0.05 * std::cos(std::numbers::pi * x / 10000.0); });
        }},
-      {"estuary", 32,
+      {"estuary", 32, 1e-6, 1e-4,
        [&] {
          for (const auto& e : fs::directory_iterator(examples / "estuary"))
            fs::copy_file(e.path(), dir_ / e.path().filename(), fs::copy_options::overwrite_existing);
@@ -155,7 +156,10 @@ TEST_F(test_flow_imp_factors, ordered_factors_follow_whole_matrix_factors_for_a_
          prestart();
          testing::internal::GetCapturedStdout();
        }},
-      {"mesh channel", 8,
+      // 36 cells in four parts, most of them separator cells; the tilt dies down within the first step
+      // (300 s in a 300 m channel), leaving levels of 0.5 mm and currents of 1.5 cm, on which the solvers'
+      // tolerance (residual ratio 1e-3) shows: measured 2.4e-5 of the level and 1.1e-4 of the current.
+      {"mesh channel", 8, 3e-5, 1.5e-4,
        [&] {
          fs::copy_file(examples / "mesh" / "channel.2dm", dir_ / "channel.2dm", fs::copy_options::overwrite_existing);
          test_write(dir_ / "case.zfcards", "GRID_FILE \"channel.2dm\"\nAVERAGE_LATITUDE 30.0\n"
@@ -169,29 +173,41 @@ TEST_F(test_flow_imp_factors, ordered_factors_follow_whole_matrix_factors_for_a_
          test_start_level([](double x, double) { return 0.2 * (x - 150.0) / 150.0; });
        }},
   };
+  // Every step of the day is compared, against the largest level and current the day reaches (a seiche
+  // dies down in a day of 300 s steps).
   for (const day_case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<test_run_result> runs;
+    std::vector<test_run_result> steps;
+    double emax = 0.0, umax = 0.0, de = 0.0, du = 0.0;
     for (const int order_cells : {0, c.order_cells}) {
       test_reset_keeping_log();
       c.setup();
       solv_def.ilu_order_cells = order_cells;
-      test_steps(288);
-      test_run_result f;
-      for (int i = 1; i <= geo_def.ncells; ++i) {
-        f.eta.push_back(flow_def.p(i) * flow_def.gravinv);
-        f.u.push_back(flow_def.u(i));
-        f.v.push_back(flow_def.v(i));
-      }
+      test_steps(288, [&](int step) {
+        test_run_result f;
+        for (int i = 1; i <= geo_def.ncells; ++i) {
+          f.eta.push_back(flow_def.p(i) * flow_def.gravinv);
+          f.u.push_back(flow_def.u(i));
+          f.v.push_back(flow_def.v(i));
+        }
+        if (order_cells == 0) {
+          emax = std::max(emax, maxabs(f.eta));
+          umax = std::max({umax, maxabs(f.u), maxabs(f.v)});
+          steps.push_back(std::move(f));
+          return;
+        }
+        const test_run_result& w = steps[static_cast<std::size_t>(step - 1)];
+        de = std::max(de, maxdiff(f.eta, w.eta));
+        du = std::max({du, maxdiff(f.u, w.u), maxdiff(f.v, w.v)});
+      });
       if (order_cells > 0) {
         EXPECT_GT(solv_def.ord_nparts, 1) << "the grid is cut";
       }
-      runs.push_back(f);
     }
-    const double emax = maxabs(runs[0].eta), umax = std::max(maxabs(runs[0].u), maxabs(runs[0].v));
-    ASSERT_GT(umax, 0.0);
-    EXPECT_LT(maxdiff(runs[1].eta, runs[0].eta), 1e-6 * emax);
-    EXPECT_LT(std::max(maxdiff(runs[1].u, runs[0].u), maxdiff(runs[1].v, runs[0].v)), 1e-4 * umax);
+    ASSERT_GT(emax, 1e-4) << "the water moves";
+    ASSERT_GT(umax, 1e-4);
+    EXPECT_LT(de, c.etol * emax);
+    EXPECT_LT(du, c.utol * umax);
   }
 }
 
