@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <functional>
+
+#include <gtest/gtest.h>
 #include <string>
 
 #include "flow/flow_def.h"
@@ -13,6 +15,8 @@
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_step.h"
+#include "stacking/zefrin_flow.h"
 #include "steering/wave_flowgrid_def.h"
 
 namespace zefrin {
@@ -26,7 +30,8 @@ class test_sed_basin : public test_flow_imp {
     test_start_level([](double, double) { return 0.0; });
   }
 
-  // Every active cell wet and moving at (u, v) over the depth h, with the friction of that flow.
+  // Every active cell wet and moving at (u, v) over the depth h, with the friction of that flow; the ghost
+  // cells of the walls stay dry.
   static void uniform_flow(float h, float u, float v) {
     flow_def_t& f = flow_def;
     for (int i = 1; i <= geo_def.ncellsD; ++i) {
@@ -37,6 +42,16 @@ class test_sed_basin : public test_flow_imp {
       if (i <= geo_def.ncells) f.iwet(i) = 1;
     }
     fric_eval();
+  }
+
+  // One time step of the loop with the flow held: clock, sediment, level copies. Console swallowed.
+  static std::string sediment_step() {
+    testing::internal::CaptureStdout();
+    timing();
+    sed_imp();
+    const std::string out = testing::internal::GetCapturedStdout();
+    flow_update();
+    return out;
   }
 
   // Uniform waves on the flow grid, as the coupling would leave them; coupling mode 5 (constant waves).

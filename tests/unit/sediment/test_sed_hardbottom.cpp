@@ -62,14 +62,6 @@ class test_hard : public test_sed_basin {
     return testing::internal::GetCapturedStdout();
   }
   int files_ = 0;
-  static std::string step() {
-    testing::internal::CaptureStdout();
-    timing();
-    sed_imp();
-    const std::string out = testing::internal::GetCapturedStdout();
-    flow_update();
-    return out;
-  }
 };
 
 TEST_F(test_hard, the_dataset_becomes_elevations_never_above_the_bed) {
@@ -115,7 +107,7 @@ TEST_F(test_hard, a_hard_patch_does_not_erode_while_the_bed_around_it_does) {
   for (int i = 6; i <= 10; ++i) depth[static_cast<std::size_t>(i - 1)] = 3.0f;
   read_hard(depth);
   ASSERT_EQ(s.nhardbot, 5);
-  for (int n = 1; n <= 20; ++n) step();
+  for (int n = 1; n <= 20; ++n) sediment_step();
   float worst = 0.0f;
   for (int i = 6; i <= 10; ++i) worst = std::min(worst, geo_def.zb(i) - s.hardzb(i));
   EXPECT_GE(worst, -1.0e-3f);
