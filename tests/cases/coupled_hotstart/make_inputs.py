@@ -4,7 +4,11 @@ offshore to 1 m of land), the wave model on the same cells every 3 h, fed by fiv
 heights (0.5, 0.6, 0.7, 0.8 and 0.9 m) tell them apart. Argument: "full" (0 to 12 h, a hot-start file at
 6 h) or "rest" (from that file to 12 h)."""
 import math
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import caseinputs  # noqa: E402
 
 kind = sys.argv[1]
 ni, nj, dx = 30, 6, 20.0
@@ -14,17 +18,7 @@ def depth(i):
     return 4.0 + (-1.0 - 4.0) * (i - 0.5) / ni
 
 
-def e(v):
-    return f"{v:13.4E}"
-
-
-lines = ["GRID_TYPE                REGULAR", "GRID_VERSION              1.0", "GRID_MODIFICATION_NUMBER       0",
-         "GRID_ANGLE           " + e(0.0) + " 'deg'", "GRID_ORIGIN_X        " + e(0.0) + " 'm'",
-         "GRID_ORIGIN_Y        " + e(0.0) + " 'm'", f"GRID_NUMBER_CELLS_X  {ni:6d}", f"GRID_NUMBER_CELLS_Y  {nj:6d}",
-         "GRID_RESOLUTION_X    " + e(dx) + " m", "GRID_RESOLUTION_Y    " + e(dx) + " m", "GRID_DEPTHS_BEGIN"]
-lines += [e(depth(i)) for _ in range(nj) for i in range(1, ni + 1)]
-lines += ["GRID_DEPTHS_END", "GRID_ACTIVITY_BEGIN"] + [f"{1:5d}"] * (ni * nj) + ["GRID_ACTIVITY_END"]
-open("beach.cart", "w").write("\n".join(lines) + "\n")
+caseinputs.write_cart("beach.cart", ni, nj, dx, dx, lambda i, j: depth(i))
 
 cards = """ZEFRIN_VERSION               5.0
 GRID_FILE                    "beach.cart"

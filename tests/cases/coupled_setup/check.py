@@ -11,18 +11,12 @@ import numpy as np
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import casecheck  # noqa: E402
+import wavecase  # noqa: E402
 
 NW, DW, NF, DF, TURN = 60, 10.0, 80, 5.0, 30.0
-SLOPE, DEEP, T, G = 1.0 / 100.0, 3.0, 8.0, 9.806
+SLOPE, DEEP, T = 1.0 / 100.0, 3.0, 8.0
 CX = CY = 0.5 * NW * DW
 BAND = 60.0  # half-width (m) of the alongshore band away from the basin's walls
-
-
-def wavenumber(h):
-    omega, k = 2 * math.pi / T, (2 * math.pi / T) ** 2 / G
-    for _ in range(50):
-        k = omega * omega / (G * math.tanh(k * h))
-    return k
 
 
 def wave(folder, name):
@@ -74,7 +68,7 @@ if len(broken) >= 4:
         e0, e1 = levels[k - k0], levels[k + 1 - k0]
         s = []
         for kk, e in ((k, e0), (k + 1, e1)):
-            kh = wavenumber(depth[kk] + e) * (depth[kk] + e)
+            kh = wavecase.wavenumber(1.0 / T, depth[kk] + e) * (depth[kk] + e)
             n = 0.5 + kh / math.sinh(2 * kh)
             s.append(H[kk] ** 2 * (2 * n - 0.5) / 16.0)
         pred -= (s[1] - s[0]) / (0.5 * (depth[k] + e0 + depth[k + 1] + e1))

@@ -4,7 +4,11 @@ closed square basin of 80 by 80 cells of 5 m turned 30 degrees to the wave grid,
 cover it. Waves of 1 m and 8 s arrive along the wave grid's x axis, all their energy in one frequency and
 one direction bin. Argument: the flow's thread count."""
 import math
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import caseinputs  # noqa: E402
 
 threads = int(sys.argv[1]) if len(sys.argv) > 1 else 1
 nw, dw = 60, 10.0            # wave grid
@@ -19,24 +23,13 @@ def depth(xw):
     return deep - slope * xw
 
 
-def e(v):
-    return f"{v:13.4E}"
-
-
 # Flow grid: origin at its lower-left corner, turned by turn degrees about it (the file gives 360 - angle).
 c, s = math.cos(math.radians(turn)), math.sin(math.radians(turn))
 half = 0.5 * nf * df
 ox, oy = cx - (half * c - half * s), cy - (half * s + half * c)
-lines = ["GRID_TYPE                REGULAR", "GRID_VERSION              1.0", "GRID_MODIFICATION_NUMBER       0",
-         "GRID_ANGLE           " + e(360.0 - turn) + " 'deg'", "GRID_ORIGIN_X        " + e(ox) + " 'm'",
-         "GRID_ORIGIN_Y        " + e(oy) + " 'm'", f"GRID_NUMBER_CELLS_X  {nf:6d}", f"GRID_NUMBER_CELLS_Y  {nf:6d}",
-         "GRID_RESOLUTION_X    " + e(df) + " m", "GRID_RESOLUTION_Y    " + e(df) + " m", "GRID_DEPTHS_BEGIN"]
-for j in range(nf):
-    for i in range(nf):
-        a, b = (i + 0.5) * df, (j + 0.5) * df
-        lines.append(e(depth(ox + a * c - b * s)))
-lines += ["GRID_DEPTHS_END", "GRID_ACTIVITY_BEGIN"] + [f"{1:5d}"] * (nf * nf) + ["GRID_ACTIVITY_END"]
-open("setup.cart", "w").write("\n".join(lines) + "\n")
+caseinputs.write_cart("setup.cart", nf, nf, df, df,
+                      lambda i, j: depth(ox + (i - 0.5) * df * c - (j - 0.5) * df * s), angle=360.0 - turn,
+                      origin=(ox, oy))
 
 open("setup.zfcards", "w").write(f"""ZEFRIN_VERSION               5.0
 GRID_FILE                    "setup.cart"
