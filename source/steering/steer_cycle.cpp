@@ -124,9 +124,6 @@ void wave_init() {
   steering_def_t& s = steering_def;
   // The explicit road refuses waves after its set-up; only the implicit time loop runs the cycle.
   if (z.noptset != 3 || !z.waveflag || flow_def.isolscheme != 0) return;
-  if (rol_def.calc_roller)
-    diag_lib::diag_print_error("The surface roller is not available in this build",
-                               "  Remove the roller cards to run the flow with waves");
   // The bed method decides which datasets the wave model's file holds: settled before its first run.
   steer_bed_method();
   ++s.nsteer;
