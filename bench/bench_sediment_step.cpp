@@ -10,7 +10,11 @@
 // and corrections, and bed update and totals, by calling the same routines again outside the step as
 // often as the step did; assembly is the rest (assembly, deferred corrections, boundary faces, gradients).
 //
-// Usage: bench_sediment_step [largest side, default 1000] [steps per size, default 3]
+// With three classes (third argument 3): 0.1, 0.2 and 0.4 mm in equal parts, five bed layers, the bed change
+// with the sorting of the mixing layer and the layer bookkeeping; the split counts the mixing layer with the
+// capacity and the layers and percentiles with the bed.
+//
+// Usage: bench_sediment_step [largest side, default 1000] [steps per size, default 3] [classes, 1 or 3]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -25,6 +29,7 @@
 #include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_layers.h"
 #include "sediment/sed_step.h"
 #include "sediment/test_sed_gyre.h"
 #include "solvers/solv_def.h"
@@ -40,6 +45,7 @@ using namespace zefrin;
 namespace {
 
 using clock_type = std::chrono::steady_clock;
+int nclasses = 1;
 double since(clock_type::time_point t0) { return std::chrono::duration<double>(clock_type::now() - t0).count(); }
 
 void bench_case(const std::filesystem::path& dir, int n, int threads, bool sediment) {
@@ -52,7 +58,9 @@ void bench_case(const std::filesystem::path& dir, int n, int threads, bool sedim
   std::ofstream c(dir / "basin.zfcards");
   c << "GRID_FILE \"basin.cart\"\nAVERAGE_LATITUDE 30.0\nHYDRO_TIMESTEP 60.0 sec\nDURATION_RUN 10.0 hrs\n"
     << "DURATION_RAMP 0.0 hrs\nNUM_THREADS " << threads << "\n";
-  if (sediment) c << "CALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\nSEDIMENT_GRAIN_SIZE 0.2 mm\n";
+  if (sediment) c << "CALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\n"
+                  << (nclasses == 3 ? "MULTIPLE_GRAIN_SIZES 3 0.1 0.2 0.4\nSEDIMENT_SIZE_CLASS_FRACTIONS 3 1 1 1\n"
+                                    : "SEDIMENT_GRAIN_SIZE 0.2 mm\n");
   c << "END_PARAMETERS\n";
 }
 
@@ -78,15 +86,17 @@ void gyre(double L, double dx) {
 int main(int argc, char** argv) {
   const int largest = argc > 1 ? std::atoi(argv[1]) : 1000;
   const int nsteps = argc > 2 ? std::atoi(argv[2]) : 3;
+  nclasses = argc > 3 && std::atoi(argv[3]) == 3 ? 3 : 1;
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zefrin_bench_sediment_step";
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
   std::fprintf(stderr,
-               "Sediment step (van Rijn, 0.2 mm, one class, GMRES with ILUTP) on a steady gyre, against the flow\n"
+               "Sediment step (van Rijn, %s, GMRES with ILUTP) on a steady gyre, against the flow\n"
                "step of the seiche, in closed square basins (100 m cells, 10 m deep, 60 s steps); times in s.\n"
                "sed: s/step, outer iterations, rnormsed, then capacity+corrections, assembly, factorisation,\n"
-               "Krylov, bed update+totals per step; flow: s/step, outer iterations, pressure residual rnorm(1).\n");
+               "Krylov, bed update+totals per step; flow: s/step, outer iterations, pressure residual rnorm(1).\n",
+               nclasses == 3 ? "0.1, 0.2, 0.4 mm in five layers" : "0.2 mm, one class");
   std::fprintf(stderr, "%8s %3s | %7s %3s %9s %7s %7s %7s %7s %7s | %7s %4s %9s | %6s\n", "cells", "thr", "sed",
                "it", "rnormsed", "capac", "assem", "factor", "krylov", "bed", "flow", "it", "rnorm(1)", "ratio");
   for (int n : {100, 316, 1000}) {
@@ -134,11 +144,21 @@ int main(int argc, char** argv) {
         sedbnd_eval();
         adaptcoef();
         btklogexp();
+        if (nclasses > 1) mixing_layer();
         capac += since(t0);
         t0 = clock_type::now();
         for (int k = 1; k <= its; ++k) {
           bedslope();
-          bedchange();
+          if (nclasses > 1) {
+            bedchangesort();
+          } else {
+            bedchange();
+          }
+        }
+        if (nclasses > 1) {
+          bedgrad();
+          sedpercentile(50, sed_def.d50);
+          sedpercentile(90, sed_def.d90);
         }
         sed_total();
         sed_step_stat();

@@ -11,6 +11,7 @@
 #include "output/hotstart_def.h"
 #include "sediment/beta_lib.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_layers.h"
 #include "sediment/sed_lib.h"
 #include "sediment/sed_step.h"
 #include "sediment/sediment.h"
@@ -78,14 +79,55 @@ void alloc2(A& a, int n, int m, float v) {
   a = v;
 }
 
+// The single-size path: d50 from the card or the D50 dataset, d90 = 2.5 d50, one class.
+void single_size(int nd) {
+  sed_def_t& s = sed_def;
+  geo_def_t& g = geo_def;
+  s.nsed = std::max(s.nsed, 1);
+  s.pbk.allocate(nd, 1, 1);
+  s.pbk = 1.0f;
+  const bool layer1 = s.bedlay.allocated() && s.bedlay.size() >= 1;
+  const int slot50 = s.iper(50);
+  const bool d50file = layer1 && !s.bedlay(1).pctds(slot50).file.empty();
+  if (s.nlay == 1 && d50file) s.vard50 = true;
+  if (s.constgrain) s.vard50 = false;
+  if (s.vard50 && !d50file) {
+    diag_lib::diag_print_warning("Missing D50 dataset for variable D50", "  Using transport grain size as D50");
+    s.vard50 = false;
+  }
+  if (s.vard50) {
+    const sed_pctds_type& ds = s.bedlay(1).pctds(slot50);
+    int status = 0;
+    in_lib::readscalh5(ds.file, ds.path, s.d50, status);
+    if (status < 0) dper_read_error_msg(ds.file, ds.path);
+    for (int i = 1; i <= nd; ++i) s.d50(i) /= 1000.0f;
+  }
+  if (!s.sedclass.allocated() || s.sedclass.size() < 1) {
+    // No grain-size card: the class is the mean of the D50 dataset, when there is one.
+    if (!s.vard50) diag_lib::diag_print_error("No sediment grain size specified");
+    s.d50grain = true;
+    s.nsed = 1;
+    s.nlay = 1;
+    sedclass_resize();
+    bedlay_resize();
+    double sum = 0.0;
+    for (int i = 1; i <= g.ncells; ++i) sum += static_cast<double>(s.d50(i));
+    s.sedclass(1).diameter = static_cast<float>(1000.0 * sum / g.ncells);
+    s.sedclass(1).idiaminp = 1;
+  }
+  if (!(s.sedclass(1).diameter > 0.0f)) diag_lib::diag_print_error("No sediment grain size specified");
+  s.diam.allocate(s.nsed);
+  s.diam = s.sedclass(1).diameter / 1000.0f;
+  if (!s.vard50) s.d50 = s.diam(1);
+  for (int i = 1; i <= nd; ++i) s.d90(i) = 2.5f * s.d50(i);
+}
+
 }  // namespace
 
 void sed_refuse_unbuilt() {
   const sed_def_t& s = sed_def;
   if (!s.sedtrans) return;
   if (s.icapac == 1) not_available("The LUND_KAMO transport formula");
-  if (s.icapac == 5) not_available("The WU transport formula");
-  if (s.nsed > 1 || !s.singlesize) not_available("Sediment transport with several size classes");
   if (s.hardbottom) not_available("HARDBOTTOM_DATASET");
   if (s.ibedslope == 1) not_available("The DEY bed-slope correction");
   if (s.ibedslope == 2) not_available("The BAILARD bed-slope correction");
@@ -110,46 +152,14 @@ void sed_init() {
   s.d50.allocate(nd);
   s.d90.allocate(nd);
 
-  // One grain size (several classes are refused before the grid is read).
-  s.nsed = std::max(s.nsed, 1);
-  s.pbk.allocate(nd, 1, 1);
-  s.pbk = 1.0f;
-  const bool layer1 = s.bedlay.allocated() && s.bedlay.size() >= 1;
-  const int slot50 = s.iper(50);
-  const bool d50file = layer1 && !s.bedlay(1).pctds(slot50).file.empty();
-  if (s.nlay == 1 && d50file) s.vard50 = true;
-  if (s.constgrain) s.vard50 = false;
-  if (s.vard50 && !d50file) {
-    diag_lib::diag_print_warning("Missing D50 dataset for variable D50", "  Using transport grain size as D50");
-    s.vard50 = false;
+  // One grain size, or several classes with their bed layers.
+  if (s.nsed <= 1 && !s.singlesize) s.nsed = 5;
+  if (s.nsed >= 2) s.singlesize = false;
+  if (s.singlesize) {
+    single_size(nd);
+  } else {
+    sed_init_classes_and_layers();
   }
-  if (s.vard50) {
-    const sed_pctds_type& ds = s.bedlay(1).pctds(slot50);
-    int status = 0;
-    in_lib::readscalh5(ds.file, ds.path, s.d50, status);
-    if (status < 0)
-      diag_lib::diag_print_error("Could not find percentile dataset ", "       File: " + ds.file,
-                                 "       Path: " + ds.path, "Check input files and restart");
-    for (int i = 1; i <= nd; ++i) s.d50(i) /= 1000.0f;
-  }
-  if (!s.sedclass.allocated() || s.sedclass.size() < 1) {
-    // No grain-size card: the class is the mean of the D50 dataset, when there is one.
-    if (!s.vard50) diag_lib::diag_print_error("No sediment grain size specified");
-    s.d50grain = true;
-    s.nsed = 1;
-    s.nlay = 1;
-    sedclass_resize();
-    bedlay_resize();
-    double sum = 0.0;
-    for (int i = 1; i <= g.ncells; ++i) sum += static_cast<double>(s.d50(i));
-    s.sedclass(1).diameter = static_cast<float>(1000.0 * sum / g.ncells);
-    s.sedclass(1).idiaminp = 1;
-  }
-  if (!(s.sedclass(1).diameter > 0.0f)) diag_lib::diag_print_error("No sediment grain size specified");
-  s.diam.allocate(s.nsed);
-  s.diam = s.sedclass(1).diameter / 1000.0f;
-  if (!s.vard50) s.d50 = s.diam(1);
-  for (int i = 1; i <= nd; ++i) s.d90(i) = 2.5f * s.d50(i);
 
   // Per-class properties.
   const int n = s.nsed;

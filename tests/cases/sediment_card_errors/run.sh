@@ -36,9 +36,6 @@ check short_list   'MULTIPLE_GRAIN_SIZES 3 0.1 0.2\n' \
 on='CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\nTRANSPORT_FORMULA VAN_RIJN\n'
 check lund_kamo    'CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\n' \
                    'ERROR: The LUND_KAMO transport formula is not available in this build'
-check wu           "${on}TRANSPORT_FORMULA WU\n" 'ERROR: The WU transport formula is not available in this build'
-check classes      "${on}MULTIPLE_GRAIN_SIZES 2 0.1 0.2\n" \
-                   'ERROR: Sediment transport with several size classes is not available in this build'
 check hardbottom   "${on}HARDBOTTOM_DATASET \"bed.h5\" Bed/Hard\n" \
                    'ERROR: HARDBOTTOM_DATASET is not available in this build'
 check dey          "${on}BEDSLOPE_TRANSPORT_FORMULATION DEY\n" \
