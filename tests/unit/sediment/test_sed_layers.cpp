@@ -15,7 +15,10 @@
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "output/out_def.h"
 #include "output/out_lib.h"
+#include "output/output.h"
+#include "output/test_h5_read.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
 #include "sediment/sed_step.h"
@@ -152,6 +155,19 @@ TEST_F(test_sed_layers, classes_layers_and_the_first_layer_split) {
   }
   // The surface median: half the bed finer than the class-1 top, 0.1414 mm.
   EXPECT_TRUE(test_close(s.d50(4), 0.141421e-3f, 0.0f, 1e-5f));
+}
+
+TEST_F(test_sed_layers, the_debug_dump_writes_the_percentiles_of_the_composition_input) {
+  basin(3, 10.0, 5.0, three);
+  write_debug();
+  const std::string file = out_def.diagh5file;
+  EXPECT_TRUE(test_has_h5(file, "Simulation_diag/D35") && test_has_h5(file, "Simulation_diag/D90"));
+  EXPECT_FALSE(test_has_h5(file, "Simulation_diag/D16"));
+  // The class limits 0.0707, 0.1414, 0.2828, 0.5657 mm hold 0.5, 0.25, 0.25: D90 lies in class 3.
+  EXPECT_NEAR(test_read_h5(file, "Simulation_diag/D90").values[0], 0.2828 * std::pow(2.0, 0.15 / 0.25), 2e-4);
+  sed_def.bedlay(1).icompinp = 2;  // as a layer given by D16, D50 and D84 leaves it
+  write_debug();
+  EXPECT_TRUE(test_has_h5(file, "Simulation_diag/D16") && test_has_h5(file, "Simulation_diag/D84"));
 }
 
 TEST_F(test_sed_layers, the_automatic_mixing_layer) {
