@@ -7,6 +7,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "flow/flow_def.h"
@@ -155,6 +156,21 @@ TEST_F(test_sed_layers, classes_layers_and_the_first_layer_split) {
   }
   // The surface median: half the bed finer than the class-1 top, 0.1414 mm.
   EXPECT_TRUE(test_close(s.d50(4), 0.141421e-3f, 0.0f, 1e-5f));
+}
+
+TEST_F(test_sed_layers, the_mixing_layer_never_takes_more_than_the_first_input_layer) {
+  // A first layer of 0.12 m is split (at least 2 dbmin), but a constant mixing layer of 0.3 m would leave
+  // layer 2 at -0.18 m: the mixing layer takes the whole 0.12 m and layer 2 none. A first layer of 0.09 m is
+  // not split at all.
+  for (const auto& [first, mix, rest] : {std::tuple{0.12f, 0.12f, 0.0f}, std::tuple{0.09f, 0.09f, 0.5f}}) {
+    basin(3, 10.0, 5.0,
+          std::string(three) + "MIXING_LAYER_CONSTANT_THICKNESS 0.3 m\nBED_LAYERS_THICKNESS 2 " +
+              std::to_string(first) + " 0.5\n");
+    const sed_def_t& s = sed_def;
+    EXPECT_TRUE(test_close(s.db(4, 1), mix, 1e-7f, 1e-6f)) << first;
+    EXPECT_TRUE(test_close(s.db(4, 2), rest, 1e-7f, 1e-6f)) << first;
+    test_reset_keeping_log();
+  }
 }
 
 TEST_F(test_sed_layers, the_debug_dump_writes_the_percentiles_of_the_composition_input) {
