@@ -16,6 +16,7 @@
 #include "steering/wave_flowgrid_def.h"
 #include "steering/wave_wavegrid_def.h"
 #include "test_fixture.h"
+#include "utilities/run_stopped.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -244,6 +245,12 @@ TEST_F(test_steer_cycle, stokes_stress_needs_three_columns_and_rows) {
   }
 }
 
+TEST_F(test_steer_cycle, wave_grid_of_one_row_stops_the_set_up) {
+  test_matched_grids(4, 1);
+  EXPECT_THROW(rol_spans(), run_stopped);
+  EXPECT_NE(test_take_log().find("coupling with the flow needs at least two of each"), std::string::npos);
+}
+
 // ---- Flow to wave
 
 TEST_F(test_steer_cycle, setwave_dry_test_and_depth_refresh) {
@@ -273,6 +280,13 @@ TEST_F(test_steer_cycle, setwave_dry_test_and_depth_refresh) {
   EXPECT_FLOAT_EQ(w.dep_wav(3, 1), 0.1f);
   EXPECT_FLOAT_EQ(fw.htotw(4, 1), 1e-5f);   // shallower is dry
   EXPECT_EQ(w.eta_wav(4, 1), 0.0f);
+
+  // A wave cell beyond the flow grid near an open boundary (taper weight 0.5) blends the flow's depth with
+  // its start depth instead of taking half the depth.
+  fw.iflwav(1, 1, 1) = 0;
+  fw.cflwav(1, 1, 1) = 0.5f;
+  setwave();
+  EXPECT_FLOAT_EQ(w.dep_wav(1, 1), 5.5f);
 
   // Without a bed method the wave model's depth is never touched.
   zefrin_def.izb_f2w = 0;
