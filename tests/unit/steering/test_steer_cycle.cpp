@@ -319,6 +319,17 @@ TEST_F(test_steer_cycle, setwave_level_and_current_methods) {
     setwave();
     EXPECT_NEAR(w.eta_wav(1, 1), c.level, 1e-6) << "method " << c.wse;
   }
+  // A wave cell the table leaves alone (beyond the grid away from open boundaries) keeps the level and the
+  // current it was given last, cycle after cycle.
+  fw.iflwav(1, 2, 1) = -1;
+  fw.etaw(2, 1) = 0.25f;
+  fw.uw(2, 1) = 0.5f;
+  for (int cycle = 1; cycle <= 2; ++cycle) setwave();
+  EXPECT_FLOAT_EQ(w.eta_wav(2, 1), 0.25f);
+  EXPECT_FLOAT_EQ(w.ucur_wav(2, 1), 0.5f);
+  fw.iflwav(1, 2, 1) = 1;
+  zefrin_def.iwse_f2w = 3;
+  setwave();
   // Flow-grid x turned by gridangle - azimw into wave-grid axes.
   EXPECT_NEAR(w.ucur_wav(1, 1), 0.6f * std::cos(30.0f * 0.017453292f), 1e-6);
   EXPECT_NEAR(w.vcur_wav(1, 1), 0.6f * std::sin(30.0f * 0.017453292f), 1e-6);
