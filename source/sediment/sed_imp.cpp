@@ -16,6 +16,7 @@
 #include "quasi3d/quasi3d.h"
 #include "schemes/defcor.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_morph.h"
 #include "sediment/sed_step.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
@@ -140,13 +141,16 @@ void sed_imp() {
       if (s.ibedslope == 1) s.varsigma = 1.0f;
       break;
   }
+  if (s.ibedslope == 1) bedslopecor_dey();
   switch (s.icapac) {
+    case 1: sedcapac_lundkamo(); break;
     case 2: sedcapac_vanrijn(); break;
     case 3: sedcapac_watanabe(); break;
     case 4: sedcapac_soulsby(); break;
     default: break;
   }
   mixing();
+  if (s.ibedslope == 2) bedslopecor_bailard();
   sedbnd_eval();
   s.calcmorph = s.tStartMorph <= z.timehrs && s.scalemorph >= 1.0e-6f;
   adaptcoef();
@@ -190,6 +194,7 @@ void sed_imp() {
       put_column(gy, ks, s.dCtky);
     }
     if (s.bedslope) bedslope();
+    if (s.wavesedtrans) sed_wave();
     bedchange();
     // Structures: their bed change (STRUCT_DZB) comes with the structures component.
     check_hardbottom();
@@ -216,6 +221,7 @@ void sed_imp() {
     }
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i) g.zb(i) = s.zb1(i) + s.dzb(i);
+    if (s.aval) avalanche();
     der_lib::der_grad_eval(der_def.gopall, 0, g.zb, g.dzbx, g.dzby);
     interp_lib::interp_scal_cell2face(g.zb, 0, g.zbk, g.dzbx, g.dzby);
     sed_concdepthchange();

@@ -12,6 +12,7 @@
 #include "sediment/beta_lib.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_lib.h"
+#include "sediment/sed_morph.h"
 #include "sediment/sed_step.h"
 #include "sediment/sediment.h"
 #include "utilities/diag_lib.h"
@@ -83,13 +84,8 @@ void alloc2(A& a, int n, int m, float v) {
 void sed_refuse_unbuilt() {
   const sed_def_t& s = sed_def;
   if (!s.sedtrans) return;
-  if (s.icapac == 1) not_available("The LUND_KAMO transport formula");
   if (s.icapac == 5) not_available("The WU transport formula");
   if (s.nsed > 1 || !s.singlesize) not_available("Sediment transport with several size classes");
-  if (s.hardbottom) not_available("HARDBOTTOM_DATASET");
-  if (s.ibedslope == 1) not_available("The DEY bed-slope correction");
-  if (s.ibedslope == 2) not_available("The BAILARD bed-slope correction");
-  if (s.aval) not_available("Avalanching");
   if (s.nsedstr > 0) not_available("SEDIMENT_FLUX_CELLSTRING");
   if (s.nsedsrc > 0) not_available("SEDIMENT_SOURCE_CELLSTRING");
   if (s.sedbalance) not_available("The global sediment budget");
@@ -247,9 +243,10 @@ void sed_init() {
     }
   }
 
-  // No hard bottom in this build's set-up; structures raise it with their own component.
+  // Structures raise the hard bottom with their own component.
   alloc1(s.hardzb, nd, -999.0f);
   s.nhardbot = 0;
+  if (s.hardbottom) hardbottom_read();
 
   if (s.maxitsed < 0) {
     const double m = 0.15 * std::sqrt(g.ncells / 1000.0) * std::pow(static_cast<double>(s.nsed), 1.2) *
