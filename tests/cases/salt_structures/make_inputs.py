@@ -8,9 +8,6 @@ levels and salinities written every 15 minutes, with the thread count of argumen
 import os
 import sys
 
-import h5py
-import numpy as np
-
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import caseinputs  # noqa: E402
 
@@ -24,25 +21,13 @@ def cell(i, j):
     return i + (j - 1) * NI
 
 
-def dataset(f, name, value):
-    g = f.create_group("Datasets/" + name)
-    g.attrs["Grouptype"] = np.bytes_("DATASET SCALAR")
-    g.attrs["TimeUnits"] = np.bytes_("Hours")
-    values = np.array([[value(i, j) for j in range(1, NJ + 1) for i in range(1, NI + 1)]], dtype="f4")
-    g.create_dataset("Times", data=np.array([0.0]))
-    g.create_dataset("Values", data=values)
-    g.create_dataset("Mins", data=values.min(axis=1))
-    g.create_dataset("Maxs", data=values.max(axis=1))
-
-
 if __name__ == "__main__":
     threads = sys.argv[1]
     caseinputs.write_cart("salt.cart", NI, NJ, DX, DX, lambda i, j: DEPTH, lambda i, j: j != DAM_J or i == WEIR_I)
-    with h5py.File("ic.h5", "w") as f:
-        f.create_dataset("File Type", data=np.array([b"Orvid"], dtype="S6"))
-        f.create_dataset("File Version", data=np.array([1.0], dtype="f4"))
-        dataset(f, "Water_Elevation", lambda i, j: RESERVOIR_LEVEL if j > DAM_J else BASIN_LEVEL)
-        dataset(f, "Salinity", lambda i, j: SALT if j > DAM_J else 0.0)
+    caseinputs.write_start_datasets("ic.h5", NI, NJ, {
+        "Water_Elevation": lambda i, j: RESERVOIR_LEVEL if j > DAM_J else BASIN_LEVEL,
+        "Salinity": lambda i, j: SALT if j > DAM_J else 0.0,
+    })
     cards = [
         'GRID_FILE                    "salt.cart"',
         f"HYDRO_TIMESTEP               {DT} sec",
