@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
   std::fprintf(stderr,
                "Sediment step (VR van Rijn, LK LUND_KAMO; 0.2 mm, one class, GMRES with ILUTP) on a steady gyre,\n"
-               "against the flow\n"
-               "step of the seiche, in closed square basins (100 m cells, 10 m deep, 60 s steps); times in s.\n"
+               "against the flow step of the seiche, in closed square basins (100 m cells, 10 m deep, 60 s steps);\n"
+               "times in s.\n"
                "sed: s/step, outer iterations, rnormsed, then capacity+corrections, assembly, factorisation,\n"
                "Krylov, bed update+totals per step; flow: s/step, outer iterations, pressure residual rnorm(1).\n");
   std::fprintf(stderr, "%3s %8s %3s | %7s %3s %9s %7s %7s %7s %7s %7s | %7s %4s %9s | %6s\n", "cap", "cells", "thr", "sed",
