@@ -49,7 +49,8 @@ shear shearlund(int flag, float h, float U, float Uw, float T, float phi, float 
   const float Aw = Uw > 0.0f ? Uw * T / (2.0f * pi) : 0.0f;
   float krw = 0.0f, krc = 0.0f;
   if (flag == 1) {
-    if (Uw > 0.0f) {
+    // Without an orbital excursion (no period) there are no wave ripples, rather than 0/0.
+    if (Uw > 0.0f && Aw > 0.0f) {
       const float psi = Uw * Uw / ((s - 1.0f) * g * d50);
       if (psi <= 10.0f) {
         const float eta = 0.22f * Aw;

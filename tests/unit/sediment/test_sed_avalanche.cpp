@@ -75,6 +75,12 @@ TEST_F(test_aval, two_cells_one_metre_step) {
     EXPECT_EQ(out.find(" Avalanching:  Iteration    Number\n                   1           1\n") != std::string::npos, true)
         << out;
     EXPECT_EQ(out.find("dzbav(") != std::string::npos, r.reported) << out;
+    if (r.reported) {
+      // The cell that moved most (the two differ by round-off) with its change in m.
+      EXPECT_TRUE(out.find("\n   dzbav(     1) =   0.1875") != std::string::npos ||
+                  out.find("\n   dzbav(     2) =  -0.1875") != std::string::npos)
+          << out;
+    }
     if (r.relax == 1.0f) {
       const float half = (1.0f - rep) / 2.0f;  // 0.18757 to five digits
       EXPECT_NEAR(half, 0.18757f, 5e-6f);

@@ -167,6 +167,28 @@ TEST_F(test_hard, slope_corrections_of_the_capacity) {
   }
 }
 
+TEST_F(test_hard, the_step_applies_the_chosen_slope_correction) {
+  // Flow up a bed that rises 1 in 20 towards +x: Dey raises the threshold, Bailard lowers the capacity.
+  struct row {
+    const char* card;
+    bool dey;
+  };
+  float cap[3] = {0.0f, 0.0f, 0.0f};
+  int n = 0;
+  for (const row& r : {row{"NONE", false}, row{"DEY", true}, row{"BAILARD", false}}) {
+    SCOPED_TRACE(r.card);
+    basin(5, 5, 20.0, [](int i, int) { return 4.0 - 1.0 * (i - 1); }, std::string(vanrijn) +
+          "BEDSLOPE_TRANSPORT_FORMULATION " + r.card + "\n");
+    uniform_flow(3.0f, 1.0f, 0.0f);
+    sediment_step();
+    EXPECT_NEAR(sed_def.varsigma(13, 1), r.dey ? std::pow(1.0 + 0.05 / sed_def.a_repose, 0.75) : 1.0, 1e-5);
+    cap[n++] = sed_def.CtstarP(13, 1);
+    test_reset_keeping_log();
+  }
+  EXPECT_LT(cap[1], cap[0]);
+  EXPECT_LT(cap[2], cap[0]);
+}
+
 class test_wave_transport : public test_hard {
  protected:
   // A 6 x 6 basin with wave transport of q kg/m/s along the angle, in every cell, and no bed-slope term.
