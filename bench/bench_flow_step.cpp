@@ -5,9 +5,15 @@
 // the assembly's effective memory bandwidth beside a triad (a[i] = b[i] + s c[i]) timed in the same run
 // at the same thread count. A first, untimed step sizes the factors kept per equation.
 //
+// With "structures", every size and thread count runs twice: as above, then with the basin crossed by
+// columns of method-1 weir cells (one column per 100 cells of side: 10^2, about 10^3 and 10^4 weir cells)
+// and ten box culverts across the first column. Both rows add the seconds of one outer iteration, the
+// steps that converged by the flow's own test, the structure cells, and on the second row its seconds
+// per outer iteration over those of the first.
+//
 // Usage: bench_flow_step [largest side, default 1000] [steps per size, default 3]
 //                        [cells per block of the incomplete factors, default 0: the whole matrix]
-//                        [--factors=whole|blocks|ordered]
+//                        [structures] [--factors=whole|blocks|ordered]
 // --factors chooses the form of the incomplete factors: "whole" (ILUTP of the whole matrix in cell order),
 // "blocks" (blocks of consecutive cells without coupling, of the given length, 125000 if none is given)
 // or "ordered" (the grid cut into parts of at least the given number of cells, the run's default if none
@@ -119,20 +125,96 @@ double assembly_bytes() {
   return b;
 }
 
+// Weir columns at i = k n / (columns + 1), every cell of them one method-1 weir (sea side east, crest 1 m
+// below the still level, the broad-crested coefficient both ways); ten box culverts of 1 x 1 m, 20 m
+// long, from the cell west of the first column to the cell east of it, spread along y. Grid-file ids are
+// i + (j - 1) n. Returns the cards and the number of weir cells.
+std::string structure_cards(int n, int& weir_cells) {
+  const int columns = std::max(1, n / 100);
+  std::string ptr, cells, dist, each;
+  for (int k = 1; k <= columns; ++k) {
+    const int i = k * n / (columns + 1);
+    ptr += " " + std::to_string(k * n);
+    for (int j = 1; j <= n; ++j) {
+      cells += " " + std::to_string(i + (j - 1) * n);
+      dist += " 1.0";
+    }
+    each += " 2 1 0.5443 0.5443 -1.0 1";
+  }
+  weir_cells = columns * n;
+  std::string culverts = "CULVERT 10";
+  const int first = n / (columns + 1);
+  for (int c = 1; c <= 10; ++c) {
+    const int j = (2 * c - 1) * n / 20 + 1;
+    culverts += " " + std::to_string(first - 1 + (j - 1) * n) + " " + std::to_string(first + 1 + (j - 1) * n) +
+                " 2 0 1.0 1.0 -9.0 -9.0 20.0 0.5 0.5 0.5 0.5 0.04 0.02 180.0 0.0";
+  }
+  return "WEIR " + std::to_string(columns) + ptr + cells + dist + each + "\n" + culverts + "\n";
+}
+
+struct row {
+  int ncells = 0;
+  double seconds = 0.0;   // of all timed steps
+  long iters = 0;         // outer iterations of all timed steps
+  int converged = 0;      // timed steps that converged before the iteration limit
+  double tsolve = 0.0, tfactor = 0.0;
+  long long nsolves = 0, nmatvecs = 0;
+  double peak = 0.0;     // resident bytes at the peak of set-up and steps
+  double asm_bytes = 0.0;  // bytes the assembly touches once per outer iteration
+};
+
+row run(const std::filesystem::path& dir, int n, int threads, int nsteps, int block_cells, int order_cells,
+        const std::string& cards) {
+  reset_all_blocks();
+  reset_peak_rss();
+  diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
+  bench_seiche_files(dir, n, threads, cards);
+  bench_seiche_setup(dir / "seiche.zfcards", 100.0f * static_cast<float>(n));
+  flow_def_t& f = flow_def;
+  solv_def.ilu_block_cells = block_cells;
+  solv_def.ilu_order_cells = order_cells;
+  // One step untimed: it sizes the factors kept per equation.
+  timing();
+  flow_imp();
+  flow_update();
+  solv_def.tsolve = solv_def.tfactor = 0.0;
+  solv_def.nsolves = solv_def.nmatvecs = 0;
+  row r;
+  r.ncells = geo_def.ncells;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int s = 1; s <= nsteps; ++s) {
+    timing();
+    flow_imp();
+    // The loop leaves iter at the iteration that converged, or one past the limit.
+    r.iters += std::min(f.iter, f.maxit);
+    if (f.iter <= f.maxit) ++r.converged;
+    flow_update();
+  }
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  r.tsolve = solv_def.tsolve;
+  r.tfactor = solv_def.tfactor;
+  r.nsolves = solv_def.nsolves;
+  r.nmatvecs = solv_def.nmatvecs;
+  r.peak = static_cast<double>(peak_rss());
+  r.asm_bytes = assembly_bytes();
+  return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<const char*> pos;
+  std::vector<std::string> pos;
   std::string form;
   for (int k = 1; k < argc; ++k) {
     if (std::strncmp(argv[k], "--factors=", 10) == 0)
       form = argv[k] + 10;
     else
-      pos.push_back(argv[k]);
+      pos.emplace_back(argv[k]);
   }
-  const int largest = pos.size() > 0 ? std::atoi(pos[0]) : 1000;
-  const int nsteps = pos.size() > 1 ? std::atoi(pos[1]) : 3;
-  int block_cells = pos.size() > 2 ? std::atoi(pos[2]) : 0;
+  const int largest = pos.size() > 0 ? std::atoi(pos[0].c_str()) : 1000;
+  const int nsteps = pos.size() > 1 ? std::atoi(pos[1].c_str()) : 3;
+  int block_cells = pos.size() > 2 ? std::atoi(pos[2].c_str()) : 0;
+  const bool structures = pos.size() > 3 && pos[3] == "structures";
   if (form.empty()) form = block_cells > 0 ? "blocks" : "ordered";
   int order_cells = 0;
   if (form == "whole") {
@@ -163,49 +245,44 @@ int main(int argc, char** argv) {
                ".\nmem: peak resident memory of set-up and steps per cell; asm GB/s: bytes of the arrays the "
                "assembly touches,\nonce per outer iteration, over the assembly's time; triad: a[i] = b[i] + s c[i] "
                "at the same thread count.\n");
-  std::fprintf(stderr, "%9s %7s %13s %6s %8s %8s %8s %8s %8s %8s %7s %8s %8s %8s\n", "cells", "threads",
-               "cell-steps/s", "it/st", "s/step", "assembly", "factor", "krylov", "s/solve", "mv/solve",
-               "B/cell", "asm GB/s", "triad", "asm/trd");
+  std::fprintf(stderr, "%9s %7s %13s %6s %8s %8s %8s %8s %8s %8s %7s %8s %8s %8s", "cells", "threads",
+               "cell-steps/s", "it/st", "s/step", "assembly", "factor", "krylov", "s/solve", "mv/solve", "B/cell",
+               "asm GB/s", "triad", "asm/trd");
+  if (structures) std::fprintf(stderr, " %10s %9s %8s %7s", "s/iter", "converged", "structs", "ratio");
+  std::fprintf(stderr, "\n");
   for (int n : {100, 316, 1000}) {
     if (n > largest) break;
     for (int threads : {1, processor_count()}) {
-      reset_all_blocks();
       set_thread_count(threads);
       const double triad = triad_bandwidth();
-      reset_peak_rss();
-      diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
-      bench_seiche_files(dir, n, threads);
-      bench_seiche_setup(dir / "seiche.zfcards", 100.0f * static_cast<float>(n));
-      flow_def_t& f = flow_def;
-      const geo_def_t& g = geo_def;
-      solv_def.ilu_block_cells = block_cells;
-      solv_def.ilu_order_cells = order_cells;
-      // One step untimed: it sizes the factors kept per equation.
-      timing();
-      flow_imp();
-      flow_update();
-      solv_def.tsolve = solv_def.tfactor = 0.0;
-      solv_def.nsolves = solv_def.nmatvecs = 0;
-      long iters = 0;
-      const auto t0 = std::chrono::steady_clock::now();
-      for (int s = 1; s <= nsteps; ++s) {
-        timing();
-        flow_imp();
-        iters += std::min(f.iter, f.maxit);
-        flow_update();
+      std::vector<std::string> variants{""};
+      if (structures) variants.push_back("with");
+      double plain_per_iter = 0.0;
+      for (const std::string& v : variants) {
+        int weir_cells = 0;
+        const std::string cards = v.empty() ? std::string() : structure_cards(n, weir_cells);
+        const row r = run(dir, n, threads, nsteps, block_cells, order_cells, cards);
+        const double per = r.seconds / nsteps;
+        const double nsolves = static_cast<double>(std::max(r.nsolves, 1LL));
+        const double assembly = r.seconds - r.tsolve;
+        const double asm_bw = r.asm_bytes * static_cast<double>(r.iters) / std::max(assembly, 1e-9);
+        std::fprintf(stderr, "%9d %7d %13.0f %6.1f %8.3f %8.3f %8.3f %8.3f %8.4f %8.2f %7.0f %8.1f %8.1f %8.2f",
+                     r.ncells, threads, static_cast<double>(r.ncells) * nsteps / r.seconds,
+                     static_cast<double>(r.iters) / nsteps, per, assembly / nsteps, r.tfactor / nsteps,
+                     (r.tsolve - r.tfactor) / nsteps, r.tsolve / nsolves,
+                     static_cast<double>(r.nmatvecs) / nsolves, r.peak / static_cast<double>(r.ncells),
+                     asm_bw / 1e9, triad / 1e9, asm_bw / triad);
+        if (structures) {
+          const double per_iter = r.seconds / static_cast<double>(std::max(r.iters, 1L));
+          std::fprintf(stderr, " %10.4f %6d/%-2d %8d", per_iter, r.converged, nsteps,
+                       v.empty() ? 0 : weir_cells + 20);
+          if (v.empty())
+            plain_per_iter = per_iter;
+          else
+            std::fprintf(stderr, " %7.3f", per_iter / plain_per_iter);
+        }
+        std::fprintf(stderr, "\n");
       }
-      const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      const double per = t / nsteps;
-      const double nsolves = static_cast<double>(std::max(solv_def.nsolves, 1LL));
-      const double assembly = t - solv_def.tsolve;
-      const double asm_bw = assembly_bytes() * static_cast<double>(iters) / std::max(assembly, 1e-9);
-      std::fprintf(stderr, "%9d %7d %13.0f %6.1f %8.3f %8.3f %8.3f %8.3f %8.4f %8.2f %7.0f %8.1f %8.1f %8.2f\n",
-                   g.ncells, threads, static_cast<double>(g.ncells) * nsteps / t,
-                   static_cast<double>(iters) / nsteps, per, assembly / nsteps, solv_def.tfactor / nsteps,
-                   (solv_def.tsolve - solv_def.tfactor) / nsteps, solv_def.tsolve / nsolves,
-                   static_cast<double>(solv_def.nmatvecs) / nsolves,
-                   static_cast<double>(peak_rss()) / static_cast<double>(g.ncells), asm_bw / 1e9, triad / 1e9,
-                   asm_bw / triad);
     }
   }
   return 0;

@@ -1,5 +1,7 @@
 // The coupling's set-up and per-step costs against one implicit flow step of the same grid: both
-// interpolation-coefficient builds, both cache reads and one wave_wetdry on a wave field with currents, on
+// interpolation-coefficient builds, both cache reads, one wave_wetdry on a wave field with currents, the two
+// transfers of one steering cycle (setwave + getwave, the wave run's results filled by a stand-in: the run
+// itself is bench_wave_pass's) and one wave_eval of a step between two wave times, on
 // bench_flow_step's seiche basin of 10^4, 10^5 and 10^6 cells under a wave grid of as many cells turned 30
 // degrees about the basin's centre, at 1 thread and at all threads. Times are the best of the repeats.
 //
@@ -23,6 +25,7 @@
 #include "stacking/reset_all_blocks.h"
 #include "stacking/zefrin_flow.h"
 #include "steering/steering.h"
+#include "steering/steering_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "test_grid.h"
 #include "utilities/diag_def.h"
@@ -70,8 +73,8 @@ int main(int argc, char** argv) {
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
   std::fprintf(stderr, "Seiche basin (100 m cells, 60 s steps) under a wave grid of as many 100 m cells turned 30 deg.\n"
                        "Seconds of one flow step, then each part as a ratio to it.\n");
-  std::fprintf(stderr, "%9s %7s %10s %12s %12s %12s %12s %12s\n", "cells", "threads", "s/step", "build f->w",
-               "build w->f", "read f->w", "read w->f", "wave_wetdry");
+  std::fprintf(stderr, "%9s %7s %10s %12s %12s %12s %12s %12s %12s %12s\n", "cells", "threads", "s/step",
+               "build f->w", "build w->f", "read f->w", "read w->f", "wave_wetdry", "set+getwave", "wave_eval");
   for (int n : {100, 316, 1000}) {
     if (n > largest) break;
     for (int threads : {1, processor_count()}) {
@@ -120,8 +123,37 @@ int main(int argc, char** argv) {
             wave_wetdry(f.us, f.vs);
           },
           repeats);
-      std::fprintf(stderr, "%9d %7d %10.3f %12.3f %12.3f %12.3f %12.3f %12.4f\n", geo_def.ncells, threads, step,
-                   build_fw / step, build_wf / step, read_fw / step, read_wf / step, wetdry / step);
+
+      // A stand-in for the wave run: 1 m, 8 s waves at 20 degrees breaking everywhere, in the local frame of
+      // a pass from corner 0.
+      wave_def_t& wv = wave_def;
+      const int nm = n + 1;
+      for (array2<float>* a : {&wv.hgt_wav, &wv.per_wav, &wv.dir_wav, &wv.diss_wav, &wv.fx_wav, &wv.fy_wav})
+        a->allocate(nm, nm);
+      wv.ibr_wav.allocate(nm, nm);
+      wv.hgt_wav.fill(1.0f);
+      wv.per_wav.fill(8.0f);
+      wv.dir_wav.fill(20.0f);
+      wv.diss_wav.fill(-0.01f);
+      wv.fx_wav.fill(0.001f);
+      wv.ibr_wav.fill(1);
+      for (array2<float>* a : {&wv.eta_wav, &wv.ucur_wav, &wv.vcur_wav}) a->allocate(n, n);
+      wv.imod = 0;
+      rol_spans();
+      const double transfer = seconds(
+          [] {
+            setwave();
+            getwave();
+          },
+          repeats);
+      // A flow time between the two wave times: the blend, the most work of a step.
+      steering_def.twave1 = 0.0f;
+      steering_def.twave2 = 1.0e9f;
+      zefrin_def.ramp = 0.5f;
+      const double eval = seconds([] { wave_eval(); }, repeats);
+      std::fprintf(stderr, "%9d %7d %10.3f %12.3f %12.3f %12.3f %12.3f %12.4f %12.3f %12.4f\n", geo_def.ncells,
+                   threads, step, build_fw / step, build_wf / step, read_fw / step, read_wf / step, wetdry / step,
+                   transfer / step, eval / step);
     }
   }
   return 0;

@@ -1,8 +1,12 @@
 #!/usr/bin/python3
 """Writes the sediment example's inputs: channel.cart, a straight channel of 100 by 4 cells of 20 m (2 km by
 80 m) whose bed falls from 2 m depth at its head (west) to 3 m at its mouth (east); channel.bid, the two cell
-strings (1 the river at the head, 2 the sea at the mouth); river.xys, a steady river flow of 100 m^3/s; and
-sea.xys, a still sea level at the mouth."""
+strings (1 the river at the head, 2 the sea at the mouth); river.xys, a steady river flow of 100 m^3/s;
+sea.xys, a still sea level at the mouth; and hard.h5, a hard bottom at the bed under columns 41 to 50 (a
+rock sill 200 m long across the channel), none elsewhere."""
+import h5py
+import numpy as np
+
 NI, NJ, DX = 100, 4, 20.0
 DEPTH_HEAD, DEPTH_MOUTH = 2.0, 3.0
 
@@ -31,3 +35,17 @@ with open("river.xys", "w") as f:
     f.write("XY 1 2 river\n0.00 100.00\n100.00 100.00\n")
 with open("sea.xys", "w") as f:
     f.write("XY 2 2 sea\n0.00 0.0000\n100.00 0.0000\n")
+
+# The hard bottom as depths below the datum by grid-file cell, -999 where there is none.
+depths = [DEPTH_HEAD + (DEPTH_MOUTH - DEPTH_HEAD) * (i + 0.5) * DX / length for j in range(NJ) for i in range(NI)]
+hard = np.array([d if 40 <= c % NI < 50 else -999.0 for c, d in enumerate(depths)], dtype="f4")
+with h5py.File("hard.h5", "w") as f:
+    f.create_dataset("File Type", data=np.array([b"Orvid"], dtype="S6"))
+    f.create_dataset("File Version", data=np.array([1.0], dtype="f4"))
+    g = f.create_group("Channel/Hard_Bottom")
+    g.attrs["Grouptype"] = np.bytes_("DATASET SCALAR")
+    g.attrs["TimeUnits"] = np.bytes_("Hours")
+    g.create_dataset("Times", data=np.array([0.0], dtype="f8"))
+    g.create_dataset("Values", data=hard.reshape(1, -1))
+    g.create_dataset("Mins", data=np.array([hard.min()], dtype="f4"))
+    g.create_dataset("Maxs", data=np.array([hard.max()], dtype="f4"))

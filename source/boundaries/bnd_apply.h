@@ -30,6 +30,10 @@ float tdb_level(const tdbwsevel_bnd_type& r, int j, double ty);
 // the faces cannot deliver the flow (all dry, or a direction out of the domain).
 void bndriver_vel();
 
+// End of a step: each flux string's discharge from the face fluxes as they stand, checked against its qcur
+// with the same warning (the step's last corrections could have moved a face of the string).
+void bnd_flux_check();
+
 // Face fluxes (both sides) of the open faces whose velocity is prescribed, flux and cross-shore strings,
 // from their ghost velocities; then the structures'. After every computation of the interior face fluxes.
 void bndflux();

@@ -101,6 +101,20 @@ void bnd_eval() {
   bnd_eval_tdb();
 }
 
+namespace {
+
+// The discharge q delivered by flux string r (inflow positive) against its qcur. A string with qcur = 0
+// delivers nothing and is not reported.
+void warn_flux_mismatch(const flux_bnd_type& r, float q) {
+  if (r.qcur != 0.0f && std::fabs((q - r.qcur) / r.qcur) > 0.001f)
+    diag_lib::diag_print_warning("Problem distributing flow at flux boundary ",
+                                 "  Flux Boundary:   " + std::to_string(r.idnum),
+                                 "  Specified Flux:  " + free_format(r.qcur) + " m^3/s",
+                                 "  Calculated Flux: " + free_format(q) + " m^3/s");
+}
+
+}  // namespace
+
 void bndriver_vel() {
   const geo_def_t& g = geo_def;
   flow_def_t& f = flow_def;
@@ -129,11 +143,17 @@ void bndriver_vel() {
       f.flux(g.face2face(k, i), gh) = -fl;
       q -= fl;
     }
-    if (r.qcur != 0.0f && std::fabs((q - r.qcur) / r.qcur) > 0.001f)
-      diag_lib::diag_print_warning("Problem distributing flow at flux boundary ",
-                                   "  Flux Boundary:   " + std::to_string(r.idnum),
-                                   "  Specified Flux:  " + free_format(r.qcur) + " m^3/s",
-                                   "  Calculated Flux: " + free_format(q) + " m^3/s");
+    warn_flux_mismatch(r, q);
+  }
+}
+
+void bnd_flux_check() {
+  const flow_def_t& f = flow_def;
+  for (int s = 1; s <= bnd_def.nflux; ++s) {
+    const flux_bnd_type& r = bnd_def.fluxbnd(s);
+    float q = 0.0f;
+    for (int j = 1; j <= r.ncells; ++j) q -= f.flux(r.faces(j), r.cells(j));
+    warn_flux_mismatch(r, q);
   }
 }
 

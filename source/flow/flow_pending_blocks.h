@@ -17,6 +17,9 @@ struct rol_def_t {
   bool calc_roller = false;  // roller model on
   float roller_eff_coef = 0.0f;   // share of the breaking dissipation that goes through the roller
   float roller_diss_coef = 0.0f;  // roller dissipation coefficient
+  // Centred spans of the wave-grid columns and rows (x(i+1) - x(i-1) inside, one-sided at the ends), m;
+  // built at the wave start-up, read by the wave-grid stress gradients.
+  array1<float> roller_spanx{"rol_def.roller_spanx"}, roller_spany{"rol_def.roller_spany"};
 };
 
 inline rol_def_t rol_def;

@@ -249,7 +249,7 @@ void velface_eta() {
       h(i) = std::max(hmin, h(i));
     }
   }
-  // The discharge check of the flux strings joins here with that component.
+  bnd_flux_check();
   struct_velbnd(fd.u, fd.v);
 }
 

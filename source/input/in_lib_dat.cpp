@@ -1,5 +1,6 @@
 // ASCII dataset files: "DATASET", "OBJTYPE", then per dataset a "BEGSCL" or "BEGVEC" line, its keyword
 // lines, its time steps ("TS" line, optional status flags, values) and "ENDDS".
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,6 +152,13 @@ void read_record(card_file& file, int ncomp, R& rec, const char* message) {
         for (long long j = 1; j <= nread && vr.ok(); ++j) {
           float v = 0.0f;
           vr.real(v);
+          // -999 marks a missing value; a value that is not a number marks nothing and would only show
+          // later, far from this file.
+          if (vr.ok() && !std::isfinite(v)) {
+            vr.finish();
+            diag_lib::diag_print_error("Value is not a finite number in dataset: ", rec.name, file_piece(file),
+                                       where_piece(file, io_ok), value_piece(v));
+          }
           s.values.push_back(v);
         }
         vr.finish();

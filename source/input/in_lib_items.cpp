@@ -55,6 +55,12 @@ std::string where_piece(const card_file& f, int status) {
 
 std::string file_piece(const card_file& f) { return "  in file: " + f.name(); }
 
+std::string value_piece(float v) {
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return "  Value: " + std::string(buf, res.ptr);
+}
+
 std::string ff_line(std::string_view label, long long v) {
   return " " + std::string(label) + " " + std::to_string(v);
 }

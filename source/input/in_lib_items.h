@@ -37,6 +37,9 @@ std::string where_piece(const card_file& f, int status);
 // "  in file: <name>"
 std::string file_piece(const card_file& f);
 
+// "  Value: " and the shortest text of v ("nan", "inf", "-inf" for values that are not finite).
+std::string value_piece(float v);
+
 // A free-format output line of a label and a number: one blank, the label, a blank, the number.
 std::string ff_line(std::string_view label, long long v);
 std::string ff_line(std::string_view label, float v);

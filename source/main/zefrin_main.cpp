@@ -40,12 +40,9 @@ int zefrin_main(const std::vector<std::string>& args) {
     diag_lib::diag_print_error("no control file",
                                "  Name a ZEFRIN-Flow card file (extension zfcards) on the command line");
   }
-  if (zefrin_def.noptset == 3) {
-    diag_lib::diag_print_error("The wave model cannot be run inline: ",
-                               "  this build does not couple the wave model to the flow yet",
-                               "  Run the wave simulation file alone, or remove it and the steering cards to run the",
-                               "  flow alone");
-  }
+  // Inline waves: the wave start-up of the run set-up reads this simulation file.
+  if (zefrin_def.noptset == 3 && zefrin_def.waveflag)
+    wave_def.simname = rtrim_blanks(zefrin_def.wavepath) + zefrin_def.wavsimfile;
   if (zefrin_def.noptset == 4) {
     diag_lib::diag_print_error("Waves read from datasets are not available in this build",
                                "  Remove the wave dataset cards to run the flow alone");

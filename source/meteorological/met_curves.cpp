@@ -58,6 +58,9 @@ void windcurve_init() {
     in_lib::read_dataseth5(m.windfile, m.windpath, "Times", m.nwindcurve, m.windcurvetime);
     in_lib::read_dataseth5(m.windfile, m.windpath, "Magnitude", m.nwindcurve, m.windcurvex);
     in_lib::read_dataseth5(m.windfile, m.windpath, "Direction", m.nwindcurve, m.windcurvey);
+    met_lib::check_series_finite(m.windfile, m.windpath, "Times", m.nwindcurve, m.windcurvetime);
+    met_lib::check_series_finite(m.windfile, m.windpath, "Magnitude", m.nwindcurve, m.windcurvex);
+    met_lib::check_series_finite(m.windfile, m.windpath, "Direction", m.nwindcurve, m.windcurvey);
   } else if (ext == "txt") {
     std::string name = m.windfile;
     name.erase(0, name.find_first_not_of(' '));
@@ -81,6 +84,11 @@ void windcurve_init() {
     }
   } else if (ext == "xys") {
     int n2 = 0;
+    // Two xy-series: speeds, then directions. Without the second the reader would look for a file of no
+    // name.
+    if (filepath(m.windpath).size() == m.windpath.size())
+      diag_lib::diag_print_error("Wind curve of speeds needs a curve of directions: " + m.windfile,
+                                 "  Give the directions with the card WIND_DIRECTION_CURVE");
     in_lib::read_xys(in_control_folder(m.windfile), m.nwindcurve, m.windcurvetime, m.windcurvex);
     in_lib::read_xys(in_control_folder(m.windpath), n2, m.windcurvetime, m.windcurvey);
     if (n2 != m.nwindcurve)

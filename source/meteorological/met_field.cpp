@@ -195,6 +195,11 @@ void windpres_grid() {
           diag_lib::diag_print_error("Problem reading wind location/coordinate file: " + m.metxyfile,
                                      "  at line " + std::to_string(f.last_line_number()),
                                      "  Each line must begin with the x and y of a grid point");
+        for (const float c : {x, y})
+          if (!std::isfinite(c))
+            diag_lib::diag_print_error("Value is not a finite number in wind location/coordinate file: " +
+                                           m.metxyfile,
+                                       "  at line " + std::to_string(f.last_line_number()), in_lib::value_piece(c));
         m.metgridx(i, j) = x;
         m.metgridy(i, j) = y;
       }

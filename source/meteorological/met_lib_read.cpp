@@ -1,8 +1,8 @@
 #include "meteorological/met_lib_read.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "input/in_lib_items.h"
@@ -54,11 +54,27 @@ bool read_owi_header(card_file& f, float& time) {
   return true;
 }
 
+// A field value that is not a number stops the run at its line: later it would only show as a diverged
+// step, naming nothing.
+[[noreturn]] void not_finite(card_file& f, bool& open, std::string_view kind, float x) {
+  const std::string name = f.name();
+  const std::string where = in_lib::where_piece(f, io_ok);
+  close_file(f, open);
+  diag_lib::diag_print_error("Value is not a finite number in " + std::string(kind), "  File: " + name, where,
+                             in_lib::value_piece(x));
+}
+
 // One block of nrow x ncol values in array order (rows fastest) in one free-format read.
-bool read_owi_block(card_file& f, int nrow, int ncol, array2<float>& a) {
+bool read_owi_block(card_file& f, bool& open, std::string_view kind, int nrow, int ncol, array2<float>& a) {
   in_lib::strict_read r(f);
   for (int j = 1; j <= ncol; ++j)
-    for (int i = 1; i <= nrow; ++i) r.real(a(i, j));
+    for (int i = 1; i <= nrow; ++i) {
+      r.real(a(i, j));
+      if (r.ok() && !std::isfinite(a(i, j))) {
+        r.finish();
+        not_finite(f, open, kind, a(i, j));
+      }
+    }
   r.finish();
   return r.ok();
 }
@@ -80,8 +96,8 @@ void read_wind_owi(card_file& f, bool& open, int nrow, int ncol, float& time, ar
   }
   time = t;
   status = 0;
-  if (!read_owi_block(f, nrow, ncol, u)) status = -2;
-  else if (!read_owi_block(f, nrow, ncol, v)) status = -3;
+  if (!read_owi_block(f, open, "Oceanweather Wind File", nrow, ncol, u)) status = -2;
+  else if (!read_owi_block(f, open, "Oceanweather Wind File", nrow, ncol, v)) status = -3;
   if (status != 0) {
     close_file(f, open);
     diag_lib::diag_print_warning("Missing data in Oceanweather Wind File");
@@ -101,7 +117,7 @@ void read_pres_owi(card_file& f, bool& open, int nrow, int ncol, float& time, ar
     return;
   }
   time = t;
-  if (!read_owi_block(f, nrow, ncol, p)) {
+  if (!read_owi_block(f, open, "Oceanweather Pressure File", nrow, ncol, p)) {
     close_file(f, open);
     diag_lib::diag_print_warning("Missing data in Oceanweather Pressure File");
     status = -2;
@@ -144,6 +160,7 @@ void read_met_spddir(card_file& f, bool& open, int nrow, int ncol, float& time, 
         r.finish();
         if (r.status() == io_end) return ended();
         if (!r.ok()) invalid(f, r.status());
+        if (!std::isfinite(x)) not_finite(f, open, "Meteorologic Fleet File", x);
         if (pass == 1) {
           u(i, j) = x;
         } else {
@@ -182,17 +199,8 @@ void read_met_uvp(card_file& f, bool& open, int nrow, int ncol, float& time, arr
         close_file(f, open);
         diag_lib::diag_print_error("Invalid format for Meteorologic Single File", "  File: " + name, where);
       }
-      // A wind or pressure that is not a number would surface later as a diverged step naming nothing.
       for (const float x : {u(i, j), v(i, j), p(i, j)})
-        if (!std::isfinite(x)) {
-          const std::string name = f.name();
-          const std::string where = in_lib::where_piece(f, io_error);
-          close_file(f, open);
-          char buf[32];
-          const auto res = std::to_chars(buf, buf + sizeof buf, x);
-          diag_lib::diag_print_error("Value is not a finite number in Meteorologic Single File", "  File: " + name,
-                                     where, "  Value: " + std::string(buf, res.ptr));
-        }
+        if (!std::isfinite(x)) not_finite(f, open, "Meteorologic Single File", x);
     }
   }
 }
@@ -204,9 +212,11 @@ void read_stdmetfile(const std::string& station, const std::string& folder, floa
   time_lib::julian2calendar(tend, y2, mo, d, h, mi, s);
   // Sub-hourly files hold more records than hours, so the lists grow as records come.
   std::vector<float> t, w, dir, pr;
+  std::vector<std::string> files;
   constexpr float one_hour = 0.041667f;  // day
   for (int year = y1; year <= y2; ++year) {
     const std::string name = folder + station + "h" + std::to_string(year) + ".txt";
+    files.push_back("  File: " + name);
     if (!file_exists(name)) diag_lib::diag_print_error("Could not find Met Station File: " + name);
     card_file f;
     in_lib::open_or_stop(f, name);
@@ -223,6 +233,11 @@ void read_stdmetfile(const std::string& station, const std::string& folder, floa
       for (int q = 8; q <= 12; ++q) r >> skip;
       r >> p;
       if (!r.ok() || r.last_null()) break;
+      for (const float x : {wd, ws, p})
+        if (!std::isfinite(x)) {
+          bool open = true;
+          not_finite(f, open, "Met Station File", x);
+        }
       if (std::fabs(wd - 999.0f) < 1e-4f || std::fabs(ws - 99.0f) < 1e-4f) continue;
       float jd = 0.0f;
       time_lib::calendar2julian(iy, im, id, ih, imin, 0, jd);
@@ -235,9 +250,12 @@ void read_stdmetfile(const std::string& station, const std::string& folder, floa
       }
     }
   }
-  if (t.empty())
-    diag_lib::diag_print_error("No valid data found for Met Station: ", station,
-                               " Remove station or replace with another");
+  if (t.empty()) {
+    std::vector<std::string> pieces{"No valid data found for Met Station: ", station};
+    pieces.insert(pieces.end(), files.begin(), files.end());
+    pieces.emplace_back(" Remove station or replace with another");
+    diag_lib::diag_print_error_v(pieces);
+  }
   n = static_cast<int>(t.size());
   times.allocate(n);
   speed.allocate(n);
@@ -250,6 +268,14 @@ void read_stdmetfile(const std::string& station, const std::string& folder, floa
     direction(k) = dir[q];
     if (pressure) (*pressure)(k) = pr[q];
   }
+}
+
+void check_series_finite(const std::string& file, const std::string& path, const std::string& what, int n,
+                         const array1<float>& a) {
+  for (int i = 1; i <= n && i <= a.size(); ++i)
+    if (!std::isfinite(a(i)))
+      diag_lib::diag_print_error("Value is not a finite number in: " + file, "  Path: " + path,
+                                 "  " + what + " " + std::to_string(i), in_lib::value_piece(a(i)));
 }
 
 }  // namespace zefrin::met_lib

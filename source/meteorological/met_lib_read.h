@@ -33,4 +33,10 @@ void read_stdmetfile(const std::string& station, const std::string& folder, floa
                      array1<float>& times, array1<float>& speed, array1<float>& direction,
                      array1<float>* pressure = nullptr);
 
+// The first n values of a series read from an ORVID file (property what of the dataset at path): a value
+// that is not a finite number stops the run naming file, path, property, index and value, as the text
+// readers do at their line.
+void check_series_finite(const std::string& file, const std::string& path, const std::string& what, int n,
+                         const array1<float>& a);
+
 }  // namespace zefrin::met_lib

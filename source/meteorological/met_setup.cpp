@@ -111,6 +111,11 @@ void rainevap_read_next() {
   if (!r.ok())
     diag_lib::diag_print_error("Problem reading rain/evaporation file: " + m.rainevapfile,
                                in_lib::where_piece(m.rainevapunit, r.status()));
+  // A rate that is not a number would be added to every level and show only as a diverged step.
+  for (const float x : {rain, evap})
+    if (!std::isfinite(x))
+      diag_lib::diag_print_error("Value is not a finite number in rain/evaporation file: " + m.rainevapfile,
+                                 in_lib::where_piece(m.rainevapunit, io_ok), in_lib::value_piece(x));
   m.rain = rain;
   m.evap = evap;
 }

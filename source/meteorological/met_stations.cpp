@@ -160,6 +160,9 @@ void metsta_init() {
       in_lib::read_dataseth5(s.file, s.path, "Magnitude", n, s.wx);
       in_lib::read_dataseth5(s.file, s.path, "Direction", n, s.wy);
       s.ntimes = std::min({s.ntimes, s.wx.allocated() ? s.wx.size() : 0, s.wy.allocated() ? s.wy.size() : 0});
+      met_lib::check_series_finite(s.file, s.path, "Times", s.ntimes, s.times);
+      met_lib::check_series_finite(s.file, s.path, "Magnitude", s.ntimes, s.wx);
+      met_lib::check_series_finite(s.file, s.path, "Direction", s.ntimes, s.wy);
     } else if (ext.empty()) {
       s.file = s.name;
       if (s.path.empty()) s.path = m.windpath;
@@ -182,6 +185,11 @@ void metsta_init() {
       }
     } else if (ext.starts_with("xys")) {
       int n2 = 0;
+      // Two xy-series: speeds, then directions. Without the second the reader would look for a file of no
+      // name.
+      if (filepath(s.path).size() == s.path.size())
+        diag_lib::diag_print_error("Met station wind curve of speeds needs a curve of directions: " + s.file,
+                                   "  Station: " + s.name, "  Give the directions with the card WIND_DIRECTION_CURVE");
       if (filepath(s.path).empty() && !z.flowpath.empty()) s.path = z.flowpath + s.path;
       in_lib::read_xys(s.file, s.ntimes, s.times, s.wx);
       in_lib::read_xys(s.path, n2, s.times, s.wy);

@@ -28,6 +28,9 @@ void hot_read_dat();
 // After hot_read: the clock, wet and dry cells, previous levels, open-boundary ghost cells and the
 // boundaries' start values from the restored state.
 void hot_init();
+// The restart clock alone (the first thing hot_init does), for what must run at the restart time before
+// the rest of the restart initialisation: the wave start-up.
+void hot_clock();
 
 // Once per step: writes the hot-start file when a hot-start time is due.
 void hot_write();

@@ -38,12 +38,9 @@ double restart_seconds(double hours) {
 
 }  // namespace
 
-void hot_init() {
+void hot_clock() {
   hot_def_t& hd = hot_def;
   zefrin_def_t& z = zefrin_def;
-  flow_def_t& f = flow_def;
-  const geo_def_t& g = geo_def;
-
   double hours = 0.0;
   if (hd.ictime > -1e-20)
     hours = hd.ictime;
@@ -54,6 +51,15 @@ void hot_init() {
   z.timestart = z.timesec;
   z.timehrs = z.timesec / 3600.0f;  // as the time loop computes it
   hd.hotstarttime = z.timehrs;
+}
+
+void hot_init() {
+  hot_def_t& hd = hot_def;
+  const zefrin_def_t& z = zefrin_def;
+  flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+
+  hot_clock();
 
   diag_lib::diag_print_message(" ", " " + std::string("  Hot Start Time:   ") + ffmt::f(z.timehrs, 10, 3) + " hours",
                                " " + std::string("  Last Output Time: ") + ffmt::f(hd.timelastout, 10, 3) + " hours");

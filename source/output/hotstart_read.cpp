@@ -5,6 +5,7 @@
 // the user's file would destroy a file of that name, and the copy is not needed to read.
 #include <hdf5.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "input/in_lib.h"
+#include "input/in_lib_items.h"
 #include "interpolation/dataset_readers.h"
 #include "interpolation/interp_lib.h"
 #include "orvid.h"
@@ -31,9 +33,48 @@ namespace zefrin {
 
 namespace {
 
+std::string ic_path(const std::string& name) { return rtrim_blanks(hot_def.icpath) + name; }
+
+// A dataset of another grid would be read as if it were this grid's: its first values land on the wrong
+// cells (or a shorter one fails half-read). Its number of values must be the grid file's cell count, as
+// for the ASCII file. A dataset that is not there passes: the caller decides what is missing.
+void check_size(const std::string& path) {
+  const std::string file = rtrim_blanks(hot_def.icfile);
+  hid_t fid = -1, gid = -1;
+  orvid::ov_err_t err = -1;
+  orvid::ov_open_file(file, orvid::orviddefs::readonly, fid, err);
+  if (err < 0) return;
+  int n = 0;
+  orvid::ov_open_group(fid, path, gid, err);
+  if (err >= 0) {
+    orvid::ov_get_dataset_numvals(gid, n, err);
+    orvid::ov_err_t e2 = 0;
+    orvid::ov_close_group(gid, e2);
+  }
+  orvid::ov_err_t e3 = 0;
+  orvid::ov_close_file(fid, e3);
+  if (err >= 0 && n != geo_def.ncellsfull)
+    diag_lib::diag_print_error("Invalid initial conditions size", "  Size of dataset does not match grid.",
+                               "  File: " + file, "  Path: " + path,
+                               "  Values: " + std::to_string(n) + "  Grid cells: " + std::to_string(geo_def.ncellsfull));
+}
+
+// Values read for the active cells must be numbers: a NaN or infinity would only show steps later as a
+// diverged step naming nothing.
+void check_finite(const std::string& path, const array1<float>& a) {
+  for (int i = 1; i <= geo_def.ncells; ++i) {
+    if (std::isfinite(a(i))) continue;
+    const int cell = geo_def.active2full.allocated() ? geo_def.active2full(i) : i;
+    diag_lib::diag_print_error("Value is not a finite number in initial condition file",
+                               "  File: " + rtrim_blanks(hot_def.icfile), "  Path: " + path,
+                               "  Cell: " + std::to_string(cell), in_lib::value_piece(a(i)));
+  }
+}
+
 // One scalar dataset of the initial-condition file: its last step into the active cells of dst.
 bool read_scalar(const std::string& name, array1<float>& dst, float& time, int& nsteps) {
   const std::string path = rtrim_blanks(hot_def.icpath) + name;
+  check_size(path);
   array1<float> work("hot_read.work");
   work.allocate(geo_def.ncellsD);
   for (int i = 1; i <= geo_def.ncellsD; ++i) work(i) = dst.allocated() && i <= dst.size() ? dst(i) : 0.0f;
@@ -42,12 +83,14 @@ bool read_scalar(const std::string& name, array1<float>& dst, float& time, int& 
   nsteps = 0;
   in_lib::readscallasth5(hot_def.icfile, path, nsteps, work, reftime, time, status);
   if (status < 0) return false;
+  check_finite(path, work);
   for (int i = 1; i <= geo_def.ncells; ++i) dst(i) = work(i);
   return true;
 }
 
 bool read_vector(const std::string& name, array1<float>& x, array1<float>& y, float& time) {
   const std::string path = rtrim_blanks(hot_def.icpath) + name;
+  check_size(path);
   array1<float> wx("hot_read.wx"), wy("hot_read.wy");
   wx.allocate(geo_def.ncellsD);
   wy.allocate(geo_def.ncellsD);
@@ -55,14 +98,14 @@ bool read_vector(const std::string& name, array1<float>& x, array1<float>& y, fl
   int status = -1, nsteps = 0;
   in_lib::readveclasth5(hot_def.icfile, path, nsteps, wx, wy, reftime, time, status);
   if (status < 0) return false;
+  check_finite(path, wx);
+  check_finite(path, wy);
   for (int i = 1; i <= geo_def.ncells; ++i) {
     x(i) = wx(i);
     y(i) = wy(i);
   }
   return true;
 }
-
-std::string ic_path(const std::string& name) { return rtrim_blanks(hot_def.icpath) + name; }
 
 // The last time of the run's own water-level solution file (or its velocities), so that the continued run
 // does not write a time twice; -1 when there is no such file or output.
@@ -146,6 +189,12 @@ void hot_read_orvid() {
     }
     h.ictime = static_cast<double>(time);
   }
+  // Without a water level the run would start from still water at the set-up's time, as if no file had
+  // been named: a wrong path or a file of other contents stops here instead.
+  if (!h.icwse && !h.icpres)
+    diag_lib::diag_print_error("Unable to find initial water levels in: " + file, "  Path: " + ic_path("Water_Elevation"),
+                               "  Use one of the names Water_Elevation, Water_Surface_Elevation, Water_Level, eta,",
+                               "  wse or Water_Pressure under the path given with the file");
 
   bool current = false;
   std::string current_path;

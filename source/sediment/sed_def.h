@@ -320,7 +320,7 @@ struct sed_def_t {
   array2<float> Ctkstar{"sed_def.Ctkstar"};
   array2<float> CtstarP{"sed_def.CtstarP"};
   array2<float> rsk{"sed_def.rsk"};
-  array2<float> Crefk{"sed_def.Crefk"};      // kg/m^3
+  array2<float> Crefk{"sed_def.Crefk"};      // near-bed reference concentration, volume fraction
   array2<float> epsvk{"sed_def.epsvk"};      // m^2/s
   array2<float> dCtkx{"sed_def.dCtkx"};      // kg/m^4
   array2<float> dCtky{"sed_def.dCtky"};

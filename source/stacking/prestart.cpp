@@ -28,6 +28,7 @@
 #include "sediment/sed_step.h"
 #include "stacking/setup_tables.h"
 #include "stacking/zefrin_flow.h"
+#include "steering/steering.h"
 #include "structures/structures.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -187,11 +188,16 @@ void prestart() {
 
   run_steps(print_steps());
 
+  // The wave start-up runs the wave model at the start time: on a restart once the restart clock is set,
+  // before the restart initialisation; on a cold start after the boundary start values.
   if (hot_def.coldstart) {
     // The boundary ramp starts from the initial state set up above.
     bnd_start_values();
+    wave_init();
   } else {
     hot_read();
+    hot_clock();
+    wave_init();
     hot_init();
     flow_update();
   }

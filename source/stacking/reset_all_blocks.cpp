@@ -30,6 +30,7 @@
 #include "utilities/diag_def.h"
 #include "utilities/run_files_def.h"
 #include "utilities/watch_def.h"
+#include "vegetation/veg_def.h"
 #include "waves/wave_def.h"
 
 namespace zefrin {
@@ -68,6 +69,7 @@ void reset_all_blocks() {
   exp_bndcond_def = exp_bndcond_def_t{};
   exp_structures_def = exp_structures_def_t{};
   exp_transport_def = exp_transport_def_t{};
+  veg_def = veg_def_t{};
 }
 
 }  // namespace zefrin

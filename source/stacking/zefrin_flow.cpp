@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
@@ -12,6 +13,7 @@
 #include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
+#include "input/in_lib_items.h"
 #include "interpolation/bathy_update.h"
 #include "main/zefrin_def.h"
 #include "output/hotstart.h"
@@ -27,6 +29,8 @@
 #include "solvers/solv_def.h"
 #include "stacking/prestart.h"
 #include "stacking/zefrin_print.h"
+#include "steering/steering.h"
+#include "flow/flow_waves.h"
 #include "temperature/heat_def.h"
 #include "temperature/temperature.h"
 #include "structures/structures.h"
@@ -97,6 +101,22 @@ bool run_continues(double timesecd, double tdursec, double dtimed) {
   return tdursec - timesecd > 1.0e-3 * dtimed;
 }
 
+void check_final_state() {
+  const flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  for (const auto& [a, what] : {std::pair{&f.eta, "Water level"}, {&f.u, "Current velocity u"}, {&f.v, "Current velocity v"}}) {
+    if (!a->allocated()) continue;
+    for (int i = 1; i <= g.ncells; ++i) {
+      const float x = (*a)(i);
+      if (std::isfinite(x)) continue;
+      const int cell = g.active2full.allocated() ? g.active2full(i) : i;
+      diag_lib::diag_print_error(std::string(what) + " is not a finite number at the end of the run",
+                                 "  Cell: " + std::to_string(cell), in_lib::value_piece(x),
+                                 "  The results of the run are not valid");
+    }
+  }
+}
+
 void flow_update() {
   zefrin_def.dtime1 = zefrin_def.dtime;
   flow_def_t& f = flow_def;
@@ -164,6 +184,7 @@ void zefrin_flow() {
   }
   while (run_continues(zefrin_def.timesecd, zefrin_def.tdursec, zefrin_def.dtimed)) {
     timing();
+    if (zefrin_def.waveflag && waves_on_flow_grid()) wave_eval();  // the wave fields at the new time
     // With sediment transport the bed is the sediment's: a bathymetry dataset would overwrite its change.
     if (geo_def.bathyupdate && !sed_def.sedtrans) {
       // The bed follows the bathymetry dataset at the new time; the flow depths follow the bed.
@@ -182,6 +203,7 @@ void zefrin_flow() {
     }
     flow_update();
   }
+  check_final_state();
   if (out_def.savept_on) save_point_close();
   sim_end_print();
   flow_cleanup();

@@ -15,6 +15,10 @@ void timing();
 // from a time still to run.
 bool run_continues(double timesecd, double tdursec, double dtimed);
 
+// After the last step: a water level or current that is not a finite number stops the run naming the
+// field and the cell, so that no run ends as a success over results that are not numbers.
+void check_final_state();
+
 // End of every step: the current fields become the previous time level.
 void flow_update();
 

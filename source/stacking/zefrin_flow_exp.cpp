@@ -114,6 +114,7 @@ void zefrin_flow_exp_c() {
     exp_timing();
     exp_step_c();
   }
+  check_final_state();
   if (out_def.savept_on) save_point_close();
   sim_end_print();
 }

@@ -75,6 +75,15 @@ void freememory_fl_wav() {
   w.dyw.deallocate();
 }
 
+void steer_bed_method() {
+  zefrin_def_t& z = zefrin_def;
+  if (sed_def.sedtrans || geo_def.bathyupdate) {
+    if (z.izb_f2w < 0) z.izb_f2w = 1;
+  } else {
+    z.izb_f2w = 0;  // the bed cannot change
+  }
+}
+
 void steer_init() {
   zefrin_def_t& z = zefrin_def;
   const wave_def_t& wd = wave_def;
@@ -83,8 +92,9 @@ void steer_init() {
   wave_flowgrid_def.wavflfile = rtrim_blanks(z.wavepath) + "Intpcoef_wavfl.bin";
   fw.flwavfile = rtrim_blanks(z.flowpath) + "Intpcoef_flwav.bin";
   wave_flgrid_init();
-  ww.nx = wd.NI;
-  ww.ny = wd.NJ;
+  // A pass from corner 1 or 3 leaves the wave model's sizes swapped until its next pass.
+  ww.nx = wd.turned ? wd.NJ : wd.NI;
+  ww.ny = wd.turned ? wd.NI : wd.NJ;
   ww.nxy = ww.nx * ww.ny;
   wave_wavegrid_init();
   flow_wavegrid_init();
@@ -93,15 +103,11 @@ void steer_init() {
       fw.depw(i, j) = wd.dep_wav(i, j);
       fw.htotw(i, j) = wd.dep_wav(i, j);
     }
-  if (sed_def.sedtrans || geo_def.bathyupdate) {
-    if (z.izb_f2w < 0) z.izb_f2w = 1;
-    if (z.izb_f2w >= 1) {
-      fw.depw0.allocate(ww.nx, ww.ny);
-      for (int j = 1; j <= ww.ny; ++j)
-        for (int i = 1; i <= ww.nx; ++i) fw.depw0(i, j) = wd.dep_wav(i, j);
-    }
-  } else {
-    z.izb_f2w = 0;  // the bed cannot change
+  steer_bed_method();
+  if (z.izb_f2w >= 1) {
+    fw.depw0.allocate(ww.nx, ww.ny);
+    for (int j = 1; j <= ww.ny; ++j)
+      for (int i = 1; i <= ww.nx; ++i) fw.depw0(i, j) = wd.dep_wav(i, j);
   }
   for (int i = 1; i <= ww.nx; ++i) ww.dxw(i) = wd.dx_wav(i);
   for (int j = 1; j <= ww.ny; ++j) ww.dyw(j) = wd.dy_wav(j);

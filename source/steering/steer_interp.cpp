@@ -7,6 +7,8 @@
 // outer, rows inner) the count n, max(n, 1) cell numbers and as many weights. Wave to flow (version 7):
 // version; grid modification number; ncells, ncellsD, nx, ny; distance; checksum; then per flow cell the
 // wave column and row and the four weights. A file that does not fit is deleted and rebuilt.
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -27,6 +29,7 @@
 #include "steering/wave_wavegrid_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 
@@ -430,27 +433,74 @@ void interp_vec_wavfl(const array2<float>& fxw, const array2<float>& fyw, array1
                                   nd, fx, fy, fill_value, 1);
 }
 
+namespace {
+
+// A mesh's wave point that the table extrapolated (one cell at a taper weight below 1) takes the out-of-grid
+// mode of the call, as a point beyond a grid of cells does; the polygon applier has given it the cell's value
+// at full weight, or the fill value beyond the distance. old holds the values before the applier ran.
+template <int NC>
+void mesh_outside(const std::array<const array1<float>*, NC>& phi, const std::array<array2<float>*, NC>& out,
+                  const std::array<array2<float>, NC>& old, int mode) {
+  const flow_wavegrid_def_t& f = flow_wavegrid_def;
+  const array1<int>& iwet = flow_def.iwet;
+  const int nx = wave_wavegrid_def.nx, ny = wave_wavegrid_def.ny;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int j = 1; j <= ny; ++j)
+    for (int i = 1; i <= nx; ++i) {
+      const int m = f.iflwav(1, i, j);
+      const float w = f.cflwav(1, i, j);
+      if (f.iflwav(0, i, j) != 1 || w >= 1.0f || m < 1) continue;
+      for (std::size_t c = 0; c < NC; ++c) {
+        float& v = (*out[c])(i, j);
+        const float before = old[c](i, j);
+        if (mode < 1 || mode > 3) {
+          v = before;
+        } else if (iwet(m) != 1) {
+          v = fill_value;
+        } else {
+          const float p = (*phi[c])(m);
+          v = mode == 1 ? w * p : mode == 2 ? (1.0f - w) * before + w * p : p;
+        }
+      }
+    }
+}
+
+array2<float> copy_of(const array2<float>& a) {
+  array2<float> c("steer.before");
+  c.allocate(a.ubound(1), a.ubound(2));
+  std::copy(a.data(), a.data() + a.size(), c.data());
+  return c;
+}
+
+}  // namespace
+
 void interp_scal_flwav(const array1<float>& ff, array2<float>& fw, int mode) {
   const flow_wavegrid_def_t& f = flow_wavegrid_def;
   const wave_wavegrid_def_t& w = wave_wavegrid_def;
-  if (count_slot() == 1)
+  if (count_slot() == 1) {
     interp_lib::interp_scal_tel2cart(geo_def.ncellsD, ff, flow_def.iwet, w.nx, w.ny, f.iflwav, f.cflwav, fw,
                                      fill_value, mode);
-  else
+  } else {
+    const std::array<array2<float>, 1> old = {copy_of(fw)};
     interp_lib::interp_scal_poly2cart(geo_def.ncellsD, ff, flow_def.iwet, w.nx, w.ny, f.iflwav, f.cflwav, fw,
                                       fill_value);
+    mesh_outside<1>({&ff}, {&fw}, old, mode);
+  }
 }
 
 void interp_vec_flwav(const array1<float>& fx, const array1<float>& fy, array2<float>& fxw, array2<float>& fyw,
                       int mode) {
   const flow_wavegrid_def_t& f = flow_wavegrid_def;
   const wave_wavegrid_def_t& w = wave_wavegrid_def;
-  if (count_slot() == 1)
+  if (count_slot() == 1) {
     interp_lib::interp_vec_tel2cart(geo_def.ncellsD, fx, fy, flow_def.iwet, w.nx, w.ny, f.iflwav, f.cflwav, fxw,
                                     fyw, fill_value, mode);
-  else
+  } else {
+    const std::array<array2<float>, 2> old = {copy_of(fxw), copy_of(fyw)};
     interp_lib::interp_vec_poly2cart(geo_def.ncellsD, fx, fy, flow_def.iwet, w.nx, w.ny, f.iflwav, f.cflwav, fxw,
                                      fyw, fill_value);
+    mesh_outside<2>({&fx, &fy}, {&fxw, &fyw}, old, mode);
+  }
 }
 
 }  // namespace zefrin

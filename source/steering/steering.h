@@ -22,6 +22,31 @@ void wave_wavegrid_init();
 void flow_wavegrid_init();
 // Frees the wave-grid geometry (xw, yw, dxw, dyw), once the coefficients are built.
 void freememory_fl_wav();
+// The flow-to-wave bed method for the run: 0 when neither sediment nor a time-varying bathymetry can change
+// the bed, a negative value 1 when one can. Settled before the first wave run.
+void steer_bed_method();
+// The centred spans of the wave-grid columns and rows from xw, yw (rol_def.roller_spanx, roller_spany). A
+// wave grid under two columns or rows stops the run.
+void rol_spans();
+
+// ---- The steering cycle (steer_cycle.cpp)
+// Wave start-up of an inline-coupled run (mode 3 with the wave flag; nothing otherwise): the first wave run
+// at the start time, the coupling's set-up, both wave states and the current fields, ramped.
+void wave_init();
+// Once per flow step after the clock moved: a new wave run when the flow time passed twave2 (mode 3), then
+// the current fields from the two wave states at the flow time, ramped.
+void wave_eval();
+
+// ---- Transfers between the grids (steer_transfer.cpp)
+// The flow state at the flow time to the wave model's inputs for a run at twave2: level, current (wave-grid
+// axes, without the wave mass-flux velocity), still-water depth where the cell is well wet; htotw.
+void setwave();
+// The last wave run's results into the wave-grid arrays (grid order, wave-grid axes), breaking index,
+// smoothing and masking, then level 2 on the flow grid in flow-grid axes.
+void getwave();
+// Removes from fxw, fyw the gradients of the wave mass-flux momentum the flow carries itself; interior
+// cells only, nothing on a grid under three columns or rows.
+void stokes_stress();
 
 // ---- Interpolation coefficients and their cache files (steer_interp.cpp)
 // Each makes sure its coefficients are valid for the grids and settings: read from the cache file when it

@@ -13,6 +13,13 @@ namespace zefrin {
 struct steering_def_t {
   int nsteer = 0;  // steering cycles begun
 
+  // The two wave states on the flow grid hold the waves of twave1 (level 1) and twave2 (level 2), seconds of
+  // model time; an inline wave run is made for twave2, one interval ahead of the flow. The tide levels at
+  // the flow time and at twave2 correct the water level handed to the wave model.
+  float twave1 = 0.0f, twave2 = 0.0f;
+  float tide_flow = 0.0f, tide_wave = 0.0f;
+  int wavindex = 0;  // time stamp of the spectrum of the last wave run
+
   // Extrapolation beyond the grid edge when the interpolation coefficients are built, m. Flag 1: the
   // distance was given by card; 2: derive it from the grid when the coefficients are built.
   float flowextrapdist = 0.0f;  // flow grid -> wave grid

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "main/zefrin_def.h"
+#include "output/hotstart_def.h"
 #include "steering/steering_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -372,7 +373,7 @@ void spectrum_header() {
 
 bool restart_skip() {
   wave_def_t& w = wave_def;
-  if (zefrin_def.noptset != 3 || steering_def.nsteer != 1 || zefrin_def.coldstart) return true;
+  if (zefrin_def.noptset != 3 || steering_def.nsteer != 1 || hot_def.coldstart) return true;
   const int n = static_cast<int>(zefrin_def.timesec / zefrin_def.dtsteer);
   logged_line(" ");
   logged_line("Skipping " + list_text(n) + " spectra");

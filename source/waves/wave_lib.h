@@ -98,6 +98,15 @@ void run_pass();                    // solver inputs, INITL, SETIN, OUTFILE
 void initl();                       // the first column: the incident spectrum times e_bnd per row (ibnd 2:
                                     // each row turned by its d_bnd)
 void setin();                       // the column march
+// The march's steps after CALC gave column i of the current column (ecol, etot, wnum), each on its own for
+// the tests: the lateral growth and dry-behind limiters of the second view, the height limiters of a
+// one-column step, the kind-2 cells of a block-cell file, the edge cell; and the choice of the next step
+// (number of columns) after column i.
+void lateral_limiter(int i);
+void height_limiters(int i);
+void kind2_cells(int i);
+void edge_cell();
+int next_step(int i);
 // With a wind field, the pass's wind (wind_speed, wind_dir), which the march's limiters and step choice and
 // the results of the pass read, follows the field along the march: after computed column i (from the
 // second on) it becomes the field's wind at the column's last solved cell, the top of its last wet

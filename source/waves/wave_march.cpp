@@ -33,6 +33,8 @@ void copy_cell(int j, int k, float f) {
 
 float height_of(float e) { return 4.0f * std::sqrt(std::max(e, 1.0e-15f)); }
 
+}  // namespace
+
 // Lateral growth limiter of the second view: a cell grows at most by the factor a over its neighbour on
 // the side the waves come from; a cell behind a dry one holds at most a tenth of its depth.
 void lateral_limiter(int i) {
@@ -170,6 +172,8 @@ int next_step(int i) {
     for (int j = 1; j <= w.jmax; ++j) w.per_wav(i + n - 1, j) = w.per_wav(i, j);
   return n;
 }
+
+namespace {
 
 // Sea and swell of cell j of column ii: swell below the split s, sea above; the second view combines its
 // share with the first view's values that the fields hold (handed over in this view's frame).

@@ -94,8 +94,8 @@ double date_code_julian(int wave_date, int wave_index) {
 
 double orvid_step_hours() {
   const wave_def_t& w = wave_def;
-  if (zefrin_def.noptset == 3)
-    return static_cast<double>(static_cast<float>(steering_def.nsteer - 1) * zefrin_def.dtsteer / 3600.0f);
+  // A coupled run's step is the wave time of the run (the start time at start-up, a restart's too).
+  if (zefrin_def.noptset == 3) return static_cast<double>(steering_def.twave2 / 3600.0f);
   if (w.wave_date < 1) return static_cast<double>(w.wave_index);
   const std::int64_t m = minutes_of(decode(w.wave_date, w.wave_index));
   if (w.itms == 1 || date_ref_julian == 0.0) {

@@ -47,4 +47,37 @@ prepare obs_cell
 sed -i 's/^END_PARAMETERS/ELEV_OBS_CELLS_BEGIN\n  3\n  999\nELEV_OBS_CELLS_END\nEND_PARAMETERS/' "$work/obs_cell/seiche.zfcards"
 expect obs_cell 'INITIAL_CONDITION_FILE "seiche_ic.dat"' "ERROR: Observation cell is not an active cell:" "999"
 
+# The hot-start file of a 30 x 3 grid given to a 20 x 3 grid: its first 60 values would land on cells
+# they do not belong to.
+prepare other_grid
+cp "$work/source/Hot_Start.h5" "$work/other_grid/ic.h5"
+(cd "$work/other_grid" && /usr/bin/python3 -c "
+import sys; sys.path.insert(0, '$here/../lib'); import caseinputs
+caseinputs.write_cart('seiche.cart', 20, 3, 20.0, 20.0, lambda i, j: 4.0)")
+expect other_grid 'INITIAL_CONDITION_FILE "ic.h5" Datasets/' "ERROR: Invalid initial conditions size" \
+  "  Size of dataset does not match grid." "  Path: Datasets/Water_Elevation" "  Values: 90  Grid cells: 60"
+
+# A path under which no water level lies: no start from still water at time 0.
+prepare wrong_path
+cp "$work/source/Hot_Start.h5" "$work/wrong_path/ic.h5"
+expect wrong_path 'INITIAL_CONDITION_FILE "ic.h5" Nowhere/' "  Path: Nowhere/Water_Elevation"
+grep -q "^ERROR: Unable to find initial water levels in: .*ic.h5$" "$work/wrong_path/console.txt" ||
+  { echo "wrong_path: the file is not named"; fail=1; }
+
+# Values that are not numbers, in the ORVID and in the ASCII file.
+prepare nan_h5
+cp "$work/source/Hot_Start.h5" "$work/nan_h5/ic.h5"
+/usr/bin/python3 -c "
+import h5py, math
+with h5py.File('$work/nan_h5/ic.h5', 'r+') as f:
+    f['Datasets/Water_Elevation/Values'][-1, 4] = math.nan" || fail=1
+expect nan_h5 'INITIAL_CONDITION_FILE "ic.h5" Datasets/' \
+  "ERROR: Value is not a finite number in initial condition file" "  Path: Datasets/Water_Elevation" \
+  "  Cell: 5" "  Value: nan"
+
+prepare nan_dat
+sed -i '13s/.*/inf/' "$work/nan_dat/seiche_ic.dat"
+expect nan_dat 'INITIAL_CONDITION_FILE "seiche_ic.dat"' "ERROR: Value is not a finite number in dataset:" \
+  "Water_Elevation" "   at line 13" "  Value: inf"
+
 exit $fail

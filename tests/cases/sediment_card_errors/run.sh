@@ -34,18 +34,6 @@ check short_list   'MULTIPLE_GRAIN_SIZES 3 0.1 0.2\n' \
                    'ERROR: Could not read ZEFRIN-Flow Control file card:'
 # What this build cannot run yet: one line of cards after a valid van Rijn set-up, and the stop it gives.
 on='CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\nTRANSPORT_FORMULA VAN_RIJN\n'
-check lund_kamo    'CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\n' \
-                   'ERROR: The LUND_KAMO transport formula is not available in this build'
-check wu           "${on}TRANSPORT_FORMULA WU\n" 'ERROR: The WU transport formula is not available in this build'
-check classes      "${on}MULTIPLE_GRAIN_SIZES 2 0.1 0.2\n" \
-                   'ERROR: Sediment transport with several size classes is not available in this build'
-check hardbottom   "${on}HARDBOTTOM_DATASET \"bed.h5\" Bed/Hard\n" \
-                   'ERROR: HARDBOTTOM_DATASET is not available in this build'
-check dey          "${on}BEDSLOPE_TRANSPORT_FORMULATION DEY\n" \
-                   'ERROR: The DEY bed-slope correction is not available in this build'
-check bailard      "${on}BEDSLOPE_TRANSPORT_FORMULATION BAILARD\n" \
-                   'ERROR: The BAILARD bed-slope correction is not available in this build'
-check avalanching  "${on}USE_AVALANCHING ON\n" 'ERROR: Avalanching is not available in this build'
 check flux_string  "${on}SEDIMENT_FLUX_CELLSTRING \"bed.h5\" Bnd/1\n" \
                    'ERROR: SEDIMENT_FLUX_CELLSTRING is not available in this build'
 check source_string "${on}SEDIMENT_SOURCE_CELLSTRING \"bed.h5\" Src/1\n" \

@@ -6,5 +6,5 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import caseinputs  # noqa: E402
 
-caseinputs.example_at_threads("sediment", "channel.zfcards", ["channel.cart", "channel.bid", "river.xys", "sea.xys"],
+caseinputs.example_at_threads("sediment", "channel.zfcards", ["channel.cart", "channel.bid", "river.xys", "sea.xys", "hard.h5"],
                               sys.argv[1] if len(sys.argv) > 1 else 1)

@@ -7,9 +7,6 @@ levels written every half hour, with the thread count of argument 1."""
 import os
 import sys
 
-import h5py
-import numpy as np
-
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import caseinputs  # noqa: E402
 
@@ -35,17 +32,7 @@ if __name__ == "__main__":
     threads = sys.argv[1]
     caseinputs.write_cart("drain.cart", NI, NJ, DX, DX, lambda i, j: 5.0, active)
     caseinputs.write_bid("drain.bid", [[cell(i, 1) for i in range(1, NI + 1)]])
-    with h5py.File("ic.h5", "w") as f:
-        f.create_dataset("File Type", data=np.array([b"Orvid"], dtype="S6"))
-        f.create_dataset("File Version", data=np.array([1.0], dtype="f4"))
-        g = f.create_group("Datasets/Water_Elevation")
-        g.attrs["Grouptype"] = np.bytes_("DATASET SCALAR")
-        g.attrs["TimeUnits"] = np.bytes_("Hours")
-        values = np.array([[start_level(i, j) for j in range(1, NJ + 1) for i in range(1, NI + 1)]], dtype="f4")
-        g.create_dataset("Times", data=np.array([0.0]))
-        g.create_dataset("Values", data=values)
-        g.create_dataset("Mins", data=values.min(axis=1))
-        g.create_dataset("Maxs", data=values.max(axis=1))
+    caseinputs.write_start_datasets("ic.h5", NI, NJ, {"Water_Elevation": start_level})
     cards = [
         'GRID_FILE                    "drain.cart"',
         f"HYDRO_TIMESTEP               {DT} sec",

@@ -95,6 +95,32 @@ TEST_F(test_bnd_apply, a_dry_string_delivers_nothing_and_warns) {
   EXPECT_NE(log.find("  Calculated Flux: 0 m^3/s"), std::string::npos) << log;
 }
 
+// The end-of-step check reads the string's discharge from the face fluxes as they stand: silent while they
+// deliver qcur within 0.1 %, one warning per string when a face has moved since the sharing.
+TEST_F(test_bnd_apply, end_of_step_discharge_check_of_flux_strings) {
+  test_river(6.0f);
+  bndriver_vel();
+  bnd_flux_check();
+  EXPECT_TRUE(test_take_log().empty());
+  const flux_bnd_type& r = bnd_def.fluxbnd(1);
+  flow_def.flux(r.faces(2), r.cells(2)) = -1.995f;  // 0.08 %: within the tolerance
+  bnd_flux_check();
+  EXPECT_TRUE(test_take_log().empty());
+  flow_def.flux(r.faces(2), r.cells(2)) = -1.5f;
+  bnd_flux_check();
+  const std::string log = test_take_log();
+  EXPECT_NE(log.find("WARNING: Problem distributing flow at flux boundary\n  Flux Boundary:   " +
+                     std::to_string(r.idnum) + "\n  Specified Flux:  6"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("  Calculated Flux: 5.5 m^3/s"), std::string::npos) << log;
+  EXPECT_EQ(log.find("WARNING", log.find("WARNING") + 1), std::string::npos) << log;
+  // A string given no flow has nothing to deliver and is not reported.
+  bnd_def.fluxbnd(1).qcur = 0.0f;
+  bnd_flux_check();
+  EXPECT_TRUE(test_take_log().empty());
+}
+
 TEST_F(test_bnd_apply, forcing_follows_series_ramp_and_start_levels) {
   singlewse_alloc();
   singlewse_bnd_type& s = bnd_def.singlewsebnd(1);

@@ -2,10 +2,14 @@
 // and stopping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "flow_step/test_flow_imp_fixture.h"
 #include "output/out_def.h"
@@ -101,6 +105,79 @@ TEST_F(test_flow_imp, a_step_that_always_diverges_is_halved_seven_times_then_sto
   // The diverged attempts and the stop wrote the solver fields' debug dump beside the output.
   EXPECT_FALSE(out_def.diagh5file.empty());
   EXPECT_TRUE(std::filesystem::exists(out_def.diagh5file)) << out_def.diagh5file;
+}
+
+// A step that diverges once and converges at half the step: the repeat starts from the step's start
+// state (clock at the start plus the half step, levels, currents, depths, wet flags and every face flux of
+// the previous level, the correction zeroed, gradients and face depths rebuilt) and runs as a two-level
+// step, so it ends bit for bit where a run started with the half step from the same state ends. The
+// debug-mode velocity limit lies between the largest current of the half step and that of the full step.
+TEST_F(test_flow_imp, a_recalculated_step_equals_a_step_started_with_the_half_step) {
+  const std::string cards = "AVERAGE_LATITUDE 0.0\nDURATION_RUN 1.0 hrs\nDURATION_RAMP 0.0 hrs\nDEBUG_MODE ON\n"
+                            "HYDRO_MAX_ITERATIONS 20\n";
+  struct state {
+    std::vector<float> u, v, p, h, eta, flux;
+    std::vector<int> iwet;
+    double time = 0.0;
+    float dtime = 0.0f;
+    int ntsch = 0;
+  };
+  const auto run = [&](double dt, double velmax) {
+    test_write_cart(20, 3, 100.0, 100.0, [](int, int) { return 10.0; });
+    char limit[64];
+    std::snprintf(limit, sizeof limit, "VELOCITY_MAX %.9g m/s\n", velmax);
+    test_setup(cards + "HYDRO_TIMESTEP " + std::to_string(dt) + " sec\n" + limit);
+    test_start_level([](double x, double) { return 0.05 * std::cos(3.14159265 * x / 2000.0); });
+    testing::internal::CaptureStdout();
+    timing();
+    flow_imp();
+    const std::string out = testing::internal::GetCapturedStdout();
+    state s;
+    const flow_def_t& f = flow_def;
+    for (int i = 1; i <= geo_def.ncellsD; ++i) {
+      s.u.push_back(f.u(i));
+      s.v.push_back(f.v(i));
+      s.p.push_back(f.p(i));
+      s.h.push_back(f.h(i));
+      s.eta.push_back(f.eta(i));
+      s.iwet.push_back(f.iwet(i));
+      for (int k = 1; k <= geo_def.nmaxfaces; ++k) s.flux.push_back(f.flux(k, i));
+    }
+    s.time = zefrin_def.timesecd;
+    s.dtime = zefrin_def.dtime;
+    s.ntsch = f.ntsch;
+    const bool reduced = out.find(" Time Step Reduced. Recalculating ...") != std::string::npos;
+    return std::pair{s, reduced};
+  };
+  const auto umax = [](const state& s) {
+    float m = 0.0f;
+    for (int i = 0; i < geo_def.ncells; ++i) m = std::max(m, std::fabs(s.u[static_cast<std::size_t>(i)]));
+    return static_cast<double>(m);
+  };
+
+  const auto [full, full_reduced] = run(20.0, 100.0);
+  const auto [half, half_reduced] = run(10.0, 100.0);
+  ASSERT_FALSE(full_reduced);
+  ASSERT_FALSE(half_reduced);
+  ASSERT_GT(umax(full), 1.6 * umax(half));  // the limit below parts them
+  const double limit = 1.3 * umax(half);
+
+  const auto [reference, reference_reduced] = run(10.0, limit);
+  EXPECT_FALSE(reference_reduced);
+  EXPECT_EQ(reference.u, half.u);
+  const auto [repeat, reduced] = run(20.0, limit);
+  EXPECT_TRUE(reduced);
+  EXPECT_EQ(zefrin_def.ndtred, 1);
+  EXPECT_EQ(repeat.time, 10.0);
+  EXPECT_EQ(repeat.dtime, 10.0f);
+  EXPECT_EQ(repeat.ntsch, 1);
+  EXPECT_EQ(repeat.u, reference.u);
+  EXPECT_EQ(repeat.v, reference.v);
+  EXPECT_EQ(repeat.p, reference.p);
+  EXPECT_EQ(repeat.h, reference.h);
+  EXPECT_EQ(repeat.eta, reference.eta);
+  EXPECT_EQ(repeat.iwet, reference.iwet);
+  EXPECT_EQ(repeat.flux, reference.flux);
 }
 
 // The debug check of the assembled momentum terms: clean after a step at rest; a not-a-number source and

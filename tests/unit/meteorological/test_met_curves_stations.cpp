@@ -166,6 +166,46 @@ TEST_F(test_met_series, standard_station_files) {
   EXPECT_TRUE(test_close(met_def.metsta(1).times(n), 64.0 * 24.0 - 1.0 / 6.0, 0.1));
 }
 
+// Station files: a value that is not a number stops at its line; a file without one valid record is
+// named; a speed curve without its direction curve is refused before a file of no name is looked for.
+TEST_F(test_met_series, station_faults_name_their_file) {
+  const std::string head = "#YY  MM DD hh mm WDIR WSPD GST  WVHT   DPD   APD MWD   PRES\n#yr  mo dy hr mn degT m/s\n";
+  time_lib::calendar2julian(2005, 1, 1, 0, 0, 0, zefrin_def.jdstart);
+  zefrin_def.tdurhrs = 2.0f;
+  const std::string block = "MET_STATION_BEGIN\n NAME STN\n PATH " + dir_.string() + "/\n COORDINATES 0 0\nEND\n";
+  const std::string file = (dir_ / "STNh2005.txt").string();
+  const struct {
+    std::string records;
+    std::string expected;
+  } rows[] = {
+      {"2005 01 01 00 00 270 5.0 9.0 99.00 99.00 99.00 999 1013.0\n"
+       "2005 01 01 01 00 270 nan 9.0 99.00 99.00 99.00 999 1013.0\n",
+       "ERROR: Value is not a finite number in Met Station File\n  File: " + file + "\n   at line 4\n  Value: nan\n"},
+      {"2005 01 01 00 00 999 5.0 9.0 99.00 99.00 99.00 999 1013.0\n",
+       "ERROR: No valid data found for Met Station:\nSTN\n  File: " + file + "\n Remove station"},
+  };
+  for (const auto& r : rows) {
+    test_write("STNh2005.txt", head + r.records);
+    met_default();
+    ASSERT_TRUE(test_cards(block).empty());
+    EXPECT_THROW(met_init(), run_stopped);
+    const std::string log = test_take_log();
+    EXPECT_NE(log.find(r.expected), std::string::npos) << log;
+  }
+
+  test_xys("s.xys", 10.0f);
+  for (const std::string cards : {"WIND_SPEED_CURVE s.xys\n",
+                                  "MET_STATION_BEGIN\n NAME A\n WIND_SPEED_CURVE s.xys\n COORDINATES 0 0\nEND\n"}) {
+    met_default();
+    ASSERT_TRUE(test_cards(cards).empty());
+    EXPECT_THROW(met_init(), run_stopped);
+    const std::string log = test_take_log();
+    EXPECT_NE(log.find("ind curve of speeds needs a curve of directions: "), std::string::npos) << log;
+    EXPECT_NE(log.find("  Give the directions with the card WIND_DIRECTION_CURVE"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Could not find file"), std::string::npos) << log;
+  }
+}
+
 }  // namespace
 }  // namespace zefrin
 
@@ -185,6 +225,18 @@ TEST_F(test_met, rain_evaporation_file) {
   EXPECT_FLOAT_EQ(met_def.evap, 0.0f);
   EXPECT_THROW(rainevap_read_next(), run_stopped);
   EXPECT_NE(test_take_log().find("ERROR: Rain/evaporation file ended: "), std::string::npos);
+
+  // A rate that is not a number stops at its line.
+  test_write("rain.txt", "rain evap (m/hr)\n0.01 0.002\n0.03 -inf\n");
+  met_default();
+  test_cards("RAIN_EVAP_INPUT_CURVE rain.txt\n");
+  met_init();
+  EXPECT_THROW(rainevap_read_next(), run_stopped);
+  const std::string log = test_take_log();
+  EXPECT_NE(log.find("ERROR: Value is not a finite number in rain/evaporation file: " + test_path("rain.txt") +
+                     "\n   at line 3\n  Value: -inf\n"),
+            std::string::npos)
+      << log;
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // Field-file readers: value order of each layout, record times, units and the end of a file.
+#include <functional>
+
 #include "meteorological/met_field.h"
 #include "meteorological/met_lib_read.h"
 #include "test_met_fixture.h"
@@ -134,6 +136,53 @@ TEST_F(test_met_read, malformed_lines_stop_the_run) {
   EXPECT_EQ(dx, 0.25f);
   EXPECT_EQ(ys, 17.0f);
   EXPECT_EQ(xl, -99.0f);
+}
+
+// A value that is not a number stops each field reader at its own line, naming the file and the value.
+TEST_F(test_met_read, values_that_are_not_numbers_stop_at_their_line) {
+  array2<float> u, v, p;
+  u.allocate(3, 2);
+  v.allocate(3, 2);
+  p.allocate(3, 2);
+  float t = 0.0f;
+  int status = 0;
+  using reader = std::function<void(card_file&, bool&)>;
+  const std::string head = test_owi_header(3, 2, 1.0f, 1.0f, 0.0f, 0.0f, "200507070630") + "\n";
+  const struct {
+    const char* file;
+    std::string text;
+    reader read;
+    const char* message;
+    const char* line;
+    const char* value;
+  } rows[] = {
+      {"w.win", head + "1 2 3\n4 nan 6\n7 8 9 10 11 12\n",
+       [&](card_file& f, bool& o) { met_lib::read_wind_owi(f, o, 3, 2, t, u, v, status); },
+       "Oceanweather Wind File", "   at line 3", "  Value: nan"},
+      {"w2.win", head + "1 2 3 4 5 6\n7 8 9\n10 11 infinity\n",
+       [&](card_file& f, bool& o) { met_lib::read_wind_owi(f, o, 3, 2, t, u, v, status); },
+       "Oceanweather Wind File", "   at line 4", "  Value: inf"},
+      {"p.pre", head + "1000 1000 1000\n1000 -inf 1000\n",
+       [&](card_file& f, bool& o) { met_lib::read_pres_owi(f, o, 3, 2, t, p, status); },
+       "Oceanweather Pressure File", "   at line 3", "  Value: -inf"},
+      {"f.txt", "2005070706\n10\n90\n2005070707\n10\nInf\n",
+       [&](card_file& f, bool& o) {
+         met_lib::read_met_spddir(f, o, 1, 1, t, u, v, status);
+         met_lib::read_met_spddir(f, o, 1, 1, t, u, v, status);
+       },
+       "Meteorologic Fleet File", "   at line 6", "  Value: inf"},
+  };
+  for (const auto& r : rows) {
+    card_file f = test_open(r.file, r.text);
+    bool open = true;
+    EXPECT_THROW(r.read(f, open), run_stopped) << r.file;
+    EXPECT_FALSE(open) << r.file;
+    const std::string log = test_take_log();
+    EXPECT_NE(log.find(std::string("ERROR: Value is not a finite number in ") + r.message + "\n  File: " +
+                       (dir_ / r.file).string() + "\n" + r.line + "\n" + r.value + "\n"),
+              std::string::npos)
+        << log;
+  }
 }
 
 }  // namespace

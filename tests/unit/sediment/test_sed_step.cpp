@@ -20,6 +20,7 @@
 #include "main/zefrin_def.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
+#include "sediment/test_sed_basin.h"
 #include "sediment/test_sed_gyre.h"
 #include "solvers/solv_def.h"
 #include "stacking/zefrin_flow.h"
@@ -31,51 +32,9 @@ namespace {
 
 const char* const vanrijn = "CALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\nSEDIMENT_GRAIN_SIZE 0.2 mm\n";
 
-class test_sed_step : public test_flow_imp {
+class test_sed_step : public test_sed_basin {
  protected:
-  // A closed basin of n x n cells of dx metres, depth metres deep, set up with the cards.
-  void basin(int n, double dx, double depth, const std::string& cards) {
-    test_write_cart(n, n, dx, dx, [depth](int, int) { return depth; });
-    test_setup("HYDRO_TIMESTEP 60.0 sec\nDURATION_RUN 100.0 hrs\n" + cards);
-    test_start_level([](double, double) { return 0.0; });
-  }
-
-  // Every active cell wet and moving at (u, v) over the depth h, with the friction of that flow; the ghost
-  // cells of the walls stay dry.
-  static void uniform_flow(float h, float u, float v) {
-    flow_def_t& f = flow_def;
-    for (int i = 1; i <= geo_def.ncellsD; ++i) {
-      f.h(i) = f.h1(i) = h;
-      f.u(i) = u;
-      f.v(i) = v;
-      f.uv(i) = std::hypot(u, v);
-      if (i <= geo_def.ncells) f.iwet(i) = 1;
-    }
-    fric_eval();
-  }
-
   static void gyre(double L, double dx) { test_sed_gyre(L, dx); }
-
-  // Sediment in the water, kg.
-  static double water_mass() {
-    const sed_def_t& s = sed_def;
-    const geo_def_t& g = geo_def;
-    double m = 0.0;
-    for (int i = 1; i <= g.ncells; ++i)
-      m += static_cast<double>(g.areap(i)) * static_cast<double>(flow_def.h(i)) * static_cast<double>(s.Ctk(i, 1)) /
-           static_cast<double>(s.btk(i, 1));
-    return m;
-  }
-
-  // One time step of the loop with the flow held: clock, sediment, level copies. Console swallowed.
-  static std::string sediment_step() {
-    testing::internal::CaptureStdout();
-    timing();
-    sed_imp();
-    const std::string out = testing::internal::GetCapturedStdout();
-    flow_update();
-    return out;
-  }
 };
 
 TEST_F(test_sed_step, capacity_of_one_metre_per_second_over_five_metres_is_the_formula_value) {

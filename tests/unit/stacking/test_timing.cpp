@@ -1,11 +1,14 @@
 // The time loop's step control, driven by a scripted solution status in place of the flow step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "solvers/solv_def.h"
+#include "utilities/run_stopped.h"
 #include "stacking/zefrin_flow.h"
 #include "utilities/test_diag_fixture.h"
 #include "test_fixture.h"
@@ -162,4 +165,35 @@ TEST_F(timing_test, the_run_ends_at_its_duration) {
   }
   EXPECT_FALSE(run_continues(1000.0, 1000.0, 4.0));
   EXPECT_TRUE(run_continues(996.0, 1000.0, 4.0));
+}
+
+// After the last step a level or current that is not a number stops the run naming the field and the cell;
+// dry cells (level -999, no current) and finite values pass.
+TEST_F(timing_test, the_run_does_not_end_as_a_success_over_values_that_are_not_numbers) {
+  geo_def.ncells = 4;
+  geo_def.active2full.deallocate();
+  for (auto* a : {&flow_def.eta, &flow_def.u, &flow_def.v}) {
+    a->allocate(6);
+    a->fill(0.0f);
+  }
+  flow_def.eta(2) = -999.0f;
+  flow_def.eta(5) = std::nanf("");  // a ghost cell: not a result of the run
+  EXPECT_NO_THROW(check_final_state());
+  struct row {
+    array1<float>* field;
+    int cell;
+    float value;
+    const char* expected;
+  };
+  for (const row r : {row{&flow_def.eta, 3, std::nanf(""), "ERROR: Water level is not a finite number at the end of the run\n  Cell: 3\n  Value: nan\n"},
+                      row{&flow_def.u, 4, INFINITY, "ERROR: Current velocity u is not a finite number at the end of the run\n  Cell: 4\n  Value: inf\n"},
+                      row{&flow_def.v, 1, -INFINITY, "ERROR: Current velocity v is not a finite number at the end of the run\n  Cell: 1\n  Value: -inf\n"}}) {
+    const float kept = (*r.field)(r.cell);
+    (*r.field)(r.cell) = r.value;
+    EXPECT_THROW(check_final_state(), run_stopped);
+    EXPECT_NE(test_take_log().find(r.expected), std::string::npos) << r.expected;
+    (*r.field)(r.cell) = kept;
+  }
+  geo_def.ncells = 0;
+  for (auto* a : {&flow_def.eta, &flow_def.u, &flow_def.v}) a->deallocate();
 }

@@ -1,6 +1,7 @@
 // Discharges through structures, gate schedules, structures in the wetting and drying and in the flow's
 // equations. Reference values are computed here from the hydraulic formulas (orifice, broad-crested weir,
 // culvert energy balance), not taken from the code.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -319,6 +320,267 @@ TEST_F(test_struct_flow, velocities_beside_method_1_weirs_double) {
   EXPECT_FLOAT_EQ(flow_def.u(1), 0.6f);
   EXPECT_FLOAT_EQ(flow_def.u(3), 0.6f);
   EXPECT_FLOAT_EQ(flow_def.v(1), 0.1f);
+}
+
+// A method-2 weir in the middle of 3 x 3 cells (cell 5, sea side east, distribution 0.8, coefficients 0.5
+// bay to sea and 0.3 sea to bay): a loss r^2 g |u| A / h^0.33333 on the weir cell and on its bay and sea
+// neighbours (cells 4 and 6), each with its own speed, depth and wet flag; the north and south neighbours
+// and the links stay as they are. Depth 8 m tells the exponent 0.33333 from a third (8^0.33333 = 1.99998).
+TEST_F(test_struct_flow, method_2_loss_on_the_weir_cell_and_its_bay_and_sea_neighbours) {
+  test_grid_file(3, 3, [](int, int) { return -10.0; });
+  ASSERT_FALSE(test_prestart("WEIR 1 1 5 0.8 2 1 0.5 0.3 -0.5 2\n")) << console_;
+  flow_def_t& f = flow_def;
+  const struct { int cell; float uv, h; } cells[] = {{4, 0.3f, 8.0f}, {5, 0.2f, 8.0f}, {6, 0.1f, 2.0f}};
+  for (const auto& c : cells) {
+    f.uv(c.cell) = c.uv;
+    f.h(c.cell) = c.h;
+    f.iwet(c.cell) = 1;
+  }
+  for (int i : {2, 8}) f.uv(i) = 0.5f, f.h(i) = 8.0f, f.iwet(i) = 1;
+  auto loss = [](double r, float uv, float h) { return r * r * 9.81 * uv * 100.0 / std::pow(double(h), 0.33333); };
+  const struct {
+    float bay, sea;  // levels of cells 4 and 6
+    int dry;         // a dry cell, 0 none
+    double r;        // coefficient times distribution
+  } cases[] = {{1.0f, 0.5f, 0, 0.5 * 0.8}, {0.5f, 1.0f, 0, 0.3 * 0.8}, {0.7f, 0.7f, 0, 0.5 * 0.8}, {1.0f, 0.5f, 6, 0.5 * 0.8}};
+  for (const auto& k : cases) {
+    f.p(4) = f.grav * k.bay;
+    f.p(6) = f.grav * k.sea;
+    for (const auto& c : cells) f.iwet(c.cell) = c.cell == k.dry ? 0 : 1;
+    f.su.fill(0.0f), f.sv.fill(0.0f), f.spu.fill(-1.0f), f.spv.fill(-2.0f);
+    f.acoef.fill(3.0f);
+    struct_uv(flow_uv_system());
+    for (const auto& c : cells) {
+      const double want = c.cell == k.dry ? 0.0 : loss(k.r, c.uv, c.h);
+      EXPECT_TRUE(test_close(f.spu(c.cell), -1.0 - want, 0.0, 2e-6)) << k.bay << " " << k.sea << " cell " << c.cell;
+      EXPECT_TRUE(test_close(f.spv(c.cell), -2.0 - want, 0.0, 2e-6)) << k.bay << " " << k.sea << " cell " << c.cell;
+    }
+    for (int i : {2, 8}) EXPECT_EQ(f.spu(i), -1.0f) << i;
+    for (int i = 1; i <= 9; ++i) EXPECT_EQ(f.su(i) + f.sv(i), 0.0f) << i;
+    EXPECT_EQ(*std::min_element(f.acoef.begin(), f.acoef.end()), 3.0f);
+  }
+}
+
+// A culvert from cell 1 to cell 3: the barrel's momentum |Q V| leaves at the outlet along its outflow angle,
+// with |Q| on both diagonals; an angle outside 0..2 pi adds no momentum, while the pressure correction still
+// moves the discharge, linearised in both ends' corrections.
+TEST_F(test_struct_flow, culvert_outflow_momentum_and_mass) {
+  test_row(3, [](int, int) { return -5.0; },
+           "CULVERT 1 1 3 2 0 1.0 1.0 -3.0 -3.0 20.0 0.5 0.5 0.5 0.5 0.04 0.02 0.0 0.0\n");
+  flow_def_t& f = flow_def;
+  struct_def_t& s = struct_def;
+  const float pi = 3.1415927f;
+  const struct {
+    float q, vel, bay, sea;  // discharge, barrel velocity, outflow angles (radians)
+    int outlet;              // 0: no momentum anywhere
+    float angle;
+  } cases[] = {
+      {2.0f, 1.5f, pi, pi / 6.0f, 3, pi / 6.0f},  {-2.0f, -1.5f, 0.75f * pi, 0.0f, 1, 0.75f * pi},
+      {2.0f, 1.5f, pi, 0.0f, 3, 0.0f},            {2.0f, 1.5f, pi, 2.0f * pi, 3, 2.0f * pi},
+      {2.0f, 1.5f, pi, -1.0f, 0, 0.0f},           {2.0f, 1.5f, pi, 2.0f * pi + 0.01f, 0, 0.0f},
+      {-2.0f, -1.5f, -0.5f, pi, 0, 0.0f},         {0.0f, 0.0f, pi, pi / 6.0f, 3, pi / 6.0f},
+  };
+  for (const auto& c : cases) {
+    s.cvq(1) = c.q;
+    s.cvvel(1) = c.vel;
+    s.cvanglebay(1) = c.bay;
+    s.cvanglesea(1) = c.sea;
+    f.su.fill(0.0f), f.sv.fill(0.0f), f.spu.fill(0.0f), f.spv.fill(0.0f);
+    struct_uv(flow_uv_system());
+    const float m = std::fabs(c.q * c.vel);
+    for (int i = 1; i <= 3; ++i) {
+      const bool out = i == c.outlet;
+      const std::string at = std::to_string(c.q) + " " + std::to_string(c.sea) + " cell " + std::to_string(i);
+      EXPECT_FLOAT_EQ(f.su(i), out ? m * std::cos(c.angle) : 0.0f) << at;
+      EXPECT_FLOAT_EQ(f.sv(i), out ? m * std::sin(c.angle) : 0.0f) << at;
+      EXPECT_EQ(f.spu(i), out ? -std::fabs(c.q) : 0.0f) << at;
+      EXPECT_EQ(f.spv(i), out ? -std::fabs(c.q) : 0.0f) << at;
+    }
+  }
+  // Mass, also with an angle that gives no momentum: Q leaves the bay end and enters the sea end, each row
+  // with the other end's correction times its derivative.
+  s.cvanglesea(1) = -1.0f;
+  s.cvq(1) = 2.0f;
+  s.cvdqbay(1) = 4.0f;
+  s.cvdqsea(1) = -3.0f;
+  f.su.fill(0.0f), f.sp.fill(0.0f);
+  f.pp(1) = 0.2f;
+  f.pp(3) = -0.1f;
+  struct_pp(flow_pp_system());
+  const float gi = f.gravinv;
+  EXPECT_FLOAT_EQ(f.su(1), -(2.0f + (-3.0f * gi) * -0.1f));
+  EXPECT_FLOAT_EQ(f.su(3), 2.0f + 4.0f * gi * 0.2f);
+  EXPECT_FLOAT_EQ(f.sp(1), -4.0f * gi);
+  EXPECT_FLOAT_EQ(f.sp(3), -3.0f * gi);
+  EXPECT_EQ(f.su(2) + f.sp(2), 0.0f);
+}
+
+// Rubble mounds in a row of 4 x 3 cells: mound 1 of cells 6 and 7, mound 2 of cell 8 (Kadlec, d 0.5 m,
+// n 0.4). In the rock only the time term and the pressure gradient drive the water, against the
+// Forchheimer drag; each face to a cell outside the same mound gives that cell half the drag at its own
+// speed and depth (so cell 7 gets half of mound 2's and cell 8 half of mound 1's); the solid part leaves
+// the water storage; no eddy viscosity on the mounds' faces.
+TEST_F(test_struct_flow, rubble_mound_terms) {
+  test_grid_file(4, 3, [](int, int) { return -3.0; });
+  ASSERT_FALSE(test_prestart("RUBBLE_MOUND 2 2 3 6 7 8 0.5 0.4 2 0.5 0.4 2\n")) << console_;
+  flow_def_t& f = flow_def;
+  const struct_def_t& s = struct_def;
+  const geo_def_t& gd = geo_def;
+  const double a = s.rmforcha(1), b = s.rmforchb(1), g = f.grav, dt = zefrin_def.dtime, area = 100.0;
+  for (int i = 1; i <= gd.ncells; ++i) {
+    f.iwet(i) = 1;
+    f.h(i) = 2.0f + 0.1f * static_cast<float>(i);
+    f.h1(i) = f.h(i) - 0.05f;
+    f.uv(i) = 0.01f * static_cast<float>(i);
+    f.u1(i) = 0.02f * static_cast<float>(i);
+    f.v1(i) = -0.01f * static_cast<float>(i);
+    f.dpx(i) = 0.003f * static_cast<float>(i);
+    f.dpy(i) = -0.002f;
+    f.p(i) = 0.1f * static_cast<float>(i);
+    f.p1(i) = 0.05f * static_cast<float>(i);
+  }
+  f.su.fill(7.0f), f.sv.fill(7.0f), f.spu.fill(-1.0f), f.spv.fill(-1.0f);
+  struct_uv(flow_uv_system());
+  auto drag = [&](int c) { return (b * f.uv(c) + a) * g * f.h(c) * area; };
+  // Half the drag from the neighbouring mound cells of the other mounds, one per face.
+  const std::vector<std::vector<int>> from = {{}, {}, {6}, {7}, {8}, {6}, {}, {8}, {7}, {}, {6}, {7}, {8}};
+  for (int c = 1; c <= 12; ++c) {
+    const bool mound = c >= 6 && c <= 8;
+    double sp = -1.0 - (mound ? drag(c) : 0.0);
+    for (std::size_t k = 0; k < from[c].size(); ++k) sp -= 0.5 * drag(c);
+    EXPECT_TRUE(test_close(f.spu(c), sp, 0.0, 1e-5)) << c;
+    EXPECT_EQ(f.spu(c), f.spv(c)) << c;
+    if (!mound) {
+      EXPECT_EQ(f.su(c), 7.0f) << c;
+      continue;
+    }
+    const double t = area * f.h1(c) / dt;
+    EXPECT_TRUE(test_close(f.sp0uv(c), -t, 0.0, 1e-5)) << c;
+    EXPECT_TRUE(test_close(f.su(c), t * f.u1(c) - f.dpx(c) * f.h(c) * area, 0.0, 1e-5)) << c;
+    EXPECT_TRUE(test_close(f.sv(c), t * f.v1(c) - f.dpy(c) * f.h(c) * area, 0.0, 1e-5)) << c;
+  }
+  // Mound 1's coefficients reach cell 8 too: both mounds are Kadlec's with the same rock.
+  EXPECT_EQ(s.rmforcha(2), s.rmforcha(1));
+
+  // The three-level scheme's time sources.
+  for (array1<float>* x : {&f.h2, &f.u2, &f.v2, &f.p2})
+    if (!x->allocated()) x->allocate(gd.ncellsD);
+  f.ntsch = 2;
+  f.ctsch = 1.5f, f.ctsch1 = 2.0f, f.ctsch2 = 0.5f;
+  f.h2(6) = 2.3f, f.u2(6) = 0.4f, f.v2(6) = 0.2f, f.p2(6) = 0.7f;
+  struct_uv(flow_uv_system());
+  const double a1 = 2.0 * area / dt * f.h1(6), a2 = 0.5 * area / dt * 2.3;
+  EXPECT_TRUE(test_close(f.sp0uv(6), a2 - a1, 0.0, 1e-5));
+  EXPECT_TRUE(test_close(f.su0u(6), a1 * f.u1(6) - a2 * 0.4, 0.0, 1e-5));
+  EXPECT_TRUE(test_close(f.su0v(6), a1 * f.v1(6) - a2 * 0.2, 0.0, 1e-5));
+
+  // Storage: the solid fraction 0.6 out of the cell's water storage, both schemes; porosity 1 takes nothing.
+  const double solid = area / (g * dt) * 0.6;
+  f.su.fill(0.0f), f.sp.fill(0.0f);
+  struct_pp(flow_pp_system());
+  EXPECT_TRUE(test_close(f.su(6), (1.5 * f.p(6) - 2.0 * f.p1(6) + 0.5 * 0.7) * solid, 0.0, 1e-5));
+  f.ntsch = 1;
+  struct_def.rmporo(2) = 1.0f;
+  f.su.fill(0.0f), f.sp.fill(0.0f);
+  struct_pp(flow_pp_system());
+  for (int c : {6, 7}) {
+    EXPECT_TRUE(test_close(f.su(c), (f.p(c) - f.p1(c)) * solid, 0.0, 1e-5)) << c;
+    EXPECT_TRUE(test_close(f.sp(c), solid, 0.0, 1e-5)) << c;
+  }
+  EXPECT_EQ(f.su(8), 0.0f);
+  EXPECT_EQ(f.sp(8), 0.0f);
+
+  // Viscosity: every face of a mound cell, seen from both sides, and nothing else.
+  f.visk.fill(1.0f);
+  struct_vis(f.visk);
+  for (int c = 1; c <= gd.ncells; ++c)
+    for (int k = 1; k <= gd.ncface(c); ++k) {
+      const int n = gd.cell2cell(k, c);
+      const bool mound_face = (c >= 6 && c <= 8) || (n >= 6 && n <= 8);
+      EXPECT_EQ(f.visk(k, c), mound_face ? 0.0f : 1.0f) << c << " face " << k;
+    }
+}
+
+// Without structures every place where they join the step leaves the flow state bit for bit as it was, so
+// a flow step without structures is the step without those calls: the discharges, the equations, the
+// velocities, the viscosity, the salinity terms, the discharge files (none made), and the wetting and
+// drying with and without the structures' wet flags and ponding seeds. The structure tables stay
+// unallocated, so a hook that touched them would stop on the bounds check.
+TEST_F(test_struct_flow, without_structures_the_step_is_unchanged_bit_for_bit) {
+  test_row(6, [](int i, int) { return i <= 3 ? -1.0 : 0.4; }, "");
+  ASSERT_FALSE(struct_defined());
+  flow_def_t& f = flow_def;
+  const geo_def_t& gd = geo_def;
+  // A state with nothing at rest: levels over a step in the bed (cells 4 to 6 dry at first), velocities,
+  // sources and links of no special value.
+  unsigned seed = 12345u;
+  auto next = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+  };
+  for (array1<float>* a : {&f.su, &f.sv, &f.sp, &f.spu, &f.spv, &f.sp0uv, &f.su0u, &f.su0v, &f.u, &f.v, &f.u1,
+                           &f.v1, &f.pp, &f.uv})
+    for (float& x : *a) x = next();
+  for (float& x : f.acoef) x = next();
+  for (float& x : f.visk) x = next();
+  for (int i = 1; i <= gd.ncellsD; ++i) f.p(i) = f.grav * (0.3f + 0.1f * next());
+  flow_wetdry(0, {});
+  auto bits = [](const auto& a) {
+    std::vector<unsigned char> b(reinterpret_cast<const unsigned char*>(&*a.begin()),
+                                 reinterpret_cast<const unsigned char*>(&*a.begin()) + sizeof(*a.begin()) * a.size());
+    return b;
+  };
+  auto state = [&]() {
+    std::vector<std::vector<unsigned char>> s;
+    for (const array1<float>* a : {&f.su, &f.sv, &f.sp, &f.spu, &f.spv, &f.sp0uv, &f.su0u, &f.su0v, &f.u, &f.v,
+                                   &f.u1, &f.v1, &f.p, &f.pp, &f.h, &f.uv})
+      s.push_back(bits(*a));
+    s.push_back(bits(f.acoef));
+    s.push_back(bits(f.visk));
+    s.push_back(bits(f.iwet));
+    return s;
+  };
+  const auto before = state();
+  struct_flux();
+  fluxthrustructure();
+  struct_uv(flow_uv_system());
+  struct_pp(flow_pp_system());
+  struct_velbnd(f.u, f.v);
+  struct_velbnd_previous(f.u1, f.v1);
+  struct_vis(f.visk);
+  struct_wetdry(f.iwet);
+  array1<int> seeds("seeds");
+  seeds.allocate(gd.ncellsD);
+  for (int i = 1; i <= gd.ncellsD; ++i) seeds(i) = i % 3;
+  const auto seeds_before = bits(seeds);
+  struct_pond(f.iwet, seeds);
+  EXPECT_EQ(bits(seeds), seeds_before);
+  array1<float> sal("sal"), susal("susal"), sp("sp");
+  for (array1<float>* a : {&sal, &susal, &sp}) {
+    a->allocate(gd.ncellsD);
+    for (float& x : *a) x = next();
+  }
+  const auto salt_before = std::vector{bits(susal), bits(sp), bits(f.acoef)};
+  struct_sal(sal, susal, sp, f.acoef);
+  EXPECT_TRUE((std::vector{bits(susal), bits(sp), bits(f.acoef)} == salt_before));
+  EXPECT_TRUE(state() == before);
+  for (const char* name : {"fort.107", "fort.207", "fort.108", "fort.208"})
+    EXPECT_FALSE(std::filesystem::exists(dir_ / name)) << name;
+
+  // Wetting and drying (with ponded water removed) with the structures' routines and without them, from
+  // the same state.
+  f.ponding = false;
+  for (int i = 1; i <= gd.ncellsD; ++i) f.p(i) = f.grav * (0.2f + 0.5f * next());
+  flow_def_t start;
+  start = f;
+  flow_wetdry(0, {});
+  const auto bare = state();
+  const auto bare_more = std::vector{bits(f.flux), bits(f.iwetedge), bits(f.vis)};
+  f = start;
+  flow_wetdry(0, structure_wetdry());
+  EXPECT_TRUE(state() == bare);
+  EXPECT_TRUE((std::vector{bits(f.flux), bits(f.iwetedge), bits(f.vis)} == bare_more));
+  EXPECT_FALSE(bare == before);  // the wetting and drying did change the state
 }
 
 // Salt through a culvert between two cells, stored with the old depth (A h1 / dt = 1 m^3/s each, dt = 1 s):

@@ -3,6 +3,7 @@
 // line, edit descriptors) for every origin corner, and the multi-column steps over deep water.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -178,4 +179,186 @@ TEST_F(wave_march, deep_water_steps_and_their_interpolated_columns) {
   ASSERT_GT(std::fabs(e(26) - e(1)), 1.0e-3 * e(1));  // the depth change shoals the waves
   for (int i = 2; i <= 25; ++i) EXPECT_NEAR((e(i) - e(1)) / (e(26) - e(1)), (i - 1) / 25.0, 1.0e-3) << i;
   for (int i = 52; i <= 59; ++i) EXPECT_NEAR((e(i) - e(51)) / (e(60) - e(51)), (i - 51) / 9.0, 1.0e-3) << i;
+}
+
+namespace {
+
+// A one-bin column of heights H (etot = (H/4)^2) on a grid of ni x nj, depth 5 m everywhere, previous
+// column heights hp; wind speed and direction of the pass.
+void test_column(int ni, int nj, float wind, float wind_dir = 0.0f) {
+  wave_def = wave_def_t{};
+  wave_def_t& w = wave_def;
+  wave_lib::allocate_grid(ni, nj);
+  wave_lib::march_allocate();
+  w.nfreq = w.ndir = w.idir1 = 1;
+  w.imax = ni;
+  w.jmax = nj;
+  w.wind_speed = wind;
+  w.wind_dir = wind_dir;
+  w.dtot.fill(5.0f);
+  w.iactive.fill(1);
+  w.ibr_wav.fill(0);
+  w.dx_loc.fill(10.0f);
+  w.dmin_col.fill(999.0f);
+  w.icol_struct = 9999;
+}
+void test_set(int j, float e) {
+  wave_def.ecol(j, 1, 1) = e;
+  wave_def.etot(j) = e;
+}
+float test_h(int j) { return 4.0f * std::sqrt(wave_def.etot(j)); }
+
+}  // namespace
+
+// The height limiters of a one-column step, cell by cell against hand values: the swell ramp (growth of
+// 15 % or more over a previous height of at least 0.5 m is cut to sqrt 1.32 times it), the boundary
+// column (without nesting, 1.2 times the incident height or more is cut to it), the wind ramp (growth of
+// half or more is cut to sqrt 2 times the previous height; 0.5 m behind a dry cell, at least 0.012 m where
+// the cell is 0.1 m deep or more). Wind 0.1 m/s is already wind.
+TEST_F(wave_march, height_limiters_of_a_one_column_step) {
+  struct row {
+    const char* what;
+    float wind;
+    int i, ibnd;
+    float h, hp, hlim, depth_behind, depth;
+    double expected;
+  };
+  const row rows[] = {
+      {"swell 20 %", 0.0f, 2, 0, 1.2f, 1.0f, 0, 5, 5, std::sqrt(1.32)},
+      {"swell 14 %", 0.0f, 2, 0, 1.14f, 1.0f, 0, 5, 5, 1.14},
+      {"swell low", 0.0f, 2, 0, 0.8f, 0.4f, 0, 5, 5, 0.8},
+      {"swell in column 1", 0.0f, 1, 0, 3.0f, 1.0f, 1.0f, 5, 5, 3.0},
+      {"boundary 30 %", 5.0f, 1, 0, 1.3f, 0, 1.0f, 5, 5, 1.0},
+      {"boundary 19 %", 5.0f, 1, 0, 1.19f, 0, 1.0f, 5, 5, 1.19},
+      {"boundary nested", 5.0f, 1, 1, 1.3f, 0, 1.0f, 5, 5, 1.3},
+      {"wind doubles", 5.0f, 2, 0, 0.4f, 0.2f, 0, 5, 5, std::sqrt(2.0) * 0.2},
+      {"wind 40 %", 5.0f, 2, 0, 0.28f, 0.2f, 0, 5, 5, 0.28},
+      {"wind at 0.1 m/s", 0.1f, 2, 0, 0.4f, 0.2f, 0, 5, 5, std::sqrt(2.0) * 0.2},
+      {"wind behind dry", 5.0f, 2, 0, 0.8f, 0.3f, 0, 0.005f, 5, std::sqrt(2.0) * 0.5},
+      {"wind from calm", 5.0f, 2, 0, 0.03f, 0.005f, 0, 5, 5, std::sqrt(2.0) * 0.012},
+      {"wind from calm, shallow", 5.0f, 2, 0, 0.03f, 0.005f, 0, 5, 0.05f, 0.03},
+      {"wind behind dry, previous close", 5.0f, 2, 0, 0.8f, 0.7f, 0, 0.005f, 5, 0.8},
+  };
+  for (const row& r : rows) {
+    test_column(4, 1, r.wind);
+    wave_def_t& w = wave_def;
+    w.ibnd = r.ibnd;
+    w.hlim_col(1) = r.hlim;
+    if (r.i >= 2) {
+      w.hgt_pass(r.i - 1, 1) = r.hp;
+      w.dtot(r.i - 1, 1) = r.depth_behind;
+    }
+    w.dtot(r.i, 1) = r.depth;
+    test_set(1, (r.h / 4.0f) * (r.h / 4.0f));
+    wave_lib::height_limiters(r.i);
+    EXPECT_NEAR(test_h(1), r.expected, 2e-6 * std::max(1.0, r.expected)) << r.what;
+    EXPECT_EQ(w.ecol(1, 1, 1), w.etot(1)) << r.what;  // the spectrum scaled with its total
+  }
+}
+
+// The second view's lateral limiter (a = 1.02 + 0.001 W |sin dir| = 1.03 at 10 m/s across): a cell grows
+// at most a over its neighbour on the side the waves come from, sweeping up for waves heading to +j and
+// down for waves heading to -j; behind a dry cell a cell keeps at most (depth / 10)^2 of energy.
+TEST_F(wave_march, lateral_growth_and_dry_behind_limiters) {
+  const double a = 1.03;
+  struct row {
+    const char* what;
+    float thpk, behind2;
+    float e[3];
+    double expected[3];
+  };
+  const row rows[] = {
+      {"waves to +j", static_cast<float>(M_PI / 2), 5, {0.1f, 0.2f, 0.2f}, {0.1, 0.1 * a, 0.1 * a * a}},
+      {"waves to -j", static_cast<float>(-M_PI / 2), 5, {0.2f, 0.2f, 0.1f}, {0.1 * a * a, 0.1 * a, 0.1}},
+      {"growth below a", static_cast<float>(M_PI / 2), 5, {0.1f, 0.102f, 0.105f}, {0.1, 0.102, 0.105}},
+      {"dry behind", 0.0f, 0.005f, {0.1f, 0.5f, 0.1f}, {0.1, 0.25, 0.1}},
+  };
+  for (const row& r : rows) {
+    test_column(4, 3, 10.0f, static_cast<float>(M_PI / 2));
+    wave_def_t& w = wave_def;
+    for (int j = 1; j <= 3; ++j) {
+      test_set(j, r.e[j - 1]);
+      w.thpk(j) = r.thpk;
+    }
+    w.dtot(2, 2) = 5.0f;
+    w.dtot(1, 2) = r.behind2;
+    wave_lib::lateral_limiter(2);
+    for (int j = 1; j <= 3; ++j) {
+      EXPECT_NEAR(w.etot(j), r.expected[j - 1], 1e-6) << r.what << " " << j;
+      EXPECT_EQ(w.ecol(j, 1, 1), w.etot(j)) << r.what << " " << j;
+    }
+  }
+}
+
+// Kind-2 cells beside a dry cell take their wet neighbour's spectrum (the right neighbour's when both
+// sides are dry, the second test coming last); the edge cell takes its neighbour's wavenumbers and
+// spectrum when their mean wavenumbers differ by more than 5 %.
+TEST_F(wave_march, kind_2_and_edge_cell_copies) {
+  for (const bool both : {false, true}) {
+    test_column(4, 9, 0.0f);
+    wave_def_t& w = wave_def;
+    for (int j = 1; j <= 9; ++j) test_set(j, 0.1f * static_cast<float>(j));
+    w.iactive(2, 5) = wave_cell::edge_open;
+    w.iactive(2, 6) = wave_cell::dry;
+    if (both) w.iactive(2, 4) = wave_cell::dry;
+    wave_lib::kind2_cells(2);
+    EXPECT_FLOAT_EQ(w.etot(5), both ? 0.6f : 0.4f);
+    EXPECT_EQ(w.ecol(5, 1, 1), w.etot(5));
+  }
+  for (const float k1 : {1.0f, 1.04f}) {
+    test_column(4, 3, 0.0f);
+    wave_def_t& w = wave_def;
+    test_set(1, 0.1f);
+    test_set(2, 0.3f);
+    w.wnum(1, 1, 1) = k1;
+    w.wnum(2, 1, 1) = 1.06f;
+    wave_lib::edge_cell();
+    const bool copied = k1 == 1.0f;  // 5.7 % apart; 1.9 % apart stays
+    EXPECT_EQ(w.wnum(1, 1, 1), copied ? 1.06f : k1);
+    EXPECT_EQ(w.etot(1), copied ? 0.3f : 0.1f);
+    EXPECT_EQ(w.ecol(1, 1, 1), w.etot(1));
+  }
+}
+
+// The number of columns of the next step, as a table: over water of 25 m or more as far as the next
+// shallow column, at most ten in wind, two or three at 10 m/s (by the column's least depth against 30 m),
+// one below 20 m, in the first 20 columns at 10 m/s, and for good once a dry or breaking cell was met;
+// never more than 250 m of march (25 columns of 10 m).
+TEST_F(wave_march, step_choice_over_deep_water) {
+  struct row {
+    const char* what;
+    float wind;
+    int i;
+    float dmin;
+    int shallow_at;  // a column of 20 m at i + shallow_at, 0 none
+    bool dry;
+    int expected;
+  };
+  const row rows[] = {
+      {"calm, 250 m", 0.0f, 1, 999, 0, false, 25},
+      {"calm, shallow ahead", 0.0f, 1, 999, 5, false, 4},
+      {"calm, shallow next but one", 0.0f, 1, 999, 2, false, 1},
+      {"wind 5", 5.0f, 1, 999, 0, false, 10},
+      {"wind 12, deep", 12.0f, 25, 40, 0, false, 3},
+      {"wind 12, under 30 m", 12.0f, 25, 25, 0, false, 2},
+      {"wind 12, shallow ahead, under 30 m", 12.0f, 25, 25, 2, false, 2},
+      {"wind 12, under 20 m", 12.0f, 25, 15, 0, false, 1},
+      {"wind 12, column 10", 12.0f, 10, 40, 0, false, 1},
+      {"dry cell", 0.0f, 1, 999, 0, true, 1},
+      {"last columns", 0.0f, 58, 999, 0, false, 2},
+  };
+  for (const row& r : rows) {
+    test_column(60, 3, r.wind);
+    wave_def_t& w = wave_def;
+    w.dtot.fill(30.0f);
+    w.dmin_col(r.i) = r.dmin;
+    if (r.shallow_at > 0) w.dtot(r.i + r.shallow_at, 2) = 20.0f;
+    if (r.dry) w.dtot(r.i, 2) = 0.005f;
+    EXPECT_EQ(wave_lib::next_step(r.i), r.expected) << r.what;
+    EXPECT_EQ(w.single_step, r.dry ? 1 : 0) << r.what;
+    if (r.dry) {
+      w.dtot(r.i, 2) = 30.0f;
+      EXPECT_EQ(wave_lib::next_step(r.i), 1) << "latched";
+    }
+  }
 }

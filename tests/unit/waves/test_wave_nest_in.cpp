@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "main/zefrin_def.h"
+#include "output/hotstart_def.h"
 #include "steering/steering_def.h"
 #include "test_wave_fixture.h"
 #include "utilities/run_stopped.h"
@@ -272,7 +273,7 @@ TEST_F(wave_nest_run, coupled_calls_past_the_end_of_nest_dat_use_a_record_again)
   zefrin_def.noptset = 3;
   zefrin_def.wavepath = "";
   zefrin_def.wavsimfile = "child.sim";
-  zefrin_def.coldstart = true;
+  hot_def.coldstart = true;
   for (int call = 1; call <= 3; ++call) {
     steering_def.nsteer = call;
     const std::string out = test_run();
@@ -287,7 +288,7 @@ TEST_F(wave_nest_run, restarted_coupled_run_skips_whole_records) {
   zefrin_def.noptset = 3;
   zefrin_def.wavepath = "";
   zefrin_def.wavsimfile = "child.sim";
-  zefrin_def.coldstart = false;
+  hot_def.coldstart = false;
   zefrin_def.timesec = 7200.0f;
   zefrin_def.dtsteer = 3600.0f;
   steering_def.nsteer = 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "main/zefrin_def.h"
+#include "output/hotstart_def.h"
 #include "steering/steering_def.h"
 #include "test_close.h"
 #include "test_wave_fixture.h"
@@ -71,7 +72,7 @@ class wave_spectrum : public test_wave_fixture {
     zefrin_def.noptset = 3;
     zefrin_def.wavepath = "";
     zefrin_def.wavsimfile = "beach.sim";
-    zefrin_def.coldstart = coldstart;
+    hot_def.coldstart = coldstart;
   }
   // Bins of a pass prepared by hand: nfreq uniform frequencies from 0.05 Hz, one direction bin.
   void test_bins(const std::vector<float>& s1) {

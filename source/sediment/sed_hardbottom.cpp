@@ -1,0 +1,58 @@
+// The hard bottom: the non-erodible surface under the bed, read once at set-up from a dataset of depths.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geospatial/geo_def.h"
+#include "interpolation/dataset_readers.h"
+#include "sediment/sed_card_values.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_morph.h"
+#include "utilities/diag_lib.h"
+
+namespace zefrin {
+
+namespace {
+
+std::string at_most_100(const std::string& line) { return line.substr(0, 100); }
+
+}  // namespace
+
+void hardbottom_read() {
+  sed_def_t& s = sed_def;
+  const geo_def_t& g = geo_def;
+  using sed_cards_detail::free_text;
+  int status = 0;
+  in_lib::readscalh5(s.hardfile, s.hardpath, s.hardzb, status);
+  if (status != 0)
+    diag_lib::diag_print_error("Could not open hardbottom dataset: ", at_most_100("  File: " + s.hardfile),
+                               at_most_100("  Path: " + s.hardpath));
+  std::vector<int> listed;
+  listed.reserve(static_cast<std::size_t>(g.ncells));
+  for (int i = 1; i <= g.ncells; ++i) {
+    if (!(std::abs(s.hardzb(i) + 999.0f) > 1.0e-4f)) continue;
+    listed.push_back(i);
+    s.hardzb(i) = -s.hardzb(i);  // the dataset holds depths
+    if (s.hardzb(i) > g.zb(i) + 0.001f)
+      diag_lib::diag_print_warning("Specified hard bottom above bed elevation", "  Cell: " + std::to_string(i),
+                                   "  Hard bottom depth: " + free_text(-s.hardzb(i)) + " m",
+                                   "  Water Depth: " + free_text(-g.zb(i)) + " m", "  Setting bed elevation as hard bottom");
+    s.hardzb(i) = std::min(s.hardzb(i), g.zb(i));
+  }
+  s.nhardbot = static_cast<int>(listed.size());
+  s.hardbottom = s.nhardbot > 0;
+  if (!s.hardbottom) return;
+  s.idhardbot.allocate(s.nhardbot);
+  s.hardbotzb.allocate(s.nhardbot);
+  for (int k = 1; k <= s.nhardbot; ++k) {
+    const int i = listed[static_cast<std::size_t>(k - 1)];
+    s.idhardbot(k) = i;
+    if (s.hardzb(i) < -900.0f)
+      diag_lib::diag_print_error("Could not calculate hard bottom ID", "  Cell: " + std::to_string(i),
+                                 "  Hard bottom: " + free_text(s.hardzb(i)));
+    s.hardbotzb(k) = s.hardzb(i);
+  }
+}
+
+}  // namespace zefrin

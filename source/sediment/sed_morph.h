@@ -1,0 +1,30 @@
+// The sediment routines of the default transport formula, the hard bottom, the bed-slope corrections of the
+// capacity, avalanching, the wave-induced transport and the erosion of dry banks. Like the other parts of
+// the step they take no arguments and work on sed_def and the flow, grid and wave state.
+#pragma once
+
+namespace zefrin {
+
+// Potential capacity, suspended fraction, reference concentration, mixing coefficient and (with
+// wave-induced transport) the potential wave transport of the LUND_KAMO formula. Parallel over the cells.
+void sedcapac_lundkamo();
+
+// The hard-bottom dataset into hardzb (depths become elevations, none above the bed) and the list of
+// hard-bottom cells. Set-up only.
+void hardbottom_read();
+
+// Incipient motion on a sloping bed: varsigma times the Dey factor.
+void bedslopecor_dey();
+// The Bailard bed-load and suspended-load slope terms on CtstarP and rsk.
+void bedslopecor_bailard();
+
+// Slopes steeper than the angle of repose relaxed, volume kept, after the bed update of a step.
+void avalanche();
+
+// The wave-induced divergence of every class added to Sb (Qws from Qwsk and the bed surface).
+void sed_wave();
+
+// Part of the erosion of wet cells moved to steep dry neighbours (no step calls it).
+void sed_dry();
+
+}  // namespace zefrin

@@ -1,0 +1,94 @@
+// Wave-induced transport: the potential wave transport of each class, scaled by its share of the bed
+// surface, carried along the mean wave direction across the faces by upwinding, and its divergence added
+// to the bed exchange Sb. One thread.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "boundaries/bnd_def.h"
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "interpolation/interp_def.h"
+#include "sediment/sed_card_values.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_morph.h"
+#include "steering/wave_flowgrid_def.h"
+#include "utilities/diag_lib.h"
+
+namespace zefrin {
+
+void sed_wave() {
+  sed_def_t& s = sed_def;
+  flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  const wave_flowgrid_def_t& w = wave_flowgrid_def;
+  const interp_def_t& ip = interp_def;
+  const bnd_def_t& b = bnd_def;
+  const int nc = g.ncells, n = s.nsed;
+  using sed_cards_detail::free_text;
+
+  for (int i = 1; i <= nc; ++i)
+    for (int k = 1; k <= n; ++k) s.Qws(i, k) = s.pbk(i, k, 1) * s.Qwsk(i, k);
+
+  // Face factors (m), kept in acoef: positive where the waves leave the cell through the face.
+  for (int i = 1; i <= nc; ++i) {
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      const int nb = g.cell2cell(k, i);
+      float wx = w.wunitx(i), wy = w.wunity(i);
+      if (nb <= nc) {
+        const float G = ip.wface(k, i);
+        wx = G * w.wunitx(nb) + (1.0f - G) * w.wunitx(i);
+        wy = G * w.wunity(nb) + (1.0f - G) * w.wunity(i);
+      }
+      f.acoef(k, i) = static_cast<float>(f.iwet(i) * f.iwet(nb)) * g.ds(k, i) * (wx * g.fnx(k, i) + wy * g.fny(k, i));
+    }
+  }
+  for (int st = 1; st <= b.nbndstr; ++st) {
+    const bndstr_type& r = b.bndstr(st);
+    for (int j = 1; j <= r.ncells; ++j) {
+      const int i = r.cells(j), gh = g.cell2cell(r.faces(j), i);
+      for (int k = 1; k <= n; ++k) s.Qws(gh, k) = s.Qws(i, k);
+    }
+  }
+  // A cell down to its hard bottom has nothing to give: its faces to lower cells and to cells on their own
+  // hard bottom close both ways; a higher erodible neighbour can still feed it.
+  for (int j = 1; j <= s.nhardbot; ++j) {
+    const int e = s.idhardbot(j);
+    if (s.hardzb(e) < g.zb(e)) continue;
+    for (int k = 1; k <= g.ncface(e); ++k) {
+      const int nb = g.cell2cell(k, e);
+      if (s.hardzb(nb) >= g.zb(nb) || g.zb(nb) < g.zb(e)) {
+        f.acoef(k, e) = 0.0f;
+        if (nb <= nc) f.acoef(g.face2face(k, e), nb) = 0.0f;
+      }
+    }
+  }
+
+  // Without the bed-slope term nothing else sets Sb in this pass.
+  if (!s.bedslope)
+    for (int i = 1; i <= nc; ++i)
+      for (int k = 1; k <= n; ++k) s.Sb(i, k) = 0.0f;
+  for (int k = 1; k <= n; ++k) {
+    for (int i = 1; i <= nc; ++i) {
+      float out = 0.0f, in = 0.0f;
+      for (int m = 1; m <= g.ncface(i); ++m) {
+        const float a = f.acoef(m, i);
+        out += std::max(a, 0.0f);
+        in += std::min(a, 0.0f) * s.Qws(g.cell2cell(m, i), k);
+      }
+      // The bed gains what converges: Sb is a deposition rate, so the net outflow is subtracted.
+      s.Sb(i, k) -= (out * s.Qws(i, k) + in) / g.areap(i);
+      if (s.Sb(i, k) > 50.0f) {
+        std::string faces = "acoef(k,i) ";
+        for (int m = 1; m <= g.ncface(i); ++m) faces += " " + free_text(f.acoef(m, i));
+        diag_lib::diag_console_line(faces);
+        diag_lib::diag_console_line("pbk(i,ks,1) " + free_text(s.pbk(i, k, 1)));
+        diag_lib::diag_console_line("Qws(i,ks) " + free_text(s.Qws(i, k)));
+        diag_lib::diag_console_line("Ctk(i,ks) " + free_text(s.Ctk(i, k)));
+        diag_lib::diag_console_line("Ctkstar(i,ks) " + free_text(s.Ctkstar(i, k)));
+      }
+    }
+  }
+}
+
+}  // namespace zefrin

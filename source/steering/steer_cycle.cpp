@@ -1,0 +1,168 @@
+// The steering cycle of an inline-coupled run: the wave start-up and the per-step work.
+//
+// Each wave run is made for the later wave time twave2, one steering interval ahead of the flow; the flow
+// between twave1 and twave2 sees a blend of the two wave states, ramped while the run starts up.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "flow/flow_def.h"
+#include "flow/flow_pending_blocks.h"
+#include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
+#include "steering/steering.h"
+#include "steering/steering_def.h"
+#include "steering/wave_flowgrid_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/zefrin_omp.h"
+#include "waves/wave_lib.h"
+
+namespace zefrin {
+
+namespace {
+
+// The wave model's run for the current steering time, with the log held open so that what it writes lands
+// at the end of the diagnostic log.
+void run_wave_model() {
+  diag_lib::diag_log_hold log_open;
+  zefrin_wave();
+}
+
+// Level 2 becomes level 1, all eight fields.
+void shift_levels() {
+  wave_flowgrid_def_t& w = wave_flowgrid_def;
+  const int nd = geo_def.ncellsD;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nd; ++i) {
+    w.Whgt1(i) = w.Whgt2(i);
+    w.Wper1(i) = w.Wper2(i);
+    w.wavestrx1(i) = w.wavestrx2(i);
+    w.wavestry1(i) = w.wavestry2(i);
+    w.wunitx1(i) = w.wunitx2(i);
+    w.wunity1(i) = w.wunity2(i);
+    w.wavebrk1(i) = w.wavebrk2(i);
+    w.wavediss1(i) = w.wavediss2(i);
+  }
+}
+
+// A new wave state at twave2 + dtsteer from the flow state now: at most one wave run per flow step.
+void advance() {
+  const zefrin_def_t& z = zefrin_def;
+  steering_def_t& s = steering_def;
+  diag_lib::diag_print_message(" ", "*** ZEFRIN-Flow run succesful ***");
+  ++s.nsteer;
+  s.twave1 = s.twave2;
+  tidevalue(z.timesec, s.tide_flow);
+  shift_levels();
+  s.twave2 = s.twave2 + z.dtsteer;
+  tidevalue(s.twave2, s.tide_wave);
+  setwave();
+  diag_lib::diag_print_message("*** Starting ZEFRIN-Wave run ***", " ");
+  run_wave_model();
+  diag_lib::diag_print_message(" ", "*** ZEFRIN-Wave run succesful ***");
+  getwave();
+  // A new interval of wet flags for the next transfer; wave_wetdry raises them step by step.
+  wave_flowgrid_def.wetmask.fill(0.0f);
+  diag_lib::diag_print_message(" ", "*** Starting ZEFRIN-Flow Run ***");
+  if (s.twave1 > s.twave2)
+    diag_lib::diag_print_error("Wave boundary input time series is wrong at: ", "  steering cycle " + std::to_string(s.nsteer));
+}
+
+// The current fields at the flow time from the two levels.
+void current_fields() {
+  const steering_def_t& s = steering_def;
+  wave_flowgrid_def_t& w = wave_flowgrid_def;
+  const float t = zefrin_def.timesec;
+  const int nd = geo_def.ncellsD;
+  // 0 takes level 1, 1 level 2, anything between blends (4-byte arithmetic, as the clock is).
+  float wt = 0.0f;
+  if (s.twave1 >= t)
+    wt = 0.0f;
+  else if (t >= s.twave2)
+    wt = 1.0f;
+  else if (s.wavetimeinterp)
+    wt = (t - s.twave1) / (s.twave2 - s.twave1 + 1.0e-15f);
+  const bool one = wt == 0.0f, two = wt == 1.0f;
+  auto mix = [&](float a, float b) { return one ? a : two ? b : a + wt * (b - a); };
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nd; ++i) {
+    w.Whgt(i) = mix(w.Whgt1(i), w.Whgt2(i));
+    w.Wper(i) = mix(w.Wper1(i), w.Wper2(i));
+    w.wavestrx(i) = mix(w.wavestrx1(i), w.wavestrx2(i));
+    w.wavestry(i) = mix(w.wavestry1(i), w.wavestry2(i));
+    w.wavebrk(i) = mix(w.wavebrk1(i), w.wavebrk2(i));
+    w.wavediss(i) = mix(w.wavediss1(i), w.wavediss2(i));
+    const float x = mix(w.wunitx1(i), w.wunitx2(i)), y = mix(w.wunity1(i), w.wunity2(i));
+    const float n = std::max(std::sqrt(x * x + y * y), 1.0e-5f);
+    w.wunitx(i) = x / n;
+    w.wunity(i) = y / n;
+    w.waveangle(i) = std::atan2(w.wunity(i), w.wunitx(i));
+  }
+}
+
+// The start-up ramp on the active cells: forcing by the ramp, height by its square root (energy by the ramp).
+void ramp_fields() {
+  wave_flowgrid_def_t& w = wave_flowgrid_def;
+  const float ramp = zefrin_def.ramp;
+  const float s = ramp < 1.0e-10f ? 0.0f : std::sqrt(ramp);
+  const int nc = geo_def.ncells;
+  const bool roller = flow_def.waveflux && rol_def.calc_roller;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    w.Wper(i) = std::max(w.Wper(i), 1.0f);
+    w.wavestrx(i) *= ramp;
+    w.wavestry(i) *= ramp;
+    w.Whgt(i) *= s;
+    if (roller) w.Eroller(i) *= ramp;
+  }
+}
+
+}  // namespace
+
+void wave_init() {
+  zefrin_def_t& z = zefrin_def;
+  steering_def_t& s = steering_def;
+  // The explicit road refuses waves after its set-up; only the implicit time loop runs the cycle.
+  if (z.noptset != 3 || !z.waveflag || flow_def.isolscheme != 0) return;
+  // The bed method decides which datasets the wave model's file holds: settled before its first run.
+  steer_bed_method();
+  ++s.nsteer;
+  s.twave2 = z.timesec;  // the wave time of this run
+  run_wave_model();
+  steer_init();
+  interp_coef_flwav();
+  interp_coef_wavfl();
+  rol_spans();
+  freememory_fl_wav();
+  getwave();
+  diag_lib::diag_print_message("*** Finished ZEFRIN-Wave Run ***", " ", "*** Starting ZEFRIN-Flow Run ***");
+
+  z.timehrs = z.timesec / 3600.0f;
+  s.twave1 = s.twave2 = z.timesec;
+  // A linear fraction of the ramp here; the time loop's ramp function takes over from its first step.
+  z.ramp = z.rampdur > 0.0f ? std::min(z.timehrs / z.rampdur, 1.0f) : 1.0f;
+  tidevalue(s.twave2, s.tide_wave);
+  s.tide_flow = s.tide_wave;
+
+  wave_flowgrid_def_t& w = wave_flowgrid_def;
+  const float ramp = z.ramp, sr = std::sqrt(ramp);
+  for (int i = 1; i <= geo_def.ncellsD; ++i) {
+    w.Whgt(i) = sr * w.Whgt2(i);
+    w.wavestrx(i) = ramp * w.wavestrx2(i);
+    w.wavestry(i) = ramp * w.wavestry2(i);
+    w.wavediss(i) = ramp * w.wavediss2(i);
+    w.Wper(i) = w.Wper2(i);
+    w.wunitx(i) = w.wunitx2(i);
+    w.wunity(i) = w.wunity2(i);
+    w.wavebrk(i) = w.wavebrk2(i);
+  }
+  shift_levels();
+}
+
+void wave_eval() {
+  if (zefrin_def.noptset == 3 && zefrin_def.timesec > steering_def.twave2) advance();
+  current_fields();
+  ramp_fields();
+}
+
+}  // namespace zefrin

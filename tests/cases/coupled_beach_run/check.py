@@ -1,0 +1,38 @@
+#!/usr/bin/python3
+"""The coupled example at 1 and 4 threads: the wave model ran at 0, 0.5 and 1 h with identical results, the
+waves reached the beach, and they raised the water at the shore and drove a current along it."""
+import os
+import sys
+
+import h5py
+import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import casecheck  # noqa: E402
+
+NI, NJ = 60, 40
+one, four = sys.argv[1], sys.argv[2]
+
+
+def wave_sets(folder):
+    f = h5py.File(os.path.join(folder, "beach_wave_out.h5"), "r")["Dataset"]
+    return {k: (f[k]["Times"][:], f[k]["Values"][:]) for k in f}
+
+
+a, b = wave_sets(one), wave_sets(four)
+casecheck.metric("wave datasets alike at 1 and 4 threads",
+                 sorted(a) == sorted(b) and all(np.array_equal(a[k][0], b[k][0]) and np.array_equal(a[k][1], b[k][1])
+                                                for k in a), f"({', '.join(sorted(a))})")
+times = a["Height"][0]
+casecheck.metric("wave runs at 0, 0.5 and 1 h", np.allclose(times, [0.0, 0.5, 1.0]), f"({times})")
+h = a["Height"][1][-1].astype(np.float64).reshape(NJ, NI).mean(axis=0)
+casecheck.metric("waves of about 1 m offshore that break before the shore", 0.7 < h[2] < 1.3 and h[45] < 0.8 * h[2],
+                 f"(column 3 {h[2]:.3f} m, column 46 {h[45]:.3f} m)")
+
+el = h5py.File(os.path.join(one, "beach_wse.h5"), "r")["Simulation/Water_Elevation"]["Values"][-1]
+eta = el.astype(np.float64).reshape(NJ, NI)[5:-5].mean(axis=0)
+casecheck.metric("set-up in the surf zone", eta[44] - eta[5] > 0.005, f"({eta[44] - eta[5]:.4f} m)")
+vel = h5py.File(os.path.join(one, "beach_vel.h5"), "r")["Simulation/Current_Velocity"]["Values"][-1]
+v = vel.astype(np.float64).reshape(NJ, NI, 2)[10:-10, :, 1].mean(axis=0)
+casecheck.metric("current along the beach in the surf zone", v[35:48].max() > 0.05, f"({v[35:48].max():.3f} m/s)")
+casecheck.finish()

@@ -1,0 +1,257 @@
+// The hard bottom, the slope corrections of the capacity and the wave-induced transport on a basin set up
+// through run set-up, with flow and waves set by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "flow/flow_def.h"
+#include "flow_step/flow_eddyvis.h"
+#include "friction/fric_def.h"
+#include "geospatial/geo_def.h"
+#include "interpolation/interp_def.h"
+#include "orvid.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_morph.h"
+#include "sediment/sed_step.h"
+#include "sediment/test_sed_basin.h"
+#include "stacking/zefrin_flow.h"
+#include "steering/wave_flowgrid_def.h"
+#include "utilities/run_stopped.h"
+
+namespace zefrin {
+namespace {
+
+const char* const vanrijn = "CALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\nSEDIMENT_GRAIN_SIZE 0.2 mm\n";
+
+class test_hard : public test_sed_basin {
+ protected:
+  // A scalar dataset of one time step, values by grid-file cell.
+  void test_dataset(const std::string& path, const std::vector<float>& values) {
+    const std::string file = (dir_ / ("hard" + std::to_string(++files_) + ".h5")).string();
+    orvid::ov_err_t err = 0;
+    hid_t f = -1, d = -1;
+    orvid::ov_create_file(file, false, f, err);
+    ASSERT_GE(err, 0);
+    orvid::ov_create_scalar_dataset(f, path, "m", "Hours", -1, d, err);
+    ASSERT_GE(err, 0);
+    orvid::ov_write_scalar_timestep(d, 0.0, static_cast<int>(values.size()), values, err);
+    ASSERT_GE(err, 0);
+    orvid::ov_close_group(d, err);
+    orvid::ov_close_file(f, err);
+  }
+  // hardbottom_read() over the dataset of these depths (by active cell), with its console.
+  std::string read_hard(const std::vector<float>& depth) {
+    sed_def_t& s = sed_def;
+    std::vector<float> full(static_cast<std::size_t>(geo_def.ncellsfull), -999.0f);
+    for (int i = 1; i <= geo_def.ncells; ++i)
+      full[static_cast<std::size_t>((geo_def.active2full.allocated() ? geo_def.active2full(i) : i) - 1)] =
+          depth[static_cast<std::size_t>(i - 1)];
+    test_dataset("Bed/Hard", full);
+    s.hardfile = (dir_ / ("hard" + std::to_string(files_) + ".h5")).string();
+    s.hardpath = "Bed/Hard";
+    s.hardzb = -999.0f;
+    testing::internal::CaptureStdout();
+    try {
+      hardbottom_read();
+    } catch (const run_stopped& e) {
+      testing::internal::GetCapturedStdout();
+      return e.what();
+    }
+    return testing::internal::GetCapturedStdout();
+  }
+  int files_ = 0;
+};
+
+TEST_F(test_hard, the_dataset_becomes_elevations_never_above_the_bed) {
+  basin(3, 2, 10.0, [](int, int) { return 3.0; }, vanrijn);
+  const sed_def_t& s = sed_def;
+  // none, none within 1e-4, 1 m above the bed, within a millimetre above it, below it, none.
+  const std::string out = read_hard({-999.0f, -999.00005f, 2.0f, 2.9995f, 5.0f, -999.0f});
+  EXPECT_NE(out.find("WARNING: Specified hard bottom above bed elevation\n  Cell: 3\n  Hard bottom depth: 2 m\n"
+                     "  Water Depth: 3 m\n  Setting bed elevation as hard bottom\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("Cell: 4"), std::string::npos);
+  ASSERT_EQ(s.nhardbot, 3);
+  EXPECT_TRUE(s.hardbottom);
+  EXPECT_EQ(std::vector<int>(s.idhardbot.begin(), s.idhardbot.end()), (std::vector<int>{3, 4, 5}));
+  EXPECT_EQ(std::vector<float>(s.hardbotzb.begin(), s.hardbotzb.end()), (std::vector<float>{-3.0f, -3.0f, -5.0f}));
+  EXPECT_EQ(s.hardzb(1), -999.0f);
+  EXPECT_NEAR(s.hardzb(2), -999.0f, 1e-4f);  // as given: not a hard bottom
+
+  sed_def.idhardbot.deallocate();
+  EXPECT_EQ(read_hard(std::vector<float>(6, -999.0f)), "");
+  EXPECT_EQ(s.nhardbot, 0);
+  EXPECT_FALSE(s.hardbottom);
+  EXPECT_FALSE(s.idhardbot.allocated());
+
+  EXPECT_EQ(read_hard({-999.0f, 950.0f, -999.0f, -999.0f, -999.0f, -999.0f}), "Could not calculate hard bottom ID");
+}
+
+TEST_F(test_hard, a_hard_patch_does_not_erode_while_the_bed_around_it_does) {
+  // 15 cells along a channel, the middle five on their hard bottom; clear water at 1.2 m/s picks up sand.
+  basin(15, 1, 20.0, [](int, int) { return 3.0; }, std::string(vanrijn) + "USE_AVALANCHING OFF\n");
+  sed_def_t& s = sed_def;
+  uniform_flow(3.0f, 1.2f, 0.0f);
+  // Face fluxes of that flow; clear water comes in through the west wall.
+  flow_def_t& f = flow_def;
+  for (int i = 1; i <= geo_def.ncells; ++i)
+    for (int k = 1; k <= geo_def.ncface(i); ++k)
+      f.flux(k, i) = f.flux1(k, i) = 1.2f * geo_def.fnx(k, i) * 3.0f * geo_def.ds(k, i);
+  flow_eddyvis();
+  for (int i = 1; i <= geo_def.ncells; ++i)
+    for (int k = 1; k <= geo_def.ncface(i); ++k) f.visk1(k, i) = f.visk(k, i);
+  std::vector<float> depth(15, -999.0f);
+  for (int i = 6; i <= 10; ++i) depth[static_cast<std::size_t>(i - 1)] = 3.0f;
+  read_hard(depth);
+  ASSERT_EQ(s.nhardbot, 5);
+  for (int n = 1; n <= 20; ++n) sediment_step();
+  float worst = 0.0f;
+  for (int i = 6; i <= 10; ++i) worst = std::min(worst, geo_def.zb(i) - s.hardzb(i));
+  EXPECT_GE(worst, -1.0e-3f);
+  EXPECT_LT(geo_def.zb(1) - (-3.0f), -1.0e-3f);   // upstream erodes
+  EXPECT_LT(geo_def.zb(11) - (-3.0f), -1.0e-3f);  // and just downstream, where the water leaves the patch
+  // Measured: the patch ends about 2 mm above its hard bottom (the water reaches it laden), the bed
+  // around it 2 to 15 mm lower; without the limit the patch would erode like the cells upstream.
+}
+
+TEST_F(test_hard, slope_corrections_of_the_capacity) {
+  basin(3, 3, 10.0, [](int, int) { return 3.0; }, vanrijn);
+  sed_def_t& s = sed_def;
+  geo_def_t& g = geo_def;
+  uniform_flow(3.0f, 1.0f, 0.0f);
+  s.a_repose = std::tan(32.0f * 0.017453292f);
+  // Dey: up the slope raises the threshold, down lowers it, beyond repose the floor.
+  struct row {
+    float sx, sy;
+    double factor;
+  };
+  const double tn = s.a_repose;
+  for (const row& r : {row{0.1f, 0.0f, std::pow(1.0 + 0.1 / tn, 0.75)}, row{-0.1f, 0.0f, std::pow(1.0 - 0.1 / tn, 0.75)},
+                       row{0.0f, 0.2f, std::pow(1.0 - 0.2 / tn, 0.37)}, row{-1.0f, 0.0f, s.hidexpmin}}) {
+    g.dzbx = r.sx;
+    g.dzby = r.sy;
+    s.varsigma = 1.0f;
+    flow_def.uv(2) = 1.0e-4f;  // still: untouched
+    bedslopecor_dey();
+    EXPECT_NEAR(s.varsigma(5, 1), r.factor, 1e-6);
+    EXPECT_EQ(s.varsigma(2, 1), 1.0f);
+    flow_def.uv(2) = 1.0f;
+  }
+  // Bailard: downslope raises the capacity, upslope lowers it; never below zero.
+  struct bail {
+    float sx;
+    int sign;
+  };
+  for (const bail& r : {bail{-0.05f, 1}, bail{0.05f, -1}, bail{2.0f, 0}}) {
+    g.dzbx = r.sx;
+    g.dzby = 0.0f;
+    s.CtstarP = 0.5f;
+    s.rsk = 0.4f;
+    s.CtstarP(4, 1) = 0.9e-5f;  // too little to correct
+    bedslopecor_bailard();
+    const float c = s.CtstarP(5, 1);
+    if (r.sign > 0) {
+      EXPECT_GT(c, 0.5f);
+    } else if (r.sign < 0) {
+      EXPECT_LT(c, 0.5f);
+    } else {
+      EXPECT_EQ(c, 0.0f);
+    }
+    EXPECT_GE(s.rsk(5, 1), 0.0f);
+    EXPECT_EQ(s.CtstarP(4, 1), 0.9e-5f);
+    const float cs = std::max((1.0f - s.bslsuscoef * fric_def.uelwc(5) * r.sx / s.wsfall(1)) * 0.4f * 0.5f, 0.0f);
+    EXPECT_NEAR(c, std::max(0.6f * (1.0f - s.bslbedcoef * r.sx) * 0.5f, 0.0f) + cs, 1e-6f);
+  }
+}
+
+TEST_F(test_hard, the_step_applies_the_chosen_slope_correction) {
+  // Flow up a bed that rises 1 in 20 towards +x: Dey raises the threshold, Bailard lowers the capacity.
+  struct row {
+    const char* card;
+    bool dey;
+  };
+  float cap[3] = {0.0f, 0.0f, 0.0f};
+  int n = 0;
+  for (const row& r : {row{"NONE", false}, row{"DEY", true}, row{"BAILARD", false}}) {
+    SCOPED_TRACE(r.card);
+    basin(5, 5, 20.0, [](int i, int) { return 4.0 - 1.0 * (i - 1); }, std::string(vanrijn) +
+          "BEDSLOPE_TRANSPORT_FORMULATION " + r.card + "\n");
+    uniform_flow(3.0f, 1.0f, 0.0f);
+    sediment_step();
+    EXPECT_NEAR(sed_def.varsigma(13, 1), r.dey ? std::pow(1.0 + 0.05 / sed_def.a_repose, 0.75) : 1.0, 1e-5);
+    cap[n++] = sed_def.CtstarP(13, 1);
+    test_reset_keeping_log();
+  }
+  EXPECT_LT(cap[1], cap[0]);
+  EXPECT_LT(cap[2], cap[0]);
+}
+
+class test_wave_transport : public test_hard {
+ protected:
+  // A 6 x 6 basin with wave transport of q kg/m/s along the angle, in every cell, and no bed-slope term.
+  void setup(float angle) {
+    basin(6, 6, 10.0, [](int, int) { return 3.0; }, std::string(vanrijn) + "BEDSLOPE_DIFFUSION_COEFFICIENT 0\n");
+    uniform_flow(3.0f, 0.0f, 0.0f);
+    uniform_waves(1.0f, 8.0f, 40.0f, 0.5f, angle);
+    sed_def_t& s = sed_def;
+    s.Qws.allocate(geo_def.ncellsD, 1);
+    s.Qwsk.allocate(geo_def.ncellsD, 1);
+    s.Qws = 0.0f;
+    s.Qwsk = 0.02f;
+  }
+  static int cell(int i, int j) { return i + 6 * (j - 1); }
+};
+
+TEST_F(test_wave_transport, divergence_of_the_wave_transport) {
+  setup(0.0f);  // waves towards +x
+  sed_def_t& s = sed_def;
+  ASSERT_FALSE(s.bedslope);
+  s.Sb = 7.0f;  // what an earlier pass left
+  sed_wave();
+  // Interior: uniform transport along uniform waves neither adds nor removes.
+  EXPECT_NEAR(s.Sb(cell(3, 3), 1), 0.0f, 1e-9f);
+  // Sediment moves along the waves: the up-wave column, fed by nothing through its wall, erodes, and the
+  // down-wave column, which gives nothing through its wall, fills.
+  EXPECT_NEAR(s.Sb(cell(1, 3), 1), -0.02f * 10.0f / 100.0f, 1e-8f);
+  EXPECT_NEAR(s.Sb(cell(6, 3), 1), 0.02f * 10.0f / 100.0f, 1e-8f);
+  double total = 0.0;
+  for (int i = 1; i <= geo_def.ncells; ++i) total += static_cast<double>(s.Sb(i, 1)) * geo_def.areap(i);
+  EXPECT_NEAR(total, 0.0, 1e-8);
+  // The same pass again gives the same exchange.
+  const std::vector<float> first(s.Sb.begin(), s.Sb.end());
+  sed_wave();
+  EXPECT_EQ(std::vector<float>(s.Sb.begin(), s.Sb.end()), first);
+
+  // A dry cell exchanges nothing either way; waves along a face carry nothing across it.
+  flow_def.iwet(cell(3, 3)) = 0;
+  sed_wave();
+  EXPECT_EQ(s.Sb(cell(3, 3), 1), 0.0f);
+  EXPECT_NEAR(s.Sb(cell(2, 3), 1), 0.02f * 10.0f / 100.0f, 1e-8f);
+  flow_def.iwet(cell(3, 3)) = 1;
+  uniform_waves(1.0f, 8.0f, 40.0f, 0.5f, 1.5707964f);  // towards +y: the x faces are parallel
+  s.Qwsk(cell(2, 3), 1) = 0.5f;
+  sed_wave();
+  EXPECT_NEAR(s.Sb(cell(1, 3), 1), 0.0f, 1e-7f);
+  EXPECT_NEAR(s.Sb(cell(3, 3), 1), 0.0f, 1e-7f);
+}
+
+TEST_F(test_wave_transport, a_cell_on_its_hard_bottom_gives_nothing_down_wave) {
+  setup(0.0f);
+  sed_def_t& s = sed_def;
+  geo_def_t& g = geo_def;
+  std::vector<float> depth(36, -999.0f);
+  depth[static_cast<std::size_t>(cell(3, 3) - 1)] = 3.0f;  // at the bed
+  read_hard(depth);
+  g.zb(cell(2, 3)) = -2.5f;  // the up-wave neighbour is higher: it still feeds the bare cell
+  g.zb(cell(4, 3)) = -3.5f;  // the down-wave one lower: the bare cell has nothing to give it
+  sed_wave();
+  // In from the west (open: higher erodible neighbour); out to the east closed (lower or equal neighbour).
+  EXPECT_NEAR(s.Sb(cell(3, 3), 1), 0.02f * 10.0f / 100.0f, 1e-8f);
+  EXPECT_NEAR(s.Sb(cell(4, 3), 1), -0.02f * 10.0f / 100.0f, 1e-8f);
+}
+
+}  // namespace
+}  // namespace zefrin
