@@ -11,6 +11,10 @@
 // and corrections, and bed update and totals, by calling the same routines again outside the step as
 // often as the step did; assembly is the rest (assembly, deferred corrections, boundary faces, gradients).
 //
+// A third row (VR3) runs van Rijn with three classes, 0.1, 0.2 and 0.4 mm in equal parts, in five bed layers:
+// the bed change with the sorting of the mixing layer and the layer bookkeeping; its split counts the mixing
+// layer with the capacity and the layers and percentiles with the bed.
+//
 // Usage: bench_sediment_step [largest side, default 1000] [steps per size, default 3]
 #include <algorithm>
 #include <chrono>
@@ -26,6 +30,7 @@
 #include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_layers.h"
 #include "sediment/sed_morph.h"
 #include "sediment/sed_step.h"
 #include "sediment/test_sed_gyre.h"
@@ -44,7 +49,7 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 double since(clock_type::time_point t0) { return std::chrono::duration<double>(clock_type::now() - t0).count(); }
 
-void bench_case(const std::filesystem::path& dir, int n, int threads, const char* formula) {
+void bench_case(const std::filesystem::path& dir, int n, int threads, const char* formula, int classes) {
   test_grid_options o;
   o.ni = o.nj = n;
   o.dx = o.dy = 100.0f;
@@ -55,14 +60,16 @@ void bench_case(const std::filesystem::path& dir, int n, int threads, const char
   c << "GRID_FILE \"basin.cart\"\nAVERAGE_LATITUDE 30.0\nHYDRO_TIMESTEP 60.0 sec\nDURATION_RUN 10.0 hrs\n"
     << "DURATION_RAMP 0.0 hrs\nNUM_THREADS " << threads << "\n";
   if (formula != nullptr)
-    c << "CALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA " << formula << "\nSEDIMENT_GRAIN_SIZE 0.2 mm\n";
+    c << "CALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA " << formula << "\n"
+      << (classes == 3 ? "MULTIPLE_GRAIN_SIZES 3 0.1 0.2 0.4\nSEDIMENT_SIZE_CLASS_FRACTIONS 3 1 1 1\n"
+                       : "SEDIMENT_GRAIN_SIZE 0.2 mm\n");
   c << "END_PARAMETERS\n";
 }
 
-void setup(const std::filesystem::path& dir, int n, int threads, const char* formula) {
+void setup(const std::filesystem::path& dir, int n, int threads, const char* formula, int classes = 1) {
   reset_all_blocks();
   diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
-  bench_case(dir, n, threads, formula);
+  bench_case(dir, n, threads, formula, classes);
   bench_seiche_setup(dir / "basin.zfcards", 100.0f * static_cast<float>(n));
 }
 
@@ -86,8 +93,8 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(dir);
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
   std::fprintf(stderr,
-               "Sediment step (VR van Rijn, LK LUND_KAMO; 0.2 mm, one class, GMRES with ILUTP) on a steady gyre,\n"
-               "against the flow\n"
+               "Sediment step (VR van Rijn, LK LUND_KAMO; 0.2 mm, one class; VR3 van Rijn, 0.1, 0.2, 0.4 mm in\n"
+               "five layers; GMRES with ILUTP) on a steady gyre, against the flow\n"
                "step of the seiche, in closed square basins (100 m cells, 10 m deep, 60 s steps); times in s.\n"
                "sed: s/step, outer iterations, rnormsed, then capacity+corrections, assembly, factorisation,\n"
                "Krylov, bed update+totals per step; flow: s/step, outer iterations, pressure residual rnorm(1).\n");
@@ -113,8 +120,14 @@ int main(int argc, char** argv) {
       const float flow_res = solv_def.rnorm(1);
 
       // The sediment step on the gyre, by each formula.
-      for (const char* formula : {"VAN_RIJN", "LUND_KAMO"}) {
-        setup(dir, n, threads, formula);
+      struct row {
+        const char* tag;
+        const char* formula;
+        int classes;
+      };
+      for (const row& r : {row{"VR", "VAN_RIJN", 1}, row{"LK", "LUND_KAMO", 1}, row{"VR3", "VAN_RIJN", 3}}) {
+        const int classes = r.classes;
+        setup(dir, n, threads, r.formula, classes);
         gyre(100.0 * n, 100.0);
         timing();
         solv_refactor();
@@ -140,11 +153,21 @@ int main(int argc, char** argv) {
           sedbnd_eval();
           adaptcoef();
           btklogexp();
+          if (classes > 1) mixing_layer();
           capac += since(t0);
           t0 = clock_type::now();
           for (int k = 1; k <= its; ++k) {
             bedslope();
-            bedchange();
+            if (classes > 1) {
+              bedchangesort();
+            } else {
+              bedchange();
+            }
+          }
+          if (classes > 1) {
+            bedgrad();
+            sedpercentile(50, sed_def.d50);
+            sedpercentile(90, sed_def.d90);
           }
           sed_total();
           sed_step_stat();
@@ -156,7 +179,7 @@ int main(int argc, char** argv) {
         const double fac = solv_def.tfactor / nsteps, kry = (solv_def.tsolve - solv_def.tfactor) / nsteps;
         const double assem = sed_step - fac - kry - capac / nsteps - bed / nsteps;
         std::fprintf(stderr, "%3s %8d %3d | %7.3f %3.0f %9.2e %7.3f %7.3f %7.3f %7.3f %7.3f | %7.3f %4.1f %9.2e | %6.2f\n",
-                     sed_def.icapac == 1 ? "LK" : "VR", geo_def.ncells, threads, sed_step, static_cast<double>(sed_iters) / nsteps,
+                     r.tag, geo_def.ncells, threads, sed_step, static_cast<double>(sed_iters) / nsteps,
                      static_cast<double>(sed_def.rnormsed), capac / nsteps, assem, fac, kry, bed / nsteps, flow_step,
                      static_cast<double>(flow_iters) / nsteps, static_cast<double>(flow_res), sed_step / flow_step);
       }

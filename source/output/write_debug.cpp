@@ -12,6 +12,7 @@
 #include "output/out_lib.h"
 #include "output/output.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_layers.h"
 #include "solvers/solv_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_lib.h"
@@ -85,7 +86,14 @@ void write_debug_orvid() {
     if (!s.singlesize) {
       for (int i = 1; i <= nd; ++i) w1(i) = s.d50(i) * 1000.0f;
       scal("D50", w1, "mm", all_cells);
-      // The other percentiles come with the sediment component's percentile routine.
+      // D16 and D84 when the first layer was given by them, else D35 and D90.
+      const bool d16 = s.bedlay(1).icompinp == 2;
+      for (int p : {d16 ? 16 : 35, d16 ? 84 : 90}) {
+        w1.fill(0.0f);
+        sedpercentile(p, w1);
+        for (int i = 1; i <= geo_def.ncells; ++i) w1(i) *= 1000.0f;
+        scal("D" + std::to_string(p), w1, "mm", all_cells);
+      }
     }
   }
   const wave_flowgrid_def_t& wv = wave_flowgrid_def;

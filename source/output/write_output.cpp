@@ -21,11 +21,13 @@
 #include "output/output.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_layers.h"
 #include "temperature/heat_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
 #include "utilities/time_lib.h"
 
 namespace zefrin {
@@ -285,7 +287,15 @@ void orvid_bedcomp(const h5_out& o, work_arrays& w) {
     fill(w.a, [&](int i) { return s.d90(i) * 1000.0f; });
     o.scal(grp_bedcomp, "D90", w.a, "mm", all_cells);
   }
-  // The other percentiles come with the sediment component's percentile routine.
+  // The other flagged percentiles of the bed surface, named D and the percent in two characters.
+  for (int m = 1; m <= npercentiles; ++m) {
+    const int p = s.percentiles(m);
+    if (p == 50 || p == 90 || !s.perout(m)) continue;
+    w.a.fill(0.0f);
+    sedpercentile(p, w.a);
+    for (int i = 1; i <= geo_def.ncells; ++i) w.a(i) *= 1000.0f;
+    o.scal(grp_bedcomp, "D" + ffmt::i(p, 2), w.a, "mm", all_cells);
+  }
   if (od.out_thick || od.out_bedfrac) {
     for (int j = 1; j <= s.nlay; ++j) {
       if (od.out_thick) {

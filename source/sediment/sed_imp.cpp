@@ -16,6 +16,7 @@
 #include "quasi3d/quasi3d.h"
 #include "schemes/defcor.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_layers.h"
 #include "sediment/sed_morph.h"
 #include "sediment/sed_step.h"
 #include "solvers/solv_def.h"
@@ -78,8 +79,17 @@ void deferred_correction(const array1<float>& phi, const array1<float>& gx, cons
   }
 }
 
+// With several classes and the coupling report, the composition residual follows the concentration residual.
+bool report_comp() { return sed_def.nsed > 1 && sed_def.sedcoupling; }
+
+std::string progress_header() {
+  return report_comp() ? " Sediment: iter     Ctk_res       pbk_err" : " Sediment: iter      Ctk_res";
+}
+
 std::string progress_line(int itsed, float rnormsed) {
-  return "     " + ffmt::i(itsed, 9) + " " + ffmt::es(rnormsed, 13, 4) + " ";
+  std::string line = "     " + ffmt::i(itsed, 9) + " " + ffmt::es(rnormsed, 13, 4) + " ";
+  if (report_comp()) line += ffmt::es(sed_def.rnormcomp, 13, 4) + " ";
+  return line;
 }
 
 // The mixing coefficient of the formulas other than LUND_KAMO and the face diffusivity of the step.
@@ -147,17 +157,20 @@ void sed_imp() {
     case 2: sedcapac_vanrijn(); break;
     case 3: sedcapac_watanabe(); break;
     case 4: sedcapac_soulsby(); break;
+    case 5: wucapac(); break;
     default: break;
   }
   mixing();
   if (s.ibedslope == 2) bedslopecor_bailard();
   sedbnd_eval();
   s.calcmorph = s.tStartMorph <= z.timehrs && s.scalemorph >= 1.0e-6f;
+  const bool bedcomp = s.calcbedcomp && s.tStartBedComp <= z.timehrs;
   adaptcoef();
   if (s.ibt == 1) btklogexp();
   if (s.ibt == 2) btklogrouse();
+  if (n > 1) mixing_layer();
 
-  diag_lib::diag_console_line(" Sediment: iter      Ctk_res");
+  diag_lib::diag_console_line(progress_header());
   array1<float> phi{"sed_imp.phi"}, gx{"sed_imp.gx"}, gy{"sed_imp.gy"};
   phi.allocate(nd);
   gx.allocate(nd);
@@ -195,11 +208,20 @@ void sed_imp() {
     }
     if (s.bedslope) bedslope();
     if (s.wavesedtrans) sed_wave();
-    bedchange();
+    if (s.singlesize) {
+      bedchange();
+    } else {
+      bedchangesort();
+    }
     // Structures: their bed change (STRUCT_DZB) comes with the structures component.
     check_hardbottom();
     if (s.itsed == 1 || s.itsed % 10 == 0) diag_lib::diag_console_line(progress_line(s.itsed, s.rnormsed));
     if (s.itsed >= s.maxitsed / 2 || s.rnormsed < 1.0e-13f) {
+      if (!s.singlesize) {
+        if (s.rnormsed <= s.tolconc && s.rnormcomp <= s.tolcomp) break;
+        s.rnormsed0 = s.rnormsed;
+        continue;
+      }
       if (s.rnormsed <= s.tolconc) break;
       const float d = std::fabs(s.rnormsed - s.rnormsed0);
       if (d <= 1.0e-8f || d / std::max(s.rnormsed0, s.tolconc) <= 0.01f) break;
@@ -207,10 +229,15 @@ void sed_imp() {
     }
   }
   sd.rnorm(4) = s.rnormsed;
+  if (!s.singlesize && bedcomp) bedgrad();
 
   const std::string line = progress_line(last, s.rnormsed);
-  diag_lib::diag_log_lines({" Sediment: iter      Ctk_res", line});
+  diag_lib::diag_log_lines({progress_header(), line});
   if (last % 10 != 0 && last < s.maxitsed - 1) diag_lib::diag_console_line(line);
+  if (!s.singlesize) {
+    sedpercentile(50, s.d50);
+    sedpercentile(90, s.d90);
+  }
 
   if (s.calcmorph) {
     for (int i = 1; i <= nc; ++i) {
@@ -228,6 +255,11 @@ void sed_imp() {
   } else {
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i) s.dzb(i) = 0.0f;
+    if (n >= 2) {
+      ZEFRIN_OMP(omp parallel for schedule(static))
+      for (int i = 1; i <= nc; ++i)
+        for (int ks = 1; ks <= n; ++ks) s.dzbk(i, ks) = 0.0f;
+    }
   }
   sed_total();
   sed_step_stat();
@@ -241,6 +273,7 @@ void sed_update_levels() {
   const int nd = g.ncellsD, n = s.nsed;
   const bool three_level = flow_def.wtsch > 1.0e-4f && s.Ctk2.allocated();
   const bool btk_moves = s.ibt > 0;
+  const bool layers = !s.singlesize;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nd; ++i) {
     s.zb1(i) = g.zb(i);
@@ -251,7 +284,10 @@ void sed_update_levels() {
         if (three_level) s.btk2(i, ks) = s.btk1(i, ks);
         s.btk1(i, ks) = s.btk(i, ks);
       }
+      if (layers) s.pbk1(i, ks) = s.pbk(i, ks, 1);
     }
+    if (layers)
+      for (int j = 1; j <= s.nlay; ++j) s.db1(i, j) = s.db(i, j);
   }
 }
 
@@ -260,13 +296,17 @@ void sed_restore_levels() {
   geo_def_t& g = geo_def;
   const int nd = g.ncellsD, n = s.nsed;
   const bool btk_moves = s.ibt > 0;
+  const bool layers = !s.singlesize;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nd; ++i) {
     g.zb(i) = s.zb1(i);
     for (int ks = 1; ks <= n; ++ks) {
       s.Ctk(i, ks) = s.Ctk1(i, ks);
       if (btk_moves) s.btk(i, ks) = s.btk1(i, ks);
+      if (layers) s.pbk(i, ks, 1) = s.pbk1(i, ks);
     }
+    if (layers)
+      for (int j = 1; j <= s.nlay; ++j) s.db(i, j) = s.db1(i, j);
   }
 }
 

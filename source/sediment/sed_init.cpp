@@ -11,6 +11,7 @@
 #include "output/hotstart_def.h"
 #include "sediment/beta_lib.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_layers.h"
 #include "sediment/sed_lib.h"
 #include "sediment/sed_morph.h"
 #include "sediment/sed_step.h"
@@ -79,34 +80,10 @@ void alloc2(A& a, int n, int m, float v) {
   a = v;
 }
 
-}  // namespace
-
-void sed_refuse_unbuilt() {
-  const sed_def_t& s = sed_def;
-  if (!s.sedtrans) return;
-  if (s.icapac == 5) not_available("The WU transport formula");
-  if (s.nsed > 1 || !s.singlesize) not_available("Sediment transport with several size classes");
-  if (s.nsedstr > 0) not_available("SEDIMENT_FLUX_CELLSTRING");
-  if (s.nsedsrc > 0) not_available("SEDIMENT_SOURCE_CELLSTRING");
-  if (s.sedbalance) not_available("The global sediment budget");
-  if (!hot_def.coldstart) not_available("An initial-condition file with sediment transport");
-}
-
-void sed_init() {
+// The single-size path: d50 from the card or the D50 dataset, d90 = 2.5 d50, one class.
+void single_size(int nd) {
   sed_def_t& s = sed_def;
-  const flow_def_t& f = flow_def;
   geo_def_t& g = geo_def;
-  const int nd = g.ncellsD;
-
-  // Derived constants.
-  s.specgrav = s.rhosed / f.rhow;
-  s.solid = 1.0f - s.poro;
-  s.gprime = (s.specgrav - 1.0f) * f.grav;
-  s.dstarfac = sed_lib::diam2dstar(f.grav, f.viskin, s.specgrav, 1.0f);
-  s.d50.allocate(nd);
-  s.d90.allocate(nd);
-
-  // One grain size (several classes are refused before the grid is read).
   s.nsed = std::max(s.nsed, 1);
   s.pbk.allocate(nd, 1, 1);
   s.pbk = 1.0f;
@@ -123,9 +100,7 @@ void sed_init() {
     const sed_pctds_type& ds = s.bedlay(1).pctds(slot50);
     int status = 0;
     in_lib::readscalh5(ds.file, ds.path, s.d50, status);
-    if (status < 0)
-      diag_lib::diag_print_error("Could not find percentile dataset ", "       File: " + ds.file,
-                                 "       Path: " + ds.path, "Check input files and restart");
+    if (status < 0) dper_read_error_msg(ds.file, ds.path);
     for (int i = 1; i <= nd; ++i) s.d50(i) /= 1000.0f;
   }
   if (!s.sedclass.allocated() || s.sedclass.size() < 1) {
@@ -146,6 +121,41 @@ void sed_init() {
   s.diam = s.sedclass(1).diameter / 1000.0f;
   if (!s.vard50) s.d50 = s.diam(1);
   for (int i = 1; i <= nd; ++i) s.d90(i) = 2.5f * s.d50(i);
+}
+
+}  // namespace
+
+void sed_refuse_unbuilt() {
+  const sed_def_t& s = sed_def;
+  if (!s.sedtrans) return;
+  if (s.nsedstr > 0) not_available("SEDIMENT_FLUX_CELLSTRING");
+  if (s.nsedsrc > 0) not_available("SEDIMENT_SOURCE_CELLSTRING");
+  if (s.sedbalance) not_available("The global sediment budget");
+  if (!hot_def.coldstart) not_available("An initial-condition file with sediment transport");
+}
+
+void sed_init() {
+  sed_def_t& s = sed_def;
+  const flow_def_t& f = flow_def;
+  geo_def_t& g = geo_def;
+  const int nd = g.ncellsD;
+
+  // Derived constants.
+  s.specgrav = s.rhosed / f.rhow;
+  s.solid = 1.0f - s.poro;
+  s.gprime = (s.specgrav - 1.0f) * f.grav;
+  s.dstarfac = sed_lib::diam2dstar(f.grav, f.viskin, s.specgrav, 1.0f);
+  s.d50.allocate(nd);
+  s.d90.allocate(nd);
+
+  // One grain size, or several classes with their bed layers.
+  if (s.nsed <= 1 && !s.singlesize) s.nsed = 5;
+  if (s.nsed >= 2) s.singlesize = false;
+  if (s.singlesize) {
+    single_size(nd);
+  } else {
+    sed_init_classes_and_layers();
+  }
 
   // Per-class properties.
   const int n = s.nsed;

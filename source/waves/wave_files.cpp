@@ -130,6 +130,11 @@ void pelkinfiles(const std::string& simname) {
       last_name = name;
       for (const keyword_entry& k : keywords) {
         if (key.rfind(k.letters, 0) == 0) {
+          // A keyword without its file would later be looked for as the folder alone.
+          if (name.empty())
+            diag_lib::diag_print_error(std::string("No file name given for ") + k.letters,
+                                       "  File: " + rtrim_blanks(simname) + ", line " +
+                                           std::to_string(sim.last_line_number()));
           w.*k.field = name;
           break;
         }

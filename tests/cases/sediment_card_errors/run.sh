@@ -34,9 +34,6 @@ check short_list   'MULTIPLE_GRAIN_SIZES 3 0.1 0.2\n' \
                    'ERROR: Could not read ZEFRIN-Flow Control file card:'
 # What this build cannot run yet: one line of cards after a valid van Rijn set-up, and the stop it gives.
 on='CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\nTRANSPORT_FORMULA VAN_RIJN\n'
-check wu           "${on}TRANSPORT_FORMULA WU\n" 'ERROR: The WU transport formula is not available in this build'
-check classes      "${on}MULTIPLE_GRAIN_SIZES 2 0.1 0.2\n" \
-                   'ERROR: Sediment transport with several size classes is not available in this build'
 check flux_string  "${on}SEDIMENT_FLUX_CELLSTRING \"bed.h5\" Bnd/1\n" \
                    'ERROR: SEDIMENT_FLUX_CELLSTRING is not available in this build'
 check source_string "${on}SEDIMENT_SOURCE_CELLSTRING \"bed.h5\" Src/1\n" \

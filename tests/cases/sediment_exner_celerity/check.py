@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The hump's centroid at 2 h and 26 h (bed above the uniform-flow bed, 500 m either side of it) and its
-travel against c t; the two thread counts bit for bit."""
+travel against c t; the two thread counts bit for bit; the run of two classes of one diameter (the third
+folder, when given) moving the hump as the single class does."""
 import math
 import os
 import sys
@@ -33,10 +34,16 @@ def centroids(folder):
     return out
 
 
+travels = {}
 for folder in sys.argv[1:]:
     (t0, x0), (t1, x1) = centroids(folder)[0], centroids(folder)[-1]
     travel, expected = x1 - x0, C * T
+    travels[folder] = travel
     casecheck.metric(f"{folder}: hump travel {travel:.1f} m ({t0:g} h to {t1:g} h) against c t = {expected:.1f} m",
                      abs(travel - expected) <= 0.05 * expected, f"(c = {C:.4e} m/s)")
+if len(sys.argv) > 3:
+    one, two = travels[sys.argv[1]], travels[sys.argv[3]]
+    casecheck.metric(f"two classes of one diameter: travel {two:.2f} m against one class {one:.2f} m",
+                     abs(two - one) <= 0.001 * abs(one), f"(difference {abs(two - one) / abs(one):.2e})")
 casecheck.metric("1 and 4 threads bit for bit", casecheck.same_solution_bits(sys.argv[1], sys.argv[2], "channel_sol.h5"))
 casecheck.finish()

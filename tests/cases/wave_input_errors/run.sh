@@ -22,6 +22,11 @@ setup; sed -i 's/^DEP   w.dep/DEP   absent.dep/' w.sim; run
 grep -qxF "ERROR: Could not find file: absent.dep" console.txt || fail "missing depth file"
 grep -qxF "ERROR: Could not find file: absent.dep" ZEFRIN_DIAG.txt || fail "missing depth file not in the log"
 
+# A keyword line without its file names the keyword and the line, not a file of no name.
+setup; sed -i 's/^DEP   w.dep/DEP/' w.sim; run
+grep -qxF "ERROR: No file name given for DEP" console.txt || fail "depth line without a name"
+grep -qxF "  File: w.sim, line 3" console.txt || fail "depth line without a name, file line"
+
 setup
 { printf '51 2\n'; for k in $(seq 1 51); do printf '0.%02d ' "$k"; done; printf '\n'; } > w.spc; run
 grep -qxF "ERROR: Number of input frequencies 51" console.txt || fail "51 frequencies"

@@ -317,6 +317,15 @@ TEST_F(test_out_grid, bed_composition_names_classes_and_layers) {
   s.d90.allocate(nd);
   s.db.allocate(nd, s.nlay);
   s.pbk.allocate(nd, s.nsed, s.nlay);
+  // Classes of 0.1-0.2 and 0.2-0.4 mm holding 0.25 and 0.75; the 5th and 84th percentiles flagged.
+  s.diam = array1_of<float>("diam", 1, {0.00014142f, 0.00028284f});
+  s.diamlim = array1_of<float>("diamlim", 1, {0.0001f, 0.0002f, 0.0004f});
+  s.logdiamlim = array1_of<float>("logdiamlim", 1, {std::log(0.0001f), std::log(0.0002f), std::log(0.0004f)});
+  for (int i = 1; i <= nd; ++i) {
+    s.pbk(i, 1, 1) = 0.25f;
+    s.pbk(i, 2, 1) = 0.75f;
+  }
+  s.perout(s.iper(5)) = s.perout(s.iper(84)) = true;
   card_file f = card_file::from_text("case.zfcards",
                                      "TIME_LIST_1 1 0 1 1\nBED_OUT_TIMES_LIST 1\nTHICKNESS_OUTPUT ON\n"
                                      "BED_FRAC_OUTPUT ON");
@@ -332,6 +341,10 @@ TEST_F(test_out_grid, bed_composition_names_classes_and_layers) {
   ASSERT_EQ(d50.nsteps, 1);
   EXPECT_FLOAT_EQ(d50.values[0], 0.2f);  // mm
   EXPECT_FALSE(test_has_h5(file, "Simulation/D90"));
+  // Log-linear within the class: D84 = 0.2 (0.4/0.2)^((0.84 - 0.25)/0.75) mm, D5 = 0.1 (2)^(0.05/0.25) mm.
+  EXPECT_NEAR(test_read_h5(file, "Simulation/D84").values[0], 0.2 * std::pow(2.0, 0.59 / 0.75), 1e-5);
+  EXPECT_NEAR(test_read_h5(file, "Simulation/D 5").values[0], 0.1 * std::pow(2.0, 0.2), 1e-5);
+  EXPECT_FALSE(test_has_h5(file, "Simulation/D16"));
   for (const char* name : {"Thickness (9)", "Thickness (10)", "Fraction_02 (10)", "Fraction_01 (1)"})
     EXPECT_TRUE(test_has_h5(file, std::string("Simulation/") + name)) << name;
 }

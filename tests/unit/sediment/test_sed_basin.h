@@ -1,6 +1,6 @@
 // A closed Cartesian basin set up through run set-up with sediment cards, and a flow state set by hand:
-// the fixture of the tests of the default formula, the hard bottom, the slope corrections, avalanching and
-// the wave-induced transport.
+// the fixture of the tests of the sediment step, the default formula, the hard bottom, the slope
+// corrections, avalanching, the wave-induced transport and the several size classes.
 #pragma once
 
 #include <cmath>
@@ -28,6 +28,22 @@ class test_sed_basin : public test_flow_imp {
     test_write_cart(ni, nj, dx, dx, depth);
     test_setup("HYDRO_TIMESTEP 60.0 sec\nDURATION_RUN 100.0 hrs\n" + cards);
     test_start_level([](double, double) { return 0.0; });
+  }
+
+  // A square basin of n x n cells of dx metres, depth metres deep.
+  void basin(int n, double dx, double depth, const std::string& cards) {
+    basin(n, n, dx, [depth](int, int) { return depth; }, cards);
+  }
+
+  // Sediment of class k in the water, kg.
+  static double water_mass(int k = 1) {
+    const sed_def_t& s = sed_def;
+    const geo_def_t& g = geo_def;
+    double m = 0.0;
+    for (int i = 1; i <= g.ncells; ++i)
+      m += static_cast<double>(g.areap(i)) * static_cast<double>(flow_def.h(i)) * static_cast<double>(s.Ctk(i, k)) /
+           static_cast<double>(s.btk(i, k));
+    return m;
   }
 
   // Every active cell wet and moving at (u, v) over the depth h, with the friction of that flow; the ghost

@@ -34,23 +34,7 @@ const char* const vanrijn = "CALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_R
 
 class test_sed_step : public test_sed_basin {
  protected:
-  // A closed basin of n x n cells of dx metres, depth metres deep, set up with the cards.
-  void basin(int n, double dx, double depth, const std::string& cards) {
-    test_sed_basin::basin(n, n, dx, [depth](int, int) { return depth; }, cards);
-  }
-
   static void gyre(double L, double dx) { test_sed_gyre(L, dx); }
-
-  // Sediment in the water, kg.
-  static double water_mass() {
-    const sed_def_t& s = sed_def;
-    const geo_def_t& g = geo_def;
-    double m = 0.0;
-    for (int i = 1; i <= g.ncells; ++i)
-      m += static_cast<double>(g.areap(i)) * static_cast<double>(flow_def.h(i)) * static_cast<double>(s.Ctk(i, 1)) /
-           static_cast<double>(s.btk(i, 1));
-    return m;
-  }
 };
 
 TEST_F(test_sed_step, capacity_of_one_metre_per_second_over_five_metres_is_the_formula_value) {

@@ -16,6 +16,7 @@
 #include "steering/wave_flowgrid_def.h"
 #include "steering/wave_wavegrid_def.h"
 #include "test_fixture.h"
+#include "utilities/run_stopped.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -244,6 +245,12 @@ TEST_F(test_steer_cycle, stokes_stress_needs_three_columns_and_rows) {
   }
 }
 
+TEST_F(test_steer_cycle, wave_grid_of_one_row_stops_the_set_up) {
+  test_matched_grids(4, 1);
+  EXPECT_THROW(rol_spans(), run_stopped);
+  EXPECT_NE(test_take_log().find("coupling with the flow needs at least two of each"), std::string::npos);
+}
+
 // ---- Flow to wave
 
 TEST_F(test_steer_cycle, setwave_dry_test_and_depth_refresh) {
@@ -273,6 +280,13 @@ TEST_F(test_steer_cycle, setwave_dry_test_and_depth_refresh) {
   EXPECT_FLOAT_EQ(w.dep_wav(3, 1), 0.1f);
   EXPECT_FLOAT_EQ(fw.htotw(4, 1), 1e-5f);   // shallower is dry
   EXPECT_EQ(w.eta_wav(4, 1), 0.0f);
+
+  // A wave cell beyond the flow grid near an open boundary (taper weight 0.5) blends the flow's depth with
+  // its start depth instead of taking half the depth.
+  fw.iflwav(1, 1, 1) = 0;
+  fw.cflwav(1, 1, 1) = 0.5f;
+  setwave();
+  EXPECT_FLOAT_EQ(w.dep_wav(1, 1), 5.5f);
 
   // Without a bed method the wave model's depth is never touched.
   zefrin_def.izb_f2w = 0;
@@ -305,6 +319,17 @@ TEST_F(test_steer_cycle, setwave_level_and_current_methods) {
     setwave();
     EXPECT_NEAR(w.eta_wav(1, 1), c.level, 1e-6) << "method " << c.wse;
   }
+  // A wave cell the table leaves alone (beyond the grid away from open boundaries) keeps the level and the
+  // current it was given last, cycle after cycle.
+  fw.iflwav(1, 2, 1) = -1;
+  fw.etaw(2, 1) = 0.25f;
+  fw.uw(2, 1) = 0.5f;
+  for (int cycle = 1; cycle <= 2; ++cycle) setwave();
+  EXPECT_FLOAT_EQ(w.eta_wav(2, 1), 0.25f);
+  EXPECT_FLOAT_EQ(w.ucur_wav(2, 1), 0.5f);
+  fw.iflwav(1, 2, 1) = 1;
+  zefrin_def.iwse_f2w = 3;
+  setwave();
   // Flow-grid x turned by gridangle - azimw into wave-grid axes.
   EXPECT_NEAR(w.ucur_wav(1, 1), 0.6f * std::cos(30.0f * 0.017453292f), 1e-6);
   EXPECT_NEAR(w.vcur_wav(1, 1), 0.6f * std::sin(30.0f * 0.017453292f), 1e-6);
