@@ -387,7 +387,7 @@ void uv_wall_and_dry_rows(const uv_system& sys) {
   const auto rough = std::as_const(fric_def.rough).view();
   const auto u = sys.u, v = sys.v, su = sys.su, sv = sys.sv, sp = sys.sp, spu = sys.spu, spv = sys.spv;
   // Each cell writes only its own row and reads its neighbours' wet flags.
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     if (iwet(i) == 1) {
       spu(i) = sp(i);
@@ -448,7 +448,7 @@ void pp_dry_rows(const pp_system& sys) {
   const auto acoef = sys.acoef;
   const auto su = sys.su, sp = sys.sp;
   // Each dry cell writes only its own row and reads its neighbours' flags and pressures.
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     if (iwet(i) != 0) continue;
     int nwet = 0;

@@ -41,7 +41,7 @@ void d2xy2d(const gradop_type& gop, int i, const array1<float>& fx, const array1
 void curvxy(const gradop_type& gop, const array1<float>& fx, const array1<float>& fy, array1<float>& dfxdx,
             array1<float>& dfydy) {
   const int nc = geo_def.ncells;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     dfxdx(i) = xsum(gop, i, fx);
     dfydy(i) = ysum(gop, i, fy);

@@ -33,7 +33,7 @@ inline void plain_cell(const gradop_type& gop, const grad_fields<NC>& f, int i) 
 template <int NC>
 void plain_all(const gradop_type& gop, const grad_fields<NC>& f) {
   const int nc = geo_def.ncells;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) plain_cell<NC>(gop, f, i);
 }
 
@@ -41,7 +41,7 @@ template <int NC>
 void plain_joint(const gradop_type& gop, const grad_fields<NC>& f) {
   const geo_def_t& g = geo_def;
   const int nj = g.npolycells > 0 ? 0 : g.njointcells;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nj)))
   for (int l = 1; l <= nj; ++l) plain_cell<NC>(gop, f, g.ijoint(l));
 }
 
@@ -66,7 +66,7 @@ template <int NC>
 void correct_joint(const gradop_type& gop, const grad_fields<NC>& f, const entry_copy<NC>& e) {
   const geo_def_t& g = geo_def;
   const int nj = g.npolycells > 0 ? 0 : g.njointcells;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nj)))
   for (int l = 1; l <= nj; ++l) {
     const int i = g.ijoint(l);
     for (int c = 0; c < NC; ++c) {
@@ -84,7 +84,7 @@ void correct_joint(const gradop_type& gop, const grad_fields<NC>& f, const entry
 template <int NC>
 void correct_poly(const gradop_type& gop, const grad_fields<NC>& f, const entry_copy<NC>& e) {
   const int np = geo_def.npolycells;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(np)))
   for (int i = 1; i <= np; ++i) {
     for (int c = 0; c < NC; ++c) {
       float sx = 0.0f;

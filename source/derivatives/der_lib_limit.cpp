@@ -76,7 +76,7 @@ void limitslope_cells(slope_fn fn, const grad_fields<NC>& f) {
   const der_def_t& d = der_def;
   if (!d.limratx.allocated() || !d.limraty.allocated())
     diag_lib::diag_print_error("Slope limiter used before its set-up", "  Limiter ratios are not allocated");
-  ZEFRIN_OMP(omp parallel)
+  ZEFRIN_OMP(omp parallel num_threads(loop_threads(ns + nj)))
   {
     ZEFRIN_OMP(omp for schedule(static) nowait)
     for (int l = 1; l <= ns; ++l) {
@@ -203,7 +203,7 @@ template <int NC, class Axis, class Whole>
 void bound_limit_cells(const grad_fields<NC>& f, Axis axis, Whole whole) {
   const geo_def_t& g = geo_def;
   const int ns = simple_count(), nj = joint_count(), np = g.npolycells;
-  ZEFRIN_OMP(omp parallel)
+  ZEFRIN_OMP(omp parallel num_threads(loop_threads(ns + nj + np)))
   {
     ZEFRIN_OMP(omp for schedule(static) nowait)
     for (int l = 1; l <= ns; ++l) {

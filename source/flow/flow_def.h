@@ -140,6 +140,9 @@ struct flow_def_t : flow_settings_t {
   array2<float> acoef{"flow_def.acoef"};      // neighbour coefficients of the linear system
   array1<float> spu{"flow_def.spu"};
   array1<float> spv{"flow_def.spv"};
+  // Work of the pressure correction's skewness sources (nmaxfaces, ncellsD), made at the first outer
+  // iteration that needs it and kept, so the iterations allocate nothing; only with joints or mesh cells.
+  array2<float> skewsrc{"flow_def.skewsrc"};
   array1<float> su0u{"flow_def.su0u"};        // iteration-independent (time-derivative) sources
   array1<float> su0v{"flow_def.su0v"};
   array1<float> su0p{"flow_def.su0p"};

@@ -71,7 +71,7 @@ int number_wet_cells() {
   if (n <= 0) return 0;
   const auto iwet = std::as_const(flow_def.iwet).view();
   int nwet = 0;
-  ZEFRIN_OMP(omp parallel for schedule(static) reduction(+ : nwet))
+  ZEFRIN_OMP(omp parallel for schedule(static) reduction(+ : nwet) num_threads(loop_threads(n)))
   for (int i = 1; i <= n; ++i) nwet += iwet(i) == 1 ? 1 : 0;
   return nwet;
 }

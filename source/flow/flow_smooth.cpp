@@ -13,7 +13,7 @@ void smooth_pass(array1<float>& var, array1<float>& work) {
   const auto& g = geo_def;
   const auto& iwet = flow_def.iwet;
   const int ncells = g.ncells;
-  ZEFRIN_OMP(omp parallel)
+  ZEFRIN_OMP(omp parallel num_threads(loop_threads(ncells)))
   {
     ZEFRIN_OMP(omp for schedule(static))
     for (int i = 1; i <= ncells; ++i) {

@@ -67,7 +67,7 @@ void dry_isolated_cells() {
   do {
     const auto iwet = flow_def.iwet.view();
     ndried = 0;
-    ZEFRIN_OMP(omp parallel for schedule(static))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
     for (int i = 1; i <= nc; ++i) {
       bool alone = iwet(i) == 1;
       for (int k = 1; k <= ncface(i) && alone; ++k) {
@@ -76,7 +76,7 @@ void dry_isolated_cells() {
       }
       isol(i) = alone ? 1 : 0;
     }
-    ZEFRIN_OMP(omp parallel for schedule(static) reduction(+ : ndried))
+    ZEFRIN_OMP(omp parallel for schedule(static) reduction(+ : ndried) num_threads(loop_threads(nc)))
     for (int i = 1; i <= nc; ++i)
       if (isol(i) == 1) {
         iwet(i) = 0;
@@ -138,7 +138,7 @@ void start_newly_wetted() {
   const auto v = fd.v.view();
   const auto vis = fd.vis.view();
   for (int pass = 1; pass <= 5; ++pass) {
-    ZEFRIN_OMP(omp parallel for schedule(static))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
     for (int m = 0; m < n; ++m) {
       const int i = cells[static_cast<std::size_t>(m)];
       int nwet = 0;
@@ -178,7 +178,7 @@ void depth_test(int mode) {
   const float gravinv = fd.gravinv;
   const float hdry = fd.hdry;
   const float hmin = fd.hmin;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nd)))
   for (int i = 1; i <= nd; ++i) {
     float hi = p(i) * gravinv - zb(i);
     if (hi < hdry) {
@@ -200,7 +200,7 @@ void mark_wet_edge() {
   const auto cell2cell = std::as_const(g.cell2cell).view();
   const auto iwet = std::as_const(fd.iwet).view();
   const auto iwetedge = fd.iwetedge.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     int ndry = 0;
     for (int k = 1; k <= ncface(i); ++k) {
@@ -257,7 +257,7 @@ void flow_wetdry(int mode, const wetdry_structures& st) {
     const auto face2face = std::as_const(g.face2face).view();
     const auto flux = fd.flux.view();
     const auto visk = fd.visk.view();
-    ZEFRIN_OMP(omp parallel for schedule(static))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
     for (int i = 1; i <= nc; ++i) {
       for (int j = 1; j <= gv.nxyface(i); ++j) {
         const int k = gv.kxyface(j, i);
@@ -316,7 +316,7 @@ void flow_pond(const wetdry_structures& st) {
 
   const auto w = iwet.view();
   const auto cv = std::as_const(con).view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nd)))
   for (int i = 1; i <= nd; ++i)
     if (w(i) == 1 && cv(i) == 0) w(i) = 0;
 }
@@ -345,7 +345,7 @@ void distance2wall(array1<float>& diswall) {
   const auto y = std::as_const(g.y).view();
   const auto dw = diswall.view();
   const double slack = rmax;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     float d = 0.0f;
     const int j = walls.nearest(x(i), y(i), [&](int c) {

@@ -61,7 +61,7 @@ void flow_wetdry0(const wetdry_structures& st) {
     const auto wface = std::as_const(interp_def.wface).view();
     const auto flux = fd.flux.view();
     const auto visk = fd.visk.view();
-    ZEFRIN_OMP(omp parallel for schedule(static))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
     for (int i = 1; i <= nc; ++i) {
       for (int j = 1; j <= gv.nxyface(i); ++j) {
         const int k = gv.kxyface(j, i);

@@ -26,7 +26,7 @@ void geo_flowdepth_update() {
   const auto v = fd.v.view();
   const float gravinv = fd.gravinv;
   const float hdry = fd.hdry;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(g.ncells)))
   for (int i = 1; i <= g.ncells; ++i) {
     const float hold = h(i);
     h(i) = std::max(hdry, p(i) * gravinv - zb(i));

@@ -33,7 +33,7 @@ struct cell_inputs {
 // iteration writes only its own cell.
 template <int Model, bool Waves>
 void cell_loop(const cell_inputs& in, view_nd<float, 1> vis, int nc) {
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     float base = 0.0f;
     const float b = in.visbot * in.ustar(i) * in.h(i);
@@ -84,7 +84,7 @@ void cell_values() {
   const auto vis = flow_def.vis.view();
   if (model == 0) {
     const float viscon = fd.visconst;
-    ZEFRIN_OMP(omp parallel for schedule(static))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
     for (int i = 1; i <= nc; ++i) vis(i) = viscon;
     return;
   }

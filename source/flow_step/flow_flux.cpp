@@ -30,7 +30,7 @@ void flow_convflux() {
   const flow_views fv;
   const auto wface = std::as_const(interp_def.wface).view();
   auto flux = fd.flux.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     for (int j = 1; j <= gv.nxyface(i); ++j) {
       const int k = gv.kxyface(j, i);
@@ -54,7 +54,7 @@ void flow_imp_flux_noskew() {
   const flow_views fv;
   const auto wface = std::as_const(interp_def.wface).view();
   auto flux = fd.flux.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     for (int j = 1; j <= gv.nxyface(i); ++j) {
       const int k = gv.kxyface(j, i);
@@ -155,7 +155,7 @@ void flow_imp_flux_skew() {
     put(k, i, hkk * gv.ds(k, i) * (qf * nrm - df * hkk * D));
   };
 
-  ZEFRIN_OMP(omp parallel)
+  ZEFRIN_OMP(omp parallel num_threads(loop_threads(g.nsimplecells + g.njointcells + g.npolycells)))
   {
     ZEFRIN_OMP(omp for schedule(static))
     for (int n = 1; n <= g.nsimplecells; ++n) {
@@ -220,7 +220,7 @@ void velface_eta() {
   auto uv = fd.uv.view();
   auto h = fd.h.view();
   auto eta = fd.eta.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     for (int k = 1; k <= gv.ncface(i); ++k) visk1(k, i) = fv.visk(k, i);
     if (h(i) > hmin && fv.iwet(i) == 1) {

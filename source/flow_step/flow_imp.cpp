@@ -105,7 +105,7 @@ void rain_evaporation() {
   const float hmin = fd.hmin, grav = fd.grav, gravinv = fd.gravinv;
   const int nd = g.ncellsD;
   const bool salt = sal_def.calcsal;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nd)))
   for (int i = 1; i <= nd; ++i) {
     if (fd.iwet(i) == 1) {
       fd.p(i) += dw;

@@ -39,7 +39,7 @@ void flow_grad_interp() {
   const auto dpx = fd.dpx.view();
   const auto dpy = fd.dpy.view();
   // Each cell writes only its own entries.
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     float gx = 0.0f;
     float gy = 0.0f;
@@ -63,7 +63,7 @@ void flow_volres(array1<float>& volres) {
   const geo_views gv;
   const flow_views fv;
   const auto vr = volres.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     float f = 0.0f;
     for (int k = 1; k <= gv.ncface(i); ++k) f += fv.flux(k, i);
@@ -73,7 +73,7 @@ void flow_volres(array1<float>& volres) {
   const met_def_t& m = met_def;
   if (m.rainevap) {
     const float x = (m.rain - m.evap) * zefrin_def.ramp * dt / 3600.0f;
-    ZEFRIN_OMP(omp parallel for schedule(static))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
     for (int i = 1; i <= nc; ++i) vr(i) -= gv.areap(i) * x;
   }
 }

@@ -36,7 +36,7 @@ void flow_srcsnk_static() {
   auto sp0uv = fd.sp0uv.view();
   auto su0u = fd.su0u.view();
   auto su0v = fd.su0v.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     const float a = gv.areap(i);
     sp0p(i) = -a * rgdt;
@@ -67,7 +67,7 @@ void flow_srcsnk_static() {
   if (m.windlagrangian == 0) {
     if (m.windcurve) {
       const float tx = m.tauwindxcurve, ty = m.tauwindycurve;
-      ZEFRIN_OMP(omp parallel for schedule(static))
+      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
       for (int i = 1; i <= nc; ++i) {
         su0u(i) += tx * gv.areap(i);
         su0v(i) += ty * gv.areap(i);
@@ -105,7 +105,7 @@ void coeffsourcesink_uv(comp_lib::coef_function fn) {
   const bool airpres = m.presfield || m.metstapres;
   const float rhowinv = 1.0f / fd.rhow;
 
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     const float a = gv.areap(i);
     const float hh = fv.h(i);
@@ -130,7 +130,7 @@ void coeffsourcesink_uv(comp_lib::coef_function fn) {
     }
   }
   if (massflux) {
-    ZEFRIN_OMP(omp parallel for schedule(static))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
     for (int i = 1; i <= nc; ++i) {
       su(i) += cbfric(i) * fv.us(i);
       sv(i) += cbfric(i) * fv.vs(i);

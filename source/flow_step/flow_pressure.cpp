@@ -25,18 +25,25 @@ namespace zefrin {
 namespace {
 
 // Skewness sources of the pressure correction at telescoping joints and mesh cells (the gradients of pp
-// of the last correction), added to su with the factor 0.2.
+// of the last correction), added to su with the factor 0.2. The per-face terms go into a kept work array
+// in which only the columns of joint and mesh cells are read, so only those are cleared.
 void skew_source() {
   flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;
   const int nd = g.ncellsD;
-  array2<float> r("coefsourcesink_pp.r");
-  r.allocate(g.nmaxfaces, nd);
+  array2<float>& r = fd.skewsrc;
+  if (!r.allocated() || r.size(1) != g.nmaxfaces || r.size(2) != nd) r.allocate(g.nmaxfaces, nd);
   const geo_views gv;
   const flow_views fv;
   const auto acoef = std::as_const(fd.acoef).view();
   auto rr = r.view();
   auto su = fd.su.view();
+  const int nf = g.nmaxfaces;
+  for (int n = 1; n <= g.njointcells; ++n)
+    for (int k = 1; k <= nf; ++k) rr(k, g.ijoint(n)) = 0.0f;
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(g.npolycells)))
+  for (int i = 1; i <= g.npolycells; ++i)
+    for (int k = 1; k <= nf; ++k) rr(k, i) = 0.0f;
 
   // One offset side per face: the joint cell's own offset first, else the neighbour's.
   auto joint_face = [&](int v, int k, const decltype(gv.rpy)& rp, const decltype(fv.dppy)& dpp) {
@@ -53,12 +60,16 @@ void skew_source() {
       rr(k2, a) = -b;
     }
   };
+  // Both joint cells of a face may write its pair of entries: the later one holds, so this loop keeps
+  // its order and stays serial (joints are few).
   for (int n = 1; n <= g.njointcells; ++n) {
     const int v = g.ijoint(n);
     if (fv.iwet(v) == 0) continue;
     for (int j = 1; j <= g.nxface(v); ++j) joint_face(v, g.kxface(j, v), gv.rpy, fv.dppy);
     for (int j = 1; j <= g.nyface(v); ++j) joint_face(v, g.kyface(j, v), gv.rpx, fv.dppx);
   }
+  // Each face is visited once, from the cell that owns it, and writes only its own two entries.
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(g.npolycells)))
   for (int i = 1; i <= g.npolycells; ++i) {
     if (fv.iwet(i) == 0) continue;
     for (int j = 1; j <= g.nxyface(i); ++j) {
@@ -78,6 +89,7 @@ void skew_source() {
     for (int k = 1; k <= g.ncface(l); ++k) s += rr(k, l);
     su(l) += 0.2f * s;
   }
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(g.npolycells)))
   for (int i = 1; i <= g.npolycells; ++i) {
     float s = 0.0f;
     for (int k = 1; k <= g.ncface(i); ++k) s += rr(k, i);
@@ -110,7 +122,7 @@ void skew_flux() {
     for (int j = 1; j <= g.nxface(l); ++j) joint_face(l, g.kxface(j, l), gv.rpy, fv.dppy);
     for (int j = 1; j <= g.nyface(l); ++j) joint_face(l, g.kyface(j, l), gv.rpx, fv.dppx);
   }
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(g.npolycells)))
   for (int i = 1; i <= g.npolycells; ++i) {
     if (fv.iwet(i) == 0) continue;
     for (int j = 1; j <= g.nxyface(i); ++j) {
@@ -145,7 +157,7 @@ void coefsourcesink_pp() {
   auto uhat = fd.uhat.view();
   auto vhat = fd.vhat.view();
 
-  ZEFRIN_OMP(omp parallel)
+  ZEFRIN_OMP(omp parallel num_threads(loop_threads(nc)))
   {
     // Coupling coefficients from the momentum coefficients; the U relaxation serves both components.
     ZEFRIN_OMP(omp for schedule(static))
@@ -192,7 +204,7 @@ void coefsourcesink_pp() {
   // Minus the mass imbalance of the iterate; the three-level scheme weights the new level by ctsch in
   // the source while the diagonal stays the plain time term.
   const float theta = fd.ntsch == 1 ? 1.0f : fd.ctsch;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     sp(i) = sp0p(i);
     float f = 0.0f;
@@ -232,7 +244,7 @@ void pvfc() {
   auto h = fd.h.view();
   auto p = fd.p.view();
   auto flux = fd.flux.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     if (fv.iwet(i) == 0) continue;
     const float gi = h(i) * fv.dcoef(i) / (1.0f - dsumap(i) + 1.0e-15f);
@@ -253,7 +265,7 @@ void pvfc() {
   const float ppfac = fd.ppfac;
   const float hmin = fd.hmin;
   const float gravinv = fd.gravinv;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nd)))
   for (int i = 1; i <= nd; ++i) {
     p(i) += relax8 * pp(i);
     pp(i) = ppfac * pp(i);

@@ -51,7 +51,7 @@ void flow_recalculate() {
 
   const int nd = g.ncellsD;
   const int nf = g.nmaxfaces;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nd)))
   for (int i = 1; i <= nd; ++i) {
     fd.u(i) = fd.u1(i);
     fd.v(i) = fd.v1(i);
@@ -73,7 +73,7 @@ void flow_recalculate() {
   interp_lib::interp_scal_cell2face(fd.p, 1, fd.pk);
   const int nc = g.ncells;
   const float hmin = fd.hmin, gravinv = fd.gravinv;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     float gx = 0.0f, gy = 0.0f;
     for (int k = 1; k <= g.ncface(i); ++k) {

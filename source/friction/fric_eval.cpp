@@ -38,21 +38,21 @@ void convert_input() {
   switch (kind) {
     case 0:
     case 3:
-      ZEFRIN_OMP(omp parallel for schedule(static))
+      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
       for (int i = 1; i <= nc; ++i) {
         cfrict(i) = fric_conv_length2drag(rough(i), h(i));
         coefman(i) = fric_conv_drag2man(grav, cfrict(i), h(i), hcap);
       }
       break;
     case 1:
-      ZEFRIN_OMP(omp parallel for schedule(static))
+      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
       for (int i = 1; i <= nc; ++i) {
         coefman(i) = fric_conv_drag2man(grav, cfrict(i), h(i), hcap);
         rough(i) = fric_conv_drag2length(cfrict(i), h(i));
       }
       break;
     case 2:
-      ZEFRIN_OMP(omp parallel for schedule(static))
+      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
       for (int i = 1; i <= nc; ++i) {
         cfrict(i) = fric_conv_man2drag(grav, coefman(i), h(i), hcap);
         rough(i) = fric_conv_drag2length(cfrict(i), h(i));
@@ -60,7 +60,7 @@ void convert_input() {
       break;
     case 4:
       // Linear friction r u written as a quadratic one with the speed of the previous evaluation.
-      ZEFRIN_OMP(omp parallel for schedule(static))
+      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
       for (int i = 1; i <= nc; ++i) {
         cfrict(i) = fricvalue * h(i) / std::max(uelwc(i), 1.0e-15f);
         coefman(i) = fric_conv_drag2man(grav, cfrict(i), h(i), h(i));
@@ -77,7 +77,7 @@ void update_bedslope_factor() {
   const auto dzbx = std::as_const(geo_def.dzbx).view();
   const auto dzby = std::as_const(geo_def.dzby).view();
   const auto fac = fric_def.bedslopefac.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) fac(i) = std::sqrt(1.0f + dzbx(i) * dzbx(i) + dzby(i) * dzby(i));
 }
 
@@ -95,7 +95,7 @@ void bed_stress() {
   const auto ustar = fd.ustar.view();
   using namespace fric_lib;
   if (!waves_on_flow_grid()) {
-    ZEFRIN_OMP(omp parallel for schedule(static))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
     for (int i = 1; i <= nc; ++i) fric_curmean_quad(rho, cfrict(i), u(i), v(i), uv(i), uelwc(i), taubm(i), ustar(i));
     return;
   }
@@ -111,12 +111,12 @@ void bed_stress() {
   const auto wper = std::as_const(w.Wper).view();
   const auto wang = std::as_const(w.waveangle).view();
   if (model == 1) {
-    ZEFRIN_OMP(omp parallel for schedule(static))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
     for (int i = 1; i <= nc; ++i)
       fric_wavcurmean_quad(rho, cfrict(i), u(i), v(i), us(i), vs(i), worb(i), uv(i), uelwc(i), taubm(i), ustar(i));
     return;
   }
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     switch (model) {
       case 2:

@@ -24,7 +24,7 @@ void face_values(const array1<float>& phi, array2<float>& out, const array1<floa
   const array2<float>& wf = interp_def.wface;
   const array1<int>& iwet = flow_def.iwet;
   const int nc = g.ncells;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     for (int j = 1; j <= g.nxyface(i); ++j) {
       const int k = g.kxyface(j, i);
@@ -71,7 +71,7 @@ void skewness_correction(const array1<float>& phi, array2<float>& out, const arr
   const array1<int>& iwet = flow_def.iwet;
 
   const int nj = g.njointcells;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nj)))
   for (int jj = 1; jj <= nj; ++jj) {
     const int i = g.ijoint(jj);
     for (int j = 1; j <= g.nxyface(i); ++j) {
@@ -91,7 +91,7 @@ void skewness_correction(const array1<float>& phi, array2<float>& out, const arr
   }
 
   const int np = g.npolycells;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(np)))
   for (int i = 1; i <= np; ++i) {
     for (int j = 1; j <= g.nxyface(i); ++j) {
       const int k = g.kxyface(j, i);

@@ -25,7 +25,7 @@ void interp2facegrad(const array1<float>& phi, array1<float>& gx, array1<float>&
   const array2<float>& wf = interp_def.wface;
   const array1<int>& iwet = flow_def.iwet;
   const int nc = g.ncells;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i)
     for (int j = 1; j <= g.nxyface(i); ++j) {
       const int k = g.kxyface(j, i);
@@ -36,7 +36,7 @@ void interp2facegrad(const array1<float>& phi, array1<float>& gx, array1<float>&
       phik(k, i) = v;
       phik(kk, nb) = v;
     }
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     float sx = 0.0f, sy = 0.0f;
     for (int k = 1; k <= g.ncface(i); ++k) {

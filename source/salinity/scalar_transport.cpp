@@ -94,7 +94,7 @@ void scalar_assemble(const scalar_equation& e, comp_lib::coef_function fn) {
     h2 = std::as_const(fd.h2).view();
     phi2 = std::as_const(*e.phi2).view();
   }
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     const float wet = wet_storage ? static_cast<float>(iwet(i)) : 1.0f;
     if (twolevel) {
@@ -125,7 +125,7 @@ void scalar_bound_dry(const scalar_equation& e) {
   auto sp = fd.sp.view();
   auto src = e.src->view();
   // Each iteration writes only row i.
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     if (iwet(i) == 1) {
       for (int k = 1; k <= ncface(i); ++k) acoef(k, i) *= static_cast<float>(iwet(c2c(k, i)));
@@ -238,7 +238,7 @@ void scalar_iterate(const scalar_equation& e) {
     }
   }
   if (!converged) j = std::max(e.maxit, 0) + 1;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nd)))
   for (int i = 1; i <= nd; ++i)
     if (fd.iwet(i) == 0) phi(i) = old(i);
   const std::string line = iteration_line(j, sv.rnorm(5));

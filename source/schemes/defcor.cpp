@@ -78,7 +78,7 @@ void apply(int ncellset, CellOf cell_of, corr_fields<NC>& fl, std::array<array1<
   const auto ncface = geo_def.ncface.view();
   std::array<view1<float>, NC> vs;
   for (int c = 0; c < NC; ++c) vs[c] = src[c]->view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(ncellset)))
   for (int j = 1; j <= ncellset; ++j) {
     const int i = cell_of(j);
     const int nf = ncface(i);
@@ -101,7 +101,7 @@ void rect_form(order kind, comp_lib::nvd_function nvd, uu_rule rule, corr_fields
   const auto oppdir = geo_def.oppdir.view();
   const int ncells = fc.ncells;
   const int ncellsD = geo_def.ncellsD;
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(ncells)))
   for (int i = 1; i <= ncells; ++i) {
     for (int jf = 1; jf <= nxyface(i); ++jf) {
       const int k = kxyface(jf, i);
@@ -238,7 +238,7 @@ void grad_form(order kind, comp_lib::nvd_function nvd, corr_fields<NC>& fl, std:
   // telescoping grids.
   if (kind != order::none && npoly == 0) {
     const auto isimple = g.isimple.view();
-    ZEFRIN_OMP(omp parallel for schedule(static))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nsimple)))
     for (int j = 1; j <= nsimple; ++j) {
       const int i = isimple(j);
       for (int m = 1; m <= nxface(i); ++m) grad_face<NC>(fc, kind, nvd, face_kind::simple_x, i, kxface(m, i), fl);
@@ -247,14 +247,14 @@ void grad_form(order kind, comp_lib::nvd_function nvd, corr_fields<NC>& fl, std:
   }
   if (njoint > 0 && npoly == 0) {
     const auto ijoint = g.ijoint.view();
-    ZEFRIN_OMP(omp parallel for schedule(static))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(njoint)))
     for (int j = 1; j <= njoint; ++j) {
       const int i = ijoint(j);
       for (int m = 1; m <= nxface(i); ++m) grad_face<NC>(fc, kind, nvd, face_kind::joint_x, i, kxface(m, i), fl);
       for (int m = 1; m <= nyface(i); ++m) grad_face<NC>(fc, kind, nvd, face_kind::joint_y, i, kyface(m, i), fl);
     }
   }
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(npoly)))
   for (int i = 1; i <= npoly; ++i)
     for (int m = 1; m <= nxyface(i); ++m) grad_face<NC>(fc, kind, nvd, face_kind::polygon, i, kxyface(m, i), fl);
 

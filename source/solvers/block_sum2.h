@@ -17,7 +17,7 @@ std::pair<double, double> block_sum2(int first, int last, F&& f) {
   const long long n = static_cast<long long>(last) - first + 1;
   const int nblocks = static_cast<int>((n + sum_block_length - 1) / sum_block_length);
   std::vector<std::pair<double, double>> partial(static_cast<std::size_t>(nblocks), {0.0, 0.0});
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
   for (int b = 0; b < nblocks; ++b) {
     const int lo = first + b * sum_block_length;
     const int hi = (b == nblocks - 1) ? last : lo + sum_block_length - 1;

@@ -82,6 +82,7 @@ void solv_alloc_csr() {
 
 void indexm() {
   auto& s = solv_def;
+  s.ord_n = 0;  // the ordered factors' rows follow these: made again on their next use
   const int n = geo_def.ncells;
   const auto c2c = geo_def.cell2cell.view();
   const auto ncface = geo_def.ncface.view();
@@ -178,7 +179,7 @@ void coef2csr(const array2<float>& acoef, const array1<float>& ap) {
   const auto pos = std::as_const(solv_def.csr_pos).view();
   const auto vap = ap.view();
   auto csr = solv_def.csr_a.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
   for (int i = 1; i <= n; ++i) fill_row(i, n, A, c2c, ncface, pos, vap, csr);
 }
 
@@ -232,28 +233,57 @@ struct ilu_sink {
   view1<float> piv;
   view1<int> rowstart;
   view1<int> ustart;
+  // When given, the position after row r's last entry in uend(r): ranges may then leave gaps between
+  // them, and a row's end is read there rather than at the next row's start.
+  view1<int> uend{};
 };
 
-// ILUTP of the rows lo..hi of csr_a with the columns lo..hi only: entries coupling the range to other
-// rows are left out. The work arrays are indexed so that disjoint ranges touch disjoint positions (the
-// L part of a row at lo.., its diagonal and U part at r..hi, column markers and the permutation at lo..hi
-// and n+lo..n+hi), so ranges can be factorised at the same time. Returns the position after the last
-// entry; columns are left in the final (pivoted) numbering of the range.
-int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out) {
+// The matrix a factorisation reads (compressed rows, entry positions absolute) and its work space:
+// values and columns (w, jw, with column markers at jw(n + col)) and the column permutation (ip(k): the
+// column at position k; ip(n + col): the position of column col).
+struct ilu_rows {
+  view1<const float> a;
+  view1<const int> ja;
+  view1<const int> ia;
+};
+struct ilu_space {
+  array1<float>* w;
+  array1<int>* jw;
+  view1<int> ip;
+};
+
+// Where the rows' columns may lie and how they are handled: entries outside clo..chi are left out; L
+// values of a row sit at l0+1..; pivoting may move a column only to a position up to pivot_hi; with
+// map_columns the factor columns are left in the final (pivoted) numbering, else in the original one.
+struct ilu_window {
+  int clo;
+  int chi;
+  int l0;
+  int pivot_hi;
+  bool map_columns;
+  int fill = 0;  // entries kept per row and side; 0: ilu_fill
+};
+
+// ILUTP of the rows lo..hi of `m` over the columns of `win`. The work arrays are indexed so that disjoint
+// ranges with columns lo..hi touch disjoint positions (the L part of a row at lo.., its diagonal and U
+// part at r..hi, column markers and the permutation at lo..hi and n+lo..n+hi), so such ranges can be
+// factorised at the same time. Returns the position after the last entry.
+int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out, const ilu_rows& m, const ilu_space& sp,
+                const ilu_window& win) {
   const auto& s = solv_def;
-  const int p = s.ilu_fill;
+  const int p = win.fill > 0 ? win.fill : s.ilu_fill;
   const float droptol = s.ilu_droptol;
   const float permtol = s.ilu_permtol;
-  auto w = solv_def.ilu_w.view();
-  auto jw = solv_def.ilu_jw.view();
-  auto iperm = solv_def.lu_iperm.view();
-  const auto csr_a = s.csr_a.view();
-  const auto csr_ja = s.csr_ja.view();
-  const auto csr_ia = s.csr_ia.view();
-  const int l0 = lo - 1;  // L entries of a row sit at l0+1..l0+lenl
+  auto w = sp.w->view();
+  auto jw = sp.jw->view();
+  auto iperm = sp.ip;
+  const auto csr_a = m.a;
+  const auto csr_ja = m.ja;
+  const auto csr_ia = m.ia;
+  const int l0 = win.l0;  // L entries of a row sit at l0+1..l0+lenl
 
-  for (int j = lo; j <= hi; ++j) {
-    jw(n + j) = 0;
+  for (int j = win.clo; j <= win.chi; ++j) jw(n + j) = 0;
+  for (int j = lo; j <= win.chi; ++j) {
     iperm(j) = j;
     iperm(n + j) = j;
   }
@@ -273,7 +303,7 @@ int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out) {
     w(r) = 0.0f;
     jw(n + r) = r;
     for (int k = k1; k <= k2; ++k) {
-      if (csr_ja(k) < lo || csr_ja(k) > hi) continue;
+      if (csr_ja(k) < win.clo || csr_ja(k) > win.chi) continue;
       const int col = iperm(n + csr_ja(k));
       const float t = csr_a(k);
       if (col < r) {
@@ -315,7 +345,7 @@ int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out) {
       jw(n + jrow) = 0;
       const float f = w(l0 + jj) * out.piv(jrow);
       if (std::fabs(f) <= droptol) continue;
-      const int kend = (jrow < hi) ? out.rowstart(jrow + 1) : u0;
+      const int kend = out.uend.data() != nullptr ? out.uend(jrow) : (jrow < hi) ? out.rowstart(jrow + 1) : u0;
       for (int k = out.ustart(jrow); k < kend; ++k) {
         const float sv = f * out.oa(k);
         const int col = iperm(n + out.oja(k));
@@ -350,7 +380,7 @@ int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out) {
     // L part: keep the p largest multipliers.
     lenl = nm;
     int len = std::min(lenl, p);
-    qsplit(solv_def.ilu_w, solv_def.ilu_jw, lo, lenl, len);
+    qsplit(*sp.w, *sp.jw, l0 + 1, lenl, len);
     for (int k = 1; k <= len; ++k) {
       out.oa(u0) = w(l0 + k);
       out.oja(u0) = iperm(jw(l0 + k));
@@ -369,7 +399,7 @@ int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out) {
     }
     lenu = kept + 1;
     len = std::min(lenu, p);
-    qsplit(solv_def.ilu_w, solv_def.ilu_jw, r + 1, lenu - 1, len);
+    qsplit(*sp.w, *sp.jw, r + 1, lenu - 1, len);
 
     // Pivot: a kept U entry more than 1/permtol times the diagonal takes its place.
     int imax = r;
@@ -377,7 +407,7 @@ int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out) {
     const float xmax0 = xmax;
     for (int k = r + 1; k <= r + len - 1; ++k) {
       const float t = std::fabs(w(k));
-      if (t > xmax && t * permtol > xmax0) {
+      if (t > xmax && t * permtol > xmax0 && jw(k) <= win.pivot_hi) {
         imax = k;
         xmax = t;
       }
@@ -397,13 +427,25 @@ int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out) {
     // A row of zeros leaves no pivot at all: a unit pivot keeps the preconditioner finite.
     if (w(r) == 0.0f) w(r) = 1.0f;
     out.piv(r) = static_cast<float>(1.0 / static_cast<double>(w(r)));
+    if (out.uend.data() != nullptr) out.uend(r) = u0;
     if (r < hi) out.rowstart(r + 1) = u0;
   }
 
   // Factor columns in the final (pivoted) order. The matrix keeps its cell numbering: the permutation
   // is undone by lusol, so the next factorisation starts from the cell order again.
-  for (int k = first; k < u0; ++k) out.oja(k) = iperm(n + out.oja(k));
+  if (win.map_columns)
+    for (int k = first; k < u0; ++k) out.oja(k) = iperm(n + out.oja(k));
   return u0;
+}
+
+ilu_rows csr_rows() {
+  const auto& s = solv_def;
+  return {s.csr_a.view(), s.csr_ja.view(), s.csr_ia.view()};
+}
+
+ilu_space global_space() {
+  auto& s = solv_def;
+  return {&s.ilu_w, &s.ilu_jw, s.lu_iperm.view()};
 }
 
 bool range_permuted(int lo, int hi) {
@@ -424,6 +466,157 @@ void set_blocks(int n) {
   s.ilu_nblocks = nb;
 }
 
+// One store of factors per block (kept between calls while the count stays).
+void block_stores(int nb) {
+  auto& s = solv_def;
+  if (static_cast<int>(s.ilu_blk_a.size()) == nb) return;
+  s.ilu_blk_a.clear();
+  s.ilu_blk_ja.clear();
+  for (int b = 0; b < nb; ++b) {
+    s.ilu_blk_a.emplace_back("solv_def.ilu_blk_a");
+    s.ilu_blk_ja.emplace_back("solv_def.ilu_blk_ja");
+  }
+}
+
+// Lays the blocks' stores (ilu_blk_a, ilu_blk_ja; used(b) entries of block b, rows start(b)..start(b+1)-1)
+// end to end in lu_a and lu_ja from position n + 2, shifting the blocks' row starts by their place.
+// Returns the position after the last block.
+int lay_end_to_end(int n, int nb, view1<const int> start, const std::vector<int>& used) {
+  auto& s = solv_def;
+  std::vector<int> base(static_cast<std::size_t>(nb) + 1, n + 2);
+  for (int b = 1; b <= nb; ++b)
+    base[static_cast<std::size_t>(b)] = base[static_cast<std::size_t>(b - 1)] + used[static_cast<std::size_t>(b)];
+  auto la = s.lu_a.view();
+  auto lja = s.lu_ja.view();
+  auto ust = s.lu_ustart.view();
+  ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(std::min(nb, current_thread_count())))
+  for (int b = 1; b <= nb; ++b) {
+    const auto ba = std::as_const(s.ilu_blk_a[static_cast<std::size_t>(b - 1)]).view();
+    const auto bja = std::as_const(s.ilu_blk_ja[static_cast<std::size_t>(b - 1)]).view();
+    const int shift = base[static_cast<std::size_t>(b - 1)] - 1;
+    for (int k = 1; k <= used[static_cast<std::size_t>(b)]; ++k) {
+      la(shift + k) = ba(k);
+      lja(shift + k) = bja(k);
+    }
+    for (int r = start(b); r < start(b + 1); ++r) {
+      lja(r) += shift;
+      ust(r) += shift;
+    }
+  }
+  return base[static_cast<std::size_t>(nb)];
+}
+
+// Entries lo..lo+len-1 of v, numbered 1..len (len > 0).
+template <class T>
+view1<T> sub_view(view1<T> v, int lo, int len) {
+  arrays_detail::layout<1> lay;
+  lay.set({bounds(1, len)});
+  return view1<T>(&v(lo), lay, nullptr);
+}
+
+int thread_number() {
+#ifdef ZEFRIN_OPENMP
+  return omp_get_thread_num();
+#else
+  return 0;
+#endif
+}
+
+// Fill of a separator row against the other rows'.
+constexpr int sep_fill_factor = 3;
+
+// The ordered factors (see solv_def.ilu_order_cells): the parts' interiors side by side, each in its own
+// index space (its interior, then the separator columns, which it never pivots onto), then the separator
+// rows one after another over everything factorised before them.
+void ilutp_ordered(int n) {
+  auto& s = solv_def;
+  if (s.ord_n != n || !s.ord_perm.allocated()) ilu_order_make();
+  const int np = s.ord_nparts;
+  const auto start = std::as_const(s.ord_start).view();
+  const int s0 = start(np + 1);
+  const int nsep = n + 1 - s0;
+  {
+    auto oa = s.ord_a.view();
+    const auto src = std::as_const(s.ord_src).view();
+    const auto ca = std::as_const(s.csr_a).view();
+    const int nnz = s.ord_ia(n + 1) - 1;
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nnz)))
+    for (int k = 1; k <= nnz; ++k) oa(k) = ca(src(k));
+  }
+  const int nthreads = std::min(current_thread_count(), np);
+  if (static_cast<int>(s.ord_w.size()) < nthreads) {
+    const int ml = s.ord_maxlocal;
+    for (int t = static_cast<int>(s.ord_w.size()); t < nthreads; ++t) {
+      s.ord_w.emplace_back("solv_def.ord_w");
+      s.ord_jw.emplace_back("solv_def.ord_jw");
+      s.ord_ip.emplace_back("solv_def.ord_ip");
+      s.ord_w.back().allocate(ml + 1);
+      s.ord_jw.back().allocate(2 * ml);
+      s.ord_ip.back().allocate(2 * ml);
+    }
+  }
+  std::vector<char> permuted(static_cast<std::size_t>(np) + 1, 0);
+  // Every row has room for p multipliers and p - 1 upper entries: a part's rows start at a place fixed by
+  // its first row, so the parts write lu_a and lu_ja side by side, leaving gaps that lu_uend steps over.
+  // The separator rows after them have room for their larger fill.
+  const long long room = 2LL * std::max(s.ilu_fill, 1) - 1;
+  const auto place = [&](int row) { return static_cast<int>(n + 2 + (row - 1) * room); };
+  ensure_lu_capacity(place(s0) + static_cast<long long>(nsep) * (2LL * sep_fill_factor * std::max(s.ilu_fill, 1) - 1));
+  if (!s.lu_uend.allocated() || s.lu_uend.size() < n) s.lu_uend.allocate(n);
+  auto la = s.lu_a.view();
+  auto lja = s.lu_ja.view();
+  auto ust = s.lu_ustart.view();
+  auto uend = s.lu_uend.view();
+  auto lip = s.lu_iperm.view();
+  const auto oa = std::as_const(s.ord_a).view();
+  const auto oja = std::as_const(s.ord_ja).view();
+  const auto oia = std::as_const(s.ord_ia).view();
+  // Each part writes its own rows' entries, pivots, starts and ends, and its own positions of the
+  // permutation; the work space is its thread's.
+  ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
+  for (int b = 1; b <= np; ++b) {
+    const int lo = start(b);
+    const int len = start(b + 1) - lo;
+    if (len == 0) continue;
+    const int ml = len + nsep;
+    const auto t = static_cast<std::size_t>(thread_number());
+    const ilu_sink out{la, lja, sub_view(la, lo, len), sub_view(lja, lo, len), sub_view(ust, lo, len),
+                       sub_view(uend, lo, len)};
+    const ilu_rows rows{oa, oja, sub_view(oia, lo, len + 1)};
+    const ilu_space space{&s.ord_w[t], &s.ord_jw[t], s.ord_ip[t].view()};
+    const int first = place(lo);
+    const int u = ilutp_range(ml, 1, len, first, out, rows, space, {1, ml, 0, len, false});
+    // Columns into the new numbering (still unpivoted); the part's pivots into the permutation.
+    for (int k = first; k < u; ++k) {
+      const int c = lja(k);
+      lja(k) = c <= len ? lo + c - 1 : s0 + (c - len) - 1;
+    }
+    const auto ip = std::as_const(s.ord_ip[t]).view();
+    char moved = 0;
+    for (int q = 1; q <= len; ++q) {
+      lip(lo + q - 1) = lo + ip(q) - 1;
+      lip(n + lo + q - 1) = lo + ip(ml + q) - 1;
+      if (ip(q) != q) moved = 1;
+    }
+    permuted[static_cast<std::size_t>(b)] = moved;
+  }
+  // The separator rows, in the new numbering, over the interiors' rows. Eliminating the interiors first
+  // gives them long rows (the couplings between their cells through the interiors), so they keep
+  // sep_fill_factor times the fill of the other rows: they are few.
+  const ilu_sink out{la, lja, la, lja, ust, uend};
+  const ilu_rows rows{oa, oja, oia};
+  s.lu_ja(n + 1) = ilutp_range(n, s0, n, place(s0), out, rows, global_space(),
+                               {1, n, 0, n, false, sep_fill_factor * std::max(s.ilu_fill, 1)});
+  // Factor columns in the final (pivoted) order.
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+  for (int i = 1; i <= n; ++i)
+    for (int k = lja(i); k < uend(i); ++k) lja(k) = lip(n + lja(k));
+  s.lu_permuted = nsep > 0 && range_permuted(s0, n);
+  for (int b = 1; b <= np; ++b) s.lu_permuted = s.lu_permuted || permuted[static_cast<std::size_t>(b)] != 0;
+  s.lu_form = 1;
+  s.ilu_nblocks = 1;
+}
+
 }  // namespace
 
 void ilutp(int n) {
@@ -432,26 +625,25 @@ void ilutp(int n) {
   // A kept set of factors (see solve) starts without storage.
   if (!s.lu_ustart.allocated() || s.lu_ustart.size() < n) s.lu_ustart.allocate(std::max(n, 1));
   if (!s.lu_iperm.allocated() || s.lu_iperm.size() < 2 * n) s.lu_iperm.allocate(std::max(2 * n, 1));
+  // A grid of one part has no separator: the whole matrix at once is the same factorisation.
+  if (ilu_order_parts(n, s.ilu_order_cells) > 1) {
+    ilutp_ordered(n);
+    return;
+  }
+  s.lu_form = 0;
   set_blocks(n);
   const int nb = s.ilu_nblocks;
   const auto blk = std::as_const(s.ilu_blockstart).view();
   if (nb == 1) {
     const ilu_sink out{s.lu_a.view(), s.lu_ja.view(), s.lu_a.view(), s.lu_ja.view(), s.lu_ustart.view()};
-    s.lu_ja(n + 1) = ilutp_range(n, 1, n, n + 2, out);
+    s.lu_ja(n + 1) = ilutp_range(n, 1, n, n + 2, out, csr_rows(), global_space(), {1, n, 0, n, true});
     s.lu_permuted = range_permuted(1, n);
     return;
   }
 
   // Blocks of the factors are made apart, each into its own store with positions from 1, then laid
   // end to end in lu_a and lu_ja; rows' starts are shifted by the block's place.
-  if (static_cast<int>(s.ilu_blk_a.size()) != nb) {
-    s.ilu_blk_a.clear();
-    s.ilu_blk_ja.clear();
-    for (int b = 0; b < nb; ++b) {
-      s.ilu_blk_a.emplace_back("solv_def.ilu_blk_a");
-      s.ilu_blk_ja.emplace_back("solv_def.ilu_blk_ja");
-    }
-  }
+  block_stores(nb);
   std::vector<int> used(static_cast<std::size_t>(nb) + 1, 0);
   std::vector<char> permuted(static_cast<std::size_t>(nb), 0);
   const int p = std::max(s.ilu_fill, 1);
@@ -467,30 +659,11 @@ void ilutp(int n) {
       bja.allocate(static_cast<int>(cap));
     }
     const ilu_sink out{ba.view(), bja.view(), s.lu_a.view(), s.lu_ja.view(), s.lu_ustart.view()};
-    used[static_cast<std::size_t>(b)] = ilutp_range(n, lo, hi, 1, out) - 1;
+    used[static_cast<std::size_t>(b)] =
+        ilutp_range(n, lo, hi, 1, out, csr_rows(), global_space(), {lo, hi, lo - 1, hi, true}) - 1;
     permuted[static_cast<std::size_t>(b - 1)] = range_permuted(lo, hi) ? 1 : 0;
   }
-  std::vector<int> base(static_cast<std::size_t>(nb) + 1, n + 2);
-  for (int b = 1; b <= nb; ++b)
-    base[static_cast<std::size_t>(b)] = base[static_cast<std::size_t>(b - 1)] + used[static_cast<std::size_t>(b)];
-  auto la = s.lu_a.view();
-  auto lja = s.lu_ja.view();
-  auto ust = s.lu_ustart.view();
-  ZEFRIN_OMP(omp parallel for schedule(dynamic, 1))
-  for (int b = 1; b <= nb; ++b) {
-    const auto ba = std::as_const(s.ilu_blk_a[static_cast<std::size_t>(b - 1)]).view();
-    const auto bja = std::as_const(s.ilu_blk_ja[static_cast<std::size_t>(b - 1)]).view();
-    const int shift = base[static_cast<std::size_t>(b - 1)] - 1;
-    for (int k = 1; k <= used[static_cast<std::size_t>(b)]; ++k) {
-      la(shift + k) = ba(k);
-      lja(shift + k) = bja(k);
-    }
-    for (int r = blk(b); r < blk(b + 1); ++r) {
-      lja(r) += shift;
-      ust(r) += shift;
-    }
-  }
-  s.lu_ja(n + 1) = base[static_cast<std::size_t>(nb)];
+  s.lu_ja(n + 1) = lay_end_to_end(n, nb, blk, used);
   s.lu_permuted = std::find(permuted.begin(), permuted.end(), 1) != permuted.end();
 }
 
@@ -523,10 +696,62 @@ void lusol_range(int lo, int hi, view1<const float> vy, view1<float> vx) {
 
 }  // namespace
 
+namespace {
+
+// The sweeps of the ordered factors: y taken into the new order, the parts' interiors forward side by
+// side, the separator forward and back, the interiors back side by side, the result put back into cell
+// order through the pivoting and the ordering at once. x may be y.
+void lusol_ordered(int n, view1<const float> vy, view1<float> vx) {
+  auto& s = solv_def;
+  const auto perm = std::as_const(s.ord_perm).view();
+  const auto start = std::as_const(s.ord_start).view();
+  const auto lu_a = std::as_const(s.lu_a).view();
+  const auto lu_ja = std::as_const(s.lu_ja).view();
+  const auto ustart = std::as_const(s.lu_ustart).view();
+  const auto ip = std::as_const(s.lu_iperm).view();
+  const int np = s.ord_nparts;
+  const int s0 = start(np + 1);
+  auto t = s.ord_t.view();
+  const int nthreads = std::min(current_thread_count(), np);
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+  for (int k = 1; k <= n; ++k) t(k) = vy(perm(k));
+  const auto forward = [&](int lo, int hi) {
+    for (int i = lo; i <= hi; ++i) {
+      float sum = t(i);
+      for (int k = lu_ja(i); k < ustart(i); ++k) sum -= lu_a(k) * t(lu_ja(k));
+      t(i) = sum;
+    }
+  };
+  const auto uend = std::as_const(s.lu_uend).view();
+  const auto backward = [&](int lo, int hi) {
+    for (int i = hi; i >= lo; --i) {
+      float sum = t(i);
+      for (int k = ustart(i); k < uend(i); ++k) sum -= lu_a(k) * t(lu_ja(k));
+      t(i) = lu_a(i) * sum;
+    }
+  };
+  // An interior row reads only its own part's rows and, going back, the separator's.
+  ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
+  for (int b = 1; b <= np; ++b) forward(start(b), start(b + 1) - 1);
+  forward(s0, n);
+  backward(s0, n);
+  ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
+  for (int b = 1; b <= np; ++b) backward(start(b), start(b + 1) - 1);
+  const bool pivoted = s.lu_permuted;
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+  for (int k = 1; k <= n; ++k) vx(perm(pivoted ? ip(k) : k)) = t(k);
+}
+
+}  // namespace
+
 void lusol(int n, const array1<float>& y, array1<float>& x) {
   const auto& s = solv_def;
   const auto vy = y.view();
   auto vx = x.view();
+  if (s.lu_form == 1) {
+    lusol_ordered(n, vy, vx);
+    return;
+  }
   const int nb = s.ilu_nblocks;
   if (nb <= 1 || !s.ilu_blockstart.allocated() || s.ilu_blockstart(nb + 1) != n + 1) {
     lusol_range(1, n, vy, vx);
@@ -580,6 +805,7 @@ void ilu0(int n) {
   }
   s.lu_permuted = false;
   s.ilu_nblocks = 1;  // one factor of the whole matrix
+  s.lu_form = 0;
 }
 
 void ceaambk(int n, const array1<float>& a, const array1<int>& ja, const array1<int>& ia, const array1<float>& x,
@@ -589,7 +815,7 @@ void ceaambk(int n, const array1<float>& a, const array1<int>& ja, const array1<
   const auto via = ia.view();
   const auto vx = x.view();
   auto vy = y.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
   for (int i = 1; i <= n; ++i) {
     float sum = 0.0f;
     for (int k = via(i); k < via(i + 1); ++k) sum += va(k) * vx(vja(k));

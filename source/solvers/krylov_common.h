@@ -2,6 +2,7 @@
 // sum_k acoef(k,i) x(cell2cell(k,i)), with x zero at ghost cells, and the residual with the ghost values.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 
 #include "geospatial/geo_def.h"
@@ -66,6 +67,12 @@ void factorise(int n, F&& fill) {
   ilutp(n);
   s.ilu_made = true;
   s.tfactor += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A kept work vector of n entries, made when missing or of another length (zero-filled then).
+inline array1<float>& work_vector(array1<float>& a, int n) {
+  if (!a.allocated() || a.size() != std::max(n, 1)) a.allocate(std::max(n, 1));
+  return a;
 }
 
 // A breakdown (a zero or non-finite divisor) ends the call with the failure status and leaves phi at its

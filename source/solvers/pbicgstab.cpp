@@ -23,10 +23,18 @@ void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& 
   krylov_detail::begin_call();
   const auto op = krylov_detail::make_operator(acoef, ap);
 
-  array1<float> r("pbicgstab.r"), rhat("pbicgstab.rhat"), p("pbicgstab.p"), v("pbicgstab.v"), t("pbicgstab.t"),
-      z("pbicgstab.z");
-  for (auto* a : {&r, &rhat, &p, &v, &t}) a->allocate(n);  // p, v, t start at zero
+  array1<float>& r = krylov_detail::work_vector(s.kry_v[0], n);
+  array1<float>& rhat = krylov_detail::work_vector(s.kry_v[1], n);
+  array1<float>& p = krylov_detail::work_vector(s.kry_v[2], n);
+  array1<float>& v = krylov_detail::work_vector(s.kry_v[3], n);
+  array1<float>& t = krylov_detail::work_vector(s.kry_v[4], n);
   auto vr = r.view(), vrh = rhat.view(), vp = p.view(), vv = v.view(), vt = t.view();
+  // p and v start at zero; r, rhat and t are written before they are read.
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+  for (int i = 1; i <= n; ++i) {
+    vp(i) = 0.0f;
+    vv(i) = 0.0f;
+  }
   const auto vsu = su.view();
   auto vphi = phi.view();
 
@@ -37,7 +45,7 @@ void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& 
     return std::fabs(vr(i));
   }));
   if (!s.ilu_have) krylov_detail::factorise(n, [&] { ilu_cr(acoef, ap); });
-  z.allocate(geo_def.ncellsD);  // ghost entries stay zero
+  array1<float>& z = krylov_detail::work_vector(s.kry_z, geo_def.ncellsD);  // ghost entries stay zero
   auto vz = z.view();
 
   float rho_old = 1.0f, alpha = 1.0f, omega = 1.0f;
@@ -47,7 +55,7 @@ void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& 
     const float beta = (rho * alpha) / (omega * rho_old + eps);
     if (!std::isfinite(beta)) return breakdown();
     rho_old = rho;
-    ZEFRIN_OMP(omp parallel for schedule(static))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
     for (int i = 1; i <= n; ++i) vp(i) = vr(i) + beta * (vp(i) - omega * vv(i));
     lusol(n, p, z);
     const float sigma = static_cast<float>(block_sum(1, n, [&](int i) {
@@ -56,7 +64,7 @@ void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& 
     }));
     alpha = rho / sigma;
     if (sigma == 0.0f || !std::isfinite(alpha)) return breakdown();
-    ZEFRIN_OMP(omp parallel for schedule(static))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
     for (int i = 1; i <= n; ++i) {
       vphi(i) = vphi(i) + alpha * vz(i);
       vr(i) = vr(i) - alpha * vv(i);  // r now holds s

@@ -22,8 +22,7 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
   auto& s = solv_def;
   krylov_detail::begin_call();
   if (nit < 1) return;
-  array1<float> z("pgmres.z");
-  z.allocate(geo_def.ncellsD);  // ghost entries stay zero for the whole call
+  array1<float>& z = krylov_detail::work_vector(s.kry_z, geo_def.ncellsD);  // ghost entries stay zero
   // The factors are made when first needed: a system already solved costs one residual, not a factorisation.
   bool factored = false;
   auto factorise = [&]() {
@@ -32,9 +31,10 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
   };
 
   const auto op = krylov_detail::make_operator(acoef, ap);
-  std::array<array1<float>, mdim + 1> q{array1<float>("pgmres.q1"), array1<float>("pgmres.q2"),
-                                        array1<float>("pgmres.q3"), array1<float>("pgmres.q4")};
-  for (auto& v : q) v.allocate(n);
+  // The basis: every entry of a vector is written before it is read.
+  std::array<array1<float>*, mdim + 1> qp{};
+  for (std::size_t k = 0; k < qp.size(); ++k) qp[k] = &krylov_detail::work_vector(s.kry_v[k], n);
+  auto Q = [&](std::size_t k) -> array1<float>& { return *qp[k]; };
   array2<float> h("pgmres.h");
   h.allocate(mdim + 1, mdim);
   array1<float> cs("pgmres.cs"), sn("pgmres.sn"), g("pgmres.g"), y("pgmres.y");
@@ -48,7 +48,7 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
 
   float tau = 0.0f;
   for (int cycle = 1; cycle <= nit; ++cycle) {
-    auto vq1 = q[0].view();
+    auto vq1 = Q(0).view();
     const double ss = block_sum(1, n, [&](int i) {
       vq1(i) = op.residual(vphi, vsu, i);
       return vq1(i) * vq1(i);
@@ -66,24 +66,24 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
       else
         factorise();
     }
-    aesmak(n, 1.0f / (beta + eps), q[0]);
+    aesmak(n, 1.0f / (beta + eps), Q(0));
     for (int k = 1; k <= mdim + 1; ++k) g(k) = 0.0f;
     g(1) = beta;
 
     int i = 1;
     float rho = 0.0f;
     for (;;) {
-      lusol(n, q[static_cast<std::size_t>(i - 1)], z);
-      auto vnext = q[static_cast<std::size_t>(i)].view();
-      ZEFRIN_OMP(omp parallel for schedule(static))
+      lusol(n, Q(static_cast<std::size_t>(i - 1)), z);
+      auto vnext = Q(static_cast<std::size_t>(i)).view();
+      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
       for (int p = 1; p <= n; ++p) vnext(p) = op.product(cview(z), p);
       ++s.nmatvec;
       for (int j = 1; j <= i; ++j) {
-        h(j, i) = adbk(n, q[static_cast<std::size_t>(j - 1)], q[static_cast<std::size_t>(i)]);
-        aesmbpak(n, -h(j, i), q[static_cast<std::size_t>(j - 1)], q[static_cast<std::size_t>(i)]);
+        h(j, i) = adbk(n, Q(static_cast<std::size_t>(j - 1)), Q(static_cast<std::size_t>(i)));
+        aesmbpak(n, -h(j, i), Q(static_cast<std::size_t>(j - 1)), Q(static_cast<std::size_t>(i)));
       }
-      h(i + 1, i) = std::sqrt(adak(n, q[static_cast<std::size_t>(i)]) + eps);
-      aesmak(n, 1.0f / std::fmax(h(i + 1, i), eps), q[static_cast<std::size_t>(i)]);
+      h(i + 1, i) = std::sqrt(adak(n, Q(static_cast<std::size_t>(i))) + eps);
+      aesmak(n, 1.0f / std::fmax(h(i + 1, i), eps), Q(static_cast<std::size_t>(i)));
       for (int k = 2; k <= i; ++k) {
         const float t = h(k - 1, i);
         h(k - 1, i) = cs(k - 1) * t + sn(k - 1) * h(k, i);
@@ -114,10 +114,10 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
     }
     // Correction z = M^-1 (sum_j y(j) q_j), then phi = phi + z.
     {
-      std::array<view1<float>, mdim> vq{q[0].view(), q[1].view(), q[2].view()};
+      std::array<view1<float>, mdim> vq{Q(0).view(), Q(1).view(), Q(2).view()};
       const auto vy = cview(y);
       const int ii = i;
-      ZEFRIN_OMP(omp parallel for schedule(static))
+      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
       for (int p = 1; p <= n; ++p) {
         float acc = 0.0f;
         for (int j = 1; j <= ii; ++j) acc += vy(j) * vq[static_cast<std::size_t>(j - 1)](p);

@@ -93,6 +93,7 @@ struct solv_def_t {
   array1<int> nlower{"solv_def.nlower"};
   array1<int> lu_ja{"solv_def.lu_ja"};          // factor row starts (1..ncells+1), then factor columns
   array1<int> lu_ustart{"solv_def.lu_ustart"};  // first U entry of each factor row
+  array1<int> lu_uend{"solv_def.lu_uend"};      // ordered factors: the position after each row's last U entry
 
   // Column permutation of the factors: the factors stand for the matrix with its columns permuted by
   // the pivoting, so lusol() maps its result back to cell order. lu_iperm(k), k = 1..ncells, is the
@@ -115,6 +116,39 @@ struct solv_def_t {
   std::vector<array1<float>> ilu_blk_a;
   std::vector<array1<int>> ilu_blk_ja;
 
+  // Ordered factors (the default; 0 factorises in cell order): with ilu_order_cells > 0 the cells are
+  // renumbered from the grid alone before the factorisation (ilu_order_make): the grid is cut by
+  // recursive coordinate bisection into ord_nparts parts of at least ilu_order_cells cells each (a grid
+  // of fewer than twice as many is one part, factorised in cell order); a cell with a face to a part numbered before its own is
+  // a separator cell. The interiors of the parts come first, part by part, and the separator cells last.
+  // Interiors of different parts never couple, so their rows are factorised, and both triangular sweeps
+  // run over them, side by side; only the separator rows (about one cell in seventy on a square grid of
+  // 10^6 cells) go one after another, and they keep their couplings to the interiors. The parts follow
+  // from the grid, never from the thread count, so every thread count gives the same bits.
+  // ord_perm(k): the cell numbered k in the new order; ord_inv its inverse; ord_start(p): the first new
+  // number of part p's interior, ord_start(ord_nparts + 1) the first separator cell, ord_start(ord_nparts
+  // + 2) = ncells + 1. The reordered matrix in compressed rows: ord_ia, ord_ja, ord_a, with ord_src the
+  // position in csr_a of each entry; an interior row's columns are numbered in its part's own space (the
+  // interior 1..m, then the separator cells m+1..), a separator row's in the new order.
+  int ilu_order_cells = 8192;
+  int ord_n = 0;
+  int ord_nparts = 0;
+  int ord_maxlocal = 0;  // largest interior plus separator count: the size of a part's work space
+  array1<int> ord_perm{"solv_def.ord_perm"};
+  array1<int> ord_inv{"solv_def.ord_inv"};
+  array1<int> ord_start{"solv_def.ord_start"};
+  array1<int> ord_ia{"solv_def.ord_ia"};
+  array1<int> ord_ja{"solv_def.ord_ja"};
+  array1<int> ord_src{"solv_def.ord_src"};
+  array1<float> ord_a{"solv_def.ord_a"};
+  array1<float> ord_t{"solv_def.ord_t"};  // the sweeps' vector in the new order
+  // Work of each thread's part factorisation (values, columns and markers, permutation).
+  std::vector<array1<float>> ord_w;
+  std::vector<array1<int>> ord_jw;
+  std::vector<array1<int>> ord_ip;
+  // The form of the factors in lu_a...: 0 whole or blocks of consecutive cells, 1 ordered.
+  int lu_form = 0;
+
   // Reuse of the factors. With ilu_reuse, solve() keeps the factors of each equation 1..5 made by a
   // Krylov solve, and the next solve of that equation preconditions with them instead of factorising
   // again, until solv_refactor() marks every set stale (the flow step does so at the start of each
@@ -125,6 +159,7 @@ struct solv_def_t {
     array1<float> lu_a{"solv_def.ilu_saved.lu_a"};
     array1<int> lu_ja{"solv_def.ilu_saved.lu_ja"};
     array1<int> lu_ustart{"solv_def.ilu_saved.lu_ustart"};
+    array1<int> lu_uend{"solv_def.ilu_saved.lu_uend"};
     array1<int> lu_iperm{"solv_def.ilu_saved.lu_iperm"};
     bool lu_permuted = false;
     bool valid = false;
@@ -136,6 +171,15 @@ struct solv_def_t {
   // solvers then make none); set by a Krylov solver when it made new ones.
   bool ilu_have = false;
   bool ilu_made = false;
+
+  // Work vectors of the solves, kept between calls so the outer iterations allocate nothing: the relaxed
+  // diagonal of solve() (ncells), the preconditioned vector of the Krylov solvers (ncellsD, its ghost
+  // entries never written, so zero) and their other vectors (ncells each).
+  array1<float> solve_ap{"solv_def.solve_ap"};
+  array1<float> kry_z{"solv_def.kry_z"};
+  std::array<array1<float>, 5> kry_v{array1<float>("solv_def.kry_v1"), array1<float>("solv_def.kry_v2"),
+                                     array1<float>("solv_def.kry_v3"), array1<float>("solv_def.kry_v4"),
+                                     array1<float>("solv_def.kry_v5")};
 
   // Work storage of the factorisation and of the permutation, kept between calls.
   array1<float> ilu_w{"solv_def.ilu_w"};

@@ -79,6 +79,11 @@ void ilutp(int n);
 // Partial sort of a(first..first+n-1) by magnitude (largest ncut first), ind permuted alike.
 void qsplit(array1<float>& a, array1<int>& ind, int first, int n, int ncut);
 void lusol(int n, const array1<float>& y, array1<float>& x);
+// The ordering of the ordered factors (see solv_def.ilu_order_cells) for the grid in geo_def and the
+// compressed rows made by indexm(): the parts, the separator, the reordered rows.
+void ilu_order_make();
+// Parts of the ordering for n cells of at least min_cells each: a power of two, 1 when min_cells < 1.
+int ilu_order_parts(int n, int min_cells);
 void ilu0(int n);
 void ceaambk(int n, const array1<float>& a, const array1<int>& ja, const array1<int>& ia, const array1<float>& x,
              array1<float>& y);

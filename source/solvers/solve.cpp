@@ -66,6 +66,7 @@ class kept_factors {
     std::swap(s.lu_a, set_->lu_a);
     std::swap(s.lu_ja, set_->lu_ja);
     std::swap(s.lu_ustart, set_->lu_ustart);
+    std::swap(s.lu_uend, set_->lu_uend);
     std::swap(s.lu_iperm, set_->lu_iperm);
     std::swap(s.lu_permuted, set_->lu_permuted);
   }
@@ -92,8 +93,9 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
   const float rinv = 1.0f / r;
   const float c = 1.0f - r;
 
-  array1<float> ap("solve.ap");
-  ap.allocate(ncells);
+  // Every entry is written below before it is read.
+  array1<float>& ap = s.solve_ap;
+  if (!ap.allocated() || ap.size() != std::max(ncells, 1)) ap.allocate(std::max(ncells, 1));
   {
     const auto A = acoef.view();
     const auto c2c = geo_def.cell2cell.view();
@@ -104,7 +106,7 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
     auto vap = ap.view();
     auto vsu = su.view();
     auto vres = res.view();
-    ZEFRIN_OMP(omp parallel for schedule(static))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(ncells)))
     for (int i = 1; i <= ncells; ++i) {
       const int nf = ncface(i);
       float sa = 0.0f;

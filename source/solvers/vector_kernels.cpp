@@ -27,14 +27,14 @@ void aesmbpak(int n, float s, const array1<float>& b, array1<float>& a) {
   if (n < 1 || s == 0.0f) return;
   const auto vb = b.view();
   auto va = a.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
   for (int i = 1; i <= n; ++i) va(i) = s * vb(i) + va(i);
 }
 
 void aeapbk(int n, array1<float>& a, const array1<float>& b) {
   const auto vb = b.view();
   auto va = a.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
   for (int i = 1; i <= n; ++i) va(i) = va(i) + vb(i);
 }
 
@@ -44,7 +44,7 @@ void aesmak(int n, float s, array1<float>& a) {
     for (int i = 1; i <= n; ++i) va(i) = 0.0f;
     return;
   }
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
   for (int i = 1; i <= n; ++i) va(i) = s * va(i);
 }
 
@@ -52,14 +52,14 @@ void ceambk(int n, const array1<float>& a, const array1<float>& b, array1<float>
   const auto va = a.view();
   const auto vb = b.view();
   auto vc = c.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
   for (int i = 1; i <= n; ++i) vc(i) = va(i) * vb(i);
 }
 
 void aeambk(int n, array1<float>& a, const array1<float>& b) {
   const auto vb = b.view();
   auto va = a.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
   for (int i = 1; i <= n; ++i) va(i) = va(i) * vb(i);
 }
 
@@ -70,7 +70,7 @@ void aesmbk(int n, float s, const array1<float>& b, array1<float>& a) {
     return;
   }
   const auto vb = b.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
   for (int i = 1; i <= n; ++i) va(i) = s * vb(i);
 }
 
@@ -82,13 +82,13 @@ void aesumbmck(int n, int m, const array2<float>& b, const array1<float>& c, arr
   if (c1 == 0.0f) {
     for (int i = 1; i <= n; ++i) va(i) = 0.0f;
   } else {
-    ZEFRIN_OMP(omp parallel for schedule(static))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
     for (int i = 1; i <= n; ++i) va(i) = c1 * vb(i, 1);
   }
   for (int j = 2; j <= m; ++j) {
     const float cj = c(j);
     if (cj == 0.0f) continue;
-    ZEFRIN_OMP(omp parallel for schedule(static))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
     for (int i = 1; i <= n; ++i) va(i) = cj * vb(i, j) + va(i);
   }
 }

@@ -131,7 +131,7 @@ void flow_update() {
   heat_def_t& ht = heat_def;
   const bool sal = s.sal1.allocated(), sal3 = s.sal2.allocated();
   const bool heat = ht.heat1.allocated(), heat3 = ht.heat2.allocated();
-  ZEFRIN_OMP(omp parallel)
+  ZEFRIN_OMP(omp parallel num_threads(loop_threads(nd)))
   {
     if (three_level) {
       ZEFRIN_OMP(omp for schedule(static))

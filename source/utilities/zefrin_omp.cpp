@@ -4,6 +4,19 @@
 
 namespace zefrin {
 
+namespace {
+int min_cells_per_thread = default_loop_min_cells;
+}  // namespace
+
+int loop_min_cells() { return min_cells_per_thread; }
+
+void set_loop_min_cells(int n) { min_cells_per_thread = std::max(n, 1); }
+
+int loop_threads(long long n) {
+  const long long t = n / min_cells_per_thread;
+  return static_cast<int>(std::clamp<long long>(t, 1, current_thread_count()));
+}
+
 int processor_count() {
 #ifdef ZEFRIN_OPENMP
   return std::max(1, omp_get_num_procs());

@@ -28,6 +28,19 @@ int set_thread_count(int requested);
 // Threads the next parallel region will use.
 int current_thread_count();
 
+// Iterations a thread must have before a loop over cells is split further: below it, waking a thread
+// costs more than its share of the loop saves (a cheap loop over 10^4 cells takes microseconds). On the
+// seiche of bench_flow_step (8 cores) a 10^4-cell step ran 3 times slower on 8 threads than on one, while
+// loops of 10^5 cells gained from every thread. Tests set 1 to split every loop over all threads.
+inline constexpr int default_loop_min_cells = 8192;
+int loop_min_cells();
+void set_loop_min_cells(int n);
+
+// Threads for a parallel loop of n iterations, for its num_threads clause: the current count for a long
+// loop, fewer down to one for a short one. The loops it serves have independent iterations (sums are
+// block-ordered), so the count it picks changes no result.
+int loop_threads(long long n);
+
 // Fixed block length of the block-ordered sums. Partial sums over these blocks are formed in parallel
 // and added in block order, so a sum has the same bits for every thread count.
 inline constexpr int sum_block_length = 1024;
@@ -39,7 +52,7 @@ double block_sum(int first, int last, F&& f) {
   const long long n = static_cast<long long>(last) - first + 1;
   const int nblocks = static_cast<int>((n + sum_block_length - 1) / sum_block_length);
   std::vector<double> partial(static_cast<std::size_t>(nblocks), 0.0);
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
   for (int b = 0; b < nblocks; ++b) {
     const int lo = first + b * sum_block_length;
     const int hi = (b == nblocks - 1) ? last : lo + sum_block_length - 1;
@@ -76,7 +89,7 @@ int block_maxloc(int first, int last, F&& f) {
   const int nblocks = static_cast<int>((n + sum_block_length - 1) / sum_block_length);
   std::vector<int> best(static_cast<std::size_t>(nblocks), first);
   std::vector<value_t> best_value(static_cast<std::size_t>(nblocks));
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
   for (int b = 0; b < nblocks; ++b) {
     const int lo = first + b * sum_block_length;
     const int hi = (b == nblocks - 1) ? last : lo + sum_block_length - 1;

@@ -121,3 +121,23 @@ TEST_F(omp_threads, thread_count_capped_at_processors_and_floored_at_one) {
   EXPECT_EQ(set_thread_count(0), 1);
   EXPECT_EQ(current_thread_count(), 1);
 }
+
+// A short loop runs on as many threads as it has blocks of loop_min_cells() iterations, at least one,
+// at most the threads in force.
+TEST_F(omp_threads, loop_threads_follows_the_loop_length) {
+  test_force_threads(8, 1000);
+  struct loop_case {
+    long long n;
+    int threads;
+  };
+  for (const loop_case& c : {loop_case{0, 1}, loop_case{999, 1}, loop_case{1000, 1}, loop_case{2999, 2},
+                             loop_case{3000, 3}, loop_case{8000, 8}, loop_case{1LL << 40, 8}}) {
+    SCOPED_TRACE(c.n);
+    EXPECT_EQ(loop_threads(c.n), c.threads);
+  }
+  test_force_threads(3, 1);
+  EXPECT_EQ(loop_threads(2), 2);
+  EXPECT_EQ(loop_threads(100), 3);
+  set_loop_min_cells(0);  // floored at one cell per thread
+  EXPECT_EQ(loop_min_cells(), 1);
+}
