@@ -3,7 +3,10 @@
 // transfers of one steering cycle (setwave + getwave, the wave run's results filled by a stand-in: the run
 // itself is bench_wave_pass's) and one wave_eval of a step between two wave times, on
 // bench_flow_step's seiche basin of 10^4, 10^5 and 10^6 cells under a wave grid of as many cells turned 30
-// degrees about the basin's centre, at 1 thread and at all threads. Times are the best of the repeats.
+// degrees about the basin's centre, at 1 thread and at all threads; then the surface roller on the
+// stand-in's waves: its sweeps and time from no energy (the first wave run) as a ratio to the flow step and
+// to the two transfers, and again from the energy it left (a later run of the same waves). Times are the
+// best of the repeats.
 //
 // Usage: bench_steering [largest side, default 1000] [repeats of the cheap parts, default 3]
 #include <algorithm>
@@ -22,11 +25,14 @@
 #include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "roller/rol_def.h"
+#include "roller/roller.h"
 #include "stacking/reset_all_blocks.h"
 #include "stacking/zefrin_flow.h"
 #include "steering/steering.h"
 #include "steering/steering_def.h"
 #include "steering/wave_flowgrid_def.h"
+#include "steering/wave_wavegrid_def.h"
 #include "test_grid.h"
 #include "utilities/diag_def.h"
 #include "utilities/zefrin_omp.h"
@@ -73,8 +79,9 @@ int main(int argc, char** argv) {
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
   std::fprintf(stderr, "Seiche basin (100 m cells, 60 s steps) under a wave grid of as many 100 m cells turned 30 deg.\n"
                        "Seconds of one flow step, then each part as a ratio to it.\n");
-  std::fprintf(stderr, "%9s %7s %10s %12s %12s %12s %12s %12s %12s %12s\n", "cells", "threads", "s/step",
-               "build f->w", "build w->f", "read f->w", "read w->f", "wave_wetdry", "set+getwave", "wave_eval");
+  std::fprintf(stderr, "%9s %7s %10s %12s %12s %12s %12s %12s %12s %12s %7s %9s %9s %7s %9s\n", "cells", "threads",
+               "s/step", "build f->w", "build w->f", "read f->w", "read w->f", "wave_wetdry", "set+getwave", "wave_eval",
+               "rol n", "rol/step", "rol/xfer", "warm n", "warm/step");
   for (int n : {100, 316, 1000}) {
     if (n > largest) break;
     for (int threads : {1, processor_count()}) {
@@ -139,21 +146,57 @@ int main(int argc, char** argv) {
       wv.ibr_wav.fill(1);
       for (array2<float>* a : {&wv.eta_wav, &wv.ucur_wav, &wv.vcur_wav}) a->allocate(n, n);
       wv.imod = 0;
-      rol_spans();
+      rol_init();
       const double transfer = seconds(
           [] {
             setwave();
             getwave();
           },
           repeats);
+      // The roller on the stand-in's wave fields: from no energy (the first wave run) and again from the
+      // energy it left (a later run of the same waves). Each call starts from the same dissipation and forcing.
+      rol_def.calc_roller = true;
+      rol_init();
+      const wave_wavegrid_def_t& wwg = wave_wavegrid_def;
+      array2<float> dissw0("bench.dissw"), fxw0("bench.fxw"), fyw0("bench.fyw");
+      for (array2<float>* a : {&dissw0, &fxw0, &fyw0}) a->allocate(wwg.nx, wwg.ny);
+      for (int j = 1; j <= wwg.ny; ++j)
+        for (int i = 1; i <= wwg.nx; ++i) {
+          dissw0(i, j) = wwg.dissw(i, j);
+          fxw0(i, j) = wwg.fxw(i, j);
+          fyw0(i, j) = wwg.fyw(i, j);
+        }
+      auto roller = [&](bool cold, int& sweeps) {
+        double best = 1e30;
+        for (int rep = 0; rep < repeats; ++rep) {
+          wave_wavegrid_def_t& wr = wave_wavegrid_def;
+          for (int j = 1; j <= wr.ny; ++j)
+            for (int i = 1; i <= wr.nx; ++i) {
+              wr.dissw(i, j) = dissw0(i, j);
+              wr.fxw(i, j) = fxw0(i, j);
+              wr.fyw(i, j) = fyw0(i, j);
+              if (cold) rol_def.roller_energy(i, j) = 0.0f;
+            }
+          const auto t0 = std::chrono::steady_clock::now();
+          rol_solve();
+          best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+          sweeps = rol_def.roller_niter;
+        }
+        return best;
+      };
+      int cold_sweeps = 0, warm_sweeps = 0;
+      const double cold = roller(true, cold_sweeps);
+      const double warm = roller(false, warm_sweeps);
+      rol_def.calc_roller = false;
       // A flow time between the two wave times: the blend, the most work of a step.
       steering_def.twave1 = 0.0f;
       steering_def.twave2 = 1.0e9f;
       zefrin_def.ramp = 0.5f;
       const double eval = seconds([] { wave_eval(); }, repeats);
-      std::fprintf(stderr, "%9d %7d %10.3f %12.3f %12.3f %12.3f %12.3f %12.4f %12.3f %12.4f\n", geo_def.ncells,
-                   threads, step, build_fw / step, build_wf / step, read_fw / step, read_wf / step, wetdry / step,
-                   transfer / step, eval / step);
+      std::fprintf(stderr, "%9d %7d %10.3f %12.3f %12.3f %12.3f %12.3f %12.4f %12.3f %12.4f %7d %9.3f %9.3f %7d %9.3f\n",
+                   geo_def.ncells, threads, step, build_fw / step, build_wf / step, read_fw / step, read_wf / step,
+                   wetdry / step, transfer / step, eval / step, cold_sweeps, cold / step, cold / transfer, warm_sweeps,
+                   warm / step);
     }
   }
   return 0;

@@ -4,7 +4,8 @@ from 5 m depth at the offshore (west) wall to 1 m of dry land at the east wall, 
 same cells, fed every half hour by a JONSWAP spectrum (Hs 1 m, peak 0.1 Hz, gamma 3.3, cos^2 spreading about
 20 degrees north of the shore normal). The waves break on the beach, raise the water there and drive a
 current along it. Run it in this folder; then `zefrin beach.zfcards` (or scripts/run
-examples/coupled/beach.zfcards). An optional argument sets the flow's thread count."""
+examples/coupled/beach.zfcards); beach_roller.zfcards runs the same beach with the surface roller. An
+optional argument sets the flow's thread count."""
 import math
 import os
 import sys
@@ -65,9 +66,28 @@ TIME_LIST_1                  1 0 1 0.1666667 hrs
 WSE_OUT_TIMES_LIST           1
 VEL_OUT_TIMES_LIST           1
 """
+# The same beach with the surface roller: breaking feeds a roller that carries the energy shoreward before
+# giving it off, adds its stress to the forcing and its share to the wave mass flux.
+roller = cards.replace("! Waves on a plane beach drive set-up and a longshore current (made by make_beach.py).",
+                       "! The plane beach with the surface roller (made by make_beach.py).")
+roller = roller.replace("into beach_wse.h5 and beach_vel.h5", "into beach_roller_wse.h5 and beach_roller_vel.h5")
+roller += """WAVE_FLUX                    ON
+ROLLER_MASS_FLUX             ON
+CALC_ROLLER                  ON
+ROLLER_DISSIPATION_COEF      0.1
+ROLLER_SCHEME                UPWIND1
+! The roller's energy, stress and dissipation on the flow grid, every 10 minutes into beach_roller_wave.h5;
+! the wave model's file beach_wave_out.h5 gains the roller on the wave grid, a step per wave run.
+WAVE_OUT_TIMES_LIST          1
+ROLLER_ENERGY_OUTPUT         ON
+ROLLER_STRESS_OUTPUT         ON
+ROLLER_DISSIPATION_OUTPUT    ON
+"""
 if threads > 0:
     cards += f"NUM_THREADS                  {threads}\n"
+    roller += f"NUM_THREADS                  {threads}\n"
 write("beach.zfcards", cards + "END_PARAMETERS\n")
+write("beach_roller.zfcards", roller + "END_PARAMETERS\n")
 
 # Wave model: the same cells, land as negative depth; results into the ORVID file beach_wave_out.h5.
 write("beach.sim", "ZEFRIN    0.0 0.0 0.0\n"

@@ -10,6 +10,7 @@
 #include "flow/flow_state.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "roller/rol_def.h"
 #include "solvers/solv_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"

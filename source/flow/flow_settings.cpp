@@ -13,6 +13,7 @@
 #include "input/card_values.h"
 #include "input/in_lib_items.h"
 #include "main/zefrin_def.h"
+#include "roller/rol_def.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
 #include "temperature/heat_def.h"

@@ -20,6 +20,7 @@
 #include "output/hotstart_file.h"
 #include "output/out_lib.h"
 #include "output/output.h"
+#include "roller/rol_def.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
 #include "temperature/heat_def.h"
@@ -109,8 +110,6 @@ void match_to_run() {
   unavailable(o.out_predwse, "Pred_Water_Elevation");
   unavailable(o.out_predvel, "Predicted_Current_Velocity");
   unavailable(o.out_volres, "Vol_Per_Err");
-  unavailable(o.out_rolstress, "Roller_Stress");
-  unavailable(o.out_roldiss, "Roller_Dissipation");
   // The friction group is written from the friction component's fields; without them it stays off.
   if (!fric_def.taubm.allocated() &&
       (outgrp(grp_fric).itlist > 0 || o.out_taumean || o.out_normrough || o.out_normapprough)) {
@@ -142,7 +141,7 @@ void match_to_run() {
     outgrp(grp_wave).itlist = 0;
     outgrp(grp_waveadv).itlist = 0;
     o.out_wavedet = o.out_wavediss = o.out_waverad = o.out_waveorb = o.out_wavelen = false;
-    o.out_wavevel = o.out_wavevelmag = o.out_rolenergy = o.out_rolstress = false;
+    o.out_wavevel = o.out_wavevelmag = o.out_rolenergy = o.out_rolstress = o.out_roldiss = false;
   } else {
     if (o.out_wavedet)
       o.out_wavediss = o.out_wavebrk = o.out_waverad = o.out_waveorb = o.out_wavelen = o.out_rolenergy =

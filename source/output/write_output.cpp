@@ -19,15 +19,19 @@
 #include "output/out_def.h"
 #include "output/out_lib.h"
 #include "output/output.h"
+#include "roller/rol_def.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
 #include "temperature/heat_def.h"
+#include "steering/steering.h"
 #include "steering/wave_flowgrid_def.h"
+#include "steering/wave_wavegrid_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/series_lib.h"
 #include "utilities/time_lib.h"
 
 namespace zefrin {
@@ -204,6 +208,22 @@ void orvid_morph(const h5_out& o, work_arrays& w) {
   }
 }
 
+// The roller's stress (into a, b, turned from wave-grid to flow-grid axes as the wave forcing is) and its
+// dissipation (into a) on the flow cells, from the wave grid of the last roller solve; false when no roller
+// has run (the roller comes with inline waves only).
+bool roller_stress_on_flow(work_arrays& w) {
+  const rol_def_t& r = rol_def;
+  if (!r.roller_strx.allocated()) return false;
+  interp_vec_wavfl(r.roller_strx, r.roller_stry, w.a, w.b);
+  rotate_vector(2, geo_def.ncellsD, geo_def.gridangle - wave_wavegrid_def.azimw, w.a, w.b);
+  return true;
+}
+bool roller_diss_on_flow(work_arrays& w) {
+  if (!rol_def.roller_diss.allocated()) return false;
+  interp_scal_wavfl(rol_def.roller_diss, w.a);
+  return true;
+}
+
 void orvid_wave(const h5_out& o, work_arrays& w) {
   out_lib::wave_fields_check("wave datasets");
   const wave_flowgrid_def_t& wv = wave_flowgrid_def;
@@ -234,7 +254,8 @@ void orvid_wave(const h5_out& o, work_arrays& w) {
     fill(w.a, [&](int i) { return 0.5f * wave_flowgrid_def.Eroller(i); });
     o.scal(grp_wave, "Roller_Energy", w.a, "", wet_cells);
   }
-  // The roller stress and dissipation live on the wave grid; they come with the steering interpolation.
+  if (od.out_rolstress && roller_stress_on_flow(w)) o.vec(grp_wave, "Roller_Stress", w.a, w.b, "m/s", wet_cells);
+  if (od.out_roldiss && roller_diss_on_flow(w)) o.scal(grp_wave, "Roller_Dissipation", w.a, "", wet_cells);
 }
 
 void orvid_met(const h5_out& o, work_arrays& w, bool& printed) {
@@ -505,6 +526,8 @@ void write_output_sup(bool& printed) {
       fill(w.a, [&](int i) { return 0.5f * wave_flowgrid_def.Eroller(i); });
       scal("Roller_Energy", "rolenergy", w.a);
     }
+    if (od.out_rolstress && roller_stress_on_flow(w)) vec("Roller_Stress", "rolstress", w.a, w.b);
+    if (od.out_roldiss && roller_diss_on_flow(w)) scal("Roller_Dissipation", "roldiss", w.a);
   }
   if (due(grp_met, false)) {
     const met_def_t& m = met_def;

@@ -15,6 +15,7 @@
 #include "quasi3d/q3d_def.h"
 #include "quasi3d/q3d_lib.h"
 #include "quasi3d/quasi3d.h"
+#include "roller/rol_def.h"
 #include "sediment/sed_def.h"
 #include "steering/wave_flowgrid_def.h"
 
@@ -68,7 +69,9 @@ void cell_surface_stress(int i, float& taux, float& tauy, float& ustars) {
     const rol_def_t& r = rol_def;
     const float h = std::max(fd.h(i), fd.hmin);
     const float er = w.Eroller.allocated() ? w.Eroller(i) : 0.0f;
-    const float gamma = r.roller_eff_coef, beta = r.roller_diss_coef;
+    // Without the roller all the breaking dissipation acts at the surface: its efficiency (1 by default)
+    // would otherwise send that share to a roller that does not exist.
+    const float gamma = r.calc_roller ? r.roller_eff_coef : 0.0f, beta = r.roller_diss_coef;
     const float d = q3d_def.evsurffac * (gamma * fd.grav * beta * er + (1.0f - gamma) * w.wavediss(i)) /
                     std::sqrt(fd.grav * h);
     const float m = 0.5f * w.Whgt(i) / 1.4142135f / h;

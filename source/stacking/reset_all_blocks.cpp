@@ -17,6 +17,7 @@
 #include "output/obs_def.h"
 #include "output/out_def.h"
 #include "output/stat_def.h"
+#include "roller/rol_def.h"
 #include "salinity/sal_def.h"
 #include "sediment/beta_def.h"
 #include "sediment/sed_def.h"

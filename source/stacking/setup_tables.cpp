@@ -20,6 +20,7 @@
 #include "output/out_def.h"
 #include "output/stat.h"
 #include "output/output.h"
+#include "roller/roller.h"
 #include "salinity/sal_def.h"
 #include "salinity/salinity.h"
 #include "sediment/sed_def.h"
@@ -56,6 +57,7 @@ const std::vector<setup_step>& default_steps() {
       {"HEAT_DEFAULT", heat_default},
       {"STRUCT_DEFAULT", struct_default},
       {"MET_DEFAULT", met_default},
+      {"ROL_DEFAULT", rol_default},
       {"OUT_DEFAULT", out_default},
       {"HOT_DEFAULT", hot_default},
       {"SED_DEFAULT", sed_default},
@@ -79,6 +81,7 @@ const std::vector<card_step>& card_steps() {
       {"SAL_CARDS", sal_cards},
       {"HEAT_CARDS", heat_cards},
       {"MET_CARDS", met_cards},
+      {"ROL_CARDS", rol_cards},
       {"OUT_CARDS", out_cards},
       {"HOT_CARDS", hot_cards},
       {"SED_CARDS", sed_cards},
@@ -133,6 +136,7 @@ const std::vector<setup_step>& print_steps() {
       {"OBS_PRINT", obs_print},
       {"STAT_PRINT", stat_print},
       {"DREDGE_PRINT", dredge_print, dredging_on},
+      {"ROL_PRINT", rol_print},
       {"HOT_PRINT", hot_print},
   };
   return steps;

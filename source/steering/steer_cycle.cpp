@@ -10,6 +10,8 @@
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "roller/rol_def.h"
+#include "roller/roller.h"
 #include "steering/steering.h"
 #include "steering/steering_def.h"
 #include "steering/wave_flowgrid_def.h"
@@ -132,7 +134,7 @@ void wave_init() {
   steer_init();
   interp_coef_flwav();
   interp_coef_wavfl();
-  rol_spans();
+  rol_init();
   freememory_fl_wav();
   getwave();
   diag_lib::diag_print_message("*** Finished ZEFRIN-Wave Run ***", " ", "*** Starting ZEFRIN-Flow Run ***");
@@ -162,6 +164,9 @@ void wave_init() {
 void wave_eval() {
   if (zefrin_def.noptset == 3 && zefrin_def.timesec > steering_def.twave2) advance();
   current_fields();
+  // The roller energy on the flow grid, from the last roller solve (the roller runs with inline waves only).
+  if (rol_def.calc_roller && rol_def.roller_energy.allocated())
+    interp_scal_wavfl(rol_def.roller_energy, wave_flowgrid_def.Eroller);
   ramp_fields();
 }
 

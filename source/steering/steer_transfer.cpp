@@ -16,6 +16,8 @@
 #include "geospatial/geo_def.h"
 #include "interpolation/bathy_update.h"
 #include "main/zefrin_def.h"
+#include "roller/rol_def.h"
+#include "roller/roller.h"
 #include "steering/flow_wavegrid_def.h"
 #include "steering/steering.h"
 #include "steering/steering_def.h"
@@ -249,6 +251,8 @@ void getwave() {
       ww.fyw(i, j) *= ww.brkw(i, j);
     }
   if (s.nsmoothper > 0) smooth_wavegrid_scal(ww.perw, s.nsmoothper, 0);
+  // The roller adds its stress to the forcing and its dissipation to the breaking dissipation.
+  if (rol_def.calc_roller) rol_solve();
 
   interp_vec_wavfl(ww.fxw, ww.fyw, wf.wavestrx2, wf.wavestry2);
   interp_scal_wavfl(ww.hgtw, wf.Whgt2);
@@ -306,24 +310,6 @@ void stokes_stress() {
       wo.fxw(ix, iy) = ww.fxw(ix, iy) - (sxx(ix + 1, iy) - sxx(ix - 1, iy)) / sx - (sxy(ix, iy + 1) - sxy(ix, iy - 1)) / sy;
       wo.fyw(ix, iy) = ww.fyw(ix, iy) - (syy(ix, iy + 1) - syy(ix, iy - 1)) / sy - (sxy(ix + 1, iy) - sxy(ix - 1, iy)) / sx;
     }
-}
-
-void rol_spans() {
-  const wave_wavegrid_def_t& w = wave_wavegrid_def;
-  rol_def_t& r = rol_def;
-  const int nx = w.nx, ny = w.ny;
-  if (nx < 2 || ny < 2)
-    diag_lib::diag_print_error("The wave grid has " + std::to_string(nx) + " columns and " + std::to_string(ny) +
-                                   " rows:",
-                               "  coupling with the flow needs at least two of each");
-  auto spans = [](const array1<float>& c, int n, array1<float>& span) {
-    span.allocate(n);
-    span(1) = c(2) - c(1);
-    span(n) = c(n) - c(n - 1);
-    for (int i = 2; i <= n - 1; ++i) span(i) = c(i + 1) - c(i - 1);
-  };
-  spans(w.xw, nx, r.roller_spanx);
-  spans(w.yw, ny, r.roller_spany);
 }
 
 }  // namespace zefrin

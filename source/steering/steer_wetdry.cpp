@@ -4,6 +4,7 @@
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
+#include "roller/rol_def.h"
 #include "steering/steering.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/zefrin_omp.h"

@@ -25,9 +25,6 @@ void freememory_fl_wav();
 // The flow-to-wave bed method for the run: 0 when neither sediment nor a time-varying bathymetry can change
 // the bed, a negative value 1 when one can. Settled before the first wave run.
 void steer_bed_method();
-// The centred spans of the wave-grid columns and rows from xw, yw (rol_def.roller_spanx, roller_spany). A
-// wave grid under two columns or rows stops the run.
-void rol_spans();
 
 // ---- The steering cycle (steer_cycle.cpp)
 // Wave start-up of an inline-coupled run (mode 3 with the wave flag; nothing otherwise): the first wave run

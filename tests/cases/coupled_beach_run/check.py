@@ -13,16 +13,8 @@ import casecheck  # noqa: E402
 NI, NJ = 60, 40
 one, four = sys.argv[1], sys.argv[2]
 
-
-def wave_sets(folder):
-    f = h5py.File(os.path.join(folder, "beach_wave_out.h5"), "r")["Dataset"]
-    return {k: (f[k]["Times"][:], f[k]["Values"][:]) for k in f}
-
-
-a, b = wave_sets(one), wave_sets(four)
-casecheck.metric("wave datasets alike at 1 and 4 threads",
-                 sorted(a) == sorted(b) and all(np.array_equal(a[k][0], b[k][0]) and np.array_equal(a[k][1], b[k][1])
-                                                for k in a), f"({', '.join(sorted(a))})")
+a, b = casecheck.wave_sets(one, "beach_wave_out.h5"), casecheck.wave_sets(four, "beach_wave_out.h5")
+casecheck.metric("wave datasets alike at 1 and 4 threads", casecheck.same_wave_sets(a, b), f"({', '.join(sorted(a))})")
 times = a["Height"][0]
 casecheck.metric("wave runs at 0, 0.5 and 1 h", np.allclose(times, [0.0, 0.5, 1.0]), f"({times})")
 h = a["Height"][1][-1].astype(np.float64).reshape(NJ, NI).mean(axis=0)

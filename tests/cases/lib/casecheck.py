@@ -28,6 +28,18 @@ def same_solution_bits(one, four, name):
     return sorted(a) == sorted(b) and all(np.array_equal(a[k][f][:], b[k][f][:]) for k in a for f in ("Times", "Values"))
 
 
+def wave_sets(folder, name):
+    """Times and values of every dataset under "Dataset" in the wave model's ORVID file `name`."""
+    f = h5py.File(os.path.join(folder, name), "r")["Dataset"]
+    return {k: (f[k]["Times"][:], f[k]["Values"][:]) for k in f}
+
+
+def same_wave_sets(a, b):
+    """Two folders' wave_sets alike: the same datasets, times and values bit for bit."""
+    return sorted(a) == sorted(b) and all(np.array_equal(a[k][0], b[k][0]) and np.array_equal(a[k][1], b[k][1])
+                                          for k in a)
+
+
 def water_levels(folder, name):
     """Times (h) and cell values of "Simulation/Water_Elevation" in the solution file `name`."""
     el = h5py.File(os.path.join(folder, name), "r")["Simulation/Water_Elevation"]

@@ -23,6 +23,7 @@
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "main/zefrin_def.h"
+#include "roller/rol_def.h"
 #include "solvers/solv_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"

@@ -14,6 +14,7 @@
 #include "flow/flow_settings.h"
 #include "input/card_file.h"
 #include "main/zefrin_def.h"
+#include "roller/rol_def.h"
 #include "solvers/solv_def.h"
 #include "stacking/reset_all_blocks.h"
 #include "temperature/heat_def.h"

@@ -10,6 +10,8 @@
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "roller/rol_def.h"
+#include "roller/roller.h"
 #include "steering/flow_wavegrid_def.h"
 #include "steering/steering.h"
 #include "steering/steering_def.h"
@@ -229,7 +231,7 @@ TEST_F(test_steer_cycle, stokes_stress_needs_three_columns_and_rows) {
     wave_wavegrid_def_t& ww = wave_wavegrid_def;
     for (int i = 1; i <= nx; ++i) ww.xw(i) = 10.0f * static_cast<float>(i);
     for (int j = 1; j <= ny; ++j) ww.yw(j) = 10.0f * static_cast<float>(j);
-    rol_spans();
+    rol_init();
     // Waves growing along x: a gradient of the mass-flux momentum at the middle cell.
     for (int j = 1; j <= ny; ++j)
       for (int i = 1; i <= nx; ++i) {
@@ -247,7 +249,7 @@ TEST_F(test_steer_cycle, stokes_stress_needs_three_columns_and_rows) {
 
 TEST_F(test_steer_cycle, wave_grid_of_one_row_stops_the_set_up) {
   test_matched_grids(4, 1);
-  EXPECT_THROW(rol_spans(), run_stopped);
+  EXPECT_THROW(rol_init(), run_stopped);
   EXPECT_NE(test_take_log().find("coupling with the flow needs at least two of each"), std::string::npos);
 }
 
@@ -337,6 +339,49 @@ TEST_F(test_steer_cycle, setwave_level_and_current_methods) {
   zefrin_def.ivel_f2w = 0;
   setwave();
   EXPECT_EQ(w.ucur_wav(2, 1), 0.0f);
+}
+
+// ---- The roller in the cycle
+
+TEST_F(test_steer_cycle, the_transfer_runs_the_roller_and_the_cycle_carries_its_energy) {
+  // Waves of 1 m, 8 s along +x breaking in columns 2 and 3 of an 8 x 2 wave grid of 1 m cells.
+  const int nx = 8, ny = 2;
+  test_matched_grids(nx, ny);
+  wave_wavegrid_def_t& ww = wave_wavegrid_def;
+  for (int i = 1; i <= nx; ++i) ww.xw(i) = static_cast<float>(i);
+  for (int j = 1; j <= ny; ++j) ww.yw(j) = static_cast<float>(j);
+  rol_def.calc_roller = true;
+  rol_init();
+  wave_def_t& w = wave_def;
+  w.hgt_wav.fill(1.0f);
+  w.per_wav.fill(8.0f);
+  for (int j = 1; j <= ny; ++j)
+    for (int i = 2; i <= 3; ++i) {
+      w.ibr_wav(i, j) = 1;
+      w.diss_wav(i, j) = -0.1f;
+    }
+  test_take_log();
+  getwave();
+  EXPECT_NE(test_take_log().find("*** Starting Roller ****"), std::string::npos);
+  const rol_def_t& r = rol_def;
+  const wave_flowgrid_def_t& wf = wave_flowgrid_def;
+  EXPECT_GT(r.roller_strx(6, 1), 0.0f);
+  for (int i = 1; i <= nx; ++i) {
+    SCOPED_TRACE(i);
+    // The wave model's forcing is 0: the forcing is the roller's alone; the dissipation includes the roller's.
+    EXPECT_EQ(wf.wavestrx2(i), r.roller_strx(i, 1));
+    EXPECT_EQ(wf.wavediss2(i), ww.dissw(i, 1));
+    EXPECT_EQ(ww.dissw(i, 1), (i == 2 || i == 3 ? 0.1f * flow_def.rhow : 0.0f) + r.roller_diss(i, 1));
+  }
+
+  // Each step the roller energy comes to the flow cells, ramped with the wave mass flux on.
+  zefrin_def.noptset = 5;  // no wave run: the per-step part alone
+  zefrin_def.ramp = 0.5f;
+  wave_eval();
+  EXPECT_EQ(wf.Eroller(5), r.roller_energy(5, 1));
+  flow_def.waveflux = true;
+  wave_eval();
+  EXPECT_EQ(wf.Eroller(13), 0.5f * r.roller_energy(5, 2));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "roller/rol_def.h"
 #include "steering/flow_wavegrid_def.h"
 #include "steering/steering.h"
 #include "steering/wave_flowgrid_def.h"

@@ -16,6 +16,7 @@
 #include "geospatial/geospatial.h"
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
+#include "roller/rol_def.h"
 #include "steering/flow_wavegrid_def.h"
 #include "steering/steer_wave_formulas.h"
 #include "steering/steering.h"
