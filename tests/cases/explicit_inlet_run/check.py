@@ -29,22 +29,12 @@ HEAD = 1 - 1 + NI * 4     # column 1, row 5
 TOL = 2.0e-4  # m
 
 
-def constituents(console):
-    """Speed, amplitude, phase, nodal factor and equilibrium argument of each constituent of the summary."""
-    rows = []
-    for line in console:
-        m = re.match(r"\s+\d+  (\S+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)$", line)
-        if m:
-            rows.append([float(x) for x in m.groups()[1:]])
-    return rows
-
-
 def main():
     runs = sys.argv[1:]
     for run in runs:
         console = open(os.path.join(run, "console.txt")).read().splitlines()
         metric(f"{run}: end block", "  END OF SIMULATION " in console)
-        con = constituents(console)
+        con = casecheck.constituents(console)
         metric(f"{run}: two constituents in the summary", len(con) == 2, str(len(con)))
         times, values = casecheck.water_levels(run, "explicit_inlet_wse.h5")
         hourly = list(times) == [float(h) for h in range(13)]

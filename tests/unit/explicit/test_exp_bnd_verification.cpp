@@ -20,26 +20,11 @@ namespace zefrin {
 
 namespace {
 
-std::string real9(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.9g", v);
-  return b;
-}
-
 // The ids of column i (rows 1..nj) of an ni-wide grid, as a cell-string file entry.
 std::vector<int> column(int ni, int nj, int i) {
   std::vector<int> c;
   for (int j = 1; j <= nj; ++j) c.push_back((j - 1) * ni + i);
   return c;
-}
-
-std::string bid_text(const std::vector<std::vector<int>>& strings) {
-  std::string s = std::to_string(strings.size()) + "\n";
-  for (const auto& c : strings) {
-    s += std::to_string(c.size()) + "\n";
-    for (int k : c) s += std::to_string(k) + "\n";
-  }
-  return s;
 }
 
 // Least-squares fit of mean + a cos(wt) + b sin(wt) + the given other frequencies: amplitude and phase of w.
@@ -94,8 +79,8 @@ class test_exp_bore : public test_exp {
   // The channel with its west column a string of the given block; 100 s of 0.1 s steps.
   void test_run(const std::string& block) {
     test_cart(ni, nj, dx, dx, [](int, int) { return 1.0; });
-    test_write("s.bid", bid_text({column(ni, nj, 1)}));
-    test_setup("HYDRO_TIMESTEP 0.1 sec\nDURATION_RUN 1 hrs\nDURATION_RAMP " + real9(5.0 / 3600.0) +
+    test_write("s.bid", test_bid_text({column(ni, nj, 1)}));
+    test_setup("HYDRO_TIMESTEP 0.1 sec\nDURATION_RUN 1 hrs\nDURATION_RAMP " + test_real9(5.0 / 3600.0) +
                " hrs\nBOTTOM_FRICTION_COEF_CONSTANT 0\nUSE_MIXING_TERMS OFF\nDRYING_DEPTH 0.01 m\n"
                "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n" + block + "BOUNDARY_END\n");
     test_steps(1000);
@@ -124,7 +109,7 @@ TEST_F(test_exp_bore, level_string_plateau_discharge_and_front) {
 }
 
 TEST_F(test_exp_bore, flux_string_gives_the_same_depth_behind_the_front) {
-  test_run(" FLUX_BEGIN\n  FLUX_VALUE " + real9(q * nj * dx) + "\n  FLUX_UNITS m^3/s/boundary\n FLUX_END\n");
+  test_run(" FLUX_BEGIN\n  FLUX_VALUE " + test_real9(q * nj * dx) + "\n  FLUX_UNITS m^3/s/boundary\n FLUX_END\n");
   const double t = zefrin_def.timesec;
   const double expect = c * (t - 2.5);
   std::printf("depth at 200 m %.5f m, front %.1f m (expected %.1f m)\n", level_at(200.0) + 1.0, front(), expect);
@@ -152,9 +137,9 @@ class test_exp_river : public test_exp {
     test_force_threads(threads);
     test_cart(ni, nj, 100.0, 100.0, [](int, int) { return 5.0; });
     std::vector<std::vector<int>> s = {column(ni, nj, 1), column(ni, nj, ni)};
-    test_write("s.bid", bid_text(s));
+    test_write("s.bid", test_bid_text(s));
     std::string cards = "HYDRO_TIMESTEP 5 sec\nDURATION_RUN 100 hrs\nDURATION_RAMP 1 hrs\nMANNINGS_N_CONSTANT 0.025\n"
-                        "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE " + real9(100.0 * nj) +
+                        "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE " + test_real9(100.0 * nj) +
                         "\n  FLUX_UNITS m^3/s/boundary\n FLUX_END\nBOUNDARY_END\n" + extra;
     if (level) cards += "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n";
     test_setup(cards);
@@ -203,9 +188,9 @@ TEST_F(test_exp_river, coriolis_setup_across_the_channel) {
     o.angle = angle;
     o.depth = [](int, int) { return 5.0; };
     test_cart(o);
-    test_write("s.bid", bid_text({column(ni, 20, 1), column(ni, 20, ni)}));
+    test_write("s.bid", test_bid_text({column(ni, 20, 1), column(ni, 20, ni)}));
     test_setup("HYDRO_TIMESTEP 5 sec\nDURATION_RUN 100 hrs\nDURATION_RAMP 1 hrs\nMANNINGS_N_CONSTANT 0.025\n"
-               "AVERAGE_LATITUDE " + real9(lat) + "\n"
+               "AVERAGE_LATITUDE " + test_real9(lat) + "\n"
                "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE 2000\n  FLUX_UNITS m^3/s/boundary\n"
                " FLUX_END\nBOUNDARY_END\n"
                "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n");
@@ -239,7 +224,7 @@ class test_exp_tide : public test_exp {
   void test_channel(const std::string& block, int threads = 1) {
     test_force_threads(threads);
     test_cart(ni, nj, 500.0, 500.0, [](int, int) { return 10.0; });
-    test_write("s.bid", bid_text({column(ni, nj, 1)}));
+    test_write("s.bid", test_bid_text({column(ni, nj, 1)}));
     test_setup("HYDRO_TIMESTEP 20 sec\nDURATION_RUN 100 hrs\nBOTTOM_FRICTION_COEF_CONSTANT 0\nUSE_MIXING_TERMS OFF\n"
                "STARTING_DATE_TIME 2016-03-01 00:00:00\n"
                "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n" + block + "BOUNDARY_END\n");
@@ -247,7 +232,7 @@ class test_exp_tide : public test_exp {
 };
 
 TEST_F(test_exp_tide, harmonic_string_drives_the_standing_wave) {
-  test_channel(" HARMONIC_CONSTITUENTS_BEGIN\n  CONSTITUENT " + real9(m2) + " 0.1 0\n HARMONIC_CONSTITUENTS_END\n");
+  test_channel(" HARMONIC_CONSTITUENTS_BEGIN\n  CONSTITUENT " + test_real9(m2) + " 0.1 0\n HARMONIC_CONSTITUENTS_END\n");
   const double w = m2 * M_PI / 180.0 / 3600.0;  // rad/s
   const double k = w / std::sqrt(9.81 * 10.0), len = 50000.0 - 250.0;  // from the string cell's centre
   // Free oscillations of the channel (quarter-wave modes) that the unramped start leaves behind.
@@ -299,10 +284,10 @@ TEST_F(test_exp_tide, tide_and_river_give_the_same_bits_with_1_and_4_threads) {
   auto run = [this](int threads) {
     test_reset_keeping_log();
     test_cart(40, 3, 500.0, 500.0, [](int, int) { return 10.0; });
-    test_write("s.bid", bid_text({column(40, 3, 1), column(40, 3, 40)}));
+    test_write("s.bid", test_bid_text({column(40, 3, 1), column(40, 3, 40)}));
     test_force_threads(threads);
     test_setup("HYDRO_TIMESTEP 20 sec\nDURATION_RUN 100 hrs\nDURATION_RAMP 1 hrs\nMANNINGS_N_CONSTANT 0.025\n"
-               "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n HARMONIC_CONSTITUENTS_BEGIN\n  CONSTITUENT " + real9(m2) +
+               "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n HARMONIC_CONSTITUENTS_BEGIN\n  CONSTITUENT " + test_real9(m2) +
                " 0.5 0\n HARMONIC_CONSTITUENTS_END\nBOUNDARY_END\n"
                "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n FLUX_BEGIN\n  FLUX_VALUE 500\n  FLUX_UNITS m^3/s/boundary\n"
                " FLUX_END\nBOUNDARY_END\n");

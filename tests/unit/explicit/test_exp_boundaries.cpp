@@ -25,15 +25,6 @@ namespace {
 // Grid-file id of column i, row j of an ni-wide grid.
 int id(int ni, int i, int j) { return (j - 1) * ni + i; }
 
-std::string bid_text(const std::vector<std::vector<int>>& strings) {
-  std::string s = std::to_string(strings.size()) + "\n";
-  for (const auto& c : strings) {
-    s += std::to_string(c.size()) + "\n";
-    for (int k : c) s += std::to_string(k) + "\n";
-  }
-  return s;
-}
-
 std::string level_block(int n, const std::string& value) {
   return "BOUNDARY_BEGIN\n CELLSTRING s.bid " + std::to_string(n) + "\n WSE_BEGIN\n  WSE_VALUE " + value +
          "\n WSE_END\nBOUNDARY_END\n";
@@ -74,7 +65,7 @@ class test_exp_bnd : public test_exp {
  protected:
   void test_strings(int ni, int nj, const std::vector<std::vector<int>>& strings, const std::string& cards) {
     test_cart(ni, nj, 10.0, 10.0, [](int, int) { return 1.0; });
-    test_write("s.bid", bid_text(strings));
+    test_write("s.bid", test_bid_text(strings));
     test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\nDRYING_DEPTH 0.125 m\n" + cards);
   }
   static int cell(int ni, int i, int j) { return geo_def.full2active(id(ni, i, j)); }
@@ -131,7 +122,7 @@ TEST_F(test_exp_bnd, flux_strings_take_their_side_faces_and_unit_discharge) {
 TEST_F(test_exp_bnd, rivers_wet_a_dry_bed_alike_through_west_and_east_faces) {
   const int ni = 6;
   test_cart(ni, 3, 10.0, 10.0, [](int, int) { return -0.5; });  // a dry bed 0.5 m above the zero level
-  test_write("s.bid", bid_text({{id(ni, 1, 1), id(ni, 1, 2), id(ni, 1, 3)}, {id(ni, 6, 1), id(ni, 6, 2), id(ni, 6, 3)}}));
+  test_write("s.bid", test_bid_text({{id(ni, 1, 1), id(ni, 1, 2), id(ni, 1, 3)}, {id(ni, 6, 1), id(ni, 6, 2), id(ni, 6, 3)}}));
   test_setup("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 1 hrs\nDRYING_DEPTH 0.01 m\nDURATION_RAMP 0 hrs\n" +
              flux_block(1, "0.3") + flux_block(2, "0.3"));
   test_steps(200);
@@ -246,7 +237,7 @@ TEST_F(test_exp_bnd, extrapolated_faces_lists_and_copy) {
 TEST_F(test_exp_bnd, strings_the_explicit_road_does_not_apply_stop_set_up) {
   const int ni = 4;
   test_cart(ni, 3, 10.0, 10.0, [](int, int) { return 1.0; });
-  test_write("s.bid", bid_text({{id(ni, 1, 1), id(ni, 2, 1), id(ni, 3, 1)}}));
+  test_write("s.bid", test_bid_text({{id(ni, 1, 1), id(ni, 2, 1), id(ni, 3, 1)}}));
   test_write("r.xys", "XY 1 2\n0 0\n2 10\n");
   // The common set-up reads the strings; the explicit set-up stops.
   test_flow_imp::test_setup("SOLUTION_SCHEME EXPLICIT\nHYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\n"
