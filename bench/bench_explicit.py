@@ -4,13 +4,14 @@
 bed, walls all round, 50 s, the level written at 50 s only) at cell sizes from 3.906 m down, at 1 and at
 all threads: the L1 error of the depth against the exact cell averages and the wall time of the whole
 process; the stable Courant numbers; and a 2-D dam break in a 1000 m square from 10^4 to 10^6 cells, its
-loop rate in cell-updates per second (the wall time of a longer run less that of a shorter one); and the
-seiche basin of bench_flow_step at the same sizes, wall seconds per simulated hour beside the implicit step
-at equal period error.
+loop rate in cell-updates per second (the wall time of a longer run less that of a shorter one); the cost
+per step of examples/explicit_inlet's tide and river strings on a square basin of the same sizes against
+the basin closed; and the seiche basin of bench_flow_step at the same sizes, wall seconds per simulated hour
+beside the implicit step at equal period error.
 
 Run from the repository root after scripts/build:  /usr/bin/python3 bench/bench_explicit.py
-(--quick: fewer sizes; --no-sweep: without the Courant sweep; --square-only: the 2-D loop rate and the
-seiche; --seiche-only: the seiche alone)
+(--quick: fewer sizes; --no-sweep: without the Courant sweep; --square-only: the 2-D loop rate, the inlet
+strings and the seiche; --inlet-only: the inlet strings alone; --seiche-only: the seiche alone)
 """
 import math
 import os
