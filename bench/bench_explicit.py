@@ -4,13 +4,14 @@
 bed, walls all round, 50 s, the level written at 50 s only) at cell sizes from 3.906 m down, at 1 and at
 all threads: the L1 error of the depth against the exact cell averages and the wall time of the whole
 process; the stable Courant numbers; and a 2-D dam break in a 1000 m square from 10^4 to 10^6 cells, its
-loop rate in cell-updates per second (the wall time of a longer run less that of a shorter one); and the
-seiche basin of bench_flow_step at the same sizes, wall seconds per simulated hour beside the implicit step
-at equal period error.
+loop rate in cell-updates per second (the wall time of a longer run less that of a shorter one); the cost
+per step of examples/explicit_inlet's tide and river strings on a square basin of the same sizes against
+the basin closed; and the seiche basin of bench_flow_step at the same sizes, wall seconds per simulated hour
+beside the implicit step at equal period error.
 
 Run from the repository root after scripts/build:  /usr/bin/python3 bench/bench_explicit.py
-(--quick: fewer sizes; --no-sweep: without the Courant sweep; --square-only: the 2-D loop rate and the
-seiche; --seiche-only: the seiche alone)
+(--quick: fewer sizes; --no-sweep: without the Courant sweep; --square-only: the 2-D loop rate, the inlet
+strings and the seiche; --inlet-only: the inlet strings alone; --seiche-only: the seiche alone)
 """
 import math
 import os
@@ -47,8 +48,8 @@ def write_ic(name, levels):
         f.write("\n".join(f"{v:.6f}" for v in levels) + "\nENDDS\n")
 
 
-def run(folder, dt, end, threads, drydep, out=True, scheme="EXPLICIT", every=None):
-    """every: output interval (s) from 0; by default the level at the end only."""
+def run(folder, dt, end, threads, drydep, out=True, scheme="EXPLICIT", every=None, extra=""):
+    """every: output interval (s) from 0; by default the level at the end only. extra: more cards."""
     with open(os.path.join(folder, "case.zfcards"), "w") as f:
         f.write(f"""GRID_FILE "case.cart"
 SOLUTION_SCHEME {scheme}
@@ -61,7 +62,7 @@ NUM_THREADS {threads}
 INITIAL_CONDITION_FILE "case_ic.dat"
 """ + (f"TIME_LIST_1 1 {end} {end} 1 sec\nWSE_OUT_TIMES_LIST 1\n" if out and every is None else "")
                 + (f"TIME_LIST_1 1 0 {end} {every} sec\nWSE_OUT_TIMES_LIST 1\n" if every is not None else "")
-                + "END_PARAMETERS\n")
+                + extra + "END_PARAMETERS\n")
     for old in ("case_sol.h5", "case_wse.h5"):
         if os.path.exists(os.path.join(folder, old)):
             os.remove(os.path.join(folder, old))
@@ -155,6 +156,55 @@ def square(cells_side, threads):
         return n * n * (long_ - short) / (b - a)
 
 
+INLET_CARDS = """STARTING_DATE_TIME 2016-03-15 06:00:00
+DURATION_RAMP 2.0 hrs
+BOUNDARY_BEGIN
+ CELLSTRING "case.bid" 1
+ FLUX_BEGIN
+  FLUX_VALUE {flow}
+  FLUX_UNITS m^3/s/boundary
+ FLUX_END
+BOUNDARY_END
+BOUNDARY_BEGIN
+ CELLSTRING "case.bid" 2
+ TIDAL_CONSTITUENTS_BEGIN
+  CONSTITUENT M2 0.40 120.0
+  CONSTITUENT K1 0.10 200.0
+ TIDAL_CONSTITUENTS_END
+BOUNDARY_END
+"""
+
+
+def inlet_step(side, threads, strings):
+    """Wall seconds per step of examples/explicit_inlet's forcing on a side x side basin of 50 m cells, 4 m
+    deep: its river (0.2 m^2/s) through the west column and its two-constituent tide at the east column;
+    without strings the same basin closed. A run of more steps less one of fewer."""
+    with tempfile.TemporaryDirectory() as d:
+        write_cart(os.path.join(d, "case.cart"), side, side, 50.0, 4.0)
+        write_ic(os.path.join(d, "case_ic.dat"), [0.0] * (side * side))
+        with open(os.path.join(d, "case.bid"), "w") as f:
+            f.write("2\n")
+            for i in (1, side):
+                f.write(f"{side}\n" + "\n".join(str(i + j * side) for j in range(side)) + "\n")
+        extra = INLET_CARDS.format(flow=0.2 * 50.0 * side) if strings else ""
+        dt = 3.0
+        short, long_ = 5, 5 + max(20, int(5e7 / (side * side)))
+        tries = 2 if side * side < 10**6 else 1
+        a = min(run(d, dt, short * dt, threads, 0.05, out=False, extra=extra) for _ in range(tries))
+        b = min(run(d, dt, long_ * dt, threads, 0.05, out=False, extra=extra) for _ in range(tries))
+        return (b - a) / (long_ - short)
+
+
+def inlet(sides):
+    print("# explicit_inlet's tide and river on a square basin: wall ms per step, closed and with the strings")
+    for side in sides:
+        for th in (1, ALL):
+            closed = inlet_step(side, th, False)
+            open_ = inlet_step(side, th, True)
+            print(f"inlet {side * side:8d} cells  {th} threads  closed {1e3 * closed:9.3f} ms  tide+river "
+                  f"{1e3 * open_:9.3f} ms  boundaries {100 * (open_ - closed) / closed:+6.1f} %", flush=True)
+
+
 SEICHE_C = math.sqrt(G * 10.0)
 
 
@@ -226,6 +276,9 @@ def main():
         sys.exit("build/zefrin is missing: run scripts/build first")
     sizes = [256, 512, 1024] if quick else [256, 512, 1024, 2048, 4096]
     print(f"# {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}, {ALL} processors, load {os.getloadavg()[0]:.1f}")
+    if "--inlet-only" in sys.argv:
+        inlet([100, 316] if quick else [100, 316, 1000])
+        return
     if "--seiche-only" in sys.argv:
         seiche([100, 316] if quick else [100, 316, 1000])
         return
@@ -246,6 +299,7 @@ def main():
     for side in ([100, 316] if quick else [100, 316, 1000]):
         for th in (1, ALL):
             print(f"square {side * side:8d} cells  {th} threads  {square(side, th) / 1e6:8.2f} M cell-updates/s", flush=True)
+    inlet([100, 316] if quick else [100, 316, 1000])
     seiche([100, 316] if quick else [100, 316, 1000])
 
 

@@ -138,11 +138,9 @@ bool exp_card(card_file& ctl, const std::string& card) {
     bc.modbcval = array1_of<float>("exp_bndcond_def.modbcval", 1, {v, v});
     bc.modbc = true;
     bc.imodbc = 1;
-    note_unavailable(ctl, card, "Boundary modifications are");
   } else if (card == "MODIFY_BC_VARIABLE") {
     once(bc.modbc);
     read_modbc_file(ctl, card, read_word(ctl, card, -1));
-    note_unavailable(ctl, card, "Boundary modifications are");
   } else if (card == "COHESIVE_E") {
     tr.cohes_e = read_real(ctl, card, tr.cohes_e);
     e.isedform = 5;
@@ -202,7 +200,6 @@ bool exp_card(card_file& ctl, const std::string& card) {
     st.rmb.fill(3.0f);
     diag_lib::diag_console_line("Rubble Mound Structures (RM) Invoked");
     diag_lib::diag_console_line("number of RM cells = " + std::to_string(n));
-    note_unavailable(ctl, card, "Rubble mounds are");
   } else if (card == "STRUCT_RM_POR" || card == "STRUCT_RM_HC" || card == "STRUCT_RM_A" || card == "STRUCT_RM_B") {
     const float v = read_real(ctl, card);
     array1<float>& a = card == "STRUCT_RM_POR" ? st.rmpor : card == "STRUCT_RM_HC" ? st.rmhc
@@ -233,7 +230,6 @@ bool exp_card(card_file& ctl, const std::string& card) {
     diag_lib::diag_console_line(" " + std::to_string(n) + " T");
     for (int k = 1; k <= n; ++k)
       diag_lib::diag_console_line("cul pair = " + std::to_string(st.culcell1(k)) + " " + std::to_string(st.culcell2(k)));
-    note_unavailable(ctl, card, "Culverts are");
   } else if (card == "STRUCT_CUL_INVERT" || card == "STRUCT_CUL_DIA" || card == "STRUCT_CUL_FRIC" ||
              card == "STRUCT_CUL_LEN") {
     const float v = read_real(ctl, card);
@@ -250,11 +246,9 @@ bool exp_card(card_file& ctl, const std::string& card) {
     tr.rfunit = e.lastunit;
     diag_lib::diag_console_line("rainfall enabled using file =" + name);
     diag_lib::diag_console_line("thus rainfall set to T");
-    note_unavailable(ctl, card, "Rainfall from a series file is");
   } else if (card == "RF_FRAC_RO") {
     tr.rffracro = read_real(ctl, card, tr.rffracro);
     if (tr.rffracro < 0.0f || tr.rffracro > 1.0f) diag_lib::diag_print_error("RF_FRAC_RO 0 <= and <= 1.0");
-    note_unavailable(ctl, card, "Rainfall from a series file is");
   } else if (card == "END_PARAMETERS") {
     // read and passed over: the pass goes on to the end of the file
   } else {

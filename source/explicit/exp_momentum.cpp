@@ -13,6 +13,7 @@
 #include "flow/flow_def.h"
 #include "friction/fric_def.h"
 #include "meteorological/met_def.h"
+#include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/zefrin_omp.h"
 
@@ -56,6 +57,10 @@ void update_momentum() {
   const auto taux = (m.windfield || m.metstawind) && m.tauwindx.allocated() ? std::as_const(m.tauwindx).view() : zero;
   const auto tauy = (m.windfield || m.metstawind) && m.tauwindy.allocated() ? std::as_const(m.tauwindy).view() : zero;
   const auto pres = (m.presfield || m.metstapres) && m.pressatm.allocated() ? std::as_const(m.pressatm).view() : zero;
+  const wave_flowgrid_def_t& wv = wave_flowgrid_def;
+  const bool waves = wv.wavestrx.allocated() && wv.wavestry.allocated();
+  const auto wsx = waves ? std::as_const(wv.wavestrx).view() : zero;
+  const auto wsy = waves ? std::as_const(wv.wavestry).view() : zero;
   const float tcx = m.tauwindxcurve, tcy = m.tauwindycurve;
   const float dt = e.dt, grav = f.grav, rhow = f.rhow, fcor0 = f.fcor0;
   auto h = [&](int j) { return eta(j) - zb(j); };
@@ -143,7 +148,7 @@ void update_momentum() {
       const int w = c2c(4, i);
       const float hw = h(w);
       const float tw = curvewind ? tcx : 0.5f * (taux(i) + taux(w));
-      const float force = -advx(i) + tw + fcor0 * qy(i);
+      const float force = -advx(i) + tw + fcor0 * qy(i) + wsx(i);
       const float dd = dt * 0.5f * (cfrict(i) + cfrict(w)) * 0.5f * (uelwc(i) + uelwc(w)) / (0.5f * (hi + hw));
       qxnew(i) = exp_face_q_k(qx(i), dt, grav, rhow, hi, hw, eta(i), eta(w), pres(i), pres(w),
                               0.5f * (dx(i) + dx(w)), force, dd);
@@ -152,12 +157,15 @@ void update_momentum() {
       const int s = c2c(3, i);
       const float hs = h(s);
       const float ts = curvewind ? tcy : 0.5f * (tauy(i) + tauy(s));
-      const float force = -advy(i) + ts - fcor0 * qx(i);
+      const float force = -advy(i) + ts - fcor0 * qx(i) + wsy(i);
       const float dd = dt * 0.5f * (cfrict(i) + cfrict(s)) * 0.5f * (uelwc(i) + uelwc(s)) / (0.5f * (hi + hs));
       qynew(i) = exp_face_q_k(qy(i), dt, grav, rhow, hi, hs, eta(i), eta(s), pres(i), pres(s),
                               0.5f * (dy(i) + dy(s)), force, dd);
     }
   }
+
+  // 6. Rubble-mound faces replace what the face equation gave them.
+  exp_mound_faces();
 }
 
 }  // namespace zefrin

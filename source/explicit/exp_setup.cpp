@@ -59,8 +59,7 @@ void exp_check_available() {
   if (zefrin_def.noptset == 3 || zefrin_def.noptset == 4 || zefrin_def.waveflag ||
       wave_flowgrid_def.wavestrx.allocated())
     unavailable("Waves acting on the flow are", "Remove the wave simulation file and the steering cards");
-  if (bnd_def.nbndstr > 0 || bnd_def.nparsim > 0)
-    unavailable("Open boundary strings are", "Boundary cards of the control file: the explicit basin must be closed");
+  exp_check_boundaries();
   if (sal_def.calcsal) unavailable("Salinity transport is", "Card: CALC_SALINITY");
   if (heat_def.calcheat) unavailable("Temperature transport is", "Card: CALC_TEMPERATURE");
   if (sed_def.sedtrans) unavailable("Sediment transport is", "Card: CALC_SEDIMENT_TRANSPORT");

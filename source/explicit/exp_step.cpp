@@ -104,6 +104,7 @@ void update_wetdry() {
     limit(qxnew(i), c2c(4, i), i);
     limit(qynew(i), c2c(3, i), i);
   }
+  exp_keep_flux_inflow();
 }
 
 void update_wse() {
@@ -128,6 +129,7 @@ void update_wse() {
     if (d <= hfloor) etanew(i) = static_cast<float>(static_cast<double>(zb(i)) + hfloor);
     iwet(i) = d <= drydep ? 0 : 1;
   }
+  exp_mound_continuity();
   for (int j = 1; j <= nd - nc; ++j) etanew(nc + j) = etanew(e.ghostsrc(j));
 }
 

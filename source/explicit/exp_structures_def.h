@@ -27,6 +27,23 @@ struct exp_structures_def_t {
   array1<float> culdia{"exp_structures_def.culdia"};
   array1<float> culfric{"exp_structures_def.culfric"};
   array1<float> cullen{"exp_structures_def.cullen"};
+
+  // Built at set-up. Rubble-mound faces, each named by the cell that owns it (the cell east of an x-face,
+  // north of a y-face), with the flow path through the stones and the resistance coefficients.
+  int nrmu = 0;
+  array1<int> rmucell{"exp_structures_def.rmucell"};
+  array1<float> rmulen{"exp_structures_def.rmulen"};
+  array1<float> rmua{"exp_structures_def.rmua"};
+  array1<float> rmub{"exp_structures_def.rmub"};
+  int nrmv = 0;
+  array1<int> rmvcell{"exp_structures_def.rmvcell"};
+  array1<float> rmvlen{"exp_structures_def.rmvlen"};
+  array1<float> rmva{"exp_structures_def.rmva"};
+  array1<float> rmvb{"exp_structures_def.rmvb"};
+  // Culvert discharges (m^3/s, positive from end 1 to end 2) and the distinct culvert cells, ascending.
+  array1<float> culq{"exp_structures_def.culq"};
+  int nculcell = 0;
+  array1<int> culcell{"exp_structures_def.culcell"};
 };
 
 inline exp_structures_def_t exp_structures_def;

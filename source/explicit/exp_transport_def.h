@@ -1,11 +1,14 @@
 // EXP_TRANSPORT_DEF: the explicit solver's cohesive-sediment and rainfall settings as its cards give them.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "utilities/arrays.h"
 
 namespace zefrin {
+
+class card_file;
 
 struct exp_transport_def_t {
   float cohes_e = 0.0f;
@@ -29,6 +32,9 @@ struct exp_transport_def_t {
   std::string rffile;
   int rfunit = 0;
   float rffracro = 0.0f;
+  float rfrain = 0.0f;  // m over the hour, the record read last
+  float rfevap = 0.0f;
+  std::shared_ptr<card_file> rfstream;  // open for the run, read forward one record an hour
 };
 
 inline exp_transport_def_t exp_transport_def;

@@ -32,9 +32,33 @@ void prestart_exp();
 void initialize_flow_arrays();
 void print_status();
 void initialize_activityarray();
+// Stops the run on boundary strings the explicit road does not apply (cross-shore, nested, tidal-database,
+// stage-discharge flux), naming the first.
+void exp_check_boundaries();
+// The flux strings' sides, boundary faces and unit-discharge series.
+void initialize_bc();
+// The wave- and wind-adjusted string records ("WABC = ", "noptset = " on the console).
+void initialize_wabc();
+// The lists of level-string boundary faces whose discharge is copied from the opposite face.
+void initialize_extrapolations_cwr();
+// Rubble mounds (active cells, the base as the bed, start levels, face lists) and culverts (active ends,
+// the culvert cell list); stops on a cell that is not active or a porosity not above 0.
+void initialize_structures_cwr();
 
 // ---- One step
 void exp_timing();
+// The levels of the water-level strings in their cells (eta and etanew).
+void update_wse_bc();
+// One step of the along-string channels of the adjusted strings (after continuity).
+void update_wabc();
+// The set-up of those strings added to eta and etanew of their cells (the end of update_wse_bc).
+void exp_add_wabc_setup();
+// The unit discharges of the flux strings on their boundary faces (current and new level).
+void update_q_bc();
+// After the wet/dry limiter: the inflow of the flux strings' faces as update_q_bc set it.
+void exp_keep_flux_inflow();
+// The copy onto the extrapolated boundary faces of discharge and face velocity.
+void update_q_and_u_extrapolations();
 void update_uv_from_qxqy();
 void exp_cell_velocities();
 void derivativeexp();
@@ -43,6 +67,14 @@ void update_momentum();
 void update_wetdry();
 void update_wse();
 void update_variables();
+// The porous continuity of rubble-mound cells (after the continuity loop) and the porous face equation of
+// rubble-mound faces (after the face equations).
+void exp_mound_continuity();
+void exp_mound_faces();
+// Once an hour of model time (rfclock past 3600 s): the next rain and evaporation record on etanew.
+void rain_evap();
+// The culvert discharges from the new levels, the water moved between their ends, their levels current.
+void update_culverts();
 // The progress line at the end of a step.
 void exp_progress_line();
 // The water level the output writers read, before write_output(); the ghost levels after it.
@@ -50,6 +82,17 @@ void exp_output_levels();
 void exp_ghost_levels();
 
 // ---- Pure formulas
+// A culvert's discharge (m^3/s, positive from end 1 to end 2) from the levels at its ends.
+float exp_culvert_q(float l1, float l2, float inv, float dia, float fric, float len);
+// The new discharge of a rubble-mound face: as exp_face_q_k over the path length len, with the Coriolis
+// term cor and the resistance a + b * speed in place of the other forcing and the drag.
+float exp_mound_face_q_k(float q, float dt, float grav, float rhow, float hi, float hw, float etai, float etaw,
+                         float pi, float pw, float len, float cor, float a, float b, float speed);
+// The new level of a cell receiving a (m) of rain less evaporation; evaporation stops at zb + 0.1 drydep.
+float exp_rain_level(float etanew, float zb, float a, float drydep);
+// Linear interpolation of a series of n points at t with a forward-only interval cursor (1..n-1): the
+// first interval extrapolates before the first time, the last value holds past the last time.
+float exp_series_at(int n, const float* times, const float* vals, float t, int& cursor);
 // The report interval of the progress line in steps (0: no line).
 int exp_report_interval(float dt);
 // The new unit discharge of one face from its two cells (i on the positive side, w behind it): level term

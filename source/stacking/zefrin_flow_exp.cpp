@@ -3,6 +3,7 @@
 #include <string>
 
 #include "explicit/exp_global_def.h"
+#include "explicit/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "flow_step/flow_eddyvis.h"
@@ -64,8 +65,11 @@ void exp_step_c() {
   if (e.slowupdate) e.slowcount = 0;
   e.slowcount = e.slowcount + 1;
   if (z.ramp < 1.0f) z.ramp = z.rampdur > 0.0f ? time_lib::ramp_func(z.timehrs, z.rampdur) : 1.0f;
+  update_wse_bc();
+  update_q_bc();
   update_uv_from_qxqy();
   for (int i = 1; i <= nd; ++i) f.h(i) = f.eta(i) - g.zb(i);
+  update_q_and_u_extrapolations();
   exp_cell_velocities();
   if (out_def.obscell_on) write_obs_cell();
   if (out_def.savept_on) write_save_point();
@@ -73,12 +77,16 @@ void exp_step_c() {
   update_momentum();
   update_wetdry();
   update_wse();
+  update_wabc();
+  if (exp_transport_def.rfon) rain_evap();
   update_variables();
+  update_culverts();
   if (z.timehrs > hot_def.timelastout) {
     exp_output_levels();
     write_output();
     exp_ghost_levels();
   }
+  if (exp_transport_def.rfon) e.rfclock += e.dt;
   exp_progress_line();
 }
 
@@ -94,6 +102,10 @@ void exp_setup_c() {
   initialize_flow_arrays();
   print_status();
   initialize_activityarray();
+  initialize_bc();
+  initialize_wabc();
+  initialize_extrapolations_cwr();
+  initialize_structures_cwr();
 }
 
 void zefrin_flow_exp_c() {

@@ -13,23 +13,18 @@ check() {
     "$@" END_PARAMETERS > "$name.zfcards"
   case_error_block "$name" "$expect"
 }
-check rubble "ERROR: Rubble mounds are not available in the explicit solver in this build
+# Structure cells that are not active cells, a mound without pores, a rainfall file that ends early.
+check rm_cell "ERROR: Structure cell is not an active cell of the grid
   Card: STRUCT_RM
-  Line 5: STRUCT_RM 2 100 101
-  File: rubble.zfcards" 'STRUCT_RM 2 100 101'
-check culvert "ERROR: Culverts are not available in the explicit solver in this build
+  Value: 999999" 'STRUCT_RM 1 999999'
+check cul_cell "ERROR: Structure cell is not an active cell of the grid
   Card: STRUCT_CUL
-  Line 6: STRUCT_CUL 1 100 200
-  File: culvert.zfcards" 'STRUCT_CUL_DIA 1.0' 'STRUCT_CUL 1 100 200'
-check modbc "ERROR: Boundary modifications are not available in the explicit solver in this build
-  Card: MODIFY_BC_CONSTANT
-  Line 5: MODIFY_BC_CONSTANT 0.2 m
-  File: modbc.zfcards" 'MODIFY_BC_CONSTANT 0.2 m'
-printf '0.0 0.0\n' > rain.txt
-check rain "ERROR: Rainfall from a series file is not available in the explicit solver in this build
-  Card: RF_FILENAME
-  Line 5: RF_FILENAME rain.txt
-  File: rain.zfcards" 'RF_FILENAME rain.txt'
+  Value: 999999" 'STRUCT_CUL 1 100 999999'
+check porosity "ERROR: Rubble-mound porosity must be above 0
+  Card: STRUCT_RM_POR
+  Value: 0" 'STRUCT_RM 1 100' 'STRUCT_RM_POR 0'
+: > rain.txt
+check rainend "ERROR: Rain/evaporation file ended: rain.txt" 'DURATION_RUN 2 hrs' 'RF_FILENAME rain.txt'
 check legacy "ERROR: The explicit sediment formulations are not available in the explicit solver in this build
   Card: SED_TRAN_FORMULATION
   Line 5: SED_TRAN_FORMULATION WATANABE
@@ -69,12 +64,16 @@ MODIFY_BC_VARIABLE
   Boundary modification file not found: missing.txt
   Line 5: MODIFY_BC_VARIABLE missing.txt
   File: modfile.zfcards" 'MODIFY_BC_VARIABLE missing.txt'
-# An open boundary string of the implicit model's boundary cards.
+# Boundary strings the explicit solver does not apply.
 printf '%s\n' 'GRID_FILE "estuary.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
-  'BOUNDARY_BEGIN' '  NAME "River"' '  CELLSTRING "estuary.bid" 1' '  FLUX_BEGIN' '    FLUX_CURVE "river.xys"' \
-  '    FLUX_UNITS m^3/s/boundary' '  FLUX_END' 'BOUNDARY_END' END_PARAMETERS > open.zfcards
-case_error_block open "ERROR: Open boundary strings are not available in the explicit solver in this build
-  Boundary cards of the control file: the explicit basin must be closed"
+  'CROSS_SHORE_CELLSTRING "estuary.bid" 2' END_PARAMETERS > xshore.zfcards
+case_error_block xshore "ERROR: Boundary string not applied by the explicit solver: cross-shore
+  Boundary ID file: estuary.bid, string 2"
+printf '%s\n' 'GRID_FILE "estuary.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
+  'BOUNDARY_BEGIN' '  CELLSTRING "estuary.bid" 1' '  FLUX_BEGIN' '    STAGE_FLOW_CURVE "river.xys"' '  FLUX_END' \
+  'BOUNDARY_END' END_PARAMETERS > rating.zfcards
+case_error_block rating "ERROR: Stage-discharge flux string not applied by the explicit solver
+  Boundary ID file: estuary.bid, string 1"
 # A telescoping grid; a mesh prints the two lines of the entry and ends with status 1.
 printf '%s\n' 'GRID_FILE "bay.tel"' 'TELESCOPING "bay.tel"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' \
   'DURATION_RUN 1 hrs' END_PARAMETERS > tel.zfcards

@@ -1,6 +1,7 @@
 """The result lines of a case's check.py: one line per metric, and the exit status they add up to."""
 import math
 import os
+import re
 import sys
 
 import h5py
@@ -63,3 +64,14 @@ def hsu_cd(w):
     """Hsu's (1988) wind drag law: the log profile with the roughness of Charnock's form,
     sqrt(Cd) = κ / (14.56 − 2 ln W), κ = 0.4, W the wind speed at 10 m (m/s)."""
     return (0.4 / (14.56 - 2.0 * math.log(w))) ** 2
+
+
+def constituents(console):
+    """Speed, amplitude, phase, nodal factor and equilibrium argument of each constituent of a run's tidal
+    summary (the console lines)."""
+    rows = []
+    for line in console:
+        m = re.match(r"\s+\d+  (\S+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)$", line)
+        if m:
+            rows.append([float(x) for x in m.groups()[1:]])
+    return rows

@@ -25,23 +25,13 @@ TOL = 1.0e-3  # m
 SUMMARY = ("    Tidal Boundary:             1", "      Incident Direction:       315.000 deg", "  END OF SIMULATION ")
 
 
-def constituents(console):
-    """Speed, amplitude, phase, nodal factor and equilibrium argument of each constituent of the summary."""
-    rows = []
-    for line in console:
-        m = re.match(r"\s+\d+  (\S+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)$", line)
-        if m:
-            rows.append([float(x) for x in m.groups()[1:]])
-    return rows
-
-
 def main():
     runs = sys.argv[1:]
     for run in runs:
         console = open(os.path.join(run, "console.txt")).read().splitlines()
         missing = [line for line in SUMMARY if line not in console]
         metric(f"{run}: summary and end block", not missing, f"missing: {missing}" if missing else "")
-        con = constituents(console)
+        con = casecheck.constituents(console)
         metric(f"{run}: four constituents in the summary", len(con) == 4, str(len(con)))
         times, values = casecheck.water_levels(run, "inlet_wse.h5")
         hourly = list(times) == [float(h) for h in range(13)]

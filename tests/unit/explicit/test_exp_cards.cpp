@@ -100,7 +100,7 @@ TEST_F(test_exp_cards, boundary_modification_series_and_rainfall_files) {
   EXPECT_TRUE(exp_transport_def.rfon);
   EXPECT_EQ(exp_transport_def.rffile, dir_.string() + "/rain.txt");
   EXPECT_EQ(exp_transport_def.rffracro, 1.0f);
-  EXPECT_EQ(exp_global_def.unavail_card, "MODIFY_BC_VARIABLE");
+  EXPECT_TRUE(exp_global_def.unavail_card.empty());  // both run on the explicit road
 }
 
 TEST_F(test_exp_cards, errors_name_the_card_line_and_file) {

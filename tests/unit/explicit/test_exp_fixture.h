@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "explicit/exp_global_def.h"
 #include "explicit/explicit.h"
@@ -20,6 +22,23 @@
 #include "test_threads.h"
 
 namespace zefrin {
+
+// A real as a card value, with every digit a float carries.
+inline std::string test_real9(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.9g", v);
+  return b;
+}
+
+// A boundary-ID file of cell strings, each given by its grid-file ids.
+inline std::string test_bid_text(const std::vector<std::vector<int>>& strings) {
+  std::string s = std::to_string(strings.size()) + "\n";
+  for (const auto& c : strings) {
+    s += std::to_string(c.size()) + "\n";
+    for (int k : c) s += std::to_string(k) + "\n";
+  }
+  return s;
+}
 
 class test_exp : public test_flow_imp {
  protected:

@@ -20,12 +20,6 @@ namespace zefrin {
 
 namespace {
 
-std::string real9(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.9g", v);
-  return b;
-}
-
 // Depth along the middle strip (row 2 of 4) of the channel.
 std::vector<double> strip_depths(int n) {
   std::vector<double> h(static_cast<std::size_t>(n));
@@ -43,7 +37,7 @@ class test_exp_dam : public test_exp {
   std::vector<double> test_dam(int n, double right, double dt, const std::string& drydep) {
     const double dx = 1000.0 / n;
     test_cart(n, 4, dx, dx, [](int, int) { return 1.0; });
-    test_setup("HYDRO_TIMESTEP " + real9(dt) + " sec\nDURATION_RUN 1 hrs\nBOTTOM_FRICTION_COEF_CONSTANT 0\n"
+    test_setup("HYDRO_TIMESTEP " + test_real9(dt) + " sec\nDURATION_RUN 1 hrs\nBOTTOM_FRICTION_COEF_CONSTANT 0\n"
                "USE_MIXING_TERMS OFF\nDRYING_DEPTH " + drydep + " m\n");
     test_start_level([right](double x, double) { return x < 500.0 ? 0.0 : right - 1.0; });
     const int steps = static_cast<int>(std::lround(50.0 / dt));
@@ -141,7 +135,7 @@ class test_exp_lake : public test_exp {
       return 5.0 - 4.5 * std::exp(-r2 / 20.0) + noise;
     });
     const double dt = 0.9 * dx / std::sqrt(9.81 * 5.0);
-    test_setup("HYDRO_TIMESTEP " + real9(dt) + " sec\nDURATION_RUN 100 hrs\nDRYING_DEPTH 0.05 m\n");
+    test_setup("HYDRO_TIMESTEP " + test_real9(dt) + " sec\nDURATION_RUN 100 hrs\nDRYING_DEPTH 0.05 m\n");
     const std::vector<float> eta0(flow_def.eta.begin(), flow_def.eta.end());
     if (pressure) {
       // A uniform field: only its gradient acts. The forcing steps of the met component are not run.
@@ -264,7 +258,7 @@ class test_exp_seiche : public test_exp {
  protected:
   void test_basin(double dt) {
     test_cart(100, 4, 100.0, 100.0, [](int, int) { return 10.0; });
-    test_setup("HYDRO_TIMESTEP " + real9(dt) + " sec\nDURATION_RUN 100 hrs\nBOTTOM_FRICTION_COEF_CONSTANT 0\n"
+    test_setup("HYDRO_TIMESTEP " + test_real9(dt) + " sec\nDURATION_RUN 100 hrs\nBOTTOM_FRICTION_COEF_CONSTANT 0\n"
                "USE_MIXING_TERMS OFF\n");
     test_start_level([](double x, double) { return 0.05 * std::cos(M_PI * x / 10000.0); });
   }

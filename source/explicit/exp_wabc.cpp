@@ -1,0 +1,151 @@
+// Wave- and wind-adjusted water-level boundaries of the explicit solver: each water-level string is a
+// one-dimensional channel along its cells. A discharge between consecutive cells, driven by the
+// along-string level difference and the wave forcing and held back by friction, moves water from cell to
+// cell; the accumulated set-up of each boundary cell is added to its imposed level. The set-up is
+// conservative along each string. The strings are walked on the calling thread.
+#include <cmath>
+#include <string>
+
+#include "boundaries/bnd_def.h"
+#include "explicit/exp_bndcond_def.h"
+#include "explicit/exp_global_def.h"
+#include "explicit/explicit.h"
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
+#include "meteorological/met_def.h"
+#include "steering/wave_flowgrid_def.h"
+#include "utilities/diag_lib.h"
+
+namespace zefrin {
+
+namespace {
+
+void build(exp_wabc_type& w, const std::string& label, int n, const array1<int>& cells) {
+  const geo_def_t& g = geo_def;
+  w.label = label;
+  for (array1<float>* a : {&w.qalong, &w.wsetup, &w.del, &w.width, &w.qalongnew}) {
+    a->allocate(n);
+    a->fill(0.0f);
+  }
+  for (array1<int>* a : {&w.sgn, &w.cell, &w.rad}) {
+    a->allocate(n);
+    a->fill(0);
+  }
+  bool apart = false;
+  for (int j = 1; j < n; ++j) {
+    const int k = cells(j), m = cells(j + 1);
+    if (k == m) continue;  // a corner cell listed once per open face: no pair
+    if (g.cell2cell(3, k) == m || g.cell2cell(1, k) == m) {
+      const bool south = g.cell2cell(3, k) == m;
+      w.sgn(j) = south ? 1 : -1;
+      w.rad(j) = 2;
+      w.cell(j) = south ? k : m;
+      w.del(j) = 0.5f * (g.dy(k) + g.dy(m));
+      w.width(j) = g.dx(k);
+    } else if (g.cell2cell(4, k) == m || g.cell2cell(2, k) == m) {
+      const bool west = g.cell2cell(4, k) == m;
+      w.sgn(j) = west ? 1 : -1;
+      w.rad(j) = 1;
+      w.cell(j) = west ? k : m;
+      w.del(j) = 0.5f * (g.dx(k) + g.dx(m));
+      w.width(j) = g.dy(k);
+    } else {
+      apart = true;  // carries no flow
+    }
+  }
+  if (apart)
+    diag_lib::diag_print_warning("Water-level string with cells that are not face neighbours: " + label,
+                                 "  No along-string set-up flows between those cells");
+}
+
+// One string's pairs. With levels true the depths are the cells' own (single and tidal strings); for
+// multiple strings the flow is driven by differences of the set-up alone.
+void advance(exp_wabc_type& w, int n, const array1<int>& cells, bool levels) {
+  const exp_global_def_t& e = exp_global_def;
+  const geo_def_t& g = geo_def;
+  const flow_def_t& f = flow_def;
+  const wave_flowgrid_def_t& wv = wave_flowgrid_def;
+  const bool waves = wv.wavestrx.allocated() && wv.wavestry.allocated();
+  const float dt = e.dt, drydep = e.drydep, grav = f.grav;
+  for (int j = 1; j < n; ++j) {
+    if (w.rad(j) == 0) continue;
+    const int k = cells(j), m = cells(j + 1);
+    const float h1 = f.eta(k) - g.zb(k), h2 = f.eta(m) - g.zb(m);
+    float hb, p, force = 0.0f;
+    if (levels) {
+      hb = 0.5f * (h1 + h2);
+      p = -0.5f * grav * ((h1 * h1 - h2 * h2) - (h1 + h2) * (g.zb(m) - g.zb(k))) / w.del(j);
+      if (waves) {
+        const int c = w.cell(j);
+        force = static_cast<float>(w.sgn(j)) * (w.rad(j) == 1 ? wv.wavestrx(c) : wv.wavestry(c));
+      }
+    } else {
+      const float a = 0.5f * ((h1 - w.wsetup(j)) + (h2 - w.wsetup(j + 1)));
+      const float h1s = a + w.wsetup(j), h2s = a + w.wsetup(j + 1);
+      hb = 0.5f * (h1s + h2s);
+      p = -0.5f * grav * (h1s * h1s - h2s * h2s) / w.del(j);
+    }
+    float q = 0.0f;
+    if (h1 > drydep || h2 > drydep) {
+      q = (w.qalong(j) + dt * (p + force)) / (1.0f + 0.02f * dt * std::fabs(w.qalong(j)) / (hb * hb));
+      // No flow out of a dry cell.
+      if ((h1 > drydep && h2 <= drydep && q > 0.0f) || (h1 <= drydep && h2 > drydep && q < 0.0f)) q = 0.0f;
+    }
+    w.qalongnew(j) = q;
+    w.qalong(j) = q;
+    const float v = q * dt * w.width(j);
+    w.wsetup(j) += v / (g.dx(k) * g.dy(k));
+    w.wsetup(j + 1) -= v / (g.dx(m) * g.dy(m));
+  }
+}
+
+}  // namespace
+
+void initialize_wabc() {
+  exp_bndcond_def_t& x = exp_bndcond_def;
+  const bnd_def_t& b = bnd_def;
+  if (zefrin_def.noptset == 3) x.wabc = true;
+  diag_lib::diag_console_line(std::string(" WABC = ") + (x.wabc ? "T" : "F"));
+  diag_lib::diag_console_line(" noptset = " + std::to_string(zefrin_def.noptset));
+  x.wabcactive = x.wabc || met_def.windfield || met_def.windcurve;
+  if (!x.wabcactive) return;
+  if (b.nsinglewse > 0) x.swabc.allocate(b.nsinglewse);
+  for (int s = 1; s <= b.nsinglewse; ++s)
+    build(x.swabc(s), "SWABC_" + std::to_string(s), b.singlewsebnd(s).ncells, b.singlewsebnd(s).cells);
+  if (b.ntidal > 0) {
+    x.twabc.allocate(1);
+    build(x.twabc(1), "TWABC_1", b.tidalbnd(1).ncells, b.tidalbnd(1).cells);
+  }
+  if (b.nmultiwse > 0) x.mwabc.allocate(b.nmultiwse);
+  for (int s = 1; s <= b.nmultiwse; ++s)
+    build(x.mwabc(s), "MWABC_" + std::to_string(s), b.multiwsebnd(s).ncells, b.multiwsebnd(s).cells);
+}
+
+void update_wabc() {
+  exp_bndcond_def_t& x = exp_bndcond_def;
+  const bnd_def_t& b = bnd_def;
+  if (!x.wabcactive) return;
+  for (int s = 1; s <= b.nsinglewse; ++s) advance(x.swabc(s), b.singlewsebnd(s).ncells, b.singlewsebnd(s).cells, true);
+  if (b.ntidal > 0) advance(x.twabc(1), b.tidalbnd(1).ncells, b.tidalbnd(1).cells, true);
+  for (int s = 1; s <= b.nmultiwse; ++s) advance(x.mwabc(s), b.multiwsebnd(s).ncells, b.multiwsebnd(s).cells, false);
+}
+
+void exp_add_wabc_setup() {
+  exp_bndcond_def_t& x = exp_bndcond_def;
+  const bnd_def_t& b = bnd_def;
+  if (!x.wabcactive) return;
+  flow_def_t& f = flow_def;
+  exp_global_def_t& e = exp_global_def;
+  auto add = [&](const exp_wabc_type& w, int n, const array1<int>& cells) {
+    for (int j = 1; j <= n; ++j) {
+      f.eta(cells(j)) += w.wsetup(j);
+      e.etanew(cells(j)) += w.wsetup(j);
+    }
+  };
+  for (int s = 1; s <= b.nsinglewse; ++s) add(x.swabc(s), b.singlewsebnd(s).ncells, b.singlewsebnd(s).cells);
+  if (b.ntidal > 0) add(x.twabc(1), b.tidalbnd(1).ncells, b.tidalbnd(1).cells);
+  for (int s = 1; s <= b.nmultiwse; ++s) add(x.mwabc(s), b.multiwsebnd(s).ncells, b.multiwsebnd(s).cells);
+}
+
+}  // namespace zefrin
