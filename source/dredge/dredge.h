@@ -43,11 +43,12 @@ std::string dredge_log_header(int nplace);
 // ---- Events (dredge_event.cpp) -----------------------------------------------------------------------
 
 // One time-loop step: the clock advances by the step; at the interval an event runs (dredge_op) and the
-// clock restarts. After an event that moved the bed, the open-boundary ghosts, bed slopes, face bed
-// elevations and flow depths follow the new bed.
+// clock restarts. After an event that moved the bed, the open-boundary ghosts, bed slopes and face bed
+// elevations follow the new bed, and without sediment transport the flow depths too (with it, the time loop
+// leaves them to the sediment, which rescales its concentrations from the old depths).
 void dredge_eval();
-// One event: every operation in turn measures its source, tests its trigger, dredges and places, and
-// appends its log row. True when the bed changed anywhere.
+// One event: every operation in turn measures its source, tests its trigger, dredges and places, appends
+// its log row and lowers a hard bottom its cut went through. True when the bed changed anywhere.
 bool dredge_op();
 // Switches a resting operation on when its trigger holds (TIME_PERIODS: on inside a period, else off).
 void trigger_it(int op);
@@ -71,6 +72,24 @@ void place_it(int op, int area, float vol, float& placed, float& excess);
 // Shares the volume of the latest removal among the operation's areas (SEQUENTIAL or PERCENT) and keeps
 // the event's and the running volumes; the excess is the removed volume that found no place.
 void placement_allocation(int op);
+
+// ---- The sediment bed (dredge_layers.cpp) ------------------------------------------------------------
+
+// With several size classes (dredge_frac allocated): the removal of dredge_dz(k) from the layers of
+// cells(k), k = 1..n, the layers of each cell kept in order (the rest of the layer a cut ends in becomes the
+// surface layer, layer 2 between dbmin and dbmax), and the composition of what was removed into dredge_frac.
+void dredge_bed_sort(int n, const array1<int>& cells);
+// The placed thickness dredge_dz(k), of the composition dredge_frac, mixed into the surface layer of
+// cells(k); a layer thicker than dbmax is split in two halves and the two bottom layers merge.
+void place_bed_sort(int n, const array1<int>& cells);
+// After an operation, with a hard bottom: the hard bottom (elevation) of every listed cell at most its bed.
+void dredge_hardbottom();
+// The implicit model's state after a change of the bed outside the sediment step: bed slopes and face bed,
+// the depths with the concentrations rescaled to keep the suspended mass, no bed change of the step, and
+// the ghost cells' bed. Nothing in a run calls it: the time loop leaves the depths to the sediment.
+void dredge_implicit_update();
+// The grain diameter (m) at percentile `percentile` of bed layer `layer` of every active cell, into dia.
+void sedpercentile_bedlayer(int percentile, int layer, array1<float>& dia);
 
 // ---- Utilities (dredge_lib.cpp) ----------------------------------------------------------------------
 

@@ -95,6 +95,9 @@ struct dredge_def_t {
   array1<std::string> dredge_logname{"dredge_def.dredge_logname"};
   // Thickness removed or placed at each position of the cell list just processed (m).
   array1<float> dredge_dz{"dredge_def.dredge_dz"};
+  // (nsed) The share of each size class in the material the latest removal took out; allocated only when
+  // the sediment carries several classes in bed layers, which dredging then keeps up to date.
+  array1<float> dredge_frac{"dredge_def.dredge_frac"};
 };
 
 inline dredge_def_t dredge_def;

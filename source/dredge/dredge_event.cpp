@@ -2,11 +2,15 @@
 #include <string>
 
 #include "boundaries/bnd_apply.h"
+#include "derivatives/der_def.h"
+#include "derivatives/der_lib.h"
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
 #include "flow/geo_flowdepth.h"
 #include "geospatial/geo_def.h"
+#include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
+#include "sediment/sed_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
 
@@ -47,9 +51,17 @@ void dredge_eval() {
   const bool moved = dredge_op();
   d.dredge_elapsed = 0.0f;
   if (moved) {
-    // The flow follows the new bed, as it follows a time-varying bathymetry.
     bndcopy2ghost(geo_def.zb);
-    geo_flowdepth_update();
+    if (sed_def.sedtrans) {
+      // The sediment rescales its concentrations from the depths before the event, so the depths wait
+      // for it; the slopes and face bed follow now.
+      geo_def_t& g = geo_def;
+      der_lib::der_grad_eval(der_def.gopall, 0, g.zb, g.dzbx, g.dzby);
+      interp_lib::interp_scal_cell2face(g.zb, 0, g.zbk, g.dzbx, g.dzby);
+    } else {
+      // The flow follows the new bed, as it follows a time-varying bathymetry.
+      geo_flowdepth_update();
+    }
   }
 }
 
@@ -73,6 +85,7 @@ bool dredge_op() {
     d.dredge_vol(op, 5) = static_cast<float>(o.totplaced);
     d.dredge_vol(op, 6) = static_cast<float>(o.totexcess);
     writedredgets(op);
+    if (sed_def.hardbottom) dredge_hardbottom();
   }
   return moved;
 }

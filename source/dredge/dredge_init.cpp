@@ -350,9 +350,6 @@ std::string dredge_log_header(int nplace) {
 void dredge_init() {
   dredge_def_t& d = dredge_def;
   geo_def_t& g = geo_def;
-  // The bed layers of the sediment model are not updated by this build's dredging.
-  if (sed_def.sedtrans) diag_lib::diag_print_error("Dredging together with sediment transport is not available in this build");
-
   const int nops = d.ndredge_operations;
   d.dredge_unit.allocate(nops);
   d.dredge_logname.allocate(nops);
@@ -375,6 +372,8 @@ void dredge_init() {
   }
   d.dredge_vol.allocate(nops, 10);
   d.dredge_dz.allocate(longest);
+  // With several size classes the dredged material carries its composition into the placement cells.
+  if (sed_def.sedtrans && !sed_def.singlesize) d.dredge_frac.allocate(sed_def.nsed);
 }
 
 void dredge_print() {

@@ -142,6 +142,8 @@ void dredge_it(int op) {
   o.dredgedvol = static_cast<float>(removed);
   o.totdredged = o.totdredged + removed;
   d.dredge_vol(op, 1) = static_cast<float>(removed);
+  // The cells in the order used, each with its cut in dredge_dz.
+  if (d.dredge_frac.allocated()) dredge_bed_sort(n, cell);
 }
 
 }  // namespace zefrin

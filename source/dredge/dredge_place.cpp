@@ -31,13 +31,14 @@ void order_by_depth(array1<int>& cell, array1<float>& lim, array1<float>& depth,
 }
 
 // UNIFORM (positions shallowest first): the whole area rises by one thickness; cells whose room is smaller
-// are filled to their limit, shallowest first, and the rest is spread evenly over the others.
-void place_uniform(const array1<int>& cell, const array1<float>& lim, array1<float>& depth, int n, float vol) {
+// are filled to their limit, shallowest first, and the rest is spread evenly over the others. False when
+// the area has no room.
+bool place_uniform(const array1<int>& cell, const array1<float>& lim, array1<float>& depth, int n, float vol) {
   const geo_def_t& g = geo_def;
   double room = 0.0;
   for (int k = 1; k <= n; ++k)
     room += static_cast<double>(std::max(depth(k) - lim(k), 0.0f)) * static_cast<double>(g.areap(cell(k)));
-  if (room <= 0.0) return;
+  if (room <= 0.0) return false;
 
   // Plan area of the positions k..n.
   array1<double> rest("place_it.rest");
@@ -55,6 +56,7 @@ void place_uniform(const array1<int>& cell, const array1<float>& lim, array1<flo
     depth(k) = std::min(depth(k), lim(k));
     v = v - f * g.areap(cell(k));
   }
+  return true;
 }
 
 // CELL: the cells in order of distance from the start cell, each filled to its limit; the last one touched
@@ -117,8 +119,9 @@ void place_it(int op, int area, float vol, float& placed, float& excess) {
   }
   if (method == dredge_place_uniform) order_by_depth(cell, lim, depth, n);
   for (int k = 1; k <= n; ++k) depth0(k) = depth(k);
+  bool room = true;
   if (method == dredge_place_uniform)
-    place_uniform(cell, lim, depth, n, vol);
+    room = place_uniform(cell, lim, depth, n, vol);
   else
     place_cell(o, area, cell, lim, depth, n, vol);
   double sum = 0.0;
@@ -130,6 +133,8 @@ void place_it(int op, int area, float vol, float& placed, float& excess) {
   }
   placed = static_cast<float>(sum);
   excess = vol - placed;
+  // The placed material, of the composition of the removal, into the surface layers (in the order used).
+  if (room && d.dredge_frac.allocated()) place_bed_sort(n, cell);
 }
 
 void placement_allocation(int op) {

@@ -140,8 +140,6 @@ void bound_c(int ks) {
       f.acoef(k, p) = 0.0f;
     }
   }
-  // Structures: their transfer of class ks and the removal of the links across them (STRUCT_CTK) come with
-  // the structures component.
 }
 
 void sedbnd_eval() {

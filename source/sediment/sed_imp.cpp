@@ -21,6 +21,7 @@
 #include "sediment/sed_step.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
+#include "structures/structures.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
@@ -190,6 +191,7 @@ void sed_imp() {
       take_column(s.dCtky, ks, gy);
       deferred_correction(phi, gx, gy, f.su);
       bound_c(ks);
+      struct_ctk(ks, s.Ctk, s.rsk, f.su, f.sp, f.acoef);
       if (diag_def.debug_mode) check_variables(4);
       take_column(s.Ctk, ks, phi);
       solve(f.acoef, f.su, f.sp, s.rsc, phi, 4);
@@ -213,7 +215,7 @@ void sed_imp() {
     } else {
       bedchangesort();
     }
-    // Structures: their bed change (STRUCT_DZB) comes with the structures component.
+    struct_dzb(s.dzb, s.dzbk, n);
     check_hardbottom();
     if (s.itsed == 1 || s.itsed % 10 == 0) diag_lib::diag_console_line(progress_line(s.itsed, s.rnormsed));
     if (s.itsed >= s.maxitsed / 2 || s.rnormsed < 1.0e-13f) {

@@ -16,6 +16,7 @@
 #include "sediment/sed_morph.h"
 #include "sediment/sed_step.h"
 #include "sediment/sediment.h"
+#include "structures/structures.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin {
@@ -253,10 +254,10 @@ void sed_init() {
     }
   }
 
-  // Structures raise the hard bottom with their own component.
   alloc1(s.hardzb, nd, -999.0f);
   s.nhardbot = 0;
   if (s.hardbottom) hardbottom_read();
+  struct_hardzb(s.hardzb);
 
   if (s.maxitsed < 0) {
     const double m = 0.15 * std::sqrt(g.ncells / 1000.0) * std::pow(static_cast<double>(s.nsed), 1.2) *

@@ -196,6 +196,7 @@ void zefrin_flow() {
     if (sal_def.calcsal) sal_imp();
     if (heat_def.calcheat) heat_imp();
     if (dredge_def.dredging) dredge_eval();
+    if (dredge_def.dredging && sed_def.sedtrans) sed_concdepthchange();  // the depths of a dredged bed
     if (hot_def.hotout_on) hot_write();
     if (zefrin_def.timehrs > hot_def.timelastout) {
       write_output();

@@ -80,6 +80,22 @@ void struct_vis(array2<float>& visk);
 // already taken the volume out, so a term there would take its salt out twice.
 void struct_sal(const array1<float>& sal, array1<float>& susal, array1<float>& sp, array2<float>& acoef);
 
+// ---- In the sediment step ------------------------------------------------------------------------------------
+
+// The bed change of the step at structures, before the hard-bottom limit and the bed update: none under tide
+// gates (open or closed, any method) and weirs, the change divided by the porosity under rubble mounds; the
+// per-class change dzbk(cell, class) too when there are several classes (nsed > 1).
+void struct_dzb(array1<float>& dzb, array2<float>& dzbk, int nsed);
+// The equation of class ks (su, sp, acoef as assembled with its boundary terms) before its solve: method-1
+// gates and weirs and culverts carry the suspended part (fraction rsk) of the load ctk of the giving side
+// into the cells that receive the water; the held-back part returns to the giving cell as a source; the
+// neighbours' links to method-1 structure cells are cut. Closed gates and method-2 structures add nothing.
+void struct_ctk(int ks, const array2<float>& ctk, const array2<float>& rsk, array1<float>& su, array1<float>& sp,
+                array2<float>& acoef);
+// At sediment set-up, after the hard bottom is read: the hard bottom (elevation) of every tide-gate cell is
+// at least the gate's bottom elevation.
+void struct_hardzb(array1<float>& hardzb);
+
 // Mean water levels of the neighbours across the faces on a gate or weir cell's bay side and sea side, and
 // 0 in wet when any of them is dry (1 otherwise).
 struct side_levels {

@@ -1,6 +1,8 @@
 // Dredging events worked by hand on rows of 10 m cells (100 m^2): removal SHALLOW and CELL, placement
 // UNIFORM and CELL, sharing SEQUENTIAL and PERCENT, the triggers, the event clock and the flow's bed after
-// an event.
+// an event; with sediment transport the bed layers, the hard bottom, the depths and the concentrations.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "derivatives/der_def.h"
@@ -8,6 +10,8 @@
 #include "derivatives/derivatives.h"
 #include "flow/flow_def.h"
 #include "interpolation/interp_lib.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_step.h"
 #include "test_dredge_fixture.h"
 
 namespace zefrin {
@@ -45,11 +49,14 @@ class test_dredge_event : public test_dredge {
  protected:
   // A row of cells at the given depths, the source dataset (dredge depths, -999 outside) and the areas'
   // datasets, then the cards and the set-up; one event of 1 s.
+  // before_setup runs once the grid is read (the sediment's state, for instance).
   void test_event(const std::vector<double>& depths, const std::vector<float>& src,
-                  const std::vector<std::vector<float>>& areas, const std::string& cards) {
+                  const std::vector<std::vector<float>>& areas, const std::string& cards,
+                  const std::function<void()>& before_setup = {}) {
     test_grid(static_cast<int>(depths.size()), 1, depths);
     test_dataset("src.h5", "S", src);
     for (std::size_t a = 0; a < areas.size(); ++a) test_dataset("area.h5", "A" + std::to_string(a + 1), areas[a]);
+    if (before_setup) before_setup();
     test_setup(cards);
     dredge_def.dredge_interval = 1.0f;
     dredge_def.dredge_elapsed = 1.0f;
@@ -259,6 +266,281 @@ TEST_F(test_dredge_event, events_at_the_interval_and_the_flow_follows_the_bed) {
     }
   }
   EXPECT_TRUE(moved);
+}
+
+// ---- Dredging with sediment transport ----------------------------------------------------------------
+
+// Two size classes in five layers (dbmin 0.05 m, dbmax 0.5 m); every cell gets the column of thicknesses db
+// and class-1 fractions p1 (class 2 the rest), surface first.
+void two_classes(const std::vector<float>& db, const std::vector<float>& p1) {
+  sed_def_t& s = sed_def;
+  s.sedtrans = true;
+  s.singlesize = false;
+  s.nsed = 2;
+  s.nlay = 5;
+  s.dbmin = 0.05f;
+  s.dbmax = 0.5f;
+  const int nd = geo_def.ncellsD;
+  s.db.allocate(nd, 5);
+  s.pbk.allocate(nd, 2, 5);
+  for (int i = 1; i <= nd; ++i)
+    for (int l = 1; l <= 5; ++l) {
+      s.db(i, l) = db[static_cast<std::size_t>(l - 1)];
+      s.pbk(i, 1, l) = p1[static_cast<std::size_t>(l - 1)];
+      s.pbk(i, 2, l) = 1.0f - p1[static_cast<std::size_t>(l - 1)];
+    }
+}
+const std::vector<float> column_db = {0.1f, 0.2f, 0.2f, 0.2f, 0.4f}, column_p1 = {0.8f, 0.4f, 0.5f, 0.3f, 0.1f};
+
+// Volume of class k in the layers of the cells (m^3).
+double class_volume(std::initializer_list<int> cells, int k) {
+  const sed_def_t& s = sed_def;
+  double v = 0.0;
+  for (int c : cells)
+    for (int l = 1; l <= s.nlay; ++l)
+      v += static_cast<double>(geo_def.areap(c)) * static_cast<double>(s.db(c, l)) * static_cast<double>(s.pbk(c, k, l));
+  return v;
+}
+double column(int c) {
+  double t = 0.0;
+  for (int l = 1; l <= sed_def.nlay; ++l) t += sed_def.db(c, l);
+  return t;
+}
+
+// Two source cells cut 0.3 m each (60 m^3) through layer 1 (0.1 m, 80 % class 1) and layer 2 (0.2 m, 40 %):
+// the material is 0.16 : 0.14, and layer 1 is left empty with layer 2's fractions over the layers moved up.
+// The placement cell, its layer 1 empty, takes 0.6 m of exactly that material, split into two layers of
+// 0.3 m, its two bottom layers merged. Each class's volume over the three cells stays.
+TEST_F(test_dredge_event, layers_through_a_cut_and_a_placement) {
+  double before[3] = {};
+  test_event({2, 2, 5, 6}, {3, 3, nv, nv}, {{nv, nv, nv, 1}}, op_text(rate(60) + always, area_text("A1", "    DEPTH_LIMIT 3\n")),
+             [&] {
+               two_classes(column_db, column_p1);
+               sed_def.db(4, 1) = 0.0f;
+               for (int k = 1; k <= 2; ++k) before[k] = class_volume({1, 2, 4}, k);
+             });
+  const sed_def_t& s = sed_def;
+  const dredge_def_t& d = dredge_def;
+  ASSERT_TRUE(d.dredge_frac.allocated());
+  EXPECT_TRUE(test_close(d.dredge_frac(1), 8.0f / 15.0f, 0.0f, 1e-6f));
+  EXPECT_TRUE(test_close(d.dredge_frac(2), 7.0f / 15.0f, 0.0f, 1e-6f));
+  for (int c : {1, 2}) {
+    EXPECT_TRUE(test_close(depth(c), 2.3f, 0.0f, 1e-6f));
+    EXPECT_TRUE(test_close(s.db(c, 1), 0.0f, 1e-6f, 0.0f));
+    EXPECT_FLOAT_EQ(s.pbk(c, 1, 1), 0.4f);
+    const std::vector<float> db = {0.2f, 0.2f, 0.2f, 0.2f}, p1 = {0.5f, 0.3f, 0.1f, 0.1f};
+    for (int l = 2; l <= 5; ++l) {
+      EXPECT_FLOAT_EQ(s.db(c, l), db[static_cast<std::size_t>(l - 2)]) << c << " " << l;
+      EXPECT_FLOAT_EQ(s.pbk(c, 1, l), p1[static_cast<std::size_t>(l - 2)]) << c << " " << l;
+    }
+    EXPECT_TRUE(test_close(column(c), 0.8, 1e-6, 0.0));
+  }
+  EXPECT_TRUE(test_close(depth(4), 5.4f, 0.0f, 1e-6f));
+  for (int l : {1, 2}) {
+    EXPECT_TRUE(test_close(s.db(4, l), 0.3f, 0.0f, 1e-5f)) << l;
+    EXPECT_FLOAT_EQ(s.pbk(4, 1, l), d.dredge_frac(1)) << l;
+    EXPECT_FLOAT_EQ(s.pbk(4, 2, l), d.dredge_frac(2)) << l;
+  }
+  EXPECT_FLOAT_EQ(s.pbk(4, 1, 3), 0.4f);
+  EXPECT_FLOAT_EQ(s.pbk(4, 1, 4), 0.5f);
+  EXPECT_TRUE(test_close(s.db(4, 5), 0.6f, 0.0f, 1e-6f));
+  EXPECT_TRUE(test_close(s.pbk(4, 1, 5), 0.1f / 0.6f, 0.0f, 1e-6f));
+  for (int k = 1; k <= 2; ++k) EXPECT_TRUE(test_close(class_volume({1, 2, 4}, k), before[k], 0.0, 1e-5)) << k;
+}
+
+// An active operation with nothing above its dredge depths removes and places nothing: every layer stays
+// as it was, bit for bit, and the removal has no composition.
+TEST_F(test_dredge_event, an_event_that_removes_nothing_changes_no_layer) {
+  sed_def_t& s = sed_def;
+  array2<float> db("db");
+  array3<float> pbk("pbk");
+  test_event({3, 3, 5, 6}, {3, 3, nv, nv}, {{nv, nv, nv, 1}}, op_text(rate(60) + always, area_text("A1", "    DEPTH_LIMIT 3\n")),
+             [&] {
+               two_classes(column_db, column_p1);
+               db = s.db;
+               pbk = s.pbk;
+             });
+  EXPECT_EQ(last_row("DredgeDetailsOpNum_1.csv")[1], 0.0);
+  EXPECT_TRUE(std::equal(s.db.begin(), s.db.end(), db.begin()));
+  EXPECT_TRUE(std::equal(s.pbk.begin(), s.pbk.end(), pbk.begin()));
+  EXPECT_EQ(dredge_def.dredge_frac(1) + dredge_def.dredge_frac(2), 0.0f);
+}
+
+// The layers of one cell after single cuts: t equal to layer 1 empties it; a cut through the whole column
+// credits every layer whole and leaves the bottom layer's material in all; layer 2 thinner than dbmin takes
+// layer 3 and the bottom layer is halved; thicker than dbmax it is halved, the bottom layers merged.
+TEST_F(test_dredge_event, layer_updates_of_single_cuts) {
+  test_grid(3, 1, {2.0, 2.0, 2.0});
+  struct test_case {
+    const char* name;
+    std::vector<float> db;
+    float t;
+    std::vector<float> db_after, p1_after;
+    float frac1;  // of the removed material, -1 for none
+  } cases[] = {
+      {"t = layer 1", column_db, 0.1f, {0, 0.2f, 0.2f, 0.2f, 0.4f}, column_p1, 0.8f},
+      {"through the column", column_db, 2.0f, column_db, {0.1f, 0.1f, 0.1f, 0.1f, 0.1f}, 0.36f / 1.1f},
+      {"layer 2 too thin", {0.1f, 0.04f, 0.2f, 0.2f, 0.4f}, 0.0f, {0.1f, 0.24f, 0.2f, 0.2f, 0.2f},
+       {0.8f, (0.04f * 0.4f + 0.2f * 0.5f) / 0.24f, 0.3f, 0.1f, 0.1f}, -1},
+      {"layer 2 too thick", {0.1f, 0.8f, 0.2f, 0.2f, 0.4f}, 0.0f, {0.1f, 0.4f, 0.4f, 0.2f, 0.6f},
+       {0.8f, 0.4f, 0.4f, 0.5f, (0.2f * 0.3f + 0.4f * 0.1f) / 0.6f}, -1},
+  };
+  dredge_def.dredge_dz.allocate(1);
+  dredge_def.dredge_frac.allocate(2);
+  array1<int> cells("cells");
+  cells.allocate(1);
+  cells(1) = 1;
+  const sed_def_t& s = sed_def;
+  for (const test_case& c : cases) {
+    two_classes(c.db, column_p1);
+    const double col = column(1);
+    dredge_def.dredge_dz(1) = c.t;
+    dredge_bed_sort(1, cells);
+    for (int l = 1; l <= 5; ++l) {
+      EXPECT_TRUE(test_close(s.db(1, l), c.db_after[static_cast<std::size_t>(l - 1)], 1e-6f, 1e-6f)) << c.name << " " << l;
+      EXPECT_TRUE(test_close(s.pbk(1, 1, l), c.p1_after[static_cast<std::size_t>(l - 1)], 0.0f, 1e-6f)) << c.name << " " << l;
+    }
+    if (c.frac1 >= 0.0f) {
+      EXPECT_TRUE(test_close(dredge_def.dredge_frac(1), c.frac1, 0.0f, 1e-6f)) << c.name;
+    }
+    if (c.t < col) {
+      EXPECT_TRUE(test_close(column(1), col - c.t, 1e-6, 0.0)) << c.name;
+    }
+  }
+}
+
+// The composition of material cut from cells of different size weighs each cell with its plan area: 0.1 m
+// of 80 % class 1 from 100 m^2 and 0.1 m of 20 % from 300 m^2 make 35 % class 1, not the 50 % of a plain
+// mean.
+TEST_F(test_dredge_event, removed_composition_weighs_the_cell_areas) {
+  test_grid(3, 1, {2.0, 2.0, 2.0});
+  two_classes(column_db, column_p1);
+  sed_def.pbk(2, 1, 1) = 0.2f;
+  sed_def.pbk(2, 2, 1) = 0.8f;
+  geo_def.areap(2) = 300.0f;
+  dredge_def.dredge_dz.allocate(2);
+  dredge_def.dredge_dz.fill(0.1f);
+  dredge_def.dredge_frac.allocate(2);
+  array1<int> cells("cells");
+  cells.allocate(2);
+  cells(1) = 1, cells(2) = 2;
+  dredge_bed_sort(2, cells);
+  EXPECT_TRUE(test_close(dredge_def.dredge_frac(1), 0.35f, 0.0f, 1e-6f));
+}
+
+// After each operation the hard bottom of a listed cell is at most its bed: a cut below it lowers it, a
+// hard bottom below the bed stays.
+TEST_F(test_dredge_event, hard_bottom_follows_a_cut) {
+  test_event({2, 2, 5}, {3, nv, nv}, {}, op_text(rate(50) + always), [] {
+    sed_def_t& s = sed_def;
+    s.sedtrans = true;
+    s.hardbottom = true;
+    s.nhardbot = 2;
+    s.idhardbot.allocate(2);
+    s.hardbotzb.allocate(2);
+    s.hardzb.allocate(geo_def.ncellsD);
+    s.hardzb.fill(-999.0f);
+    s.idhardbot(1) = 1, s.idhardbot(2) = 3;
+    s.hardbotzb(1) = s.hardzb(1) = -2.2f;
+    s.hardbotzb(2) = s.hardzb(3) = -6.0f;
+  });
+  const sed_def_t& s = sed_def;
+  EXPECT_FALSE(dredge_def.dredge_frac.allocated());  // one size class
+  EXPECT_TRUE(test_close(depth(1), 2.5f, 0.0f, 1e-6f));
+  EXPECT_EQ(s.hardzb(1), geo_def.zb(1));
+  EXPECT_EQ(s.hardbotzb(1), geo_def.zb(1));
+  EXPECT_EQ(s.hardzb(3), -6.0f);
+  EXPECT_EQ(s.hardbotzb(2), -6.0f);
+  EXPECT_EQ(s.hardzb(2), -999.0f);
+}
+
+// With sediment transport an event renews the bed slopes and face bed but leaves the depths to the
+// sediment, which then rescales the load by the old depth over the new one.
+TEST_F(test_dredge_event, with_sediment_the_depths_wait_for_the_concentrations) {
+  test_grid(4, 3, std::vector<double>(12, 2.0));
+  test_dataset("src.h5", "S", {nv, nv, nv, nv, 6, 6, 6, 6, nv, nv, nv, nv});
+  test_setup(op_text("    DREDGE_RATE 8640\n" + std::string(always)));
+  test_flow_state();
+  sed_def_t& s = sed_def;
+  s.sedtrans = true;
+  s.nsed = 1;
+  s.Ctk.allocate(geo_def.ncellsD, 1);
+  s.Ctk.fill(0.5f);
+  flow_def.hdry = 0.05f;
+  flow_def.gravinv = 1.0f / flow_def.grav;
+  zefrin_def.dtime = 300.0f;
+  dredge_eval();
+  const geo_def_t& g = geo_def;
+  array1<float> gx("gx"), gy("gy");
+  gx.allocate(g.ncellsD);
+  gy.allocate(g.ncellsD);
+  der_lib::der_grad_eval(der_def.gopall, 0, g.zb, gx, gy);
+  for (int i = 1; i <= g.ncells; ++i) {
+    EXPECT_EQ(g.dzby(i), gy(i)) << i;
+    EXPECT_EQ(flow_def.h(i), 2.0f) << i;  // still the old depth
+  }
+  ASSERT_LT(g.zb(6), -2.0f);
+  sed_concdepthchange();
+  EXPECT_EQ(flow_def.h(6), -g.zb(6));
+  EXPECT_TRUE(test_close(s.Ctk(6, 1), 0.5f * 2.0f / -g.zb(6), 0.0f, 1e-6f));
+  EXPECT_EQ(s.Ctk(1, 1), 0.5f);
+}
+
+// The implicit bed update: depths from the level and the bed, the load rescaled except at the drying
+// limit, no bed change left.
+TEST_F(test_dredge_event, implicit_update_of_the_bed) {
+  test_grid(3, 1, {2.0, 2.0, 2.0});
+  test_flow_state();
+  flow_def_t& f = flow_def;
+  sed_def_t& s = sed_def;
+  s.nsed = 1;
+  for (array2<float>* a : {&s.Ctk, &s.dzbk}) a->allocate(geo_def.ncellsD, 1);
+  s.dzb.allocate(geo_def.ncellsD);
+  s.Ctk.fill(1.0f);
+  s.dzb.fill(0.1f);
+  s.dzbk.fill(0.1f);
+  f.hmin = 0.05f;
+  geo_def.zb(1) = -4.0f;  // deeper: 2 m become 4 m
+  geo_def.zb(2) = 0.5f;   // above the level: the depth is hmin
+  dredge_implicit_update();
+  EXPECT_EQ(f.h(1), 4.0f);
+  EXPECT_FLOAT_EQ(s.Ctk(1, 1), 0.5f);
+  EXPECT_EQ(f.h(2), 0.05f);
+  EXPECT_EQ(s.Ctk(2, 1), 1.0f);
+  EXPECT_EQ(s.Ctk(3, 1), 1.0f);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(s.dzb(i) + s.dzbk(i, 1), 0.0f) << i;
+}
+
+// Percentile diameters of one layer, class limits 0.1, 0.2, 0.4, 0.8 mm, classes 2 and 3 of one diameter.
+TEST_F(test_dredge_event, percentile_of_a_bed_layer) {
+  test_grid(4, 1, {2.0, 2.0, 2.0, 2.0});
+  two_classes(column_db, column_p1);
+  sed_def_t& s = sed_def;
+  s.nsed = 3;
+  s.pbk.allocate(geo_def.ncellsD, 3, 5);
+  for (array1<float>* a : {&s.diamlim, &s.logdiamlim}) a->allocate(4);
+  s.diam.allocate(3);
+  const float lim[] = {0.1e-3f, 0.2e-3f, 0.4e-3f, 0.8e-3f};
+  for (int j = 1; j <= 4; ++j) s.diamlim(j) = lim[j - 1], s.logdiamlim(j) = std::log(lim[j - 1]);
+  s.diam(1) = 0.14e-3f, s.diam(2) = s.diam(3) = 0.4e-3f;
+  const float p[4][3] = {{0.2f, 0.3f, 0.3f}, {0.5f, 0.3f, 0.2f}, {0.2f, 0.2f, 0.6f}, {0.2f, 0.2f, 0.6f}};
+  for (int i = 1; i <= 4; ++i)
+    for (int k = 1; k <= 3; ++k) s.pbk(i, k, 2) = p[i - 1][k - 1];
+  array1<float> dia("dia");
+  dia.allocate(geo_def.ncellsD);
+  const struct {
+    int percentile, cell;
+    float expect;
+  } cases[] = {
+      {90, 1, 0.8e-3f},                                    // the fractions add up to less: top of the coarsest
+      {50, 2, 0.2e-3f},                                    // exactly at the top of class 1
+      {30, 3, 0.2e-3f * static_cast<float>(std::pow(4.0, 0.125))},  // classes 2 and 3 as one, 0.2 to 0.8 mm
+      {0, 4, 0.1e-3f},                                     // nothing is finer than the finest class
+  };
+  for (const auto& c : cases) {
+    sedpercentile_bedlayer(c.percentile, 2, dia);
+    EXPECT_TRUE(test_close(dia(c.cell), c.expect, 0.0f, 1e-5f)) << c.percentile << " " << c.cell;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,238 @@
+// Dredging and the sediment bed: the bed layers of dredged and placement cells with several size classes,
+// the hard bottom after an operation, the bed update of the implicit model after a dredging change, and the
+// percentile diameter of one bed layer.
+#include <algorithm>
+#include <vector>
+
+#include "derivatives/der_def.h"
+#include "derivatives/der_lib.h"
+#include "dredge/dredge.h"
+#include "dredge/dredge_def.h"
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "interpolation/interp_lib.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_layers.h"
+#include "sediment/sed_step.h"
+#include "utilities/zefrin_omp.h"
+
+namespace zefrin {
+
+namespace {
+
+// One cell's layers while they are rebuilt: thickness t(l) and fractions p(k, l); loaded from and stored to
+// db and pbk whole, so a shift of overlapping layers copies them as they were.
+struct column {
+  int n = 0, nl = 0;
+  std::vector<float> t, p;
+  column(int nsed, int nlay)
+      : n(nsed), nl(nlay), t(static_cast<std::size_t>(nlay)), p(static_cast<std::size_t>(nlay * nsed)) {}
+  float& thick(int l) { return t[static_cast<std::size_t>(l - 1)]; }
+  float& frac(int k, int l) { return p[static_cast<std::size_t>((l - 1) * n + (k - 1))]; }
+  void load(int c) {
+    const sed_def_t& s = sed_def;
+    for (int l = 1; l <= nl; ++l) {
+      thick(l) = s.db(c, l);
+      for (int k = 1; k <= n; ++k) frac(k, l) = s.pbk(c, k, l);
+    }
+  }
+  void store(int c) {
+    sed_def_t& s = sed_def;
+    for (int l = 1; l <= nl; ++l) {
+      s.db(c, l) = thick(l);
+      for (int k = 1; k <= n; ++k) s.pbk(c, k, l) = frac(k, l);
+    }
+  }
+  void copy_layer(int to, int from) {
+    thick(to) = thick(from);
+    copy_fractions(to, from);
+  }
+  void copy_fractions(int to, int from) {
+    for (int k = 1; k <= n; ++k) frac(k, to) = frac(k, from);
+  }
+  // Layer `from` joins layer `to`, class volumes kept; two empty layers keep the fractions of `to`.
+  void merge(int to, int from) {
+    const float a = thick(to), b = thick(from);
+    if (a + b > 0.0f)
+      for (int k = 1; k <= n; ++k) frac(k, to) = (a * frac(k, to) + b * frac(k, from)) / (a + b);
+    thick(to) = a + b;
+  }
+  // Layer L thicker than the limit: the two bottom layers merge, the layers below L move down one place and
+  // L is split into two halves of its fractions.
+  void split(int L) {
+    merge(nl, nl - 1);
+    for (int l = nl - 1; l >= L + 2; --l) copy_layer(l, l - 1);
+    const float half = 0.5f * thick(L);
+    copy_fractions(L + 1, L);
+    thick(L) = thick(L + 1) = half;
+  }
+  // Layer 2 thinner than the limit: layer 3 joins it, the layers below move up one place and the bottom
+  // layer is split into two halves, so that the column keeps its thickness.
+  void pull_up() {
+    merge(2, 3);
+    const float half = 0.5f * thick(nl);
+    for (int l = 3; l <= nl - 1; ++l) copy_layer(l, l + 1);
+    thick(nl - 1) = thick(nl) = half;
+  }
+  // Layer 2 back between dbmin and dbmax.
+  void limit_layer2(float dbmin, float dbmax) {
+    if (thick(2) < dbmin)
+      pull_up();
+    else if (thick(2) > dbmax)
+      split(2);
+  }
+};
+
+}  // namespace
+
+void dredge_bed_sort(int n, const array1<int>& cells) {
+  dredge_def_t& d = dredge_def;
+  const sed_def_t& s = sed_def;
+  const int ns = s.nsed, nl = s.nlay;
+  // Class volumes removed (m^3): each cell's share weighs with its plan area.
+  std::vector<double> comp(static_cast<std::size_t>(ns) + 1, 0.0);
+  // Thickness t of layer l of a cell of plan area a.
+  auto take = [&](double a, float t, column& col, int l) {
+    for (int k = 1; k <= ns; ++k)
+      comp[static_cast<std::size_t>(k)] += a * static_cast<double>(t) * static_cast<double>(col.frac(k, l));
+  };
+  column col(ns, nl);
+  for (int pos = 1; pos <= n; ++pos) {
+    const int c = cells(pos);
+    const float t = d.dredge_dz(pos);
+    const double area = static_cast<double>(geo_def.areap(c));
+    col.load(c);
+    if (t <= col.thick(1)) {
+      take(area, t, col, 1);
+      col.thick(1) -= t;
+    } else {
+      // Down to the layer i in which the cut ends; T is the depth of its bottom below the old surface.
+      take(area, col.thick(1), col, 1);
+      float T = col.thick(1) + col.thick(2);
+      int i = 2;
+      bool whole = false;
+      while (T < t) {
+        take(area, col.thick(i), col, i);
+        ++i;
+        if (i > nl) {
+          i = nl;
+          whole = true;
+          break;
+        }
+        T += col.thick(i);
+      }
+      if (!whole) take(area, t - (T - col.thick(i)), col, i);
+      if (i == nl) {
+        // Through the whole column (or into its bottom layer): the bed beneath, of the bottom layer's
+        // material, fills the column again.
+        for (int l = 1; l <= nl - 1; ++l) col.copy_fractions(l, nl);
+      } else {
+        // What remains of layer i is the new surface layer; the layers below move up, and the bottom
+        // layer's thickness is shared among it and the places freed at the bottom.
+        const float bottom = col.thick(nl) / static_cast<float>(i);
+        col.thick(1) = T - t;
+        col.copy_fractions(1, i);
+        for (int m = 2; m <= nl; ++m) col.copy_layer(m, std::min(i + m - 1, nl));
+        for (int m = nl - i + 1; m <= nl; ++m) col.thick(m) = bottom;
+      }
+    }
+    col.limit_layer2(s.dbmin, s.dbmax);
+    col.store(c);
+  }
+  double total = 0.0;
+  for (int k = 1; k <= ns; ++k) total += comp[static_cast<std::size_t>(k)];
+  // Nothing removed: no composition, and placing nothing changes no bed.
+  for (int k = 1; k <= ns; ++k)
+    d.dredge_frac(k) = total > 0.0 ? static_cast<float>(comp[static_cast<std::size_t>(k)] / total) : 0.0f;
+}
+
+void place_bed_sort(int n, const array1<int>& cells) {
+  const dredge_def_t& d = dredge_def;
+  const sed_def_t& s = sed_def;
+  const int ns = s.nsed, nl = s.nlay;
+  column col(ns, nl);
+  std::vector<double> m(static_cast<std::size_t>(ns) + 1);  // class volumes of the mixed layer 1
+  for (int pos = 1; pos <= n; ++pos) {
+    const int c = cells(pos);
+    const float t = d.dredge_dz(pos);
+    col.load(c);
+    if (t > 0.0f) {
+      double sum = 0.0;
+      for (int k = 1; k <= ns; ++k) {
+        m[static_cast<std::size_t>(k)] = static_cast<double>(col.frac(k, 1)) * static_cast<double>(col.thick(1)) +
+                                         static_cast<double>(d.dredge_frac(k)) * static_cast<double>(t);
+        sum += m[static_cast<std::size_t>(k)];
+      }
+      // An empty layer receiving no material keeps its fractions.
+      if (sum > 0.0)
+        for (int k = 1; k <= ns; ++k) col.frac(k, 1) = static_cast<float>(m[static_cast<std::size_t>(k)] / sum);
+      col.thick(1) += t;
+    }
+    if (col.thick(1) > s.dbmax) col.split(1);
+    if (col.thick(2) > s.dbmax) col.split(2);
+    col.store(c);
+  }
+}
+
+void dredge_hardbottom() {
+  sed_def_t& s = sed_def;
+  const geo_def_t& g = geo_def;
+  // Elevations, as the sediment holds them: the hard bottom never lies above a bed that dredging cut down.
+  for (int j = 1; j <= s.nhardbot; ++j) {
+    const int c = s.idhardbot(j);
+    s.hardbotzb(j) = std::min(s.hardbotzb(j), g.zb(c));
+    s.hardzb(c) = std::min(s.hardzb(c), g.zb(c));
+  }
+}
+
+void dredge_implicit_update() {
+  geo_def_t& g = geo_def;
+  flow_def_t& f = flow_def;
+  sed_def_t& s = sed_def;
+  der_lib::der_grad_eval(der_def.gopall, 0, g.zb, g.dzbx, g.dzby);
+  interp_lib::interp_scal_cell2face(g.zb, 0, g.zbk, g.dzbx, g.dzby);
+  const int nc = g.ncells, ns = s.nsed;
+  const float hmin = f.hmin, grav = f.grav;
+  // Each cell writes only its own entries.
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    const float hold = f.h(i);
+    const float hnew = std::max(hmin, f.p(i) / grav - g.zb(i));
+    f.h(i) = hnew;
+    // The suspended mass stays as the depth changes, but not in cells at the drying limit.
+    if (hnew > hmin + hmin && hold > hmin + hmin)
+      for (int k = 1; k <= ns; ++k) s.Ctk(i, k) = s.Ctk(i, k) * hold / hnew;
+  }
+  const bool classes = s.dzbk.allocated();
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    s.dzb(i) = 0.0f;
+    if (classes)
+      for (int k = 1; k <= ns; ++k) s.dzbk(i, k) = 0.0f;
+  }
+  bndzb();
+}
+
+void sedpercentile_bedlayer(int percentile, int layer, array1<float>& dia) {
+  const sed_def_t& s = sed_def;
+  const int nc = geo_def.ncells, n = s.nsed;
+  const float x = static_cast<float>(percentile) / 100.0f;
+  ZEFRIN_OMP(omp parallel)
+  {
+    array1<float> cum{"sedpercentile_bedlayer.cum"};  // one cell's cumulative fractions, private to the thread
+    cum.allocate(bounds(0, n));
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      // No class brackets a percentile of 0 or less: nothing is finer than the finest class.
+      if (x <= 0.0f) {
+        dia(i) = s.diamlim(1);
+        continue;
+      }
+      cum(0) = 0.0f;
+      for (int k = 1; k <= n; ++k) cum(k) = cum(k - 1) + s.pbk(i, k, layer);
+      dia(i) = sedpercentile_k(n, cum, s.diam, s.diamlim, s.logdiamlim, x);
+    }
+  }
+}
+
+}  // namespace zefrin
