@@ -144,6 +144,8 @@ bool xshore_east_west(const xshore_bnd_type& r) {
 void xshore_uv_rows(const uv_system& sys) {
   const flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;
+  int& first = bnd_def.xshore_first_inflow;
+  if (fd.iter <= 1) first = 0;
   for (int s = 1; s <= bnd_def.nxshore; ++s) {
     const xshore_bnd_type& r = bnd_def.xshorebnd(s);
     for (int j = 1; j <= r.ncells; ++j) {
@@ -151,6 +153,7 @@ void xshore_uv_rows(const uv_system& sys) {
       if (fd.iwet(i) == 0) continue;
       const float a = open_coef(k, i);
       const bool inflow = fd.flux(k, i) < 0.0f;
+      if (inflow && first == 0) first = fd.iter;
       const int side = g.facedir(k, i);
       if (side == 2 || side == 4) {
         if (inflow) {

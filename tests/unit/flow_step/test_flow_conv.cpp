@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "boundaries/bnd_def.h"
 #include "flow_step/test_flow_imp_fixture.h"
 #include "output/out_def.h"
 #include "solvers/solv_def.h"
@@ -81,6 +82,31 @@ TEST_F(test_flow_imp, check_conv_decides_by_the_residual_history) {
     if (std::string(c.what) == "risen since the last test") {
       EXPECT_EQ(s.rnormold(1), c.o1);
     }
+  }
+}
+
+// The reference norms are those of iteration 2; when cross-shore strings first fix their velocity at an
+// inflow face later in the step, they are taken again at that iteration and the next, and only then.
+TEST_F(test_flow_imp, check_conv_takes_the_reference_again_where_cross_shore_strings_first_impose) {
+  flow_def_t& f = flow_def;
+  solv_def_t& s = solv_def;
+  f.maxit = 20;
+  f.adaptdt = true;
+  struct row {
+    int first, iter;
+    bool taken;
+  };
+  for (const row& c : {row{0, 2, true}, row{0, 3, false}, row{1, 3, false}, row{3, 3, true}, row{3, 4, true},
+                       row{3, 5, false}, row{12, 13, true}}) {
+    SCOPED_TRACE("first imposition " + std::to_string(c.first) + ", iteration " + std::to_string(c.iter));
+    bnd_def.xshore_first_inflow = c.first;
+    f.iter = c.iter;
+    s.rnorm0(1) = 7.0f;
+    s.rnorm(1) = s.rnorm(2) = s.rnorm(3) = 1e-6f;
+    testing::internal::CaptureStdout();
+    check_conv();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s.rnorm0(1), c.taken ? 1e-6f : 7.0f);
   }
 }
 
