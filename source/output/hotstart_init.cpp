@@ -6,6 +6,7 @@
 #include "boundaries/bnd_def.h"
 #include "boundaries/boundaries.h"
 #include "flow/flow_def.h"
+#include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "output/hotstart.h"
@@ -13,6 +14,10 @@
 #include "output/stat.h"
 #include "output/stat_def.h"
 #include "salinity/sal_def.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_layers.h"
+#include "sediment/sed_morph.h"
+#include "sediment/sed_step.h"
 #include "salinity/salinity.h"
 #include "temperature/heat_def.h"
 #include "temperature/temperature.h"
@@ -37,6 +42,36 @@ double restart_seconds(double hours) {
 }
 
 }  // namespace
+
+void hot_sediment_equilibrium() {
+  sed_def_t& s = sed_def;
+  // The bed stress of the restored flow first: the set-up left it at zero, and a capacity that reads it
+  // (Watanabe's) would start every restart without concentrations at zero.
+  fric_eval();
+  switch (s.ihidexpform) {
+    case 1: hidexpegiazaroff(); break;
+    case 2: hidexpparker(); break;
+    case 3: hidexpwu(); break;
+    case 4: hidexpashidamichiue(); break;
+    case 5: hidexphayashi(); break;
+    default: break;
+  }
+  switch (s.icapac) {
+    case 1: sedcapac_lundkamo(); break;
+    case 2: sedcapac_vanrijn(); break;
+    case 3: sedcapac_watanabe(); break;
+    case 4: sedcapac_soulsby(); break;
+    case 5: wucapac(); break;
+    default: break;
+  }
+  const int nd = geo_def.ncellsD;
+  for (int i = 1; i <= nd; ++i)
+    for (int k = 1; k <= s.nsed; ++k) {
+      s.Ctkstar(i, k) = s.CtstarP(i, k) * s.pbk(i, k, 1);
+      s.Ctk(i, k) = s.Ctkstar(i, k);
+      s.Ctk1(i, k) = s.Ctk(i, k);
+    }
+}
 
 void hot_clock() {
   hot_def_t& hd = hot_def;

@@ -265,6 +265,7 @@ void sed_imp() {
   }
   sed_total();
   sed_step_stat();
+  if (s.sedbalance && s.calcmorph) sed_balance();
   bndzb();
   sd.solstat = flow_solstat;
 }
