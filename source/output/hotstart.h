@@ -43,9 +43,10 @@ bool hot_write_due();
 void hot_write_orvid();
 
 // The sediment component's part of a restart: the bed, its layers and composition (or a composition
-// rebuilt from D35, D50 and D90, or from D50) and the concentrations of an initial-condition file; and
-// equilibrium concentrations of the restored flow where the file held none (hot_init calls it).
+// rebuilt from D35, D50 and D90, or from D50) and the concentrations of an initial-condition file.
 void hot_read_sediment(const std::string& file);
-void hot_sediment_equilibrium();
+// In hot_init: the capacity of the restored flow (with its bed stress), the concentrations at that
+// equilibrium where the file held none, and the totals of the restored state.
+void hot_sediment_start();
 
 }  // namespace zefrin

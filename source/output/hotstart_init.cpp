@@ -15,8 +15,6 @@
 #include "output/stat_def.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
-#include "sediment/sed_layers.h"
-#include "sediment/sed_morph.h"
 #include "sediment/sed_step.h"
 #include "salinity/salinity.h"
 #include "temperature/heat_def.h"
@@ -43,34 +41,25 @@ double restart_seconds(double hours) {
 
 }  // namespace
 
-void hot_sediment_equilibrium() {
+void hot_sediment_start() {
   sed_def_t& s = sed_def;
   // The bed stress of the restored flow first: the set-up left it at zero, and a capacity that reads it
-  // (Watanabe's) would start every restart without concentrations at zero.
+  // (Watanabe's) would start every restart without concentrations at zero. The correction factor of the
+  // restored flow keeps the water column's sediment h Ctk / btk of the first step what it was.
   fric_eval();
-  switch (s.ihidexpform) {
-    case 1: hidexpegiazaroff(); break;
-    case 2: hidexpparker(); break;
-    case 3: hidexpwu(); break;
-    case 4: hidexpashidamichiue(); break;
-    case 5: hidexphayashi(); break;
-    default: break;
+  sed_start_fields();
+  if (hot_def.icsedeq) {
+    const int nd = geo_def.ncellsD;
+    for (int i = 1; i <= nd; ++i)
+      for (int k = 1; k <= s.nsed; ++k) {
+        s.Ctkstar(i, k) = s.CtstarP(i, k) * s.pbk(i, k, 1);
+        s.Ctk(i, k) = s.Ctkstar(i, k);
+        s.Ctk1(i, k) = s.Ctk(i, k);
+      }
   }
-  switch (s.icapac) {
-    case 1: sedcapac_lundkamo(); break;
-    case 2: sedcapac_vanrijn(); break;
-    case 3: sedcapac_watanabe(); break;
-    case 4: sedcapac_soulsby(); break;
-    case 5: wucapac(); break;
-    default: break;
-  }
-  const int nd = geo_def.ncellsD;
-  for (int i = 1; i <= nd; ++i)
-    for (int k = 1; k <= s.nsed; ++k) {
-      s.Ctkstar(i, k) = s.CtstarP(i, k) * s.pbk(i, k, 1);
-      s.Ctk(i, k) = s.Ctkstar(i, k);
-      s.Ctk1(i, k) = s.Ctk(i, k);
-    }
+  // The totals of the restored state: the output of the start time shows them, and the first step's
+  // adaptation reads the suspended fraction of the previous one.
+  sed_total();
 }
 
 void hot_clock() {
@@ -143,7 +132,7 @@ void hot_init() {
     }
   }
 
-  if (hd.icsedeq) hot_sediment_equilibrium();
+  if (sed_def.sedtrans) hot_sediment_start();
 
   // The boundary forcing ramps from the restored state.
   bnd_start_values();

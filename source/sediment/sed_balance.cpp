@@ -138,15 +138,16 @@ void sed_balance() {
     }
   }
 
-  // Open boundaries: the boundary cell's discharge through the face with the ghost cell's concentration.
+  // Open boundaries: the volume flux of the face, as the concentration equation carries it (the boundary
+  // cell's depth times its velocity across the face differs from it by a few per cent where the string's
+  // discharge is set, and the budget would not close by that much), times the ghost cell's concentration
+  // (the inflow value, or the cell's own where the face flows out). A dry boundary cell exchanges nothing.
   for (int st = 1; st <= b.nbndstr; ++st) {
     const bndstr_type& r = b.bndstr(st);
     for (int m = 1; m <= r.ncells; ++m) {
       const int i = r.cells(m), j = r.faces(m), gh = g.cell2cell(j, i);
-      const double q = static_cast<double>(g.ds(j, i)) * dt * static_cast<double>(f.h(i)) /
-                       static_cast<double>(s.rhosed) *
-                       (static_cast<double>(g.fnx(j, i)) * static_cast<double>(f.u(i)) +
-                        static_cast<double>(g.fny(j, i)) * static_cast<double>(f.v(i)));
+      if (f.iwet(i) == 0) continue;
+      const double q = static_cast<double>(f.flux(j, i)) * dt / static_cast<double>(s.rhosed);
       for (int k = 1; k <= n; ++k) {
         const double e = q * static_cast<double>(s.Ctk(gh, k));
         C(0).efflux += e;

@@ -16,6 +16,10 @@ void sed_init();
 // ---- The step
 // One sediment step of the implicit model, after the flow step of the same time step.
 void sed_imp();
+// The fields a step computes from its flow before the concentrations, for a state that did not come from
+// a step (a restart): hiding, capacity and suspended fractions, mixing coefficients and the total-load
+// correction factor. Needs the bed stress of the flow (fric_eval).
+void sed_start_fields();
 // The previous-time-level copies of the end of a time step (the sediment part of the time loop's copy).
 void sed_update_levels();
 // A thrown-away step: the bed, the concentrations and the correction factors back to the previous level.
