@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "explicit/exp_global_def.h"
+#include "explicit/exp_structures_def.h"
 #include "explicit/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
@@ -169,6 +170,30 @@ TEST_F(test_exp_sed, boundary_values_of_the_strings) {
     EXPECT_EQ(s.Ctk(east, 1), s.CtstarP(east, 1));
     EXPECT_EQ(g.zb(east), g.zb(up));
   }
+}
+
+TEST_F(test_exp_sed, mound_base_is_the_hard_bottom_of_a_mound_cell) {
+  test_cart(5, 5, 10.0, 10.0, [](int, int) { return 3.0; });
+  test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\nSTRUCT_RM 1 13\nSTRUCT_RM_BASE 2\n");
+  // A hard bottom 4 m deep under the mound cell, as the sediment set-up would list it (edited by hand: a
+  // hard-bottom dataset needs sediment transport), then the structure set-up again from the card's cell.
+  sed_def_t& s = sed_def;
+  exp_structures_def_t& st = exp_structures_def;
+  const int m = geo_def.full2active(13);
+  s.nhardbot = 1;
+  s.idhardbot = array1_of<int>("sed_def.idhardbot", 1, {m});
+  s.hardbotzb = array1_of<float>("sed_def.hardbotzb", 1, {-4.0f});
+  s.hardzb.allocate(geo_def.ncellsD);
+  s.hardzb.fill(-999.0f);
+  s.hardzb(m) = -4.0f;
+  st.rmcell(1) = st.rmcellid(1);
+  testing::internal::CaptureStdout();
+  initialize_structures_cwr();
+  testing::internal::GetCapturedStdout();
+  // Elevations, like every hard bottom: the base 2 m below the datum is -2.
+  EXPECT_EQ(s.hardbotzb(1), -2.0f);
+  EXPECT_EQ(s.hardzb(m), -2.0f);
+  EXPECT_EQ(geo_def.zb(m), -2.0f);
 }
 
 TEST(exp_sed_intervals, rounded_to_whole_steps) {
