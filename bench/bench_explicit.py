@@ -6,12 +6,14 @@ all threads: the L1 error of the depth against the exact cell averages and the w
 process; the stable Courant numbers; and a 2-D dam break in a 1000 m square from 10^4 to 10^6 cells, its
 loop rate in cell-updates per second (the wall time of a longer run less that of a shorter one); the cost
 per step of examples/explicit_inlet's tide and river strings on a square basin of the same sizes against
-the basin closed; and the seiche basin of bench_flow_step at the same sizes, wall seconds per simulated hour
+the basin closed; the tide run with salinity and with the sediment library every step against the flow
+alone at 10^5 and 10^6 cells; and the seiche basin of bench_flow_step at the same sizes, wall seconds per simulated hour
 beside the implicit step at equal period error.
 
 Run from the repository root after scripts/build:  /usr/bin/python3 bench/bench_explicit.py
 (--quick: fewer sizes; --no-sweep: without the Courant sweep; --square-only: the 2-D loop rate, the inlet
-strings and the seiche; --inlet-only: the inlet strings alone; --seiche-only: the seiche alone)
+strings, the transport and the seiche; --inlet-only: the inlet strings alone; --transport-only: the tide
+run with salinity and with the sediment library alone; --seiche-only: the seiche alone)
 """
 import math
 import os
@@ -48,8 +50,9 @@ def write_ic(name, levels):
         f.write("\n".join(f"{v:.6f}" for v in levels) + "\nENDDS\n")
 
 
-def run(folder, dt, end, threads, drydep, out=True, scheme="EXPLICIT", every=None, extra=""):
-    """every: output interval (s) from 0; by default the level at the end only. extra: more cards."""
+def run(folder, dt, end, threads, drydep, out=True, scheme="EXPLICIT", every=None, extra="", ic=True):
+    """every: output interval (s) from 0; by default the level at the end only. extra: more cards. ic: start
+    from the initial-condition file (else from level 0)."""
     with open(os.path.join(folder, "case.zfcards"), "w") as f:
         f.write(f"""GRID_FILE "case.cart"
 SOLUTION_SCHEME {scheme}
@@ -59,8 +62,7 @@ BOTTOM_FRICTION_COEF_CONSTANT 0
 USE_MIXING_TERMS OFF
 DRYING_DEPTH {drydep} m
 NUM_THREADS {threads}
-INITIAL_CONDITION_FILE "case_ic.dat"
-""" + (f"TIME_LIST_1 1 {end} {end} 1 sec\nWSE_OUT_TIMES_LIST 1\n" if out and every is None else "")
+""" + ('INITIAL_CONDITION_FILE "case_ic.dat"\n' if ic else "") + (f"TIME_LIST_1 1 {end} {end} 1 sec\nWSE_OUT_TIMES_LIST 1\n" if out and every is None else "")
                 + (f"TIME_LIST_1 1 0 {end} {every} sec\nWSE_OUT_TIMES_LIST 1\n" if every is not None else "")
                 + extra + "END_PARAMETERS\n")
     for old in ("case_sol.h5", "case_wse.h5"):
@@ -205,6 +207,65 @@ def inlet(sides):
                   f"{1e3 * open_:9.3f} ms  boundaries {100 * (open_ - closed) / closed:+6.1f} %", flush=True)
 
 
+TRANSPORT_CARDS = """STARTING_DATE_TIME 2016-03-15 06:00:00
+DURATION_RAMP 2.0 hrs
+BOUNDARY_BEGIN
+ CELLSTRING "case_bid.h5" "River"
+ FLUX_BEGIN
+  FLUX_VALUE {flow}
+  FLUX_UNITS m^3/s/boundary
+ FLUX_END
+BOUNDARY_END
+BOUNDARY_BEGIN
+ CELLSTRING "case_bid.h5" "Sea"
+ TIDAL_CONSTITUENTS_BEGIN
+  CONSTITUENT M2 0.40 120.0
+  CONSTITUENT K1 0.10 200.0
+ TIDAL_CONSTITUENTS_END
+BOUNDARY_END
+"""
+TRANSPORT_KINDS = {
+    "flow": "",
+    "salinity": "CALC_SALINITY ON\nSALINITY_IC 15\n",
+    "sediment": "CALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\nSEDIMENT_GRAIN_SIZE 0.2 mm\n"
+                "SED_TRAN_CALC_INTERVAL 3\n",
+}
+
+
+def transport_step(side, threads, kind):
+    """Wall seconds per step of the tide run of inlet_step (strings in an ORVID boundary-ID file with their
+    salinity series), started from level 0, with salinity or the sediment library at an interval of one step
+    (or neither). A run of more steps less one of fewer."""
+    with tempfile.TemporaryDirectory() as d:
+        write_cart(os.path.join(d, "case.cart"), side, side, 50.0, 4.0)
+        with h5py.File(os.path.join(d, "case_bid.h5"), "w") as f:
+            f.create_dataset("File Type", data=np.array([b"Orvid"], dtype="S6"))
+            f.create_dataset("File Version", data=np.array([1.0], dtype="f4"))
+            for name, i, salt in (("River", 1, 0.0), ("Sea", side, 30.0)):
+                g = f.create_group(name)
+                g.create_dataset("Cells", data=np.array([i + j * side for j in range(side)], dtype="i4"))
+                g.create_dataset("Sal_Times", data=np.array([0.0, 1000.0], dtype="f4"))
+                g.create_dataset("Salinity", data=np.array([salt, salt], dtype="f4"))
+        extra = TRANSPORT_CARDS.format(flow=0.2 * 50.0 * side) + TRANSPORT_KINDS[kind]
+        dt = 3.0
+        short, long_ = 5, 5 + max(20, int(5e7 / (side * side)))
+        tries = 2 if side * side < 10**6 else 1
+        a = min(run(d, dt, short * dt, threads, 0.05, out=False, extra=extra, ic=False) for _ in range(tries))
+        b = min(run(d, dt, long_ * dt, threads, 0.05, out=False, extra=extra, ic=False) for _ in range(tries))
+        return (b - a) / (long_ - short)
+
+
+def transport(sides):
+    print("# the tide run with salinity or the sediment library every step: wall ms per step and the ratio of "
+          "what each adds to the flow step")
+    for side in sides:
+        for th in (1, ALL):
+            t = {k: transport_step(side, th, k) for k in TRANSPORT_KINDS}
+            print(f"transport {side * side:8d} cells  {th} threads  flow {1e3 * t['flow']:9.3f} ms  "
+                  f"salinity {1e3 * t['salinity']:9.3f} ms ({(t['salinity'] - t['flow']) / t['flow']:+.2f})  "
+                  f"sediment {1e3 * t['sediment']:9.3f} ms ({(t['sediment'] - t['flow']) / t['flow']:+.2f})", flush=True)
+
+
 SEICHE_C = math.sqrt(G * 10.0)
 
 
@@ -279,6 +340,9 @@ def main():
     if "--inlet-only" in sys.argv:
         inlet([100, 316] if quick else [100, 316, 1000])
         return
+    if "--transport-only" in sys.argv:
+        transport([100, 316] if quick else [316, 1000])
+        return
     if "--seiche-only" in sys.argv:
         seiche([100, 316] if quick else [100, 316, 1000])
         return
@@ -300,6 +364,7 @@ def main():
         for th in (1, ALL):
             print(f"square {side * side:8d} cells  {th} threads  {square(side, th) / 1e6:8.2f} M cell-updates/s", flush=True)
     inlet([100, 316] if quick else [100, 316, 1000])
+    transport([100, 316] if quick else [316, 1000])
     seiche([100, 316] if quick else [100, 316, 1000])
 
 

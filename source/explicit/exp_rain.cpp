@@ -11,6 +11,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "input/card_file.h"
+#include "salinity/sal_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/zefrin_omp.h"
 
@@ -60,8 +61,21 @@ void rain_evap() {
   const auto zb = std::as_const(geo_def.zb).view();
   const auto etanew = e.etanew.view();
   const float drydep = e.drydep;
+  // With salinity the salt stays while the cell's water changes by what its level gained (evaporation
+  // stopped at the floor takes less).
+  const bool salt = sal_def.calcsal;
+  auto sc = tr.saltcell.view();
+  auto sal = sal_def.sal.view();
+  const auto dx = std::as_const(geo_def.dx).view();
+  const auto dy = std::as_const(geo_def.dy).view();
   ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) etanew(i) = exp_rain_level(etanew(i), zb(i), iwet(i) == 1 ? awet : adry, drydep);
+  for (int i = 1; i <= nc; ++i) {
+    const float old = etanew(i), a = iwet(i) == 1 ? awet : adry;
+    etanew(i) = exp_rain_level(old, zb(i), a, drydep);
+    if (!salt) continue;
+    const float got = etanew(i) == old + a ? a : etanew(i) - old;
+    sal(i) = exp_rain_dilute_k(sal(i), sc(i).vol, got, dx(i) * dy(i));
+  }
 }
 
 }  // namespace zefrin

@@ -1,13 +1,13 @@
 // Set-up of the explicit solver on a Cartesian grid: the refusals of what this build cannot run on the
 // explicit road, the derived settings, the flow arrays with the start surface, the ghost-source and
 // boundary-corner lists, the set-up summary and the activity flags.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "boundaries/bnd_def.h"
-#include "dredge/dredge_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
@@ -17,8 +17,6 @@
 #include "meteorological/met_def.h"
 #include "output/hotstart_def.h"
 #include "output/stat_def.h"
-#include "salinity/sal_def.h"
-#include "sediment/sed_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "structures/structures.h"
 #include "temperature/heat_def.h"
@@ -61,10 +59,7 @@ void exp_check_available() {
     unavailable("Waves acting on the flow are",
                 "Remove the wave simulation file, the steering cards and the wave dataset and constant-wave cards");
   exp_check_boundaries();
-  if (sal_def.calcsal) unavailable("Salinity transport is", "Card: CALC_SALINITY");
   if (heat_def.calcheat) unavailable("Temperature transport is", "Card: CALC_TEMPERATURE");
-  if (sed_def.sedtrans) unavailable("Sediment transport is", "Card: CALC_SEDIMENT_TRANSPORT");
-  if (dredge_def.dredging) unavailable("Dredging is", "Dredge operation blocks of the control file");
   if (struct_defined()) unavailable("The flow model's structures are", "Structure cards and blocks of the control file");
   if (geo_def.bathyupdate) unavailable("A time-varying bathymetry is", "Card: the time-varying bathymetry dataset");
   // The met component fills no Eulerian stress in the Lagrangian frame: the wind would be lost.
@@ -94,6 +89,12 @@ void prestart_exp() {
   e.wavesinline = zefrin_def.noptset == 3;
   e.watanabe_on = e.lundkamo_on = e.adeq_on = e.calccohes = false;
   e.legacysed = e.isedform == 1 || e.isedform == 2 || e.isedform == 3 || e.isedform == 5;
+  // The sediment interval a whole number of steps (at least one), the morphology interval of sediment
+  // intervals.
+  e.dtsed = std::max(e.dtsed, e.dt);
+  e.dtmorph = std::max(e.dtmorph, e.dt);
+  e.dtsed = std::floor(e.dtsed / e.dt) * e.dt;
+  e.dtmorph = std::floor(e.dtmorph / e.dtsed) * e.dtsed;
 }
 
 void initialize_flow_arrays() {

@@ -10,12 +10,15 @@
 
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_structures_def.h"
+#include "explicit/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
 #include "output/hotstart_def.h"
+#include "salinity/sal_def.h"
+#include "sediment/sed_def.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin {
@@ -141,6 +144,22 @@ void init_mounds() {
     f.eta(j) = static_cast<float>(level);
     e.etanew(j) = f.eta(j);
   }
+  // The base is the hard bottom of a mound cell that has one, as an elevation like every hard bottom.
+  sed_def_t& sd = sed_def;
+  for (int m = 1; m <= st.nrm; ++m)
+    for (int i = 1; i <= sd.nhardbot; ++i)
+      if (sd.idhardbot(i) == st.rmcell(m)) {
+        sd.hardbotzb(i) = -st.rmbase;
+        sd.hardzb(st.rmcell(m)) = -st.rmbase;
+      }
+  // The transport volumes follow the new start level.
+  exp_transport_def_t& tr = exp_transport_def;
+  for (int m = 1; m <= st.nrm; ++m) {
+    const int j = st.rmcell(m);
+    const float v = (e.etanew(j) - g.zb(j)) * g.dx(j) * g.dy(j);
+    if (tr.saltcell.allocated()) tr.saltcell(j).vol = static_cast<double>(v);
+    if (tr.adsscell.allocated()) tr.adsscell(j).vol = v;
+  }
 }
 
 void init_culverts() {
@@ -148,6 +167,7 @@ void init_culverts() {
   const geo_def_t& g = geo_def;
   st.culq.allocate(st.ncul);
   st.culq.fill(0.0f);
+  if (sal_def.calcsal) st.culsalq.allocate(st.ncul);
   std::vector<char> flag(static_cast<std::size_t>(g.ncells + 1), 0);
   for (int k = 1; k <= st.ncul; ++k) {
     st.culcell1(k) = active_cell(st.culcell1(k), "STRUCT_CUL");
@@ -279,6 +299,7 @@ void update_culverts() {
     e.etanew(i1) = e.etanew(i1) - st.culq(k) * e.dt / (g.dx(i1) * g.dy(i1));
     e.etanew(i2) = e.etanew(i2) + st.culq(k) * e.dt / (g.dx(i2) * g.dy(i2));
   }
+  if (sal_def.calcsal) exp_culvert_salt();
   for (int j = 1; j <= st.nculcell; ++j) f.eta(st.culcell(j)) = e.etanew(st.culcell(j));
   // Ghost levels follow their cells again.
   const int nc = g.ncells, nd = g.ncellsD;

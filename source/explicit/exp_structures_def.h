@@ -42,6 +42,7 @@ struct exp_structures_def_t {
   array1<float> rmvb{"exp_structures_def.rmvb"};
   // Culvert discharges (m^3/s, positive from end 1 to end 2) and the distinct culvert cells, ascending.
   array1<float> culq{"exp_structures_def.culq"};
+  array1<float> culsalq{"exp_structures_def.culsalq"};  // salt carried (ppt m^3/s), with salinity
   int nculcell = 0;
   array1<int> culcell{"exp_structures_def.culcell"};
 };

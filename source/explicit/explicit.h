@@ -41,6 +41,12 @@ void initialize_bc();
 void initialize_wabc();
 // The lists of level-string boundary faces whose discharge is copied from the opposite face.
 void initialize_extrapolations_cwr();
+// The salinity and sediment-library records with each cell's water volume, the face-flux work arrays and
+// the cells the salinity strings set.
+void initialize_transport();
+// The cells each salinity string sets: a string on the cells of the flux string of its position sets the
+// ghost cells across that string's boundary faces, any other string its own cells.
+void exp_pair_salinity_strings();
 // Rubble mounds (active cells, the base as the bed, start levels, face lists) and culverts (active ends,
 // the culvert cell list); stops on a cell that is not active or a porosity not above 0.
 void initialize_structures_cwr();
@@ -75,6 +81,25 @@ void exp_mound_faces();
 void rain_evap();
 // The culvert discharges from the new levels, the water moved between their ends, their levels current.
 void update_culverts();
+// Salinity: the face discharges summed every step; at the salinity interval the boundary salinities, then
+// one conservative update of every computed cell over the whole interval.
+void update_salinity();
+void update_salinity_bc();
+void update_salt_conc();
+// The salt the culverts carry, after their water exchange (with salinity on).
+void exp_culvert_salt();
+// The sediment library: the face discharges summed every step; at the sediment interval sed_exp, then the
+// sums and the clock back to 0.
+void exp_sediment_library();
+// One sediment interval: capacities and factors from the library, the concentration of every class over
+// the interval, the bed change of the interval.
+void sed_exp();
+// Capacity and concentration at the cells of the water-level strings and the ghost cells of flux strings.
+void zsedbnd_eval_exp();
+// The bed of water-level string cells at outflow from their interior neighbour; the ghost beds follow.
+void zbndzb_exp();
+// The dredging clock: an event (dredge_op) each time the model time since the last reaches the interval.
+void exp_dredge_clock();
 // The progress line at the end of a step.
 void exp_progress_line();
 // The water level the output writers read, before write_output(); the ghost levels after it.
@@ -82,6 +107,8 @@ void exp_output_levels();
 void exp_ghost_levels();
 
 // ---- Pure formulas
+// Salinity of a cell whose water volume vol (m^3, updated) gains a (m) over area (m^2): the salt stays.
+float exp_rain_dilute_k(float sal, double& vol, float a, float area);
 // A culvert's discharge (m^3/s, positive from end 1 to end 2) from the levels at its ends.
 float exp_culvert_q(float l1, float l2, float inv, float dia, float fric, float len);
 // The new discharge of a rubble-mound face: as exp_face_q_k over the path length len, with the Coriolis

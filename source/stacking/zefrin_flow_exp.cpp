@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dredge/dredge_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_transport_def.h"
 #include "explicit/explicit.h"
@@ -16,6 +17,8 @@
 #include "output/obs.h"
 #include "output/out_def.h"
 #include "output/output.h"
+#include "salinity/sal_def.h"
+#include "sediment/sed_def.h"
 #include "stacking/prestart.h"
 #include "stacking/zefrin_flow.h"
 #include "stacking/zefrin_print.h"
@@ -78,6 +81,8 @@ void exp_step_c() {
   update_wetdry();
   update_wse();
   update_wabc();
+  if (sed_def.sedtrans && !e.legacysed) exp_sediment_library();
+  if (sal_def.calcsal) update_salinity();
   if (exp_transport_def.rfon) rain_evap();
   update_variables();
   update_culverts();
@@ -86,6 +91,7 @@ void exp_step_c() {
     write_output();
     exp_ghost_levels();
   }
+  if (dredge_def.dredging) exp_dredge_clock();
   if (exp_transport_def.rfon) e.rfclock += e.dt;
   exp_progress_line();
 }
@@ -105,6 +111,7 @@ void exp_setup_c() {
   initialize_bc();
   initialize_wabc();
   initialize_extrapolations_cwr();
+  initialize_transport();
   initialize_structures_cwr();
 }
 

@@ -15,6 +15,7 @@
 #include "roller/rol_def.h"
 #include "roller/roller.h"
 #include "steering/steering.h"
+#include "steering/steer_wave_run.h"
 #include "steering/steering_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_lib.h"
@@ -30,7 +31,10 @@ namespace {
 // at the end of the diagnostic log.
 void run_wave_model() {
   diag_lib::diag_log_hold log_open;
-  zefrin_wave();
+  if (wave_run_standin != nullptr)
+    wave_run_standin();
+  else
+    zefrin_wave();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The restarted run's wave steps carry 6, 9 and 12 h and hold the continuous run's offshore heights at those
-times (the same spectra), and its heights over the grid at 9 and 12 h (the same flow handed over)."""
+times (the same spectra), and its heights over the grid at 9 and 12 h (the same flow handed over); the restart
+at 1 and at 4 threads writes the same wave file bit for bit."""
 import os
 import sys
 
@@ -17,6 +18,9 @@ def heights(folder):
 
 
 (tf, hf), (tr, hr) = heights(sys.argv[1]), heights(sys.argv[2])
+casecheck.metric("restart's wave file the same at 1 and 4 threads",
+                 casecheck.same_wave_sets(casecheck.wave_sets(sys.argv[2], "beach_wave_out.h5"),
+                                          casecheck.wave_sets(sys.argv[3], "beach_wave_out.h5")))
 casecheck.metric("continuous run's wave steps 0, 3, 6, 9, 12 h", np.allclose(tf, [0, 3, 6, 9, 12]), f"({tf})")
 casecheck.metric("restarted run's wave steps 6, 9, 12 h", np.allclose(tr, [6, 9, 12]), f"({tr})")
 if len(tr) == 3 and len(tf) == 5:

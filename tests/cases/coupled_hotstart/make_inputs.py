@@ -2,7 +2,7 @@
 """Inputs of the coupled restart case: a plane beach in a closed basin (30 by 6 cells of 20 m, 4 m deep
 offshore to 1 m of land), the wave model on the same cells every 3 h, fed by five narrow spectra whose
 heights (0.5, 0.6, 0.7, 0.8 and 0.9 m) tell them apart. Argument: "full" (0 to 12 h, a hot-start file at
-6 h) or "rest" (from that file to 12 h)."""
+6 h) or "rest" (from that file to 12 h); a second argument sets the thread count (default 2)."""
 import math
 import os
 import sys
@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import caseinputs  # noqa: E402
 
 kind = sys.argv[1]
+threads = int(sys.argv[2]) if len(sys.argv) > 2 else 2
 ni, nj, dx = 30, 6, 20.0
 
 
@@ -28,8 +29,8 @@ STARTING_DATE_TIME           2016-03-01 00:00:00
 HYDRO_TIMESTEP               600.0 sec
 DURATION_RUN                 12.0 hrs
 DURATION_RAMP                1.0 hrs
-NUM_THREADS                  2
 """
+cards += f"NUM_THREADS                  {threads}\n"
 if kind == "full":
     cards += "HOT_START_TIME               6.0 hrs\n"
 else:

@@ -29,10 +29,13 @@ check legacy "ERROR: The explicit sediment formulations are not available in the
   Card: SED_TRAN_FORMULATION
   Line 5: SED_TRAN_FORMULATION WATANABE
   File: legacy.zfcards" 'SED_TRAN_FORMULATION WATANABE'
-check sediment "ERROR: Sediment transport is not available in the explicit solver in this build
-  Card: CALC_SEDIMENT_TRANSPORT" 'CALC_SEDIMENT_TRANSPORT ON' 'TRANSPORT_FORMULA VAN_RIJN' 'SEDIMENT_GRAIN_SIZE 0.2 mm'
-check salinity "ERROR: Salinity transport is not available in the explicit solver in this build
-  Card: CALC_SALINITY" 'CALC_SALINITY ON'
+# Salinity with an open string that cannot carry a salinity series (a ".bid" string).
+printf '%s\n' 'GRID_FILE "estuary.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
+  'BOUNDARY_BEGIN' '  CELLSTRING "estuary.bid" 2' '  WSE_BEGIN' '    WSE_VALUE 0' '  WSE_END' 'BOUNDARY_END' \
+  'CALC_SALINITY ON' END_PARAMETERS > salbid.zfcards
+case_error_block salbid "ERROR: Salinity must be specified at multi-wse boundary conditions
+  File: estuary.bid
+  Path: 2"
 printf '1\n0.0 20.0 15.0 0.5 100.0\n' > fort.41
 check temperature "ERROR: Temperature transport is not available in the explicit solver in this build
   Card: CALC_TEMPERATURE" 'CALC_TEMPERATURE ON'

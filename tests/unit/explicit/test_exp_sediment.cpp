@@ -1,0 +1,216 @@
+// The explicit solver's driver of the sediment library: clear water entering a channel over sand takes up
+// sediment towards the capacity along the discrete adaptation profile, the sediment budget closes, the
+// boundary values of the strings, the intervals, and the same bits with 1 and 4 threads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "explicit/exp_global_def.h"
+#include "explicit/exp_structures_def.h"
+#include "explicit/exp_transport_def.h"
+#include "explicit/explicit.h"
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
+#include "sediment/sed_def.h"
+#include "test_exp_fixture.h"
+
+namespace zefrin {
+
+namespace {
+
+std::vector<int> column(int ni, int nj, int i) {
+  std::vector<int> c;
+  for (int j = 1; j <= nj; ++j) c.push_back((j - 1) * ni + i);
+  return c;
+}
+
+// A river of 1 m^2/s enters a channel of ni by 3 cells of 10 m over a flat sand bed 1 m deep at the west
+// end and leaves through a level string at the east end: van Rijn, 0.2 mm, no diffusion, adaptation length
+// 100 m, btk 1, no bed-slope term, clear water at the inflow.
+class test_exp_sed : public test_exp {
+ protected:
+  static constexpr int ni = 60, nj = 3;
+  void test_channel(const std::string& extra, int threads = 1) {
+    test_force_threads(threads);
+    test_cart(ni, nj, 10.0, 10.0, [](int, int) { return 1.0; });
+    test_write("s.bid", test_bid_text({column(ni, nj, 1), column(ni, nj, ni)}));
+    test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.05 hrs\nMANNINGS_N_CONSTANT 0.01\nBEDSLOPE_COEFFICIENT 0\n"
+               "CALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\nSEDIMENT_GRAIN_SIZE 0.2 mm\n"
+               "SCHMIDT_NUMBER 1e6\nADAPTATION_LENGTH_TOTAL 100.0 m\nTOTAL_LOAD_CORR_FACTOR_CONSTANT 1.0\n"
+               "SEDIMENT_INFLOW_BC CLEAR_WATER\n" + extra +
+               "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE 30\n  FLUX_UNITS m^3/s/boundary\n"
+               " FLUX_END\nBOUNDARY_END\n"
+               "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n");
+  }
+  // Mean over the rows of column i of a per-cell, per-class array.
+  static double row_mean(const array2<float>& a, int i) {
+    double s = 0.0;
+    for (int j = 1; j <= nj; ++j) s += a(geo_def.full2active((j - 1) * ni + i), 1);
+    return s / nj;
+  }
+};
+
+}  // namespace
+
+TEST_F(test_exp_sed, clear_water_approaches_the_capacity_and_the_budget_closes) {
+  test_channel("");
+  const sed_def_t& s = sed_def;
+  const exp_transport_def_t& tr = exp_transport_def;
+  const exp_global_def_t& e = exp_global_def;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells;
+  // Spin the flow and the load up without moving the bed, then keep the budget of the advanced cells: suspended load
+  // (C V), bed (dz A (1 - porosity) rhos) and the flux through the faces to the strings' cells.
+  sed_def.scalemorph = 0.0f;
+  test_steps(3000);
+  sed_def.scalemorph = 1.0f;
+  auto suspended = [&] {
+    double m = 0.0;
+    for (int i = 1; i <= nc; ++i)
+      if (e.activity(i, 3)) m += static_cast<double>(s.Ctk(i, 1)) * static_cast<double>(tr.adsscell(i).vol);
+    return m;
+  };
+  // The bed change of each interval as the library computed it (the bed itself is stored in 4 bytes, and
+  // adding a change of 1e-5 m a second to it rounds each by up to 0.6 %).
+  const double solid_mass = (1.0 - static_cast<double>(s.poro)) * static_cast<double>(s.rhosed);
+  const double m0 = suspended();
+  double inflow = 0.0;
+  double bed = 0.0;
+  test_steps(6000, [&](int) {
+    for (int i = 1; i <= nc; ++i)
+      if (e.activity(i, 3)) bed += static_cast<double>(s.dzb(i)) * g.dx(i) * g.dy(i) * solid_mass;
+    // One interval a step: the face fluxes of the interval just taken.
+    for (int i = 1; i <= nc; ++i) {
+      if (!e.activity(i, 3)) continue;
+      const int w = g.cell2cell(4, i), so = g.cell2cell(3, i), ea = g.cell2cell(2, i), n = g.cell2cell(1, i);
+      auto out = [&](int c) { return c > nc || !e.activity(c, 3); };
+      double f = 0.0;
+      if (out(w)) f += tr.trqx(i);
+      if (out(so)) f += tr.trqy(i);
+      if (out(ea)) f -= tr.trqx(ea);
+      if (out(n)) f -= tr.trqy(n);
+      inflow += f * static_cast<double>(e.dt);
+    }
+  });
+  const double dm = suspended() - m0;
+  std::printf("bed %.7g kg, boundary flux %.7g kg, suspended change %.7g kg\n", bed, inflow, dm);
+  EXPECT_LT(bed, 0.0);  // clear water scours
+  EXPECT_NEAR(bed, inflow - dm, 1e-4 * std::fabs(bed));
+
+  // The steady discrete adaptation of upwind transport with the exchange alphat ws (C* - C), alphat ws =
+  // U h / L: C_n = (C_(n-1) + r C*_n) / (1 + r), r = dx / L = 0.1, from clear water (C_0 = 0), with the
+  // capacity C*_n of each column (the flow speeds up towards the mouth).
+  double c = 0.0, worst = 0.0, cmax = 0.0;
+  for (int i = 1; i <= 55; ++i) {
+    const double cs = row_mean(s.CtstarP, i);
+    c = (c + 0.1 * cs) / 1.1;
+    worst = std::max(worst, std::fabs(row_mean(s.Ctk, i) - c) / cs);
+    cmax = std::max(cmax, cs);
+  }
+  std::printf("C* up to %.5g kg/m^3, largest departure from the adaptation profile %.3g %% of C*\n", cmax,
+              100.0 * worst);
+  EXPECT_GT(cmax, 0.05);
+  EXPECT_LE(worst, 0.01);
+  // Downstream the water nears its capacity (which still grows along the channel).
+  EXPECT_LT(row_mean(s.Ctk, 5) / row_mean(s.CtstarP, 5), 0.5);
+  EXPECT_GT(row_mean(s.Ctk, 55) / row_mean(s.CtstarP, 55), 0.9);
+}
+
+TEST_F(test_exp_sed, same_bits_with_1_and_4_threads) {
+  std::vector<float> zb[2], c[2];
+  for (int t : {1, 4}) {
+    test_reset_keeping_log();
+    test_channel("SED_TRAN_CALC_INTERVAL 3\n", t);
+    test_steps(300);
+    zb[t == 4] = std::vector<float>(geo_def.zb.begin(), geo_def.zb.end());
+    c[t == 4] = std::vector<float>(sed_def.Ctk.begin(), sed_def.Ctk.end());
+  }
+  EXPECT_EQ(zb[0], zb[1]);
+  EXPECT_EQ(c[0], c[1]);
+}
+
+TEST_F(test_exp_sed, intervals_and_morphology_start) {
+  // The interval is a whole number of steps; the sediment step runs when the summed time reaches it.
+  test_channel("SED_TRAN_CALC_INTERVAL 2.5\nMORPH_START_TIME 0.1 hrs\n");
+  EXPECT_EQ(exp_global_def.dtsed, 2.0f);
+  std::vector<float> zb0(geo_def.zb.begin(), geo_def.zb.end());
+  auto moved = [] {
+    float m = 0.0f;
+    for (int i = 1; i <= geo_def.ncells; ++i) m = std::max(m, std::fabs(sed_def.dzb(i)));
+    return m;
+  };
+  test_steps(359, [&](int step) {
+    EXPECT_EQ(exp_transport_def.dtsedacc, step % 2 == 0 ? 0.0f : 1.0f) << step;
+    // Before the morphology starts (360 s) the bed does not move and no bed change is kept.
+    EXPECT_EQ(std::vector<float>(geo_def.zb.begin(), geo_def.zb.end()), zb0) << step;
+    EXPECT_EQ(moved(), 0.0f) << step;
+  });
+  EXPECT_FALSE(sed_def.calcmorph);
+  test_steps(5);
+  EXPECT_TRUE(sed_def.calcmorph);
+  EXPECT_GT(moved(), 0.0f);
+}
+
+TEST_F(test_exp_sed, boundary_values_of_the_strings) {
+  // Loading factor 2: the ghost west of the river carries twice the capacity of its cell; the level-string
+  // cells carry their capacity as their concentration, and at outflow take the bed of the cell upstream.
+  test_channel("SEDIMENT_INFLOW_BC CAPACITY\nSEDIMENT_INFLOW_LOADING_FACTOR 2\n");
+  test_steps(200);
+  const sed_def_t& s = sed_def;
+  const geo_def_t& g = geo_def;
+  for (int j = 1; j <= nj; ++j) {
+    const int w = g.full2active((j - 1) * ni + 1), gh = g.cell2cell(4, w);
+    EXPECT_FLOAT_EQ(s.CtstarP(gh, 1), 2.0f * s.CtstarP(w, 1));
+    EXPECT_EQ(s.Ctk(gh, 1), s.CtstarP(gh, 1));
+    const int east = g.full2active(j * ni), up = g.cell2cell(4, east);
+    EXPECT_EQ(s.Ctk(east, 1), s.CtstarP(east, 1));
+    EXPECT_EQ(g.zb(east), g.zb(up));
+  }
+}
+
+TEST_F(test_exp_sed, mound_base_is_the_hard_bottom_of_a_mound_cell) {
+  test_cart(5, 5, 10.0, 10.0, [](int, int) { return 3.0; });
+  test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\nSTRUCT_RM 1 13\nSTRUCT_RM_BASE 2\n");
+  // A hard bottom 4 m deep under the mound cell, as the sediment set-up would list it (edited by hand: a
+  // hard-bottom dataset needs sediment transport), then the structure set-up again from the card's cell.
+  sed_def_t& s = sed_def;
+  exp_structures_def_t& st = exp_structures_def;
+  const int m = geo_def.full2active(13);
+  s.nhardbot = 1;
+  s.idhardbot = array1_of<int>("sed_def.idhardbot", 1, {m});
+  s.hardbotzb = array1_of<float>("sed_def.hardbotzb", 1, {-4.0f});
+  s.hardzb.allocate(geo_def.ncellsD);
+  s.hardzb.fill(-999.0f);
+  s.hardzb(m) = -4.0f;
+  st.rmcell(1) = st.rmcellid(1);
+  testing::internal::CaptureStdout();
+  initialize_structures_cwr();
+  testing::internal::GetCapturedStdout();
+  // Elevations, like every hard bottom: the base 2 m below the datum is -2.
+  EXPECT_EQ(s.hardbotzb(1), -2.0f);
+  EXPECT_EQ(s.hardzb(m), -2.0f);
+  EXPECT_EQ(geo_def.zb(m), -2.0f);
+}
+
+TEST(exp_sed_intervals, rounded_to_whole_steps) {
+  struct row {
+    float dt, dtsed, dtmorph, want_sed, want_morph;
+  };
+  for (const row& r : {row{3.0f, 10.0f, 0.0f, 9.0f, 0.0f}, row{3.0f, 10.0f, 100.0f, 9.0f, 99.0f},
+                       row{2.0f, 0.0f, 0.0f, 2.0f, 2.0f}}) {
+    exp_global_def = exp_global_def_t{};
+    exp_global_def.dt = r.dt;
+    exp_global_def.dtsed = r.dtsed;
+    exp_global_def.dtmorph = r.dtmorph;
+    prestart_exp();
+    EXPECT_EQ(exp_global_def.dtsed, r.want_sed);
+    EXPECT_EQ(exp_global_def.dtmorph, r.want_morph);
+  }
+  exp_global_def = exp_global_def_t{};
+}
+
+}  // namespace zefrin
