@@ -8,6 +8,10 @@
 // to the two transfers, and again from the energy it left (a later run of the same waves). Times are the
 // best of the repeats.
 //
+// A second table gives waves read from datasets on the same basins: one advance of the datasets (the next
+// step of the five datasets read, prepared and smoothed with the default counts) and one wave_eval of a step
+// between two dataset steps (the blend), as ratios to the flow step.
+//
 // Usage: bench_steering [largest side, default 1000] [repeats of the cheap parts, default 3]
 #include <algorithm>
 #include <chrono>
@@ -18,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bench_seiche.h"
 #include "flow/flow_def.h"
@@ -25,6 +30,7 @@
 #include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "orvid.h"
 #include "roller/rol_def.h"
 #include "roller/roller.h"
 #include "stacking/reset_all_blocks.h"
@@ -66,6 +72,85 @@ void bench_wave_grid(int n) {
   w.x0_wav = static_cast<float>(half - (half * std::cos(a) - half * std::sin(a)));
   w.y0_wav = static_cast<float>(half - (half * std::sin(a) + half * std::cos(a)));
   w.azim_wav = 30.0f;
+}
+
+// The five wave datasets of an hourly wave record on the basin's cells, steps steps from 0 h: 1 m, 8 s
+// waves from 20 degrees breaking everywhere, their forcing along x.
+void bench_wave_datasets(const std::string& file, int steps) {
+  orvid::ov_err_t err = 0;
+  hid_t f = -1;
+  std::filesystem::remove(file);
+  orvid::ov_create_file(file, orvid::orviddefs::readwrite, f, err);
+  const int n = geo_def.ncellsfull;
+  const char* names[] = {"Waves/Height", "Waves/Period", "Waves/Direction", "Waves/Dissipation", "Waves/Forcing"};
+  const float values[] = {1.0f, 8.0f, 20.0f, -0.01f};
+  for (int q = 0; q < 5; ++q) {
+    hid_t d = -1;
+    if (q < 4)
+      orvid::ov_create_scalar_dataset(f, names[q], "", "Hours", -1, d, err);
+    else
+      orvid::ov_create_vector_dataset(f, names[q], "", "Hours", -1, d, err);
+    const std::vector<float> v(static_cast<std::size_t>(q < 4 ? n : 2 * n), q < 4 ? values[q] : 0.001f);
+    for (int s = 0; s < steps; ++s) {
+      if (q < 4)
+        orvid::ov_write_scalar_timestep(d, s, n, v, err);
+      else
+        orvid::ov_write_vector_timestep(d, s, n, 2, v, err);
+    }
+    orvid::ov_close_group(d, err);
+  }
+  orvid::ov_close_file(f, err);
+  if (err < 0) std::fprintf(stderr, "could not write %s\n", file.c_str());
+}
+
+// Waves read from datasets: one advance and one blend of a step, against a flow step.
+void bench_datasets(const std::filesystem::path& dir, int largest, int repeats) {
+  std::fprintf(stderr, "\nWaves read from datasets on the same basins: one advance (five reads, prepared and smoothed)\n"
+                       "and one wave_eval between two steps, as ratios to a flow step.\n");
+  std::fprintf(stderr, "%9s %7s %10s %12s %12s\n", "cells", "threads", "s/step", "ds advance", "ds eval");
+  for (int n : {100, 316, 1000}) {
+    if (n > largest) break;
+    for (int threads : {1, processor_count()}) {
+      reset_all_blocks();
+      diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
+      bench_seiche_files(dir, n, threads);
+      bench_seiche_setup(dir / "seiche.zfcards", 100.0f * static_cast<float>(n));
+      timing();
+      flow_imp();
+      flow_update();
+      const double step = seconds(
+          [] {
+            timing();
+            flow_imp();
+            flow_update();
+          },
+          1);
+      const std::string file = (dir / "waves.h5").string();
+      bench_wave_datasets(file, repeats + 3);
+      steering_def_t& s = steering_def;
+      s.wavhgtfile = s.wavperfile = s.wavdirfile = s.wavdissfile = s.wavstrfile = file;
+      s.wavhgtpath = "Waves/Height";
+      s.wavperpath = "Waves/Period";
+      s.wavdirpath = "Waves/Direction";
+      s.wavdisspath = "Waves/Dissipation";
+      s.wavstrpath = "Waves/Forcing";
+      zefrin_def.noptset = 4;
+      zefrin_def.waveflag = true;
+      zefrin_def.timesec = 0.0f;
+      wave_init();
+      // Each repeat reads the next hour's step.
+      double advance = 1e30;
+      for (int r = 0; r < repeats; ++r) {
+        zefrin_def.timesec = steering_def.twave2;
+        advance = std::min(advance, seconds([] { wave_dataset_advance(); }, 1));
+      }
+      zefrin_def.timesec = 0.5f * (steering_def.twave1 + steering_def.twave2);
+      zefrin_def.ramp = 1.0f;
+      const double eval = seconds([] { wave_eval(); }, repeats);
+      std::fprintf(stderr, "%9d %7d %10.3f %12.3f %12.4f\n", geo_def.ncells, threads, step, advance / step,
+                   eval / step);
+    }
+  }
 }
 
 }  // namespace
@@ -199,5 +284,6 @@ int main(int argc, char** argv) {
                    warm / step);
     }
   }
+  bench_datasets(dir, largest, repeats);
   return 0;
 }

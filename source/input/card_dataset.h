@@ -15,4 +15,8 @@ namespace zefrin {
 void card_dataset(card_file& f, std::string_view defaultfile, std::string_view folder, std::string& file,
                   std::string& path);
 
+// A dataset file named on a card: name as written when it exists, else name in folder; found in neither,
+// the run ends with "Could not find file: " and the name in folder.
+std::string find_dataset_file(const std::string& name, std::string_view folder);
+
 }  // namespace zefrin

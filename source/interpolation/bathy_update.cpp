@@ -30,27 +30,10 @@ constexpr int status_no_step = 3;
 
 // Units of the stored times per hour, from the dataset's "TimeUnits"; seconds when it names no known unit.
 float units_per_hour(const std::string& file, const std::string& path) {
-  orvid::ov_err_t err = 0;
-  hid_t fid = -1, gid = -1;
-  orvid::ov_open_file(file, orvid::orviddefs::readonly, fid, err);
-  if (err < 0) diag_lib::diag_print_error("Could not open file: ", file);
-  orvid::ov_open_group(fid, path, gid, err);
-  if (err < 0) {
-    orvid::ov_close_file(fid, err);
-    bathy_fail();
-  }
-  std::string units;
-  orvid::ov_get_dataset_time_units(gid, units, err);
-  const bool known = err >= 0;
-  orvid::ov_close_group(gid, err);
-  orvid::ov_close_file(fid, err);
-  if (!known) return 3600.0f;
-  for (char& c : units) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  while (!units.empty() && units.back() == ' ') units.pop_back();
-  if (units == "hours") return 1.0f;
-  if (units == "minutes") return 60.0f;
-  if (units == "days") return 1.0f / 24.0f;
-  return 3600.0f;
+  int status = 0;
+  const float units = in_lib::dataset_units_per_hour(file, path, status);
+  if (status == status_no_group) bathy_fail();
+  return units;
 }
 
 // Reads a step into values with its time in hours after the first record; false past the last step.

@@ -4,6 +4,7 @@
 #include <hdf5.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -394,6 +395,32 @@ void readvectimeh5(const std::string& file, const std::string& path, float time,
   read_reftime(ds, reftime, status);
   ds.close();
   map_vector(work, x, y);
+}
+
+float dataset_units_per_hour(const std::string& file, const std::string& path, int& status) {
+  orvid::ov_err_t err = 0;
+  hid_t fid = -1, gid = -1;
+  status = 0;
+  orvid::ov_open_file(file, orvid::orviddefs::readonly, fid, err);
+  if (err < 0) diag_lib::diag_print_error("Could not open file: ", file);
+  orvid::ov_open_group(fid, path, gid, err);
+  if (err < 0) {
+    orvid::ov_close_file(fid, err);
+    status = -2;
+    return 3600.0f;
+  }
+  std::string units;
+  orvid::ov_get_dataset_time_units(gid, units, err);
+  const bool known = err >= 0;
+  orvid::ov_close_group(gid, err);
+  orvid::ov_close_file(fid, err);
+  if (!known) return 3600.0f;
+  for (char& c : units) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  while (!units.empty() && units.back() == ' ') units.pop_back();
+  if (units == "hours") return 1.0f;
+  if (units == "minutes") return 60.0f;
+  if (units == "days") return 1.0f / 24.0f;
+  return 3600.0f;
 }
 
 }  // namespace zefrin::in_lib

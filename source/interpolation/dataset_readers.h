@@ -57,6 +57,11 @@ void readveclasth5(const std::string& file, const std::string& path, int& nsteps
 void readvectimeh5(const std::string& file, const std::string& path, float time, array1<float>& x,
                    array1<float>& y, double& reftime, int& status);
 
+// Stored time units per hour of the dataset at path, from its "TimeUnits": 1 for hours, 60 minutes, 1/24
+// days, 3600 (seconds) when it names no known unit. Status -2 (and 3600) when the group cannot be opened;
+// a file that cannot be opened ends the run.
+float dataset_units_per_hour(const std::string& file, const std::string& path, int& status);
+
 }  // namespace zefrin::in_lib
 
 namespace zefrin {

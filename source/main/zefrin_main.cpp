@@ -43,10 +43,6 @@ int zefrin_main(const std::vector<std::string>& args) {
   // Inline waves: the wave start-up of the run set-up reads this simulation file.
   if (zefrin_def.noptset == 3 && zefrin_def.waveflag)
     wave_def.simname = rtrim_blanks(zefrin_def.wavepath) + zefrin_def.wavsimfile;
-  if (zefrin_def.noptset == 4) {
-    diag_lib::diag_print_error("Waves read from datasets are not available in this build",
-                               "  Remove the wave dataset cards to run the flow alone");
-  }
 
   solution_scheme_option();
   const int scheme = flow_def.isolscheme;

@@ -24,6 +24,7 @@
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
 #include "temperature/heat_def.h"
+#include "steering/steering_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
@@ -136,8 +137,9 @@ void match_to_run() {
     o.out_morph = false;
     if (!sal_def.calcsal) outgrp(grp_trans).itlist = 0;
   }
-  // The coupling mode decides: the wave fields are allocated only by the wave start-up, after set-up.
-  if (zefrin_def.noptset <= 2) {
+  // The coupling mode decides (constant waves set theirs at the wave start-up): the wave fields are
+  // allocated only by the wave start-up, after set-up.
+  if (zefrin_def.noptset <= 2 && !steering_def.wavconst) {
     outgrp(grp_wave).itlist = 0;
     outgrp(grp_waveadv).itlist = 0;
     o.out_wavedet = o.out_wavediss = o.out_waverad = o.out_waveorb = o.out_wavelen = false;

@@ -14,6 +14,7 @@
 #include "output/stat_def.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
+#include "steering/steering_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
@@ -141,7 +142,8 @@ void stat_init() {
   stat_def_t& s = stat_def;
   const zefrin_def_t& z = zefrin_def;
   s.statpath = rtrim_blanks(out_def.simlabel) + "/";
-  const bool waves = z.noptset > 2;  // the wave fields are allocated only after set-up
+  // The wave fields are allocated only after set-up; constant waves set their mode there.
+  const bool waves = z.noptset > 2 || steering_def.wavconst;
   if (s.glob_stat) {
     s.flow_stat = true;
     if (waves) s.wave_stat = true;

@@ -29,6 +29,7 @@
 #include "solvers/solv_lib.h"
 #include "stacking/prestart.h"
 #include "stacking/zefrin_print.h"
+#include "steering/steering.h"
 #include "structures/structures.h"
 #include "temperature/heat_def.h"
 #include "temperature/temperature.h"
@@ -65,6 +66,7 @@ const std::vector<setup_step>& default_steps() {
       {"STAT_DEFAULT", stat_default},
       {"DER_DEFAULT", der_default},
       {"DIAG_DEFAULT", diag_lib::diag_default},
+      {"WAVE_DEFAULT", wave_default},
       {"DREDGE_DEFAULT", dredge_default},
   };
   return steps;
@@ -87,6 +89,7 @@ const std::vector<card_step>& card_steps() {
       {"SED_CARDS", sed_cards},
       {"OBS_CARDS", obs_cards},
       {"DIAG_CARDS", diag_lib::diag_cards},
+      {"WAVE_CARDS", wave_cards},
       {"DREDGE_CARDS", dredge_cards},
       {"DER_CARDS", der_cards},
       {"STAT_CARDS", stat_cards},

@@ -1,10 +1,12 @@
-// The steering cycle of an inline-coupled run: the wave start-up and the per-step work.
+// The steering cycle: the wave start-up of every wave mode and the per-step work.
 //
-// Each wave run is made for the later wave time twave2, one steering interval ahead of the flow; the flow
-// between twave1 and twave2 sees a blend of the two wave states, ramped while the run starts up.
+// Each inline wave run is made for the later wave time twave2, one steering interval ahead of the flow
+// (waves read from datasets take twave2 from the step read); the flow between twave1 and twave2 sees a
+// blend of the two wave states, ramped while the run starts up.
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
@@ -16,6 +18,7 @@
 #include "steering/steering_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
 #include "utilities/zefrin_omp.h"
 #include "waves/wave_lib.h"
 
@@ -30,8 +33,9 @@ void run_wave_model() {
   zefrin_wave();
 }
 
-// Level 2 becomes level 1, all eight fields.
-void shift_levels() {
+}  // namespace
+
+void wave_shift_levels() {
   wave_flowgrid_def_t& w = wave_flowgrid_def;
   const int nd = geo_def.ncellsD;
   ZEFRIN_OMP(omp parallel for schedule(static))
@@ -47,6 +51,8 @@ void shift_levels() {
   }
 }
 
+namespace {
+
 // A new wave state at twave2 + dtsteer from the flow state now: at most one wave run per flow step.
 void advance() {
   const zefrin_def_t& z = zefrin_def;
@@ -55,7 +61,7 @@ void advance() {
   ++s.nsteer;
   s.twave1 = s.twave2;
   tidevalue(z.timesec, s.tide_flow);
-  shift_levels();
+  wave_shift_levels();
   s.twave2 = s.twave2 + z.dtsteer;
   tidevalue(s.twave2, s.tide_wave);
   setwave();
@@ -68,6 +74,24 @@ void advance() {
   diag_lib::diag_print_message(" ", "*** Starting ZEFRIN-Flow Run ***");
   if (s.twave1 > s.twave2)
     diag_lib::diag_print_error("Wave boundary input time series is wrong at: ", "  steering cycle " + std::to_string(s.nsteer));
+}
+
+// The cards whose waves the constant waves replace.
+std::string ignored_wave_cards() {
+  const zefrin_def_t& z = zefrin_def;
+  const steering_def_t& s = steering_def;
+  if (z.noptset == 4) {
+    std::string cards;
+    for (const auto& [card, path] : {std::pair<const char*, const std::string&>{"WAVE_HEIGHT_DATASET", s.wavhgtpath},
+                                     {"WAVE_PERIOD_DATASET", s.wavperpath},
+                                     {"WAVE_DIRECTION_DATASET", s.wavdirpath},
+                                     {"WAVE_DISS_DATASET", s.wavdisspath},
+                                     {"WAVE_RSTRESS_DATASET", s.wavstrpath}})
+      if (!path.empty()) cards += (cards.empty() ? "  " : ", ") + std::string(card);
+    return cards;
+  }
+  if (!z.wavsimfile.empty()) return "  WAVE_SIM_FILE " + rtrim_blanks(z.wavsimfile) + " and the steering interval";
+  return "  STEERING_INTERVAL";
 }
 
 // The current fields at the flow time from the two levels.
@@ -124,8 +148,22 @@ void ramp_fields() {
 void wave_init() {
   zefrin_def_t& z = zefrin_def;
   steering_def_t& s = steering_def;
+  if (s.wavconst) {
+    // Constant waves win over inline waves or datasets: the cycle would run on levels they never fill.
+    if (z.waveflag) {
+      z.waveflag = false;
+      diag_lib::diag_print_warning("Constant waves are used; ignored:", ignored_wave_cards());
+    }
+    wave_const_init();
+    return;
+  }
   // The explicit road refuses waves after its set-up; only the implicit time loop runs the cycle.
-  if (z.noptset != 3 || !z.waveflag || flow_def.isolscheme != 0) return;
+  if (!z.waveflag || flow_def.isolscheme != 0) return;
+  if (z.noptset == 4) {
+    wave_dataset_init();
+    return;
+  }
+  if (z.noptset != 3) return;
   // The bed method decides which datasets the wave model's file holds: settled before its first run.
   steer_bed_method();
   ++s.nsteer;
@@ -158,11 +196,12 @@ void wave_init() {
     w.wunity(i) = w.wunity2(i);
     w.wavebrk(i) = w.wavebrk2(i);
   }
-  shift_levels();
+  wave_shift_levels();
 }
 
 void wave_eval() {
   if (zefrin_def.noptset == 3 && zefrin_def.timesec > steering_def.twave2) advance();
+  if (zefrin_def.noptset == 4) wave_dataset_advance();
   current_fields();
   // The roller energy on the flow grid, from the last roller solve (the roller runs with inline waves only).
   if (rol_def.calc_roller && rol_def.roller_energy.allocated())

@@ -2,11 +2,14 @@
 // fields of a flow step. The data live in wave_flowgrid_def, wave_wavegrid_def and flow_wavegrid_def.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "utilities/arrays.h"
 
 namespace zefrin {
+
+class card_file;
 
 // ---- Set-up (steer_init.cpp)
 // After the first wave run of an inline-coupled run: the cache file names, the three blocks, the wave-grid
@@ -27,12 +30,43 @@ void freememory_fl_wav();
 void steer_bed_method();
 
 // ---- The steering cycle (steer_cycle.cpp)
-// Wave start-up of an inline-coupled run (mode 3 with the wave flag; nothing otherwise): the first wave run
-// at the start time, the coupling's set-up, both wave states and the current fields, ramped.
+// Wave start-up of the flow model. Constant-wave cards first: mode 5 whatever else was asked for (the wave
+// flag goes off with a warning naming what is ignored). Then, with the wave flag on the implicit road:
+// mode 3, the first wave run at the start time, the coupling's set-up, both wave states and the current
+// fields, ramped; mode 4, the wave datasets' first steps (wave_dataset_init). Nothing otherwise.
 void wave_init();
-// Once per flow step after the clock moved: a new wave run when the flow time passed twave2 (mode 3), then
-// the current fields from the two wave states at the flow time, ramped.
+// Once per flow step after the clock moved: a new wave run when the flow time passed twave2 (mode 3) or
+// the next dataset steps (mode 4), then the current fields from the two wave states at the flow time,
+// ramped.
 void wave_eval();
+// Level 2 becomes level 1, all eight fields (the wave times are the caller's).
+void wave_shift_levels();
+
+// ---- Waves read from datasets (steer_datasets.cpp)
+// Start-up of mode 4: the fields allocated, each card's file found (as given, else in the control file's
+// folder) and its time units read; steps 1 and 2 into levels 1 and 2, prepared and smoothed on the flow
+// grid; a first step after the start time stands for the start time; the steps read on while the flow
+// time has reached twave2 (a hot start); the current fields from level 1 under the start-up ramp. A card
+// not given, a path not in its file or a first step that cannot be read stops the run.
+void wave_dataset_init();
+// The mode-4 advance: while the flow time is within 1e-6 s of twave2 or past it, level 2 becomes level 1
+// and the next step is read into level 2. Any read that does not give a step ends the data: both levels
+// then hold the last step read and no further read is tried.
+void wave_dataset_advance();
+
+// ---- Constant waves (wave_const.cpp)
+// Defaults of the constant-wave cards (off; 0.08 m, 1.5 s, 0 degrees).
+void wave_default();
+// The constant-wave cards: height, period, direction, each switching constant waves on.
+void wave_cards(card_file& f, const std::string& keyword, bool& found);
+// Mode 5: every wave field allocated, height and period constant, the direction Wdir_const - gridangle in
+// flow-grid axes, no forcing or dissipation, and wave_const_update().
+void wave_const_init();
+// Wavelength and orbital velocities of the constant waves from the depth and currents of the moment, at
+// the active cells (10 m and 0 for a height of 0).
+void wave_const_update();
+// The constant-wave summary block, when constant waves are on.
+void wave_print();
 
 // ---- Transfers between the grids (steer_transfer.cpp)
 // The flow state at the flow time to the wave model's inputs for a run at twave2: level, current (wave-grid

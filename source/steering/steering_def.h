@@ -36,12 +36,25 @@ struct steering_def_t {
 
   bool wavetimeinterp = true;  // forcing interpolated in time between the two wave states; off holds the earlier
 
-  // Mode 4: paths, inside the flow grid file, of the wave datasets.
-  std::string wavhgtpath;
-  std::string wavperpath;
-  std::string wavdirpath;
-  std::string wavdisspath;
-  std::string wavstrpath;  // forcing (vector)
+  // Mode 4: the file each wave dataset card names (found at the wave start-up: as given, else in the
+  // control file's folder) and the dataset's path inside it.
+  std::string wavhgtfile, wavhgtpath;
+  std::string wavperfile, wavperpath;
+  std::string wavdirfile, wavdirpath;
+  std::string wavdissfile, wavdisspath;
+  std::string wavstrfile, wavstrpath;  // forcing (vector)
+  // Seconds per stored time unit of each dataset, from its "TimeUnits" (seconds when it names none known).
+  float wavhgtsec = 1.0f, wavpersec = 1.0f, wavdirsec = 1.0f, wavdisssec = 1.0f, wavstrsec = 1.0f;
+  // Set when a read found no further step (or could not be read): the levels hold the last step read
+  // and no further read is tried.
+  bool wavdataend = false;
+
+  // Mode 5: one wave condition for every cell and the whole run, from the constant-wave cards. Any of
+  // them switches wavconst on; the wave start-up then runs mode 5 whatever else was asked for.
+  bool wavconst = false;
+  float Whgt_const = 0.08f;  // m
+  float Wper_const = 1.5f;   // s
+  float Wdir_const = 0.0f;   // degrees; gridangle is taken off for flow-grid axes
 };
 
 inline steering_def_t steering_def;

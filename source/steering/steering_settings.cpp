@@ -43,9 +43,9 @@ int read_smoothing_count(card_file& f, const std::string& kw, int n) {
   return std::clamp(n, 0, 10);
 }
 
-// Mode 4: the dataset path inside the flow grid file (the file name on the card is not used).
-void read_wave_dataset(card_file& f, const std::string& kw, std::string& path) {
-  std::string file;
+// Mode 4: the dataset's file and its path inside it. The file is looked for at the wave start-up, once
+// the control file's folder is known.
+void read_wave_dataset(card_file& f, const std::string& kw, std::string& file, std::string& path) {
   card_values(f, kw).word(file, -1).word(path, -1);
   zefrin_def.noptset = 4;
   zefrin_def.waveflag = true;
@@ -107,15 +107,15 @@ void steering_cards(card_file& f, const std::string& keyword) {
     card_scalar(f, "m", "m", sd.waveextrapdist, ierr);
     sd.waveextrapflag = 1;
   } else if (is_card(kw, {"WAVE_RSTRESS_DATASET"})) {
-    read_wave_dataset(f, kw, sd.wavstrpath);
+    read_wave_dataset(f, kw, sd.wavstrfile, sd.wavstrpath);
   } else if (is_card(kw, {"WAVE_HEIGHT_DATASET"})) {
-    read_wave_dataset(f, kw, sd.wavhgtpath);
+    read_wave_dataset(f, kw, sd.wavhgtfile, sd.wavhgtpath);
   } else if (is_card(kw, {"WAVE_PERIOD_DATASET"})) {
-    read_wave_dataset(f, kw, sd.wavperpath);
+    read_wave_dataset(f, kw, sd.wavperfile, sd.wavperpath);
   } else if (is_card(kw, {"WAVE_DIRECTION_DATASET"})) {
-    read_wave_dataset(f, kw, sd.wavdirpath);
+    read_wave_dataset(f, kw, sd.wavdirfile, sd.wavdirpath);
   } else if (is_card(kw, {"WAVE_DISS_DATASET"})) {
-    read_wave_dataset(f, kw, sd.wavdisspath);
+    read_wave_dataset(f, kw, sd.wavdissfile, sd.wavdisspath);
   } else if (is_card(kw, {"WAVE_BREAKING_SMOOTHING_ITERATIONS", "WAVE_BREAKING_SMOOTHING_ITER",
                           "WAVE_BREAKING_SMOOTH_ITER"})) {
     sd.nsmoothbrk = read_smoothing_count(f, kw, sd.nsmoothbrk);

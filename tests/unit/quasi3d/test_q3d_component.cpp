@@ -17,6 +17,7 @@
 #include "quasi3d/q3d_def.h"
 #include "quasi3d/q3d_lib.h"
 #include "quasi3d/quasi3d.h"
+#include "roller/rol_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "test_q3d_quad.h"
 #include "sediment/sed_def.h"
@@ -195,6 +196,40 @@ TEST_F(test_q3d, surface_stress_of_a_run_is_the_wind_stress_in_pascal) {
   const double cf = 2.0e-3 / geo_def.areap(2);
   EXPECT_TRUE(test_close(tx, 1025.0 * (8.0 - 0.6 + 0.05) * cf, 0.0, 1e-5));
   EXPECT_TRUE(test_close(ty, 1025.0 * (-3.0 + 0.2 + 0.02) * cf, 0.0, 1e-5));
+}
+
+// Where breaking drives the surface: the roller takes the share gamma of the breaking dissipation and gives
+// it off as g beta Eroller; without a roller nothing is taken, so the whole dissipation acts at the surface
+// whatever the (default 1) efficiency says, and the surf-zone profile keeps its driving stress.
+TEST_F(test_q3d, breaking_stress_at_the_surface_with_and_without_the_roller) {
+  test_cells();
+  met_def.windfield = false;
+  flow_def.rhow = 1025.0f;
+  q3d_def.evsurffac = 0.5f;
+  wave_flowgrid_def.Eroller.allocate(geo_def.ncellsD);
+  wave_flowgrid_def.Eroller.fill(40.0f);
+  const double g = flow_def.grav, c = std::sqrt(g * 2.0), m = 0.5 * 0.8 / 1.4142135 / 2.0;
+  struct row {
+    bool roller;
+    float gamma;
+    double d;  // the driving term before evsurffac and the height factor
+  };
+  for (const row& r : {row{false, 1.0f, 50.0 / c}, row{false, 0.3f, 50.0 / c}, row{true, 1.0f, g * 0.1 * 40.0 / c},
+                       row{true, 0.7f, (0.7 * g * 0.1 * 40.0 + 0.3 * 50.0) / c}}) {
+    SCOPED_TRACE(std::string(r.roller ? "roller, gamma " : "no roller, gamma ") + std::to_string(r.gamma));
+    rol_def.calc_roller = r.roller;
+    rol_def.roller_eff_coef = r.gamma;
+    float tx = 0.0f, ty = 0.0f, us = 0.0f;
+    surface_windwave_stress(1, tx, ty, us);
+    EXPECT_TRUE(test_close(tx, 0.5 * r.d * m * 0.8, 0.0, 1e-5)) << tx;
+    EXPECT_TRUE(test_close(ty, 0.5 * r.d * m * 0.6, 0.0, 1e-5)) << ty;
+  }
+  // Outside the surf zone without a roller there is nothing to drive it.
+  rol_def.calc_roller = false;
+  float tx = 1.0f, ty = 1.0f, us = 1.0f;
+  surface_windwave_stress(2, tx, ty, us);
+  EXPECT_EQ(tx, 0.0f);
+  EXPECT_EQ(us, 0.0f);
 }
 
 // Profile family chosen for a cell by the coupling mode, the dissipation and the profile settings.

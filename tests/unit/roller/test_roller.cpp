@@ -190,13 +190,17 @@ TEST_F(test_roller, depth_taper) {
 // Flat bottom 2 m, waves along +x, breaking dissipation in columns 2 and 3 only. Beyond them the steady
 // balance d(cE)/dx = -g beta E / c = -(beta/h) cE: cE falls as exp(-beta x/h), one e-folding in 20 m at
 // beta 0.1. First-order upwinding gives its own factor 1/(1 + beta dx/h) per column, 0.3769 over 20 columns.
+// The Lax-Wendroff form's steady state depends on the pseudo-time step: with Courant number s and
+// k = beta dx/h its decaying factor per column is the positive root of (1 - s) l^2 + 2 (s + k) l - (1 + s),
+// 0.95183 at s 0.5 (0.3725 over 20 columns, 1.3 % above e^-1); the other root, -3.15, only lives within a
+// few columns of the last one, which stays at 0.
 TEST_F(test_roller, decay_beyond_the_breaking_zone) {
   struct row {
     int scheme;
     bool stretched;
     double tol_exp;
   };
-  for (const row& c : {row{1, false, 0.03}, row{3, false, 0.005}, row{1, true, 0.05}}) {
+  for (const row& c : {row{1, false, 0.03}, row{3, false, 0.005}, row{2, false, 0.02}, row{1, true, 0.05}}) {
     SCOPED_TRACE("scheme " + std::to_string(c.scheme) + (c.stretched ? " stretched" : ""));
     test_reset_keeping_log();
     std::vector<float> wx = test_uniform(40, 1.0f);
@@ -227,6 +231,11 @@ TEST_F(test_roller, decay_beyond_the_breaking_zone) {
       double own = 1.0;  // the scheme's own factors, each over the distance to the previous centre
       for (int i = a + 1; i <= b; ++i) own /= 1.0 + 0.05 * (xw(i) - xw(i - 1));
       EXPECT_TRUE(test_close(ratio, own, 0.0, 1e-3)) << ratio;
+    }
+    if (c.scheme == 2) {
+      const double s = 0.5, k = 0.05, qa = 1.0 - s, qb = 2.0 * (s + k), qc = -(1.0 + s);
+      const double root = (-qb + std::sqrt(qb * qb - 4.0 * qa * qc)) / (2.0 * qa);
+      EXPECT_TRUE(test_close(ratio, std::pow(root, b - a), 0.0, 1e-3)) << ratio;
     }
     if (c.scheme == 1 && !c.stretched) {
       // Energy budget of a row: what breaking feeds in leaves as roller dissipation or through the last

@@ -144,8 +144,9 @@ TEST_F(test_steering_settings, cards_set_their_values) {
          EXPECT_EQ(sd.waveextrapflag, 1);
          EXPECT_EQ(sd.flowextrapflag, 2);
        }},
-      // Datasets of mode 4: the path is kept, the file is not.
-      {"WAVE_HEIGHT_DATASET bay_grid.h5 \"Datasets/Wave Height\"", [&] {
+      // Datasets of mode 4: the file and the path, each as written.
+      {"WAVE_HEIGHT_DATASET waves/bay_grid.h5 \"Datasets/Wave Height\"", [&] {
+         EXPECT_EQ(sd.wavhgtfile, "waves/bay_grid.h5");
          EXPECT_EQ(sd.wavhgtpath, "Datasets/Wave Height");
          EXPECT_EQ(z.noptset, 4);
          EXPECT_TRUE(z.waveflag);
@@ -154,6 +155,7 @@ TEST_F(test_steering_settings, cards_set_their_values) {
          EXPECT_EQ(sd.wavperpath, "Per");
          EXPECT_EQ(sd.wavdirpath, "Dir");
          EXPECT_EQ(sd.wavstrpath, "Str");
+         EXPECT_EQ(sd.wavstrfile, "g.h5");
        }},
       // The card read last decides between modes 3 and 4.
       {"WAVE_SIM_FILE bay.sim\nWAVE_DISS_DATASET g.h5 Diss", [&] { EXPECT_EQ(z.noptset, 4); }},

@@ -1,0 +1,99 @@
+// Constant waves: one height, period and direction from cards, the same at every cell for the whole run.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "input/card_scalar.h"
+#include "input/card_values.h"
+#include "main/zefrin_def.h"
+#include "steering/steering.h"
+#include "steering/steering_def.h"
+#include "steering/wave_flowgrid_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
+#include "waves/wave_column.h"
+
+namespace zefrin {
+
+namespace {
+constexpr float deg2rad = 0.017453292f;
+}  // namespace
+
+void wave_default() {
+  steering_def_t& s = steering_def;
+  s.wavconst = false;
+  s.Whgt_const = 0.08f;
+  s.Wper_const = 1.5f;
+  s.Wdir_const = 0.0f;
+}
+
+void wave_cards(card_file& f, const std::string& keyword, bool& found) {
+  steering_def_t& s = steering_def;
+  const std::string kw = rtrim_blanks(keyword);
+  int ierr = 0;
+  found = true;
+  if (is_card(kw, {"CONSTANT_WAVE_HEIGHT", "WAVE_HEIGHT_CONSTANT", "SIGNIFICANT_WAVE_HEIGHT_CONSTANT"})) {
+    card_scalar(f, "m", "m", s.Whgt_const, ierr);
+  } else if (is_card(kw, {"CONSTANT_WAVE_PERIOD", "WAVE_PERIOD_CONSTANT", "PEAK_WAVE_PERIOD_CONSTANT"})) {
+    card_scalar(f, "s", "s", s.Wper_const, ierr);
+  } else if (is_card(kw, {"CONSTANT_WAVE_DIRECTION", "WAVE_DIRECTION_CONSTANT", "MEAN_WAVE_DIRECTION_CONSTANT"})) {
+    card_scalar(f, "deg", "deg", s.Wdir_const, ierr);
+  } else {
+    found = false;
+    return;
+  }
+  s.wavconst = true;
+}
+
+void wave_const_init() {
+  zefrin_def.noptset = 5;
+  wave_flowgrid_def_t& w = wave_flowgrid_def;
+  // Every wave field exists (zero) whatever the mode, for the components that read them.
+  if (!w.Whgt.allocated()) wave_flgrid_init();
+  const steering_def_t& s = steering_def;
+  const float dir = (s.Wdir_const - geo_def.gridangle) * deg2rad;
+  const float ux = std::cos(dir), uy = std::sin(dir), angle = std::atan2(uy, ux);
+  for (int i = 1; i <= geo_def.ncellsD; ++i) {
+    w.Eroller(i) = w.wavestry(i) = w.wavestrx(i) = w.wavediss(i) = 0.0f;
+    w.Wper(i) = s.Wper_const;
+    w.Whgt(i) = s.Whgt_const;
+    w.wunitx(i) = ux;
+    w.wunity(i) = uy;
+    w.waveangle(i) = angle;
+  }
+  wave_const_update();
+}
+
+void wave_const_update() {
+  const steering_def_t& s = steering_def;
+  const flow_def_t& f = flow_def;
+  wave_flowgrid_def_t& w = wave_flowgrid_def;
+  const float omega = 6.2831855f / s.Wper_const;
+  const float dir = (s.Wdir_const - geo_def.gridangle) * deg2rad;
+  // One cell at a time on the calling thread: the wavelength solver may report through the message service.
+  for (int i = 1; i <= geo_def.ncells; ++i) {
+    w.Worbrep(i) = 0.0f;
+    w.Worb(i) = 0.0f;
+    w.Wlen(i) = 10.0f;
+    if (s.Whgt_const > 0.0f) {
+      w.Wlen(i) = wave_lib::wavelength(omega, dir, f.h(i), f.u(i), f.v(i), 0.001f);
+      w.Worb(i) = wave_lib::waveorb_linear(f.h(i), w.Whgt(i), w.Wper(i), w.Wlen(i));
+      w.Worbrep(i) = wave_lib::waveorbrep_ss87(f.grav, f.h(i), w.Whgt(i), w.Wper(i));
+    }
+  }
+}
+
+void wave_print() {
+  const steering_def_t& s = steering_def;
+  if (!s.wavconst) return;
+  const std::vector<std::string> out{"", "Constant Waves:",
+                                     "  Significant wave height:   " + ffmt::f(s.Whgt_const, 8, 2) + " m",
+                                     "  Peak wave period:          " + ffmt::f(s.Wper_const, 8, 2) + " s",
+                                     "  Mean wave direction:       " + ffmt::f(s.Wdir_const, 8, 2) + " deg"};
+  diag_lib::diag_print_lines(out);
+}
+
+}  // namespace zefrin
