@@ -2,8 +2,9 @@
 """Writes the sediment example's inputs: channel.cart, a straight channel of 100 by 4 cells of 20 m (2 km by
 80 m) whose bed falls from 2 m depth at its head (west) to 3 m at its mouth (east); channel.bid, the two cell
 strings (1 the river at the head, 2 the sea at the mouth); river.xys, a steady river flow of 100 m^3/s;
-sea.xys, a still sea level at the mouth; and hard.h5, a hard bottom at the bed under columns 41 to 50 (a
-rock sill 200 m long across the channel), none elsewhere."""
+sea.xys, a still sea level at the mouth; hard.h5, a hard bottom at the bed under columns 41 to 50 (a
+rock sill 200 m long across the channel), none elsewhere; and inflow.h5, the sediment load of the river as an
+inflow series at the head cells."""
 import h5py
 import numpy as np
 
@@ -49,3 +50,14 @@ with h5py.File("hard.h5", "w") as f:
     g.create_dataset("Values", data=hard.reshape(1, -1))
     g.create_dataset("Mins", data=np.array([hard.min()], dtype="f4"))
     g.create_dataset("Maxs", data=np.array([hard.max()], dtype="f4"))
+
+# The river's sediment load as an inflow series beside the head cells: 19.2 kg/s, the load the river
+# carries at the capacity of the head cells (measured with channel.zfcards at 6 h), steady.
+RIVER_LOAD = 19.2
+with h5py.File("inflow.h5", "w") as f:
+    f.create_dataset("File Type", data=np.array([b"Orvid"], dtype="S6"))
+    f.create_dataset("File Version", data=np.array([1.0], dtype="f4"))
+    g = f.create_group("River/Sediment")
+    g.create_dataset("Cells", data=np.array(head, dtype="i4"))
+    g.create_dataset("Sed_Times", data=np.array([0.0, 100.0], dtype="f4"))
+    g.create_dataset("Sediment", data=np.array([RIVER_LOAD, RIVER_LOAD], dtype="f4"))

@@ -42,10 +42,11 @@ bool hot_write_due();
 // "Could not write hot start file: ".
 void hot_write_orvid();
 
-// The sediment component's part of a restart: the bed composition and concentrations of an
-// initial-condition file, and equilibrium concentrations where the file held none. This build does not
-// read them yet: the read stops the run, and the equilibrium does nothing.
+// The sediment component's part of a restart: the bed, its layers and composition (or a composition
+// rebuilt from D35, D50 and D90, or from D50) and the concentrations of an initial-condition file.
 void hot_read_sediment(const std::string& file);
-void hot_sediment_equilibrium();
+// In hot_init: the capacity of the restored flow (with its bed stress), the concentrations at that
+// equilibrium where the file held none, and the totals of the restored state.
+void hot_sediment_start();
 
 }  // namespace zefrin

@@ -6,6 +6,7 @@
 #include "boundaries/bnd_def.h"
 #include "boundaries/boundaries.h"
 #include "flow/flow_def.h"
+#include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "output/hotstart.h"
@@ -13,6 +14,8 @@
 #include "output/stat.h"
 #include "output/stat_def.h"
 #include "salinity/sal_def.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_step.h"
 #include "salinity/salinity.h"
 #include "temperature/heat_def.h"
 #include "temperature/temperature.h"
@@ -37,6 +40,27 @@ double restart_seconds(double hours) {
 }
 
 }  // namespace
+
+void hot_sediment_start() {
+  sed_def_t& s = sed_def;
+  // The bed stress of the restored flow first: the set-up left it at zero, and a capacity that reads it
+  // (Watanabe's) would start every restart without concentrations at zero. The correction factor of the
+  // restored flow keeps the water column's sediment h Ctk / btk of the first step what it was.
+  fric_eval();
+  sed_start_fields();
+  if (hot_def.icsedeq) {
+    const int nd = geo_def.ncellsD;
+    for (int i = 1; i <= nd; ++i)
+      for (int k = 1; k <= s.nsed; ++k) {
+        s.Ctkstar(i, k) = s.CtstarP(i, k) * s.pbk(i, k, 1);
+        s.Ctk(i, k) = s.Ctkstar(i, k);
+        s.Ctk1(i, k) = s.Ctk(i, k);
+      }
+  }
+  // The totals of the restored state: the output of the start time shows them, and the first step's
+  // adaptation reads the suspended fraction of the previous one.
+  sed_total();
+}
 
 void hot_clock() {
   hot_def_t& hd = hot_def;
@@ -108,7 +132,7 @@ void hot_init() {
     }
   }
 
-  if (hd.icsedeq) hot_sediment_equilibrium();
+  if (sed_def.sedtrans) hot_sediment_start();
 
   // The boundary forcing ramps from the restored state.
   bnd_start_values();

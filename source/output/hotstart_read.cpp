@@ -24,6 +24,7 @@
 #include "output/out_def.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_layers.h"
 #include "temperature/heat_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -235,8 +236,8 @@ void hot_read_orvid() {
   }
 
   // The bed a dredging run has reached; hot_init and the start values renew the ghosts, slopes and face
-  // bed from it, while zb0 stays the set-up bed.
-  if (dredge_def.dredging) {
+  // bed from it, while zb0 stays the set-up bed. With sediment transport the sediment part reads it.
+  if (dredge_def.dredging && !sed_def.sedtrans) {
     if (read_scalar("Depth", work, time, nsteps)) {
       diag_lib::diag_print_message("Read bed depths: " + ic_path("Depth"));
       for (int i = 1; i <= nc; ++i) geo_def.zb(i) = -work(i);
@@ -269,16 +270,169 @@ void hot_read_orvid() {
 }
 
 void hot_read_sediment(const std::string& file) {
-  // The sediment state of a restart is not read by this build: running on from the set-up's state would
-  // silently lose the restart's bed and concentrations. Set-up refuses such a run before; this is the
-  // reader's own guard.
-  diag_lib::diag_print_error("An initial-condition file with sediment transport is not available in this build",
-                             "  File: " + file);
-}
+  sed_def_t& s = sed_def;
+  geo_def_t& g = geo_def;
+  const int nc = g.ncells, nd = g.ncellsD, n = s.nsed;
+  float time = -999.0f;
+  int nsteps = 0;
+  array1<float> work("hot_read_sediment.work");
+  work.allocate(nd);
 
-void hot_sediment_equilibrium() {
-  // Stand-in until the sediment component exists: the hiding/exposure and capacity routines that give
-  // the equilibrium concentrations belong to it.
+  if (read_scalar("Depth", work, time, nsteps)) {
+    diag_lib::diag_print_message("Read initial water depths: " + ic_path("Depth"));
+    for (int i = 1; i <= nc; ++i) g.zb(i) = -work(i);
+    for (int i = 1; i <= nc; ++i) s.zb1(i) = g.zb(i);
+  } else {
+    diag_lib::diag_print_warning("Unable to find depths ", "   Using grid depths as depths");
+  }
+
+  if (n == 1) {
+    if (read_scalar("Concentration", work, time, nsteps)) {
+      diag_lib::diag_print_message("Read sediment concentrations: " + ic_path("Concentration"));
+      for (int i = 1; i <= nc; ++i) s.Ctk(i, 1) = work(i);
+    } else {
+      diag_lib::diag_print_warning("Unable to find initial sediment concentrations ",
+                                   "   Setting initial sediment concentrations to equilibrium concentration");
+      hot_def.icsedeq = true;
+    }
+    return;
+  }
+
+  auto layer_tag = [](int j) { return "(" + std::to_string(j) + ")"; };
+  auto class_tag = [](int k) { return std::string(k < 10 ? "_0" : "_") + std::to_string(k); };
+
+  // Layer thicknesses.
+  for (int j = 1; j <= s.nlay; ++j) {
+    bool found = false;
+    for (const char* stem : {"Thickness", "Thickness ", "Thickness_"}) {
+      const std::string name = stem + layer_tag(j);
+      if (!read_scalar(name, work, time, nsteps)) continue;
+      diag_lib::diag_print_message("Read bed layer thickness: " + ic_path(name));
+      for (int i = 1; i <= nc; ++i) s.db(i, j) = work(i);
+      found = true;
+      break;
+    }
+    if (!found) {
+      diag_lib::diag_print_warning(
+          "Unable to find initial bed layer thickness",
+          "  Setting thickness of layers to maximum thickness except for mixing layer thickness");
+      for (int i = 1; i <= nd; ++i) {
+        for (int l = 1; l <= s.nlay; ++l) s.db(i, l) = s.dbmax;
+        if (s.nlay >= 2) s.db(i, 2) = s.dbmax - s.dmconst;
+        s.db(i, 1) = s.dmconst;
+      }
+      break;
+    }
+  }
+
+  // Bed fractions, into a copy: a composition found only in part is not used, the set-up's stays.
+  array3<float> frac("hot_read_sediment.frac");
+  frac.allocate(nd, n, s.nlay);
+  frac = s.pbk;
+  bool composition = true;
+  for (int j = 1; j <= s.nlay && composition; ++j) {
+    for (int k = 1; k <= n && composition; ++k) {
+      bool found = false;
+      for (const char* sep : {"", " ", "_"}) {
+        const std::string name = "Fraction" + class_tag(k) + sep + layer_tag(j);
+        if (!read_scalar(name, work, time, nsteps)) continue;
+        diag_lib::diag_print_message("Read bed composition: " + ic_path(name));
+        for (int i = 1; i <= nc; ++i) frac(i, k, j) = work(i);
+        found = true;
+        break;
+      }
+      if (!found) {
+        diag_lib::diag_print_warning("Problem reading bed composition",
+                                     "  Setting the bed composition to the default values");
+        composition = false;
+      }
+    }
+  }
+  if (composition) s.pbk = frac;
+
+  if (!composition) {
+    // The percentile diameters are in mm; where one is missing the set-up's surface value stands in.
+    array1<float> d35("hot_read_sediment.d35"), d50("hot_read_sediment.d50"), d90("hot_read_sediment.d90");
+    d35.allocate(nd);
+    d50.allocate(nd);
+    d90.allocate(nd);
+    for (int i = 1; i <= nd; ++i) {
+      d50(i) = 1000.0f * s.d50(i);
+      d90(i) = 1000.0f * s.d90(i);
+    }
+    auto to_mm = [&](bool up) {
+      const float f = up ? 1000.0f : 0.001f;
+      for (int k = 1; k <= n; ++k) s.diam(k) *= f;
+      for (int k = 1; k <= n + 1; ++k) s.diamlim(k) *= f;
+    };
+    auto copy_layer1 = [&] {
+      for (int j = 2; j <= s.nlay; ++j)
+        for (int k = 1; k <= n; ++k)
+          for (int i = 1; i <= nd; ++i) s.pbk(i, k, j) = s.pbk(i, k, 1);
+    };
+    if (read_scalar("D35", d35, time, nsteps)) {
+      if (read_scalar("D90", d90, time, nsteps))
+        diag_lib::diag_print_message("Read D90 dataset: " + ic_path("D90"));
+      else
+        diag_lib::diag_print_warning("Unable to find initial D90 dataset");
+      read_scalar("D50", d50, time, nsteps);
+      diag_lib::diag_print_message("  Read initial D35, D50 and D90 datasets ",
+                                   "    Calculating bed composition based on D35, D50, and D90 datasets");
+      to_mm(true);
+      bed_d35d50d90(n, s.diam, s.diamlim, d35, d50, d90, 1);
+      to_mm(false);
+      copy_layer1();
+    } else {
+      diag_lib::diag_print_warning("Unable to find initial D35 dataset");
+      if (read_scalar("D50", d50, time, nsteps)) {
+        diag_lib::diag_print_message("Read D50 dataset ",
+                                     "   Calculating bed composition based on D50 dataset and standard deviation");
+        const float sigma = s.bedlay.allocated() && s.bedlay.size() >= 1 ? s.bedlay(1).sigma : -999.0f;
+        // A log-normal bed needs a spread: without one every fraction would be not a number.
+        if (!(sigma > 1.0f))
+          diag_lib::diag_print_error(
+              "Bed composition from a D50 dataset needs the geometric standard deviation of bed layer 1",
+              "  File: " + file, "  Path: " + ic_path("D50"));
+        to_mm(true);
+        bed_d50sigma(n, s.diam, s.diamlim, d50, sigma, 1);
+        to_mm(false);
+        copy_layer1();
+      } else {
+        diag_lib::diag_print_warning("Unable to find initial D50 dataset");
+      }
+    }
+  }
+
+  // Concentrations: the total split by the surface fractions, or one dataset per class.
+  if (read_scalar("Concentration", work, time, nsteps)) {
+    diag_lib::diag_print_message("Read sediment concentration: " + ic_path("Concentration"));
+    for (int i = 1; i <= nc; ++i)
+      for (int k = 1; k <= n; ++k) s.Ctk(i, k) = s.Ctkstar(i, k) = s.pbk(i, k, 1) * work(i);
+  } else {
+    for (int k = 1; k <= n; ++k) {
+      const std::string name = "Concentration" + class_tag(k);
+      if (!read_scalar(name, work, time, nsteps)) {
+        diag_lib::diag_print_warning("Unable to find initial sediment concentrations",
+                                     "   Setting initial sediment concentrations to equilibrium concentration");
+        hot_def.icsedeq = true;
+        break;
+      }
+      diag_lib::diag_print_message("Read sediment concentration: " + ic_path(name));
+      for (int i = 1; i <= nc; ++i) s.Ctk(i, k) = work(i);
+    }
+  }
+
+  // The bed state that follows from the composition.
+  for (int k = 1; k <= n + 1; ++k) s.logdiamlim(k) = std::log(s.diamlim(k));
+  sedpercentile(50, s.d50);
+  sedpercentile(90, s.d90);
+  for (int i = 1; i <= nd; ++i) {
+    for (int k = 1; k <= n; ++k) {
+      s.Ctk1(i, k) = s.Ctk(i, k);
+      s.pbk1(i, k) = s.pbk(i, k, 1);
+    }
+    for (int j = 1; j <= s.nlay; ++j) s.db1(i, j) = s.db(i, j);
+  }
 }
 
 void hot_read_dat() {

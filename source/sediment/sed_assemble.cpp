@@ -3,7 +3,7 @@
 //   d(h Ctk/btk)/dt + div(h U Ctk) = div(h eps grad Ctk) + alphat wsfall (Ctkstar - Ctk),
 //
 // with the capacity limited by what the bed can give, dry cells taking the mean of their neighbours, and the
-// open-boundary faces turned into fixed values; and the ghost capacities those faces take in.
+// open-boundary faces turned into fixed values.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -140,47 +140,6 @@ void bound_c(int ks) {
       f.acoef(k, p) = 0.0f;
     }
   }
-}
-
-void sedbnd_eval() {
-  sed_def_t& s = sed_def;
-  const flow_def_t& f = flow_def;
-  const geo_def_t& g = geo_def;
-  const bnd_def_t& b = bnd_def;
-  const int n = s.nsed;
-  if (s.isedinflowbc == 1) {
-    for (int st = 1; st <= b.nbndstr; ++st) {
-      const bndstr_type& r = b.bndstr(st);
-      for (int j = 1; j <= r.ncells; ++j) {
-        const int p = r.cells(j), k = r.faces(j);
-        if (f.flux(k, p) >= 0.0f) continue;
-        const int gh = g.cell2cell(k, p);
-        for (int ks = 1; ks <= n; ++ks) s.CtstarP(gh, ks) = s.bcloadfac * s.CtstarP(p, ks);
-      }
-    }
-  } else if (s.isedinflowbc == 2) {
-    // The specified rate (kg/s) over the inflow discharge of every wet inflow face: each face then carries
-    // its share of it, and all of them together the rate.
-    double q = 0.0;
-    for (int st = 1; st <= b.nbndstr; ++st) {
-      const bndstr_type& r = b.bndstr(st);
-      for (int j = 1; j <= r.ncells; ++j) {
-        const int p = r.cells(j), k = r.faces(j);
-        if (f.iwet(p) == 1 && f.flux(k, p) < 0.0f) q += std::fabs(static_cast<double>(f.flux(k, p)));
-      }
-    }
-    const float cb = q > 0.0 ? static_cast<float>(static_cast<double>(s.qsedin) / q) : 0.0f;
-    for (int st = 1; st <= b.nbndstr; ++st) {
-      const bndstr_type& r = b.bndstr(st);
-      for (int j = 1; j <= r.ncells; ++j) {
-        const int p = r.cells(j), k = r.faces(j);
-        if (f.flux(k, p) >= 0.0f) continue;
-        const int gh = g.cell2cell(k, p);
-        for (int ks = 1; ks <= n; ++ks) s.CtstarP(gh, ks) = cb / std::max(s.pbk(p, ks, 1), 1.0e-20f);
-      }
-    }
-  }
-  // Sediment strings with inflow series (step 2) come with the boundary-series set-up.
 }
 
 }  // namespace zefrin

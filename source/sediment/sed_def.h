@@ -88,6 +88,21 @@ struct sedbal_type {
   float perror = 0.0f;
 };
 
+// One sediment string: an open-boundary cell string with a specified inflow series (sedtype 1 total rate,
+// 2 one rate per class), or a source string (3 total, 4 per class) that is read and checked only.
+struct sed_bnd_type {
+  int id = 0;
+  int ncells = 0;
+  array1<int> cells{"sedstr.cells"};    // (ncells) active cells
+  array1<int> faces{"sedstr.faces"};    // (ncells) local face of each cell on the open boundary
+  int ntimes = 0;
+  int itime = 1;                        // current interval of the series, only grows
+  int sedtype = 0;
+  array1<float> times{"sedstr.times"};  // (ntimes) hours from the start, ascending
+  array2<float> values{"sedstr.values"};  // (ntimes, nsed) kg/s; column 1 the total for sedtype 1 and 3
+  std::string path;                     // group path, for messages
+};
+
 namespace sed_def_detail {
 
 inline array1<std::string> words(const char* label, int lb, std::initializer_list<const char*> v) {
@@ -258,6 +273,8 @@ struct sed_def_t {
   std::string sedsrcfile;
   array1<std::string> sedbndpath{"sed_def.sedbndpath"};  // (nsedstr) in card order
   array1<std::string> sedsrcpath{"sed_def.sedsrcpath"};  // (nsedsrc)
+  array1<sed_bnd_type> sedstr{"sed_def.sedstr"};  // (nsedtot): boundary strings, then source strings
+  array2<float> qsedbnd{"sed_def.qsedbnd"};         // (nsedtot, nsed) inflow rate of the step, kg/s
   float drydzbfrac = 0.5f;
   float dryslopemin = 0.2f;
   float dryslopemax = 0.5f;
@@ -347,6 +364,14 @@ struct sed_def_t {
   array1<sedbal_type> balcur{"sed_def.balcur"};
   array1<sedbal_type> balcum{"sed_def.balcum"};
   array1<sedbal_type> balnet{"sed_def.balnet"};
+  // The state the "Net" row compares with: the bed and the water-column storage (0 all classes, k class k)
+  // from which the first counted step started; taken by that step's budget.
+  bool balstarted = false;
+  // balcum's five sums in 8-byte reals (storage, bedvol, erosion, deposition, efflux; 0..nsed): a long run's
+  // small residual would drown in 4-byte running sums.
+  array2<double> balcum8{"sed_def.balcum8"};
+  array1<float> zbbal0{"sed_def.zbbal0"};       // (ncellsD) m
+  array1<double> balstore0{"sed_def.balstore0"};  // (0..nsed) m^3
   array1<int> idhardbot{"sed_def.idhardbot"};
   array1<float> hardbotzb{"sed_def.hardbotzb"};
 };

@@ -93,8 +93,8 @@ std::string progress_line(int itsed, float rnormsed) {
   return line;
 }
 
-// The mixing coefficient of the formulas other than LUND_KAMO and the face diffusivity of the step.
-void mixing() {
+// The mixing coefficient of the formulas other than LUND_KAMO and (faces) the face diffusivity of the step.
+void mixing(bool faces) {
   sed_def_t& s = sed_def;
   flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
@@ -109,9 +109,34 @@ void mixing() {
       for (int ks = 1; ks <= n; ++ks) s.epsvk(i, ks) = e / s.schmidt;
     }
   }
+  if (!faces) return;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i)
     for (int k = 1; k <= g.ncface(i); ++k) f.visk(k, i) = f.visk1(k, i) / s.schmidt + s.sedmixconst;
+}
+
+// Hiding and exposure, the slope correction of incipient motion and the potential capacity of the flow.
+void capacity() {
+  sed_def_t& s = sed_def;
+  switch (s.ihidexpform) {
+    case 1: hidexpegiazaroff(); break;
+    case 2: hidexpparker(); break;
+    case 3: hidexpwu(); break;
+    case 4: hidexpashidamichiue(); break;
+    case 5: hidexphayashi(); break;
+    default:
+      if (s.ibedslope == 1) s.varsigma = 1.0f;
+      break;
+  }
+  if (s.ibedslope == 1) bedslopecor_dey();
+  switch (s.icapac) {
+    case 1: sedcapac_lundkamo(); break;
+    case 2: sedcapac_vanrijn(); break;
+    case 3: sedcapac_watanabe(); break;
+    case 4: sedcapac_soulsby(); break;
+    case 5: wucapac(); break;
+    default: break;
+  }
 }
 
 // A class solve that failed or left a value that is not a number ends the run with the dump of the first
@@ -142,26 +167,8 @@ void sed_imp() {
   // The step length of the next time step follows the flow's status, not the sediment solves'.
   const int flow_solstat = sd.solstat;
 
-  switch (s.ihidexpform) {
-    case 1: hidexpegiazaroff(); break;
-    case 2: hidexpparker(); break;
-    case 3: hidexpwu(); break;
-    case 4: hidexpashidamichiue(); break;
-    case 5: hidexphayashi(); break;
-    default:
-      if (s.ibedslope == 1) s.varsigma = 1.0f;
-      break;
-  }
-  if (s.ibedslope == 1) bedslopecor_dey();
-  switch (s.icapac) {
-    case 1: sedcapac_lundkamo(); break;
-    case 2: sedcapac_vanrijn(); break;
-    case 3: sedcapac_watanabe(); break;
-    case 4: sedcapac_soulsby(); break;
-    case 5: wucapac(); break;
-    default: break;
-  }
-  mixing();
+  capacity();
+  mixing(true);
   if (s.ibedslope == 2) bedslopecor_bailard();
   sedbnd_eval();
   s.calcmorph = s.tStartMorph <= z.timehrs && s.scalemorph >= 1.0e-6f;
@@ -265,8 +272,18 @@ void sed_imp() {
   }
   sed_total();
   sed_step_stat();
+  if (s.sedbalance && s.calcmorph) sed_balance();
   bndzb();
   sd.solstat = flow_solstat;
+}
+
+void sed_start_fields() {
+  const sed_def_t& s = sed_def;
+  capacity();
+  mixing(false);
+  if (s.ibedslope == 2) bedslopecor_bailard();
+  if (s.ibt == 1) btklogexp();
+  if (s.ibt == 2) btklogrouse();
 }
 
 void sed_update_levels() {

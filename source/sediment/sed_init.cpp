@@ -1,6 +1,5 @@
 // The sediment set-up after the grid: the derived constants, the single size class, the state arrays with
-// their start values and the settings left to be chosen here; and the refusal of what this build cannot
-// run yet.
+// their start values and the settings left to be chosen here.
 #include <cmath>
 #include <string>
 
@@ -8,7 +7,6 @@
 #include "geospatial/geo_def.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
-#include "output/hotstart_def.h"
 #include "sediment/beta_lib.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
@@ -22,10 +20,6 @@
 namespace zefrin {
 
 namespace {
-
-[[noreturn]] void not_available(const std::string& what) {
-  diag_lib::diag_print_error(what + " is not available in this build");
-}
 
 // What the step divides by must be positive.
 void require_positive(float value, const char* card) {
@@ -125,15 +119,6 @@ void single_size(int nd) {
 }
 
 }  // namespace
-
-void sed_refuse_unbuilt() {
-  const sed_def_t& s = sed_def;
-  if (!s.sedtrans) return;
-  if (s.nsedstr > 0) not_available("SEDIMENT_FLUX_CELLSTRING");
-  if (s.nsedsrc > 0) not_available("SEDIMENT_SOURCE_CELLSTRING");
-  if (s.sedbalance) not_available("The global sediment budget");
-  if (!hot_def.coldstart) not_available("An initial-condition file with sediment transport");
-}
 
 void sed_init() {
   sed_def_t& s = sed_def;
@@ -266,6 +251,14 @@ void sed_init() {
   }
   s.maxitsed = std::max(s.maxitsed, 5);
 
+  if (s.sedbalance) {
+    for (auto* b : {&s.balcur, &s.balcum, &s.balnet}) b->allocate(bounds(0, s.nsed));
+    s.balstore0.allocate(bounds(0, s.nsed));
+    s.balcum8.allocate(bounds(0, s.nsed), 5);
+    s.zbbal0.allocate(nd);
+    s.balstarted = false;
+  }
+
   if (zefrin_def.noptset < 3) s.wavesedtrans = false;
   if (s.wavesedtrans) {
     s.cwroller = s.scalesus * s.fonshore * s.froller;
@@ -276,6 +269,7 @@ void sed_init() {
     alloc2(s.Qwsk, nd, n, 0.0f);
   }
   s.awatrhog = s.awatanabe / f.rhow * f.gravinv;
+  sedbnd_init();
 
   alloc2(s.btk, nd, n, s.btkconst);
   alloc2(s.btk1, nd, n, s.btkconst);

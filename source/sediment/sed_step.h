@@ -9,9 +9,6 @@
 namespace zefrin {
 
 // ---- Set-up
-// Stops the run with "... is not available in this build" when the cards ask for something this build
-// cannot do yet (run before the grid is read).
-void sed_refuse_unbuilt();
 // Derived constants, the size class, every state array with its start value, the settings chosen
 // automatically; needs the grid, flow and friction set-up.
 void sed_init();
@@ -19,6 +16,10 @@ void sed_init();
 // ---- The step
 // One sediment step of the implicit model, after the flow step of the same time step.
 void sed_imp();
+// The fields a step computes from its flow before the concentrations, for a state that did not come from
+// a step (a restart): hiding, capacity and suspended fractions, mixing coefficients and the total-load
+// correction factor. Needs the bed stress of the flow (fric_eval).
+void sed_start_fields();
 // The previous-time-level copies of the end of a time step (the sediment part of the time loop's copy).
 void sed_update_levels();
 // A thrown-away step: the bed, the concentrations and the correction factors back to the previous level.
@@ -36,8 +37,17 @@ void sedcapac_watanabe();
 void adaptcoef();
 void btklogexp();
 void btklogrouse();
-// Ghost capacities at the inflow faces of every open string.
+// The sediment strings with inflow series: card strings, then the flow boundary strings whose ORVID group
+// holds a series, then the source strings (read and checked only); allocates qsedbnd.
+void sedbnd_init();
+// Ghost capacities at the inflow faces of every open string, then the inflow series of the sediment
+// strings with their two report lines.
 void sedbnd_eval();
+// The inflow rate of each class of sediment string t at the current time and the specified total it
+// reports (kg/s), into qsedbnd(t, :); moves the string's interval.
+float sedbnd_rates(int t);
+// The mass budget of the step just computed (water column, open boundaries, bed) with its report.
+void sed_balance();
 // The concentration equation of class ks into acoef, su, sp (with the capacity limit and dry cells).
 void coeffsourcesink_c(comp_lib::coef_function fcoef, int ks);
 // Open-boundary faces of class ks (one thread).

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sediment cards the model cannot run with stop with exit status 1 and the error text before the grid is
-# read; so do the settings whose part of the sediment step this build does not have yet.
+# read.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
 cp "$examples/basin/basin.cart" .
@@ -32,14 +32,4 @@ check layer_number 'BED_LAYER_BEGIN\n  LAYER_NUMBER -2\nBED_LAYER_END\n' 'ERROR:
 check percentile   'D25_DATASET bed.h5 Bed/D25\n' 'ERROR: Invalid percentile dataset card: D25_DATASET'
 check short_list   'MULTIPLE_GRAIN_SIZES 3 0.1 0.2\n' \
                    'ERROR: Could not read ZEFRIN-Flow Control file card:'
-# What this build cannot run yet: one line of cards after a valid van Rijn set-up, and the stop it gives.
-on='CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\nTRANSPORT_FORMULA VAN_RIJN\n'
-check flux_string  "${on}SEDIMENT_FLUX_CELLSTRING \"bed.h5\" Bnd/1\n" \
-                   'ERROR: SEDIMENT_FLUX_CELLSTRING is not available in this build'
-check source_string "${on}SEDIMENT_SOURCE_CELLSTRING \"bed.h5\" Src/1\n" \
-                   'ERROR: SEDIMENT_SOURCE_CELLSTRING is not available in this build'
-check budget       "${on}GLOBAL_SEDIMENT_BUDGET ON\n" 'ERROR: The global sediment budget is not available in this build'
-: > Hot_Start.h5
-check restart      "${on}INITIAL_CONDITION_FILE \"Hot_Start.h5\" Datasets/\n" \
-                   'ERROR: An initial-condition file with sediment transport is not available in this build'
 case_end

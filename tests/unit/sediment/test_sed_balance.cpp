@@ -1,0 +1,91 @@
+// The sediment budget: its report against a state set by hand (every number of the golden text follows
+// from the state by hand), and mass conservation of the step seen through it in a closed basin.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "sediment/sed_def.h"
+#include "sediment/sed_step.h"
+#include "sediment/test_sed_basin.h"
+#include "sediment/test_sed_gyre.h"
+#include "test_fixture.h"
+
+namespace zefrin {
+namespace {
+
+const char* const vanrijn = "CALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\nGLOBAL_SEDIMENT_BUDGET ON\n";
+
+class test_sed_balance : public test_sed_basin {};
+
+// 3 x 3 cells of 100 m (1e4 m^2 each), two classes, 2 m deep; in the water h Ctk = 2.65 k kg/m^2 of class
+// k (10 k m^3 of solid per cell at 2650 kg/m^3), none at the previous level; the centre cell is dry. Over
+// the step class 1 erodes 1 mm and class 2 deposits 2 mm everywhere (porosity 0.4: -6 and +12 m^3 per
+// cell). So Current: storage 8 x 30 = 240, erosion -54, deposition 108, balance 240 + 54 = 294 of a gross
+// 402 (73.13 %); class 1: 80, -54, 0, 26 of 134 (19.40 %); class 2: 160, 0, 108, 268 of 268 (100 %). Net:
+// the bed rose 1 mm (54 m^3), 294 of 294. A second call with the same state doubles the cumulative rows.
+TEST_F(test_sed_balance, report_of_a_state_set_by_hand) {
+  basin(3, 100.0, 2.0, std::string(vanrijn) + "MULTIPLE_GRAIN_SIZES 2 0.1 0.2\nSEDIMENT_SIZE_CLASS_FRACTIONS 2 1 1\n");
+  uniform_flow(2.0f, 0.0f, 0.0f);
+  sed_def_t& s = sed_def;
+  flow_def_t& f = flow_def;
+  geo_def_t& g = geo_def;
+  s.calcmorph = true;
+  for (int i = 1; i <= g.ncells; ++i) {
+    for (int k = 1; k <= 2; ++k) {
+      s.Ctk(i, k) = 1.325f * static_cast<float>(k);
+      s.Ctk1(i, k) = 0.0f;
+      s.btk(i, k) = s.btk1(i, k) = 1.0f;
+    }
+    s.dzbk(i, 1) = -1.0e-3f;
+    s.dzbk(i, 2) = 2.0e-3f;
+    s.dzb(i) = 1.0e-3f;
+    g.zb(i) = s.zb1(i) + 1.0e-3f;
+  }
+  f.iwet(5) = 0;
+  testing::internal::CaptureStdout();
+  sed_balance();
+  sed_balance();
+  const std::string console = testing::internal::GetCapturedStdout();
+  const std::string golden =
+      test_read(std::string(ZEFRIN_TEST_SOURCE_DIR) + "/tests/unit/sediment/golden/budget_two_classes.txt");
+  EXPECT_EQ(console, golden);
+  const std::string log = test_take_log();
+  EXPECT_NE(log.find(golden), std::string::npos) << log;
+}
+
+// In a closed basin the step's budget balances: a gyre eroding its bed over 200 steps keeps the "Current"
+// error below 1e-3 % (measured 4.8e-4 % at factor 1, 4.3e-5 % at 10), with no efflux; a basin at rest
+// reports zeros. The "Net" row compares the bed elevation itself, held in 4-byte reals whose rounding of
+// each step's small change at 10 m depth is a true drift of the stored bed: measured 0.048 % at factor 1
+// and 0.0022 % at 10, pinned at about twice that.
+TEST_F(test_sed_balance, a_closed_basin_balances) {
+  for (const char* factor : {"1", "10"}) {
+    SCOPED_TRACE(factor);
+    basin(40, 100.0, 10.0, vanrijn + std::string("SEDIMENT_GRAIN_SIZE 0.2 mm\nMORPH_ACCEL_FACTOR ") + factor + "\n");
+    uniform_flow(10.0f, 0.0f, 0.0f);
+    const sed_def_t& s = sed_def;
+    sediment_step();
+    EXPECT_EQ(s.balcur(0).gross, 0.0f);
+    EXPECT_EQ(s.balcur(0).perror, 0.0f);
+    EXPECT_EQ(s.balnet(0).perror, 0.0f);
+    test_sed_gyre(4000.0, 100.0);
+    float worst_current = 0.0f, worst_net = 0.0f;
+    for (int n = 1; n <= 200; ++n) {
+      sediment_step();
+      worst_current = std::max(worst_current, std::fabs(s.balcur(0).perror));
+      worst_net = std::max(worst_net, std::fabs(s.balnet(0).perror));
+      EXPECT_EQ(s.balcur(0).efflux, 0.0f);
+    }
+    EXPECT_GT(s.balcum(0).gross, 0.0f);
+    EXPECT_EQ(s.balcum(0).efflux, 0.0f);
+    EXPECT_LT(worst_current, 1.0e-3f);
+    EXPECT_LT(worst_net, std::string(factor) == "1" ? 0.1f : 0.005f);
+    test_reset_keeping_log();
+  }
+}
+
+}  // namespace
+}  // namespace zefrin
