@@ -12,8 +12,9 @@ beside the implicit step at equal period error.
 
 Run from the repository root after scripts/build:  /usr/bin/python3 bench/bench_explicit.py
 (--quick: fewer sizes; --no-sweep: without the Courant sweep; --square-only: the 2-D loop rate, the inlet
-strings, the transport and the seiche; --inlet-only: the inlet strings alone; --transport-only: the tide
-run with salinity and with the sediment library alone; --seiche-only: the seiche alone)
+strings, the transport and the seiche; --inlet-only: the inlet strings alone; --inlet-cost: the instructions
+per step of the inlet's boundary routines under valgrind's callgrind, alone; --transport-only: the tide run
+with salinity and with the sediment library alone; --seiche-only: the seiche alone)
 """
 import math
 import os
@@ -50,9 +51,9 @@ def write_ic(name, levels):
         f.write("\n".join(f"{v:.6f}" for v in levels) + "\nENDDS\n")
 
 
-def run(folder, dt, end, threads, drydep, out=True, scheme="EXPLICIT", every=None, extra="", ic=True):
+def run(folder, dt, end, threads, drydep, out=True, scheme="EXPLICIT", every=None, extra="", ic=True, wrap=()):
     """every: output interval (s) from 0; by default the level at the end only. extra: more cards. ic: start
-    from the initial-condition file (else from level 0)."""
+    from the initial-condition file (else from level 0). wrap: a command the program runs under."""
     with open(os.path.join(folder, "case.zfcards"), "w") as f:
         f.write(f"""GRID_FILE "case.cart"
 SOLUTION_SCHEME {scheme}
@@ -71,7 +72,7 @@ NUM_THREADS {threads}
     t0 = time.perf_counter()
     # Idle threads wait without spinning, so that a loaded machine does not starve the working ones.
     env = dict(os.environ, OMP_WAIT_POLICY=os.environ.get("OMP_WAIT_POLICY", "passive"))
-    r = subprocess.run([ZEFRIN, "case.zfcards"], cwd=folder, stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL, env=env)
+    r = subprocess.run([*wrap, ZEFRIN, "case.zfcards"], cwd=folder, stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL, env=env)
     # A run that stops (a level running away) has no time: None.
     return time.perf_counter() - t0 if r.returncode == 0 else None
 
@@ -177,17 +178,22 @@ BOUNDARY_END
 """
 
 
+def inlet_inputs(folder, side):
+    """A side x side basin of 50 m cells, 4 m deep, at rest; string 1 its west column, string 2 its east one."""
+    write_cart(os.path.join(folder, "case.cart"), side, side, 50.0, 4.0)
+    write_ic(os.path.join(folder, "case_ic.dat"), [0.0] * (side * side))
+    with open(os.path.join(folder, "case.bid"), "w") as f:
+        f.write("2\n")
+        for i in (1, side):
+            f.write(f"{side}\n" + "\n".join(str(i + j * side) for j in range(side)) + "\n")
+
+
 def inlet_step(side, threads, strings):
     """Wall seconds per step of examples/explicit_inlet's forcing on a side x side basin of 50 m cells, 4 m
     deep: its river (0.2 m^2/s) through the west column and its two-constituent tide at the east column;
     without strings the same basin closed. A run of more steps less one of fewer."""
     with tempfile.TemporaryDirectory() as d:
-        write_cart(os.path.join(d, "case.cart"), side, side, 50.0, 4.0)
-        write_ic(os.path.join(d, "case_ic.dat"), [0.0] * (side * side))
-        with open(os.path.join(d, "case.bid"), "w") as f:
-            f.write("2\n")
-            for i in (1, side):
-                f.write(f"{side}\n" + "\n".join(str(i + j * side) for j in range(side)) + "\n")
+        inlet_inputs(d, side)
         extra = INLET_CARDS.format(flow=0.2 * 50.0 * side) if strings else ""
         dt = 3.0
         short, long_ = 5, 5 + max(20, int(5e7 / (side * side)))
@@ -266,6 +272,46 @@ def transport(sides):
                   f"sediment {1e3 * t['sediment']:9.3f} ms ({(t['sediment'] - t['flow']) / t['flow']:+.2f})", flush=True)
 
 
+# The boundary routines of a step (update_wse_bc adds the wave-adjusted set-up; update_wabc returns at once
+# without waves or wind), and the step itself.
+BOUNDARY_ROUTINES = ["update_wse_bc", "update_q_bc", "update_q_and_u_extrapolations", "exp_keep_flux_inflow",
+                     "update_wabc"]
+
+
+def inlet_callgrind(side, steps=40):
+    """Instructions per step (valgrind's callgrind, repeatable on a loaded machine) of the whole step and of
+    each boundary routine, inclusive, on inlet_step's basin with the strings, 1 thread; steps a multiple of
+    the 20-step slow-forcing cycle, no output."""
+    with tempfile.TemporaryDirectory() as d:
+        inlet_inputs(d, side)
+        grind = ("valgrind", "-q", "--tool=callgrind", "--callgrind-out-file=cg.out")
+        if run(d, 3.0, 3.0 * steps, 1, 0.05, out=False, extra=INLET_CARDS.format(flow=0.2 * 50.0 * side),
+               wrap=grind) is None:
+            sys.exit("the run under callgrind failed")
+        text = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", "cg.out"], cwd=d,
+                              capture_output=True, text=True, check=True).stdout
+    cost = {}
+    for line in text.splitlines():
+        parts = line.split()
+        if len(parts) < 2 or not parts[0].replace(",", "").isdigit():
+            continue
+        for name in BOUNDARY_ROUTINES + ["exp_step_c"]:
+            if f"zefrin::{name}()" in line and name not in cost:
+                cost[name] = int(parts[0].replace(",", "")) / steps
+    return cost
+
+
+def inlet_cost(sides):
+    print("# explicit_inlet's tide and river: instructions per step (callgrind, 1 thread), inclusive")
+    for side in sides:
+        cost = inlet_callgrind(side)
+        step = cost.get("exp_step_c", float("nan"))
+        bnd = sum(cost.get(n, 0.0) for n in BOUNDARY_ROUTINES)
+        parts = "  ".join(f"{n} {cost.get(n, 0.0):,.0f}" for n in BOUNDARY_ROUTINES)
+        print(f"inlet-cost {side * side:8d} cells  step {step:,.0f}  boundaries {bnd:,.0f} ({100 * bnd / step:.2f} %)  "
+              f"{parts}", flush=True)
+
+
 SEICHE_C = math.sqrt(G * 10.0)
 
 
@@ -342,6 +388,9 @@ def main():
         return
     if "--transport-only" in sys.argv:
         transport([100, 316] if quick else [316, 1000])
+        return
+    if "--inlet-cost" in sys.argv:
+        inlet_cost([100, 316] if quick else [100, 316, 1000])
         return
     if "--seiche-only" in sys.argv:
         seiche([100, 316] if quick else [100, 316, 1000])

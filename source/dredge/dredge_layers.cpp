@@ -87,7 +87,7 @@ struct column {
 
 void dredge_bed_sort(int n, const array1<int>& cells) {
   dredge_def_t& d = dredge_def;
-  const sed_def_t& s = sed_def;
+  sed_def_t& s = sed_def;
   const int ns = s.nsed, nl = s.nlay;
   // Class volumes removed (m^3): each cell's share weighs with its plan area.
   std::vector<double> comp(static_cast<std::size_t>(ns) + 1, 0.0);
@@ -101,6 +101,15 @@ void dredge_bed_sort(int n, const array1<int>& cells) {
     const int c = cells(pos);
     const float t = d.dredge_dz(pos);
     const double area = static_cast<double>(geo_def.areap(c));
+    // A cut within layer 1 that leaves layer 2 inside its limits changes layer 1's thickness alone; the
+    // whole column is rebuilt only when layers move. (Most cells of an event are of this kind, and a
+    // column is nlay x nsed values far apart in memory.)
+    if (t <= s.db(c, 1) && s.db(c, 2) >= s.dbmin && s.db(c, 2) <= s.dbmax) {
+      for (int k = 1; k <= ns; ++k)
+        comp[static_cast<std::size_t>(k)] += area * static_cast<double>(t) * static_cast<double>(s.pbk(c, k, 1));
+      s.db(c, 1) -= t;
+      continue;
+    }
     col.load(c);
     if (t <= col.thick(1)) {
       take(area, t, col, 1);
@@ -148,13 +157,30 @@ void dredge_bed_sort(int n, const array1<int>& cells) {
 
 void place_bed_sort(int n, const array1<int>& cells) {
   const dredge_def_t& d = dredge_def;
-  const sed_def_t& s = sed_def;
+  sed_def_t& s = sed_def;
   const int ns = s.nsed, nl = s.nlay;
   column col(ns, nl);
   std::vector<double> m(static_cast<std::size_t>(ns) + 1);  // class volumes of the mixed layer 1
   for (int pos = 1; pos <= n; ++pos) {
     const int c = cells(pos);
     const float t = d.dredge_dz(pos);
+    // Layer 1 alone when no layer is split: the same mixing as below, written straight to the bed.
+    if (s.db(c, 2) <= s.dbmax) {
+      const float t1 = s.db(c, 1);
+      if (t > 0.0f && t1 + t <= s.dbmax) {
+        double sum = 0.0;
+        for (int k = 1; k <= ns; ++k) {
+          m[static_cast<std::size_t>(k)] = static_cast<double>(s.pbk(c, k, 1)) * static_cast<double>(t1) +
+                                           static_cast<double>(d.dredge_frac(k)) * static_cast<double>(t);
+          sum += m[static_cast<std::size_t>(k)];
+        }
+        if (sum > 0.0)
+          for (int k = 1; k <= ns; ++k) s.pbk(c, k, 1) = static_cast<float>(m[static_cast<std::size_t>(k)] / sum);
+        s.db(c, 1) = t1 + t;
+        continue;
+      }
+      if (t <= 0.0f && t1 <= s.dbmax) continue;
+    }
     col.load(c);
     if (t > 0.0f) {
       double sum = 0.0;

@@ -77,6 +77,16 @@ printf '%s\n' 'GRID_FILE "estuary.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMES
   'BOUNDARY_END' END_PARAMETERS > rating.zfcards
 case_error_block rating "ERROR: Stage-discharge flux string not applied by the explicit solver
   Boundary ID file: estuary.bid, string 1"
+# Nested strings (examples/nested: the child's west column takes the parent's level and velocity, then its
+# level alone).
+mkdir nest && cp "$examples/nested"/* nest/ && cd nest
+sed -i 's/^END_PARAMETERS/SOLUTION_SCHEME EXPLICIT\nEND_PARAMETERS/' child.zfcards
+case_error_block child "ERROR: Boundary string not applied by the explicit solver: nested water level and velocity
+  Boundary ID file: child.bid, string 1"
+sed -i '/^  VEL_BEGIN/,/^  VEL_END/d' child.zfcards
+case_error_block child "ERROR: Boundary string not applied by the explicit solver: nested water level
+  Boundary ID file: child.bid, string 1"
+cd ..
 # A telescoping grid; a mesh prints the two lines of the entry and ends with status 1.
 printf '%s\n' 'GRID_FILE "bay.tel"' 'TELESCOPING "bay.tel"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' \
   'DURATION_RUN 1 hrs' END_PARAMETERS > tel.zfcards

@@ -409,6 +409,49 @@ TEST_F(test_dredge_event, layer_updates_of_single_cuts) {
   }
 }
 
+// Cuts and placements that stay within layer 1 (no layer moves, none is split) change layer 1 alone: a cut
+// of 0.04 m from 0.1 m of 80 % class 1 leaves 0.06 m; 0.3 m of 25 % class 1 placed on it makes 0.36 m of
+// (0.06 * 0.8 + 0.3 * 0.25) / 0.36; 0.3 m more would pass dbmax and split it. The deeper layers stay bit for
+// bit.
+TEST_F(test_dredge_event, thin_cuts_and_placements_change_layer_1_alone) {
+  test_grid(3, 1, {2.0, 2.0, 2.0});
+  two_classes(column_db, column_p1);
+  const sed_def_t& s = sed_def;
+  array2<float> db("db");
+  array3<float> pbk("pbk");
+  db = s.db;
+  pbk = s.pbk;
+  dredge_def_t& d = dredge_def;
+  d.dredge_dz.allocate(1);
+  d.dredge_frac.allocate(2);
+  array1<int> cells("cells");
+  cells.allocate(1);
+  cells(1) = 1;
+  auto deeper_layers_kept = [&](const char* what) {
+    for (int l = 2; l <= 5; ++l) {
+      EXPECT_EQ(s.db(1, l), db(1, l)) << what << " " << l;
+      for (int k = 1; k <= 2; ++k) EXPECT_EQ(s.pbk(1, k, l), pbk(1, k, l)) << what << " " << l;
+    }
+  };
+  d.dredge_dz(1) = 0.04f;
+  dredge_bed_sort(1, cells);
+  EXPECT_FLOAT_EQ(s.db(1, 1), 0.06f);
+  EXPECT_EQ(s.pbk(1, 1, 1), 0.8f);
+  EXPECT_FLOAT_EQ(d.dredge_frac(1), 0.8f);
+  deeper_layers_kept("cut");
+  d.dredge_frac(1) = 0.25f;
+  d.dredge_frac(2) = 0.75f;
+  d.dredge_dz(1) = 0.3f;
+  place_bed_sort(1, cells);
+  EXPECT_FLOAT_EQ(s.db(1, 1), 0.36f);
+  EXPECT_TRUE(test_close(s.pbk(1, 1, 1), (0.06f * 0.8f + 0.3f * 0.25f) / 0.36f, 0.0f, 1e-6f));
+  EXPECT_TRUE(test_close(s.pbk(1, 1, 1) + s.pbk(1, 2, 1), 1.0f, 0.0f, 1e-6f));
+  deeper_layers_kept("placement");
+  place_bed_sort(1, cells);
+  EXPECT_FLOAT_EQ(s.db(1, 1) + s.db(1, 2), 0.66f);  // split in halves
+  EXPECT_FLOAT_EQ(s.db(1, 1), s.db(1, 2));
+}
+
 // The composition of material cut from cells of different size weighs each cell with its plan area: 0.1 m
 // of 80 % class 1 from 100 m^2 and 0.1 m of 20 % from 300 m^2 make 35 % class 1, not the 50 % of a plain
 // mean.

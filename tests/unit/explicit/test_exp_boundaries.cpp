@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "meteorological/met_def.h"
 #include "test_exp_fixture.h"
 
 namespace zefrin {
@@ -170,6 +172,12 @@ TEST_F(test_exp_bnd, level_strings_ramp_modification_and_floor) {
   const float tide = 0.2f * std::cos(30.0f * 0.017453292f - 0.5f);
   for (int j = 1; j <= 3; ++j) EXPECT_NEAR(flow_def.eta(r.cells(j)), tide, 1e-6f);
   EXPECT_EQ(flow_def.eta(r.cells(2)), tidal_level(r, 2, 1.0, 1.0 + zefrin_def.hrsofyear));
+  // A pressure curve's inverse-barometer rise lifts the single and the tidal strings, unramped.
+  met_def.prescurve = true;
+  met_def.prescurvedz = 0.1f;
+  update_wse_bc();
+  EXPECT_EQ(flow_def.eta(a), level + 0.1f);
+  EXPECT_NEAR(flow_def.eta(r.cells(1)), tide + 0.1f, 1e-6f);
   (void)g;
 }
 
@@ -201,6 +209,8 @@ TEST_F(test_exp_bnd, multiple_strings_share_one_interval_and_modification_series
   EXPECT_FLOAT_EQ(flow_def.eta(r.cells(1)), 0.4f + 0.3f);
   EXPECT_FLOAT_EQ(flow_def.eta(r.cells(2)), 1.0f + 0.3f);
   zefrin_def.timehrs = 9.0f;  // past both series: their last values hold
+  met_def.prescurve = true;    // a pressure curve's rise does not reach multiple strings
+  met_def.prescurvedz = 0.1f;
   update_wse_bc();
   EXPECT_FLOAT_EQ(flow_def.eta(r.cells(2)), 0.8f + 0.4f);
 }
@@ -250,6 +260,30 @@ TEST_F(test_exp_bnd, strings_the_explicit_road_does_not_apply_stop_set_up) {
                             " CELLSTRING s.bid 1\n FLUX_BEGIN\n  STAGE_FLOW_CURVE r.xys\n FLUX_END\nBOUNDARY_END\n");
   const std::string rating = test_error_of([] { exp_setup_c(); });
   EXPECT_NE(rating.find("Stage-discharge flux string not applied by the explicit solver"), std::string::npos) << rating;
+  // The nested and tidal-database kinds, their records as the common set-up leaves them (their inputs are
+  // parent runs and databases): each names its kind and the first string of it.
+  auto one = [](auto& records) {
+    records.allocate(1);
+    records(1).bidfile = "k.bid";
+    records(1).idnum = 3;
+  };
+  struct {
+    const char* kind;
+    std::function<void(bnd_def_t&)> add;
+  } kinds[] = {
+      {"nested water level", [one](bnd_def_t& b) { b.nnestwse = 1; one(b.nestwsebnd); }},
+      {"nested water level and velocity", [one](bnd_def_t& b) { b.nnestwsevel = 1; one(b.nestwsevelbnd); }},
+      {"tidal-database water level", [one](bnd_def_t& b) { b.ntdbwse = 1; one(b.tdbwsebnd); }},
+      {"tidal-database water level and velocity", [one](bnd_def_t& b) { b.ntdbwsevel = 1; one(b.tdbwsevelbnd); }},
+  };
+  for (const auto& k : kinds) {
+    test_reset_keeping_log();
+    k.add(bnd_def);
+    const std::string text = test_error_of([] { exp_check_boundaries(); });
+    EXPECT_NE(text.find(std::string("ERROR: Boundary string not applied by the explicit solver: ") + k.kind + "\n"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("  Boundary ID file: k.bid, string 3"), std::string::npos) << text;
+  }
 }
 
 }  // namespace zefrin

@@ -2,6 +2,7 @@
 // strings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -16,6 +17,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "output/hotstart_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "test_exp_fixture.h"
 
@@ -249,6 +251,112 @@ TEST_F(test_exp_struct, wave_forcing_sets_a_north_south_string_up_at_its_north_e
   EXPECT_LT(r.wsetup(6), 0.0f);
   EXPECT_LE(std::fabs(sum), 1e-6 * scale);
   EXPECT_EQ(flow_def.eta(s.cells(1)), r.wsetup(1));  // level 0 plus the set-up
+}
+
+// A steady wave force along a north-south string is held by the set-up alone once the along-string flow
+// has died away: each pair's level difference balances the force, g h (eta_j - eta_j+1) / del = F, with h
+// the pair's mean depth (F 1e-3 m^2/s^2, del 20 m, 2 m deep: 1.019 mm a pair). The force rises over 40
+// periods of the string's first mode (about 55 s) so that little of that oscillation is left.
+TEST_F(test_exp_struct, wave_setup_along_a_string_balances_the_wave_force) {
+  const int ni = 3, nj = 6;
+  const float force = 1e-3f;
+  test_cart(ni, nj, 10.0, 20.0, [](int, int) { return 2.0; });
+  std::string bid = "1\n6\n";
+  for (int j = nj; j >= 1; --j) bid += std::to_string(id(ni, 1, j)) + "\n";  // north to south
+  test_write("s.bid", bid);
+  test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\nDRYING_DEPTH 0.01 m\n"
+             "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n");
+  zefrin_def.noptset = 3;
+  testing::internal::CaptureStdout();
+  initialize_wabc();
+  testing::internal::GetCapturedStdout();
+  wave_flowgrid_def_t& w = wave_flowgrid_def;
+  w.wavestrx.allocate(geo_def.ncellsD);
+  w.wavestry.allocate(geo_def.ncellsD);
+  w.wavestrx.fill(0.0f);
+  zefrin_def.ramp = 1.0f;
+  const int rise = 2200, hold = 2000;
+  for (int k = 1; k <= rise + hold; ++k) {
+    w.wavestry.fill(force * static_cast<float>(0.5 - 0.5 * std::cos(M_PI * std::min(k, rise) / rise)));
+    update_wse_bc();
+    update_wabc();
+  }
+  update_wse_bc();
+  const exp_wabc_type& r = exp_bndcond_def.swabc(1);
+  const singlewse_bnd_type& s = bnd_def.singlewsebnd(1);
+  double sum = 0.0;
+  for (int j = 1; j < s.ncells; ++j) {
+    const int k = s.cells(j), m = s.cells(j + 1);
+    const double h = 0.5 * (flow_def.eta(k) + flow_def.eta(m)) + 2.0;
+    const double balance = flow_def.grav * h * (flow_def.eta(k) - flow_def.eta(m)) / 20.0 / force;
+    std::printf("pair %d: set-up %.6f - %.6f m, g h d(eta)/dy / F = %.5f\n", j, r.wsetup(j), r.wsetup(j + 1), balance);
+    EXPECT_NEAR(balance, 1.0, 0.005) << j;  // measured within 0.3 %
+    sum += r.wsetup(j);
+  }
+  sum += r.wsetup(s.ncells);
+  EXPECT_NEAR(sum, 0.0, 1e-6);  // equal cell areas
+}
+
+// A string whose consecutive cells are not face neighbours: one warning names it, and no set-up flows
+// across the gap, so each side of it keeps its own volume.
+TEST_F(test_exp_struct, wave_setup_does_not_cross_a_gap_in_a_string) {
+  const int ni = 3, nj = 6;
+  test_cart(ni, nj, 10.0, 20.0, [](int, int) { return 2.0; });
+  test_write("s.bid", test_bid_text({{id(ni, 1, 6), id(ni, 1, 5), id(ni, 1, 3), id(ni, 1, 2)}}));
+  test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\nDRYING_DEPTH 0.01 m\n"
+             "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n");
+  zefrin_def.noptset = 3;
+  test_take_log();
+  testing::internal::CaptureStdout();
+  initialize_wabc();
+  testing::internal::GetCapturedStdout();
+  const std::string text = test_take_log();
+  EXPECT_NE(text.find("WARNING: Water-level string with cells that are not face neighbours: SWABC_1"), std::string::npos)
+      << text;
+  wave_flowgrid_def_t& w = wave_flowgrid_def;
+  w.wavestrx.allocate(geo_def.ncellsD);
+  w.wavestry.allocate(geo_def.ncellsD);
+  w.wavestrx.fill(0.0f);
+  w.wavestry.fill(1e-3f);
+  zefrin_def.ramp = 1.0f;
+  for (int k = 1; k <= 200; ++k) {
+    update_wse_bc();
+    update_wabc();
+  }
+  const exp_wabc_type& r = exp_bndcond_def.swabc(1);
+  EXPECT_EQ(r.rad(2), 0);
+  EXPECT_EQ(r.qalong(2), 0.0f);
+  EXPECT_GT(r.wsetup(1), 0.0f);
+  EXPECT_GT(r.wsetup(3), 0.0f);
+  EXPECT_EQ(r.wsetup(1) + r.wsetup(2), 0.0f);
+  EXPECT_EQ(r.wsetup(3) + r.wsetup(4), 0.0f);
+}
+
+// A warm start keeps the level read in mound cells (raised to 0.9 drydep of water where it is shallower);
+// a cold start puts them at level 0.
+TEST_F(test_exp_struct, mound_cells_keep_the_level_of_a_warm_start) {
+  const std::string cards = "SOLUTION_SCHEME EXPLICIT\nHYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\nDRYING_DEPTH 0.01 m\n"
+                            "STRUCT_RM 2 " + std::to_string(id(11, 3, 2)) + " " + std::to_string(id(11, 8, 2)) +
+                            "\nSTRUCT_RM_BASE 0.5\n";
+  for (bool warm : {true, false}) {
+    test_reset_keeping_log();
+    test_cart(11, 3, 10.0, 10.0, [](int, int) { return 3.0; });
+    test_flow_imp::test_setup(cards);
+    const int a = cell(11, 3, 2), b = cell(11, 8, 2);
+    hot_def.coldstart = !warm;
+    if (warm) {
+      for (int i = 1; i <= geo_def.ncells; ++i) flow_def.p(i) = 0.0f;
+      flow_def.p(a) = flow_def.grav * 0.3f;
+      flow_def.p(b) = flow_def.grav * -0.495f;  // 5 mm above the mound's base
+    }
+    testing::internal::CaptureStdout();
+    exp_setup_c();
+    testing::internal::GetCapturedStdout();
+    EXPECT_FLOAT_EQ(geo_def.zb(a), -0.5f);
+    EXPECT_FLOAT_EQ(flow_def.eta(a), warm ? 0.3f : 0.0f) << warm;
+    EXPECT_FLOAT_EQ(flow_def.eta(b), warm ? -0.5f + 0.009f : 0.0f) << warm;
+    EXPECT_EQ(exp_global_def.etanew(a), flow_def.eta(a));
+  }
 }
 
 }  // namespace zefrin
