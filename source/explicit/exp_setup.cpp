@@ -56,7 +56,8 @@ void exp_check_available() {
                                "  File: " + zefrin_def.ctlfile);
   if (zefrin_def.noptset == 3 || zefrin_def.noptset == 4 || zefrin_def.waveflag ||
       wave_flowgrid_def.wavestrx.allocated())
-    unavailable("Waves acting on the flow are", "Remove the wave simulation file and the steering cards");
+    unavailable("Waves acting on the flow are",
+                "Remove the wave simulation file, the steering cards and the wave dataset and constant-wave cards");
   exp_check_boundaries();
   if (heat_def.calcheat) unavailable("Temperature transport is", "Card: CALC_TEMPERATURE");
   if (struct_defined()) unavailable("The flow model's structures are", "Structure cards and blocks of the control file");

@@ -168,9 +168,6 @@ void advance_once(array1<float>& dir) {
   smooth_and_mask(lv);
 }
 
-// The direction's scratch array: ghost cells, which no read fills, take direction 0.
-void make_dir(array1<float>& dir) { dir.allocate(geo_def.ncellsD); }
-
 // The dataset files found and their time units read; a card not given, or a path not in its file, stops
 // the run.
 void open_datasets() {
@@ -210,8 +207,9 @@ void wave_dataset_init() {
   wave_flgrid_init();
   open_datasets();
 
+  // The directions read (degrees); ghost cells, which no read fills, keep direction 0.
   array1<float> dir{"wave_dataset_init.dir"};
-  make_dir(dir);
+  dir.allocate(geo_def.ncellsD);
   const wave_level one = level(1), two = level(2);
   read_step(1, one, dir, stop_on::any);  // without a first step nothing can start
   prepare_read(one, dir);
@@ -254,7 +252,7 @@ void wave_dataset_advance() {
   const float t = zefrin_def.timesec;
   if (s.wavdataend || !reached(t, s.twave2)) return;
   array1<float> dir{"wave_dataset_advance.dir"};
-  make_dir(dir);
+  dir.allocate(geo_def.ncellsD);
   // Flow steps longer than the data interval read on until the later wave time reaches the flow time.
   while (!s.wavdataend && reached(t, s.twave2)) advance_once(dir);
 }
