@@ -59,6 +59,25 @@ double seconds(const std::function<void()>& f, int repeats) {
 }
 
 // A wave grid of n x n cells of 100 m turned 30 degrees about the basin's centre, 10 m deep.
+// The seiche basin of n x n cells set up afresh on the given threads: seconds of one flow step after a first
+// untimed one.
+double seiche_step(const std::filesystem::path& dir, int n, int threads) {
+  reset_all_blocks();
+  diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
+  bench_seiche_files(dir, n, threads);
+  bench_seiche_setup(dir / "seiche.zfcards", 100.0f * static_cast<float>(n));
+  timing();
+  flow_imp();
+  flow_update();
+  return seconds(
+      [] {
+        timing();
+        flow_imp();
+        flow_update();
+      },
+      1);
+}
+
 void bench_wave_grid(int n) {
   wave_def_t& w = wave_def;
   w.NI = w.NJ = n;
@@ -111,20 +130,7 @@ void bench_datasets(const std::filesystem::path& dir, int largest, int repeats) 
   for (int n : {100, 316, 1000}) {
     if (n > largest) break;
     for (int threads : {1, processor_count()}) {
-      reset_all_blocks();
-      diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
-      bench_seiche_files(dir, n, threads);
-      bench_seiche_setup(dir / "seiche.zfcards", 100.0f * static_cast<float>(n));
-      timing();
-      flow_imp();
-      flow_update();
-      const double step = seconds(
-          [] {
-            timing();
-            flow_imp();
-            flow_update();
-          },
-          1);
+      const double step = seiche_step(dir, n, threads);
       const std::string file = (dir / "waves.h5").string();
       bench_wave_datasets(file, repeats + 3);
       steering_def_t& s = steering_def;
@@ -170,20 +176,7 @@ int main(int argc, char** argv) {
   for (int n : {100, 316, 1000}) {
     if (n > largest) break;
     for (int threads : {1, processor_count()}) {
-      reset_all_blocks();
-      diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
-      bench_seiche_files(dir, n, threads);
-      bench_seiche_setup(dir / "seiche.zfcards", 100.0f * static_cast<float>(n));
-      timing();
-      flow_imp();
-      flow_update();
-      const double step = seconds(
-          [] {
-            timing();
-            flow_imp();
-            flow_update();
-          },
-          1);
+      const double step = seiche_step(dir, n, threads);
 
       zefrin_def.noptset = 3;
       zefrin_def.flowpath = zefrin_def.wavepath = dir.string() + "/";
