@@ -10,6 +10,7 @@
 #include "input/in_lib.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"
+#include "orvid_group_handle.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/time_lib.h"
@@ -27,48 +28,7 @@ std::string lower_ext(const std::string& file) {
 std::string id_piece(int id) { return "  Boundary ID: " + std::to_string(id); }
 std::string file_piece(const std::string& file) { return "  File: " + rtrim_blanks(file); }
 
-// An ORVID file and one group in it, both closed on every path out.
-class h5_group {
- public:
-  h5_group(const std::string& file, const std::string& path) {
-    orvid::ov_err_t err = 0;
-    orvid::ov_open_file(rtrim_blanks(file), orvid::orviddefs::readonly, fid_, err);
-    if (err < 0) {
-      fid_ = -1;
-      return;
-    }
-    orvid::ov_open_group(fid_, rtrim_blanks(path), gid_, err);
-    if (err < 0) gid_ = -1;
-  }
-  ~h5_group() { close(); }
-  h5_group(const h5_group&) = delete;
-  h5_group& operator=(const h5_group&) = delete;
-  bool file_open() const { return fid_ >= 0; }
-  bool group_open() const { return gid_ >= 0; }
-  hid_t group() const { return gid_; }
-  void close() {
-    orvid::ov_err_t err = 0;
-    for (hid_t g : subs_) orvid::ov_close_group(g, err);
-    subs_.clear();
-    if (gid_ >= 0) orvid::ov_close_group(gid_, err);
-    if (fid_ >= 0) orvid::ov_close_file(fid_, err);
-    gid_ = fid_ = -1;
-  }
-  // A subgroup of the group (closed with it); -1 when it cannot be opened.
-  hid_t sub(const std::string& name) {
-    orvid::ov_err_t err = 0;
-    hid_t g = -1;
-    orvid::ov_open_group(gid_, name, g, err);
-    if (err < 0) return -1;
-    subs_.push_back(g);
-    return g;
-  }
-
- private:
-  hid_t fid_ = -1;
-  hid_t gid_ = -1;
-  std::vector<hid_t> subs_;
-};
+using h5_group = orvid::ov_group_handle;
 
 // A 1-D float dataset of group g; false when it is absent, of another shape or (n >= 0) of another length.
 bool read_floats(hid_t g, const std::string& name, int& n, std::vector<float>& v) {
@@ -99,7 +59,7 @@ void open_group_or_stop(h5_group& h, const std::string& file, const std::string&
 // ORVID single curve: "Times" and the value dataset, of equal length.
 void read_curve_h5(const std::string& file, const std::string& path, const std::string& valname, int& n,
                    array1<float>& x, array1<float>& y) {
-  h5_group h(file, path);
+  h5_group h(rtrim_blanks(file), rtrim_blanks(path));
   open_group_or_stop(h, file, path);
   std::vector<float> tv, vv;
   int nt = -1;
@@ -231,7 +191,7 @@ void bnd_read_str_bid(const std::string& file, int id, int& n, array1<int>& ids)
 }
 
 void read_cellstr_h5(const std::string& file, const std::string& path, int& n, array1<int>& ids) {
-  h5_group h(file, path);
+  h5_group h(rtrim_blanks(file), rtrim_blanks(path));
   if (!h.file_open())
     diag_lib::diag_print_error("Could not open ORVID Boundary ID File: ", rtrim_blanks(file), "  Check the input and rerun");
   if (!h.group_open())
@@ -393,7 +353,7 @@ void read_multiwsedata(const std::string& file, const std::string& path, int nce
                        int& ntimes, array1<float>& times, array2<float>& values) {
   const std::string ext = lower_ext(file);
   if (ext == "h5") {
-    h5_group h(file, path);
+    h5_group h(rtrim_blanks(file), rtrim_blanks(path));
     open_group_or_stop(h, file, path);
     const std::string tname = zefrin_def.input_version >= 5.0f ? "WSE_Times" : "Times";
     std::vector<float> tv, w;
@@ -437,7 +397,7 @@ void read_multiveldata(const std::string& file, const std::string& path, int nce
                        int& ntimes, array1<float>& times, array2<float>& u, array2<float>& v) {
   const std::string ext = lower_ext(file);
   if (ext == "h5") {
-    h5_group h(file, path);
+    h5_group h(rtrim_blanks(file), rtrim_blanks(path));
     open_group_or_stop(h, file, path);
     const std::string tname = zefrin_def.input_version >= 5.0f ? "Vel_Times" : "Times";
     std::vector<float> tv, left, right, top, bottom;

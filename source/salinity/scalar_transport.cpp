@@ -16,6 +16,7 @@
 #include "interpolation/dataset_readers.h"
 #include "output/output.h"
 #include "orvid.h"
+#include "orvid_group_handle.h"
 #include "schemes/defcor.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
@@ -273,34 +274,6 @@ float scalar_series_value(int n, const array1<float>& times, const array1<float>
 
 namespace {
 
-// A group of an ORVID file, closed with its file.
-class h5_group {
- public:
-  h5_group(const std::string& file, const std::string& path) {
-    orvid::ov_err_t err = 0;
-    note_input(rtrim_blanks(file));
-    orvid::ov_open_file(rtrim_blanks(file), true, fid_, err);
-    if (err < 0) {
-      fid_ = -1;
-      return;
-    }
-    orvid::ov_open_group(fid_, rtrim_blanks(path), gid_, err);
-    if (err < 0) gid_ = -1;
-  }
-  ~h5_group() {
-    orvid::ov_err_t err = 0;
-    if (gid_ >= 0) orvid::ov_close_group(gid_, err);
-    if (fid_ >= 0) orvid::ov_close_file(fid_, err);
-  }
-  h5_group(const h5_group&) = delete;
-  h5_group& operator=(const h5_group&) = delete;
-  hid_t group() const { return gid_; }
-
- private:
-  hid_t fid_ = -1;
-  hid_t gid_ = -1;
-};
-
 // Number of values of a 1-D float dataset of the group, -1 when it cannot be read as one.
 int float_count(hid_t g, std::string_view name) {
   if (g < 0) return -1;
@@ -324,7 +297,8 @@ void scalar_read_bnd_series(const std::string& file, const std::string& path, co
                             int& ntimes, array1<float>& times, array1<float>& vals) {
   std::string problem;
   {
-    h5_group h(file, path);
+    note_input(rtrim_blanks(file));
+    const orvid::ov_group_handle h(rtrim_blanks(file), rtrim_blanks(path));
     const int m = float_count(h.group(), t.times);
     if (m < 0) diag_lib::diag_print_error(t.no_series, "  File: " + rtrim_blanks(file), "  Path: " + rtrim_blanks(path));
     if (!read_floats(h.group(), t.times, m, times)) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "geospatial/geospatial.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"
+#include "orvid_group_handle.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
 #include "utilities/diag_lib.h"
@@ -32,19 +34,8 @@ class sed_group {
     std::string ext = fileext(rtrim_blanks(file));
     lowercase(ext);
     if (rtrim_blanks(file).empty() || rtrim_blanks(ext) != "h5" || !file_exists(rtrim_blanks(file))) return;
-    orvid::ov_err_t err = 0;
-    orvid::ov_open_file(rtrim_blanks(file), orvid::orviddefs::readonly, fid_, err);
-    if (err < 0) {
-      fid_ = -1;
-      return;
-    }
-    orvid::ov_open_group(fid_, rtrim_blanks(path), gid_, err);
-    if (err < 0) gid_ = -1;
-  }
-  ~sed_group() {
-    orvid::ov_err_t err = 0;
-    if (gid_ >= 0) orvid::ov_close_group(gid_, err);
-    if (fid_ >= 0) orvid::ov_close_file(fid_, err);
+    h_.emplace(rtrim_blanks(file), rtrim_blanks(path));
+    gid_ = h_->group();
   }
   sed_group(const sed_group&) = delete;
   sed_group& operator=(const sed_group&) = delete;
@@ -73,7 +64,7 @@ class sed_group {
   }
 
  private:
-  hid_t fid_ = -1;
+  std::optional<orvid::ov_group_handle> h_;
   hid_t gid_ = -1;
 };
 
