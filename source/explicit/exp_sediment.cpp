@@ -94,7 +94,12 @@ void sed_exp() {
   const zefrin_def_t& z = zefrin_def;
   const int nc = g.ncells, nd = g.ncellsD, n = s.nsed;
 
-  for (int i = 1; i <= nd; ++i) s.zb1(i) = g.zb(i);
+  {
+    auto zb1 = s.zb1.view();
+    const auto zb = std::as_const(g.zb).view();
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nd; ++i) zb1(i) = zb(i);
+  }
   switch (s.ihidexpform) {
     case 1: hidexpegiazaroff(); break;
     case 2: hidexpparker(); break;
@@ -230,17 +235,34 @@ void sed_exp() {
     sedpercentile(90, s.d90);
   }
   // The bed changes only with morphology on: outside it dzb holds the change of an earlier interval.
-  if (s.calcmorph) {
-    const float scale = acc / z.dtime;
-    for (int i = 1; i <= nc; ++i) {
-      if (std::fabs(s.dzb(i)) > 0.5f * f.h(i)) {
+  {
+    auto dzb = s.dzb.view();
+    auto zbw = g.zb.view();
+    const auto h = std::as_const(f.h).view();
+    if (s.calcmorph) {
+      // The bed of every cell in parallel but the cells of a large change, rare, which are warned about
+      // (with their state before the change) and changed afterwards in cell order on this thread.
+      const float scale = acc / z.dtime;
+      auto large_k = [&](int i) { return std::fabs(dzb(i)) > 0.5f * h(i); };
+      int large = 0;
+      ZEFRIN_OMP(omp parallel for schedule(static) reduction(+ : large))
+      for (int i = 1; i <= nc; ++i) {
+        if (large_k(i))
+          ++large;
+        else
+          zbw(i) = zbw(i) + dzb(i) * scale;
+      }
+      for (int i = 1; large > 0 && i <= nc; ++i) {
+        if (!large_k(i)) continue;
         diag_lib::diag_print_warning("Large bed change");
         print_sedvar(i, 1);
+        zbw(i) = zbw(i) + dzb(i) * scale;
+        --large;
       }
-      g.zb(i) = g.zb(i) + s.dzb(i) * scale;
+    } else {
+      ZEFRIN_OMP(omp parallel for schedule(static))
+      for (int i = 1; i <= nc; ++i) dzb(i) = 0.0f;
     }
-  } else {
-    for (int i = 1; i <= nc; ++i) s.dzb(i) = 0.0f;
   }
   if (s.aval) avalanche();
   ghost_beds();
