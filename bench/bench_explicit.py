@@ -321,9 +321,8 @@ def inlet_cost(sides):
 # The transport routines of a step and, inside the library step, its parts (inclusive of their callees).
 TRANSPORT_ROUTINES = {
     "salinity": ["update_salinity", "update_salinity_bc", "update_salt_conc"],
-    "sediment": ["exp_sediment_library", "sed_exp", "sedcapac_vanrijn", "zsedbnd_eval_exp", "adaptcoef",
-                 "bedchange", "struct_dzb", "check_hardbottom", "der_grad_eval", "sed_total", "sed_step_stat",
-                 "zbndzb_exp"],
+    "sediment": ["exp_sediment_library", "sed_exp", "hidexpwu", "sedcapac_vanrijn", "adaptcoef", "btklogexp",
+                 "bedslope", "bedchange", "der_lib::der_grad_eval", "sed_total", "sed_step_stat"],
 }
 
 
