@@ -6,8 +6,8 @@ all threads: the L1 error of the depth against the exact cell averages and the w
 process; the stable Courant numbers; and a 2-D dam break in a 1000 m square from 10^4 to 10^6 cells, its
 loop rate in cell-updates per second (the wall time of a longer run less that of a shorter one); the cost
 per step of examples/explicit_inlet's tide and river strings on a square basin of the same sizes against
-the basin closed; the tide run with salinity and with the sediment library every step against the flow
-alone at 10^5 and 10^6 cells; and the seiche basin of bench_flow_step at the same sizes, wall seconds per simulated hour
+the basin closed; the tide run with salinity, with the sediment library and with the Watanabe and the cohesive
+steps every step against the flow alone at 10^5 and 10^6 cells; and the seiche basin of bench_flow_step at the same sizes, wall seconds per simulated hour
 beside the implicit step at equal period error.
 
 Run from the repository root after scripts/build:  /usr/bin/python3 bench/bench_explicit.py
@@ -15,7 +15,8 @@ Run from the repository root after scripts/build:  /usr/bin/python3 bench/bench_
 strings, the transport and the seiche; --inlet-only: the inlet strings alone; --inlet-cost: the instructions
 per step of the inlet's boundary routines under valgrind's callgrind, alone; --transport-only: the tide run
 with salinity and with the sediment library alone; --transport-cost: their instructions per step under
-callgrind, alone; --seiche-only: the seiche alone)
+callgrind, alone; --legacy-only: the tide run with the Watanabe and the cohesive step alone; --seiche-only:
+the seiche alone)
 """
 import math
 import os
@@ -250,7 +251,7 @@ def transport_inputs(folder, side, kind):
             g.create_dataset("Cells", data=np.array([i + j * side for j in range(side)], dtype="i4"))
             g.create_dataset("Sal_Times", data=np.array([0.0, 1000.0], dtype="f4"))
             g.create_dataset("Salinity", data=np.array([salt, salt], dtype="f4"))
-    return TRANSPORT_CARDS.format(flow=0.2 * 50.0 * side) + TRANSPORT_KINDS[kind]
+    return TRANSPORT_CARDS.format(flow=0.2 * 50.0 * side) + {**TRANSPORT_KINDS, **LEGACY_KINDS}[kind]
 
 
 def transport_step(side, threads, kind):
@@ -276,6 +277,25 @@ def transport(sides):
             print(f"transport {side * side:8d} cells  {th} threads  flow {1e3 * t['flow']:9.3f} ms  "
                   f"salinity {1e3 * t['salinity']:9.3f} ms ({(t['salinity'] - t['flow']) / t['flow']:+.2f})  "
                   f"sediment {1e3 * t['sediment']:9.3f} ms ({(t['sediment'] - t['flow']) / t['flow']:+.2f})", flush=True)
+
+
+# The explicit solver's own sediment formulations at an interval of one step (the morphology with it).
+LEGACY_KINDS = {
+    "watanabe": "SED_TRAN_FORMULATION WATANABE\n",
+    "cohesive": "COHESIVE_E 1e-5\nCOHESIVE_TCRIT_EROSION 0.2\nCOHESIVE_TCRIT_DEPOSITION 0.05\nCOHESIVE_WS_MAX 1e-3\n"
+                "COHESIVE_CONC_PEAK 1e-4\nCOHESIVE_CONC_MAX 1e-4\n",
+}
+
+
+def legacy(sides):
+    print("# the tide run with the Watanabe or the cohesive step every step: wall ms per step and the ratio of "
+          "what each adds to the flow step")
+    for side in sides:
+        for th in (1, ALL):
+            t = {k: transport_step(side, th, k) for k in ("flow", "watanabe", "cohesive")}
+            print(f"legacy {side * side:8d} cells  {th} threads  flow {1e3 * t['flow']:9.3f} ms  "
+                  f"watanabe {1e3 * t['watanabe']:9.3f} ms ({(t['watanabe'] - t['flow']) / t['flow']:+.2f})  "
+                  f"cohesive {1e3 * t['cohesive']:9.3f} ms ({(t['cohesive'] - t['flow']) / t['flow']:+.2f})", flush=True)
 
 
 # The boundary routines of a step (update_wse_bc adds the wave-adjusted set-up; update_wabc returns at once
@@ -443,6 +463,9 @@ def main():
     if "--transport-only" in sys.argv:
         transport([100, 316] if quick else [316, 1000])
         return
+    if "--legacy-only" in sys.argv:
+        legacy([100, 316] if quick else [316, 1000])
+        return
     if "--transport-cost" in sys.argv:
         transport_cost([100] if quick else [100, 316])
         return
@@ -471,6 +494,7 @@ def main():
             print(f"square {side * side:8d} cells  {th} threads  {square(side, th) / 1e6:8.2f} M cell-updates/s", flush=True)
     inlet([100, 316] if quick else [100, 316, 1000])
     transport([100, 316] if quick else [316, 1000])
+    legacy([100, 316] if quick else [316, 1000])
     seiche([100, 316] if quick else [100, 316, 1000])
 
 
