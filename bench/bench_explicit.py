@@ -357,7 +357,7 @@ def callgrind_costs(folder, steps):
             continue
         for word in parts[1:]:
             if "zefrin::" in word:
-                name = word.split("zefrin::")[-1].split("(")[0]
+                name = word.split("zefrin::", 1)[1].split("(")[0]
                 cost.setdefault(name, int(parts[0].replace(",", "")) / steps)
                 break
     return cost

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
@@ -53,35 +54,48 @@ void capacity_vr_soulsby(capac which) {
   const int nc = geo_def.ncells, n = s.nsed;
   const bool waves = wave_body();
   const float floor = which == capac::soulsby ? 1.0e-5f : 1.0e-15f;
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    if (f.iwet(i) == 0) {
+  const bool current_vr = which == capac::vanrijn && !waves;
+  ZEFRIN_OMP(omp parallel)
+  {
+    // The grain's part of the van Rijn current formula, once per class and thread; kept by the thread from
+    // call to call, so that nothing is allocated after the first.
+    thread_local std::vector<sed_lib::vanrijn_grain> grain;
+    if (current_vr) {
+      grain.resize(static_cast<std::size_t>(n));
+      for (int ks = 1; ks <= n; ++ks)
+        grain[static_cast<std::size_t>(ks - 1)] =
+            sed_lib::vanrijn_grain_of(f.grav, s.specgrav, s.diam(ks), s.diam(ks), s.dstar(ks));
+    }
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      if (f.iwet(i) == 0) {
+        for (int ks = 1; ks <= n; ++ks) {
+          s.CtstarP(i, ks) = 0.0f;
+          s.rsk(i, ks) = 1.0f;
+        }
+        continue;
+      }
+      const float h = f.h(i), U = f.uv(i);
+      float cd = 0.0f, urms = 0.0f;
+      if (waves && which == capac::soulsby) {
+        const float z = std::min(0.0006f, h);
+        cd = std::pow(0.40f / (std::log(h / z) - 1.0f), 2.0f);
+        urms = w.Worbrep(i) / 1.4142135f;
+      }
       for (int ks = 1; ks <= n; ++ks) {
-        s.CtstarP(i, ks) = 0.0f;
-        s.rsk(i, ks) = 1.0f;
+        const float d = s.diam(ks), ds = s.dstar(ks), xi = s.varsigma(i, ks);
+        sed_lib::sed_rates q;
+        if (which == capac::soulsby) {
+          q = waves ? sed_lib::sedtrans_wavcur_soulsby(f.grav, h, U, cd, urms, s.specgrav, d, d, ds, xi)
+                    : sed_lib::sedtrans_cur_soulsby(f.grav, h, U, s.specgrav, d, d, ds, xi);
+        } else {
+          q = waves ? sed_lib::sedtrans_wavcur_vanrijn(f.grav, h, U, w.Worb(i), w.Wper(i), s.specgrav, d, d, ds, xi)
+                    : sed_lib::sedtrans_cur_vanrijn(grain[static_cast<std::size_t>(ks - 1)], h, U, xi);
+        }
+        const float qb = s.scalebed * q.qb, qs = s.scalesus * q.qs;
+        s.CtstarP(i, ks) = std::min(s.rhosed * (qb + qs) / std::max(U * h, floor), s.Ctmax);
+        s.rsk(i, ks) = qs / (qb + qs + 1.0e-15f);
       }
-      continue;
-    }
-    const float h = f.h(i), U = f.uv(i);
-    float cd = 0.0f, urms = 0.0f;
-    if (waves && which == capac::soulsby) {
-      const float z = std::min(0.0006f, h);
-      cd = std::pow(0.40f / (std::log(h / z) - 1.0f), 2.0f);
-      urms = w.Worbrep(i) / 1.4142135f;
-    }
-    for (int ks = 1; ks <= n; ++ks) {
-      const float d = s.diam(ks), ds = s.dstar(ks), xi = s.varsigma(i, ks);
-      sed_lib::sed_rates q;
-      if (which == capac::soulsby) {
-        q = waves ? sed_lib::sedtrans_wavcur_soulsby(f.grav, h, U, cd, urms, s.specgrav, d, d, ds, xi)
-                  : sed_lib::sedtrans_cur_soulsby(f.grav, h, U, s.specgrav, d, d, ds, xi);
-      } else {
-        q = waves ? sed_lib::sedtrans_wavcur_vanrijn(f.grav, h, U, w.Worb(i), w.Wper(i), s.specgrav, d, d, ds, xi)
-                  : sed_lib::sedtrans_cur_vanrijn(f.grav, h, U, s.specgrav, d, d, ds, xi);
-      }
-      const float qb = s.scalebed * q.qb, qs = s.scalesus * q.qs;
-      s.CtstarP(i, ks) = std::min(s.rhosed * (qb + qs) / std::max(U * h, floor), s.Ctmax);
-      s.rsk(i, ks) = qs / (qb + qs + 1.0e-15f);
     }
   }
 }
@@ -303,9 +317,11 @@ void adaptcoef() {
     adaptlenbed();
     adaptlensus();
   }
+  const bool single = s.singlesize;
+  const float w1 = single ? s.wsfall(1) : 0.0f;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
-    const float w = fall_k(i), wet = static_cast<float>(f.iwet(i));
+    const float w = single ? w1 : fall_k(i), wet = static_cast<float>(f.iwet(i));
     const float uh = f.uv(i) * f.h(i);
     float L = 0.0f;
     switch (m) {

@@ -24,12 +24,18 @@ sed_rates soulsby_vanrijn_k(float g, float h, float U, float ue, float s, float 
   return q;
 }
 
-// The van Rijn loads at mobility me = (ue - ucr)/sqrt((s - 1) g d50).
-sed_rates vanrijn_loads_k(float h, float U, float me, float d50, float dstar) {
+// The van Rijn loads at mobility me = (ue - ucr)/sqrt((s - 1) g d50); dstarpow = dstar^-0.6.
+sed_rates vanrijn_loads_k(float h, float U, float me, float d50, float dstarpow) {
   sed_rates q;
   q.qb = 0.015f * U * h * std::pow(d50 / h, 1.2f) * std::pow(me, 1.5f);
-  q.qs = 0.012f * U * d50 * std::pow(dstar, -0.6f) * std::pow(me, 2.4f);
+  q.qs = 0.012f * U * d50 * dstarpow * std::pow(me, 2.4f);
   return q;
+}
+
+// The coefficient of the van Rijn critical velocity, which is it times log10(4 h / d90).
+float critvel_coef_vanrijn(float d50) {
+  if (d50 < 0.0005f) return 0.19f * std::pow(d50, 0.1f);
+  return 8.5f * std::pow(d50, 0.6f);
 }
 
 }  // namespace
@@ -137,8 +143,7 @@ float critvel_soulsby(float g, float h, float s, float d, float dstar) {
 
 float critvel_vanrijn(float h, float d50, float d90) {
   const float l = std::log10(4.0f * h / d90);
-  if (d50 < 0.0005f) return 0.19f * std::pow(d50, 0.1f) * l;
-  return 8.5f * std::pow(d50, 0.6f) * l;
+  return critvel_coef_vanrijn(d50) * l;
 }
 
 float critvel_komar_miller(float g, float T, float s, float d) {
@@ -160,9 +165,23 @@ sed_rates sedtrans_wavcur_soulsby(float g, float h, float U, float cd, float urm
 }
 
 sed_rates sedtrans_cur_vanrijn(float g, float h, float U, float s, float d50, float d90, float dstar, float xi) {
-  const float uc = std::sqrt(xi) * critvel_vanrijn(h, d50, d90);
+  return sedtrans_cur_vanrijn(vanrijn_grain_of(g, s, d50, d90, dstar), h, U, xi);
+}
+
+vanrijn_grain vanrijn_grain_of(float g, float s, float d50, float d90, float dstar) {
+  vanrijn_grain k;
+  k.d90 = d90;
+  k.d50 = d50;
+  k.crit = critvel_coef_vanrijn(d50);
+  k.mob = std::sqrt((s - 1.0f) * g * d50);
+  k.dstarpow = std::pow(dstar, -0.6f);
+  return k;
+}
+
+sed_rates sedtrans_cur_vanrijn(const vanrijn_grain& k, float h, float U, float xi) {
+  const float uc = std::sqrt(xi) * (k.crit * std::log10(4.0f * h / k.d90));
   if (uc >= U) return {};
-  return vanrijn_loads_k(h, U, (U - uc) / std::sqrt((s - 1.0f) * g * d50), d50, dstar);
+  return vanrijn_loads_k(h, U, (U - uc) / k.mob, k.d50, k.dstarpow);
 }
 
 sed_rates sedtrans_wavcur_vanrijn(float g, float h, float U, float uw, float T, float s, float d50, float d90,
@@ -173,7 +192,7 @@ sed_rates sedtrans_wavcur_vanrijn(float g, float h, float U, float uw, float T, 
                                     (1.0f - beta) * critvel_komar_miller(g, T, s, d50));
   const float ue = U + 0.4f * uw;
   if (1.0e-6f + uc >= ue) return {};
-  return vanrijn_loads_k(h, U, (ue - uc) / std::sqrt((s - 1.0f) * g * d50), d50, dstar);
+  return vanrijn_loads_k(h, U, (ue - uc) / std::sqrt((s - 1.0f) * g * d50), d50, std::pow(dstar, -0.6f));
 }
 
 float shearwatanabecw(float rho, float d50, float tauc, float phi, float uw, float T) {

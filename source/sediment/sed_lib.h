@@ -71,6 +71,17 @@ sed_rates sedtrans_wavcur_soulsby(float g, float h, float U, float cd, float urm
                                   float dstar, float xi);
 // van Rijn (1984) by a current.
 sed_rates sedtrans_cur_vanrijn(float g, float h, float U, float s, float d50, float d90, float dstar, float xi);
+// The parts of it that depend on the grain alone, formed once for a loop over cells: the same bits as the
+// call with the diameters.
+struct vanrijn_grain {
+  float d90 = 0.0f;
+  float d50 = 0.0f;
+  float crit = 0.0f;      // coefficient of the critical velocity: 0.19 d50^0.1, or 8.5 d50^0.6 from 0.5 mm
+  float mob = 0.0f;       // sqrt((s - 1) g d50)
+  float dstarpow = 0.0f;  // dstar^-0.6
+};
+vanrijn_grain vanrijn_grain_of(float g, float s, float d50, float d90, float dstar);
+sed_rates sedtrans_cur_vanrijn(const vanrijn_grain& k, float h, float U, float xi);
 // van Rijn (2007) under waves (orbital velocity uw, period T) and a current.
 sed_rates sedtrans_wavcur_vanrijn(float g, float h, float U, float uw, float T, float s, float d50, float d90,
                                   float dstar, float xi);

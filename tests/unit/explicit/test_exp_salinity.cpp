@@ -126,13 +126,16 @@ TEST_F(test_exp_salt, same_bits_with_1_and_4_threads) {
 }
 
 // A river of 6 m^3/s at 10 ppt enters a fresh channel of 60 by 3 cells of 10 m, 2 m deep, open to a
-// level string at its east end; before the salt reaches the east end the channel holds Q S t of salt.
+// level string at its other end; before the salt reaches that end the channel holds Q S t of salt. A river
+// at the east end enters through the west faces of ghost cells, whose sums and fluxes are kept apart.
 TEST_F(test_exp_salt, river_brings_q_s_t_of_salt_whatever_the_interval) {
   struct row {
     const char* card;
     int steps;  // a whole number of intervals
+    bool east;  // the river at the east end, the sea at the west
   };
-  for (const row& r : {row{"", 90}, row{"SALINITY_CALC_INTERVAL 2.5\n", 90}, row{"SALINITY_CALC_INTERVAL 0.5\n", 40}}) {
+  for (const row& r : {row{"", 90, false}, row{"SALINITY_CALC_INTERVAL 2.5\n", 90, false},
+                       row{"SALINITY_CALC_INTERVAL 0.5\n", 40, false}, row{"SALINITY_CALC_INTERVAL 2.5\n", 90, true}}) {
     test_reset_keeping_log();
     const int n = 60;
     test_cart(n, 3, 10.0, 10.0, [](int, int) { return 2.0; });
@@ -141,7 +144,7 @@ TEST_F(test_exp_salt, river_brings_q_s_t_of_salt_whatever_the_interval) {
       west.push_back((j - 1) * n + 1);
       east.push_back((j - 1) * n + n);
     }
-    test_salt_bid(test_path("bid.h5"), {{"River", west}, {"Sea", east}}, {10.0f, 0.0f});
+    test_salt_bid(test_path("bid.h5"), {{"River", r.east ? east : west}, {"Sea", r.east ? west : east}}, {10.0f, 0.0f});
     test_setup(std::string("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\nDURATION_RAMP 0 hrs\nCALC_SALINITY ON\n"
                            "SALINITY_IC 0\n") + r.card +
                "BOUNDARY_BEGIN\n CELLSTRING \"bid.h5\" \"River\"\n FLUX_BEGIN\n  FLUX_VALUE 6\n"
@@ -150,12 +153,12 @@ TEST_F(test_exp_salt, river_brings_q_s_t_of_salt_whatever_the_interval) {
     ASSERT_EQ(sal_def.nsalstr, 2);
     EXPECT_TRUE(exp_transport_def.salcells(1).paired);
     EXPECT_FALSE(exp_transport_def.salcells(2).paired);
-    EXPECT_GT(exp_transport_def.salcells(1).cells(1), geo_def.ncells);  // the ghosts west of the river
+    EXPECT_GT(exp_transport_def.salcells(1).cells(1), geo_def.ncells);  // the ghosts beyond the river
     test_steps(r.steps);
     const double want = 10.0 * 6.0 * r.steps;
-    std::printf("%s salt %.7g, Q S t %.7g\n", r.card, salt(), want);
-    EXPECT_NEAR(salt(), want, 1e-5 * want) << r.card;
-    EXPECT_EQ(exp_transport_def.dtsalacc, 0.0f) << r.card;
+    std::printf("%s%s salt %.7g, Q S t %.7g\n", r.card, r.east ? " (east)" : "", salt(), want);
+    EXPECT_NEAR(salt(), want, 1e-5 * want) << r.card << r.east;
+    EXPECT_EQ(exp_transport_def.dtsalacc, 0.0f) << r.card << r.east;
   }
 }
 
