@@ -72,16 +72,18 @@ void wet_changes() {
   der_def_t& d = der_def;
   const array1<int>& iwet = flow_def.iwet;
   d.nwetchg = 0;
+  // Most steps change no flag: then nothing is allocated.
+  int first = 0;
+  for (int i = 1; i <= g.ncellsD && first == 0; ++i)
+    if (iwet(i) != d.iwetgop(i)) first = i;
+  if (first == 0) return;
   array1<int> changed("der_update.changed");
   changed.allocate(g.ncellsD);
-  bool any = false;
-  for (int i = 1; i <= g.ncellsD; ++i) {
+  for (int i = first; i <= g.ncellsD; ++i) {
     if (iwet(i) == d.iwetgop(i)) continue;
-    any = true;
     changed(i) = 1;
     d.iwetgop(i) = iwet(i);
   }
-  if (!any) return;
   array1<int> flag("der_update.flag");
   flag.allocate(g.ncellsD);
   for (int i = 1; i <= g.ncellsD; ++i) {

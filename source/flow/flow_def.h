@@ -143,6 +143,9 @@ struct flow_def_t : flow_settings_t {
   // Work of the pressure correction's skewness sources (nmaxfaces, ncellsD), made at the first outer
   // iteration that needs it and kept, so the iterations allocate nothing; only with joints or mesh cells.
   array2<float> skewsrc{"flow_def.skewsrc"};
+  // The wet cells beside a dry or ghost cell, marked for the eddy viscosity's edge pass (kept, so the outer
+  // iterations allocate nothing).
+  array1<char> visedge{"flow_def.visedge"};
   array1<float> su0u{"flow_def.su0u"};        // iteration-independent (time-derivative) sources
   array1<float> su0v{"flow_def.su0v"};
   array1<float> su0p{"flow_def.su0p"};

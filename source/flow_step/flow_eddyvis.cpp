@@ -7,10 +7,12 @@
 #include "boundaries/bnd_apply.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
+#include "flow/flow_views.h"
 #include "flow/flow_waves.h"
 #include "flow_step/flow_eddyvis.h"
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
+#include "geospatial/geo_views.h"
 #include "interpolation/interp_lib.h"
 #include "steering/wave_flowgrid_def.h"
 #include "structures/structures.h"
@@ -107,6 +109,30 @@ void cell_values() {
   }
 }
 
+// Marks the wet cells with a face to a dry or ghost cell, the only cells step 3 changes. The test reads
+// the wet flags alone, so the cells are marked side by side; the pass itself stays in cell order.
+const array1<char>& mark_edges() {
+  const geo_def_t& g = geo_def;
+  flow_def_t& fd = flow_def;
+  const int nc = g.ncells;
+  array1<char>& e = fd.visedge;
+  if (!e.allocated() || e.size() != std::max(nc, 1)) e.allocate(std::max(nc, 1));
+  const geo_views gv;
+  const flow_views fv;
+  auto ve = e.view();
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
+  for (int i = 1; i <= nc; ++i) {
+    char edge = 0;
+    if (fv.iwet(i) == 1)
+      for (int k = 1; k <= gv.ncface(i); ++k) {
+        const int n = gv.c2c(k, i);
+        if (n >= 1 && (n > nc || fv.iwet(n) == 0)) edge = 1;
+      }
+    ve(i) = edge;
+  }
+  return e;
+}
+
 // Step 3 on grids of rectangular cells: a wet cell beside a dry or ghost cell takes the excess viscosity
 // of the cells on its opposite side and passes it on. Cells read values that earlier cells of the same
 // pass wrote, so the pass runs in increasing cell order on one thread.
@@ -115,8 +141,9 @@ void wet_dry_edge_rect() {
   flow_def_t& fd = flow_def;
   const float viscon = fd.visconst;
   array1<float>& vis = fd.vis;
+  const auto edge = mark_edges().view();
   for (int i = 1; i <= g.ncells; ++i) {
-    if (fd.iwet(i) != 1) continue;
+    if (edge(i) == 0) continue;
     for (int k = 1; k <= g.ncface(i); ++k) {
       const int n = g.cell2cell(k, i);
       if (n < 1 || (n <= g.ncells && fd.iwet(n) != 0)) continue;
@@ -141,8 +168,9 @@ void wet_dry_edge_rect() {
 void wet_dry_edge_poly() {
   const geo_def_t& g = geo_def;
   flow_def_t& fd = flow_def;
+  const auto edge = mark_edges().view();
   for (int i = 1; i <= g.ncells; ++i) {
-    if (fd.iwet(i) != 1) continue;
+    if (edge(i) == 0) continue;
     for (int k = 1; k <= g.ncface(i); ++k) {
       const int n = g.cell2cell(k, i);
       if (n >= 1 && (n > g.ncells || fd.iwet(n) == 0)) fd.vis(n) = fd.vis(i);

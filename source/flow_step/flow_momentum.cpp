@@ -1,6 +1,8 @@
 // Assembly of the two depth-averaged momentum equations of the implicit step. Every term is a cell
 // integral (velocity x depth x area per time, m^4/s^2); the U and V equations share the neighbour
 // coefficients acoef and the implicit source sp, from which the boundary treatment makes spu and spv.
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 #include "flow/flow_def.h"
@@ -13,6 +15,7 @@
 #include "geospatial/geo_views.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
+#include "schemes/comp_lib.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/zefrin_omp.h"
 
@@ -105,6 +108,15 @@ void coeffsourcesink_uv(comp_lib::coef_function fn) {
   const bool airpres = m.presfield || m.metstapres;
   const float rhowinv = 1.0f / fd.rhow;
 
+  // The coefficient of a face from its owner's side and, between active cells, from the neighbour's: the
+  // conductance is computed once for both when the neighbour's side has the same conductance argument and
+  // the opposite flux (the usual case), so each side gets the bits the coefficient function gives it. A
+  // cell writes its own row and the neighbour's entry of the faces it owns (kxyface: every face of an
+  // active cell has one owner), so no entry is written by two threads. Ghost columns are left alone.
+  const comp_lib::conductance_function cond = comp_lib::conductance_of(fn);
+  const auto same_bits = [](float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  };
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     const float a = gv.areap(i);
@@ -113,8 +125,24 @@ void coeffsourcesink_uv(comp_lib::coef_function fn) {
     sv(i) = (-fv.fcor(i) * fv.u(i) - fv.dpy(i)) * hh * a + su0v(i);
     cbfric(i) = slopefac(i) * cfrict(i) * uelwc(i) * a;
     sp(i) = sp0uv(i) - cbfric(i);
-    for (int k = 1; k <= gv.ncface(i); ++k)
-      acoef(k, i) = fn(fv.visk(k, i) * fv.hk(k, i) * gv.dsxy(k, i), fv.flux(k, i));
+    if (cond == nullptr) {
+      for (int k = 1; k <= gv.ncface(i); ++k)
+        acoef(k, i) = fn(fv.visk(k, i) * fv.hk(k, i) * gv.dsxy(k, i), fv.flux(k, i));
+      continue;
+    }
+    for (int j = 1; j <= gv.nxyface(i); ++j) {
+      const int k = gv.kxyface(j, i);
+      const float d = fv.visk(k, i) * fv.hk(k, i) * gv.dsxy(k, i);
+      const float f = fv.flux(k, i);
+      const float c = cond(d, f);
+      acoef(k, i) = c + comp_lib::inflow(f);
+      const int nb = gv.c2c(k, i);
+      if (nb > nc) continue;
+      const int kk = gv.f2f(k, i);
+      const float dn = fv.visk(kk, nb) * fv.hk(kk, nb) * gv.dsxy(kk, nb);
+      const float fnb = fv.flux(kk, nb);
+      acoef(kk, nb) = same_bits(dn, d) && fnb == -f ? c + comp_lib::inflow(fnb) : fn(dn, fnb);
+    }
   }
 
   if (lagrangian) {

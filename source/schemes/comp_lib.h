@@ -8,6 +8,7 @@
 // differences of a cell; approximate Riemann solvers of the shallow-water equations on one face.
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 namespace zefrin::comp_lib {
@@ -20,6 +21,18 @@ float upwindcoef(float d, float f);
 float hybridcoef(float d, float f);
 float powerlawcoef(float d, float f);
 float exponentialcoef(float d, float f);
+
+// Every coefficient function but zerocoef is a conductance that depends on d and |f| alone plus the
+// inflow max(-f, 0): a(d, f) = conductance(d, f) + inflow(f), to the bit. The two sides of a face (f and
+// -f) share the conductance, so an assembly that visits a face once computes it once.
+using conductance_function = float (*)(float d, float f);
+inline float inflow(float f) { return std::max(-f, 0.0f); }
+float upwindconductance(float d, float f);
+float hybridconductance(float d, float f);
+float powerlawconductance(float d, float f);
+float exponentialconductance(float d, float f);
+// The conductance of one of the coefficient functions above; nullptr for zerocoef or any other.
+conductance_function conductance_of(coef_function fn);
 
 float gammadefcor(float x);
 float cubistadefcor(float x);

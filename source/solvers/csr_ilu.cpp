@@ -557,14 +557,19 @@ void ilutp_ordered(int n) {
   }
   std::vector<char> permuted(static_cast<std::size_t>(np) + 1, 0);
   // Every row has room for p multipliers and p - 1 upper entries: a part's rows start at a place fixed by
-  // its first row, so the parts write lu_a and lu_ja side by side, leaving gaps that lu_uend steps over.
-  // The separator rows after them have room for their larger fill.
+  // its first row, so the parts write the work store side by side, leaving gaps that lu_uend steps over.
+  // The separator rows after them have room for their larger fill. The kept factors get the rows laid
+  // end to end, without the gaps, below.
   const long long room = 2LL * std::max(s.ilu_fill, 1) - 1;
   const auto place = [&](int row) { return static_cast<int>(n + 2 + (row - 1) * room); };
-  ensure_lu_capacity(place(s0) + static_cast<long long>(nsep) * (2LL * sep_fill_factor * std::max(s.ilu_fill, 1) - 1));
+  const long long cap = place(s0) + static_cast<long long>(nsep) * (2LL * sep_fill_factor * std::max(s.ilu_fill, 1) - 1);
+  if (!s.ord_lu_a.allocated() || s.ord_lu_a.size() < cap) {
+    s.ord_lu_a.allocate(static_cast<int>(cap));
+    s.ord_lu_ja.allocate(static_cast<int>(cap));
+  }
   if (!s.lu_uend.allocated() || s.lu_uend.size() < n) s.lu_uend.allocate(n);
-  auto la = s.lu_a.view();
-  auto lja = s.lu_ja.view();
+  auto la = s.ord_lu_a.view();
+  auto lja = s.ord_lu_ja.view();
   auto ust = s.lu_ustart.view();
   auto uend = s.lu_uend.view();
   auto lip = s.lu_iperm.view();
@@ -603,14 +608,42 @@ void ilutp_ordered(int n) {
   // The separator rows, in the new numbering, over the interiors' rows. Eliminating the interiors first
   // gives them long rows (the couplings between their cells through the interiors), so they keep
   // sep_fill_factor times the fill of the other rows: they are few.
-  const ilu_sink out{la, lja, la, lja, ust, uend};
-  const ilu_rows rows{oa, oja, oia};
-  s.lu_ja(n + 1) = ilutp_range(n, s0, n, place(s0), out, rows, global_space(),
-                               {1, n, 0, n, false, sep_fill_factor * std::max(s.ilu_fill, 1)});
-  // Factor columns in the final (pivoted) order.
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
-  for (int i = 1; i <= n; ++i)
-    for (int k = lja(i); k < uend(i); ++k) lja(k) = lip(n + lja(k));
+  {
+    const ilu_sink out{la, lja, la, lja, ust, uend};
+    const ilu_rows rows{oa, oja, oia};
+    ilutp_range(n, s0, n, place(s0), out, rows, global_space(),
+                {1, n, 0, n, false, sep_fill_factor * std::max(s.ilu_fill, 1)});
+  }
+  // The rows end to end in lu_a and lu_ja, their columns in the final (pivoted) order. A store that is
+  // too small grows with an eighth to spare, so the next factorisations of the run fit in it.
+  {
+    const int nnz = [&] {
+      int m = 0;
+      for (int i = 1; i <= n; ++i) m += uend(i) - lja(i);
+      return m;
+    }();
+    const long long need = static_cast<long long>(n) + 1 + nnz;
+    if (!s.lu_a.allocated() || s.lu_a.size() < need) {
+      s.lu_a.allocate(static_cast<int>(need + need / 8));
+      s.lu_ja.allocate(static_cast<int>(need + need / 8));
+    }
+    auto ta = s.lu_a.view();
+    auto tja = s.lu_ja.view();
+    tja(1) = n + 2;
+    for (int i = 1; i <= n; ++i) tja(i + 1) = tja(i) + (uend(i) - lja(i));
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+    for (int i = 1; i <= n; ++i) {
+      const int from = lja(i);
+      const int shift = tja(i) - from;
+      for (int k = from; k < uend(i); ++k) {
+        ta(k + shift) = la(k);
+        tja(k + shift) = lip(n + lja(k));
+      }
+      ta(i) = la(i);
+      ust(i) += shift;
+      uend(i) = tja(i + 1);
+    }
+  }
   s.lu_permuted = nsep > 0 && range_permuted(s0, n);
   for (int b = 1; b <= np; ++b) s.lu_permuted = s.lu_permuted || permuted[static_cast<std::size_t>(b)] != 0;
   s.lu_form = 1;
@@ -621,7 +654,6 @@ void ilutp_ordered(int n) {
 
 void ilutp(int n) {
   auto& s = solv_def;
-  ensure_lu_capacity(lu_capacity(n, s.ilu_fill));
   // A kept set of factors (see solve) starts without storage.
   if (!s.lu_ustart.allocated() || s.lu_ustart.size() < n) s.lu_ustart.allocate(std::max(n, 1));
   if (!s.lu_iperm.allocated() || s.lu_iperm.size() < 2 * n) s.lu_iperm.allocate(std::max(2 * n, 1));
@@ -630,6 +662,7 @@ void ilutp(int n) {
     ilutp_ordered(n);
     return;
   }
+  ensure_lu_capacity(lu_capacity(n, s.ilu_fill));
   s.lu_form = 0;
   set_blocks(n);
   const int nb = s.ilu_nblocks;

@@ -146,6 +146,10 @@ struct solv_def_t {
   std::vector<array1<float>> ord_w;
   std::vector<array1<int>> ord_jw;
   std::vector<array1<int>> ord_ip;
+  // The work store of the ordered factorisation: every row has room for its largest fill, so the parts
+  // write side by side; the rows are then laid end to end in lu_a and lu_ja, which the kept sets hold.
+  array1<float> ord_lu_a{"solv_def.ord_lu_a"};
+  array1<int> ord_lu_ja{"solv_def.ord_lu_ja"};
   // The form of the factors in lu_a...: 0 whole or blocks of consecutive cells, 1 ordered.
   int lu_form = 0;
 

@@ -111,16 +111,20 @@ TEST_F(test_flow_imp_factors, kept_or_blocked_factors_give_the_fields_of_factors
 
 // Short loops run on fewer threads than the run has (loop_threads): whatever count a loop picks, the
 // step gives the bits of one thread. 1, 3 and 8 threads, with every loop split over all of them (1 cell
-// per thread), over the ones its 768 cells fill at 200 per thread, and at the run's own threshold.
+// per thread), over the ones its 768 cells fill at 200 per thread, and at the run's own threshold; with
+// whole-matrix factors and with factors ordered in eight parts (parts and separators side by side).
 TEST_F(test_flow_imp_factors, every_thread_count_and_loop_threshold_gives_the_same_bits) {
-  const test_run_result ref = run(true, 1 << 30, 1, 1);
-  for (const int threads : {3, 8}) {
-    for (const int min_cells : {1, 200, default_loop_min_cells}) {
-      SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(min_cells) + " cells per thread");
-      const test_run_result f = run(true, 1 << 30, threads, min_cells);
-      EXPECT_EQ(f.eta, ref.eta);
-      EXPECT_EQ(f.u, ref.u);
-      EXPECT_EQ(f.v, ref.v);
+  for (const int order_cells : {0, 96}) {
+    const test_run_result ref = run(true, order_cells > 0 ? 0 : 1 << 30, 1, 1, order_cells);
+    for (const int threads : {3, 8}) {
+      for (const int min_cells : {1, 200, default_loop_min_cells}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(min_cells) +
+                     " cells per thread, parts of " + std::to_string(order_cells));
+        const test_run_result f = run(true, order_cells > 0 ? 0 : 1 << 30, threads, min_cells, order_cells);
+        EXPECT_EQ(f.eta, ref.eta);
+        EXPECT_EQ(f.u, ref.u);
+        EXPECT_EQ(f.v, ref.v);
+      }
     }
   }
   test_force_threads(1);
