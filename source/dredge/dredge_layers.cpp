@@ -2,6 +2,7 @@
 // the hard bottom after an operation, the bed update of the implicit model after a dredging change, and the
 // percentile diameter of one bed layer.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "derivatives/der_def.h"
@@ -90,18 +91,29 @@ void dredge_bed_sort(int n, const array1<int>& cells) {
   dredge_def_t& d = dredge_def;
   sed_def_t& s = sed_def;
   const int ns = s.nsed, nl = s.nlay;
-  // The cells are cut side by side in blocks of positions: a list holds each cell once, and a cell's
-  // layers are its own. What each cut takes is kept as terms, class volumes (m^3) per layer taken, in the
-  // order taken; the terms of all blocks are then added in the order of the positions, so the removed
-  // volumes have the bits of a walk on one thread.
-  const int nb = loop_threads(n);
+  // The cells are cut side by side, in the order their layers lie in memory: a list holds each cell once,
+  // and a cell's layers are its own. What a cut takes is kept as terms, class volumes (m^3) per layer
+  // taken, in the order taken, and found again by position: they are added up afterwards in the order of
+  // the list, so that the removed volumes have the bits of a walk along the list on one thread.
+  std::vector<int> order = dredge_walk::positions_by_cell(n, cells, geo_def.ncellsD);
+  int nb = loop_threads(n);
+  if (order.empty()) {
+    nb = 1;
+    order.resize(static_cast<std::size_t>(n));
+    for (int k = 1; k <= n; ++k) order[static_cast<std::size_t>(k - 1)] = k;
+  }
+  // Of each position: the block whose terms hold its groups of nsed terms, the first of them, their number.
+  const std::unique_ptr<int[]> from(new int[static_cast<std::size_t>(n)]);
+  const std::unique_ptr<int[]> groups(new int[static_cast<std::size_t>(n)]);
+  const std::unique_ptr<std::size_t[]> first(new std::size_t[static_cast<std::size_t>(n)]);
   std::vector<std::vector<double>> taken(static_cast<std::size_t>(nb));
   ZEFRIN_OMP(omp parallel for schedule(static, 1) num_threads(nb))
   for (int blk = 0; blk < nb; ++blk) {
     std::vector<double> out;
     std::vector<double> term(static_cast<std::size_t>(ns));
+    int pos = 0;
     // Thickness t of the layer whose fraction of class k is frac(k), of a cell of plan area a. Terms that
-    // are all zero change no sum and are left out.
+    // are all zero change no sum (they are added to sums that start at +0) and are left out.
     auto take = [&](double a, float t, const auto& frac) {
       bool some = false;
       for (int k = 1; k <= ns; ++k) {
@@ -109,10 +121,16 @@ void dredge_bed_sort(int n, const array1<int>& cells) {
         term[static_cast<std::size_t>(k - 1)] = v;
         some = some || v != 0.0;
       }
-      if (some) out.insert(out.end(), term.begin(), term.end());
+      if (!some) return;
+      out.insert(out.end(), term.begin(), term.end());
+      ++groups[static_cast<std::size_t>(pos - 1)];
     };
     column col(ns, nl);
-    for (int pos = dredge_walk::block_first(n, blk, nb); pos <= dredge_walk::block_last(n, blk, nb); ++pos) {
+    for (int j = dredge_walk::block_first(n, blk, nb); j <= dredge_walk::block_last(n, blk, nb); ++j) {
+      pos = order[static_cast<std::size_t>(j - 1)];
+      from[static_cast<std::size_t>(pos - 1)] = blk;
+      first[static_cast<std::size_t>(pos - 1)] = out.size();
+      groups[static_cast<std::size_t>(pos - 1)] = 0;
       const int c = cells(pos);
       const float t = d.dredge_dz(pos);
       const double area = static_cast<double>(geo_def.areap(c));
@@ -166,9 +184,11 @@ void dredge_bed_sort(int n, const array1<int>& cells) {
     taken[static_cast<std::size_t>(blk)] = std::move(out);
   }
   std::vector<double> comp(static_cast<std::size_t>(ns) + 1, 0.0);
-  for (const std::vector<double>& out : taken)
-    for (std::size_t j = 0; j < out.size(); j += static_cast<std::size_t>(ns))
-      for (int k = 1; k <= ns; ++k) comp[static_cast<std::size_t>(k)] += out[j + static_cast<std::size_t>(k - 1)];
+  for (std::size_t p = 0; p < static_cast<std::size_t>(n); ++p) {
+    const double* t = taken[static_cast<std::size_t>(from[p])].data() + first[p];
+    for (int g = 0; g < groups[p]; ++g, t += ns)
+      for (int k = 1; k <= ns; ++k) comp[static_cast<std::size_t>(k)] += t[k - 1];
+  }
   double total = 0.0;
   for (int k = 1; k <= ns; ++k) total += comp[static_cast<std::size_t>(k)];
   // Nothing removed: no composition, and placing nothing changes no bed.
@@ -180,13 +200,22 @@ void place_bed_sort(int n, const array1<int>& cells) {
   const dredge_def_t& d = dredge_def;
   sed_def_t& s = sed_def;
   const int ns = s.nsed, nl = s.nlay;
-  // An area holds each cell once, and a cell's layers are its own: the cells are mixed side by side.
-  ZEFRIN_OMP(omp parallel num_threads(loop_threads(n)))
+  // An area holds each cell once, and a cell's layers are its own: the cells are mixed side by side, in
+  // the order their layers lie in memory (a cell listed twice is mixed twice, in the order of the list).
+  std::vector<int> order = dredge_walk::positions_by_cell(n, cells, geo_def.ncellsD);
+  int nt = loop_threads(n);
+  if (order.empty()) {
+    nt = 1;
+    order.resize(static_cast<std::size_t>(n));
+    for (int k = 1; k <= n; ++k) order[static_cast<std::size_t>(k - 1)] = k;
+  }
+  ZEFRIN_OMP(omp parallel num_threads(nt))
   {
     column col(ns, nl);
     std::vector<double> m(static_cast<std::size_t>(ns) + 1);  // class volumes of the mixed layer 1
     ZEFRIN_OMP(omp for schedule(static))
-    for (int pos = 1; pos <= n; ++pos) {
+    for (int j = 1; j <= n; ++j) {
+      const int pos = order[static_cast<std::size_t>(j - 1)];
       const int c = cells(pos);
       const float t = d.dredge_dz(pos);
       // Layer 1 alone when no layer is split: the same mixing as below, written straight to the bed.

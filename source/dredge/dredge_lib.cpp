@@ -4,7 +4,7 @@
 // sorted list add up volumes in that order, so any faster sort must leave exactly the same order. It
 // does, on several threads, from two facts:
 // - a pass of gap h is an insertion sort of each chain of positions p, p + h, p + 2h, ... on its own; the
-//   chains share no position, so they can be sorted side by side, and each in a contiguous copy;
+//   chains share no position, so groups of chains can be sorted side by side;
 // - the last pass (h = 1) is an insertion sort of the whole list, which is a stable sort of the list the
 //   earlier passes left: sorting blocks of it stably and then merging them stably gives the same order.
 #include <algorithm>
@@ -18,19 +18,34 @@ namespace zefrin {
 
 namespace {
 
-// One insertion pass of gap h over the positions lo, lo + h, ... below hi of a and b (0-based): an element
-// moves back past strictly greater keys only, so equal keys keep their order within the pass. The key
-// taken out for insertion keeps its own precision.
+// Insertion of the element at position i into the sorted part of its chain of gap h before it: it moves
+// back past strictly greater keys only, so equal keys keep their order within a pass. The key taken out
+// keeps its own precision.
 template <class K>
-void insertion_pass(K* a, int* b, long lo, long hi, long h) {
-  for (long i = lo + h; i < hi; i += h) {
+void insert_back(K* a, int* b, long i, long h) {
+  const K v = a[i];
+  const int w = b[i];
+  long j = i;
+  while (j >= h && a[j - h] > v) {
+    a[j] = a[j - h];
+    b[j] = b[j - h];
+    j -= h;
+  }
+  a[j] = v;
+  b[j] = w;
+}
+
+// Insertion sort of the positions lo..hi - 1 (0-based), one after the other.
+template <class K>
+void insertion_sort(K* a, int* b, long lo, long hi) {
+  for (long i = lo + 1; i < hi; ++i) {
     const K v = a[i];
     const int w = b[i];
     long j = i;
-    while (j - h >= lo && a[j - h] > v) {
-      a[j] = a[j - h];
-      b[j] = b[j - h];
-      j -= h;
+    while (j > lo && a[j - 1] > v) {
+      a[j] = a[j - 1];
+      b[j] = b[j - 1];
+      --j;
     }
     a[j] = v;
     b[j] = w;
@@ -48,38 +63,35 @@ int first_gap(int n) {
 template <class K>
 void serial_shell_sort(K* a, int* b, int n) {
   for (int h = first_gap(n); h >= 1; h /= 3)
-    for (int i = h; i < n; ++i) {
-      const K v = a[i];
-      const int w = b[i];
-      int j = i;
-      while (j >= h && a[j - h] > v) {
-        a[j] = a[j - h];
-        b[j] = b[j - h];
-        j -= h;
-      }
-      a[j] = v;
-      b[j] = w;
-    }
+    for (long i = h; i < n; ++i) insert_back(a, b, i, h);
 }
 
-// The pass of gap h > 1 on nb groups of chains at once. Chain r (0-based residue) holds n / h positions,
-// one more when r < n % h; each group copies its chains row by row into its own part of the buffers, one
-// chain after the other, sorts them there and copies them back. Groups touch disjoint positions of a and
-// b and disjoint parts of the buffers.
+// The pass of gap h > 1 on nb groups of chains at once; group g holds the chains of residues r0..r1 - 1
+// and touches no position of another group. A wide group works in place, row by row as the serial pass
+// does, sharing with its neighbours only the cache lines at its edges. A narrow one would write the same
+// cache lines as its neighbours all the time: it copies its chains row by row into its own part of the
+// buffers (chain r holds n / h positions, one more when r < n % h), one chain after the other, sorts
+// them there and copies them back.
 template <class K>
 void chain_pass(K* a, int* b, K* ka, int* kb, long n, long h, int nb) {
   const long base = n / h, extra = n % h, rows = base + (extra > 0 ? 1 : 0);
   auto start = [&](long r) { return r * base + std::min(r, extra); };  // of chain r in the buffers
+  const bool in_place = h / nb >= 64;
   ZEFRIN_OMP(omp parallel for schedule(static, 1) num_threads(nb))
   for (int g = 0; g < nb; ++g) {
     const long r0 = h * g / nb, r1 = h * (g + 1) / nb;
     if (r0 == r1) continue;
+    if (in_place) {
+      for (long row = 1; row < rows; ++row)
+        for (long p = row * h + r0; p < row * h + r1 && p < n; ++p) insert_back(a, b, p, h);
+      continue;
+    }
     for (long row = 0; row < rows; ++row)
       for (long r = r0, p = row * h + r0; r < r1 && p < n; ++r, ++p) {
         ka[start(r) + row] = a[p];
         kb[start(r) + row] = b[p];
       }
-    for (long r = r0; r < r1; ++r) insertion_pass(ka, kb, start(r), start(r + 1), 1);
+    for (long r = r0; r < r1; ++r) insertion_sort(ka, kb, start(r), start(r + 1));
     for (long row = 0; row < rows; ++row)
       for (long r = r0, p = row * h + r0; r < r1 && p < n; ++r, ++p) {
         a[p] = ka[start(r) + row];
@@ -95,21 +107,10 @@ void chain_pass(K* a, int* b, K* ka, int* kb, long n, long h, int nb) {
 template <class K>
 void final_pass(K* a, int* b, long n, int nb) {
   ZEFRIN_OMP(omp parallel for schedule(static, 1) num_threads(nb))
-  for (int g = 0; g < nb; ++g) insertion_pass(a, b, n * g / nb, n * (g + 1) / nb, 1);
+  for (int g = 0; g < nb; ++g) insertion_sort(a, b, n * g / nb, n * (g + 1) / nb);
   for (int g = 1; g < nb; ++g) {
     const long lo = n * g / nb, hi = n * (g + 1) / nb;
-    for (long i = lo; i < hi && a[i - 1] > a[i]; ++i) {
-      const K v = a[i];
-      const int w = b[i];
-      long j = i;
-      while (j > 0 && a[j - 1] > v) {
-        a[j] = a[j - 1];
-        b[j] = b[j - 1];
-        --j;
-      }
-      a[j] = v;
-      b[j] = w;
-    }
+    for (long i = lo; i < hi && a[i - 1] > a[i]; ++i) insert_back(a, b, i, 1);
   }
 }
 

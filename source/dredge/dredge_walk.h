@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
+#include "utilities/arrays.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin::dredge_walk {
@@ -31,5 +33,39 @@ double ordered_sum(int n, F&& term) {
 // First and last position (1-based) of block g of nb blocks of positions 1..n, in order.
 inline int block_first(int n, int g, int nb) { return static_cast<int>(static_cast<long long>(n) * g / nb) + 1; }
 inline int block_last(int n, int g, int nb) { return static_cast<int>(static_cast<long long>(n) * (g + 1) / nb); }
+
+// The positions 1..n of a list of cells of 1..ncells in increasing order of their cells, the order in
+// which the cells' values lie in memory: a walk in the order of a list sorted by depth jumps across
+// memory at every cell, one in this order reads each array in a row. Empty when the list holds a cell
+// twice (the walks then keep the order of the list, on one thread).
+inline std::vector<int> positions_by_cell(int n, const array1<int>& cells, int ncells) {
+  const std::unique_ptr<int[]> at(new int[static_cast<std::size_t>(ncells) + 1]);
+  const int nt = loop_threads(ncells);
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(nt))
+  for (int c = 0; c <= ncells; ++c) at[static_cast<std::size_t>(c)] = 0;
+  // Distinct cells write distinct entries; a cell listed twice is found by the count below.
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+  for (int k = 1; k <= n; ++k) at[static_cast<std::size_t>(cells(k))] = k;
+  // Each block of cells counts its positions, then writes them from its place in the list.
+  std::vector<int> count(static_cast<std::size_t>(nt) + 1, 0);
+  ZEFRIN_OMP(omp parallel for schedule(static, 1) num_threads(nt))
+  for (int g = 0; g < nt; ++g) {
+    int found = 0;
+    for (int c = block_first(ncells, g, nt); c <= block_last(ncells, g, nt); ++c)
+      if (at[static_cast<std::size_t>(c)] > 0) ++found;
+    count[static_cast<std::size_t>(g) + 1] = found;
+  }
+  for (int g = 1; g <= nt; ++g) count[static_cast<std::size_t>(g)] += count[static_cast<std::size_t>(g) - 1];
+  std::vector<int> order;
+  if (count[static_cast<std::size_t>(nt)] != n) return order;
+  order.resize(static_cast<std::size_t>(n));
+  ZEFRIN_OMP(omp parallel for schedule(static, 1) num_threads(nt))
+  for (int g = 0; g < nt; ++g) {
+    std::size_t j = static_cast<std::size_t>(count[static_cast<std::size_t>(g)]);
+    for (int c = block_first(ncells, g, nt); c <= block_last(ncells, g, nt); ++c)
+      if (at[static_cast<std::size_t>(c)] > 0) order[j++] = at[static_cast<std::size_t>(c)];
+  }
+  return order;
+}
 
 }  // namespace zefrin::dredge_walk
