@@ -1,6 +1,8 @@
 // The dredging component: its cards, set-up and summary, the dredging events of the time loop, the removal
-// from the source areas and the placement of the material. Everything runs on the main thread; the bed
-// (geo_def.zb) is lowered and raised in place.
+// from the source areas and the placement of the material. The events run on the main thread but for
+// their walks over long cell lists (the sorts by depth, the cuts, the placements and their bed layers),
+// which run on several threads with the bits of one: the order of tied depths is the serial sort's, and
+// sums keep the order of the list (dredge_walk.h). The bed (geo_def.zb) is lowered and raised in place.
 #pragma once
 
 #include <string>
@@ -94,6 +96,7 @@ void sedpercentile_bedlayer(int percentile, int layer, array1<float>& dia);
 // ---- Utilities (dredge_lib.cpp) ----------------------------------------------------------------------
 
 // Sorts a(1..n) into increasing order (Shell sort, gaps 1, 4, 13, ...), applying the same moves to b.
+// Equal keys end in the order of the serial Shell sort on any number of threads.
 void sort2(array1<float>& a, array1<int>& b, int n);
 void sort2dp(array1<double>& a, array1<int>& b, int n);
 

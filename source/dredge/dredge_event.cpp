@@ -6,6 +6,7 @@
 #include "derivatives/der_lib.h"
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
+#include "dredge/dredge_walk.h"
 #include "flow/geo_flowdepth.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_lib.h"
@@ -23,12 +24,11 @@ void console(const std::string& line) { diag_lib::diag_console_line(" " + line);
 // Volume above the dredge depths over the source area (m^3).
 float source_volume(const dredge_operation_type& op) {
   const geo_def_t& g = geo_def;
-  double v = 0.0;
-  for (int k = 1; k <= op.nsrccells; ++k) {
+  const double v = dredge_walk::ordered_sum(op.nsrccells, [&](int k) {
     const int c = op.srccells(k);
     const float above = op.dredgedepth(k) + g.zb(c);
-    if (above > 0.0f) v += static_cast<double>(above) * static_cast<double>(g.areap(c));
-  }
+    return above > 0.0f ? static_cast<double>(above) * static_cast<double>(g.areap(c)) : 0.0;
+  });
   return static_cast<float>(v);
 }
 

@@ -4,8 +4,10 @@
 
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
+#include "dredge/dredge_walk.h"
 #include "geospatial/geo_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 
@@ -18,9 +20,9 @@ void dredge_shallow(int op, array1<int>& cell, array1<double>& depth) {
   dredge_operation_type& o = d.dredge_operations(op);
   const geo_def_t& g = geo_def;
   const int n = o.nsrccells;
-  double avail = 0.0;
-  for (int k = 1; k <= n; ++k)
-    avail += std::max(static_cast<double>(o.dredgedepth(k)) - depth(k), 0.0) * static_cast<double>(g.areap(cell(k)));
+  const double avail = dredge_walk::ordered_sum(n, [&](int k) {
+    return std::max(static_cast<double>(o.dredgedepth(k)) - depth(k), 0.0) * static_cast<double>(g.areap(cell(k)));
+  });
   const float a = static_cast<float>(avail);
   const float v = std::min(o.rate * d.dredge_elapsed, a);
   d.dredge_vol(op, 7) = a;
@@ -29,6 +31,11 @@ void dredge_shallow(int op, array1<int>& cell, array1<double>& depth) {
 
   // Shallowest first; each cell keeps its own depth.
   sort2dp(depth, cell, n);
+  // The plan areas in that order, gathered side by side, so that the walk reads them in a row.
+  array1<double> area("dredge_it.area");
+  area.allocate(n);
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+  for (int k = 1; k <= n; ++k) area(k) = static_cast<double>(g.areap(cell(k)));
 
   // The cut level L: the running volume between the sorted depths first exceeds V in the m-th interval.
   const double vol = static_cast<double>(v);
@@ -36,7 +43,7 @@ void dredge_shallow(int op, array1<int>& cell, array1<double>& depth) {
   int m = n;
   bool found = false;
   for (int k = 1; k <= n; ++k) {
-    s_area += static_cast<double>(g.areap(cell(k)));
+    s_area += area(k);
     const double s = k < n ? s_area * (depth(k + 1) - depth(k)) : 0.0;
     w += s;
     if (w > vol) {
@@ -47,6 +54,8 @@ void dredge_shallow(int op, array1<int>& cell, array1<double>& depth) {
     }
   }
   if (!found) level = depth(n) + (vol - w) / s_area;
+  // A list holds each cell once: the cells are cut side by side.
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(m)))
   for (int k = 1; k <= m; ++k) {
     const double dz = level - depth(k);
     d.dredge_dz(k) = static_cast<float>(dz);
@@ -113,11 +122,12 @@ void dredge_it(int op) {
   array1<double> depth("dredge_it.depth");
   cell.allocate(n);
   depth.allocate(n);
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
   for (int k = 1; k <= n; ++k) {
     cell(k) = o.srccells(k);
     depth(k) = -static_cast<double>(g.zb(cell(k)));
+    d.dredge_dz(k) = 0.0f;
   }
-  for (int k = 1; k <= n; ++k) d.dredge_dz(k) = 0.0f;
 
   switch (o.startmethod) {
     case dredge_start_shallow:
@@ -134,11 +144,10 @@ void dredge_it(int op) {
 
   // depth still holds the depths before the cut, in the order used. The removed volume is what the bed as
   // stored has lost, so that the log adds up with the bed.
-  double removed = 0.0;
-  for (int k = 1; k <= n; ++k) {
+  const double removed = dredge_walk::ordered_sum(n, [&](int k) {
     const double now = -static_cast<double>(g.zb(cell(k)));
-    removed += (now - depth(k)) * static_cast<double>(g.areap(cell(k)));
-  }
+    return (now - depth(k)) * static_cast<double>(g.areap(cell(k)));
+  });
   o.dredgedvol = static_cast<float>(removed);
   o.totdredged = o.totdredged + removed;
   d.dredge_vol(op, 1) = static_cast<float>(removed);

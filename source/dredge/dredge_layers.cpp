@@ -2,12 +2,14 @@
 // the hard bottom after an operation, the bed update of the implicit model after a dredging change, and the
 // percentile diameter of one bed layer.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
+#include "dredge/dredge_walk.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_lib.h"
@@ -89,64 +91,103 @@ void dredge_bed_sort(int n, const array1<int>& cells) {
   dredge_def_t& d = dredge_def;
   sed_def_t& s = sed_def;
   const int ns = s.nsed, nl = s.nlay;
-  // Class volumes removed (m^3): each cell's share weighs with its plan area.
-  std::vector<double> comp(static_cast<std::size_t>(ns) + 1, 0.0);
-  // Thickness t of layer l of a cell of plan area a.
-  auto take = [&](double a, float t, column& col, int l) {
-    for (int k = 1; k <= ns; ++k)
-      comp[static_cast<std::size_t>(k)] += a * static_cast<double>(t) * static_cast<double>(col.frac(k, l));
-  };
-  column col(ns, nl);
-  for (int pos = 1; pos <= n; ++pos) {
-    const int c = cells(pos);
-    const float t = d.dredge_dz(pos);
-    const double area = static_cast<double>(geo_def.areap(c));
-    // A cut within layer 1 that leaves layer 2 inside its limits changes layer 1's thickness alone; the
-    // whole column is rebuilt only when layers move. (Most cells of an event are of this kind, and a
-    // column is nlay x nsed values far apart in memory.)
-    if (t <= s.db(c, 1) && s.db(c, 2) >= s.dbmin && s.db(c, 2) <= s.dbmax) {
-      for (int k = 1; k <= ns; ++k)
-        comp[static_cast<std::size_t>(k)] += area * static_cast<double>(t) * static_cast<double>(s.pbk(c, k, 1));
-      s.db(c, 1) -= t;
-      continue;
-    }
-    col.load(c);
-    if (t <= col.thick(1)) {
-      take(area, t, col, 1);
-      col.thick(1) -= t;
-    } else {
-      // Down to the layer i in which the cut ends; T is the depth of its bottom below the old surface.
-      take(area, col.thick(1), col, 1);
-      float T = col.thick(1) + col.thick(2);
-      int i = 2;
-      bool whole = false;
-      while (T < t) {
-        take(area, col.thick(i), col, i);
-        ++i;
-        if (i > nl) {
-          i = nl;
-          whole = true;
-          break;
-        }
-        T += col.thick(i);
+  // The cells are cut side by side, in the order their layers lie in memory: a list holds each cell once,
+  // and a cell's layers are its own. What a cut takes is kept as terms, class volumes (m^3) per layer
+  // taken, in the order taken, and found again by position: they are added up afterwards in the order of
+  // the list, so that the removed volumes have the bits of a walk along the list on one thread.
+  std::vector<int> order = dredge_walk::positions_by_cell(n, cells, geo_def.ncellsD);
+  int nb = loop_threads(n);
+  if (order.empty()) {
+    nb = 1;
+    order.resize(static_cast<std::size_t>(n));
+    for (int k = 1; k <= n; ++k) order[static_cast<std::size_t>(k - 1)] = k;
+  }
+  // Of each position: the block whose terms hold its groups of nsed terms, the first of them, their number.
+  const std::unique_ptr<int[]> from(new int[static_cast<std::size_t>(n)]);
+  const std::unique_ptr<int[]> groups(new int[static_cast<std::size_t>(n)]);
+  const std::unique_ptr<std::size_t[]> first(new std::size_t[static_cast<std::size_t>(n)]);
+  std::vector<std::vector<double>> taken(static_cast<std::size_t>(nb));
+  ZEFRIN_OMP(omp parallel for schedule(static, 1) num_threads(nb))
+  for (int blk = 0; blk < nb; ++blk) {
+    std::vector<double> out;
+    std::vector<double> term(static_cast<std::size_t>(ns));
+    int pos = 0;
+    // Thickness t of the layer whose fraction of class k is frac(k), of a cell of plan area a. Terms that
+    // are all zero change no sum (they are added to sums that start at +0) and are left out.
+    auto take = [&](double a, float t, const auto& frac) {
+      bool some = false;
+      for (int k = 1; k <= ns; ++k) {
+        const double v = a * static_cast<double>(t) * static_cast<double>(frac(k));
+        term[static_cast<std::size_t>(k - 1)] = v;
+        some = some || v != 0.0;
       }
-      if (!whole) take(area, t - (T - col.thick(i)), col, i);
-      if (i == nl) {
-        // Through the whole column (or into its bottom layer): the bed beneath, of the bottom layer's
-        // material, fills the column again.
-        for (int l = 1; l <= nl - 1; ++l) col.copy_fractions(l, nl);
+      if (!some) return;
+      out.insert(out.end(), term.begin(), term.end());
+      ++groups[static_cast<std::size_t>(pos - 1)];
+    };
+    column col(ns, nl);
+    for (int j = dredge_walk::block_first(n, blk, nb); j <= dredge_walk::block_last(n, blk, nb); ++j) {
+      pos = order[static_cast<std::size_t>(j - 1)];
+      from[static_cast<std::size_t>(pos - 1)] = blk;
+      first[static_cast<std::size_t>(pos - 1)] = out.size();
+      groups[static_cast<std::size_t>(pos - 1)] = 0;
+      const int c = cells(pos);
+      const float t = d.dredge_dz(pos);
+      const double area = static_cast<double>(geo_def.areap(c));
+      // A cut within layer 1 that leaves layer 2 inside its limits changes layer 1's thickness alone; the
+      // whole column is rebuilt only when layers move. (Most cells of an event are of this kind, and a
+      // column is nlay x nsed values far apart in memory.)
+      if (t <= s.db(c, 1) && s.db(c, 2) >= s.dbmin && s.db(c, 2) <= s.dbmax) {
+        take(area, t, [&](int k) { return s.pbk(c, k, 1); });
+        s.db(c, 1) -= t;
+        continue;
+      }
+      col.load(c);
+      auto layer = [&](int l) { return [&col, l](int k) { return col.frac(k, l); }; };
+      if (t <= col.thick(1)) {
+        take(area, t, layer(1));
+        col.thick(1) -= t;
       } else {
-        // What remains of layer i is the new surface layer; the layers below move up, and the bottom
-        // layer's thickness is shared among it and the places freed at the bottom.
-        const float bottom = col.thick(nl) / static_cast<float>(i);
-        col.thick(1) = T - t;
-        col.copy_fractions(1, i);
-        for (int m = 2; m <= nl; ++m) col.copy_layer(m, std::min(i + m - 1, nl));
-        for (int m = nl - i + 1; m <= nl; ++m) col.thick(m) = bottom;
+        // Down to the layer i in which the cut ends; T is the depth of its bottom below the old surface.
+        take(area, col.thick(1), layer(1));
+        float T = col.thick(1) + col.thick(2);
+        int i = 2;
+        bool whole = false;
+        while (T < t) {
+          take(area, col.thick(i), layer(i));
+          ++i;
+          if (i > nl) {
+            i = nl;
+            whole = true;
+            break;
+          }
+          T += col.thick(i);
+        }
+        if (!whole) take(area, t - (T - col.thick(i)), layer(i));
+        if (i == nl) {
+          // Through the whole column (or into its bottom layer): the bed beneath, of the bottom layer's
+          // material, fills the column again.
+          for (int l = 1; l <= nl - 1; ++l) col.copy_fractions(l, nl);
+        } else {
+          // What remains of layer i is the new surface layer; the layers below move up, and the bottom
+          // layer's thickness is shared among it and the places freed at the bottom.
+          const float bottom = col.thick(nl) / static_cast<float>(i);
+          col.thick(1) = T - t;
+          col.copy_fractions(1, i);
+          for (int m = 2; m <= nl; ++m) col.copy_layer(m, std::min(i + m - 1, nl));
+          for (int m = nl - i + 1; m <= nl; ++m) col.thick(m) = bottom;
+        }
       }
+      col.limit_layer2(s.dbmin, s.dbmax);
+      col.store(c);
     }
-    col.limit_layer2(s.dbmin, s.dbmax);
-    col.store(c);
+    taken[static_cast<std::size_t>(blk)] = std::move(out);
+  }
+  std::vector<double> comp(static_cast<std::size_t>(ns) + 1, 0.0);
+  for (std::size_t p = 0; p < static_cast<std::size_t>(n); ++p) {
+    const double* t = taken[static_cast<std::size_t>(from[p])].data() + first[p];
+    for (int g = 0; g < groups[p]; ++g, t += ns)
+      for (int k = 1; k <= ns; ++k) comp[static_cast<std::size_t>(k)] += t[k - 1];
   }
   double total = 0.0;
   for (int k = 1; k <= ns; ++k) total += comp[static_cast<std::size_t>(k)];
@@ -159,44 +200,58 @@ void place_bed_sort(int n, const array1<int>& cells) {
   const dredge_def_t& d = dredge_def;
   sed_def_t& s = sed_def;
   const int ns = s.nsed, nl = s.nlay;
-  column col(ns, nl);
-  std::vector<double> m(static_cast<std::size_t>(ns) + 1);  // class volumes of the mixed layer 1
-  for (int pos = 1; pos <= n; ++pos) {
-    const int c = cells(pos);
-    const float t = d.dredge_dz(pos);
-    // Layer 1 alone when no layer is split: the same mixing as below, written straight to the bed.
-    if (s.db(c, 2) <= s.dbmax) {
-      const float t1 = s.db(c, 1);
-      if (t > 0.0f && t1 + t <= s.dbmax) {
+  // An area holds each cell once, and a cell's layers are its own: the cells are mixed side by side, in
+  // the order their layers lie in memory (a cell listed twice is mixed twice, in the order of the list).
+  std::vector<int> order = dredge_walk::positions_by_cell(n, cells, geo_def.ncellsD);
+  int nt = loop_threads(n);
+  if (order.empty()) {
+    nt = 1;
+    order.resize(static_cast<std::size_t>(n));
+    for (int k = 1; k <= n; ++k) order[static_cast<std::size_t>(k - 1)] = k;
+  }
+  ZEFRIN_OMP(omp parallel num_threads(nt))
+  {
+    column col(ns, nl);
+    std::vector<double> m(static_cast<std::size_t>(ns) + 1);  // class volumes of the mixed layer 1
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int j = 1; j <= n; ++j) {
+      const int pos = order[static_cast<std::size_t>(j - 1)];
+      const int c = cells(pos);
+      const float t = d.dredge_dz(pos);
+      // Layer 1 alone when no layer is split: the same mixing as below, written straight to the bed.
+      if (s.db(c, 2) <= s.dbmax) {
+        const float t1 = s.db(c, 1);
+        if (t > 0.0f && t1 + t <= s.dbmax) {
+          double sum = 0.0;
+          for (int k = 1; k <= ns; ++k) {
+            m[static_cast<std::size_t>(k)] = static_cast<double>(s.pbk(c, k, 1)) * static_cast<double>(t1) +
+                                             static_cast<double>(d.dredge_frac(k)) * static_cast<double>(t);
+            sum += m[static_cast<std::size_t>(k)];
+          }
+          if (sum > 0.0)
+            for (int k = 1; k <= ns; ++k) s.pbk(c, k, 1) = static_cast<float>(m[static_cast<std::size_t>(k)] / sum);
+          s.db(c, 1) = t1 + t;
+          continue;
+        }
+        if (t <= 0.0f && t1 <= s.dbmax) continue;
+      }
+      col.load(c);
+      if (t > 0.0f) {
         double sum = 0.0;
         for (int k = 1; k <= ns; ++k) {
-          m[static_cast<std::size_t>(k)] = static_cast<double>(s.pbk(c, k, 1)) * static_cast<double>(t1) +
+          m[static_cast<std::size_t>(k)] = static_cast<double>(col.frac(k, 1)) * static_cast<double>(col.thick(1)) +
                                            static_cast<double>(d.dredge_frac(k)) * static_cast<double>(t);
           sum += m[static_cast<std::size_t>(k)];
         }
+        // An empty layer receiving no material keeps its fractions.
         if (sum > 0.0)
-          for (int k = 1; k <= ns; ++k) s.pbk(c, k, 1) = static_cast<float>(m[static_cast<std::size_t>(k)] / sum);
-        s.db(c, 1) = t1 + t;
-        continue;
+          for (int k = 1; k <= ns; ++k) col.frac(k, 1) = static_cast<float>(m[static_cast<std::size_t>(k)] / sum);
+        col.thick(1) += t;
       }
-      if (t <= 0.0f && t1 <= s.dbmax) continue;
+      if (col.thick(1) > s.dbmax) col.split(1);
+      if (col.thick(2) > s.dbmax) col.split(2);
+      col.store(c);
     }
-    col.load(c);
-    if (t > 0.0f) {
-      double sum = 0.0;
-      for (int k = 1; k <= ns; ++k) {
-        m[static_cast<std::size_t>(k)] = static_cast<double>(col.frac(k, 1)) * static_cast<double>(col.thick(1)) +
-                                         static_cast<double>(d.dredge_frac(k)) * static_cast<double>(t);
-        sum += m[static_cast<std::size_t>(k)];
-      }
-      // An empty layer receiving no material keeps its fractions.
-      if (sum > 0.0)
-        for (int k = 1; k <= ns; ++k) col.frac(k, 1) = static_cast<float>(m[static_cast<std::size_t>(k)] / sum);
-      col.thick(1) += t;
-    }
-    if (col.thick(1) > s.dbmax) col.split(1);
-    if (col.thick(2) > s.dbmax) col.split(2);
-    col.store(c);
   }
 }
 

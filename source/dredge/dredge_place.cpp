@@ -5,8 +5,10 @@
 
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
+#include "dredge/dredge_walk.h"
 #include "geospatial/geo_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 
@@ -22,6 +24,7 @@ void order_by_depth(array1<int>& cell, array1<float>& lim, array1<float>& depth,
   array1<float> l("place_it.sorted_lim");
   c.allocate(n);
   l.allocate(n);
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
   for (int k = 1; k <= n; ++k) {
     c(k) = cell(order(k));
     l(k) = lim(order(k));
@@ -35,20 +38,23 @@ void order_by_depth(array1<int>& cell, array1<float>& lim, array1<float>& depth,
 // the area has no room.
 bool place_uniform(const array1<int>& cell, const array1<float>& lim, array1<float>& depth, int n, float vol) {
   const geo_def_t& g = geo_def;
-  double room = 0.0;
-  for (int k = 1; k <= n; ++k)
-    room += static_cast<double>(std::max(depth(k) - lim(k), 0.0f)) * static_cast<double>(g.areap(cell(k)));
+  const double room = dredge_walk::ordered_sum(n, [&](int k) {
+    return static_cast<double>(std::max(depth(k) - lim(k), 0.0f)) * static_cast<double>(g.areap(cell(k)));
+  });
   if (room <= 0.0) return false;
 
-  // Plan area of the positions k..n.
+  // Plan area of the positions k..n: the areas gathered side by side, then added from the end.
   array1<double> rest("place_it.rest");
   rest.allocate(bounds(1, n + 1));
-  for (int k = n; k >= 1; --k) rest(k) = rest(k + 1) + static_cast<double>(g.areap(cell(k)));
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+  for (int k = 1; k <= n; ++k) rest(k) = static_cast<double>(g.areap(cell(k)));
+  for (int k = n; k >= 1; --k) rest(k) = rest(k + 1) + rest(k);
 
   float v = std::min(vol, static_cast<float>(room));
   for (int k = 1; k <= n && v > 0.0f; ++k) {
     const float dz = v / static_cast<float>(rest(k));
     if (lim(k) <= depth(k) - dz) {
+      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n - k + 1)))
       for (int j = k; j <= n; ++j) depth(j) = depth(j) - dz;
       break;
     }
@@ -112,25 +118,28 @@ void place_it(int op, int area, float vol, float& placed, float& excess) {
   lim.allocate(n);
   depth.allocate(n);
   depth0.allocate(n);
+  const int nt = loop_threads(n);
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(nt))
   for (int k = 1; k <= n; ++k) {
     cell(k) = o.placecells(area, k);
     lim(k) = o.placelimit(area, k);
     depth(k) = -g.zb(cell(k));
   }
   if (method == dredge_place_uniform) order_by_depth(cell, lim, depth, n);
-  for (int k = 1; k <= n; ++k) depth0(k) = depth(k);
+  depth0 = depth;
   bool room = true;
   if (method == dredge_place_uniform)
     room = place_uniform(cell, lim, depth, n, vol);
   else
     place_cell(o, area, cell, lim, depth, n, vol);
-  double sum = 0.0;
+  // An area holds each cell once: the cells are raised side by side.
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(nt))
   for (int k = 1; k <= n; ++k) {
-    const float dz = depth0(k) - depth(k);
-    d.dredge_dz(k) = dz;
+    d.dredge_dz(k) = depth0(k) - depth(k);
     g.zb(cell(k)) = -depth(k);
-    sum += static_cast<double>(dz) * static_cast<double>(g.areap(cell(k)));
   }
+  const double sum = dredge_walk::ordered_sum(
+      n, [&](int k) { return static_cast<double>(d.dredge_dz(k)) * static_cast<double>(g.areap(cell(k))); });
   placed = static_cast<float>(sum);
   excess = vol - placed;
   // The placed material, of the composition of the removal, into the surface layers (in the order used).
