@@ -15,7 +15,7 @@ Run from the repository root after scripts/build:  /usr/bin/python3 bench/bench_
 strings, the transport and the seiche; --inlet-only: the inlet strings alone; --inlet-cost: the instructions
 per step of the inlet's boundary routines under valgrind's callgrind, alone; --transport-only: the tide run
 with salinity and with the sediment library alone; --legacy-only: the tide run with the Watanabe and the
-cohesive step alone; --seiche-only: the seiche alone)
+cohesive step alone; --legacy-cost: their instructions per step under callgrind, alone; --seiche-only: the seiche alone)
 """
 import math
 import os
@@ -239,21 +239,27 @@ TRANSPORT_KINDS = {
 }
 
 
+def transport_inputs(folder, side, kind):
+    """The tide run's grid and boundary-ID file (strings with their salinity series) in folder; returns the
+    card lines of the run of that kind."""
+    write_cart(os.path.join(folder, "case.cart"), side, side, 50.0, 4.0)
+    with h5py.File(os.path.join(folder, "case_bid.h5"), "w") as f:
+        f.create_dataset("File Type", data=np.array([b"Orvid"], dtype="S6"))
+        f.create_dataset("File Version", data=np.array([1.0], dtype="f4"))
+        for name, i, salt in (("River", 1, 0.0), ("Sea", side, 30.0)):
+            g = f.create_group(name)
+            g.create_dataset("Cells", data=np.array([i + j * side for j in range(side)], dtype="i4"))
+            g.create_dataset("Sal_Times", data=np.array([0.0, 1000.0], dtype="f4"))
+            g.create_dataset("Salinity", data=np.array([salt, salt], dtype="f4"))
+    return TRANSPORT_CARDS.format(flow=0.2 * 50.0 * side) + {**TRANSPORT_KINDS, **LEGACY_KINDS}[kind]
+
+
 def transport_step(side, threads, kind):
     """Wall seconds per step of the tide run of inlet_step (strings in an ORVID boundary-ID file with their
     salinity series), started from level 0, with salinity or the sediment library at an interval of one step
     (or neither). A run of more steps less one of fewer."""
     with tempfile.TemporaryDirectory() as d:
-        write_cart(os.path.join(d, "case.cart"), side, side, 50.0, 4.0)
-        with h5py.File(os.path.join(d, "case_bid.h5"), "w") as f:
-            f.create_dataset("File Type", data=np.array([b"Orvid"], dtype="S6"))
-            f.create_dataset("File Version", data=np.array([1.0], dtype="f4"))
-            for name, i, salt in (("River", 1, 0.0), ("Sea", side, 30.0)):
-                g = f.create_group(name)
-                g.create_dataset("Cells", data=np.array([i + j * side for j in range(side)], dtype="i4"))
-                g.create_dataset("Sal_Times", data=np.array([0.0, 1000.0], dtype="f4"))
-                g.create_dataset("Salinity", data=np.array([salt, salt], dtype="f4"))
-        extra = TRANSPORT_CARDS.format(flow=0.2 * 50.0 * side) + {**TRANSPORT_KINDS, **LEGACY_KINDS}[kind]
+        extra = transport_inputs(d, side, kind)
         dt = 3.0
         short, long_ = 5, 5 + max(20, int(5e7 / (side * side)))
         tries = 2 if side * side < 10**6 else 1
@@ -290,6 +296,38 @@ def legacy(sides):
             print(f"legacy {side * side:8d} cells  {th} threads  flow {1e3 * t['flow']:9.3f} ms  "
                   f"watanabe {1e3 * t['watanabe']:9.3f} ms ({(t['watanabe'] - t['flow']) / t['flow']:+.2f})  "
                   f"cohesive {1e3 * t['cohesive']:9.3f} ms ({(t['cohesive'] - t['flow']) / t['flow']:+.2f})", flush=True)
+
+
+def legacy_callgrind(side, kind, steps=40):
+    """Instructions per step (callgrind, 1 thread) of the whole step and of the legacy sediment step in it,
+    inclusive, on the tide run with that formulation every step; no output."""
+    with tempfile.TemporaryDirectory() as d:
+        extra = transport_inputs(d, side, kind)
+        grind = ("valgrind", "-q", "--tool=callgrind", "--callgrind-out-file=cg.out")
+        if run(d, 3.0, 3.0 * steps, 1, 0.05, out=False, extra=extra, ic=False, wrap=grind) is None:
+            sys.exit("the run under callgrind failed")
+        text = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", "cg.out"], cwd=d,
+                              capture_output=True, text=True, check=True).stdout
+    cost = {}
+    for line in text.splitlines():
+        parts = line.split()
+        if len(parts) < 2 or not parts[0].replace(",", "").isdigit():
+            continue
+        for name in ("exp_step_c", "update_sedtrans"):
+            if f"zefrin::{name}()" in line and name not in cost:
+                cost[name] = int(parts[0].replace(",", "")) / steps
+    return cost
+
+
+def legacy_cost(sides):
+    print("# the Watanabe and the cohesive step every step: instructions per step (callgrind, 1 thread), "
+          "inclusive, and their ratio to the rest of the step (the flow step)")
+    for side in sides:
+        for kind in ("watanabe", "cohesive"):
+            cost = legacy_callgrind(side, kind)
+            step, sed = cost.get("exp_step_c", float("nan")), cost.get("update_sedtrans", float("nan"))
+            print(f"legacy-cost {side * side:8d} cells  {kind:9s} step {step:,.0f}  legacy {sed:,.0f}  "
+                  f"ratio to the flow step {sed / (step - sed):.3f}", flush=True)
 
 
 # The boundary routines of a step (update_wse_bc adds the wave-adjusted set-up; update_wabc returns at once
@@ -411,6 +449,9 @@ def main():
         return
     if "--legacy-only" in sys.argv:
         legacy([100, 316] if quick else [316, 1000])
+        return
+    if "--legacy-cost" in sys.argv:
+        legacy_cost([100, 316] if quick else [316, 1000])
         return
     if "--inlet-cost" in sys.argv:
         inlet_cost([100, 316] if quick else [100, 316, 1000])

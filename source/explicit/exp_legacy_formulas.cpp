@@ -174,7 +174,7 @@ exp_cohes_out exp_cohesive_k(const exp_cohes_consts& c, float h, float u, float 
   exp_cohes_out o;
   const float u2 = u * u + v * v, speed = std::sqrt(u2);
   // Current friction over a bed roughness of 0.1 mm.
-  const float lg = static_cast<float>(std::log10(12.0 * static_cast<double>(h) / 0.0001));
+  const float lg = std::log10(12.0f * h / 0.0001f);
   const float fc = 0.24f / (lg * lg);
   const float tauc = fc * (c.rhow / 8.0f) * u2;
   float tau = tauc, uw = 0.0f, fw = 0.0f;

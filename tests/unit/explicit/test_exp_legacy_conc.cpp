@@ -54,6 +54,8 @@ class test_exp_conc : public test_exp {
 TEST_F(test_exp_conc, ad_picks_up_to_the_equilibrium_of_its_exchange) {
   // Pickup cR ws against deposition C ws h / Fs: the depth-mean equilibrium is cR Fs / h.
   test_channel("SED_TRAN_FORMULATION A-D\nMORPH_UPDATE_INTERVAL 5000\n");
+  EXPECT_EQ(sed_def.isedmodel, 2);  // the common reader took the word on the explicit road
+  EXPECT_TRUE(exp_global_def.adeq_on);
   sed_def.scalebed = 0.0f;
   test_steps(1800);
   const exp_global_def_t& e = exp_global_def;
