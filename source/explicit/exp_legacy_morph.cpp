@@ -88,41 +88,46 @@ void st_bed_changes_3() {
   auto qsy = l.qsedy.view();
   auto dzb = l.dzbsum.view();
   const double dc = e.dcoeffd;
-  // 1. Bed-slope factor: downhill transport grows, uphill shrinks.
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    if (!act(i, 3)) continue;
-    // No transport, nothing to scale (most cells of a run lie below the threshold).
-    const int nx = qsx(i) > 0.0f ? c2c(2, i) : c2c(4, i);
-    if (nx <= nc && qsx(i) != 0.0f) {
-      const double slope = 2.0 * static_cast<double>(zb(i) - zb(nx)) / static_cast<double>(dx(nx) + dx(i));
-      qsx(i) = static_cast<float>(1.0 + dc * slope) * qsx(i);
-    }
-    const int ny = qsy(i) > 0.0f ? c2c(1, i) : c2c(3, i);
-    if (ny <= nc && qsy(i) != 0.0f) {
-      const double slope = 2.0 * static_cast<double>(zb(i) - zb(ny)) / static_cast<double>(dy(ny) + dy(i));
-      qsy(i) = static_cast<float>(1.0 + dc * slope) * qsy(i);
-    }
-  }
-  // 2. Divergence over the interval. A cell's transport goes to its neighbour downstream when that one is
-  // active and the cell is computed or has an active cell upstream too; a boundary cell (level imposed)
-  // with a ghost downstream and an active cell upstream loses it out of the domain; sediment never comes
-  // in from a ghost. Each cell adds its own loss or gain and what its active neighbours give it, deciding
-  // for them from their transport as they decide for themselves.
+  // Cohesive sediment moves in suspension only: it has no transport at the cell centres.
   const float T = tr.dtsedacc;
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    const int n = c2c(1, i), ea = c2c(2, i), s = c2c(3, i), w = c2c(4, i);
-    const bool na = n <= nc, eaa = ea <= nc, sa = s <= nc, wa = w <= nc, ai = act(i, 3);
-    float v = dzb(i);
-    const float qx = qsx(i), qy = qsy(i);
-    if (qx != 0.0f && (qx > 0.0f ? (eaa ? ai || wa : !ai && wa) : (wa ? ai || eaa : !ai && eaa))) v -= std::fabs(qx) * T / dx(i);
-    if (qy != 0.0f && (qy > 0.0f ? (na ? ai || sa : !ai && sa) : (sa ? ai || na : !ai && na))) v -= std::fabs(qy) * T / dy(i);
-    if (wa && qsx(w) > 0.0f && (act(w, 3) || c2c(4, w) <= nc)) v += qsx(w) * T / dx(i);
-    if (eaa && qsx(ea) < 0.0f && (act(ea, 3) || c2c(2, ea) <= nc)) v -= qsx(ea) * T / dx(i);
-    if (sa && qsy(s) > 0.0f && (act(s, 3) || c2c(3, s) <= nc)) v += qsy(s) * T / dy(i);
-    if (na && qsy(n) < 0.0f && (act(n, 3) || c2c(1, n) <= nc)) v -= qsy(n) * T / dy(i);
-    dzb(i) = v;
+  if (!e.calccohes) {
+    // 1. Bed-slope factor: downhill transport grows, uphill shrinks.
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      if (!act(i, 3)) continue;
+      // No transport, nothing to scale (most cells of a run lie below the threshold).
+      const int nx = qsx(i) > 0.0f ? c2c(2, i) : c2c(4, i);
+      if (nx <= nc && qsx(i) != 0.0f) {
+        const double slope = 2.0 * static_cast<double>(zb(i) - zb(nx)) / static_cast<double>(dx(nx) + dx(i));
+        qsx(i) = static_cast<float>(1.0 + dc * slope) * qsx(i);
+      }
+      const int ny = qsy(i) > 0.0f ? c2c(1, i) : c2c(3, i);
+      if (ny <= nc && qsy(i) != 0.0f) {
+        const double slope = 2.0 * static_cast<double>(zb(i) - zb(ny)) / static_cast<double>(dy(ny) + dy(i));
+        qsy(i) = static_cast<float>(1.0 + dc * slope) * qsy(i);
+      }
+    }
+    // 2. Divergence over the interval. A cell's transport goes to its neighbour downstream when that one is
+    // active and the cell is computed or has an active cell upstream too; a boundary cell (level imposed)
+    // with a ghost downstream and an active cell upstream loses it out of the domain; sediment never comes
+    // in from a ghost. Each cell adds its own loss or gain and what its active neighbours give it, deciding
+    // for them from their transport as they decide for themselves.
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      const int n = c2c(1, i), ea = c2c(2, i), s = c2c(3, i), w = c2c(4, i);
+      const bool na = n <= nc, eaa = ea <= nc, sa = s <= nc, wa = w <= nc, ai = act(i, 3);
+      float v = dzb(i);
+      const float qx = qsx(i), qy = qsy(i);
+      const bool outx = qx > 0.0f ? (eaa ? ai || wa : !ai && wa) : (wa ? ai || eaa : !ai && eaa);
+      const bool outy = qy > 0.0f ? (na ? ai || sa : !ai && sa) : (sa ? ai || na : !ai && na);
+      if (qx != 0.0f && outx) v -= std::fabs(qx) * T / dx(i);
+      if (qy != 0.0f && outy) v -= std::fabs(qy) * T / dy(i);
+      if (wa && qsx(w) > 0.0f && (act(w, 3) || c2c(4, w) <= nc)) v += qsx(w) * T / dx(i);
+      if (eaa && qsx(ea) < 0.0f && (act(ea, 3) || c2c(2, ea) <= nc)) v -= qsx(ea) * T / dx(i);
+      if (sa && qsy(s) > 0.0f && (act(s, 3) || c2c(3, s) <= nc)) v += qsy(s) * T / dy(i);
+      if (na && qsy(n) < 0.0f && (act(n, 3) || c2c(1, n) <= nc)) v -= qsy(n) * T / dy(i);
+      dzb(i) = v;
+    }
   }
   // 3. Inflow boundaries: the cell that receives a river keeps its bed over the interval.
   for (int k = 1; k <= x.nflux; ++k) {
