@@ -14,8 +14,9 @@ Run from the repository root after scripts/build:  /usr/bin/python3 bench/bench_
 (--quick: fewer sizes; --no-sweep: without the Courant sweep; --square-only: the 2-D loop rate, the inlet
 strings, the transport and the seiche; --inlet-only: the inlet strings alone; --inlet-cost: the instructions
 per step of the inlet's boundary routines under valgrind's callgrind, alone; --transport-only: the tide run
-with salinity and with the sediment library alone; --legacy-only: the tide run with the Watanabe and the
-cohesive step alone; --legacy-cost: their instructions per step under callgrind, alone; --seiche-only: the seiche alone)
+with salinity and with the sediment library alone; --transport-cost: their instructions per step under
+callgrind, alone; --legacy-only: the tide run with the Watanabe and the cohesive step alone; --legacy-cost:
+their instructions per step under callgrind, alone; --seiche-only: the seiche alone)
 """
 import math
 import os
@@ -240,8 +241,7 @@ TRANSPORT_KINDS = {
 
 
 def transport_inputs(folder, side, kind):
-    """The tide run's grid and boundary-ID file (strings with their salinity series) in folder; returns the
-    card lines of the run of that kind."""
+    """The tide run's basin and its boundary-ID file; returns the cards of the kind."""
     write_cart(os.path.join(folder, "case.cart"), side, side, 50.0, 4.0)
     with h5py.File(os.path.join(folder, "case_bid.h5"), "w") as f:
         f.create_dataset("File Type", data=np.array([b"Orvid"], dtype="S6"))
@@ -298,33 +298,12 @@ def legacy(sides):
                   f"cohesive {1e3 * t['cohesive']:9.3f} ms ({(t['cohesive'] - t['flow']) / t['flow']:+.2f})", flush=True)
 
 
-def legacy_callgrind(side, kind, steps=40):
-    """Instructions per step (callgrind, 1 thread) of the whole step and of the legacy sediment step in it,
-    inclusive, on the tide run with that formulation every step; no output."""
-    with tempfile.TemporaryDirectory() as d:
-        extra = transport_inputs(d, side, kind)
-        grind = ("valgrind", "-q", "--tool=callgrind", "--callgrind-out-file=cg.out")
-        if run(d, 3.0, 3.0 * steps, 1, 0.05, out=False, extra=extra, ic=False, wrap=grind) is None:
-            sys.exit("the run under callgrind failed")
-        text = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", "cg.out"], cwd=d,
-                              capture_output=True, text=True, check=True).stdout
-    cost = {}
-    for line in text.splitlines():
-        parts = line.split()
-        if len(parts) < 2 or not parts[0].replace(",", "").isdigit():
-            continue
-        for name in ("exp_step_c", "update_sedtrans"):
-            if f"zefrin::{name}()" in line and name not in cost:
-                cost[name] = int(parts[0].replace(",", "")) / steps
-    return cost
-
-
 def legacy_cost(sides):
     print("# the Watanabe and the cohesive step every step: instructions per step (callgrind, 1 thread), "
           "inclusive, and their ratio to the rest of the step (the flow step)")
     for side in sides:
         for kind in ("watanabe", "cohesive"):
-            cost = legacy_callgrind(side, kind)
+            cost = transport_callgrind(side, kind)
             step, sed = cost.get("exp_step_c", float("nan")), cost.get("update_sedtrans", float("nan"))
             print(f"legacy-cost {side * side:8d} cells  {kind:9s} step {step:,.0f}  legacy {sed:,.0f}  "
                   f"ratio to the flow step {sed / (step - sed):.3f}", flush=True)
@@ -368,6 +347,54 @@ def inlet_cost(sides):
         parts = "  ".join(f"{n} {cost.get(n, 0.0):,.0f}" for n in BOUNDARY_ROUTINES)
         print(f"inlet-cost {side * side:8d} cells  step {step:,.0f}  boundaries {bnd:,.0f} ({100 * bnd / step:.2f} %)  "
               f"{parts}", flush=True)
+
+
+# The transport routines of a step and, inside the library step, its parts (inclusive of their callees).
+TRANSPORT_ROUTINES = {
+    "salinity": ["update_salinity", "update_salinity_bc", "update_salt_conc"],
+    "sediment": ["exp_sediment_library", "sed_exp", "hidexpwu", "sedcapac_vanrijn", "adaptcoef", "btklogexp",
+                 "bedslope", "bedchange", "der_lib::der_grad_eval", "sed_total", "sed_step_stat"],
+}
+
+
+def callgrind_costs(folder, steps):
+    """Inclusive instructions per step of every zefrin function in the folder's callgrind record."""
+    text = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", "cg.out"], cwd=folder,
+                          capture_output=True, text=True, check=True).stdout
+    cost = {}
+    for line in text.splitlines():
+        parts = line.split()
+        if len(parts) < 2 or not parts[0].replace(",", "").isdigit():
+            continue
+        for word in parts[1:]:
+            if "zefrin::" in word:
+                name = word.split("zefrin::")[-1].split("(")[0]
+                cost.setdefault(name, int(parts[0].replace(",", "")) / steps)
+                break
+    return cost
+
+
+def transport_callgrind(side, kind, steps=40):
+    """Instructions per step of the tide run with the kind's transport every step, 1 thread, no output."""
+    with tempfile.TemporaryDirectory() as d:
+        extra = transport_inputs(d, side, kind)
+        grind = ("valgrind", "-q", "--tool=callgrind", "--callgrind-out-file=cg.out")
+        if run(d, 3.0, 3.0 * steps, 1, 0.05, out=False, extra=extra, ic=False, wrap=grind) is None:
+            sys.exit("the run under callgrind failed")
+        return callgrind_costs(d, steps)
+
+
+def transport_cost(sides):
+    print("# the tide run with salinity or the sediment library every step: instructions per step (callgrind, "
+          "1 thread), inclusive; the ratio is what the transport adds to the flow step")
+    for side in sides:
+        flow = transport_callgrind(side, "flow").get("exp_step_c", float("nan"))
+        for kind, names in TRANSPORT_ROUTINES.items():
+            cost = transport_callgrind(side, kind)
+            added = cost.get(names[0], 0.0)
+            parts = "  ".join(f"{n} {cost.get(n, 0.0):,.0f}" for n in names[1:])
+            print(f"transport-cost {side * side:8d} cells  flow step {flow:,.0f}  {kind} {added:,.0f} "
+                  f"({added / flow:+.3f})  {parts}", flush=True)
 
 
 SEICHE_C = math.sqrt(G * 10.0)
@@ -451,7 +478,10 @@ def main():
         legacy([100, 316] if quick else [316, 1000])
         return
     if "--legacy-cost" in sys.argv:
-        legacy_cost([100, 316] if quick else [316, 1000])
+        legacy_cost([100] if quick else [100, 316])
+        return
+    if "--transport-cost" in sys.argv:
+        transport_cost([100] if quick else [100, 316])
         return
     if "--inlet-cost" in sys.argv:
         inlet_cost([100, 316] if quick else [100, 316, 1000])
