@@ -15,8 +15,8 @@ Run from the repository root after scripts/build:  /usr/bin/python3 bench/bench_
 strings, the transport and the seiche; --inlet-only: the inlet strings alone; --inlet-cost: the instructions
 per step of the inlet's boundary routines under valgrind's callgrind, alone; --transport-only: the tide run
 with salinity and with the sediment library alone; --transport-cost: their instructions per step under
-callgrind, alone; --legacy-only: the tide run with the Watanabe and the cohesive step alone; --seiche-only:
-the seiche alone)
+callgrind, alone; --legacy-only: the tide run with the Watanabe and the cohesive step alone; --legacy-cost:
+their instructions per step under callgrind, alone; --seiche-only: the seiche alone)
 """
 import math
 import os
@@ -298,6 +298,17 @@ def legacy(sides):
                   f"cohesive {1e3 * t['cohesive']:9.3f} ms ({(t['cohesive'] - t['flow']) / t['flow']:+.2f})", flush=True)
 
 
+def legacy_cost(sides):
+    print("# the Watanabe and the cohesive step every step: instructions per step (callgrind, 1 thread), "
+          "inclusive, and their ratio to the rest of the step (the flow step)")
+    for side in sides:
+        for kind in ("watanabe", "cohesive"):
+            cost = transport_callgrind(side, kind)
+            step, sed = cost.get("exp_step_c", float("nan")), cost.get("update_sedtrans", float("nan"))
+            print(f"legacy-cost {side * side:8d} cells  {kind:9s} step {step:,.0f}  legacy {sed:,.0f}  "
+                  f"ratio to the flow step {sed / (step - sed):.3f}", flush=True)
+
+
 # The boundary routines of a step (update_wse_bc adds the wave-adjusted set-up; update_wabc returns at once
 # without waves or wind), and the step itself.
 BOUNDARY_ROUTINES = ["update_wse_bc", "update_q_bc", "update_q_and_u_extrapolations", "exp_keep_flux_inflow",
@@ -465,6 +476,9 @@ def main():
         return
     if "--legacy-only" in sys.argv:
         legacy([100, 316] if quick else [316, 1000])
+        return
+    if "--legacy-cost" in sys.argv:
+        legacy_cost([100] if quick else [100, 316])
         return
     if "--transport-cost" in sys.argv:
         transport_cost([100] if quick else [100, 316])

@@ -74,6 +74,43 @@ void face_fluxes(const array1<Rec>& cells) {
   }
 }
 
+// The new concentration of every computed cell from its content in the stored volume and the net face flux
+// over the interval T, into the new volume; the volume in the record's width (the cohesive records keep it
+// in double). A cell whose level is imposed takes fixed(conc). The discharge sums back to 0. Each cell
+// writes its own record and reads only the face fluxes of its neighbours, which the loop before made.
+template <class Rec, class Fixed>
+void conservative_update(array1<Rec>& cells, float T, Fixed fixed) {
+  const exp_transport_def_t& tr = exp_transport_def;
+  const exp_global_def_t& e = exp_global_def;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells;
+  auto c = cells.view();
+  const auto eta = std::as_const(e.etanew).view();
+  const auto zb = std::as_const(g.zb).view();
+  const auto c2c = std::as_const(g.cell2cell).view();
+  const auto dx = std::as_const(g.dx).view();
+  const auto dy = std::as_const(g.dy).view();
+  const auto act = std::as_const(e.activity).view();
+  const auto qxu = std::as_const(tr.trqx).view();
+  const auto qyv = std::as_const(tr.trqy).view();
+  using vol_t = decltype(Rec{}.vol);
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    Rec& r = c(i);
+    r.fqx = r.fqy = 0;
+    if (!act(i, 3)) {
+      r.conc = fixed(r.conc);
+      continue;
+    }
+    const vol_t vol = static_cast<vol_t>(eta(i) - zb(i)) * static_cast<vol_t>(dx(i)) * static_cast<vol_t>(dy(i));
+    const double net = static_cast<double>(qxu(i) - qxu(c2c(2, i)) + qyv(i) - qyv(c2c(1, i))) * static_cast<double>(T);
+    r.concnew = static_cast<float>((static_cast<double>(r.conc) * static_cast<double>(r.vol) + net) /
+                                   static_cast<double>(vol));
+    r.vol = vol;
+    r.conc = r.concnew;
+  }
+}
+
 std::string hours_text(float t) {
   char b[32];
   std::snprintf(b, sizeof b, "%g", static_cast<double>(t));
@@ -187,27 +224,8 @@ void update_adss_conc() {
   }
   // 3.-4. Face fluxes.
   face_fluxes(tr.adsscell);
-  // 5.-6. Conservative update of the computed cells over the interval.
-  const auto c2c = std::as_const(g.cell2cell).view();
-  const auto dx = std::as_const(g.dx).view();
-  const auto dy = std::as_const(g.dy).view();
-  const auto act = std::as_const(e.activity).view();
-  const auto qxu = std::as_const(tr.trqx).view();
-  const auto qyv = std::as_const(tr.trqy).view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    if (!act(i, 3)) continue;
-    const float vol = (eta(i) - zb(i)) * dx(i) * dy(i);
-    const double net = static_cast<double>(qxu(i) - qxu(c2c(2, i)) + qyv(i) - qyv(c2c(1, i))) * static_cast<double>(T);
-    ad(i).concnew = static_cast<float>((static_cast<double>(ad(i).conc) * static_cast<double>(ad(i).vol) + net) /
-                                       static_cast<double>(vol));
-    ad(i).vol = vol;
-  }
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    if (act(i, 3)) ad(i).conc = ad(i).concnew;
-    ad(i).fqx = ad(i).fqy = 0.0f;
-  }
+  // 5.-6. Conservative update of the computed cells over the interval; the others keep their value.
+  conservative_update(tr.adsscell, T, [](float c) { return c; });
 }
 
 void exp_culvert_sediment() {
@@ -313,29 +331,11 @@ void update_cohes_conc() {
   }
   // 3.-4. Face fluxes of the active cells.
   face_fluxes(l.cohescell);
-  // 5. Conservative update of the computed cells over the interval.
-  const auto c2c = std::as_const(g.cell2cell).view();
-  const auto dx = std::as_const(g.dx).view();
-  const auto dy = std::as_const(g.dy).view();
-  const auto act = std::as_const(e.activity).view();
-  const auto qxu = std::as_const(tr.trqx).view();
-  const auto qyv = std::as_const(tr.trqy).view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    if (!act(i, 3)) continue;
-    const double vol = static_cast<double>(eta(i) - zb(i)) * static_cast<double>(dx(i)) * static_cast<double>(dy(i));
-    const double net = static_cast<double>(qxu(i) - qxu(c2c(2, i)) + qyv(i) - qyv(c2c(1, i))) * Td;
-    ch(i).concnew = static_cast<float>((static_cast<double>(ch(i).conc) * ch(i).vol + net) / vol);
-    ch(i).vol = vol;
-  }
-  // 6.-8. Sums back to 0; the computed cells take their new value, the level-string cells the fixed one.
+  // 5.-8. Conservative update of the computed cells over the interval, the level-string cells at the fixed
+  // value; the sums back to 0, the ghosts' too.
   const float wsebc = tr.cohes_wsebc;
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nd; ++i) {
-    ch(i).fqx = ch(i).fqy = 0.0;
-    if (i > nc) continue;
-    ch(i).conc = act(i, 3) ? ch(i).concnew : wsebc;
-  }
+  conservative_update(l.cohescell, T, [wsebc](float) { return wsebc; });
+  for (int i = nc + 1; i <= nd; ++i) ch(i).fqx = ch(i).fqy = 0.0;
 }
 
 void update_cohes_flow_bc() {

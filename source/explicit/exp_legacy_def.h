@@ -40,13 +40,10 @@ struct exp_legacy_def_t {
   array1<float> dzbsum{"exp_legacy_def.dzbsum"};  // m of solids since the last morphology update
   float dtmorphacc = 0.0f;                        // s since the last morphology update
 
-  // Scatter work arrays, one entry per cell for the faces it owns: what a cell's transport adds to a
-  // neighbour is kept here by the cell and gathered by the neighbour in a fixed order, so no two threads
-  // write one cell and the sums do not depend on the thread count.
-  array1<float> avx{"exp_legacy_def.avx"};  // avalanche transport given to the east neighbour
-  array1<float> avy{"exp_legacy_def.avy"};  // to the north neighbour
-  array1<float> dzown{"exp_legacy_def.dzown"};
-  array1<float> dzto{"exp_legacy_def.dzto"};  // (4 * ncellsD): to the north, east, south, west neighbour
+  // Avalanche transport a cell gives its east and north neighbour, kept by the cell and gathered by the
+  // neighbour, so no two threads write one cell and the sums do not depend on the thread count.
+  array1<float> avx{"exp_legacy_def.avx"};
+  array1<float> avy{"exp_legacy_def.avy"};
 
   // ---- Cohesive model
   array1<cohes_type> cohescell{"exp_legacy_def.cohescell"};  // (ncellsD)

@@ -3,11 +3,14 @@
 // (with the exchange of the concentration models), and the morphology update applies it to the bed.
 //
 // Race reasoning: a cell's transport changes its neighbours' transport (avalanching) and bed change
-// (divergence). Each cell first writes what it gives to each neighbour into its own slots (avx, avy,
-// dzto); after the barrier each cell gathers from its neighbours' slots in a fixed order (its own part, then
-// west, east, south, north). Every contribution reaches its target once, no two threads write one cell, and
-// the order of the additions does not depend on the thread count.
+// (divergence). Avalanching: each cell first writes what it gives its east and north neighbours into its
+// own slots (avx, avy), and after the barrier each cell adds its west and south neighbours' slots.
+// Divergence: each cell adds its own loss and, reading its neighbours' transport (written by the loop
+// before), what each of them gives it, in a fixed order (own x, own y, west, east, south, north). Every
+// contribution reaches its target once, no two threads write one cell, and the order of the additions does
+// not depend on the thread count.
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "explicit/exp_bndcond_def.h"
@@ -22,13 +25,6 @@
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
-
-namespace {
-
-// Slots of dzto: what cell i gives to its neighbour on side k (1 north, 2 east, 3 south, 4 west).
-inline int slot(int i, int k) { return 4 * (i - 1) + k; }
-
-}  // namespace
 
 void st_avalanche() {
   exp_legacy_def_t& l = exp_legacy_def;
@@ -91,64 +87,47 @@ void st_bed_changes_3() {
   auto qsx = l.qsedx.view();
   auto qsy = l.qsedy.view();
   auto dzb = l.dzbsum.view();
-  auto own = l.dzown.view();
-  auto to = l.dzto.view();
   const double dc = e.dcoeffd;
-  // 1. Bed-slope factor: downhill transport grows, uphill shrinks.
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    if (!act(i, 3)) continue;
-    auto factor = [&](float q, int up, int down, const view1<const float>& len) {
-      const int nb = q > 0.0f ? up : down;
-      if (nb > nc) return q;
-      const double slope = 2.0 * static_cast<double>(zb(i) - zb(nb)) / static_cast<double>(len(nb) + len(i));
-      return static_cast<float>(1.0 + dc * slope) * q;
-    };
-    qsx(i) = factor(qsx(i), c2c(2, i), c2c(4, i), dx);
-    qsy(i) = factor(qsy(i), c2c(1, i), c2c(3, i), dy);
-  }
-  // 2. Divergence over the interval: each cell keeps its own change and what it gives each neighbour.
+  // Cohesive sediment moves in suspension only: it has no transport at the cell centres.
   const float T = tr.dtsedacc;
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    float mine = 0.0f;
-    for (int k = 1; k <= 4; ++k) to(slot(i, k)) = 0.0f;
-    // One component: q towards side kp (positive) or km (not positive), over the cell lengths len.
-    auto component = [&](float q, int kp, int km, const view1<const float>& len) {
-      const int p = c2c(kp, i), m = c2c(km, i);
-      const bool pa = p <= nc, ma = m <= nc;
-      const float t = q * T;
-      // Boundary cells (level imposed) exchange only when both neighbours are active, or lose what
-      // goes out across the boundary; sediment never comes in from a ghost.
-      if (q > 0.0f) {
-        if (pa && (act(i, 3) || ma)) {
-          mine -= t / len(i);
-          to(slot(i, kp)) = t / len(p);
-        } else if (!act(i, 3) && !pa && ma) {
-          mine -= t / len(i);
-        }
-      } else {
-        if (ma && (act(i, 3) || pa)) {
-          mine += t / len(i);
-          to(slot(i, km)) = -t / len(m);
-        } else if (!act(i, 3) && !ma && pa) {
-          mine += t / len(i);
-        }
+  if (!e.calccohes) {
+    // 1. Bed-slope factor: downhill transport grows, uphill shrinks.
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      if (!act(i, 3)) continue;
+      // No transport, nothing to scale (most cells of a run lie below the threshold).
+      const int nx = qsx(i) > 0.0f ? c2c(2, i) : c2c(4, i);
+      if (nx <= nc && qsx(i) != 0.0f) {
+        const double slope = 2.0 * static_cast<double>(zb(i) - zb(nx)) / static_cast<double>(dx(nx) + dx(i));
+        qsx(i) = static_cast<float>(1.0 + dc * slope) * qsx(i);
       }
-    };
-    component(qsx(i), 2, 4, dx);
-    component(qsy(i), 1, 3, dy);
-    own(i) = mine;
-  }
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    float v = dzb(i) + own(i);
-    const int w = c2c(4, i), ea = c2c(2, i), s = c2c(3, i), n = c2c(1, i);
-    if (w <= nc) v += to(slot(w, 2));
-    if (ea <= nc) v += to(slot(ea, 4));
-    if (s <= nc) v += to(slot(s, 1));
-    if (n <= nc) v += to(slot(n, 3));
-    dzb(i) = v;
+      const int ny = qsy(i) > 0.0f ? c2c(1, i) : c2c(3, i);
+      if (ny <= nc && qsy(i) != 0.0f) {
+        const double slope = 2.0 * static_cast<double>(zb(i) - zb(ny)) / static_cast<double>(dy(ny) + dy(i));
+        qsy(i) = static_cast<float>(1.0 + dc * slope) * qsy(i);
+      }
+    }
+    // 2. Divergence over the interval. A cell's transport goes to its neighbour downstream when that one is
+    // active and the cell is computed or has an active cell upstream too; a boundary cell (level imposed)
+    // with a ghost downstream and an active cell upstream loses it out of the domain; sediment never comes
+    // in from a ghost. Each cell adds its own loss or gain and what its active neighbours give it, deciding
+    // for them from their transport as they decide for themselves.
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      const int n = c2c(1, i), ea = c2c(2, i), s = c2c(3, i), w = c2c(4, i);
+      const bool na = n <= nc, eaa = ea <= nc, sa = s <= nc, wa = w <= nc, ai = act(i, 3);
+      float v = dzb(i);
+      const float qx = qsx(i), qy = qsy(i);
+      const bool outx = qx > 0.0f ? (eaa ? ai || wa : !ai && wa) : (wa ? ai || eaa : !ai && eaa);
+      const bool outy = qy > 0.0f ? (na ? ai || sa : !ai && sa) : (sa ? ai || na : !ai && na);
+      if (qx != 0.0f && outx) v -= std::fabs(qx) * T / dx(i);
+      if (qy != 0.0f && outy) v -= std::fabs(qy) * T / dy(i);
+      if (wa && qsx(w) > 0.0f && (act(w, 3) || c2c(4, w) <= nc)) v += qsx(w) * T / dx(i);
+      if (eaa && qsx(ea) < 0.0f && (act(ea, 3) || c2c(2, ea) <= nc)) v -= qsx(ea) * T / dx(i);
+      if (sa && qsy(s) > 0.0f && (act(s, 3) || c2c(3, s) <= nc)) v += qsy(s) * T / dy(i);
+      if (na && qsy(n) < 0.0f && (act(n, 3) || c2c(1, n) <= nc)) v -= qsy(n) * T / dy(i);
+      dzb(i) = v;
+    }
   }
   // 3. Inflow boundaries: the cell that receives a river keeps its bed over the interval.
   for (int k = 1; k <= x.nflux; ++k) {

@@ -168,8 +168,7 @@ void initialize_legacy_transport() {
   const int nd = g.ncellsD;
   auto volume = [&](int i) { return (f.eta(i) - g.zb(i)) * g.dx(i) * g.dy(i); };
   if (e.legacysed) {
-    for (array1<float>* a : {&l.qsedx, &l.qsedy, &l.dzbsum, &l.avx, &l.avy, &l.dzown}) a->allocate(nd);
-    l.dzto.allocate(4 * nd);
+    for (array1<float>* a : {&l.qsedx, &l.qsedy, &l.dzbsum, &l.avx, &l.avy}) a->allocate(nd);
     tr.dtsedacc = 0.0f;
     l.dtmorphacc = 0.0f;
     for (array1<float>* a : {&s.qtx, &s.qty})

@@ -12,6 +12,7 @@
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_legacy.h"
 #include "explicit/exp_legacy_def.h"
+#include "explicit/exp_structures_def.h"
 #include "explicit/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
@@ -53,6 +54,8 @@ class test_exp_conc : public test_exp {
 TEST_F(test_exp_conc, ad_picks_up_to_the_equilibrium_of_its_exchange) {
   // Pickup cR ws against deposition C ws h / Fs: the depth-mean equilibrium is cR Fs / h.
   test_channel("SED_TRAN_FORMULATION A-D\nMORPH_UPDATE_INTERVAL 5000\n");
+  EXPECT_EQ(sed_def.isedmodel, 2);  // the common reader took the word on the explicit road
+  EXPECT_TRUE(exp_global_def.adeq_on);
   sed_def.scalebed = 0.0f;
   test_steps(1800);
   const exp_global_def_t& e = exp_global_def;
@@ -121,6 +124,29 @@ TEST_F(test_exp_conc, rain_dilutes_the_suspended_sand) {
   // 0.01 m net over 100 m^2: 51 m^3 holding the 0.05 m^3 of sand.
   EXPECT_TRUE(test_close(tr.adsscell(c).vol, 51.0, 0.0, 1e-6));
   EXPECT_TRUE(test_close(tr.adsscell(c).conc, 1e-3 * 50.0 / 51.0, 0.0, 1e-6));
+}
+
+TEST_F(test_exp_conc, culvert_carries_the_suspended_sand_with_its_water) {
+  // Two ponds either side of a wall (column 6), 0.3 m apart in level, joined by a culvert from (3, 2) to
+  // (9, 2); sand only in the west pond.
+  test_cart(11, 3, 10.0, 10.0, [](int i, int) { return i == 6 ? -999.0 : 2.0; });
+  test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\nSED_TRAN_FORMULATION A-D\nSTRUCT_CUL 1 14 20\n"
+             "STRUCT_CUL_INVERT -1.5\nSTRUCT_CUL_DIA 0.5\nSTRUCT_CUL_LEN 20\n");
+  test_start_level([](double x, double) { return x < 55.0 ? 0.2 : -0.1; });
+  exp_transport_def_t& tr = exp_transport_def;
+  const geo_def_t& g = geo_def;
+  for (int i = 1; i <= g.ncells; ++i) {
+    tr.adsscell(i).vol = (flow_def.eta(i) - g.zb(i)) * g.dx(i) * g.dy(i);
+    tr.adsscell(i).conc = g.x(i) < 55.0f ? 1e-3f : 0.0f;
+  }
+  const int a = g.full2active(14), b = g.full2active(20);
+  auto content = [&](int i) { return static_cast<double>(tr.adsscell(i).conc) * static_cast<double>(tr.adsscell(i).vol); };
+  const double before = content(a) + content(b);
+  update_culverts();
+  EXPECT_GT(exp_structures_def.culq(1), 0.0f);
+  EXPECT_GT(tr.adsscell(b).conc, 0.0f);
+  EXPECT_TRUE(test_close(content(a) + content(b), before, 0.0, 1e-6));
+  EXPECT_EQ(exp_structures_def.culsalq(1), exp_structures_def.culq(1) * 1e-3f);
 }
 
 TEST_F(test_exp_conc, cohesive_river_feeds_the_channel_and_level_cells_hold_their_value) {
