@@ -110,6 +110,14 @@ void advection_regular(bool xfaces) {
 
 }  // namespace
 
+void exp_zero_momentum_fluxes_tel() {
+  exp_tel_def_t& t = exp_tel_def;
+  t.telqxu.fill(0.0f);
+  t.telqyu.fill(0.0f);
+  t.telqyv.fill(0.0f);
+  t.telqxv.fill(0.0f);
+}
+
 void update_advection_tel_reg() {
   advection_regular(true);
   advection_regular(false);

@@ -7,7 +7,6 @@
 #include "dredge/dredge_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
-#include "explicit/exp_tel_def.h"
 #include "explicit/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
@@ -30,7 +29,6 @@ namespace zefrin {
 
 void exp_step_t() {
   exp_global_def_t& e = exp_global_def;
-  exp_tel_def_t& t = exp_tel_def;
   zefrin_def_t& z = zefrin_def;
   flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
@@ -49,10 +47,7 @@ void exp_step_t() {
   if (out_def.obscell_on) write_obs_cell();
   if (out_def.savept_on) write_save_point();
   if (e.slowupdate) exp_slow_forcing();
-  t.telqxu.fill(0.0f);
-  t.telqyu.fill(0.0f);
-  t.telqyv.fill(0.0f);
-  t.telqxv.fill(0.0f);
+  exp_zero_momentum_fluxes_tel();
   update_wetdry_tel_pre();
   update_advection_tel();
   update_advection_tel_reg();
