@@ -13,6 +13,7 @@
 #include "input/card_file.h"
 #include "input/card_values.h"
 #include "main/zefrin_def.h"
+#include "sediment/sed_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 
@@ -27,16 +28,6 @@ std::string line_of(const card_file& ctl, int n) { return n >= 1 && n <= ctl.lin
 [[noreturn]] void card_error(const card_file& ctl, const std::string& card, int line, const std::string& why) {
   diag_lib::diag_print_error("Could not read ZEFRIN-Flow Control file card: ", card, "  " + why,
                              "  Line " + std::to_string(line) + ": " + line_of(ctl, line), "  File: " + ctl.name());
-}
-
-// The first card of a kind this build cannot run on the explicit road; set-up stops on it.
-void note_unavailable(const card_file& ctl, const std::string& card, const std::string& what) {
-  exp_global_def_t& e = exp_global_def;
-  if (!e.unavail_card.empty()) return;
-  e.unavail_what = what;
-  e.unavail_card = card;
-  e.unavail_line = ctl.last_line_number();
-  e.unavail_text = line_of(ctl, e.unavail_line);
 }
 
 // A name without a folder lies in the control file's folder, as the other inputs do.
@@ -112,7 +103,6 @@ bool exp_card(card_file& ctl, const std::string& card) {
     if (w == "LUND_KAMO" || w == "EXNER") e.isedform = 2;
     if (w == "A-D") e.isedform = 3;
     if (w == "COHES") e.isedform = 5;
-    if (e.isedform != 0) note_unavailable(ctl, card, "The explicit sediment formulations are");
   } else if (card == "SED_TRAN_CALC_INTERVAL") {
     e.dtsed = read_real(ctl, card, e.dtsed);
   } else if (card == "MORPH_UPDATE_INTERVAL") {
@@ -144,7 +134,6 @@ bool exp_card(card_file& ctl, const std::string& card) {
   } else if (card == "COHESIVE_E") {
     tr.cohes_e = read_real(ctl, card, tr.cohes_e);
     e.isedform = 5;
-    note_unavailable(ctl, card, "The explicit sediment formulations are");
   } else if (card == "COHESIVE_TCRIT_EROSION") {
     tr.cohes_tcero = read_real(ctl, card, tr.cohes_tcero);
   } else if (card == "COHESIVE_TCRIT_DEPOSITION") {
@@ -259,7 +248,9 @@ bool exp_card(card_file& ctl, const std::string& card) {
 
 void readcardfile_exp() {
   exp_global_def_t& e = exp_global_def;
-  e.awatanabe = -1.0f;
+  // Without its card the Watanabe coefficient is the common one (0.5 unless the card gave it): a negative
+  // coefficient would move sand against the current.
+  e.awatanabe = sed_def.awatanabe;
   e.thetacr = -1.0f;
   e.dt = zefrin_def.dtime;
   e.drydep = flow_def.hmin;

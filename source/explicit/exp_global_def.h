@@ -79,12 +79,6 @@ struct exp_global_def_t {
   // (ncellsD, 3): west face computed, south face computed, level computed
   array2<bool> activity{"exp_global_def.activity"};
 
-  // The first explicit card whose component this build cannot run yet: set-up stops naming it.
-  std::string unavail_what;  // what it asks for
-  std::string unavail_card;
-  int unavail_line = 0;
-  std::string unavail_text;
-
   // Zero forcing read in place of the fields of components that are off (pressure, wind, waves).
   array1<float> zeroforce{"exp_global_def.zeroforce"};
 };

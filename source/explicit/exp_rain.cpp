@@ -66,15 +66,23 @@ void rain_evap() {
   const bool salt = sal_def.calcsal;
   auto sc = tr.saltcell.view();
   auto sal = sal_def.sal.view();
+  const bool sus = exp_global_def.adeq_on;
+  auto ad = tr.adsscell.view();
   const auto dx = std::as_const(geo_def.dx).view();
   const auto dy = std::as_const(geo_def.dy).view();
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
     const float old = etanew(i), a = iwet(i) == 1 ? awet : adry;
     etanew(i) = exp_rain_level(old, zb(i), a, drydep);
-    if (!salt) continue;
+    if (!salt && !sus) continue;
     const float got = etanew(i) == old + a ? a : etanew(i) - old;
-    sal(i) = exp_rain_dilute_k(sal(i), sc(i).vol, got, dx(i) * dy(i));
+    if (salt) sal(i) = exp_rain_dilute_k(sal(i), sc(i).vol, got, dx(i) * dy(i));
+    if (sus) {
+      // The suspended sediment stays while its water changes (the floor keeps the new volume above 0).
+      const float v = ad(i).vol, vn = v + got * dx(i) * dy(i);
+      ad(i).conc = ad(i).conc * v / vn;
+      ad(i).vol = vn;
+    }
   }
 }
 

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boundaries/bnd_def.h"
 #include "explicit/exp_global_def.h"
+#include "explicit/exp_legacy.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
@@ -48,12 +50,6 @@ std::string switch_word(int s) { return s == 1 ? "ON " : "OFF"; }
 }  // namespace
 
 void exp_check_available() {
-  const exp_global_def_t& e = exp_global_def;
-  if (!e.unavail_card.empty())
-    diag_lib::diag_print_error(e.unavail_what + " not available in the explicit solver in this build",
-                               "  Card: " + e.unavail_card,
-                               "  Line " + std::to_string(e.unavail_line) + ": " + e.unavail_text,
-                               "  File: " + zefrin_def.ctlfile);
   if (zefrin_def.noptset == 3 || zefrin_def.noptset == 4 || zefrin_def.waveflag ||
       wave_flowgrid_def.wavestrx.allocated())
     unavailable("Waves acting on the flow are",
@@ -89,6 +85,7 @@ void prestart_exp() {
   e.wavesinline = zefrin_def.noptset == 3;
   e.watanabe_on = e.lundkamo_on = e.adeq_on = e.calccohes = false;
   e.legacysed = e.isedform == 1 || e.isedform == 2 || e.isedform == 3 || e.isedform == 5;
+  if (e.legacysed) prestart_legacy();
   // The sediment interval a whole number of steps (at least one), the morphology interval of sediment
   // intervals.
   e.dtsed = std::max(e.dtsed, e.dt);
@@ -205,6 +202,7 @@ void print_status() {
   if (hot_def.coldstart) l.emplace_back("  Run type        - COLDSTART");
   l.push_back(col40("  Solution scheme - EXPLICIT", "Timestep               -  " + fixed(e.dt, 3) + " secs"));
   l.emplace_back("");
+  for (std::string& s : legacy_status_lines()) l.push_back(std::move(s));
   diag_lib::diag_print_lines(l);
 }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "explicit/exp_global_def.h"
+#include "explicit/exp_legacy.h"
+#include "explicit/exp_legacy_def.h"
 #include "explicit/exp_structures_def.h"
 #include "explicit/exp_transport_def.h"
 #include "explicit/explicit.h"
@@ -159,6 +161,7 @@ void init_mounds() {
     const float v = (e.etanew(j) - g.zb(j)) * g.dx(j) * g.dy(j);
     if (tr.saltcell.allocated()) tr.saltcell(j).vol = static_cast<double>(v);
     if (tr.adsscell.allocated()) tr.adsscell(j).vol = v;
+    if (exp_legacy_def.cohescell.allocated()) exp_legacy_def.cohescell(j).vol = static_cast<double>(v);
   }
 }
 
@@ -167,7 +170,7 @@ void init_culverts() {
   const geo_def_t& g = geo_def;
   st.culq.allocate(st.ncul);
   st.culq.fill(0.0f);
-  if (sal_def.calcsal) st.culsalq.allocate(st.ncul);
+  if (sal_def.calcsal || exp_global_def.adeq_on) st.culsalq.allocate(st.ncul);
   std::vector<char> flag(static_cast<std::size_t>(g.ncells + 1), 0);
   for (int k = 1; k <= st.ncul; ++k) {
     st.culcell1(k) = active_cell(st.culcell1(k), "STRUCT_CUL");
@@ -300,6 +303,7 @@ void update_culverts() {
     e.etanew(i2) = e.etanew(i2) + st.culq(k) * e.dt / (g.dx(i2) * g.dy(i2));
   }
   if (sal_def.calcsal) exp_culvert_salt();
+  if (exp_global_def.adeq_on) exp_culvert_sediment();  // after the salt: culsalq ends with the sediment
   for (int j = 1; j <= st.nculcell; ++j) f.eta(st.culcell(j)) = e.etanew(st.culcell(j));
   // Ghost levels follow their cells again.
   const int nc = g.ncells, nd = g.ncellsD;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/flow_def.h"
 #include "input/card_dataset.h"
 #include "input/card_values.h"
 #include "main/zefrin_def.h"
@@ -89,7 +90,8 @@ bool general_cards(card_file& f, const std::string& kw) {
     s.isedmodel = std::min(k, 3);
     if (k == 4) s.icapac = 3;  // WATANABE: an Exner model with that capacity
     if (k == 5) s.icapac = 1;  // LUND_KAMO
-    if (s.isedmodel == 2) diag_lib::diag_print_error("A-D model is currently not supported in the inline model");
+    // The explicit solver runs its own advection-diffusion model: its card pass decides.
+    if (s.isedmodel == 2 && flow_def.isolscheme != 1) diag_lib::diag_print_error("A-D model is currently not supported in the inline model");
   } else if (is_card(kw, {"SED_TRAN_CALC_INTERVAL", "MORPH_UPDATE_INTERVAL"})) {
     // The explicit solver's cards: nothing for the implicit model.
   } else if (is_card(kw, {"NET_TRANSPORT_CAPACITY", "TRANSPORT_FORMULA"})) {

@@ -4,6 +4,7 @@
 
 #include "dredge/dredge_def.h"
 #include "explicit/exp_global_def.h"
+#include "explicit/exp_legacy.h"
 #include "explicit/exp_tel.h"
 #include "explicit/exp_transport_def.h"
 #include "explicit/explicit.h"
@@ -86,6 +87,7 @@ void exp_step_c() {
   update_wetdry();
   update_wse();
   update_wabc();
+  if (e.legacysed) update_sedtrans();       // the explicit solver's own sediment formulations
   if (sed_def.sedtrans && !e.legacysed) exp_sediment_library();
   if (sal_def.calcsal) update_salinity();
   if (exp_transport_def.rfon) rain_evap();
@@ -117,6 +119,7 @@ void exp_setup_c() {
   initialize_wabc();
   initialize_extrapolations_cwr();
   initialize_transport();
+  initialize_legacy_transport();
   initialize_structures_cwr();
 }
 

@@ -25,10 +25,6 @@ check porosity "ERROR: Rubble-mound porosity must be above 0
   Value: 0" 'STRUCT_RM 1 100' 'STRUCT_RM_POR 0'
 : > rain.txt
 check rainend "ERROR: Rain/evaporation file ended: rain.txt" 'DURATION_RUN 2 hrs' 'RF_FILENAME rain.txt'
-check legacy "ERROR: The explicit sediment formulations are not available in the explicit solver in this build
-  Card: SED_TRAN_FORMULATION
-  Line 5: SED_TRAN_FORMULATION WATANABE
-  File: legacy.zfcards" 'SED_TRAN_FORMULATION WATANABE'
 # Salinity with an open string that cannot carry a salinity series (a ".bid" string).
 printf '%s\n' 'GRID_FILE "estuary.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
   'BOUNDARY_BEGIN' '  CELLSTRING "estuary.bid" 2' '  WSE_BEGIN' '    WSE_VALUE 0' '  WSE_END' 'BOUNDARY_END' \

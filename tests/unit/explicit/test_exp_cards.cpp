@@ -70,7 +70,6 @@ TEST_F(test_exp_cards, cards_words_counts_and_the_lines_after_the_end) {
   EXPECT_EQ(s.culcell2(2), 4);
   EXPECT_EQ(s.culdia(1), 0.67f);  // the diameter card came before the count
   EXPECT_EQ(s.cullen(2), 7.0f);
-  EXPECT_EQ(e.unavail_card, "SED_TRAN_FORMULATION");
   EXPECT_NE(console.find(" WARNING: UNRECOGNIZED CARD: GRID_FILE\n"), std::string::npos) << console;
   EXPECT_NE(console.find(" WARNING: UNRECOGNIZED CARD: #\n"), std::string::npos);
   EXPECT_EQ(console.find("UNRECOGNIZED CARD: !"), std::string::npos);
@@ -100,7 +99,6 @@ TEST_F(test_exp_cards, boundary_modification_series_and_rainfall_files) {
   EXPECT_TRUE(exp_transport_def.rfon);
   EXPECT_EQ(exp_transport_def.rffile, dir_.string() + "/rain.txt");
   EXPECT_EQ(exp_transport_def.rffracro, 1.0f);
-  EXPECT_TRUE(exp_global_def.unavail_card.empty());  // both run on the explicit road
 }
 
 TEST_F(test_exp_cards, errors_name_the_card_line_and_file) {

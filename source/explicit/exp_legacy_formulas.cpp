@@ -1,0 +1,209 @@
+// Point formulas of the explicit solver's own sediment step: grain parameters, wave friction factors, the
+// dispersion fit, the Watanabe total load, the Lund-KAMO bed and suspended load of Camenen and Larson and
+// the cohesive exchange. Pure functions of their arguments, safe in parallel loops.
+#include <algorithm>
+#include <cmath>
+
+#include "explicit/exp_legacy.h"
+
+namespace zefrin {
+
+namespace {
+
+// pi and 2 pi as 4-byte reals carried in double: the formulas were fitted with these values.
+constexpr double pi_s = 3.1415927410125732;
+constexpr double twopi_s = 6.2831854820251465;
+constexpr double kappa = 0.4;
+
+double sq(double x) { return x * x; }
+
+}  // namespace
+
+double exp_dstar(double d, double rhosed, double rhow, double grav, double nu) {
+  return d * std::cbrt((rhosed - rhow) / rhow * grav / (nu * nu));
+}
+
+double exp_thetacr_sw(double dstar) { return 0.3 / (1.0 + 1.2 * dstar) + 0.055 * (1.0 - std::exp(-0.02 * dstar)); }
+
+double exp_fw_nielsen(double r) { return std::exp(5.5 * std::pow(std::max(r, 1.0), -0.2) - 6.3); }
+
+double exp_fw_swart(double r) { return std::min(std::exp(5.2 * std::pow(std::max(r, 1.0), -0.194) - 5.98), 0.3); }
+
+double exp_dispd_length(double T, double h, double grav) {
+  // Pade approximation of (kh)^2 from y = omega^2 h / g.
+  const double y = sq(twopi_s / T) * h / grav;
+  const double p = 1.0 + y * (0.66667 + y * (0.3555 + y * (0.16084 + y * (0.0632 + y * (0.02174 + y * (0.00654 +
+                   y * (0.00171 + y * (0.00039 + y * 0.000111))))))));
+  const double kh2 = y * (y + 1.0 / p);
+  const double k = std::sqrt(kh2 / (h * h));
+  return twopi_s / k;
+}
+
+void exp_watanabe_k(const exp_watanabe_consts& c, float u, float v, float h, float d, float H, float T, float L,
+                    float& qx, float& qy) {
+  qx = 0.0f;
+  qy = 0.0f;
+  const float ks = 2.5f * d;  // grain roughness
+  // Below 12 h = ks the log profile has no friction factor: no transport.
+  if (!(12.0f * h > ks)) return;
+  const float u2 = u * u + v * v;
+  const double lg = std::log10(12.0 * static_cast<double>(h) / static_cast<double>(ks));
+  const double fc = 0.24 / (lg * lg);
+  const float tauc = static_cast<float>(fc * c.rhoeighth * static_cast<double>(u2));
+  float tau = tauc;
+  if (c.waves && T > 0.0f && L > 0.0f && H > 0.0f) {
+    const float uw = static_cast<float>(static_cast<double>(3.14159265f * H) /
+                                        (static_cast<double>(T) * std::sinh(static_cast<double>(h) * c.twopi / static_cast<double>(L))));
+    const float r = std::max(static_cast<float>(static_cast<double>(T * uw) / c.twopi) / ks, 1.0f);
+    const float fw = static_cast<float>(exp_fw_nielsen(static_cast<double>(r)));
+    const float tauw = static_cast<float>(static_cast<double>(fw) * c.rhohalf * static_cast<double>(uw * uw));
+    tau = tauc * (1.0f + 1.2f * std::pow(tauw / (tauc + tauw + 1e-20f), 3.2f));
+  }
+  const float taucr = (c.rhosed - c.rhow) * c.grav * d * c.thetacr;
+  const float speed = std::sqrt(u2) + 1e-20f;
+  const float q = static_cast<float>(static_cast<double>(std::max(tau - taucr, 0.0f)) * c.awatrg * static_cast<double>(speed));
+  qx = u / speed * q;
+  qy = v / speed * q;
+}
+
+exp_lk_out exp_lundkamo(double H, double T, double Db, double U, double h, double d, double phi, double nu,
+                        double rhow, double rhos, int opt, double grav) {
+  exp_lk_out o;
+  if (!(h > 0.0) || !(d > 0.0)) return o;
+  const double s = rhos / rhow;
+  // 1. Waves: wavelength from the dispersion fit, orbital velocity and excursion.
+  double uw = 0.0, aw = 0.0;
+  if (T > 0.0) {
+    const double len = exp_dispd_length(T, h, grav);
+    uw = 0.5 * H * grav * T / (len * std::cosh(twopi_s * h / len));
+  }
+  if (uw > 0.0) aw = uw * T / twopi_s;
+  // 2. Grain: dimensionless size, fall velocity (Soulsby), critical Shields parameter.
+  const double dstar = d * std::cbrt((s - 1.0) * grav / (nu * nu));
+  o.ws = nu / d * (std::sqrt(10.36 * 10.36 + 1.049 * dstar * dstar * dstar) - 10.36);
+  const double thetacr = exp_thetacr_sw(dstar);
+  o.taucr = thetacr * (rhos - rhow) * grav * d;
+  // 3. Ripple roughness (option 1): wave ripples from the mobility number, current ripples from the grain.
+  double krw = 0.0, krc = 0.0;
+  if (opt == 1) {
+    if (uw > 0.0) {
+      const double psi = uw * uw / ((s - 1.0) * grav * d);
+      double eta = 0.0, lam = 0.0;
+      if (psi <= 10.0) {
+        eta = 0.22 * aw;
+        lam = 1.25 * aw;
+      } else if (psi <= 250.0) {
+        eta = 2.8e-13 * std::pow(250.0 - psi, 5.0) * aw;
+        lam = 1.4e-6 * std::pow(250.0 - psi, 2.5) * aw;
+      }
+      if (eta > 0.0 && lam > 0.0) krw = 7.5 * eta * (eta / lam);
+    }
+    if (U > 0.0) {
+      const double lam = 1000.0 * d, eta = lam / 7.0;
+      krc = 7.5 * eta * (eta / lam);
+    }
+  }
+  // 4. Sheet-flow roughness.
+  double ksfw = 0.0, ksfc = 0.0;
+  if (uw > 0.0 && T > 0.0) {
+    const double x = std::log(uw / ((s - 1.0) * grav * T));
+    const double f = x < -5.0   ? 0.03004 * x * x + 1.62956 * x + 0.58184
+                     : x < -3.0 ? 0.1411 * x * x + 2.70983 * x + 3.23319
+                                : ((2.43875 * x + 19.85308) * x + 56.02861) * x + 51.59618;
+    ksfw = aw * std::exp(f);
+  }
+  if (U > 0.001 && h >= 0.001) {
+    const double x = std::log(U * U / ((s - 1.0) * grav * h));
+    const double f = x < -4.0   ? 0.0083 * x * x + 1.269405 * x - 4.167248
+                     : x < -1.0 ? 0.022333 * x * x + 1.376399 * x - 3.95803
+                                : ((0.028461 * x + 0.086438) * x + 1.461098) * x - 3.907731;
+    ksfc = h * std::exp(f);
+  }
+  // 5.-6. Roughness and friction factors, total and skin.
+  const double ksc = 2.0 * d + krc + ksfc, ksc_s = 2.0 * d + ksfc;
+  const double ksw = 2.0 * d + krw + ksfw, ksw_s = 2.0 * d + ksfw;
+  auto fcur = [&](double ks) { return std::min(2.0 * sq(kappa / (std::log(ks / 30.0 / h) + 1.0)), 0.3); };
+  auto fwav = [&](double ks) { return aw > 0.0 ? exp_fw_swart(aw / ks) : 0.0; };
+  o.fc = fcur(ksc);
+  o.fw = fwav(ksw);
+  const double fc_s = fcur(ksc_s), fw_s = fwav(ksw_s);
+  // 7. Shear stresses.
+  const double cphi = std::fabs(std::cos(phi));
+  auto combine = [&](double tc, double tw) { return std::sqrt(tc * tc + tw * tw + 2.0 * tc * tw * cphi); };
+  const double tauc = 0.5 * rhow * o.fc * U * U, tauwmax = 0.5 * rhow * o.fw * uw * uw, tauwm = 0.5 * tauwmax;
+  const double taucwm = combine(tauc, tauwm), taucwmax = combine(tauc, tauwmax);
+  const double tauc_s = 0.5 * rhow * fc_s * U * U, tauwmax_s = 0.5 * rhow * fw_s * uw * uw;
+  o.taucs = tauc_s;
+  o.taucwm = combine(tauc_s, 0.5 * tauwmax_s);
+  o.taucwmax = combine(tauc_s, tauwmax_s);
+  o.ustw = std::sqrt(0.5 * o.fw * uw * uw);
+  o.ustc = std::sqrt(0.5 * o.fc * U * U);
+  // 8. Mixing efficiencies and coefficients.
+  auto efficiency = [&](double ust, double below, double bamp, double above, double aamp) {
+    if (ust == 0.0) return 0.0;
+    const double r = o.ws / ust;
+    return r <= 1.0 ? below + bamp * sq(std::sin(pi_s / 2.0 * r)) : above + aamp * sq(std::sin(pi_s / 2.0 / r));
+  };
+  const double epsc = efficiency(o.ustc, 0.4, 3.5, 1.0, 2.9);
+  const double epsw = efficiency(o.ustw, 0.15, 1.5, 1.0, 0.65);
+  double ac = kappa * epsc / 6.0, awc = kappa * epsw / 9.42;
+  if (tauc > 0.0 && tauwmax > 0.0) {
+    const double x = tauc / (tauc + tauwmax), e = x * epsc + (1.0 - x) * epsw;
+    ac = kappa * e / 6.0;
+    awc = kappa * e / 9.42;
+  }
+  // 9. Sediment mixing coefficient from breaking, current and wave dissipation.
+  o.eps = std::max(h * std::cbrt((1.0e-6 * Db + ac * ac * ac * o.ustc * tauc + awc * awc * awc * o.ustw * tauwmax) / rhow),
+                   1.0e-6);
+  // 10.-11. Reference concentration and suspended load.
+  const double sg = (rhos - rhow) * grav * d;
+  const double thm = taucwm / sg, thmax = taucwmax / sg;
+  if (thmax > 0.2 * thetacr) o.cR = 0.0035 * std::exp(-0.3 * dstar) * thm * std::exp(-4.5 * thetacr / thmax);
+  if (o.eps > 0.0 && o.ws > 0.0) {
+    o.Fs = o.eps / o.ws * (1.0 - std::exp(-o.ws * h / o.eps));
+    o.qs = U * o.cR * o.Fs;
+  }
+  // 12. Bed load from the skin stresses.
+  if (o.taucwmax > 0.2 * o.taucr)
+    o.qb = 12.0 * std::sqrt(tauc_s / rhow) * o.taucwm * std::exp(-4.5 * o.taucr / o.taucwmax) / ((rhos - rhow) * grav);
+  return o;
+}
+
+exp_cohes_out exp_cohesive_k(const exp_cohes_consts& c, float h, float u, float v, float H, float T, float L,
+                             float conc, float tce, float tcd) {
+  exp_cohes_out o;
+  const float u2 = u * u + v * v, speed = std::sqrt(u2);
+  // Current friction over a bed roughness of 0.1 mm.
+  const float lg = static_cast<float>(std::log10(12.0 * static_cast<double>(h) / 0.0001));
+  const float fc = 0.24f / (lg * lg);
+  const float tauc = fc * (c.rhow / 8.0f) * u2;
+  float tau = tauc, uw = 0.0f, fw = 0.0f;
+  const bool waves = c.waves && H > 0.0f && T > 0.0f && L > 0.0f;
+  if (waves) {
+    const float kh = 6.28318548f * h / L;
+    uw = 3.14159265f * H / (T * std::sinh(std::min(kh, 50.0f)));
+    const float aw = T * uw / 6.28318548f;
+    const float rw = aw * uw / c.viskin + 100.0f;  // 100 added, not a lower bound
+    fw = 0.0521f * std::pow(rw, -0.187f);
+    const float tauw = fw * (c.rhow / 2.0f) * uw * uw;
+    tau = std::sqrt(tauc * tauc + tauw * tauw);
+  }
+  o.taub = tau;
+  if (tau <= tcd) {
+    // Settling peaks at cpeak and falls linearly to 0 at cpeak +- cmax; no window, no settling.
+    const float w = c.cmax > 0.0f ? std::max(0.0f, 1.0f - std::fabs(conc - c.cpeak) / c.cmax) : 0.0f;
+    o.dep = conc * c.wsmax * w;
+  } else if (tau > tce) {
+    o.ero = c.e * (tau - tce);
+  }
+  const float ustc = std::sqrt(fc / 8.0f) * speed;
+  if (waves) {
+    const float p = (H / h) * (H / h) * (H / h);
+    o.diff = c.difffac * ((1.0f - p) * 5.93f * h * ustc + p * 0.5f * h * uw * std::sqrt(fw / 2.0f));
+  } else {
+    o.diff = c.difffac * 5.93f * h * ustc;
+  }
+  return o;
+}
+
+}  // namespace zefrin
