@@ -41,5 +41,9 @@ void update_salinity_tel();
 // The sediment library on the face lists: the discharges summed every step; at the interval sed_exp_tel.
 void exp_sediment_library_tel();
 void sed_exp_tel();
+// Its concentration step: the mean face discharges of the interval, then every class over the interval.
+void exp_tel_concentrations();
+// The ghost cells' bed from their active cells.
+void exp_ghost_beds_tel();
 
 }  // namespace zefrin

@@ -244,6 +244,11 @@ void update_variables_tel() {
   exp_ghost_levels_tel();
 }
 
+void exp_ghost_beds_tel() {
+  const exp_tel_def_t& t = exp_tel_def;
+  for (int k = 1; k <= t.nghostpair; ++k) geo_def.zb(t.ghostpair(2, k)) = geo_def.zb(t.ghostpair(1, k));
+}
+
 void exp_ghost_levels_tel() {
   const exp_tel_def_t& t = exp_tel_def;
   for (int k = 1; k <= t.nghostpair; ++k) flow_def.eta(t.ghostpair(2, k)) = flow_def.eta(t.ghostpair(1, k));

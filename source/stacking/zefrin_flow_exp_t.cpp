@@ -56,6 +56,7 @@ void exp_step_t() {
   update_wetdry_tel();
   update_wse_tel();
   update_wabc();
+  if (sed_def.sedtrans) exp_sediment_library_tel();
   if (sal_def.calcsal) update_salinity_tel();
   if (exp_transport_def.rfon) rain_evap();
   update_variables_tel();
@@ -82,10 +83,12 @@ void exp_setup_t() {
   if (flow_def.fcor0 != 0.0f)
     diag_lib::diag_print_warning("The explicit solver has no Coriolis term on a telescoping grid:",
                                  "  the Coriolis parameter is ignored");
-  if (sed_def.sedtrans)
-    diag_lib::diag_print_error("Sediment transport on a telescoping grid is not available in the explicit solver in this build",
-                               "  Card: CALC_SEDIMENT_TRANSPORT");
   prestart_exp();
+  // The explicit solver's own sediment step does not run on this grid; with sediment transport on, the
+  // sediment library does.
+  if (e.legacysed)
+    diag_lib::diag_print_warning("The explicit solver's own sediment formulations do not run on a telescoping grid:",
+                                 "  Card: SED_TRAN_FORMULATION");
   initialize_flow_arrays_tel();
   print_status();
   initialize_activityarray_tel();
