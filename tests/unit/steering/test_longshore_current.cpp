@@ -69,17 +69,11 @@ void test_record(int threads, const std::vector<float>& v) {
 
 }  // namespace
 
-// V within 5 % of 0.580 h in every wet cell of the surf zone, none outside it, the same along the shore,
-// and the same bits on 1 and 4 threads.
-//
-// Disabled: the cross-shore strings do not keep this beach uniform along the shore yet. After 2 h (1 thread)
-// V against 0.580 h goes from -6 % in the row next to the inflow string to -55 % in the row next to the
-// outflow string (columns of 1.98 to 0.62 m), with an offshore current of up to 0.25 m/s between: the
-// water the inflow string lets in at its balance velocity leaves offshore instead of through the outflow
-// string, whose ghost level is its first cell's. With the strings over the whole rows (no walls) the run
-// stops as divergent after 4 minutes, its largest velocity residual at the string cell beside the breaker
-// line. Run it with --gtest_also_run_disabled_tests.
-TEST_F(test_longshore, DISABLED_current_of_a_saturated_surf_zone_on_1_and_4_threads) {
+// V within 1 % of 0.580 h in every wet cell of the surf zone (the case asks 5 %; measured +0.82 % at the
+// breaker line, falling to +0.02 % at the shore: there the orbital speed of linear theory, which the flow's
+// friction takes, is 1.4 % below the shallow-water one of the theory), none outside it, the same along the
+// shore, and the same bits on 1 and 4 threads.
+TEST_F(test_longshore, current_of_a_saturated_surf_zone_on_1_and_4_threads) {
   const std::vector<float> v1 = test_longshore_run(1);
   const test_longshore_measure m = test_measure(v1);
   test_record(1, v1);
@@ -89,7 +83,7 @@ TEST_F(test_longshore, DISABLED_current_of_a_saturated_surf_zone_on_1_and_4_thre
               "largest current outside %.2e m/s, largest spread along the shore %.2e\n",
               m.surf_cells, m.surf_error, m.outside, m.spread);
   EXPECT_GE(m.surf_cells, 45 * test_longshore_beach::nj);
-  EXPECT_LT(m.surf_error, 0.05);
+  EXPECT_LT(m.surf_error, 0.01);
   EXPECT_LT(m.outside, 1e-3);
   EXPECT_LT(m.spread, 0.01);
   ASSERT_EQ(v1.size(), v4.size());

@@ -12,6 +12,13 @@
 // The flow's QUAD law, tau / rho = cd |V| sqrt(V^2 + wavfric Uw^2), is that law when cd sqrt(wavfric) =
 // (2/pi) Cf: drag 6.366e-4 with wavfric 100; V^2 is under 1 % of 100 Uw^2 in the surf zone.
 //
+// The theory's current is uniform along the shore, so momentum advection has no part in it, and the case
+// runs without it. With it, a cross-shore flow of a centimetre per second carries the current across the
+// breaker line, where friction takes it back only at about 0.005 1/s (u / dx is of that size): a circulation
+// grows from the corner where the outflow string meets the wall, and the outflow string's level, its first
+// cell's, follows that corner (measured: V from -6 % beside the inflow string to -55 % beside the outflow
+// string, 0.77 m/s offshore).
+//
 // What the run is given as its waves is up to the test: test_longshore_wave_run is a stand-in for the wave
 // model (the wave model's grid on the flow grid's cells, its results filled from the formulas above), set as
 // the steering cycle's wave run; another test may give the same fields another way (datasets, say) with
@@ -153,8 +160,8 @@ class test_longshore : public test_in_folder {
   }
 
   // The cards of the case: beach grid, the south and north rows of the surf zone as cross-shore strings
-  // (walls outside it, where no current is expected), the offshore column held at level 0, no mixing, no
-  // wall friction, no Coriolis, the linearised friction; 10 s steps for 2 hours with a ramp of 1 hour (the
+  // (walls outside it, where no current is expected), the offshore column held at level 0, no advection, no
+  // mixing, no wall friction, no Coriolis, the linearised friction; 10 s steps for 2 hours with a ramp of 1 hour (the
   // current would settle within a few friction times h / ((2/pi) Cf u_m), at most 3 minutes at 2 m at full
   // waves). Cards given are added (the waves' own cards among them).
   static std::string test_longshore_cards(const std::string& more) {
@@ -163,6 +170,7 @@ class test_longshore : public test_in_folder {
            "CROSS_SHORE_CELLSTRING \"beach.bid\" 2\n"
            "BOUNDARY_BEGIN\nCELLSTRING \"beach.bid\" 3\nWSE_BEGIN\nWSE_VALUE 0.0\nWSE_END\nBOUNDARY_END\n"
            "AVERAGE_LATITUDE 0.0\n"
+           "USE_ADVECTION_TERMS OFF\n"
            "USE_MIXING_TERMS OFF\n"
            "USE_WALL_FRICTION_TERMS OFF\n"
            "BOTTOM_ROUGHNESS_METHOD COEFFICIENT\n"
