@@ -16,7 +16,8 @@ strings, the transport and the seiche; --inlet-only: the inlet strings alone; --
 per step of the inlet's boundary routines under valgrind's callgrind, alone; --transport-only: the tide run
 with salinity and with the sediment library alone; --transport-cost: their instructions per step under
 callgrind, alone; --legacy-only: the tide run with the Watanabe and the cohesive step alone; --legacy-cost:
-their instructions per step under callgrind, alone; --seiche-only: the seiche alone)
+their instructions per step under callgrind, alone; --seiche-only: the seiche alone; --telescoping-only: the
+dam break on a telescoping grid beside the Cartesian one, alone)
 """
 import math
 import os
@@ -159,6 +160,59 @@ def square(cells_side, threads):
         a = min(run(d, dt, short * dt, threads, 0.05, out=False) for _ in range(2))
         b = min(run(d, dt, long_ * dt, threads, 0.05, out=False) for _ in range(2))
         return n * n * (long_ - short) / (b - a)
+
+
+def write_tel_square(name, n, depth):
+    """A telescoping grid of a 1000 m square: n x n coarse cells with the centre block (half the side)
+    refined into cells of half the size. Returns the cell centres' x in file order."""
+    d = 1000.0 / n
+    lo, hi = n // 4, n // 4 + n // 2  # coarse columns and rows lo..hi-1 (0-based) are refined
+    fine = np.zeros((n, n), dtype=bool)
+    fine[lo:hi, lo:hi] = True  # [j, i]
+    ids = np.zeros((2 * n + 2, 2 * n + 2), dtype=np.int64)  # [fj + 1, fi + 1] on the half-size lattice, 0 outside
+    recs = []  # (x, y, size, fi, fj) with fi, fj the lower-left half-size index
+    for j in range(n):
+        for i in range(n):
+            if not fine[j, i]:
+                recs.append(((i + 0.5) * d, (j + 0.5) * d, d, 2 * i, 2 * j))
+    h = d / 2
+    for fj in range(2 * lo, 2 * hi):
+        for fi in range(2 * lo, 2 * hi):
+            recs.append(((fi + 0.5) * h, (fj + 0.5) * h, h, fi, fj))
+    for k, (x, y, s, fi, fj) in enumerate(recs, start=1):
+        m = 2 if s == d else 1
+        ids[fj + 1:fj + 1 + m, fi + 1:fi + 1 + m] = k
+    lines = ["telescoping square", f"0.0 0.0 0.0 {len(recs)}"]
+    for k, (x, y, s, fi, fj) in enumerate(recs, start=1):
+        m = 2 if s == d else 1
+        def pair(a, b):
+            return (a, 0) if a == b else (a, b)
+        north = pair(ids[fj + m + 1, fi + 1], ids[fj + m + 1, fi + m])
+        east = pair(ids[fj + m, fi + m + 1], ids[fj + 1, fi + m + 1])
+        south = pair(ids[fj, fi + m], ids[fj, fi + 1])
+        west = pair(ids[fj + 1, fi], ids[fj + m, fi])
+        nb = " ".join(str(v) for p in (north, east, south, west) for v in p)
+        lines.append(f"{k} {x:.4f} {y:.4f} {s:.6f} {s:.6f} {nb} {depth:.3f}")
+    with open(name, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    return [r[0] for r in recs], h
+
+
+def tel_square(n, threads):
+    """Loop rate of the 2-D dam break of square() on a telescoping grid: n x n coarse cells, the centre
+    block refined (1.75 n^2 cells), the step of the fine cells."""
+    with tempfile.TemporaryDirectory() as d:
+        xs, h = write_tel_square(os.path.join(d, "case.tel"), n, 1.0)
+        write_ic(os.path.join(d, "case_ic.dat"), [0.0 if x < 500 else -0.9 for x in xs])
+        with open(os.path.join(d, "case.cart"), "w"):
+            pass  # run() names case.cart; the telescoping file named by the card below is read instead
+        cells = len(xs)
+        dt = 0.25 * h / 4.293
+        short, long_ = 5, 5 + max(20, int(5e7 / cells))
+        extra = 'TELESCOPING "case.tel"\n'
+        a = min(run(d, dt, short * dt, threads, 0.05, out=False, extra=extra) for _ in range(2))
+        b = min(run(d, dt, long_ * dt, threads, 0.05, out=False, extra=extra) for _ in range(2))
+        return cells, cells * (long_ - short) / (b - a)
 
 
 INLET_CARDS = """STARTING_DATE_TIME 2016-03-15 06:00:00
@@ -488,6 +542,15 @@ def main():
         return
     if "--seiche-only" in sys.argv:
         seiche([100, 316] if quick else [100, 316, 1000])
+        return
+    if "--telescoping-only" in sys.argv:
+        # The Cartesian square beside a telescoping one of about as many cells (a refined centre block).
+        print("# 2-D dam break, 1000 m square: loop rate, cell-updates per second")
+        for side, n in ([(100, 76), (316, 239)] if quick else [(316, 239), (1000, 756)]):
+            for th in (1, ALL):
+                print(f"square      {side * side:8d} cells  {th} threads  {square(side, th) / 1e6:8.2f} M cell-updates/s", flush=True)
+                cells, rate = tel_square(n, th)
+                print(f"telescoping {cells:8d} cells  {th} threads  {rate / 1e6:8.2f} M cell-updates/s", flush=True)
         return
     if "--square-only" in sys.argv:
         sizes = []

@@ -12,6 +12,8 @@
 #include "derivatives/der_lib.h"
 #include "explicit/exp_bndcond_def.h"
 #include "explicit/exp_global_def.h"
+#include "explicit/exp_tel.h"
+#include "explicit/exp_tel_def.h"
 #include "explicit/exp_transport_def.h"
 #include "explicit/exp_transport_faces.h"
 #include "explicit/explicit.h"
@@ -55,7 +57,43 @@ void ghost_beds() {
   const exp_global_def_t& e = exp_global_def;
   geo_def_t& g = geo_def;
   const int nc = g.ncells;
+  if (g.igridtype == 1) {
+    exp_ghost_beds_tel();
+    return;
+  }
   for (int j = 1; j <= g.ncellsD - nc; ++j) g.zb(nc + j) = g.zb(e.ghostsrc(j));
+}
+
+// The neighbours across the four sides of cell i (on a telescoping grid the first slot of each side) and
+// the flow through it, positive east and north.
+struct side_cells {
+  int N, E, S, W;
+  float qx, qy;
+};
+side_cells sides_of(int i) {
+  const geo_def_t& g = geo_def;
+  if (g.igridtype == 1) {
+    const exp_tel_def_t& t = exp_tel_def;
+    const flow_def_t& f = flow_def;
+    return {t.telcellid(1, i), t.telcellid(3, i), t.telcellid(5, i), t.telcellid(7, i), f.u(i) * f.h(i), f.v(i) * f.h(i)};
+  }
+  const exp_global_def_t& e = exp_global_def;
+  const int N = g.cell2cell(1, i), E = g.cell2cell(2, i);
+  return {N, E, g.cell2cell(3, i), g.cell2cell(4, i), e.qx(i) + e.qx(E), e.qy(i) + e.qy(N)};
+}
+
+// The active cell b and the ghost cell gh of boundary face t of a flux string.
+void flux_face_cells(const exp_fluxdir_type& d, int t, int& b, int& gh) {
+  const int nc = geo_def.ncells;
+  if (geo_def.igridtype == 1) {
+    const array2<int>& cells = d.ydir ? exp_tel_def.fycells : exp_tel_def.fxcells;
+    b = cells(1, t) <= nc ? cells(1, t) : cells(2, t);
+    gh = cells(1, t) <= nc ? cells(2, t) : cells(1, t);
+    return;
+  }
+  const int back = flux_back_cell(d, t);
+  b = t > nc ? back : t;
+  gh = t > nc ? t : back;
 }
 
 }  // namespace
@@ -85,11 +123,8 @@ void exp_sediment_library() {
   tr.dtsedacc = 0.0f;
 }
 
-void sed_exp() {
+void sed_exp_front() {
   sed_def_t& s = sed_def;
-  exp_transport_def_t& tr = exp_transport_def;
-  const exp_global_def_t& e = exp_global_def;
-  const flow_def_t& f = flow_def;
   geo_def_t& g = geo_def;
   const zefrin_def_t& z = zefrin_def;
   const int nc = g.ncells, nd = g.ncellsD, n = s.nsed;
@@ -130,6 +165,16 @@ void sed_exp() {
   if (s.ibt == 1) btklogexp();
   if (s.ibt == 2) btklogrouse();
   if (n > 1) mixing_layer();
+}
+
+void sed_exp() {
+  sed_def_t& s = sed_def;
+  exp_transport_def_t& tr = exp_transport_def;
+  const exp_global_def_t& e = exp_global_def;
+  const flow_def_t& f = flow_def;
+  geo_def_t& g = geo_def;
+  const int nc = g.ncells, n = s.nsed;
+  sed_exp_front();
 
   // Mean discharges of the interval: those of the ghost faces of north and east strings here, those of the
   // active cells in the first class's flux pass (with the update step's own discharge, which the driver
@@ -218,7 +263,16 @@ void sed_exp() {
       }
     }
   }
+  sed_exp_back();
+}
 
+void sed_exp_back() {
+  sed_def_t& s = sed_def;
+  const flow_def_t& f = flow_def;
+  geo_def_t& g = geo_def;
+  const zefrin_def_t& z = zefrin_def;
+  const int nc = g.ncells, n = s.nsed;
+  const float acc = exp_transport_def.dtsedacc;
   if (s.bedslope) bedslope();
   if (s.wavesedtrans) sed_wave();
   if (s.calcmorph) {
@@ -289,8 +343,7 @@ void zsedbnd_eval_exp() {
   if (s.isedinflowbc == 1 || s.isedinflowbc == 2) {
     const bool rate = s.isedinflowbc == 2;
     each_level_cell([&](int i) {
-      const int N = g.cell2cell(1, i), E = g.cell2cell(2, i), S = g.cell2cell(3, i), W = g.cell2cell(4, i);
-      const float qxi = e.qx(i) + e.qx(E), qyi = e.qy(i) + e.qy(N);
+      const auto [N, E, S, W, qxi, qyi] = sides_of(i);
       // One side with a ghost: the opposite neighbour's capacity, loaded at inflow (or the specified rate's
       // concentration); a cell with no inflow side keeps its own capacity in rate mode.
       auto side = [&](int opp, bool inflow, int t1, int t2, int a1, int a2) {
@@ -317,9 +370,9 @@ void zsedbnd_eval_exp() {
   for (int m = 1; m <= x.nflux; ++m) {
     const exp_fluxdir_type& d = x.fluxdir(m);
     for (int j = 1; j <= d.nfaces; ++j) {
-      const int t = d.faces(j), back = flux_back_cell(d, t);
       // The boundary cell is the active one of the face, the ghost the other.
-      const int b = t > nc ? back : t, gh = t > nc ? t : back;
+      int b = 0, gh = 0;
+      flux_face_cells(d, d.faces(j), b, gh);
       for (int k = 1; k <= n; ++k) {
         s.CtstarP(gh, k) = fac * s.CtstarP(b, k);
         s.Ctk(gh, k) = s.CtstarP(gh, k);
@@ -329,12 +382,10 @@ void zsedbnd_eval_exp() {
 }
 
 void zbndzb_exp() {
-  const exp_global_def_t& e = exp_global_def;
   geo_def_t& g = geo_def;
   const int nc = g.ncells;
   each_level_cell([&](int i) {
-    const int N = g.cell2cell(1, i), E = g.cell2cell(2, i), S = g.cell2cell(3, i), W = g.cell2cell(4, i);
-    const float qx = e.qx(i) + e.qx(E), qy = e.qy(i) + e.qy(N);
+    const auto [N, E, S, W, qx, qy] = sides_of(i);
     // At outflow the bed follows the interior neighbour upstream of the boundary.
     if (qx > 0.0f && E > nc) g.zb(i) = g.zb(W);
     if (qx <= 0.0f && W > nc) g.zb(i) = g.zb(E);

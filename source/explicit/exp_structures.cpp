@@ -12,6 +12,7 @@
 #include "explicit/exp_legacy.h"
 #include "explicit/exp_legacy_def.h"
 #include "explicit/exp_structures_def.h"
+#include "explicit/exp_tel_def.h"
 #include "explicit/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
@@ -48,12 +49,16 @@ void refresh_ghosts() {
   geo_def_t& g = geo_def;
   flow_def_t& f = flow_def;
   const int nc = g.ncells, nd = g.ncellsD;
-  for (int j = 1; j <= nd - nc; ++j) {
-    const int s = e.ghostsrc(j);
-    g.zb(nc + j) = g.zb(s);
-    f.eta(nc + j) = f.eta(s);
-    exp_global_def.etanew(nc + j) = e.etanew(s);
+  auto copy = [&](int gh, int s) {
+    g.zb(gh) = g.zb(s);
+    f.eta(gh) = f.eta(s);
+    exp_global_def.etanew(gh) = e.etanew(s);
+  };
+  if (g.igridtype == 1) {
+    for (int k = 1; k <= exp_tel_def.nghostpair; ++k) copy(exp_tel_def.ghostpair(2, k), exp_tel_def.ghostpair(1, k));
+    return;
   }
+  for (int j = 1; j <= nd - nc; ++j) copy(nc + j, e.ghostsrc(j));
 }
 
 void init_mounds() {

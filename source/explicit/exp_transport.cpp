@@ -4,6 +4,7 @@
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
 #include "explicit/exp_global_def.h"
+#include "explicit/exp_tel.h"
 #include "explicit/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
@@ -51,6 +52,10 @@ void exp_dredge_clock() {
   const exp_global_def_t& e = exp_global_def;
   geo_def_t& g = geo_def;
   const int nc = g.ncells;
+  if (g.igridtype == 1) {
+    exp_ghost_beds_tel();
+    return;
+  }
   for (int j = 1; j <= g.ncellsD - nc; ++j) g.zb(nc + j) = g.zb(e.ghostsrc(j));
 }
 

@@ -94,6 +94,10 @@ void exp_sediment_library();
 // One sediment interval: capacities and factors from the library, the concentration of every class over
 // the interval, the bed change of the interval.
 void sed_exp();
+// The sediment library's part of sed_exp before the concentration step (capacities, boundary values,
+// adaptation) and after it (bed change, avalanching, slopes, totals, the outflow beds of the level strings).
+void sed_exp_front();
+void sed_exp_back();
 // Capacity and concentration at the cells of the water-level strings and the ghost cells of flux strings.
 void zsedbnd_eval_exp();
 // The bed of water-level string cells at outflow from their interior neighbour; the ghost beds follow.

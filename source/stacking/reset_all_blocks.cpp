@@ -6,6 +6,7 @@
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_legacy_def.h"
 #include "explicit/exp_structures_def.h"
+#include "explicit/exp_tel_def.h"
 #include "explicit/exp_transport_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
@@ -72,6 +73,7 @@ void reset_all_blocks() {
   exp_structures_def = exp_structures_def_t{};
   exp_transport_def = exp_transport_def_t{};
   exp_legacy_def = exp_legacy_def_t{};
+  exp_tel_def = exp_tel_def_t{};
   veg_def = veg_def_t{};
 }
 

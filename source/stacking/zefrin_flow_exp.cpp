@@ -5,6 +5,7 @@
 #include "dredge/dredge_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_legacy.h"
+#include "explicit/exp_tel.h"
 #include "explicit/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
@@ -36,8 +37,7 @@ void zefrin_flow_exp_gridtype() {
     zefrin_flow_exp_c();
   } else if (t == 1) {
     diag_lib::diag_console_line("      using explicit telescoping grid solver");
-    diag_lib::diag_print_error("Telescoping grids are not available in the explicit solver in this build",
-                               "  Grid file: " + geo_def.telfile);
+    zefrin_flow_exp_t();
   } else if (t >= 2) {
     // Nothing was computed: the run ends with a failure status.
     diag_lib::diag_console_stop({"Grid Type not supported by the explicit solver", "Program terminated", ""});
@@ -52,7 +52,12 @@ void exp_slow_forcing() {
   if (m.windfield || m.presfield) windpresfield_eval();
   if (m.metstawind || m.metstapres) metsta_eval();
   fric_eval();
-  if (flow_def.mturb >= 3) derivativeexp();
+  if (flow_def.mturb >= 3) {
+    if (geo_def.igridtype == 1)
+      derivativeexp_tel();
+    else
+      derivativeexp();
+  }
   if (flow_def.mturb == 4) diswallexp();
   flow_eddyvis();
 }

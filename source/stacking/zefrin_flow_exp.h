@@ -10,6 +10,10 @@ void zefrin_flow_exp_c();
 void exp_setup_c();
 // One step after exp_timing(): velocities, slow forcing, momentum, continuity, output and progress line.
 void exp_step_c();
+// The telescoping-grid twins.
+void zefrin_flow_exp_t();
+void exp_setup_t();
+void exp_step_t();
 // Friction, eddy viscosity and the met forcing, refreshed every twentieth step.
 void exp_slow_forcing();
 

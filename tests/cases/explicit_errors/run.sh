@@ -83,11 +83,7 @@ sed -i '/^  VEL_BEGIN/,/^  VEL_END/d' child.zfcards
 case_error_block child "ERROR: Boundary string not applied by the explicit solver: nested water level
   Boundary ID file: child.bid, string 1"
 cd ..
-# A telescoping grid; a mesh prints the two lines of the entry and ends with status 1.
-printf '%s\n' 'GRID_FILE "bay.tel"' 'TELESCOPING "bay.tel"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' \
-  'DURATION_RUN 1 hrs' END_PARAMETERS > tel.zfcards
-case_error_block tel "ERROR: Telescoping grids are not available in the explicit solver in this build
-  Grid file: bay.tel"
+# A mesh prints the two lines of the entry and ends with status 1.
 printf '%s\n' 'GRID_FILE "channel.2dm"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
   END_PARAMETERS > mesh.zfcards
 case_fails mesh.zfcards " igridtype = 2" "Grid Type not supported by the explicit solver" "Program terminated"

@@ -1,0 +1,250 @@
+// Open boundaries of the explicit solver on a telescoping grid: the flux strings' sides and boundary faces,
+// their unit discharges each step, the level-string boundary faces whose discharge is copied from the
+// opposite face of their cell, and the along-string channels of the adjusted level strings. A side of a
+// boundary cell is its first slot: a cell with two ghost neighbours on a side has its face in the first.
+// The lists are short: everything runs on the calling thread.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "boundaries/bnd_def.h"
+#include "explicit/exp_bndcond_def.h"
+#include "explicit/exp_global_def.h"
+#include "explicit/exp_tel.h"
+#include "explicit/exp_tel_def.h"
+#include "explicit/explicit.h"
+#include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
+#include "meteorological/met_def.h"
+#include "utilities/diag_lib.h"
+
+namespace zefrin {
+
+namespace {
+
+// First slot of each side: 1 north, 3 east, 5 south, 7 west.
+constexpr int first_slot[5] = {0, 1, 3, 5, 7};
+
+}  // namespace
+
+void initialize_bc_tel() {
+  const bnd_def_t& b = bnd_def;
+  const exp_tel_def_t& t = exp_tel_def;
+  exp_bndcond_def_t& x = exp_bndcond_def;
+  const int nc = geo_def.ncells;
+  x.nflux = b.nflux;
+  if (b.nflux < 1) return;
+  x.fluxdir.allocate(b.nflux);
+  for (int s = 1; s <= b.nflux; ++s) {
+    const flux_bnd_type& r = b.fluxbnd(s);
+    exp_fluxdir_type& d = x.fluxdir(s);
+    std::vector<int> cells;
+    for (int j = 1; j <= r.ncells; ++j)
+      if (std::find(cells.begin(), cells.end(), r.cells(j)) == cells.end()) cells.push_back(r.cells(j));
+    // The side on which most of the string's cells border a ghost; ties take the first of N, E, S, W.
+    int count[5] = {0, 0, 0, 0, 0};
+    for (int c : cells)
+      for (int k = 1; k <= 4; ++k)
+        if (t.telcellid(first_slot[k], c) > nc) ++count[k];
+    int side = 1;
+    for (int k = 2; k <= 4; ++k)
+      if (count[k] > count[side]) side = k;
+    d.ydir = side == 1 || side == 3;
+    d.sgn = side <= 2 ? -1 : 1;
+    d.nfaces = count[side];
+    d.faces.allocate(d.nfaces);
+    d.width = 0.0f;
+    int n = 0;
+    for (int k : cells) {
+      if (t.telcellid(first_slot[side], k) <= nc) continue;
+      d.faces(++n) = t.telfaceid(first_slot[side], k);
+      d.width += d.ydir ? t.dx(k) : t.dy(k);
+    }
+    const float w = d.width > 0.0f ? d.width : 1.0f;
+    if (r.valtype == 1) {
+      d.ntimes = 1;
+      d.times.allocate(1);
+      d.values.allocate(1);
+      d.times(1) = 0.0f;
+      d.values(1) = r.qconst / w;
+    } else {
+      d.ntimes = r.ntimes;
+      d.times.allocate(r.ntimes);
+      d.values.allocate(r.ntimes);
+      for (int k = 1; k <= r.ntimes; ++k) {
+        d.times(k) = r.times(k);
+        d.values(k) = r.values(k) / w;
+      }
+    }
+    d.inc = 1;
+  }
+  diag_lib::diag_log_lines({"finished initializing flow time series bcs"});
+}
+
+void update_q_bc_tel() {
+  exp_bndcond_def_t& x = exp_bndcond_def;
+  exp_tel_def_t& t = exp_tel_def;
+  const float tm = zefrin_def.timehrs;
+  const float ramp = zefrin_def.ramp;
+  for (int s = 1; s <= x.nflux; ++s) {
+    exp_fluxdir_type& d = x.fluxdir(s);
+    const float q = static_cast<float>(d.sgn) * ramp * exp_series_at(d.ntimes, d.times.data(), d.values.data(), tm, d.inc);
+    array1<float>& cur = d.ydir ? t.fyq : t.fxq;
+    array1<float>& nxt = d.ydir ? t.fyqnew : t.fxqnew;
+    for (int j = 1; j <= d.nfaces; ++j) {
+      cur(d.faces(j)) = q;
+      nxt(d.faces(j)) = q;
+    }
+  }
+}
+
+void exp_keep_flux_inflow_tel() {
+  exp_bndcond_def_t& x = exp_bndcond_def;
+  exp_tel_def_t& t = exp_tel_def;
+  // The limiter sees a west or south boundary face between a dry cell and its ghost as a face between
+  // two dry cells; a river flowing in must still wet the cell.
+  for (int s = 1; s <= x.nflux; ++s) {
+    const exp_fluxdir_type& d = x.fluxdir(s);
+    const array1<float>& cur = d.ydir ? t.fyq : t.fxq;
+    array1<float>& nxt = d.ydir ? t.fyqnew : t.fxqnew;
+    for (int j = 1; j <= d.nfaces; ++j) {
+      const float q = cur(d.faces(j));
+      if (static_cast<float>(d.sgn) * q > 0.0f) nxt(d.faces(j)) = q;
+    }
+  }
+}
+
+void initialize_extrapolations_cwr_tel() {
+  const bnd_def_t& b = bnd_def;
+  const exp_tel_def_t& t = exp_tel_def;
+  exp_bndcond_def_t& x = exp_bndcond_def;
+  const int nc = geo_def.ncells;
+  auto walk = [&](auto visit) {
+    for (int s = 1; s <= b.nsinglewse; ++s)
+      for (int j = 1; j <= b.singlewsebnd(s).ncells; ++j) visit(b.singlewsebnd(s).cells(j));
+    if (b.ntidal > 0)
+      for (int j = 1; j <= b.tidalbnd(1).ncells; ++j) visit(b.tidalbnd(1).cells(j));
+    for (int s = 1; s <= b.nmultiwse; ++s)
+      for (int j = 1; j <= b.multiwsebnd(s).ncells; ++j) visit(b.multiwsebnd(s).cells(j));
+  };
+  // Per side: the list, its count, the slot of the boundary face and the slot of the opposite face.
+  struct side_list {
+    array2<int>& rows;
+    int& count;
+    int slot, opposite;
+  };
+  side_list sides[] = {{x.extn, x.nextn, 1, 5}, {x.exte, x.nexte, 3, 7}, {x.exts, x.nexts, 5, 1}, {x.extw, x.nextw, 7, 3}};
+  for (side_list& s : sides) s.count = 0;
+  walk([&](int k) {
+    for (side_list& s : sides)
+      if (t.telcellid(s.slot, k) > nc) ++s.count;
+  });
+  for (side_list& s : sides) {
+    s.rows.allocate(s.count, 2);
+    s.count = 0;
+  }
+  walk([&](int k) {
+    for (side_list& s : sides)
+      if (t.telcellid(s.slot, k) > nc) {
+        ++s.count;
+        s.rows(s.count, 1) = t.telfaceid(s.slot, k);
+        s.rows(s.count, 2) = t.telfaceid(s.opposite, k);
+      }
+  });
+  diag_lib::diag_console_line(" ext n = " + std::to_string(x.nextn));
+  diag_lib::diag_console_line(" ext e = " + std::to_string(x.nexte));
+  diag_lib::diag_console_line(" ext s = " + std::to_string(x.nexts));
+  diag_lib::diag_console_line(" ext w = " + std::to_string(x.nextw));
+}
+
+void update_q_and_u_extrapolations_tel() {
+  const exp_bndcond_def_t& x = exp_bndcond_def;
+  exp_tel_def_t& t = exp_tel_def;
+  const float cin = exp_global_def.extrapcoef, cout = exp_global_def.extrapone;
+  // As on the Cartesian grid the coefficient scales inflow (the donor's discharge flowing into the
+  // domain) and outflow is copied unchanged, whatever the side.
+  auto copy = [&](int n, const array2<int>& l, array1<float>& q, array1<float>& u, array1<float>& qn,
+                  bool inflow_positive) {
+    for (int r = 1; r <= n; ++r) {
+      const int a = l(r, 1), d = l(r, 2);
+      const bool inflow = inflow_positive ? q(d) > 0.0f : q(d) <= 0.0f;
+      const float c = inflow ? cin : cout;
+      q(a) = c * q(d);
+      u(a) = c * u(d);
+      qn(a) = c * q(d);
+    }
+  };
+  copy(x.nextn, x.extn, t.fyq, t.fyv, t.fyqnew, false);
+  copy(x.nexts, x.exts, t.fyq, t.fyv, t.fyqnew, true);
+  copy(x.nextw, x.extw, t.fxq, t.fxu, t.fxqnew, true);
+  copy(x.nexte, x.exte, t.fxq, t.fxu, t.fxqnew, false);
+}
+
+namespace {
+
+// Pairs of consecutive string cells by where the next cell lies (either slot of a side); the width of the
+// face between them is the smaller of the two cells' sizes across the pair.
+void build_tel(exp_wabc_type& w, const std::string& label, int n, const array1<int>& cells, bool print) {
+  const exp_tel_def_t& t = exp_tel_def;
+  const int nc = geo_def.ncells;
+  w.label = label;
+  for (array1<float>* a : {&w.qalong, &w.wsetup, &w.del, &w.width, &w.qalongnew}) a->allocate(n);
+  for (array1<int>* a : {&w.sgn, &w.cell, &w.rad}) a->allocate(n);
+  auto in = [&](int k, int s1, int m) { return k <= nc && (t.telcellid(s1, k) == m || t.telcellid(s1 + 1, k) == m); };
+  bool apart = false;
+  for (int j = 1; j < n; ++j) {
+    const int k = cells(j), m = cells(j + 1);
+    if (k == m) continue;
+    if (in(k, 5, m) || in(k, 1, m)) {
+      const bool south = in(k, 5, m);
+      w.sgn(j) = south ? 1 : -1;
+      w.rad(j) = 2;
+      w.cell(j) = south ? k : m;
+      w.del(j) = 0.5f * (t.dy(k) + t.dy(m));
+      w.width(j) = std::min(t.dx(k), t.dx(m));
+    } else if (in(k, 7, m) || in(k, 3, m)) {
+      const bool west = in(k, 7, m);
+      w.sgn(j) = west ? 1 : -1;
+      w.rad(j) = 1;
+      w.cell(j) = west ? k : m;
+      w.del(j) = 0.5f * (t.dx(k) + t.dx(m));
+      w.width(j) = std::min(t.dy(k), t.dy(m));
+    } else {
+      apart = true;
+    }
+    if (print)
+      for (const std::string& l : {std::string("---------------------------------------"),
+                                   "j,id1,id2  " + std::to_string(j) + " " + std::to_string(k) + " " + std::to_string(m),
+                                   "sgn  " + std::to_string(w.sgn(j)), "rad  " + std::to_string(w.rad(j)),
+                                   "cell  " + std::to_string(w.cell(j)), "del " + std::to_string(w.del(j)),
+                                   "width  " + std::to_string(w.width(j))})
+        diag_lib::diag_console_line(" " + l);
+  }
+  if (apart)
+    diag_lib::diag_print_warning("Water-level string with cells that are not face neighbours: " + label,
+                                 "  No along-string set-up flows between those cells");
+}
+
+}  // namespace
+
+void initialize_wabc_tel() {
+  exp_bndcond_def_t& x = exp_bndcond_def;
+  const bnd_def_t& b = bnd_def;
+  if (zefrin_def.noptset == 3) x.wabc = true;
+  diag_lib::diag_console_line(std::string(" WABC = ") + (x.wabc ? "T" : "F"));
+  diag_lib::diag_console_line(" noptset = " + std::to_string(zefrin_def.noptset));
+  x.wabcactive = x.wabc || met_def.windfield || met_def.windcurve;
+  if (!x.wabcactive) return;
+  if (b.nsinglewse > 0) x.swabc.allocate(b.nsinglewse);
+  for (int s = 1; s <= b.nsinglewse; ++s)
+    build_tel(x.swabc(s), "SWABC_" + std::to_string(s), b.singlewsebnd(s).ncells, b.singlewsebnd(s).cells, true);
+  if (b.ntidal > 0) {
+    x.twabc.allocate(1);
+    build_tel(x.twabc(1), "TWABC_1", b.tidalbnd(1).ncells, b.tidalbnd(1).cells, false);
+  }
+  if (b.nmultiwse > 0) x.mwabc.allocate(b.nmultiwse);
+  for (int s = 1; s <= b.nmultiwse; ++s)
+    build_tel(x.mwabc(s), "MWABC_" + std::to_string(s), b.multiwsebnd(s).ncells, b.multiwsebnd(s).cells, false);
+}
+
+}  // namespace zefrin

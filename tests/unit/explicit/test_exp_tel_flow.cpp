@@ -1,0 +1,201 @@
+// The explicit solver on telescoping grids: a grid without refinement runs as the Cartesian road does; a
+// lake at rest over a refined bumpy bed stays at rest; the seiche of a basin with a refined band keeps its
+// period and its water, with the same bits on 1 and 4 threads; the cell velocity of a cell with two east
+// faces is the length-weighted mean of its faces.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "explicit/exp_global_def.h"
+#include "explicit/exp_tel.h"
+#include "explicit/exp_tel_def.h"
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
+#include "test_exp_tel_fixture.h"
+
+namespace zefrin {
+
+namespace {
+
+struct flow_state {
+  std::vector<float> eta, qx, qy;  // active cells; west and south face discharges
+};
+
+// A bumpy bed 2 to 3 m deep.
+double bumpy(double x, double y) { return 2.5 + 0.4 * std::sin(0.21 * x + 0.05 * y) + 0.1 * std::cos(0.37 * y); }
+// A hump of water on the level 0.
+double hump(double x, double y) { return 0.1 * std::exp(-((x - 40.0) * (x - 40.0) + (y - 25.0) * (y - 25.0)) / 300.0); }
+
+}  // namespace
+
+class test_exp_tel_cart : public test_exp_tel {
+ protected:
+  flow_state test_cartesian(const std::string& cards, int steps) {
+    test_cart(12, 6, 10.0, 10.0, [](int i, int j) { return bumpy(10.0 * i - 5.0, 10.0 * j - 5.0); });
+    test_setup(cards);
+    test_start_level(hump);
+    test_steps(steps);
+    flow_state s;
+    const exp_global_def_t& e = exp_global_def;
+    for (int i = 1; i <= geo_def.ncells; ++i) {
+      s.eta.push_back(flow_def.eta(i));
+      s.qx.push_back(e.qx(i));
+      s.qy.push_back(e.qy(i));
+    }
+    return s;
+  }
+  flow_state test_telescoping(const std::string& cards, int steps) {
+    test_tel(test_tel_refined(12, 6, 10.0, [](int, int) { return false; }, bumpy));
+    test_setup_tel(cards);
+    test_start_level_tel(hump);
+    test_steps_tel(steps);
+    flow_state s;
+    const exp_tel_def_t& t = exp_tel_def;
+    for (int i = 1; i <= geo_def.ncells; ++i) {
+      s.eta.push_back(flow_def.eta(i));
+      s.qx.push_back(t.fxq(t.telfaceid(7, i)));
+      s.qy.push_back(t.fyq(t.telfaceid(5, i)));
+    }
+    return s;
+  }
+};
+
+TEST_F(test_exp_tel_cart, no_refinement_runs_as_the_cartesian_grid) {
+  // A hump of water over a bumpy bed in a closed basin of 12 x 6 cells, run on the Cartesian grid and on
+  // the same grid written as a telescoping one.
+  const std::string base = "HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 1 hrs\nDRYING_DEPTH 0.05 m\n";
+  const std::string off = "USE_ADVECTION_TERMS OFF\nUSE_MIXING_TERMS OFF\n";
+  const std::string on = "EDDY_VISCOSITY_CONSTANT 0.5\nTURBULENCE_MODEL CONSTANT\n";
+  struct compare_case {
+    const char* what;
+    std::string cards;
+    int steps;
+    bool skip_walls;  // leave out the cells by a wall
+    double tol;
+  } rows[] = {
+      {"advection and mixing off, no bottom friction", off + "BOTTOM_FRICTION_COEF_CONSTANT 0\n", 1000, false, 0.0},
+      // The friction reads the cell-centre speed, which this grid forms as the mean face discharge over
+      // the depth where the Cartesian grid takes the mean of the face velocities: measured 2.4e-5 m^2/s.
+      {"advection and mixing off, Manning friction", off + "MANNINGS_N_CONSTANT 0.025\n", 1000, false, 1e-4},
+      // The cells by a wall follow each grid's own corner rules (zero flux across a wall-side edge on the
+      // Cartesian grid, no transverse difference on this one), and their differences spread inwards by a
+      // cell or two every step: measured 3e-4 m and 1.2e-3 m^2/s in the interior after 1000 steps. Two
+      // steps in, the interior is still untouched by them.
+      {"advection and mixing on", on + "BOTTOM_FRICTION_COEF_CONSTANT 0\n", 2, true, 0.0},
+  };
+  for (const compare_case& r : rows) {
+    SCOPED_TRACE(r.what);
+    test_reset_keeping_log();
+    const flow_state c = test_cartesian(base + r.cards, r.steps);
+    test_reset_keeping_log();
+    const flow_state t = test_telescoping(base + r.cards, r.steps);
+    ASSERT_EQ(c.eta.size(), t.eta.size());
+    double deta = 0.0, dq = 0.0, qmax = 0.0;
+    for (std::size_t k = 0; k < c.eta.size(); ++k) {
+      const int i = static_cast<int>(k % 12) + 1, j = static_cast<int>(k / 12) + 1;
+      qmax = std::max({qmax, std::fabs(static_cast<double>(c.qx[k])), std::fabs(static_cast<double>(c.qy[k]))});
+      if (r.skip_walls && (i == 1 || i == 12 || j == 1 || j == 6)) continue;
+      deta = std::max(deta, static_cast<double>(std::fabs(c.eta[k] - t.eta[k])));
+      dq = std::max(dq, static_cast<double>(std::max(std::fabs(c.qx[k] - t.qx[k]), std::fabs(c.qy[k] - t.qy[k]))));
+    }
+    std::printf("%s: largest difference %.3g m, %.3g m^2/s (largest discharge %.3g)\n", r.what, deta, dq, qmax);
+    EXPECT_LE(deta, r.tol);
+    EXPECT_LE(dq, r.tol);
+    EXPECT_GT(qmax, 1e-3);  // the hump moved
+  }
+}
+
+TEST_F(test_exp_tel, lake_at_rest_over_a_refined_bumpy_bed) {
+  // 8 x 8 cells of 20 m with an L of refined cells; bed 1 to 5 m deep with noise, level 0.
+  auto refined = [](int i, int j) { return (i >= 3 && i <= 5 && j >= 3 && j <= 6) || (i == 6 && j == 6); };
+  test_tel(test_tel_refined(8, 8, 20.0, refined, [](double x, double y) {
+    return 3.0 + 1.5 * std::sin(0.05 * x) * std::cos(0.04 * y) + 0.3 * std::sin(12.9898 * x + 78.233 * y);
+  }));
+  test_setup_tel("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nDRYING_DEPTH 0.05 m\nEDDY_VISCOSITY_CONSTANT 0.5\n");
+  const exp_tel_def_t& t = exp_tel_def;
+  ASSERT_GT(t.ntelfacex, 0);
+  ASSERT_GT(t.ntelfacey, 0);
+  const std::vector<float> eta0(flow_def.eta.begin(), flow_def.eta.end());
+  int moved = 0;
+  test_steps_tel(2000, [&](int) {
+    for (int f = 1; f <= t.nfacex; ++f) moved += t.fxq(f) != 0.0f;
+    for (int f = 1; f <= t.nfacey; ++f) moved += t.fyq(f) != 0.0f;
+    for (int i = 1; i <= geo_def.ncellsD; ++i) moved += flow_def.eta(i) != eta0[static_cast<std::size_t>(i - 1)];
+  });
+  EXPECT_EQ(moved, 0);
+}
+
+// The first seiche of a closed basin 10 km long and 10 m deep, 200 m cells with a band of 100 m cells
+// across its middle: period 2L/sqrt(gh), no water gained or lost.
+class test_exp_tel_seiche : public test_exp_tel {
+ protected:
+  void test_basin() {
+    test_tel(test_tel_refined(50, 2, 200.0, [](int i, int) { return i >= 20 && i <= 30; },
+                              [](double, double) { return 10.0; }));
+    test_setup_tel("HYDRO_TIMESTEP 5 sec\nDURATION_RUN 100 hrs\nBOTTOM_FRICTION_COEF_CONSTANT 0\n"
+                   "USE_MIXING_TERMS OFF\n");
+    test_start_level_tel([](double x, double) { return 0.05 * std::cos(M_PI * x / 10000.0); });
+  }
+};
+
+TEST_F(test_exp_tel_seiche, period_and_water_across_a_refinement_band) {
+  test_basin();
+  ASSERT_GT(exp_tel_def.ntelcells, 0);
+  const double period = 2.0 * 10000.0 / std::sqrt(9.81 * 10.0);
+  const double v0 = test_volume_tel();
+  std::vector<double> ups;
+  double last = static_cast<double>(flow_def.eta(1)), worst = 0.0;
+  const int steps = static_cast<int>(10.0 * period / 5.0);
+  test_steps_tel(steps, [&](int s) {
+    const double t = 5.0 * s;
+    const double e = static_cast<double>(flow_def.eta(1));
+    if (last < 0.0 && e >= 0.0) ups.push_back(t - 5.0 + 5.0 * (-last) / (e - last));
+    last = e;
+    worst = std::max(worst, std::fabs(test_volume_tel() - v0) / v0);
+  });
+  ASSERT_GE(ups.size(), 9u);
+  const double measured = (ups.back() - ups.front()) / static_cast<double>(ups.size() - 1);
+  std::printf("period %.2f s (exact %.2f), largest relative change of the water volume %.3g\n", measured, period, worst);
+  EXPECT_NEAR(measured, period, 0.005 * period);
+  EXPECT_LE(worst, 1e-6);
+}
+
+TEST_F(test_exp_tel_seiche, same_bits_with_1_and_4_threads) {
+  std::vector<float> eta[2], qx[2];
+  for (int r = 0; r < 2; ++r) {
+    test_reset_keeping_log();
+    test_force_threads(r == 0 ? 1 : 4);
+    test_basin();
+    test_steps_tel(300);
+    eta[r].assign(flow_def.eta.begin(), flow_def.eta.end());
+    qx[r].assign(exp_tel_def.fxq.begin(), exp_tel_def.fxq.end());
+  }
+  EXPECT_EQ(eta[0], eta[1]);
+  EXPECT_EQ(qx[0], qx[1]);
+  float qmax = 0.0f;
+  for (float q : qx[0]) qmax = std::max(qmax, std::fabs(q));
+  EXPECT_GT(qmax, 0.1f);  // the water moved
+}
+
+TEST_F(test_exp_tel, velocity_of_a_cell_with_two_east_faces) {
+  // A 2 m cell with two 1 m cells east of it.
+  test_tel({{0.0, 0.0, 2.0, 2.0, 1.0}, {2.0, 0.0, 1.0, 1.0, 1.0}, {2.0, 1.0, 1.0, 1.0, 1.0}});
+  test_setup_tel("HYDRO_TIMESTEP 0.1 sec\nDURATION_RUN 1 hrs\nDRYING_DEPTH 0.05 m\n");
+  exp_tel_def_t& t = exp_tel_def;
+  flow_def.eta(1) = 0.25f;  // depth 1.25 m
+  t.fxqnew(t.telfaceid(7, 1)) = 0.5f;  // west face, 2 m
+  t.fxqnew(t.telfaceid(3, 1)) = 0.2f;  // east faces, 1 m each
+  t.fxqnew(t.telfaceid(4, 1)) = 0.8f;
+  ASSERT_FLOAT_EQ(t.fxlen(t.telfaceid(7, 1)), 2.0f);
+  ASSERT_FLOAT_EQ(t.fxlen(t.telfaceid(4, 1)), 1.0f);
+  exp_cell_velocities_tel();
+  EXPECT_FLOAT_EQ(flow_def.u(1), (0.5f * 2.0f + 0.2f + 0.8f) / (1.25f * 4.0f));
+  EXPECT_FLOAT_EQ(flow_def.v(1), 0.0f);
+}
+
+}  // namespace zefrin
