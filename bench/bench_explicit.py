@@ -6,15 +6,17 @@ all threads: the L1 error of the depth against the exact cell averages and the w
 process; the stable Courant numbers; and a 2-D dam break in a 1000 m square from 10^4 to 10^6 cells, its
 loop rate in cell-updates per second (the wall time of a longer run less that of a shorter one); the cost
 per step of examples/explicit_inlet's tide and river strings on a square basin of the same sizes against
-the basin closed; the tide run with salinity and with the sediment library every step against the flow
-alone at 10^5 and 10^6 cells; and the seiche basin of bench_flow_step at the same sizes, wall seconds per simulated hour
+the basin closed; the tide run with salinity, with the sediment library and with the Watanabe and the cohesive
+steps every step against the flow alone at 10^5 and 10^6 cells; and the seiche basin of bench_flow_step at the same sizes, wall seconds per simulated hour
 beside the implicit step at equal period error.
 
 Run from the repository root after scripts/build:  /usr/bin/python3 bench/bench_explicit.py
 (--quick: fewer sizes; --no-sweep: without the Courant sweep; --square-only: the 2-D loop rate, the inlet
 strings, the transport and the seiche; --inlet-only: the inlet strings alone; --inlet-cost: the instructions
 per step of the inlet's boundary routines under valgrind's callgrind, alone; --transport-only: the tide run
-with salinity and with the sediment library alone; --seiche-only: the seiche alone)
+with salinity and with the sediment library alone; --transport-cost: their instructions per step under
+callgrind, alone; --legacy-only: the tide run with the Watanabe and the cohesive step alone; --seiche-only:
+the seiche alone)
 """
 import math
 import os
@@ -238,21 +240,26 @@ TRANSPORT_KINDS = {
 }
 
 
+def transport_inputs(folder, side, kind):
+    """The tide run's basin and its boundary-ID file; returns the cards of the kind."""
+    write_cart(os.path.join(folder, "case.cart"), side, side, 50.0, 4.0)
+    with h5py.File(os.path.join(folder, "case_bid.h5"), "w") as f:
+        f.create_dataset("File Type", data=np.array([b"Orvid"], dtype="S6"))
+        f.create_dataset("File Version", data=np.array([1.0], dtype="f4"))
+        for name, i, salt in (("River", 1, 0.0), ("Sea", side, 30.0)):
+            g = f.create_group(name)
+            g.create_dataset("Cells", data=np.array([i + j * side for j in range(side)], dtype="i4"))
+            g.create_dataset("Sal_Times", data=np.array([0.0, 1000.0], dtype="f4"))
+            g.create_dataset("Salinity", data=np.array([salt, salt], dtype="f4"))
+    return TRANSPORT_CARDS.format(flow=0.2 * 50.0 * side) + {**TRANSPORT_KINDS, **LEGACY_KINDS}[kind]
+
+
 def transport_step(side, threads, kind):
     """Wall seconds per step of the tide run of inlet_step (strings in an ORVID boundary-ID file with their
     salinity series), started from level 0, with salinity or the sediment library at an interval of one step
     (or neither). A run of more steps less one of fewer."""
     with tempfile.TemporaryDirectory() as d:
-        write_cart(os.path.join(d, "case.cart"), side, side, 50.0, 4.0)
-        with h5py.File(os.path.join(d, "case_bid.h5"), "w") as f:
-            f.create_dataset("File Type", data=np.array([b"Orvid"], dtype="S6"))
-            f.create_dataset("File Version", data=np.array([1.0], dtype="f4"))
-            for name, i, salt in (("River", 1, 0.0), ("Sea", side, 30.0)):
-                g = f.create_group(name)
-                g.create_dataset("Cells", data=np.array([i + j * side for j in range(side)], dtype="i4"))
-                g.create_dataset("Sal_Times", data=np.array([0.0, 1000.0], dtype="f4"))
-                g.create_dataset("Salinity", data=np.array([salt, salt], dtype="f4"))
-        extra = TRANSPORT_CARDS.format(flow=0.2 * 50.0 * side) + TRANSPORT_KINDS[kind]
+        extra = transport_inputs(d, side, kind)
         dt = 3.0
         short, long_ = 5, 5 + max(20, int(5e7 / (side * side)))
         tries = 2 if side * side < 10**6 else 1
@@ -270,6 +277,25 @@ def transport(sides):
             print(f"transport {side * side:8d} cells  {th} threads  flow {1e3 * t['flow']:9.3f} ms  "
                   f"salinity {1e3 * t['salinity']:9.3f} ms ({(t['salinity'] - t['flow']) / t['flow']:+.2f})  "
                   f"sediment {1e3 * t['sediment']:9.3f} ms ({(t['sediment'] - t['flow']) / t['flow']:+.2f})", flush=True)
+
+
+# The explicit solver's own sediment formulations at an interval of one step (the morphology with it).
+LEGACY_KINDS = {
+    "watanabe": "SED_TRAN_FORMULATION WATANABE\n",
+    "cohesive": "COHESIVE_E 1e-5\nCOHESIVE_TCRIT_EROSION 0.2\nCOHESIVE_TCRIT_DEPOSITION 0.05\nCOHESIVE_WS_MAX 1e-3\n"
+                "COHESIVE_CONC_PEAK 1e-4\nCOHESIVE_CONC_MAX 1e-4\n",
+}
+
+
+def legacy(sides):
+    print("# the tide run with the Watanabe or the cohesive step every step: wall ms per step and the ratio of "
+          "what each adds to the flow step")
+    for side in sides:
+        for th in (1, ALL):
+            t = {k: transport_step(side, th, k) for k in ("flow", "watanabe", "cohesive")}
+            print(f"legacy {side * side:8d} cells  {th} threads  flow {1e3 * t['flow']:9.3f} ms  "
+                  f"watanabe {1e3 * t['watanabe']:9.3f} ms ({(t['watanabe'] - t['flow']) / t['flow']:+.2f})  "
+                  f"cohesive {1e3 * t['cohesive']:9.3f} ms ({(t['cohesive'] - t['flow']) / t['flow']:+.2f})", flush=True)
 
 
 # The boundary routines of a step (update_wse_bc adds the wave-adjusted set-up; update_wabc returns at once
@@ -310,6 +336,54 @@ def inlet_cost(sides):
         parts = "  ".join(f"{n} {cost.get(n, 0.0):,.0f}" for n in BOUNDARY_ROUTINES)
         print(f"inlet-cost {side * side:8d} cells  step {step:,.0f}  boundaries {bnd:,.0f} ({100 * bnd / step:.2f} %)  "
               f"{parts}", flush=True)
+
+
+# The transport routines of a step and, inside the library step, its parts (inclusive of their callees).
+TRANSPORT_ROUTINES = {
+    "salinity": ["update_salinity", "update_salinity_bc", "update_salt_conc"],
+    "sediment": ["exp_sediment_library", "sed_exp", "hidexpwu", "sedcapac_vanrijn", "adaptcoef", "btklogexp",
+                 "bedslope", "bedchange", "der_lib::der_grad_eval", "sed_total", "sed_step_stat"],
+}
+
+
+def callgrind_costs(folder, steps):
+    """Inclusive instructions per step of every zefrin function in the folder's callgrind record."""
+    text = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", "cg.out"], cwd=folder,
+                          capture_output=True, text=True, check=True).stdout
+    cost = {}
+    for line in text.splitlines():
+        parts = line.split()
+        if len(parts) < 2 or not parts[0].replace(",", "").isdigit():
+            continue
+        for word in parts[1:]:
+            if "zefrin::" in word:
+                name = word.split("zefrin::")[-1].split("(")[0]
+                cost.setdefault(name, int(parts[0].replace(",", "")) / steps)
+                break
+    return cost
+
+
+def transport_callgrind(side, kind, steps=40):
+    """Instructions per step of the tide run with the kind's transport every step, 1 thread, no output."""
+    with tempfile.TemporaryDirectory() as d:
+        extra = transport_inputs(d, side, kind)
+        grind = ("valgrind", "-q", "--tool=callgrind", "--callgrind-out-file=cg.out")
+        if run(d, 3.0, 3.0 * steps, 1, 0.05, out=False, extra=extra, ic=False, wrap=grind) is None:
+            sys.exit("the run under callgrind failed")
+        return callgrind_costs(d, steps)
+
+
+def transport_cost(sides):
+    print("# the tide run with salinity or the sediment library every step: instructions per step (callgrind, "
+          "1 thread), inclusive; the ratio is what the transport adds to the flow step")
+    for side in sides:
+        flow = transport_callgrind(side, "flow").get("exp_step_c", float("nan"))
+        for kind, names in TRANSPORT_ROUTINES.items():
+            cost = transport_callgrind(side, kind)
+            added = cost.get(names[0], 0.0)
+            parts = "  ".join(f"{n} {cost.get(n, 0.0):,.0f}" for n in names[1:])
+            print(f"transport-cost {side * side:8d} cells  flow step {flow:,.0f}  {kind} {added:,.0f} "
+                  f"({added / flow:+.3f})  {parts}", flush=True)
 
 
 SEICHE_C = math.sqrt(G * 10.0)
@@ -389,6 +463,12 @@ def main():
     if "--transport-only" in sys.argv:
         transport([100, 316] if quick else [316, 1000])
         return
+    if "--legacy-only" in sys.argv:
+        legacy([100, 316] if quick else [316, 1000])
+        return
+    if "--transport-cost" in sys.argv:
+        transport_cost([100] if quick else [100, 316])
+        return
     if "--inlet-cost" in sys.argv:
         inlet_cost([100, 316] if quick else [100, 316, 1000])
         return
@@ -414,6 +494,7 @@ def main():
             print(f"square {side * side:8d} cells  {th} threads  {square(side, th) / 1e6:8.2f} M cell-updates/s", flush=True)
     inlet([100, 316] if quick else [100, 316, 1000])
     transport([100, 316] if quick else [316, 1000])
+    legacy([100, 316] if quick else [316, 1000])
     seiche([100, 316] if quick else [100, 316, 1000])
 
 

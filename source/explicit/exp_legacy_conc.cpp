@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -70,6 +72,12 @@ void face_fluxes(const array1<Rec>& cells) {
     qxu(i) = fx;
     qyv(i) = fy;
   }
+}
+
+std::string hours_text(float t) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", static_cast<double>(t));
+  return b;
 }
 
 // No sediment crosses a closed north or east edge: the flux read there is the ghost's entry.
@@ -354,7 +362,7 @@ void update_cohes_flow_bc() {
     }
     if (status == io_end)
       diag_lib::diag_print_error("Cohesive boundary file ended: " + f.name(),
-                                 "  No record after " + std::to_string(l.cohbctime(1)) + " hours");
+                                 "  No record after " + hours_text(l.cohbctime(1)) + " hours");
     if (status != io_ok)
       diag_lib::diag_print_error("Could not read the cohesive boundary file: " + f.name(),
                                  "  Line " + std::to_string(first) + ": " + (first <= f.line_count() ? f.line(first) : ""));

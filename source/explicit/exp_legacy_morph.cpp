@@ -190,27 +190,28 @@ void st_morphology() {
   const float floorf = 0.1f * e.drydep;
   auto zb = g.zb.view();
   auto eta = e.etanew.view();
+  const auto dx = std::as_const(g.dx).view();
+  const auto dy = std::as_const(g.dy).view();
+  // 5. The water volumes of the concentration models change by what the bed and the floor took or gave.
+  // (Set from the level instead, a volume would also take the discharges since the last concentration
+  // update, which that update adds again: with a morphology interval shorter than the sediment interval
+  // the suspended load would not be conserved.)
+  auto ad = tr.adsscell.view();
+  auto ch = l.cohescell.view();
+  const bool sus = e.adeq_on, coh = e.calccohes;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
+    const float h0 = eta(i) - zb(i);
     zb(i) = zb(i) + dzb(i) * factor;
     dzb(i) = 0.0f;
     if (static_cast<double>(eta(i)) - static_cast<double>(zb(i)) <= floor01) eta(i) = zb(i) + floorf;
+    const float dv = (eta(i) - zb(i) - h0) * dx(i) * dy(i);
+    if (dv == 0.0f) continue;
+    if (sus) ad(i).vol += dv;
+    if (coh) ch(i).vol += static_cast<double>(dv);
   }
   // 4. The ghost cells' bed follows its cells.
   for (int j = 1; j <= nd - nc; ++j) zb(nc + j) = zb(e.ghostsrc(j));
-  // 5. The water volumes of the concentration models.
-  const auto dx = std::as_const(g.dx).view();
-  const auto dy = std::as_const(g.dy).view();
-  if (e.adeq_on) {
-    auto ad = tr.adsscell.view();
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) ad(i).vol = (eta(i) - zb(i)) * dx(i) * dy(i);
-  }
-  if (e.calccohes) {
-    auto ch = l.cohescell.view();
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) ch(i).vol = static_cast<double>((eta(i) - zb(i)) * dx(i) * dy(i));
-  }
 }
 
 }  // namespace zefrin

@@ -11,6 +11,7 @@
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_structures_def.h"
 #include "explicit/exp_transport_def.h"
+#include "explicit/exp_transport_faces.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
@@ -57,90 +58,46 @@ void exp_pair_salinity_strings() {
 void update_salinity() {
   exp_transport_def_t& tr = exp_transport_def;
   const exp_global_def_t& e = exp_global_def;
-  const exp_bndcond_def_t& x = exp_bndcond_def;
-  const flow_def_t& f = flow_def;
-  const int nc = geo_def.ncells, nd = geo_def.ncellsD;
+  const int nc = geo_def.ncells;
   const double dt = static_cast<double>(e.dt);
   auto sc = tr.saltcell.view();
-  const auto qxn = std::as_const(e.qxnew).view();
-  const auto qyn = std::as_const(e.qynew).view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    sc(i).fqx += static_cast<double>(qxn(i)) * dt;
-    sc(i).fqy += static_cast<double>(qyn(i)) * dt;
-  }
-  // Strings on the north and east sides: their faces are the south or west faces of ghost cells.
-  for (int s = 1; s <= x.nflux; ++s) {
-    const exp_fluxdir_type& d = x.fluxdir(s);
-    if (d.nfaces < 1 || d.faces(1) <= nc) continue;
-    for (int j = 1; j <= d.nfaces; ++j) {
-      const int t = d.faces(j);
-      if (d.ydir)
-        sc(t).fqy += static_cast<double>(e.qy(t)) * dt;
-      else
-        sc(t).fqx += static_cast<double>(e.qx(t)) * dt;
-    }
-  }
+  exp_faces::sum_ghost_faces(sc, e.qx, e.qy, dt);
   tr.dtsalacc += e.dt;
-  if (tr.dtsalacc < e.dtsal) return;
-
-  for (int i = 1; i <= nd; ++i) sc(i).diff = f.iwet(i) == 1 ? f.vis(i) : 0.0f;
-  const double acc = static_cast<double>(tr.dtsalacc);
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    sc(i).fqx /= acc;
-    sc(i).fqy /= acc;
-  }
-  for (int s = 1; s <= x.nflux; ++s) {
-    const exp_fluxdir_type& d = x.fluxdir(s);
-    if (d.nfaces < 1 || d.faces(1) <= nc) continue;
-    for (int j = 1; j <= d.nfaces; ++j) {
-      const int t = d.faces(j);
-      if (d.ydir)
-        sc(t).fqy /= acc;
-      else
-        sc(t).fqx /= acc;
+  if (tr.dtsalacc < e.dtsal) {
+    const auto qxn = std::as_const(e.qxnew).view();
+    const auto qyn = std::as_const(e.qynew).view();
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      sc(i).fqx += static_cast<double>(qxn(i)) * dt;
+      sc(i).fqy += static_cast<double>(qyn(i)) * dt;
     }
+    return;
   }
+  // The update step's own discharges join the sums of the active cells inside the update, in one pass
+  // with their means and fluxes.
   update_salinity_bc();
   update_salt_conc();
+  exp_faces::reset_ghost_faces(sc);
   tr.dtsalacc = 0.0f;
 }
 
 void update_salinity_bc() {
   exp_transport_def_t& tr = exp_transport_def;
-  const exp_global_def_t& e = exp_global_def;
-  const exp_bndcond_def_t& x = exp_bndcond_def;
-  const geo_def_t& g = geo_def;
   sal_def_t& s = sal_def;
-  const int nc = g.ncells, nd = g.ncellsD;
   bndsaleval();
   for (int m = 1; m <= s.nsalstr; ++m) {
     const exp_salstr_type& c = tr.salcells(m);
     for (int k = 1; k <= c.ncells; ++k) s.sal(c.cells(k)) = s.salstr(m).salbnd;
   }
-  // No salt crosses a closed north or east edge: the flux read there is the ghost's entry, 0 unless a flux
-  // string sets it below.
-  for (int i = nc + 1; i <= nd; ++i) {
-    tr.trqx(i) = 0.0f;
-    tr.trqy(i) = 0.0f;
-  }
-  for (int m = 1; m <= x.nflux; ++m) {
-    const exp_fluxdir_type& d = x.fluxdir(m);
-    for (int j = 1; j <= d.nfaces; ++j) {
-      const int t = d.faces(j);
-      // The cell behind the face: the active cell a ghost face cell borders, or the ghost west or south
-      // of an active one.
-      const int back = t > nc ? e.ghostsrc(t - nc) : g.cell2cell(d.ydir ? 3 : 4, t);
-      if (d.ydir) {
-        const double u = tr.saltcell(t).fqy;
-        tr.trqy(t) = static_cast<float>(static_cast<double>(s.sal(u > 0.0 ? back : t)) * u * static_cast<double>(g.dx(t)));
-      } else {
-        const double u = tr.saltcell(t).fqx;
-        tr.trqx(t) = static_cast<float>(static_cast<double>(s.sal(u > 0.0 ? back : t)) * u * static_cast<double>(g.dy(t)));
-      }
-    }
-  }
+  // The flux through the boundary faces of north and east strings, from the ghosts' sums. The faces of
+  // south and west strings are faces of active cells, whose fluxes the update computes with the same rule.
+  // Every other ghost entry of the flux arrays stays 0 from their allocation: no salt crosses a closed
+  // north or east edge.
+  auto sc = tr.saltcell.view();
+  exp_faces::mean_ghost_faces(sc, static_cast<double>(tr.dtsalacc));
+  const auto sal = std::as_const(s.sal).view();
+  exp_faces::ghost_face_fluxes(std::as_const(tr.saltcell).view(), [&](int c) { return sal(c); }, tr.trqx.view(),
+                               tr.trqy.view());
 }
 
 void update_salt_conc() {
@@ -150,7 +107,7 @@ void update_salt_conc() {
   const geo_def_t& g = geo_def;
   sal_def_t& s = sal_def;
   const int nc = g.ncells, nd = g.ncellsD;
-  const double acc = static_cast<double>(tr.dtsalacc);
+  const double acc = static_cast<double>(tr.dtsalacc), dt = static_cast<double>(e.dt);
   auto sc = tr.saltcell.view();
   auto qx = tr.trqx.view();
   auto qy = tr.trqy.view();
@@ -162,33 +119,42 @@ void update_salt_conc() {
   const auto zb = std::as_const(g.zb).view();
   const auto eta = std::as_const(f.eta).view();
   const auto etanew = std::as_const(e.etanew).view();
+  const auto qxn = std::as_const(e.qxnew).view();
+  const auto qyn = std::as_const(e.qynew).view();
+  const auto vis = std::as_const(f.vis).view();
+  const auto iwet = std::as_const(f.iwet).view();
   const auto act = std::as_const(e.activity).view();
-  // Each loop writes only its own cell's entries; the barrier at the end of each loop orders the reads of
-  // the neighbours' fluxes and salinities after their writes.
+  // The diffusion coefficient of a cell: its eddy viscosity when wet, 0 when dry.
+  auto coef = [&](int c) { return iwet(c) == 1 ? vis(c) : 0.0f; };
+  for (int i = nc + 1; i <= nd; ++i) sc(i).diff = coef(i);
+  // Two loops. The first completes the discharge sums with the update step's own, takes their means, and
+  // forms the west and south face fluxes of its cell, reading the neighbours' salinities and coefficients
+  // (from vis and iwet, which nobody writes here) but writing only its own cell. The second, after the
+  // barrier, reads the neighbours' fluxes and writes the new salinity and volume of its own cell: no cell
+  // reads another's salinity after the barrier, so the copy into sal joins it.
   ZEFRIN_OMP(omp parallel)
   {
     ZEFRIN_OMP(omp for schedule(static))
     for (int i = 1; i <= nc; ++i) {
-      const double ux = sc(i).fqx, uy = sc(i).fqy;
-      const int w = ux > 0.0 ? c2c(4, i) : i;
-      const int so = uy > 0.0 ? c2c(3, i) : i;
-      qx(i) = static_cast<float>(static_cast<double>(sal(w)) * ux * static_cast<double>(dy(i)));
-      qy(i) = static_cast<float>(static_cast<double>(sal(so)) * uy * static_cast<double>(dx(i)));
-    }
-    // The face takes the smaller of its two cells' coefficients: a dry cell (0) stops diffusion.
-    ZEFRIN_OMP(omp for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
+      const double ux = (sc(i).fqx + static_cast<double>(qxn(i)) * dt) / acc;
+      const double uy = (sc(i).fqy + static_cast<double>(qyn(i)) * dt) / acc;
+      sc(i).fqx = 0.0;
+      sc(i).fqy = 0.0;
+      const float di = coef(i);
+      sc(i).diff = di;
+      const int w = c2c(4, i), so = c2c(3, i);
+      float fx = static_cast<float>(static_cast<double>(sal(ux > 0.0 ? w : i)) * ux * static_cast<double>(dy(i)));
+      float fy = static_cast<float>(static_cast<double>(sal(uy > 0.0 ? so : i)) * uy * static_cast<double>(dx(i)));
+      // The face takes the smaller of its two cells' coefficients: a dry cell (0) stops diffusion.
       const float hi = eta(i) - zb(i);
-      if (act(i, 1)) {
-        const int w = c2c(4, i);
-        qx(i) -= 0.5f * (hi + eta(w) - zb(w)) * dy(i) * std::min(sc(i).diff, sc(w).diff) * (sal(i) - sal(w)) /
-                 (0.5f * (dx(i) + dx(w)));
-      }
-      if (act(i, 2)) {
-        const int so = c2c(3, i);
-        qy(i) -= 0.5f * (hi + eta(so) - zb(so)) * dx(i) * std::min(sc(i).diff, sc(so).diff) * (sal(i) - sal(so)) /
-                 (0.5f * (dy(i) + dy(so)));
-      }
+      if (act(i, 1))
+        fx -= 0.5f * (hi + eta(w) - zb(w)) * dy(i) * std::min(di, coef(w)) * (sal(i) - sal(w)) /
+              (0.5f * (dx(i) + dx(w)));
+      if (act(i, 2))
+        fy -= 0.5f * (hi + eta(so) - zb(so)) * dx(i) * std::min(di, coef(so)) * (sal(i) - sal(so)) /
+              (0.5f * (dy(i) + dy(so)));
+      qx(i) = fx;
+      qy(i) = fy;
     }
     ZEFRIN_OMP(omp for schedule(static))
     for (int i = 1; i <= nc; ++i) {
@@ -199,14 +165,7 @@ void update_salt_conc() {
       const double content = static_cast<double>(sal(i)) * sc(i).vol + static_cast<double>(net) * acc;
       sal1(i) = static_cast<float>(content / static_cast<double>(v));
       sc(i).vol = static_cast<double>(v);
-    }
-    ZEFRIN_OMP(omp for schedule(static))
-    for (int i = 1; i <= nc; ++i)
-      if (act(i, 3)) sal(i) = sal1(i);
-    ZEFRIN_OMP(omp for schedule(static))
-    for (int i = 1; i <= nd; ++i) {
-      sc(i).fqx = 0.0;
-      sc(i).fqy = 0.0;
+      sal(i) = sal1(i);
     }
   }
 }

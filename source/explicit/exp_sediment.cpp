@@ -13,6 +13,7 @@
 #include "explicit/exp_bndcond_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_transport_def.h"
+#include "explicit/exp_transport_faces.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
@@ -62,43 +63,25 @@ void ghost_beds() {
 void exp_sediment_library() {
   exp_transport_def_t& tr = exp_transport_def;
   const exp_global_def_t& e = exp_global_def;
-  const exp_bndcond_def_t& x = exp_bndcond_def;
   const int nc = geo_def.ncells;
   auto ad = tr.adsscell.view();
-  const auto qxn = std::as_const(e.qxnew).view();
-  const auto qyn = std::as_const(e.qynew).view();
   const float dt = e.dt;
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    ad(i).fqx += qxn(i) * dt;
-    ad(i).fqy += qyn(i) * dt;
-  }
-  // North and east strings: the boundary face is the ghost's own south or west face.
-  auto each_ghost_face = [&](auto visit) {
-    for (int s = 1; s <= x.nflux; ++s) {
-      const exp_fluxdir_type& d = x.fluxdir(s);
-      for (int j = 1; j <= d.nfaces; ++j)
-        if (d.faces(j) > nc) visit(d, d.faces(j));
-    }
-  };
-  each_ghost_face([&](const exp_fluxdir_type& d, int m) {
-    if (d.ydir)
-      ad(m).fqy += qyn(m) * dt;
-    else
-      ad(m).fqx += qxn(m) * dt;
-  });
+  exp_faces::sum_ghost_faces(ad, e.qxnew, e.qynew, dt);
   tr.dtsedacc += dt;
-  if (tr.dtsedacc < e.dtsed) return;
-  sed_exp();
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    ad(i).fqx = 0.0f;
-    ad(i).fqy = 0.0f;
+  if (tr.dtsedacc < e.dtsed) {
+    const auto qxn = std::as_const(e.qxnew).view();
+    const auto qyn = std::as_const(e.qynew).view();
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      ad(i).fqx += qxn(i) * dt;
+      ad(i).fqy += qyn(i) * dt;
+    }
+    return;
   }
-  each_ghost_face([&](const exp_fluxdir_type&, int m) {
-    ad(m).fqx = 0.0f;
-    ad(m).fqy = 0.0f;
-  });
+  // The step's own discharges join the sums of the active cells in sed_exp's first flux pass, which also
+  // takes their means; its last pass sets those sums back to 0.
+  sed_exp();
+  exp_faces::reset_ghost_faces(ad);
   tr.dtsedacc = 0.0f;
 }
 
@@ -106,13 +89,17 @@ void sed_exp() {
   sed_def_t& s = sed_def;
   exp_transport_def_t& tr = exp_transport_def;
   const exp_global_def_t& e = exp_global_def;
-  const exp_bndcond_def_t& x = exp_bndcond_def;
   const flow_def_t& f = flow_def;
   geo_def_t& g = geo_def;
   const zefrin_def_t& z = zefrin_def;
   const int nc = g.ncells, nd = g.ncellsD, n = s.nsed;
 
-  for (int i = 1; i <= nd; ++i) s.zb1(i) = g.zb(i);
+  {
+    auto zb1 = s.zb1.view();
+    const auto zb = std::as_const(g.zb).view();
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nd; ++i) zb1(i) = zb(i);
+  }
   switch (s.ihidexpform) {
     case 1: hidexpegiazaroff(); break;
     case 2: hidexpparker(); break;
@@ -144,93 +131,92 @@ void sed_exp() {
   if (s.ibt == 2) btklogrouse();
   if (n > 1) mixing_layer();
 
-  // Mean discharges of the interval.
-  const float acc = tr.dtsedacc;
+  // Mean discharges of the interval: those of the ghost faces of north and east strings here, those of the
+  // active cells in the first class's flux pass (with the update step's own discharge, which the driver
+  // has not added to them).
+  const float acc = tr.dtsedacc, dt = e.dt;
   auto ad = tr.adsscell.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    ad(i).fqx /= acc;
-    ad(i).fqy /= acc;
-  }
-  for (int m = 1; m <= x.nflux; ++m) {
-    const exp_fluxdir_type& d = x.fluxdir(m);
-    for (int j = 1; j <= d.nfaces; ++j) {
-      const int t = d.faces(j);
-      if (t <= nc) continue;
-      if (d.ydir)
-        ad(t).fqy /= acc;
-      else
-        ad(t).fqx /= acc;
-    }
-  }
-
-  // The concentration step of every class: all cells from the concentrations before it.
+  exp_faces::mean_ghost_faces(ad, acc);
   auto qx = tr.trqx.view();
   auto qy = tr.trqy.view();
+  auto ctk = s.Ctk.view();
+  auto ctkstar = s.Ctkstar.view();
+  const auto cstar = std::as_const(s.CtstarP).view();
+  const auto alphat = std::as_const(s.alphat).view();
+  const auto btk = std::as_const(s.btk).view();
+  const auto wsfall = std::as_const(s.wsfall).view();
   const auto c2c = std::as_const(g.cell2cell).view();
   const auto dx = std::as_const(g.dx).view();
   const auto dy = std::as_const(g.dy).view();
   const auto zb = std::as_const(g.zb).view();
   const auto eta = std::as_const(f.eta).view();
   const auto etanew = std::as_const(e.etanew).view();
+  const auto qxn = std::as_const(e.qxnew).view();
+  const auto qyn = std::as_const(e.qynew).view();
   const auto vis = std::as_const(f.vis).view();
   const auto act = std::as_const(e.activity).view();
   const float schmidt = s.schmidt;
-  for (int k = 1; k <= n; ++k) {
-    const auto ctk = std::as_const(s.Ctk).view();
-    // A closed north or east edge carries nothing: its ghost entries stay 0.
-    for (int i = nc + 1; i <= nd; ++i) qx(i) = qy(i) = 0.0f;
-    for (int m = 1; m <= x.nflux; ++m) {
-      const exp_fluxdir_type& d = x.fluxdir(m);
-      for (int j = 1; j <= d.nfaces; ++j) {
-        const int t = d.faces(j), back = flux_back_cell(d, t);
-        if (d.ydir) {
-          const float q = ad(t).fqy;
-          qy(t) = q * ctk(q > 0.0f ? back : t, k) * dx(t);
-        } else {
-          const float q = ad(t).fqx;
-          qx(t) = q * ctk(q > 0.0f ? back : t, k) * dy(t);
-        }
-      }
+  if (n < 1) {
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      ad(i).fqx = 0.0f;
+      ad(i).fqy = 0.0f;
     }
-    // Each loop writes only its own cell; the barriers order the reads of the neighbours' fluxes.
+  }
+  // The concentration step of every class: all cells from the concentrations before it. The flux through
+  // a closed north or east edge is the ghost's entry of the flux arrays, 0 from their allocation; the
+  // boundary faces of north and east flux strings are set first.
+  for (int k = 1; k <= n; ++k) {
+    exp_faces::ghost_face_fluxes(std::as_const(tr.adsscell).view(), [&](int c) { return ctk(c, k); }, qx, qy);
+    const bool first = k == 1, last = k == n;
+    // Two passes. The first writes the west and south face fluxes of its own cell (and the first class the
+    // cell's mean discharges), reading neighbours' concentrations, levels and viscosities that nobody
+    // writes in it. The second, after the barrier, reads the neighbours' fluxes and writes only its own
+    // cell; no cell reads another's concentration there, so the copy into Ctk joins it. Every class reads
+    // the volume of the previous call; the last stores the new one and clears the cell's sums.
     ZEFRIN_OMP(omp parallel)
     {
       ZEFRIN_OMP(omp for schedule(static))
       for (int i = 1; i <= nc; ++i) {
-        const float ux = ad(i).fqx, uy = ad(i).fqy;
-        qx(i) = ux * ctk(ux > 0.0f ? c2c(4, i) : i, k) * dy(i);
-        qy(i) = uy * ctk(uy > 0.0f ? c2c(3, i) : i, k) * dx(i);
+        float ux = ad(i).fqx, uy = ad(i).fqy;
+        if (first) {
+          ux = (ux + qxn(i) * dt) / acc;
+          uy = (uy + qyn(i) * dt) / acc;
+          ad(i).fqx = ux;
+          ad(i).fqy = uy;
+        }
+        float fx = ux * ctk(ux > 0.0f ? c2c(4, i) : i, k) * dy(i);
+        float fy = uy * ctk(uy > 0.0f ? c2c(3, i) : i, k) * dx(i);
         const float di = eta(i) - zb(i);
         if (act(i, 1)) {
           const int w = c2c(4, i);
-          qx(i) -= (di + eta(w) - zb(w)) * dy(i) * 0.5f * ((vis(i) + vis(w)) * 0.5f / schmidt) *
-                   (ctk(i, k) - ctk(w, k)) / ((dx(i) + dx(w)) * 0.5f);
+          fx -= (di + eta(w) - zb(w)) * dy(i) * 0.5f * ((vis(i) + vis(w)) * 0.5f / schmidt) *
+                (ctk(i, k) - ctk(w, k)) / ((dx(i) + dx(w)) * 0.5f);
         }
         if (act(i, 2)) {
           const int so = c2c(3, i);
-          qy(i) -= (di + eta(so) - zb(so)) * dx(i) * 0.5f * ((vis(i) + vis(so)) * 0.5f / schmidt) *
-                   (ctk(i, k) - ctk(so, k)) / ((dy(i) + dy(so)) * 0.5f);
+          fy -= (di + eta(so) - zb(so)) * dx(i) * 0.5f * ((vis(i) + vis(so)) * 0.5f / schmidt) *
+                (ctk(i, k) - ctk(so, k)) / ((dy(i) + dy(so)) * 0.5f);
         }
+        qx(i) = fx;
+        qy(i) = fy;
       }
       ZEFRIN_OMP(omp for schedule(static))
       for (int i = 1; i <= nc; ++i) {
-        s.Ctkstar(i, k) = s.CtstarP(i, k);
+        ctkstar(i, k) = cstar(i, k);
+        if (last) {
+          ad(i).fqx = 0.0f;
+          ad(i).fqy = 0.0f;
+        }
         if (!act(i, 3)) continue;
         const int ea = c2c(2, i), no = c2c(1, i);
         const float vnew = (etanew(i) - zb(i)) * dx(i) * dy(i);
-        const float ex = s.alphat(i) * s.wsfall(k) * (s.Ctkstar(i, k) - ctk(i, k)) * dx(i) * dy(i);
-        ad(i).concnew = (ctk(i, k) * ad(i).vol + (qx(i) - qx(ea) + qy(i) - qy(no) + ex) * acc * s.btk(i, k)) / vnew;
+        const float ex = alphat(i) * wsfall(k) * (ctkstar(i, k) - ctk(i, k)) * dx(i) * dy(i);
+        ad(i).concnew = (ctk(i, k) * ad(i).vol + (qx(i) - qx(ea) + qy(i) - qy(no) + ex) * acc * btk(i, k)) / vnew;
+        ctk(i, k) = ad(i).concnew;
+        if (last) ad(i).vol = vnew;
       }
-      ZEFRIN_OMP(omp for schedule(static))
-      for (int i = 1; i <= nc; ++i)
-        if (act(i, 3)) s.Ctk(i, k) = ad(i).concnew;
     }
-  }
-  if (n >= 1) {
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i)
-      if (act(i, 3)) ad(i).vol = (etanew(i) - zb(i)) * dx(i) * dy(i);
   }
 
   if (s.bedslope) bedslope();
@@ -249,17 +235,34 @@ void sed_exp() {
     sedpercentile(90, s.d90);
   }
   // The bed changes only with morphology on: outside it dzb holds the change of an earlier interval.
-  if (s.calcmorph) {
-    const float scale = acc / z.dtime;
-    for (int i = 1; i <= nc; ++i) {
-      if (std::fabs(s.dzb(i)) > 0.5f * f.h(i)) {
+  {
+    auto dzb = s.dzb.view();
+    auto zbw = g.zb.view();
+    const auto h = std::as_const(f.h).view();
+    if (s.calcmorph) {
+      // The bed of every cell in parallel but the cells of a large change, rare, which are warned about
+      // (with their state before the change) and changed afterwards in cell order on this thread.
+      const float scale = acc / z.dtime;
+      auto large_k = [&](int i) { return std::fabs(dzb(i)) > 0.5f * h(i); };
+      int large = 0;
+      ZEFRIN_OMP(omp parallel for schedule(static) reduction(+ : large))
+      for (int i = 1; i <= nc; ++i) {
+        if (large_k(i))
+          ++large;
+        else
+          zbw(i) = zbw(i) + dzb(i) * scale;
+      }
+      for (int i = 1; large > 0 && i <= nc; ++i) {
+        if (!large_k(i)) continue;
         diag_lib::diag_print_warning("Large bed change");
         print_sedvar(i, 1);
+        zbw(i) = zbw(i) + dzb(i) * scale;
+        --large;
       }
-      g.zb(i) = g.zb(i) + s.dzb(i) * scale;
+    } else {
+      ZEFRIN_OMP(omp parallel for schedule(static))
+      for (int i = 1; i <= nc; ++i) dzb(i) = 0.0f;
     }
-  } else {
-    for (int i = 1; i <= nc; ++i) s.dzb(i) = 0.0f;
   }
   if (s.aval) avalanche();
   ghost_beds();

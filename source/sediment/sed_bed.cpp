@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
+#include "flow/flow_views.h"
 #include "flow/flow_waves.h"
 #include "geospatial/geo_def.h"
+#include "geospatial/geo_views.h"
 #include "interpolation/interp_def.h"
 #include "main/zefrin_def.h"
 #include "sediment/sed_card_values.h"
@@ -46,91 +49,108 @@ void check_hardbottom() {
 void bedslope() {
   sed_def_t& s = sed_def;
   flow_def_t& f = flow_def;
-  const geo_def_t& g = geo_def;
   const interp_def_t& ip = interp_def;
   const bnd_def_t& b = bnd_def;
-  const int nc = g.ncells;
+  const geo_views gv;
+  const flow_views fv;
+  const int nc = gv.ncells;
+  auto qbk = s.qbk.view();
+  auto acoef = f.acoef.view();
+  auto sb = s.Sb.view();
+  const auto rsk = std::as_const(s.rsk).view();
+  const auto ctk = std::as_const(s.Ctk).view();
+  const auto hardzb = std::as_const(s.hardzb).view();
+  const auto zb1 = std::as_const(s.zb1).view();
+  const auto wface = std::as_const(ip.wface).view();
   for (int ks = 1; ks <= s.nsed; ++ks) {
     ZEFRIN_OMP(omp parallel)
     {
       ZEFRIN_OMP(omp for schedule(static))
-      for (int i = 1; i <= nc; ++i) s.qbk(i, ks) = f.h(i) * f.uv(i) * (1.0f - s.rsk(i, ks)) * s.Ctk(i, ks);
+      for (int i = 1; i <= nc; ++i) qbk(i, ks) = fv.h(i) * fv.uv(i) * (1.0f - rsk(i, ks)) * ctk(i, ks);
       // Both entries of a face are written by the cell that owns it.
       ZEFRIN_OMP(omp for schedule(static))
       for (int i = 1; i <= nc; ++i) {
-        for (int j = 1; j <= g.nxyface(i); ++j) {
-          const int k = g.kxyface(j, i);
-          const int nb = g.cell2cell(k, i);
-          const float w = ip.wface(k, i);
-          const float qn = s.qbk(nb, ks), qi = s.qbk(i, ks);
+        for (int j = 1; j <= gv.nxyface(i); ++j) {
+          const int k = gv.kxyface(j, i);
+          const int nb = gv.c2c(k, i);
+          const float w = wface(k, i);
+          const float qn = qbk(nb, ks), qi = qbk(i, ks);
           const float qf = (qn > 1.0e-10f && qi > 1.0e-10f) ? 1.0f / (w / qn + (1.0f - w) / qi) : 0.0f;
-          const float a = static_cast<float>(f.iwet(nb) * f.iwet(i)) * g.dsxy(k, i) * qf;
-          f.acoef(k, i) = a;
-          if (nb <= nc) f.acoef(g.face2face(k, i), nb) = a;
+          const float a = static_cast<float>(fv.iwet(nb) * fv.iwet(i)) * gv.dsxy(k, i) * qf;
+          acoef(k, i) = a;
+          if (nb <= nc) acoef(gv.f2f(k, i), nb) = a;
         }
       }
     }
     for (int st = 1; st <= b.nbndstr; ++st) {
       const bndstr_type& r = b.bndstr(st);
-      for (int j = 1; j <= r.ncells; ++j) f.acoef(r.faces(j), r.cells(j)) = 0.0f;
+      for (int j = 1; j <= r.ncells; ++j) acoef(r.faces(j), r.cells(j)) = 0.0f;
     }
     for (int j = 1; j <= s.nhardbot; ++j) {
       const int c = s.idhardbot(j);
-      if (s.hardzb(c) < g.zb(c)) continue;
-      for (int k = 1; k <= g.ncface(c); ++k) {
-        const int n = g.cell2cell(k, c);
-        if (s.hardzb(n) >= g.zb(n) || g.zb(n) < g.zb(c)) {
-          f.acoef(k, c) = 0.0f;
-          if (n <= nc) f.acoef(g.face2face(k, c), n) = 0.0f;
+      if (hardzb(c) < gv.zb(c)) continue;
+      for (int k = 1; k <= gv.ncface(c); ++k) {
+        const int n = gv.c2c(k, c);
+        if (hardzb(n) >= gv.zb(n) || gv.zb(n) < gv.zb(c)) {
+          acoef(k, c) = 0.0f;
+          if (n <= nc) acoef(gv.f2f(k, c), n) = 0.0f;
         }
       }
     }
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i) {
       float sum = 0.0f;
-      for (int k = 1; k <= g.ncface(i); ++k) sum += f.acoef(k, i) * (s.zb1(g.cell2cell(k, i)) - s.zb1(i));
-      s.Sb(i, ks) = s.dcoeff * sum / g.areap(i);
+      for (int k = 1; k <= gv.ncface(i); ++k) sum += acoef(k, i) * (zb1(gv.c2c(k, i)) - zb1(i));
+      sb(i, ks) = s.dcoeff * sum / gv.areap(i);
     }
   }
 }
 
 void sed_total() {
   sed_def_t& s = sed_def;
-  const flow_def_t& f = flow_def;
-  const geo_def_t& g = geo_def;
-  const int nc = g.ncells, n = s.nsed;
+  const geo_views gv;
+  const flow_views fv;
+  const int nc = gv.ncells, n = s.nsed;
+  auto ctsum = s.Ct.view();
+  auto ctstar = s.Ctstar.view();
+  auto rs = s.rs.view();
+  auto qtx = s.qtx.view();
+  auto qty = s.qty.view();
+  const auto ctk = std::as_const(s.Ctk).view();
+  const auto ctkstar = std::as_const(s.Ctkstar).view();
+  const auto rsk = std::as_const(s.rsk).view();
+  const auto dctkx = std::as_const(s.dCtkx).view();
+  const auto dctky = std::as_const(s.dCtky).view();
+  const auto qbk = std::as_const(s.qbk).view();
+  const float schmidt = s.schmidt, dcoeff = s.dcoeff;
+  const bool waves = s.wavesedtrans;
+  const wave_flowgrid_def_t& w = wave_flowgrid_def;
+  // One pass: each cell writes only its own totals.
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
     float ct = 0.0f, cs = 0.0f, rc = 0.0f, dx = 0.0f, dy = 0.0f, qb = 0.0f;
     for (int k = 1; k <= n; ++k) {
-      ct += s.Ctk(i, k);
-      cs += s.Ctkstar(i, k);
-      rc += s.rsk(i, k) * s.Ctk(i, k);
-      dx += s.rsk(i, k) * s.dCtkx(i, k);
-      dy += s.rsk(i, k) * s.dCtky(i, k);
-      qb += s.qbk(i, k);
+      ct += ctk(i, k);
+      cs += ctkstar(i, k);
+      rc += rsk(i, k) * ctk(i, k);
+      dx += rsk(i, k) * dctkx(i, k);
+      dy += rsk(i, k) * dctky(i, k);
+      qb += qbk(i, k);
     }
-    s.Ct(i) = ct;
-    s.Ctstar(i) = cs;
-    s.rs(i) = rc / std::max(ct, 1.0e-15f);
-    const float K = f.h(i) * f.vis(i) / s.schmidt;
-    s.qtx(i) = f.u(i) * f.h(i) * ct - K * dx - s.dcoeff * qb * g.dzbx(i);
-    s.qty(i) = f.v(i) * f.h(i) * ct - K * dy - s.dcoeff * qb * g.dzby(i);
-  }
-  if (s.wavesedtrans) {
-    const wave_flowgrid_def_t& w = wave_flowgrid_def;
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
+    ctsum(i) = ct;
+    ctstar(i) = cs;
+    rs(i) = rc / std::max(ct, 1.0e-15f);
+    const float K = fv.h(i) * fv.vis(i) / schmidt;
+    float x = fv.u(i) * fv.h(i) * ct - K * dx - dcoeff * qb * gv.dzbx(i);
+    float y = fv.v(i) * fv.h(i) * ct - K * dy - dcoeff * qb * gv.dzby(i);
+    if (waves) {
       float q = 0.0f;
       for (int k = 1; k <= n; ++k) q += s.Qws(i, k);
-      s.qtx(i) += q * w.wunitx(i);
-      s.qty(i) += q * w.wunity(i);
+      x += q * w.wunitx(i);
+      y += q * w.wunity(i);
     }
-  }
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    s.qtx(i) *= static_cast<float>(f.iwet(i));
-    s.qty(i) *= static_cast<float>(f.iwet(i));
+    qtx(i) = x * static_cast<float>(fv.iwet(i));
+    qty(i) = y * static_cast<float>(fv.iwet(i));
   }
 }
 

@@ -4,7 +4,7 @@
 // cells in which a cell writes only its own rows.
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <utility>
 
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
@@ -99,32 +99,48 @@ void btk_profile(profile which) {
   const flow_def_t& f = flow_def;
   const fric_def_t& fr = fric_def;
   const int nc = geo_def.ncells, n = s.nsed;
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    if (f.iwet(i) == 0) {
+  ZEFRIN_OMP(omp parallel)
+  {
+    // The grain roughness and its share of the stress follow from the grain size and Manning's n, mostly
+    // the same from cell to cell: each thread keeps its last powers and reuses them for equal arguments.
+    float d50_last = 0.0f, ngrain = 0.0f, r_last = 0.0f, share = 0.0f;
+    bool have_d50 = false, have_r = false;
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      if (f.iwet(i) == 0) {
+        for (int ks = 1; ks <= n; ++ks) {
+          s.btk(i, ks) = 1.0f;
+          s.bsk(i, ks) = 1.0f;
+          s.ubk(i, ks) = 0.0f;
+        }
+        continue;
+      }
+      const float za = fric_lib::fric_normaprough(fr.uelwc(i), f.uv(i), fr.cfrict(i));
+      if (!have_d50 || !(s.d50(i) == d50_last)) {
+        d50_last = s.d50(i);
+        ngrain = 0.05f * std::pow(d50_last, 1.0f / 6.0f);
+        have_d50 = true;
+      }
+      const float r = std::min(ngrain / fr.coefman(i), 1.0f);
+      if (!have_r || !(r == r_last)) {
+        r_last = r;
+        share = std::pow(r, 1.5f);
+        have_r = true;
+      }
+      const float taugrain = share * fr.taubm(i);
       for (int ks = 1; ks <= n; ++ks) {
-        s.btk(i, ks) = 1.0f;
-        s.bsk(i, ks) = 1.0f;
-        s.ubk(i, ks) = 0.0f;
+        float ub = sed_lib::bedvel_vanrijn_wu(f.grav, taugrain, s.taucr(ks), s.specgrav, s.diam(ks));
+        if (which == profile::exponential) {
+          const float pe = s.wsfall(ks) * f.h(i) / std::max(s.epsvk(i, ks), 1.0e-6f);
+          s.bsk(i, ks) = beta_lib::bslogexp_table(za, pe);
+        } else {
+          const float rouse = s.wsfall(ks) / (0.4f * fr.ustar(i));
+          s.bsk(i, ks) = beta_lib::bslogrouse_table(za, rouse);
+          ub = std::max(std::min(ub, f.uv(i)), 1.0e-20f);
+        }
+        s.ubk(i, ks) = ub;
+        s.btk(i, ks) = btk_of(s.rsk(i, ks), s.bsk(i, ks), ub, f.uv(i));
       }
-      continue;
-    }
-    const float za = fric_lib::fric_normaprough(fr.uelwc(i), f.uv(i), fr.cfrict(i));
-    const float ngrain = 0.05f * std::pow(s.d50(i), 1.0f / 6.0f);
-    const float r = std::min(ngrain / fr.coefman(i), 1.0f);
-    const float taugrain = std::pow(r, 1.5f) * fr.taubm(i);
-    for (int ks = 1; ks <= n; ++ks) {
-      float ub = sed_lib::bedvel_vanrijn_wu(f.grav, taugrain, s.taucr(ks), s.specgrav, s.diam(ks));
-      if (which == profile::exponential) {
-        const float pe = s.wsfall(ks) * f.h(i) / std::max(s.epsvk(i, ks), 1.0e-6f);
-        s.bsk(i, ks) = beta_lib::bslogexp_table(za, pe);
-      } else {
-        const float rouse = s.wsfall(ks) / (0.4f * fr.ustar(i));
-        s.bsk(i, ks) = beta_lib::bslogrouse_table(za, rouse);
-        ub = std::max(std::min(ub, f.uv(i)), 1.0e-20f);
-      }
-      s.ubk(i, ks) = ub;
-      s.btk(i, ks) = btk_of(s.rsk(i, ks), s.bsk(i, ks), ub, f.uv(i));
     }
   }
 }
@@ -151,15 +167,28 @@ void hidexpparker() {
 void hidexpwu() {
   sed_def_t& s = sed_def;
   const int nc = geo_def.ncells, n = s.nsed;
+  const auto pbk = std::as_const(s.pbk).view();
+  auto varsigma = s.varsigma.view();
   ZEFRIN_OMP(omp parallel)
   {
-    array1<float> frac{"hidexpwu.frac"};  // one cell's top-layer fractions, private to the thread
-    frac.allocate(n);
+    // One cell's top-layer fractions, private to the thread and kept by it from call to call.
+    thread_local array1<float> frac{"hidexpwu.frac"};
+    if (!frac.allocated() || frac.size() != n) frac.allocate(n);
+    // The factors depend on the fractions alone: a cell with the fractions of the cell this thread did
+    // last (most cells, where the bed is uniform) copies its factors, the same bits without the powers.
+    int last = 0;
     ZEFRIN_OMP(omp for schedule(static))
     for (int i = 1; i <= nc; ++i) {
-      for (int k = 1; k <= n; ++k) frac(k) = s.pbk(i, k, 1);
-      for (int ks = 1; ks <= n; ++ks)
-        s.varsigma(i, ks) = clip_hidexp(sed_lib::hidexp_wu(n, s.diam, ks, frac, s.hidexpcoef));
+      bool same = last > 0;
+      for (int k = 1; k <= n && same; ++k) same = pbk(i, k, 1) == frac(k);
+      if (same) {
+        for (int ks = 1; ks <= n; ++ks) varsigma(i, ks) = varsigma(last, ks);
+      } else {
+        for (int k = 1; k <= n; ++k) frac(k) = pbk(i, k, 1);
+        for (int ks = 1; ks <= n; ++ks)
+          varsigma(i, ks) = clip_hidexp(sed_lib::hidexp_wu(n, s.diam, ks, frac, s.hidexpcoef));
+      }
+      last = i;
     }
   }
 }
@@ -229,7 +258,14 @@ void adaptlenbed() {
   }
 }
 
-void adaptlensus(const std::vector<float>& ws) {
+// The fall velocity of cell i: the one class's, or that of the cell's median grain.
+float fall_k(int i) {
+  const sed_def_t& s = sed_def;
+  if (s.singlesize) return s.wsfall(1);
+  return sed_lib::fallvel_soulsby(flow_def.viskin, s.d50(i), s.d50(i) * s.dstarfac, 0.0f);
+}
+
+void adaptlensus() {
   sed_def_t& s = sed_def;
   const flow_def_t& f = flow_def;
   const fric_def_t& fr = fric_def;
@@ -239,7 +275,7 @@ void adaptlensus(const std::vector<float>& ws) {
   if (m < 2 || m > 8) return;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
-    const float h = f.h(i), U = f.uv(i), w = ws[static_cast<std::size_t>(i)];
+    const float h = f.h(i), U = f.uv(i), w = fall_k(i);
     float L = 0.0f;
     switch (m) {
       case 2: L = h / s.Tsus; break;
@@ -261,22 +297,15 @@ void adaptcoef() {
   const flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
   const int nc = g.ncells;
-  std::vector<float> ws(static_cast<std::size_t>(g.ncellsD) + 1, 0.0f);
-  if (s.singlesize) {
-    std::fill(ws.begin(), ws.end(), s.wsfall(1));
-  } else {
-    for (int i = 1; i <= nc; ++i)
-      ws[static_cast<std::size_t>(i)] = sed_lib::fallvel_soulsby(f.viskin, s.d50(i), s.d50(i) * s.dstarfac, 0.0f);
-  }
   const int m = s.iadapttot;
   if (m < 1 || m > 6) return;
   if (m >= 5) {
     adaptlenbed();
-    adaptlensus(ws);
+    adaptlensus();
   }
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
-    const float w = ws[static_cast<std::size_t>(i)], wet = static_cast<float>(f.iwet(i));
+    const float w = fall_k(i), wet = static_cast<float>(f.iwet(i));
     const float uh = f.uv(i) * f.h(i);
     float L = 0.0f;
     switch (m) {

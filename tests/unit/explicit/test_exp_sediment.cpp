@@ -172,6 +172,42 @@ TEST_F(test_exp_sed, boundary_values_of_the_strings) {
   }
 }
 
+TEST_F(test_exp_sed, a_large_bed_change_is_reported_with_the_bed_before_it_and_applied) {
+  // One interval with the morphology sped up: the scour of the clear water exceeds half the depth near the
+  // inflow, not downstream, where the load nears the capacity.
+  test_channel("");
+  test_steps(300);
+  sed_def.scalemorph = 3.0e4f;
+  const geo_def_t& g = geo_def;
+  const std::vector<float> zb0(g.zb.begin(), g.zb.end());
+  auto before = [&](int i) { return zb0[static_cast<std::size_t>(i - g.zb.lbound())]; };
+  test_take_log();
+  test_steps(1);
+  const std::string log = test_take_log();
+  int large = 0, first = 0, advanced = 0;
+  for (int i = 1; i <= g.ncells; ++i) {
+    if (!exp_global_def.activity(i, 3)) continue;  // level-string cells take their bed from upstream
+    ++advanced;
+    if (std::fabs(sed_def.dzb(i)) > 0.5f * flow_def.h(i)) {
+      ++large;
+      if (first == 0) first = i;
+    }
+    // Interval of one step of HYDRO_TIMESTEP: the whole change, warned about or not.
+    EXPECT_EQ(g.zb(i), before(i) + sed_def.dzb(i)) << i;
+  }
+  ASSERT_GT(large, 0);
+  EXPECT_LT(large, advanced);
+  int blocks = 0;
+  for (std::size_t at = log.find("WARNING: Large bed change"); at != std::string::npos;
+       at = log.find("WARNING: Large bed change", at + 1))
+    ++blocks;
+  EXPECT_EQ(blocks, large);
+  // The first block shows its cell's bed before the change.
+  const std::size_t z = log.find(" zb(i) = ");
+  ASSERT_NE(z, std::string::npos);
+  EXPECT_NEAR(std::stod(log.substr(z + 9, 30)), before(first), 1e-4);
+}
+
 TEST_F(test_exp_sed, mound_base_is_the_hard_bottom_of_a_mound_cell) {
   test_cart(5, 5, 10.0, 10.0, [](int, int) { return 3.0; });
   test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\nSTRUCT_RM 1 13\nSTRUCT_RM_BASE 2\n");

@@ -1,0 +1,80 @@
+// The boundary faces of flux strings that belong to ghost cells, shared by the salinity step and the
+// sediment-library driver. On the north and east sides a string's face cells are the ghosts beyond the
+// boundary, and the boundary face is the ghost's own south or west face: the per-cell loops over the active
+// cells never see it, so its discharge sum, its mean and its upwind flux are kept here. Faces of south and
+// west strings are faces of active cells and need nothing. The records keep their own precision (double
+// for salinity, float for sediment): T is the type of their sums.
+#pragma once
+
+#include "explicit/exp_bndcond_def.h"
+#include "explicit/exp_global_def.h"
+#include "geospatial/geo_def.h"
+#include "utilities/arrays.h"
+
+namespace zefrin::exp_faces {
+
+// visit(d, t) for every ghost face cell t of every flux string, d its string's direction record.
+template <class F>
+void each_ghost_face(F visit) {
+  const exp_bndcond_def_t& x = exp_bndcond_def;
+  const int nc = geo_def.ncells;
+  for (int s = 1; s <= x.nflux; ++s) {
+    const exp_fluxdir_type& d = x.fluxdir(s);
+    for (int j = 1; j <= d.nfaces; ++j)
+      if (d.faces(j) > nc) visit(d, d.faces(j));
+  }
+}
+
+// Adds the face's unit discharge (qx or qy of the cell, by the string's direction) times dt to its sum.
+template <class Rec>
+void sum_ghost_faces(view1<Rec> rec, const array1<float>& qx, const array1<float>& qy, decltype(Rec::fqx) dt) {
+  using T = decltype(Rec::fqx);
+  each_ghost_face([&](const exp_fluxdir_type& d, int t) {
+    if (d.ydir)
+      rec(t).fqy += static_cast<T>(qy(t)) * dt;
+    else
+      rec(t).fqx += static_cast<T>(qx(t)) * dt;
+  });
+}
+
+// The sums become the mean discharges of the elapsed time acc.
+template <class Rec>
+void mean_ghost_faces(view1<Rec> rec, decltype(Rec::fqx) acc) {
+  each_ghost_face([&](const exp_fluxdir_type& d, int t) {
+    if (d.ydir)
+      rec(t).fqy /= acc;
+    else
+      rec(t).fqx /= acc;
+  });
+}
+
+template <class Rec>
+void reset_ghost_faces(view1<Rec> rec) {
+  each_ghost_face([&](const exp_fluxdir_type&, int t) {
+    rec(t).fqx = 0;
+    rec(t).fqy = 0;
+  });
+}
+
+// The upwind advective flux through each ghost face from its mean discharge: conc(c) of the active cell
+// behind the face at outflow (mean > 0: towards north or east), of the ghost itself otherwise; times the
+// face width, formed in T and stored in 4 bytes.
+template <class Rec, class Conc>
+void ghost_face_fluxes(view1<const Rec> rec, Conc conc, view1<float> fluxx, view1<float> fluxy) {
+  using T = decltype(Rec::fqx);
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells;
+  const auto& src = exp_global_def.ghostsrc;
+  each_ghost_face([&](const exp_fluxdir_type& d, int t) {
+    const int back = src(t - nc);
+    if (d.ydir) {
+      const T u = rec(t).fqy;
+      fluxy(t) = static_cast<float>(static_cast<T>(conc(u > 0 ? back : t)) * u * static_cast<T>(g.dx(t)));
+    } else {
+      const T u = rec(t).fqx;
+      fluxx(t) = static_cast<float>(static_cast<T>(conc(u > 0 ? back : t)) * u * static_cast<T>(g.dy(t)));
+    }
+  });
+}
+
+}  // namespace zefrin::exp_faces
