@@ -92,7 +92,7 @@ TEST_F(test_longshore, current_of_a_saturated_surf_zone_on_1_and_4_threads) {
 
 // The same beach with the strings over the whole south and north rows, from the column beside the offshore
 // one: beyond the breaker line the strings' balance velocity is 0 and their faces carry no flow. Measured
-// over 1 h (ramp 0.5 h): V within 0.82 % of 0.580 h, at most 6e-5 m/s outside the surf zone.
+// over 1 h (ramp 0.5 h): V within 0.82 % of 0.580 h, at most 2e-6 m/s outside the surf zone.
 TEST_F(test_longshore, strings_over_whole_rows) {
   const std::vector<float> v = test_longshore_run(1, 2, "DURATION_RUN 1.0 hrs\nDURATION_RAMP 0.5 hrs\n");
   const test_longshore_measure m = test_measure(v);
