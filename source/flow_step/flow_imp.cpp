@@ -193,6 +193,7 @@ bool flow_imp_attempt() {
       report_divergence(residual_line(it), it);
       divergent();
     }
+    struct_pp_balance(fd.pp, fd.p);
     pvfc();
 
     // Gradients and face values of the corrected iterate; the limited pressure gradient serves only the
@@ -228,6 +229,8 @@ bool flow_imp_attempt() {
     fd.iter += 1;
   }
 
+  // The structures' ends take the water their last correction exchanged with one linearisation.
+  struct_settle(fd.p, fd.h);
   if (met_def.rainevap) rain_evaporation();
   velface_eta();
   fric_eval();

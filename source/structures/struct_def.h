@@ -109,6 +109,14 @@ struct struct_def_t {
   // ---- Discharge files, opened by their first line: method-1 and method-2 tide gates, then weirs
   std::ofstream unit107, unit207, unit108, unit208;
 
+  // ---- Each culvert's estimate of the other end's pressure correction in the last pressure-correction
+  // assembly: bay end's estimate of the sea end's, then the sea end's of the bay end's (2 per culvert)
+  std::vector<float> cvpplag;
+  // The level changes (pressure units) that give each structure's two sides the same discharge after the
+  // last pressure correction, by cell
+  std::vector<int> settle_cell;
+  std::vector<float> settle_dp;
+
   // ---- The cells whose velocities the last step doubled, each with (u, v) as before that doubling
   std::vector<int> velbnd_cell;
   std::vector<float> velbnd_u, velbnd_v;

@@ -8,6 +8,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "solvers/solv_def.h"
 #include "structures/struct_def.h"
 #include "structures/struct_read.h"
 #include "structures/structures.h"
@@ -113,6 +114,60 @@ void sided_pp(const pp_system& sys, const struct_read::sided_kind& k, Open open)
   }
 }
 
+// One level change (pressure units) of the settlement after the outer iterations.
+void settle(int cell, float dp) {
+  struct_def.settle_cell.push_back(cell);
+  struct_def.settle_dp.push_back(dp);
+}
+
+// Method 1: the correction solved, each neighbour has exchanged Q + (its own side's derivative) x (its own
+// correction) per unit width; every neighbour is given instead the discharge linearised in the mean
+// corrections of both sides, so the bay side gives what the sea side receives.
+template <class Open, class Moved>
+void sided_balance(const struct_read::sided_kind& k, Open open, Moved moved, float dtime) {
+  const geo_def_t& g = geo_def;
+  for (int i = 1; i <= k.count; ++i) {
+    if (k.meth(i) != 1) continue;
+    for (int m = k.ptr(i - 1) + 1; m <= k.ptr(i); ++m) {
+      if (!open(m)) continue;
+      const int c = k.cell(m);
+      const float q = k.q(m);
+      // The derivatives sided_pp put on the diagonals: d/d(bay level) >= 0, d/d(sea level) <= 0.
+      const float dbay = std::fabs(q >= 0.0f ? k.dqup(m) : k.dqdn(m));
+      const float dsea = std::fabs(q <= 0.0f ? k.dqup(m) : k.dqdn(m));
+      if (dbay == 0.0f && dsea == 0.0f) continue;
+      float ppbay = 0.0f, ppsea = 0.0f;
+      int nbay = 0, nsea = 0;
+      for (int j = 1; j <= g.ncface(c); ++j) {
+        const int d = g.facedir(j, c), n = g.cell2cell(j, c);
+        if (d == k.bayside(i)) {
+          ppbay += moved(n);
+          ++nbay;
+        } else if (d == k.seaside(i)) {
+          ppsea += moved(n);
+          ++nsea;
+        }
+      }
+      if (nbay == 0 || nsea == 0) continue;
+      ppbay /= static_cast<float>(nbay);
+      ppsea /= static_cast<float>(nsea);
+      // Discharge change per unit width (in units of grav x m^2/s) of the linearisation in both sides.
+      const float both = dbay * ppbay - dsea * ppsea;
+      for (int j = 1; j <= g.ncface(c); ++j) {
+        const int d = g.facedir(j, c), n = g.cell2cell(j, c);
+        float missed = 0.0f;  // discharge not yet taken from (bay) or given to (sea) this neighbour
+        if (d == k.bayside(i))
+          missed = -(both - dbay * moved(n));
+        else if (d == k.seaside(i))
+          missed = both + dsea * moved(n);
+        else
+          continue;
+        settle(n, missed * g.ds(j, c) * dtime / g.areap(n));
+      }
+    }
+  }
+}
+
 bool in_structure(int c, int r) {
   const struct_def_t& s = struct_def;
   for (int m = s.rmptr(r - 1) + 1; m <= s.rmptr(r); ++m)
@@ -184,11 +239,15 @@ void struct_pp(const pp_system& sys) {
   sided_pp(sys, struct_read::tide_gates(), [&s](int m) { return s.tgopen(m) == 1; });
   sided_pp(sys, struct_read::weirs(), [](int) { return true; });
 
-  // Culverts move their discharge from the bay end to the sea end, linearised in both ends' corrections.
+  // Culverts move their discharge from the bay end to the sea end, linearised in both ends' corrections:
+  // each end's own implicitly, the other end's from the correction at hand (kept for struct_pp_balance).
   const float gravinv = f.gravinv;
+  struct_def.cvpplag.resize(2 * static_cast<std::size_t>(std::max(s.nculvert, 0)));
   for (int j = 1; j <= s.nculvert; ++j) {
     const int c1 = s.cvcell(j, 1), c2 = s.cvcell(j, 2);
     const float q = s.cvq(j), db = s.cvdqbay(j) * gravinv, dsea = s.cvdqsea(j) * gravinv;
+    struct_def.cvpplag[2 * (j - 1)] = sys.pp(c2);
+    struct_def.cvpplag[2 * (j - 1) + 1] = sys.pp(c1);
     sys.su(c1) -= q + dsea * sys.pp(c2);
     sys.su(c2) += q + db * sys.pp(c1);
     sys.sp(c1) -= db;
@@ -209,6 +268,44 @@ void struct_pp(const pp_system& sys) {
       sys.sp(c) += t;
     }
   }
+}
+
+void struct_pp_balance(const array1<float>& pp, const array1<float>& p) {
+  struct_def_t& s = struct_def;
+  const float dtime = zefrin_def.dtime, relax = solv_def.relax(8);
+  s.settle_cell.clear();
+  s.settle_dp.clear();
+  // The change the correction makes to a level, as the update rounds it: a correction lost in the rounding
+  // has moved no water.
+  auto moved = [&](int n) {
+    float z = p(n);
+    z += relax * pp(n);
+    return z - p(n);
+  };
+  sided_balance(struct_read::tide_gates(), [&s](int m) { return s.tgopen(m) == 1; }, moved, dtime);
+  sided_balance(struct_read::weirs(), [](int) { return true; }, moved, dtime);
+  // Culverts: each end took its own correction's term and the other end's estimate; both get the
+  // discharge of the two corrections.
+  if (s.cvpplag.size() < 2 * static_cast<std::size_t>(std::max(s.nculvert, 0))) return;
+  for (int j = 1; j <= s.nculvert; ++j) {
+    const int c1 = s.cvcell(j, 1), c2 = s.cvcell(j, 2);
+    const float lag2 = s.cvpplag[2 * (j - 1)], lag1 = s.cvpplag[2 * (j - 1) + 1];
+    settle(c1, -s.cvdqsea(j) * (moved(c2) - lag2) * dtime / geo_def.areap(c1));
+    settle(c2, s.cvdqbay(j) * (moved(c1) - lag1) * dtime / geo_def.areap(c2));
+  }
+}
+
+void struct_settle(array1<float>& p, array1<float>& h) {
+  struct_def_t& s = struct_def;
+  const geo_def_t& g = geo_def;
+  const flow_def_t& f = flow_def;
+  for (std::size_t j = 0; j < s.settle_cell.size(); ++j) {
+    const int c = s.settle_cell[j];
+    p(c) += s.settle_dp[j];
+    h(c) = std::max(f.hmin, p(c) * f.gravinv - g.zb(c));
+  }
+  s.settle_cell.clear();
+  s.settle_dp.clear();
 }
 
 void struct_sal(const array1<float>& sal, array1<float>& susal, array1<float>& sp, array2<float>& acoef) {

@@ -64,6 +64,15 @@ void struct_uv(const uv_system& sys);
 // sources with their level derivatives, the solid part of rubble-mound cells out of their storage. Last
 // step of bound_pp.
 void struct_pp(const pp_system& sys);
+// After each pressure-correction solve (pp as solved, p before the corrections are applied): that
+// equation held each structure end's own correction implicitly and the other end's as estimated, so the
+// two sides of a structure saw different discharges. Notes, for struct_settle, the level changes of the
+// cells beside method-1 gates and weirs and at culvert ends that give each side the discharge linearised
+// in the corrections of both.
+void struct_pp_balance(const array1<float>& pp, const array1<float>& p);
+// After the outer iterations: the level changes of the last struct_pp_balance into the levels p and depths
+// h, so that every structure has given one side the water it took from the other.
+void struct_settle(array1<float>& p, array1<float>& h);
 // End of velface_eta: the velocity component across the bay and sea faces of method-1 gates and weirs
 // doubled in the neighbour cells.
 void struct_velbnd(array1<float>& u, array1<float>& v);

@@ -545,6 +545,8 @@ TEST_F(test_struct_flow, without_structures_the_step_is_unchanged_bit_for_bit) {
   fluxthrustructure();
   struct_uv(flow_uv_system());
   struct_pp(flow_pp_system());
+  struct_pp_balance(f.pp, f.p);
+  struct_settle(f.p, f.h);
   struct_velbnd(f.u, f.v);
   struct_velbnd_previous(f.u1, f.v1);
   struct_vis(f.visk);

@@ -1,0 +1,108 @@
+// Water through structures in the flow step: what the pressure correction lets a structure take from one
+// side is what it gives the other, and two basins joined by a weir and a culvert keep their water.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "flow/flow_system.h"
+#include "flow_step/test_flow_imp_fixture.h"
+#include "structures/struct_def.h"
+
+namespace zefrin {
+namespace {
+
+// Stored water sum(A eta) of the wet active cells, m^3 (a method-1 weir cell is dry).
+double water() {
+  double v = 0.0;
+  for (int i = 1; i <= geo_def.ncells; ++i)
+    if (flow_def.iwet(i) == 1)
+      v += static_cast<double>(flow_def.p(i) * flow_def.gravinv) * static_cast<double>(geo_def.areap(i));
+  return v;
+}
+
+// A row of three cells of 10 m: a weir on cell 2 (sea side east) and a culvert from cell 1 to cell 3, their
+// discharges and derivatives set by hand (weir 0.2 m^2/s, 1.5 and -1.2 m/s; culvert 0.5 m^3/s, 3 and
+// -3 m^2/s). The pressure-correction rows hold each side's own correction implicitly (the culvert's other
+// end as it stood at assembly), so the water cell 1 gives and cell 3 receives differ; after the settlement
+// both have exchanged, per structure, the discharge linearised in the corrections of both. A correction that
+// the level update rounds away has moved no water and settles nothing.
+TEST_F(test_flow_imp, settlement_gives_both_sides_of_a_structure_one_discharge) {
+  test_write_cart(3, 1, 10.0, 10.0, [](int, int) { return 2.0; });
+  test_setup("HYDRO_TIMESTEP 30.0 sec\nWEIR 1 1 2 1.0 2 1 0.5443 0.5443 0.5 1\n"
+             "CULVERT 1 1 3 2 0 1.0 1.0 -1.5 -1.5 20.0 0.5 0.5 0.5 0.5 0.04 0.02 90.0 270.0\n");
+  struct_def_t& s = struct_def;
+  flow_def_t& f = flow_def;
+  const double g = f.grav, dt = 30.0, area = 100.0, w = 10.0;
+  const float level = f.grav;  // 1 m
+  // One correction: the culvert ends' corrections at assembly (lag) and as solved (pp); the settlement's
+  // level changes as volumes over the step (m^3/s).
+  auto correct = [&](float lag1, float lag3, float pp1, float pp3, double& settle1, double& settle3) {
+    f.p(1) = f.p(3) = level;
+    f.pp(1) = lag1;
+    f.pp(3) = lag3;
+    s.wrq(1) = 0.2f, s.wrdqup(1) = 1.5f, s.wrdqdn(1) = -1.2f;
+    s.cvq(1) = 0.5f, s.cvdqbay(1) = 3.0f, s.cvdqsea(1) = -3.0f;
+    struct_pp(flow_pp_system());
+    f.pp(1) = pp1;
+    f.pp(3) = pp3;
+    struct_pp_balance(f.pp, f.p);
+    struct_settle(f.p, f.h);
+    settle1 = (f.p(1) - level) * area / (g * dt);
+    settle3 = (f.p(3) - level) * area / (g * dt);
+  };
+  const float lag1 = 2.0e-3f, lag3 = -1.0e-3f, pp1 = 4.0e-3f, pp3 = -3.0e-3f;
+  double settle1 = 0.0, settle3 = 0.0;
+  correct(lag1, lag3, pp1, pp3, settle1, settle3);
+  // The corrections as the update makes them (4-byte levels).
+  const double m1 = (level + pp1) - level, m3 = (level + pp3) - level;
+  const double took1 = (0.2 + 1.5 * m1 / g) * w + 0.5 + (3.0 * m1 - 3.0 * lag3) / g;
+  const double gave3 = (0.2 - 1.2 * m3 / g) * w + 0.5 + (3.0 * lag1 - 3.0 * m3) / g;
+  const double both = (0.2 + (1.5 * m1 - 1.2 * m3) / g) * w + 0.5 + (3.0 * m1 - 3.0 * m3) / g;
+  EXPECT_GT(std::fabs(took1 - gave3), 1e-3);
+  EXPECT_NEAR(took1 - settle1, both, 1e-6);
+  EXPECT_NEAR(gave3 + settle3, both, 1e-6);
+  EXPECT_FLOAT_EQ(f.h(1), f.p(1) * f.gravinv - geo_def.zb(1));
+  // Corrections far below the levels' last digit.
+  correct(2.0e-9f, -1.0e-9f, 4.0e-9f, -3.0e-9f, settle1, settle3);
+  EXPECT_EQ(f.p(1), level);
+  EXPECT_EQ(f.p(3), level);
+}
+
+// A basin of 6 x 8 cells of 10 m (bed -2 m) south of a dam row whose only active cell, column 3, holds a
+// method-1 weir (sea side south, crest +0.5 m), and a reservoir of 6 x 2 cells north of it; a 1 x 1 m box
+// culvert (inverts -1.5 m) joins the reservoir's cell (1, 10) to the basin's cell (1, 8). The reservoir
+// starts 4 mm above the basin, at +1 m, all at rest; 300 steps of 30 s, closed otherwise. At heads of a few
+// millimetres the culvert's outer iterations do not settle (its ends swing about equal levels), and with
+// each side's pressure-correction row holding only its own level's derivative the two sides saw different
+// discharges: the basins gained 2.81 m^3 (the culvert alone 0.79, the weir alone 0.0044). Settled, the
+// largest departure is 0.083 m^3 (1.4e-5 of the water; the culvert alone 0.078, the weir alone 0.009, an
+// open dam cell instead of the weir 0.0057): what is left is the pressure-correction solver's residual
+// in the swinging iterations and the 4-byte levels.
+TEST_F(test_flow_imp, basins_joined_by_a_weir_and_a_culvert_keep_their_water) {
+  constexpr int ni = 6, nbasin = 8, nres = 2;
+  auto id = [](int i, int j) { return std::to_string(i + (j - 1) * ni); };
+  const std::string weir = "WEIR 1 1 " + id(3, nbasin + 1) + " 1.0 3 1 0.5443 0.5443 0.5 1\n";
+  const std::string culvert = "CULVERT 1 " + id(1, nbasin + 2) + " " + id(1, nbasin) +
+                              " 2 0 1.0 1.0 -1.5 -1.5 20.0 0.5 0.5 0.5 0.5 0.04 0.02 90.0 270.0\n";
+  struct structures {
+    const char* name;
+    std::string cards;
+    bool weir;
+  };
+  for (const structures& c : std::vector<structures>{
+           {"weir", weir, true}, {"culvert", culvert, false}, {"weir and culvert", weir + culvert, true}}) {
+    SCOPED_TRACE(c.name);
+    test_reset_keeping_log();
+    test_write_cart(ni, nbasin + 1 + nres, 10.0, 10.0,
+                    [&c](int i, int j) { return j != nbasin + 1 || (c.weir && i == 3) ? 2.0 : -999.0; });
+    test_setup("HYDRO_TIMESTEP 30.0 sec\nDURATION_RUN 3.0 hrs\nDURATION_RAMP 0.0 hrs\n" + c.cards);
+    test_start_level([](double, double y) { return y > 10.0 * (nbasin + 1) ? 1.004 : 1.0; });
+    const double start = water();
+    double worst = 0.0;
+    test_steps(300, [&](int) { worst = std::max(worst, std::fabs(water() - start)); });
+    EXPECT_LT(worst, 2e-5 * start);
+  }
+}
+
+}  // namespace
+}  // namespace zefrin
