@@ -138,9 +138,14 @@ bool xshore_east_west(const xshore_bnd_type& r) {
   return d == 2 || d == 4;
 }
 
-// The rows of cross-shore string cells after xshore_uv: at an inflow face the velocity of the along-string
-// balance fixes only the normal component's row; the tangential ghost, and both at an outflow face, follow
-// by depth ratio. The face coefficient is released.
+// The rows of cross-shore string cells after xshore_uv: at a face without outflow the velocity of the
+// along-string balance fixes only the normal component's row; the tangential ghost, and both at an outflow
+// face, follow by depth ratio. The face coefficient is released.
+//
+// A face without flow takes the balance velocity, as the pressure side and the ghost levels treat it with
+// the inflow faces. Released instead, it kept the velocity of the cell: from rest, and wherever the balance
+// is near 0 (beyond a breaker line), a face went from released to fixed and back between iterations, and a
+// beach with strings over whole rows stopped as divergent within two minutes of flow.
 void xshore_uv_rows(const uv_system& sys) {
   const flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;
@@ -152,7 +157,7 @@ void xshore_uv_rows(const uv_system& sys) {
       const int i = r.cells(j), k = r.faces(j), nb = g.cell2cell(k, i);
       if (fd.iwet(i) == 0) continue;
       const float a = open_coef(k, i);
-      const bool inflow = fd.flux(k, i) < 0.0f;
+      const bool inflow = fd.flux(k, i) <= 0.0f;
       if (inflow && first == 0) first = fd.iter;
       const int side = g.facedir(k, i);
       if (side == 2 || side == 4) {

@@ -189,6 +189,58 @@ TEST_F(test_bnd_conditions, cross_shore_velocity_balances_friction_and_forcing) 
   wave_flowgrid_def = wave_flowgrid_def_t{};
 }
 
+// The rows of a cross-shore string's cells: a face with inflow or with no flow at all takes the balance
+// velocity (here sqrt(F / Cd) = 0.7071 m/s of wind against quadratic friction) in its ghost and fixes it in
+// the V row; an outflow face carries the cell's unit discharge instead and only loses its coefficient; a
+// dry cell's face is left alone. A face without flow released from rest never saw the balance velocity, and where
+// the balance is near 0 it went from one treatment to the other between iterations.
+TEST_F(test_bnd_conditions, cross_shore_faces_without_outflow_take_the_balance_velocity) {
+  test_channel(5, 10.0f, 2.0f);
+  fric_def.cfrict.allocate(geo_def.ncellsD);
+  fric_def.cfrict.fill(0.004f);
+  fric_def.rough.allocate(geo_def.ncellsD);
+  fric_def.rough.fill(0.001f);
+  fric_def.wallfric = false;
+  flow_def.vis.fill(0.0f);
+  flow_def.visk.fill(0.0f);
+  flow_def.hk.fill(2.0f);
+  flow_def.iter = 1;
+  zefrin_def.noptset = 2;
+  xshore_bnd_type& r = test_south_string();
+  flow_def.iwet(r.cells(5)) = 0;
+  const float flux[] = {-1.0f, 0.0f, 1.0f, -0.0f, -1.0f};
+  for (int j = 1; j <= 5; ++j) {
+    const int i = r.cells(j);
+    flow_def.flux(3, i) = flux[j - 1];
+    flow_def.v(i) = 0.2f;
+    flow_def.h(ghost(i, 3)) = 4.0f;  // the depth ratio halves the cell's velocity
+  }
+  flow_def.su.fill(0.0f);
+  flow_def.sv.fill(0.0f);
+  flow_def.sp.fill(-1.0f);
+  flow_def.acoef.fill(1.0f);
+  met_def.windcurve = true;
+  met_def.tauwindycurve = 0.002f;
+  bound_uv(flow_uv_system());
+  met_def.tauwindycurve = 0.0f;
+  for (int j = 1; j <= 5; ++j) {
+    const int i = r.cells(j);
+    const bool fixed = j != 3 && j != 5;
+    const float a = std::max(-flux[j - 1], 0.0f);  // upwind coefficient without diffusion
+    if (j == 5) {
+      EXPECT_EQ(flow_def.v(ghost(i, 3)), 0.0f) << "dry cell";
+      EXPECT_EQ(flow_def.acoef(3, i), 1.0f) << "dry cell";
+      continue;
+    }
+    EXPECT_EQ(flow_def.acoef(3, i), 0.0f) << j;
+    EXPECT_FLOAT_EQ(flow_def.v(ghost(i, 3)), fixed ? 0.70710678f : 0.1f) << j;
+    EXPECT_FLOAT_EQ(flow_def.sv(i), fixed ? a * 0.70710678f : 0.0f) << j;
+    EXPECT_FLOAT_EQ(flow_def.spv(i), -1.0f - (fixed ? a : 0.0f)) << j;
+    EXPECT_EQ(flow_def.spu(i), -1.0f) << j;
+  }
+  zefrin_def.noptset = 3;
+}
+
 // One update of a cross-shore cell: with no current, no waves and no mixing the friction takes the floor
 // speed of 0.01 m/s, so a cell at rest under wind goes to 0.5 S / (Cd 0.01) instead of S / 1e-15; a
 // friction above the floor and the mixing act as they are; a dry cell gets 0.

@@ -90,4 +90,16 @@ TEST_F(test_longshore, current_of_a_saturated_surf_zone_on_1_and_4_threads) {
   for (std::size_t k = 0; k < v1.size(); ++k) ASSERT_EQ(v1[k], v4[k]) << "cell " << k + 1;
 }
 
+// The same beach with the strings over the whole south and north rows, from the column beside the offshore
+// one: beyond the breaker line the strings' balance velocity is 0 and their faces carry no flow. Measured
+// over 1 h (ramp 0.5 h): V within 0.82 % of 0.580 h, at most 2e-6 m/s outside the surf zone.
+TEST_F(test_longshore, strings_over_whole_rows) {
+  const std::vector<float> v = test_longshore_run(1, 2, "DURATION_RUN 1.0 hrs\nDURATION_RAMP 0.5 hrs\n");
+  const test_longshore_measure m = test_measure(v);
+  EXPECT_GE(m.surf_cells, 45 * test_longshore_beach::nj);
+  EXPECT_LT(m.surf_error, 0.01);
+  EXPECT_LT(m.outside, 1e-3);
+  EXPECT_LT(m.spread, 0.01);
+}
+
 }  // namespace zefrin

@@ -184,9 +184,10 @@ class test_longshore : public test_in_folder {
   }
 
   // The case's grid, boundary-ID and control files in folder (made when missing), and run set-up on them
-  // (console output swallowed). Strings 1 and 2 of the boundary-ID file are the south and north rows over
-  // the surf zone's columns, string 3 the offshore column.
-  static void test_longshore_setup(const std::filesystem::path& folder, const std::string& more_cards) {
+  // (console output swallowed). Strings 1 and 2 of the boundary-ID file are the south and north rows from
+  // column first to the shore (by default over the surf zone's columns), string 3 the offshore column.
+  static void test_longshore_setup(const std::filesystem::path& folder, const std::string& more_cards,
+                                   int first = test_longshore_beach::nout + 1) {
     using b = test_longshore_beach;
     std::filesystem::create_directories(folder);
     test_grid_options o;
@@ -198,8 +199,8 @@ class test_longshore : public test_in_folder {
     test_write_cart(folder / "beach.cart", o);
     std::string bid = "3\n";
     for (int j : {1, b::nj}) {
-      bid += std::to_string(b::nwet - b::nout) + "\n";
-      for (int i = b::nout + 1; i <= b::nwet; ++i)
+      bid += std::to_string(b::nwet - first + 1) + "\n";
+      for (int i = first; i <= b::nwet; ++i)
         bid += std::to_string(i + (j - 1) * b::ni) + (i < b::nwet ? " " : "\n");
     }
     bid += std::to_string(b::nj) + "\n";
@@ -226,15 +227,18 @@ class test_longshore : public test_in_folder {
     testing::internal::GetCapturedStdout();
   }
 
-  // The whole case with the wave model's stand-in in its own folder on n threads: the alongshore current
-  // of every active cell at the end.
-  std::vector<float> test_longshore_run(int threads) {
+  // The whole case with the wave model's stand-in in its own folder on n threads, the strings from column
+  // first, further cards added: the alongshore current of every active cell at the end.
+  std::vector<float> test_longshore_run(int threads, int first = test_longshore_beach::nout + 1,
+                                        const std::string& more = "") {
     test_reset_keeping_log();
     wave_run_standin = test_longshore_wave_run;
-    test_longshore_setup(dir_ / ("t" + std::to_string(threads)),
+    test_longshore_setup(dir_ / ("t" + std::to_string(threads) + "_" + std::to_string(first)),
                          "WAVE_SIM_FILE \"beach.sim\"\nSTEERING_INTERVAL 1.0 hrs\n"
                          "WAVE_BREAKING_SMOOTHING_ITERATIONS 0\nWAVE_DISSIPATION_SMOOTHING_ITERATIONS 0\n"
-                         "WAVE_STRESSES_SMOOTHING_ITERATIONS 0\nWAVE_PERIOD_SMOOTHING_ITERATIONS 0\n");
+                         "WAVE_STRESSES_SMOOTHING_ITERATIONS 0\nWAVE_PERIOD_SMOOTHING_ITERATIONS 0\n" +
+                             more,
+                         first);
     test_longshore_steps(threads);
     wave_run_standin = nullptr;
     const flow_def_t& f = flow_def;
