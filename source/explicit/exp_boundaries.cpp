@@ -180,16 +180,15 @@ void update_wse_bc() {
   exp_add_wabc_setup();
 }
 
-void update_q_bc() {
+void update_q_bc_on(array1<float>& qx, array1<float>& qy, array1<float>& qxnew, array1<float>& qynew) {
   exp_bndcond_def_t& x = exp_bndcond_def;
-  exp_global_def_t& e = exp_global_def;
   const float t = zefrin_def.timehrs;
   const float ramp = zefrin_def.ramp;
   for (int s = 1; s <= x.nflux; ++s) {
     exp_fluxdir_type& d = x.fluxdir(s);
     const float q = static_cast<float>(d.sgn) * ramp * exp_series_at(d.ntimes, d.times.data(), d.values.data(), t, d.inc);
-    array1<float>& cur = d.ydir ? e.qy : e.qx;
-    array1<float>& nxt = d.ydir ? e.qynew : e.qxnew;
+    array1<float>& cur = d.ydir ? qy : qx;
+    array1<float>& nxt = d.ydir ? qynew : qxnew;
     for (int j = 1; j <= d.nfaces; ++j) {
       cur(d.faces(j)) = q;
       nxt(d.faces(j)) = q;
@@ -197,20 +196,30 @@ void update_q_bc() {
   }
 }
 
-void exp_keep_flux_inflow() {
-  exp_bndcond_def_t& x = exp_bndcond_def;
+void update_q_bc() {
   exp_global_def_t& e = exp_global_def;
+  update_q_bc_on(e.qx, e.qy, e.qxnew, e.qynew);
+}
+
+void exp_keep_flux_inflow_on(const array1<float>& qx, const array1<float>& qy, array1<float>& qxnew,
+                             array1<float>& qynew) {
+  exp_bndcond_def_t& x = exp_bndcond_def;
   // The limiter sees a west or south boundary face between a dry cell and its ghost as a face between
   // two dry cells; a river flowing in must still wet the cell, as it does through a north or east face.
   for (int s = 1; s <= x.nflux; ++s) {
     const exp_fluxdir_type& d = x.fluxdir(s);
-    const array1<float>& cur = d.ydir ? e.qy : e.qx;
-    array1<float>& nxt = d.ydir ? e.qynew : e.qxnew;
+    const array1<float>& cur = d.ydir ? qy : qx;
+    array1<float>& nxt = d.ydir ? qynew : qxnew;
     for (int j = 1; j <= d.nfaces; ++j) {
       const float q = cur(d.faces(j));
       if (static_cast<float>(d.sgn) * q > 0.0f) nxt(d.faces(j)) = q;
     }
   }
+}
+
+void exp_keep_flux_inflow() {
+  exp_global_def_t& e = exp_global_def;
+  exp_keep_flux_inflow_on(e.qx, e.qy, e.qxnew, e.qynew);
 }
 
 void initialize_extrapolations_cwr() {

@@ -82,36 +82,13 @@ void initialize_bc_tel() {
 }
 
 void update_q_bc_tel() {
-  exp_bndcond_def_t& x = exp_bndcond_def;
   exp_tel_def_t& t = exp_tel_def;
-  const float tm = zefrin_def.timehrs;
-  const float ramp = zefrin_def.ramp;
-  for (int s = 1; s <= x.nflux; ++s) {
-    exp_fluxdir_type& d = x.fluxdir(s);
-    const float q = static_cast<float>(d.sgn) * ramp * exp_series_at(d.ntimes, d.times.data(), d.values.data(), tm, d.inc);
-    array1<float>& cur = d.ydir ? t.fyq : t.fxq;
-    array1<float>& nxt = d.ydir ? t.fyqnew : t.fxqnew;
-    for (int j = 1; j <= d.nfaces; ++j) {
-      cur(d.faces(j)) = q;
-      nxt(d.faces(j)) = q;
-    }
-  }
+  update_q_bc_on(t.fxq, t.fyq, t.fxqnew, t.fyqnew);
 }
 
 void exp_keep_flux_inflow_tel() {
-  exp_bndcond_def_t& x = exp_bndcond_def;
   exp_tel_def_t& t = exp_tel_def;
-  // The limiter sees a west or south boundary face between a dry cell and its ghost as a face between
-  // two dry cells; a river flowing in must still wet the cell.
-  for (int s = 1; s <= x.nflux; ++s) {
-    const exp_fluxdir_type& d = x.fluxdir(s);
-    const array1<float>& cur = d.ydir ? t.fyq : t.fxq;
-    array1<float>& nxt = d.ydir ? t.fyqnew : t.fxqnew;
-    for (int j = 1; j <= d.nfaces; ++j) {
-      const float q = cur(d.faces(j));
-      if (static_cast<float>(d.sgn) * q > 0.0f) nxt(d.faces(j)) = q;
-    }
-  }
+  exp_keep_flux_inflow_on(t.fxq, t.fyq, t.fxqnew, t.fyqnew);
 }
 
 void initialize_extrapolations_cwr_tel() {

@@ -63,6 +63,10 @@ void exp_add_wabc_setup();
 void update_q_bc();
 // After the wet/dry limiter: the inflow of the flux strings' faces as update_q_bc set it.
 void exp_keep_flux_inflow();
+// The two above on a grid's own face arrays (x faces, y faces; current and new), which both grids share.
+void update_q_bc_on(array1<float>& qx, array1<float>& qy, array1<float>& qxnew, array1<float>& qynew);
+void exp_keep_flux_inflow_on(const array1<float>& qx, const array1<float>& qy, array1<float>& qxnew,
+                             array1<float>& qynew);
 // The copy onto the extrapolated boundary faces of discharge and face velocity.
 void update_q_and_u_extrapolations();
 void update_uv_from_qxqy();
