@@ -61,6 +61,28 @@ void exp_check_boundaries() {
                                  string_name(b.fluxbnd(s).bidfile, b.fluxbnd(s).idnum));
 }
 
+void exp_flux_series(const flux_bnd_type& r, exp_fluxdir_type& d) {
+  // The string's discharge spread over the width of the faces it has.
+  const float w = d.width > 0.0f ? d.width : 1.0f;
+  if (r.valtype == 1) {
+    // A constant flux is a flat series.
+    d.ntimes = 1;
+    d.times.allocate(1);
+    d.values.allocate(1);
+    d.times(1) = 0.0f;
+    d.values(1) = r.qconst / w;
+  } else {
+    d.ntimes = r.ntimes;
+    d.times.allocate(r.ntimes);
+    d.values.allocate(r.ntimes);
+    for (int t = 1; t <= r.ntimes; ++t) {
+      d.times(t) = r.times(t);
+      d.values(t) = r.values(t) / w;
+    }
+  }
+  d.inc = 1;
+}
+
 void initialize_bc() {
   const bnd_def_t& b = bnd_def;
   const geo_def_t& g = geo_def;
@@ -99,24 +121,7 @@ void initialize_bc() {
       d.faces(++n) = side <= 2 ? gh : k;
       d.width += d.ydir ? g.dx(k) : g.dy(k);
     }
-    const float w = d.width > 0.0f ? d.width : 1.0f;
-    if (r.valtype == 1) {
-      // A constant flux is a flat series.
-      d.ntimes = 1;
-      d.times.allocate(1);
-      d.values.allocate(1);
-      d.times(1) = 0.0f;
-      d.values(1) = r.qconst / w;
-    } else {
-      d.ntimes = r.ntimes;
-      d.times.allocate(r.ntimes);
-      d.values.allocate(r.ntimes);
-      for (int t = 1; t <= r.ntimes; ++t) {
-        d.times(t) = r.times(t);
-        d.values(t) = r.values(t) / w;
-      }
-    }
-    d.inc = 1;
+    exp_flux_series(r, d);
   }
   diag_lib::diag_log_lines({"finished initializing flow time series bcs"});
 }

@@ -60,23 +60,7 @@ void initialize_bc_tel() {
       d.faces(++n) = t.telfaceid(first_slot[side], k);
       d.width += d.ydir ? t.dx(k) : t.dy(k);
     }
-    const float w = d.width > 0.0f ? d.width : 1.0f;
-    if (r.valtype == 1) {
-      d.ntimes = 1;
-      d.times.allocate(1);
-      d.values.allocate(1);
-      d.times(1) = 0.0f;
-      d.values(1) = r.qconst / w;
-    } else {
-      d.ntimes = r.ntimes;
-      d.times.allocate(r.ntimes);
-      d.values.allocate(r.ntimes);
-      for (int k = 1; k <= r.ntimes; ++k) {
-        d.times(k) = r.times(k);
-        d.values(k) = r.values(k) / w;
-      }
-    }
-    d.inc = 1;
+    exp_flux_series(r, d);
   }
   diag_lib::diag_log_lines({"finished initializing flow time series bcs"});
 }

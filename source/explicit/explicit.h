@@ -9,6 +9,8 @@
 namespace zefrin {
 
 class card_file;
+struct flux_bnd_type;
+struct exp_fluxdir_type;
 
 // Read-only views of the grid and the current level that every per-step routine reads.
 struct exp_grid_views {
@@ -59,6 +61,8 @@ void update_wse_bc();
 void update_wabc();
 // The set-up of those strings added to eta and etanew of their cells (the end of update_wse_bc).
 void exp_add_wabc_setup();
+// A flux string's series per unit width of its boundary faces (d.width set), from its record r.
+void exp_flux_series(const flux_bnd_type& r, exp_fluxdir_type& d);
 // The unit discharges of the flux strings on their boundary faces (current and new level).
 void update_q_bc();
 // After the wet/dry limiter: the inflow of the flux strings' faces as update_q_bc set it.
