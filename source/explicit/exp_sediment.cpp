@@ -135,25 +135,28 @@ void sed_exp_front() {
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nd; ++i) zb1(i) = zb(i);
   }
-  switch (s.ihidexpform) {
-    case 1: hidexpegiazaroff(); break;
-    case 2: hidexpparker(); break;
-    case 3: hidexpwu(); break;
-    case 4: hidexpashidamichiue(); break;
-    case 5: hidexphayashi(); break;
-    default: break;
-  }
-  if (s.ibedslope == 1) bedslopecor_dey();
-  switch (s.icapac) {
-    case 1: sedcapac_lundkamo(); break;
-    case 2: sedcapac_vanrijn(); break;
-    case 3: sedcapac_watanabe(); break;
-    case 4: sedcapac_soulsby(); break;
-    case 5: wucapac(); break;
-    default: break;
-  }
-  if (s.ibedslope == 2) bedslopecor_bailard();
-  {
+  // Hiding, capacity, its limit, adaptation and correction factors in one pass where the formulas allow;
+  // none of the last two reads what the boundary values change.
+  const bool fused = sed_cell_terms(200.0f);
+  if (!fused) {
+    switch (s.ihidexpform) {
+      case 1: hidexpegiazaroff(); break;
+      case 2: hidexpparker(); break;
+      case 3: hidexpwu(); break;
+      case 4: hidexpashidamichiue(); break;
+      case 5: hidexphayashi(); break;
+      default: break;
+    }
+    if (s.ibedslope == 1) bedslopecor_dey();
+    switch (s.icapac) {
+      case 1: sedcapac_lundkamo(); break;
+      case 2: sedcapac_vanrijn(); break;
+      case 3: sedcapac_watanabe(); break;
+      case 4: sedcapac_soulsby(); break;
+      case 5: wucapac(); break;
+      default: break;
+    }
+    if (s.ibedslope == 2) bedslopecor_bailard();
     auto cp = s.CtstarP.view();
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i)
@@ -161,9 +164,11 @@ void sed_exp_front() {
   }
   zsedbnd_eval_exp();
   s.calcmorph = !(z.timehrs < s.tStartMorph || s.scalemorph < 1.0e-6f);
-  adaptcoef();
-  if (s.ibt == 1) btklogexp();
-  if (s.ibt == 2) btklogrouse();
+  if (!fused) {
+    adaptcoef();
+    if (s.ibt == 1) btklogexp();
+    if (s.ibt == 2) btklogrouse();
+  }
   if (n > 1) mixing_layer();
 }
 
