@@ -278,7 +278,10 @@ void sed_exp_back() {
   const zefrin_def_t& z = zefrin_def;
   const int nc = g.ncells, n = s.nsed;
   const float acc = exp_transport_def.dtsedacc;
-  if (s.bedslope) bedslope();
+  // The slope term only feeds the bed change (and the wave term adds to it): without morphology this
+  // interval the totals need the bed-load rates alone.
+  if (s.bedslope && (s.calcmorph || s.wavesedtrans)) bedslope();
+  if (s.bedslope && !s.calcmorph && !s.wavesedtrans) sed_bedload();
   if (s.wavesedtrans) sed_wave();
   if (s.calcmorph) {
     if (s.singlesize)

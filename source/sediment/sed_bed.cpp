@@ -111,6 +111,19 @@ void bedslope() {
   }
 }
 
+void sed_bedload() {
+  sed_def_t& s = sed_def;
+  const flow_def_t& f = flow_def;
+  const int nc = geo_def.ncells;
+  const auto h = col_of(std::as_const(f.h)), uv = col_of(std::as_const(f.uv));
+  for (int ks = 1; ks <= s.nsed; ++ks) {
+    const auto qbk = col_of(s.qbk, ks);
+    const auto rsk = col_of(std::as_const(s.rsk), ks), ctk = col_of(std::as_const(s.Ctk), ks);
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) qbk[i] = h[i] * uv[i] * (1.0f - rsk[i]) * ctk[i];
+  }
+}
+
 void sed_total() {
   sed_def_t& s = sed_def;
   const flow_def_t& f = flow_def;

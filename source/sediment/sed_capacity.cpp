@@ -46,7 +46,7 @@ class hiding_cell {
     frac_ = &frac;
   }
   bool active() const { return form_ >= 1 && form_ <= 5; }
-  void operator()(int i) {
+  [[gnu::always_inline]] inline void operator()(int i) {
     const sed_def_t& s = s_;
     const int n = n_;
     bool same = last_ > 0;
@@ -140,7 +140,7 @@ class capacity_cell {
     }
     grain_ = &grain;
   }
-  void operator()(int i) const {
+  [[gnu::always_inline]] inline void operator()(int i) const {
     sed_def_t& s = s_;
     const flow_def_t& f = f_;
     const int n = n_;
@@ -206,14 +206,25 @@ float btk_of(float rsk, float bsk, float ub, float uv) {
 
 enum class profile { exponential, rouse };
 
+// The last look-up of a class in the profile table, by roughness and position.
+struct bs_memo {
+  float x = 0.0f, v = 0.0f, value = 0.0f;
+  bool have = false;
+};
+
 // The total-load correction factor of one cell, for one thread. The grain roughness and its share of the
 // stress follow from the grain size and Manning's n, and the apparent roughness from the near-bed speed,
 // the speed and the drag coefficient, mostly the same from cell to cell: the thread keeps its last values
 // and reuses them for equal arguments.
 class btk_cell {
  public:
-  explicit btk_cell(profile which) : s_(sed_def), f_(flow_def), fr_(fric_def), b_(beta_def), n_(s_.nsed), which_(which) {}
-  void operator()(int i) {
+  explicit btk_cell(profile which) : s_(sed_def), f_(flow_def), fr_(fric_def), b_(beta_def), n_(s_.nsed), which_(which) {
+    // Kept by the thread from call to call, so that nothing is allocated after the first; emptied here.
+    thread_local std::vector<bs_memo> memo;
+    memo.assign(static_cast<std::size_t>(n_), bs_memo{});
+    memo_ = &memo;
+  }
+  [[gnu::always_inline]] inline void operator()(int i) {
     sed_def_t& s = s_;
     const flow_def_t& f = f_;
     const fric_def_t& fr = fr_;
@@ -249,14 +260,28 @@ class btk_cell {
     const float taugrain = share_ * fr.taubm(i);
     for (int ks = 1; ks <= n; ++ks) {
       float ub = sed_lib::bedvel_vanrijn_wu(f.grav, taugrain, s.taucr(ks), s.specgrav, s.diam(ks));
+      float v = 0.0f;
+      int np = 0;
       if (which_ == profile::exponential) {
         const float pe = s.wsfall(ks) * f.h(i) / std::max(s.epsvk(i, ks), 1.0e-6f);
-        s.bsk(i, ks) = beta_lib::bs_lookup(b_, za, pe, b_.bsexpmin, b_.dbsexp, b_.nbsexp);
+        np = b_.nbsexp;
+        v = beta_lib::bs_position(pe, b_.bsexpmin, b_.dbsexp, np);
       } else {
         const float rouse = s.wsfall(ks) / (0.4f * fr.ustar(i));
-        s.bsk(i, ks) = beta_lib::bs_lookup(b_, za, rouse, b_.bsrousemin, b_.dbsrouse, b_.nbsrouse);
+        np = b_.nbsrouse;
+        v = beta_lib::bs_position(rouse, b_.bsrousemin, b_.dbsrouse, np);
         ub = std::max(std::min(ub, f.uv(i)), 1.0e-20f);
       }
+      // The look-up of the class's last cell again when roughness and position are the same (the position
+      // is clamped to the table's last node at every large Peclet number).
+      bs_memo& m = (*memo_)[static_cast<std::size_t>(ks - 1)];
+      if (!m.have || !(za == m.x && v == m.v)) {
+        m.x = za;
+        m.v = v;
+        m.value = beta_lib::bs_lookup_at(b_, za, v, np);
+        m.have = true;
+      }
+      s.bsk(i, ks) = m.value;
       s.ubk(i, ks) = ub;
       s.btk(i, ks) = btk_of(s.rsk(i, ks), s.bsk(i, ks), ub, f.uv(i));
     }
@@ -269,6 +294,7 @@ class btk_cell {
   const beta_def_t& b_;
   int n_;
   profile which_;
+  std::vector<bs_memo>* memo_ = nullptr;
   float d50_last_ = 0.0f, ngrain_ = 0.0f, r_last_ = 0.0f, share_ = 0.0f;
   float uel_last_ = 0.0f, uv_last_ = 0.0f, cf_last_ = 0.0f, za_ = 0.0f;
   bool have_d50_ = false, have_r_ = false, have_za_ = false;
@@ -400,7 +426,7 @@ namespace {
 class adapt_cell {
  public:
   adapt_cell() : s_(sed_def), f_(flow_def), m_(s_.iadapttot), single_(s_.singlesize), w1_(single_ ? s_.wsfall(1) : 0.0f) {}
-  void operator()(int i) const {
+  [[gnu::always_inline]] inline void operator()(int i) const {
     sed_def_t& s = s_;
     const flow_def_t& f = f_;
     const int m = m_;

@@ -27,25 +27,26 @@ struct sed_col {
   }
 };
 
+// An array that is not allocated gives an empty column (any index is outside it).
 template <class T>
 sed_col<T> col_of(array_nd<T, 1>& a) {
+  if (!a.allocated()) return {};
   return {&a(a.lbound(1)), a.lbound(1), a.ubound(1)};
 }
 template <class T>
 sed_col<const T> col_of(const array_nd<T, 1>& a) {
+  if (!a.allocated()) return {};
   return {&a(a.lbound(1)), a.lbound(1), a.ubound(1)};
 }
 template <class T>
 sed_col<T> col_of(array_nd<T, 2>& a, int k) {
+  if (!a.allocated()) return {};
   return {&a(a.lbound(1), k), a.lbound(1), a.ubound(1)};
 }
 template <class T>
 sed_col<const T> col_of(const array_nd<T, 2>& a, int k) {
+  if (!a.allocated()) return {};
   return {&a(a.lbound(1), k), a.lbound(1), a.ubound(1)};
-}
-template <class T>
-sed_col<const T> col_of(const array_nd<T, 3>& a, int k, int l) {
-  return {&a(a.lbound(1), k, l), a.lbound(1), a.ubound(1)};
 }
 
 // A two-index table (face and cell, or cell and class) likewise.
@@ -67,11 +68,19 @@ struct sed_table {
 
 template <class T>
 sed_table<T> table_of(array_nd<T, 2>& a) {
+  if (!a.allocated()) return {};
   return {&a(a.lbound(1), a.lbound(2)), a.lbound(1), a.ubound(1), a.lbound(2), a.ubound(2), a.size(1)};
 }
 template <class T>
 sed_table<const T> table_of(const array_nd<T, 2>& a) {
+  if (!a.allocated()) return {};
   return {&a(a.lbound(1), a.lbound(2)), a.lbound(1), a.ubound(1), a.lbound(2), a.ubound(2), a.size(1)};
+}
+// Layer l of a (cell, class, layer) array as a (cell, class) table.
+template <class T>
+sed_table<const T> table_of(const array_nd<T, 3>& a, int l) {
+  if (!a.allocated()) return {};
+  return {&a(a.lbound(1), a.lbound(2), l), a.lbound(1), a.ubound(1), a.lbound(2), a.ubound(2), a.size(1)};
 }
 
 }  // namespace zefrin

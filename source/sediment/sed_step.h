@@ -58,6 +58,8 @@ void coeffsourcesink_c(comp_lib::coef_function fcoef, int ks);
 // Open-boundary faces of class ks (one thread).
 void bound_c(int ks);
 void bedslope();
+// The bed-load rates qbk of every class alone, as bedslope leaves them, for a step that needs no slope term.
+void sed_bedload();
 void bedchange();
 void check_hardbottom();
 void sed_total();
