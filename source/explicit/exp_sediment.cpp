@@ -161,25 +161,28 @@ void sed_exp_front() {
       for (int l = 1; l <= nl; ++l) s.db1(i, l) = s.db(i, l);
     }
   }
-  switch (s.ihidexpform) {
-    case 1: hidexpegiazaroff(); break;
-    case 2: hidexpparker(); break;
-    case 3: hidexpwu(); break;
-    case 4: hidexpashidamichiue(); break;
-    case 5: hidexphayashi(); break;
-    default: break;
-  }
-  if (s.ibedslope == 1) bedslopecor_dey();
-  switch (s.icapac) {
-    case 1: sedcapac_lundkamo(); break;
-    case 2: sedcapac_vanrijn(); break;
-    case 3: sedcapac_watanabe(); break;
-    case 4: sedcapac_soulsby(); break;
-    case 5: wucapac(); break;
-    default: break;
-  }
-  if (s.ibedslope == 2) bedslopecor_bailard();
-  {
+  // Hiding, capacity, its limit, adaptation and correction factors in one pass where the formulas allow;
+  // none of the last two reads what the boundary values change.
+  const bool fused = sed_cell_terms(200.0f);
+  if (!fused) {
+    switch (s.ihidexpform) {
+      case 1: hidexpegiazaroff(); break;
+      case 2: hidexpparker(); break;
+      case 3: hidexpwu(); break;
+      case 4: hidexpashidamichiue(); break;
+      case 5: hidexphayashi(); break;
+      default: break;
+    }
+    if (s.ibedslope == 1) bedslopecor_dey();
+    switch (s.icapac) {
+      case 1: sedcapac_lundkamo(); break;
+      case 2: sedcapac_vanrijn(); break;
+      case 3: sedcapac_watanabe(); break;
+      case 4: sedcapac_soulsby(); break;
+      case 5: wucapac(); break;
+      default: break;
+    }
+    if (s.ibedslope == 2) bedslopecor_bailard();
     auto cp = s.CtstarP.view();
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i)
@@ -187,9 +190,11 @@ void sed_exp_front() {
   }
   zsedbnd_eval_exp();
   s.calcmorph = !(z.timehrs < s.tStartMorph || s.scalemorph < 1.0e-6f);
-  adaptcoef();
-  if (s.ibt == 1) btklogexp();
-  if (s.ibt == 2) btklogrouse();
+  if (!fused) {
+    adaptcoef();
+    if (s.ibt == 1) btklogexp();
+    if (s.ibt == 2) btklogrouse();
+  }
   if (n > 1) mixing_layer();
   // The concentrations at the start of the interval, which the concentration step exchanges with the bed:
   // the bed change is made from them.
@@ -303,7 +308,10 @@ void sed_exp_back() {
   geo_def_t& g = geo_def;
   const int nc = g.ncells, n = s.nsed;
   const interval_as_step step(exp_transport_def.dtsedacc);
-  if (s.bedslope) bedslope();
+  // The slope term only feeds the bed change (and the wave term adds to it): without morphology this
+  // interval the totals need the bed-load rates alone.
+  if (s.bedslope && (s.calcmorph || s.wavesedtrans)) bedslope();
+  if (s.bedslope && !s.calcmorph && !s.wavesedtrans) sed_bedload();
   if (s.wavesedtrans) sed_wave();
   if (s.calcmorph) {
     // The bed takes what the water gave it in the interval: the concentration step's exchange is made with

@@ -29,21 +29,6 @@ double node_factor(double x, double p, bool rouse) {
   return std::min(1.0, std::round(su / (umean * sc) * 1000.0) / 1000.0);
 }
 
-// Bilinear interpolation in the table; positions are clamped to it, so that the last node and beyond
-// give the last node and below the first the first.
-float lookup_k(float x, float p, float pmin, float dp, int np) {
-  const beta_def_t& b = beta_def;
-  const float u = std::clamp((x - b.bsxmin) / b.dbsx + 1.0f, 1.0f, static_cast<float>(b.nbsx));
-  const float v = std::clamp((p - pmin) / dp + 1.0f, 1.0f, static_cast<float>(np));
-  const int i = std::min(static_cast<int>(u), b.nbsx - 1);
-  const int j = std::min(static_cast<int>(v), np - 1);
-  const float wa = u - static_cast<float>(i);
-  const float wb = v - static_cast<float>(j);
-  const auto& t = b.bstable;
-  return (1.0f - wb) * ((1.0f - wa) * t(i, j) + wa * t(i + 1, j)) +
-         wb * ((1.0f - wa) * t(i, j + 1) + wa * t(i + 1, j + 1));
-}
-
 }  // namespace
 
 void bs_init() {
@@ -73,12 +58,12 @@ void bs_init() {
 
 float bslogexp_table(float x, float pe) {
   const beta_def_t& b = beta_def;
-  return lookup_k(x, pe, b.bsexpmin, b.dbsexp, b.nbsexp);
+  return bs_lookup(b, x, pe, b.bsexpmin, b.dbsexp, b.nbsexp);
 }
 
 float bslogrouse_table(float x, float r) {
   const beta_def_t& b = beta_def;
-  return lookup_k(x, r, b.bsrousemin, b.dbsrouse, b.nbsrouse);
+  return bs_lookup(b, x, r, b.bsrousemin, b.dbsrouse, b.nbsrouse);
 }
 
 float bslogexp(float x, float pe) {

@@ -10,13 +10,12 @@
 #include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
-#include "flow/flow_views.h"
 #include "flow/flow_waves.h"
 #include "geospatial/geo_def.h"
-#include "geospatial/geo_views.h"
 #include "interpolation/interp_def.h"
 #include "main/zefrin_def.h"
 #include "sediment/sed_card_values.h"
+#include "sediment/sed_cols.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
 #include "steering/wave_flowgrid_def.h"
@@ -49,36 +48,41 @@ void check_hardbottom() {
 void bedslope() {
   sed_def_t& s = sed_def;
   flow_def_t& f = flow_def;
-  const interp_def_t& ip = interp_def;
+  const geo_def_t& g = geo_def;
   const bnd_def_t& b = bnd_def;
-  const geo_views gv;
-  const flow_views fv;
-  const int nc = gv.ncells;
-  auto qbk = s.qbk.view();
-  auto acoef = f.acoef.view();
-  auto sb = s.Sb.view();
-  const auto rsk = std::as_const(s.rsk).view();
-  const auto ctk = std::as_const(s.Ctk).view();
-  const auto hardzb = std::as_const(s.hardzb).view();
-  const auto zb1 = std::as_const(s.zb1).view();
-  const auto wface = std::as_const(ip.wface).view();
+  const int nc = g.ncells;
+  const auto acoef = table_of(f.acoef);
+  const auto c2c = table_of(g.cell2cell);
+  const auto f2f = table_of(g.face2face);
+  const auto kxyface = table_of(g.kxyface);
+  const auto dsxy = table_of(g.dsxy);
+  const auto wface = table_of(std::as_const(interp_def.wface));
+  const auto ncface = col_of(g.ncface), nxyface = col_of(g.nxyface);
+  const auto iwet = col_of(std::as_const(f.iwet));
+  const auto h = col_of(std::as_const(f.h)), uv = col_of(std::as_const(f.uv)), areap = col_of(g.areap);
+  const auto zb1 = col_of(std::as_const(s.zb1));
+  const float dcoeff = s.dcoeff;
   for (int ks = 1; ks <= s.nsed; ++ks) {
+    const auto qbk = col_of(s.qbk, ks), sb = col_of(s.Sb, ks);
+    const auto rsk = col_of(std::as_const(s.rsk), ks), ctk = col_of(std::as_const(s.Ctk), ks);
     ZEFRIN_OMP(omp parallel)
     {
       ZEFRIN_OMP(omp for schedule(static))
-      for (int i = 1; i <= nc; ++i) qbk(i, ks) = fv.h(i) * fv.uv(i) * (1.0f - rsk(i, ks)) * ctk(i, ks);
+      for (int i = 1; i <= nc; ++i) qbk[i] = h[i] * uv[i] * (1.0f - rsk[i]) * ctk[i];
       // Both entries of a face are written by the cell that owns it.
       ZEFRIN_OMP(omp for schedule(static))
       for (int i = 1; i <= nc; ++i) {
-        for (int j = 1; j <= gv.nxyface(i); ++j) {
-          const int k = gv.kxyface(j, i);
-          const int nb = gv.c2c(k, i);
+        const float qi = qbk[i];
+        const int wi = iwet[i];
+        for (int j = 1; j <= nxyface[i]; ++j) {
+          const int k = kxyface(j, i);
+          const int nb = c2c(k, i);
           const float w = wface(k, i);
-          const float qn = qbk(nb, ks), qi = qbk(i, ks);
+          const float qn = qbk[nb];
           const float qf = (qn > 1.0e-10f && qi > 1.0e-10f) ? 1.0f / (w / qn + (1.0f - w) / qi) : 0.0f;
-          const float a = static_cast<float>(fv.iwet(nb) * fv.iwet(i)) * gv.dsxy(k, i) * qf;
+          const float a = static_cast<float>(iwet[nb] * wi) * dsxy(k, i) * qf;
           acoef(k, i) = a;
-          if (nb <= nc) acoef(gv.f2f(k, i), nb) = a;
+          if (nb <= nc) acoef(f2f(k, i), nb) = a;
         }
       }
     }
@@ -88,40 +92,51 @@ void bedslope() {
     }
     for (int j = 1; j <= s.nhardbot; ++j) {
       const int c = s.idhardbot(j);
-      if (hardzb(c) < gv.zb(c)) continue;
-      for (int k = 1; k <= gv.ncface(c); ++k) {
-        const int n = gv.c2c(k, c);
-        if (hardzb(n) >= gv.zb(n) || gv.zb(n) < gv.zb(c)) {
+      if (s.hardzb(c) < g.zb(c)) continue;
+      for (int k = 1; k <= g.ncface(c); ++k) {
+        const int n = c2c(k, c);
+        if (s.hardzb(n) >= g.zb(n) || g.zb(n) < g.zb(c)) {
           acoef(k, c) = 0.0f;
-          if (n <= nc) acoef(gv.f2f(k, c), n) = 0.0f;
+          if (n <= nc) acoef(f2f(k, c), n) = 0.0f;
         }
       }
     }
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i) {
       float sum = 0.0f;
-      for (int k = 1; k <= gv.ncface(i); ++k) sum += acoef(k, i) * (zb1(gv.c2c(k, i)) - zb1(i));
-      sb(i, ks) = s.dcoeff * sum / gv.areap(i);
+      const float zi = zb1[i];
+      for (int k = 1; k <= ncface[i]; ++k) sum += acoef(k, i) * (zb1[c2c(k, i)] - zi);
+      sb[i] = dcoeff * sum / areap[i];
     }
+  }
+}
+
+void sed_bedload() {
+  sed_def_t& s = sed_def;
+  const flow_def_t& f = flow_def;
+  const int nc = geo_def.ncells;
+  const auto h = col_of(std::as_const(f.h)), uv = col_of(std::as_const(f.uv));
+  for (int ks = 1; ks <= s.nsed; ++ks) {
+    const auto qbk = col_of(s.qbk, ks);
+    const auto rsk = col_of(std::as_const(s.rsk), ks), ctk = col_of(std::as_const(s.Ctk), ks);
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) qbk[i] = h[i] * uv[i] * (1.0f - rsk[i]) * ctk[i];
   }
 }
 
 void sed_total() {
   sed_def_t& s = sed_def;
-  const geo_views gv;
-  const flow_views fv;
-  const int nc = gv.ncells, n = s.nsed;
-  auto ctsum = s.Ct.view();
-  auto ctstar = s.Ctstar.view();
-  auto rs = s.rs.view();
-  auto qtx = s.qtx.view();
-  auto qty = s.qty.view();
-  const auto ctk = std::as_const(s.Ctk).view();
-  const auto ctkstar = std::as_const(s.Ctkstar).view();
-  const auto rsk = std::as_const(s.rsk).view();
-  const auto dctkx = std::as_const(s.dCtkx).view();
-  const auto dctky = std::as_const(s.dCtky).view();
-  const auto qbk = std::as_const(s.qbk).view();
+  const flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells, n = s.nsed;
+  const auto ctsum = col_of(s.Ct), ctstar = col_of(s.Ctstar), rs = col_of(s.rs), qtx = col_of(s.qtx), qty = col_of(s.qty);
+  const auto ctk = table_of(std::as_const(s.Ctk)), ctkstar = table_of(std::as_const(s.Ctkstar));
+  const auto rsk = table_of(std::as_const(s.rsk)), qbk = table_of(std::as_const(s.qbk));
+  const auto dctkx = table_of(std::as_const(s.dCtkx)), dctky = table_of(std::as_const(s.dCtky));
+  const auto h = col_of(std::as_const(f.h)), vis = col_of(std::as_const(f.vis)), u = col_of(std::as_const(f.u));
+  const auto v = col_of(std::as_const(f.v));
+  const auto iwet = col_of(std::as_const(f.iwet));
+  const auto dzbx = col_of(g.dzbx), dzby = col_of(g.dzby);
   const float schmidt = s.schmidt, dcoeff = s.dcoeff;
   const bool waves = s.wavesedtrans;
   const wave_flowgrid_def_t& w = wave_flowgrid_def;
@@ -137,20 +152,20 @@ void sed_total() {
       dy += rsk(i, k) * dctky(i, k);
       qb += qbk(i, k);
     }
-    ctsum(i) = ct;
-    ctstar(i) = cs;
-    rs(i) = rc / std::max(ct, 1.0e-15f);
-    const float K = fv.h(i) * fv.vis(i) / schmidt;
-    float x = fv.u(i) * fv.h(i) * ct - K * dx - dcoeff * qb * gv.dzbx(i);
-    float y = fv.v(i) * fv.h(i) * ct - K * dy - dcoeff * qb * gv.dzby(i);
+    ctsum[i] = ct;
+    ctstar[i] = cs;
+    rs[i] = rc / std::max(ct, 1.0e-15f);
+    const float K = h[i] * vis[i] / schmidt;
+    float x = u[i] * h[i] * ct - K * dx - dcoeff * qb * dzbx[i];
+    float y = v[i] * h[i] * ct - K * dy - dcoeff * qb * dzby[i];
     if (waves) {
       float q = 0.0f;
       for (int k = 1; k <= n; ++k) q += s.Qws(i, k);
       x += q * w.wunitx(i);
       y += q * w.wunity(i);
     }
-    qtx(i) = x * static_cast<float>(fv.iwet(i));
-    qty(i) = y * static_cast<float>(fv.iwet(i));
+    qtx[i] = x * static_cast<float>(iwet[i]);
+    qty[i] = y * static_cast<float>(iwet[i]);
   }
 }
 

@@ -4,6 +4,8 @@
 // cells in which a cell writes only its own rows.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -29,16 +31,76 @@ float clip_hidexp(float xi) {
   return std::max(std::min(xi, s.hidexpmax), s.hidexpmin);
 }
 
-// The three formulas that take the mean diameter of the top layer.
-template <class F>
-void hidexp_mean(F point) {
-  sed_def_t& s = sed_def;
-  const int nc = geo_def.ncells, n = s.nsed;
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    float dm = 0.0f;
-    for (int k = 1; k <= n; ++k) dm += s.pbk(i, k, 1) * s.diam(k);
-    for (int ks = 1; ks <= n; ++ks) s.varsigma(i, ks) = clip_hidexp(point(s.diam(ks), dm));
+// The hiding and exposure factors of one cell by the configured formula, for one thread. The factors
+// depend on the cell's top-layer fractions (Wu), its mean diameter (Egiazaroff, Ashida-Michiue, Hayashi) or
+// its median diameter (Parker) alone: a cell whose input equals that of the cell this thread did last
+// (most cells, where the bed is uniform) copies that cell's factors, the same bits without the powers.
+class hiding_cell {
+ public:
+  explicit hiding_cell(int form)
+      : s_(sed_def), n_(s_.nsed), form_(form), pbk_(std::as_const(s_.pbk).view()),
+        varsigma_(s_.varsigma.view()) {
+    // One cell's top-layer fractions, private to the thread and kept by it from call to call.
+    thread_local array1<float> frac{"hidexpwu.frac"};
+    if (form_ == 3 && (!frac.allocated() || frac.size() != n_)) frac.allocate(n_);
+    frac_ = &frac;
+  }
+  bool active() const { return form_ >= 1 && form_ <= 5; }
+  [[gnu::always_inline]] inline void operator()(int i) {
+    const sed_def_t& s = s_;
+    const int n = n_;
+    bool same = last_ > 0;
+    if (form_ == 3) {
+      array1<float>& frac = *frac_;
+      for (int k = 1; k <= n && same; ++k) same = pbk_(i, k, 1) == frac(k);
+      if (!same) {
+        for (int k = 1; k <= n; ++k) frac(k) = pbk_(i, k, 1);
+        for (int ks = 1; ks <= n; ++ks)
+          varsigma_(i, ks) = clip_hidexp(sed_lib::hidexp_wu(n, s.diam, ks, frac, s.hidexpcoef));
+      }
+    } else if (form_ == 2) {
+      const float d50 = s.d50(i);
+      same = same && d50 == key_;
+      if (!same) {
+        key_ = d50;
+        for (int ks = 1; ks <= n; ++ks) varsigma_(i, ks) = clip_hidexp(sed_lib::hidexp_parker(s.diam(ks), d50, s.hidexpcoef));
+      }
+    } else {
+      float dm = 0.0f;
+      for (int k = 1; k <= n; ++k) dm += pbk_(i, k, 1) * s.diam(k);
+      same = same && dm == key_;
+      if (!same) {
+        key_ = dm;
+        for (int ks = 1; ks <= n; ++ks) varsigma_(i, ks) = clip_hidexp(point(s.diam(ks), dm));
+      }
+    }
+    if (same)
+      for (int ks = 1; ks <= n; ++ks) varsigma_(i, ks) = varsigma_(last_, ks);
+    last_ = i;
+  }
+
+ private:
+  float point(float dk, float dm) const {
+    if (form_ == 1) return sed_lib::hidexp_egiazaroff(dk, dm);
+    if (form_ == 4) return sed_lib::hidexp_ashida_michiue(dk, dm);
+    return sed_lib::hidexp_hayashi(dk, dm);
+  }
+  sed_def_t& s_;
+  int n_, form_;
+  view3<const float> pbk_;
+  view2<float> varsigma_;
+  array1<float>* frac_ = nullptr;
+  int last_ = 0;
+  float key_ = 0.0f;
+};
+
+void hidexp_all(int form) {
+  const int nc = geo_def.ncells;
+  ZEFRIN_OMP(omp parallel)
+  {
+    hiding_cell hid(form);
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int i = 1; i <= nc; ++i) hid(i);
   }
 }
 
@@ -47,56 +109,92 @@ bool wave_body() { return waves_on_flow_grid(); }
 
 enum class capac { vanrijn, soulsby };
 
+// True when the van Rijn critical velocity sx·(crit·log10(x)), x = 4h/d90, is certainly at least U, found
+// without the logarithm: with 2^e <= x, log10 x >= e·log10 2, taken 1e-4 lower, far beyond the rounding of
+// the logarithm; the products round monotonically, so the bound stays below the velocity itself. Below
+// it the formulas give no transport, which then costs no logarithm and no powers.
+bool certainly_still(float U, float h, float d90, float crit, float sx) {
+  const float x = 4.0f * h / d90;
+  if (!(x >= 2.0f) || !(x <= 1.0e30f)) return false;
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  const int e = static_cast<int>((bits >> 23) & 0xffu) - 127;
+  const float lb = static_cast<float>(e) * 0.30103f * 0.9999f;
+  return U <= sx * (crit * lb);
+}
+
+// The potential capacity and suspended fraction of one cell by the van Rijn or Soulsby formula, for one
+// thread (the grain's part of the van Rijn formulas once per class and thread, kept by the thread from
+// call to call, so that nothing is allocated after the first).
+class capacity_cell {
+ public:
+  explicit capacity_cell(capac which)
+      : s_(sed_def), f_(flow_def), w_(wave_flowgrid_def), n_(s_.nsed), which_(which), waves_(wave_body()),
+        floor_(which == capac::soulsby ? 1.0e-5f : 1.0e-15f) {
+    thread_local std::vector<sed_lib::vanrijn_grain> grain;
+    if (!waves_) {
+      grain.resize(static_cast<std::size_t>(n_));
+      for (int ks = 1; ks <= n_; ++ks)
+        grain[static_cast<std::size_t>(ks - 1)] =
+            sed_lib::vanrijn_grain_of(f_.grav, s_.specgrav, s_.diam(ks), s_.diam(ks), s_.dstar(ks));
+    }
+    grain_ = &grain;
+  }
+  [[gnu::always_inline]] inline void operator()(int i) const {
+    sed_def_t& s = s_;
+    const flow_def_t& f = f_;
+    const int n = n_;
+    if (f.iwet(i) == 0) {
+      for (int ks = 1; ks <= n; ++ks) {
+        s.CtstarP(i, ks) = 0.0f;
+        s.rsk(i, ks) = 1.0f;
+      }
+      return;
+    }
+    const float h = f.h(i), U = f.uv(i);
+    float cd = 0.0f, urms = 0.0f;
+    if (waves_ && which_ == capac::soulsby) {
+      const float z = std::min(0.0006f, h);
+      cd = std::pow(0.40f / (std::log(h / z) - 1.0f), 2.0f);
+      urms = w_.Worbrep(i) / 1.4142135f;
+    }
+    for (int ks = 1; ks <= n; ++ks) {
+      const float d = s.diam(ks), ds = s.dstar(ks), xi = s.varsigma(i, ks);
+      sed_lib::sed_rates q;
+      if (waves_) {
+        q = which_ == capac::soulsby
+                ? sed_lib::sedtrans_wavcur_soulsby(f.grav, h, U, cd, urms, s.specgrav, d, d, ds, xi)
+                : sed_lib::sedtrans_wavcur_vanrijn(f.grav, h, U, w_.Worb(i), w_.Wper(i), s.specgrav, d, d, ds, xi);
+      } else {
+        const sed_lib::vanrijn_grain& k = (*grain_)[static_cast<std::size_t>(ks - 1)];
+        if (!certainly_still(U, h, k.d90, k.crit, std::sqrt(xi)))
+          q = which_ == capac::soulsby ? sed_lib::sedtrans_cur_soulsby(f.grav, h, U, s.specgrav, d, d, ds, xi)
+                                       : sed_lib::sedtrans_cur_vanrijn(k, h, U, xi);
+      }
+      const float qb = s.scalebed * q.qb, qs = s.scalesus * q.qs;
+      s.CtstarP(i, ks) = std::min(s.rhosed * (qb + qs) / std::max(U * h, floor_), s.Ctmax);
+      s.rsk(i, ks) = qs / (qb + qs + 1.0e-15f);
+    }
+  }
+
+ private:
+  sed_def_t& s_;
+  const flow_def_t& f_;
+  const wave_flowgrid_def_t& w_;
+  int n_;
+  capac which_;
+  bool waves_;
+  float floor_;
+  const std::vector<sed_lib::vanrijn_grain>* grain_ = nullptr;
+};
+
 void capacity_vr_soulsby(capac which) {
-  sed_def_t& s = sed_def;
-  const flow_def_t& f = flow_def;
-  const wave_flowgrid_def_t& w = wave_flowgrid_def;
-  const int nc = geo_def.ncells, n = s.nsed;
-  const bool waves = wave_body();
-  const float floor = which == capac::soulsby ? 1.0e-5f : 1.0e-15f;
-  const bool current_vr = which == capac::vanrijn && !waves;
+  const int nc = geo_def.ncells;
   ZEFRIN_OMP(omp parallel)
   {
-    // The grain's part of the van Rijn current formula, once per class and thread; kept by the thread from
-    // call to call, so that nothing is allocated after the first.
-    thread_local std::vector<sed_lib::vanrijn_grain> grain;
-    if (current_vr) {
-      grain.resize(static_cast<std::size_t>(n));
-      for (int ks = 1; ks <= n; ++ks)
-        grain[static_cast<std::size_t>(ks - 1)] =
-            sed_lib::vanrijn_grain_of(f.grav, s.specgrav, s.diam(ks), s.diam(ks), s.dstar(ks));
-    }
+    const capacity_cell cap(which);
     ZEFRIN_OMP(omp for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
-      if (f.iwet(i) == 0) {
-        for (int ks = 1; ks <= n; ++ks) {
-          s.CtstarP(i, ks) = 0.0f;
-          s.rsk(i, ks) = 1.0f;
-        }
-        continue;
-      }
-      const float h = f.h(i), U = f.uv(i);
-      float cd = 0.0f, urms = 0.0f;
-      if (waves && which == capac::soulsby) {
-        const float z = std::min(0.0006f, h);
-        cd = std::pow(0.40f / (std::log(h / z) - 1.0f), 2.0f);
-        urms = w.Worbrep(i) / 1.4142135f;
-      }
-      for (int ks = 1; ks <= n; ++ks) {
-        const float d = s.diam(ks), ds = s.dstar(ks), xi = s.varsigma(i, ks);
-        sed_lib::sed_rates q;
-        if (which == capac::soulsby) {
-          q = waves ? sed_lib::sedtrans_wavcur_soulsby(f.grav, h, U, cd, urms, s.specgrav, d, d, ds, xi)
-                    : sed_lib::sedtrans_cur_soulsby(f.grav, h, U, s.specgrav, d, d, ds, xi);
-        } else {
-          q = waves ? sed_lib::sedtrans_wavcur_vanrijn(f.grav, h, U, w.Worb(i), w.Wper(i), s.specgrav, d, d, ds, xi)
-                    : sed_lib::sedtrans_cur_vanrijn(grain[static_cast<std::size_t>(ks - 1)], h, U, xi);
-        }
-        const float qb = s.scalebed * q.qb, qs = s.scalesus * q.qs;
-        s.CtstarP(i, ks) = std::min(s.rhosed * (qb + qs) / std::max(U * h, floor), s.Ctmax);
-        s.rsk(i, ks) = qs / (qb + qs + 1.0e-15f);
-      }
-    }
+    for (int i = 1; i <= nc; ++i) cap(i);
   }
 }
 
@@ -108,54 +206,107 @@ float btk_of(float rsk, float bsk, float ub, float uv) {
 
 enum class profile { exponential, rouse };
 
+// The last look-up of a class in the profile table, by roughness and position.
+struct bs_memo {
+  float x = 0.0f, v = 0.0f, value = 0.0f;
+  bool have = false;
+};
+
+// The total-load correction factor of one cell, for one thread. The grain roughness and its share of the
+// stress follow from the grain size and Manning's n, and the apparent roughness from the near-bed speed,
+// the speed and the drag coefficient, mostly the same from cell to cell: the thread keeps its last values
+// and reuses them for equal arguments.
+class btk_cell {
+ public:
+  explicit btk_cell(profile which) : s_(sed_def), f_(flow_def), fr_(fric_def), b_(beta_def), n_(s_.nsed), which_(which) {
+    // Kept by the thread from call to call, so that nothing is allocated after the first; emptied here.
+    thread_local std::vector<bs_memo> memo;
+    memo.assign(static_cast<std::size_t>(n_), bs_memo{});
+    memo_ = &memo;
+  }
+  [[gnu::always_inline]] inline void operator()(int i) {
+    sed_def_t& s = s_;
+    const flow_def_t& f = f_;
+    const fric_def_t& fr = fr_;
+    const int n = n_;
+    if (f.iwet(i) == 0) {
+      for (int ks = 1; ks <= n; ++ks) {
+        s.btk(i, ks) = 1.0f;
+        s.bsk(i, ks) = 1.0f;
+        s.ubk(i, ks) = 0.0f;
+      }
+      return;
+    }
+    const float uel = fr.uelwc(i), uv = f.uv(i), cf = fr.cfrict(i);
+    if (!have_za_ || !(uel == uel_last_ && uv == uv_last_ && cf == cf_last_)) {
+      uel_last_ = uel;
+      uv_last_ = uv;
+      cf_last_ = cf;
+      za_ = fric_lib::fric_normaprough(uel, uv, cf);
+      have_za_ = true;
+    }
+    const float za = za_;
+    if (!have_d50_ || !(s.d50(i) == d50_last_)) {
+      d50_last_ = s.d50(i);
+      ngrain_ = 0.05f * std::pow(d50_last_, 1.0f / 6.0f);
+      have_d50_ = true;
+    }
+    const float r = std::min(ngrain_ / fr.coefman(i), 1.0f);
+    if (!have_r_ || !(r == r_last_)) {
+      r_last_ = r;
+      share_ = std::pow(r, 1.5f);
+      have_r_ = true;
+    }
+    const float taugrain = share_ * fr.taubm(i);
+    for (int ks = 1; ks <= n; ++ks) {
+      float ub = sed_lib::bedvel_vanrijn_wu(f.grav, taugrain, s.taucr(ks), s.specgrav, s.diam(ks));
+      float v = 0.0f;
+      int np = 0;
+      if (which_ == profile::exponential) {
+        const float pe = s.wsfall(ks) * f.h(i) / std::max(s.epsvk(i, ks), 1.0e-6f);
+        np = b_.nbsexp;
+        v = beta_lib::bs_position(pe, b_.bsexpmin, b_.dbsexp, np);
+      } else {
+        const float rouse = s.wsfall(ks) / (0.4f * fr.ustar(i));
+        np = b_.nbsrouse;
+        v = beta_lib::bs_position(rouse, b_.bsrousemin, b_.dbsrouse, np);
+        ub = std::max(std::min(ub, f.uv(i)), 1.0e-20f);
+      }
+      // The look-up of the class's last cell again when roughness and position are the same (the position
+      // is clamped to the table's last node at every large Peclet number).
+      bs_memo& m = (*memo_)[static_cast<std::size_t>(ks - 1)];
+      if (!m.have || !(za == m.x && v == m.v)) {
+        m.x = za;
+        m.v = v;
+        m.value = beta_lib::bs_lookup_at(b_, za, v, np);
+        m.have = true;
+      }
+      s.bsk(i, ks) = m.value;
+      s.ubk(i, ks) = ub;
+      s.btk(i, ks) = btk_of(s.rsk(i, ks), s.bsk(i, ks), ub, f.uv(i));
+    }
+  }
+
+ private:
+  sed_def_t& s_;
+  const flow_def_t& f_;
+  const fric_def_t& fr_;
+  const beta_def_t& b_;
+  int n_;
+  profile which_;
+  std::vector<bs_memo>* memo_ = nullptr;
+  float d50_last_ = 0.0f, ngrain_ = 0.0f, r_last_ = 0.0f, share_ = 0.0f;
+  float uel_last_ = 0.0f, uv_last_ = 0.0f, cf_last_ = 0.0f, za_ = 0.0f;
+  bool have_d50_ = false, have_r_ = false, have_za_ = false;
+};
+
 void btk_profile(profile which) {
-  sed_def_t& s = sed_def;
-  const flow_def_t& f = flow_def;
-  const fric_def_t& fr = fric_def;
-  const int nc = geo_def.ncells, n = s.nsed;
+  const int nc = geo_def.ncells;
   ZEFRIN_OMP(omp parallel)
   {
-    // The grain roughness and its share of the stress follow from the grain size and Manning's n, mostly
-    // the same from cell to cell: each thread keeps its last powers and reuses them for equal arguments.
-    float d50_last = 0.0f, ngrain = 0.0f, r_last = 0.0f, share = 0.0f;
-    bool have_d50 = false, have_r = false;
+    btk_cell bt(which);
     ZEFRIN_OMP(omp for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
-      if (f.iwet(i) == 0) {
-        for (int ks = 1; ks <= n; ++ks) {
-          s.btk(i, ks) = 1.0f;
-          s.bsk(i, ks) = 1.0f;
-          s.ubk(i, ks) = 0.0f;
-        }
-        continue;
-      }
-      const float za = fric_lib::fric_normaprough(fr.uelwc(i), f.uv(i), fr.cfrict(i));
-      if (!have_d50 || !(s.d50(i) == d50_last)) {
-        d50_last = s.d50(i);
-        ngrain = 0.05f * std::pow(d50_last, 1.0f / 6.0f);
-        have_d50 = true;
-      }
-      const float r = std::min(ngrain / fr.coefman(i), 1.0f);
-      if (!have_r || !(r == r_last)) {
-        r_last = r;
-        share = std::pow(r, 1.5f);
-        have_r = true;
-      }
-      const float taugrain = share * fr.taubm(i);
-      for (int ks = 1; ks <= n; ++ks) {
-        float ub = sed_lib::bedvel_vanrijn_wu(f.grav, taugrain, s.taucr(ks), s.specgrav, s.diam(ks));
-        if (which == profile::exponential) {
-          const float pe = s.wsfall(ks) * f.h(i) / std::max(s.epsvk(i, ks), 1.0e-6f);
-          s.bsk(i, ks) = beta_lib::bslogexp_table(za, pe);
-        } else {
-          const float rouse = s.wsfall(ks) / (0.4f * fr.ustar(i));
-          s.bsk(i, ks) = beta_lib::bslogrouse_table(za, rouse);
-          ub = std::max(std::min(ub, f.uv(i)), 1.0e-20f);
-        }
-        s.ubk(i, ks) = ub;
-        s.btk(i, ks) = btk_of(s.rsk(i, ks), s.bsk(i, ks), ub, f.uv(i));
-      }
-    }
+    for (int i = 1; i <= nc; ++i) bt(i);
   }
 }
 
@@ -163,49 +314,11 @@ void btk_profile(profile which) {
 
 // ---- Hiding and exposure ---------------------------------------------------------------------------------
 
-void hidexpegiazaroff() { hidexp_mean(sed_lib::hidexp_egiazaroff); }
-void hidexpashidamichiue() { hidexp_mean(sed_lib::hidexp_ashida_michiue); }
-void hidexphayashi() { hidexp_mean(sed_lib::hidexp_hayashi); }
-
-void hidexpparker() {
-  sed_def_t& s = sed_def;
-  const int nc = geo_def.ncells, n = s.nsed;
-  const long long pairs = static_cast<long long>(nc) * n;
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (long long p = 0; p < pairs; ++p) {
-    const int i = static_cast<int>(p / n) + 1, ks = static_cast<int>(p % n) + 1;
-    s.varsigma(i, ks) = clip_hidexp(sed_lib::hidexp_parker(s.diam(ks), s.d50(i), s.hidexpcoef));
-  }
-}
-
-void hidexpwu() {
-  sed_def_t& s = sed_def;
-  const int nc = geo_def.ncells, n = s.nsed;
-  const auto pbk = std::as_const(s.pbk).view();
-  auto varsigma = s.varsigma.view();
-  ZEFRIN_OMP(omp parallel)
-  {
-    // One cell's top-layer fractions, private to the thread and kept by it from call to call.
-    thread_local array1<float> frac{"hidexpwu.frac"};
-    if (!frac.allocated() || frac.size() != n) frac.allocate(n);
-    // The factors depend on the fractions alone: a cell with the fractions of the cell this thread did
-    // last (most cells, where the bed is uniform) copies its factors, the same bits without the powers.
-    int last = 0;
-    ZEFRIN_OMP(omp for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
-      bool same = last > 0;
-      for (int k = 1; k <= n && same; ++k) same = pbk(i, k, 1) == frac(k);
-      if (same) {
-        for (int ks = 1; ks <= n; ++ks) varsigma(i, ks) = varsigma(last, ks);
-      } else {
-        for (int k = 1; k <= n; ++k) frac(k) = pbk(i, k, 1);
-        for (int ks = 1; ks <= n; ++ks)
-          varsigma(i, ks) = clip_hidexp(sed_lib::hidexp_wu(n, s.diam, ks, frac, s.hidexpcoef));
-      }
-      last = i;
-    }
-  }
-}
+void hidexpegiazaroff() { hidexp_all(1); }
+void hidexpparker() { hidexp_all(2); }
+void hidexpwu() { hidexp_all(3); }
+void hidexpashidamichiue() { hidexp_all(4); }
+void hidexphayashi() { hidexp_all(5); }
 
 // ---- Potential capacity ------------------------------------------------------------------------------------
 
@@ -306,22 +419,18 @@ void adaptlensus() {
 
 }  // namespace
 
-void adaptcoef() {
-  sed_def_t& s = sed_def;
-  const flow_def_t& f = flow_def;
-  const geo_def_t& g = geo_def;
-  const int nc = g.ncells;
-  const int m = s.iadapttot;
-  if (m < 1 || m > 6) return;
-  if (m >= 5) {
-    adaptlenbed();
-    adaptlensus();
-  }
-  const bool single = s.singlesize;
-  const float w1 = single ? s.wsfall(1) : 0.0f;
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    const float w = single ? w1 : fall_k(i), wet = static_cast<float>(f.iwet(i));
+namespace {
+
+// The total-load adaptation coefficient of one cell by method m (1 to 6; the lengths of the bed and
+// suspended loads of methods 5 and 6 come first, from adaptlenbed and adaptlensus).
+class adapt_cell {
+ public:
+  adapt_cell() : s_(sed_def), f_(flow_def), m_(s_.iadapttot), single_(s_.singlesize), w1_(single_ ? s_.wsfall(1) : 0.0f) {}
+  [[gnu::always_inline]] inline void operator()(int i) const {
+    sed_def_t& s = s_;
+    const flow_def_t& f = f_;
+    const int m = m_;
+    const float w = single_ ? w1_ : fall_k(i), wet = static_cast<float>(f.iwet(i));
     const float uh = f.uv(i) * f.h(i);
     float L = 0.0f;
     switch (m) {
@@ -334,6 +443,68 @@ void adaptcoef() {
     }
     s.alphat(i) = m == 2 ? f.h(i) / (s.Ttot * w) * wet : uh / (L * w) * wet;
   }
+
+ private:
+  sed_def_t& s_;
+  const flow_def_t& f_;
+  int m_;
+  bool single_;
+  float w1_;
+};
+
+// The lengths of methods 5 and 6; false when the method is none of 1 to 6 (no coefficient is set).
+bool adapt_lengths() {
+  const int m = sed_def.iadapttot;
+  if (m < 1 || m > 6) return false;
+  if (m >= 5) {
+    adaptlenbed();
+    adaptlensus();
+  }
+  return true;
+}
+
+}  // namespace
+
+void adaptcoef() {
+  const int nc = geo_def.ncells;
+  if (!adapt_lengths()) return;
+  ZEFRIN_OMP(omp parallel)
+  {
+    const adapt_cell ad;
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int i = 1; i <= nc; ++i) ad(i);
+  }
+}
+
+// ---- The four in one pass -------------------------------------------------------------------------------------
+
+bool sed_cell_terms(float cap_limit) {
+  const sed_def_t& s = sed_def;
+  if ((s.icapac != 2 && s.icapac != 4) || s.ibedslope == 1 || s.ibedslope == 2) return false;
+  const int nc = geo_def.ncells, n = s.nsed, form = s.ihidexpform;
+  const bool adapt = adapt_lengths();
+  const bool hiding = form >= 1 && form <= 5, btk = s.ibt == 1 || s.ibt == 2;
+  const capac which = s.icapac == 2 ? capac::vanrijn : capac::soulsby;
+  const profile prof = s.ibt == 1 ? profile::exponential : profile::rouse;
+  // Each cell reads only its own entries of what the pass writes (the hiding factor into the capacity,
+  // the suspended fraction into the correction factor), and writes only its own rows.
+  ZEFRIN_OMP(omp parallel)
+  {
+    hiding_cell hid(form);
+    const capacity_cell cap(which);
+    const adapt_cell ad;
+    btk_cell bt(prof);
+    auto cp = sed_def.CtstarP.view();
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      if (hiding) hid(i);
+      cap(i);
+      for (int k = 1; k <= n; ++k) cp(i, k) = std::min(cp(i, k), cap_limit);
+      if (adapt) ad(i);
+      if (btk) bt(i);
+    }
+  }
+  return true;
 }
 
 }  // namespace zefrin

@@ -37,6 +37,11 @@ void sedcapac_watanabe();
 void adaptcoef();
 void btklogexp();
 void btklogrouse();
+// The hiding factor, the potential capacity limited to cap_limit, the adaptation coefficient and the
+// total-load correction factor of every active cell in one parallel pass, the same values as those
+// routines one after the other; false, with nothing done, for formulas it does not cover (capacities
+// other than van Rijn and Soulsby, the bed-slope corrections of Dey and Bailard).
+bool sed_cell_terms(float cap_limit);
 // The sediment strings with inflow series: card strings, then the flow boundary strings whose ORVID group
 // holds a series, then the source strings (read and checked only); allocates qsedbnd.
 void sedbnd_init();
@@ -53,6 +58,8 @@ void coeffsourcesink_c(comp_lib::coef_function fcoef, int ks);
 // Open-boundary faces of class ks (one thread).
 void bound_c(int ks);
 void bedslope();
+// The bed-load rates qbk of every class alone, as bedslope leaves them, for a step that needs no slope term.
+void sed_bedload();
 void bedchange();
 void check_hardbottom();
 void sed_total();

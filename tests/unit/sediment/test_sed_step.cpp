@@ -18,7 +18,9 @@
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
+#include "sediment/beta_lib.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_lib.h"
 #include "sediment/sed_step.h"
 #include "sediment/test_sed_basin.h"
 #include "sediment/test_sed_gyre.h"
@@ -348,6 +350,125 @@ TEST_F(test_sed_step, a_closed_basin_keeps_its_sediment) {
     ASSERT_GT(gross, 0.0);
     EXPECT_LT(std::fabs(water_mass() + bed - m0), 5e-6 * gross) << "gross " << gross;
     test_reset_keeping_log();
+  }
+}
+
+// The one-pass hiding, capacity, adaptation and correction factors against the routines one after the
+// other, to the bit, for every formula the pass covers, on a gyre over a sloping bed (speeds from 0 to 1
+// m/s: cells below and above the threshold of motion) with a dry cell and varied top-layer fractions.
+TEST_F(test_sed_step, one_pass_cell_terms_equal_the_routines_in_turn) {
+  struct row {
+    const char* cards;
+    int hiding, adapt, ibt;
+  };
+  const std::string three = "MULTIPLE_GRAIN_SIZES 3 0.1 0.2 0.4\nSEDIMENT_SIZE_CLASS_FRACTIONS 3 2 1 1\n";
+  std::vector<row> rows;
+  // The profile outermost: its table is built once for the rows of each.
+  for (int ibt : {0, 1, 2})
+    for (const char* formula : {"VAN_RIJN", "SOULSBY"})
+      for (int hiding : {0, 1, 2, 3, 4, 5})
+        for (int adapt : {1, 2, 3, 4, 5, 6}) rows.push_back({formula, hiding, adapt, ibt});
+  for (const bool several : {false, true}) {
+    for (const char* formula : {"VAN_RIJN", "SOULSBY"}) {
+      basin(8, 8, 100.0, [](int c, int r) { return 2.0 + 0.5 * c + 0.25 * r; },
+            std::string("CALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA ") + formula + "\n" +
+                (several ? three : std::string("SEDIMENT_GRAIN_SIZE 0.2 mm\n")));
+      gyre(800.0, 100.0);
+      sed_def_t& s = sed_def;
+      const int n = s.nsed;
+      flow_def.iwet(10) = 0;
+      for (int i = 1; i <= geo_def.ncells; ++i) {
+        s.dzb(i) = (i % 3 == 0) ? 1e-5f : -1e-5f;
+        s.rs(i) = 0.1f * static_cast<float>(i % 7);
+        if (several)
+          for (int k = 1; k <= n; ++k) s.pbk(i, k, 1) = (i % 4 == 0) ? 1.0f / 3.0f : (k == 1 ? 0.5f : 0.25f);
+      }
+      for (auto* a : {&s.Lbed, &s.Lsus, &s.Ltot})
+        if (!a->allocated()) a->allocate(geo_def.ncellsD);
+      for (int i = 1; i <= geo_def.ncellsD; ++i) {
+        s.Lbed(i) = 5.0f + static_cast<float>(i % 5);
+        s.Lsus(i) = 20.0f + static_cast<float>(i % 3);
+        s.Ltot(i) = 10.0f + static_cast<float>(i % 4);
+      }
+      int table = -1;
+      for (const row& r : rows) {
+        if (std::string(r.cards) != formula) continue;
+        SCOPED_TRACE(std::string(formula) + (several ? " three classes" : " one class") + " hiding " +
+                     std::to_string(r.hiding) + " adaptation " + std::to_string(r.adapt) + " profile " +
+                     std::to_string(r.ibt));
+        s.ihidexpform = r.hiding;
+        s.iadapttot = r.adapt;
+        s.ibt = r.ibt;
+        if (r.ibt > 0 && r.ibt != table) {
+          beta_lib::bs_init();
+          table = r.ibt;
+        }
+        auto outputs = [&] {
+          std::vector<std::vector<float>> o;
+          for (auto* a : {&s.varsigma, &s.CtstarP, &s.rsk, &s.btk, &s.bsk, &s.ubk}) o.emplace_back(a->begin(), a->end());
+          for (auto* a : {&s.alphat, &s.Ltot, &s.Lbed, &s.Lsus})
+            o.emplace_back(a->allocated() ? std::vector<float>(a->begin(), a->end()) : std::vector<float>());
+          return o;
+        };
+        auto clear = [&] {
+          for (auto* a : {&s.varsigma, &s.CtstarP, &s.rsk, &s.btk, &s.bsk, &s.ubk}) *a = -7.0f;
+          s.alphat = -7.0f;
+        };
+        clear();
+        s.varsigma = 1.0f;
+        switch (r.hiding) {
+          case 1: hidexpegiazaroff(); break;
+          case 2: hidexpparker(); break;
+          case 3: hidexpwu(); break;
+          case 4: hidexpashidamichiue(); break;
+          case 5: hidexphayashi(); break;
+          default: break;
+        }
+        if (s.icapac == 2) sedcapac_vanrijn();
+        if (s.icapac == 4) sedcapac_soulsby();
+        for (int i = 1; i <= geo_def.ncells; ++i)
+          for (int k = 1; k <= n; ++k) s.CtstarP(i, k) = std::min(s.CtstarP(i, k), 0.05f);
+        adaptcoef();
+        if (r.ibt == 1) btklogexp();
+        if (r.ibt == 2) btklogrouse();
+        const auto apart = outputs();
+        clear();
+        s.varsigma = 1.0f;
+        ASSERT_TRUE(sed_cell_terms(0.05f));
+        EXPECT_TRUE(outputs() == apart);
+      }
+      s.ibedslope = 1;
+      EXPECT_FALSE(sed_cell_terms(200.0f));  // the Dey correction needs the routines in turn
+      test_reset_keeping_log();
+    }
+  }
+}
+
+// Where the flow is too slow to move the grain, the capacity is zero without the logarithm; near that
+// threshold, on either side of it, the capacity is the formula's to the bit.
+TEST_F(test_sed_step, capacity_near_the_threshold_of_motion_is_the_formula_value) {
+  basin(4, 4, 10.0, [](int c, int r) { return 0.06 + 1.7 * c * c + 0.9 * r; }, vanrijn);
+  sed_def_t& s = sed_def;
+  const flow_def_t& f = flow_def;
+  for (const char* formula : {"VAN_RIJN", "SOULSBY"}) {
+    s.icapac = std::string(formula) == "VAN_RIJN" ? 2 : 4;
+    for (float U = 0.05f; U < 0.8f; U *= 1.013f) {
+      for (int i = 1; i <= geo_def.ncells; ++i) {
+        flow_def.uv(i) = U * (1.0f + 1e-3f * static_cast<float>(i));
+        flow_def.iwet(i) = 1;
+      }
+      if (s.icapac == 2) sedcapac_vanrijn();
+      if (s.icapac == 4) sedcapac_soulsby();
+      for (int i = 1; i <= geo_def.ncells; ++i) {
+        const float d = s.diam(1), h = f.h(i), u = f.uv(i);
+        const auto q = s.icapac == 2 ? sed_lib::sedtrans_cur_vanrijn(f.grav, h, u, s.specgrav, d, d, s.dstar(1), 1.0f)
+                                     : sed_lib::sedtrans_cur_soulsby(f.grav, h, u, s.specgrav, d, d, s.dstar(1), 1.0f);
+        const float qb = s.scalebed * q.qb, qs = s.scalesus * q.qs;
+        const float floor = s.icapac == 2 ? 1.0e-15f : 1.0e-5f;
+        ASSERT_EQ(s.CtstarP(i, 1), std::min(s.rhosed * (qb + qs) / std::max(u * h, floor), s.Ctmax))
+            << formula << " cell " << i << " speed " << u << " depth " << h;
+      }
+    }
   }
 }
 

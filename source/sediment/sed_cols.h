@@ -1,0 +1,86 @@
+// One column of a per-cell array (a whole 1-D array, or the entries of one class of a per-cell-and-class
+// array) indexed by cell, for the sediment library's hot per-cell loops: the address is one subtraction
+// instead of the general index arithmetic of the arrays, which the loops otherwise repeat for every
+// access. The check build tests every index as the arrays do.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+
+#include "utilities/arrays.h"
+
+namespace zefrin {
+
+template <class T>
+struct sed_col {
+  T* p = nullptr;
+  int lb = 1, ub = 0;
+  T& operator[](int i) const {
+#ifdef ZEFRIN_BOUNDS_CHECK
+    if (i < lb || i > ub) {
+      std::fprintf(stderr, "ERROR: cell %d outside %d..%d of a sediment column\n", i, lb, ub);
+      std::abort();
+    }
+#endif
+    return p[i - lb];
+  }
+};
+
+// An array that is not allocated gives an empty column (any index is outside it).
+template <class T>
+sed_col<T> col_of(array_nd<T, 1>& a) {
+  if (!a.allocated()) return {};
+  return {&a(a.lbound(1)), a.lbound(1), a.ubound(1)};
+}
+template <class T>
+sed_col<const T> col_of(const array_nd<T, 1>& a) {
+  if (!a.allocated()) return {};
+  return {&a(a.lbound(1)), a.lbound(1), a.ubound(1)};
+}
+template <class T>
+sed_col<T> col_of(array_nd<T, 2>& a, int k) {
+  if (!a.allocated()) return {};
+  return {&a(a.lbound(1), k), a.lbound(1), a.ubound(1)};
+}
+template <class T>
+sed_col<const T> col_of(const array_nd<T, 2>& a, int k) {
+  if (!a.allocated()) return {};
+  return {&a(a.lbound(1), k), a.lbound(1), a.ubound(1)};
+}
+
+// A two-index table (face and cell, or cell and class) likewise.
+template <class T>
+struct sed_table {
+  T* p = nullptr;
+  int lbk = 1, ubk = 0, lbi = 1, ubi = 0;
+  std::ptrdiff_t nk = 0;
+  T& operator()(int k, int i) const {
+#ifdef ZEFRIN_BOUNDS_CHECK
+    if (k < lbk || k > ubk || i < lbi || i > ubi) {
+      std::fprintf(stderr, "ERROR: entry (%d, %d) outside a sediment table\n", k, i);
+      std::abort();
+    }
+#endif
+    return p[(k - lbk) + nk * (i - lbi)];
+  }
+};
+
+template <class T>
+sed_table<T> table_of(array_nd<T, 2>& a) {
+  if (!a.allocated()) return {};
+  return {&a(a.lbound(1), a.lbound(2)), a.lbound(1), a.ubound(1), a.lbound(2), a.ubound(2), a.size(1)};
+}
+template <class T>
+sed_table<const T> table_of(const array_nd<T, 2>& a) {
+  if (!a.allocated()) return {};
+  return {&a(a.lbound(1), a.lbound(2)), a.lbound(1), a.ubound(1), a.lbound(2), a.ubound(2), a.size(1)};
+}
+// Layer l of a (cell, class, layer) array as a (cell, class) table.
+template <class T>
+sed_table<const T> table_of(const array_nd<T, 3>& a, int l) {
+  if (!a.allocated()) return {};
+  return {&a(a.lbound(1), a.lbound(2), l), a.lbound(1), a.ubound(1), a.lbound(2), a.ubound(2), a.size(1)};
+}
+
+}  // namespace zefrin
