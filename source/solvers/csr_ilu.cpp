@@ -731,9 +731,11 @@ void lusol_range(int lo, int hi, view1<const float> vy, view1<float> vx) {
 
 namespace {
 
-// The sweeps of the ordered factors: y taken into the new order, the parts' interiors forward side by
-// side, the separator forward and back, the interiors back side by side, the result put back into cell
-// order through the pivoting and the ordering at once. x may be y.
+// The sweeps of the ordered factors: each part takes its entries of y into the new order and sweeps its
+// interior forward, side by side; the separator is taken in, swept forward and back; each part sweeps its
+// interior back and puts its entries into cell order through the pivoting and the ordering at once. A
+// part's pivots stay within its own rows, so it writes x only at its own cells, and every entry of y has
+// been read before the first is written: x may be y.
 void lusol_ordered(int n, view1<const float> vy, view1<float> vx) {
   auto& s = solv_def;
   const auto perm = std::as_const(s.ord_perm).view();
@@ -746,9 +748,8 @@ void lusol_ordered(int n, view1<const float> vy, view1<float> vx) {
   const int s0 = start(np + 1);
   auto t = s.ord_t.view();
   const int nthreads = std::min(current_thread_count(), np);
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
-  for (int k = 1; k <= n; ++k) t(k) = vy(perm(k));
   const auto forward = [&](int lo, int hi) {
+    for (int i = lo; i <= hi; ++i) t(i) = vy(perm(i));
     for (int i = lo; i <= hi; ++i) {
       float sum = t(i);
       for (int k = lu_ja(i); k < ustart(i); ++k) sum -= lu_a(k) * t(lu_ja(k));
@@ -756,23 +757,28 @@ void lusol_ordered(int n, view1<const float> vy, view1<float> vx) {
     }
   };
   const auto uend = std::as_const(s.lu_uend).view();
+  const bool pivoted = s.lu_permuted;
   const auto backward = [&](int lo, int hi) {
     for (int i = hi; i >= lo; --i) {
       float sum = t(i);
       for (int k = ustart(i); k < uend(i); ++k) sum -= lu_a(k) * t(lu_ja(k));
       t(i) = lu_a(i) * sum;
     }
+    for (int k = lo; k <= hi; ++k) vx(perm(pivoted ? ip(k) : k)) = t(k);
   };
   // An interior row reads only its own part's rows and, going back, the separator's.
   ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
   for (int b = 1; b <= np; ++b) forward(start(b), start(b + 1) - 1);
   forward(s0, n);
-  backward(s0, n);
+  for (int i = n; i >= s0; --i) {
+    float sum = t(i);
+    for (int k = ustart(i); k < uend(i); ++k) sum -= lu_a(k) * t(lu_ja(k));
+    t(i) = lu_a(i) * sum;
+  }
+  // The separator's values go out after the parts' sweeps back have read them.
   ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
   for (int b = 1; b <= np; ++b) backward(start(b), start(b + 1) - 1);
-  const bool pivoted = s.lu_permuted;
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
-  for (int k = 1; k <= n; ++k) vx(perm(pivoted ? ip(k) : k)) = t(k);
+  for (int k = s0; k <= n; ++k) vx(perm(pivoted ? ip(k) : k)) = t(k);
 }
 
 }  // namespace
