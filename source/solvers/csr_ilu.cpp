@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -236,6 +238,8 @@ struct ilu_sink {
   // When given, the position after row r's last entry in uend(r): ranges may then leave gaps between
   // them, and a row's end is read there rather than at the next row's start.
   view1<int> uend{};
+  // When above 0, the first position the range may not write: a row that might not fit stops the range.
+  long long cap_end = 0;
 };
 
 // The matrix a factorisation reads (compressed rows, entry positions absolute) and its work space:
@@ -267,7 +271,8 @@ struct ilu_window {
 // ILUTP of the rows lo..hi of `m` over the columns of `win`. The work arrays are indexed so that disjoint
 // ranges with columns lo..hi touch disjoint positions (the L part of a row at lo.., its diagonal and U
 // part at r..hi, column markers and the permutation at lo..hi and n+lo..n+hi), so such ranges can be
-// factorised at the same time. Returns the position after the last entry.
+// factorised at the same time. Returns the position after the last entry, or, when the entries would pass
+// out.cap_end, minus one minus the number of rows made.
 int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out, const ilu_rows& m, const ilu_space& sp,
                 const ilu_window& win) {
   const auto& s = solv_def;
@@ -380,6 +385,8 @@ int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out, const ilu
     // L part: keep the p largest multipliers.
     lenl = nm;
     int len = std::min(lenl, p);
+    // The row keeps len multipliers and at most p - 1 upper entries.
+    if (out.cap_end > 0 && static_cast<long long>(u0) + len + p - 1 > out.cap_end) return -(r - lo) - 1;
     qsplit(*sp.w, *sp.jw, l0 + 1, lenl, len);
     for (int k = 1; k <= len; ++k) {
       out.oa(u0) = w(l0 + k);
@@ -556,94 +563,121 @@ void ilutp_ordered(int n) {
     }
   }
   std::vector<char> permuted(static_cast<std::size_t>(np) + 1, 0);
-  // Every row has room for p multipliers and p - 1 upper entries: a part's rows start at a place fixed by
-  // its first row, so the parts write the work store side by side, leaving gaps that lu_uend steps over.
-  // The separator rows after them have room for their larger fill. The kept factors get the rows laid
-  // end to end, without the gaps, below.
-  const long long room = 2LL * std::max(s.ilu_fill, 1) - 1;
-  const auto place = [&](int row) { return static_cast<int>(n + 2 + (row - 1) * room); };
-  const long long cap = place(s0) + static_cast<long long>(nsep) * (2LL * sep_fill_factor * std::max(s.ilu_fill, 1) - 1);
-  if (!s.ord_lu_a.allocated() || s.ord_lu_a.size() < cap) {
-    s.ord_lu_a.allocate(static_cast<int>(cap));
-    s.ord_lu_ja.allocate(static_cast<int>(cap));
-  }
-  if (!s.lu_uend.allocated() || s.lu_uend.size() < n) s.lu_uend.allocate(n);
-  auto la = s.ord_lu_a.view();
-  auto lja = s.ord_lu_ja.view();
-  auto ust = s.lu_ustart.view();
-  auto uend = s.lu_uend.view();
-  auto lip = s.lu_iperm.view();
+  // The factors go straight into lu_a and lu_ja: after the n + 1 leading positions, a segment per part,
+  // then one for the separator rows. A part writes its rows end to end in its own segment, so the parts
+  // write side by side, and lu_uend steps over the gaps. A segment holds what its rows kept the last time
+  // these factors were made, with an eighth to spare (at first two entries a row: a diagonally dominant
+  // momentum system keeps about one); when one does not fit, it grows by what its rows made so far took, and the factorisation is
+  // made again, which gives the same factors.
+  const int p = std::max(s.ilu_fill, 1);
+  const int psep = sep_fill_factor * p;
   const auto oa = std::as_const(s.ord_a).view();
   const auto oja = std::as_const(s.ord_ja).view();
   const auto oia = std::as_const(s.ord_ia).view();
-  // Each part writes its own rows' entries, pivots, starts and ends, and its own positions of the
-  // permutation; the work space is its thread's.
-  ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
-  for (int b = 1; b <= np; ++b) {
-    const int lo = start(b);
-    const int len = start(b + 1) - lo;
-    if (len == 0) continue;
-    const int ml = len + nsep;
-    const auto t = static_cast<std::size_t>(thread_number());
-    const ilu_sink out{la, lja, sub_view(la, lo, len), sub_view(lja, lo, len), sub_view(ust, lo, len),
-                       sub_view(uend, lo, len)};
-    const ilu_rows rows{oa, oja, sub_view(oia, lo, len + 1)};
-    const ilu_space space{&s.ord_w[t], &s.ord_jw[t], s.ord_ip[t].view()};
-    const int first = place(lo);
-    const int u = ilutp_range(ml, 1, len, first, out, rows, space, {1, ml, 0, len, false});
-    // Columns into the new numbering (still unpivoted); the part's pivots into the permutation.
-    for (int k = first; k < u; ++k) {
-      const int c = lja(k);
-      lja(k) = c <= len ? lo + c - 1 : s0 + (c - len) - 1;
-    }
-    const auto ip = std::as_const(s.ord_ip[t]).view();
-    char moved = 0;
-    for (int q = 1; q <= len; ++q) {
-      lip(lo + q - 1) = lo + ip(q) - 1;
-      lip(n + lo + q - 1) = lo + ip(ml + q) - 1;
-      if (ip(q) != q) moved = 1;
-    }
-    permuted[static_cast<std::size_t>(b)] = moved;
+  auto& seg = s.ord_seg;
+  const auto least = [&](int b) { return 2LL * (start(b + 1) - start(b)); };
+  if (static_cast<int>(seg.size()) != np + 1) {
+    seg.assign(static_cast<std::size_t>(np) + 1, 0);
+    for (int b = 1; b <= np + 1; ++b) seg[static_cast<std::size_t>(b - 1)] = least(b);
   }
-  // The separator rows, in the new numbering, over the interiors' rows. Eliminating the interiors first
-  // gives them long rows (the couplings between their cells through the interiors), so they keep
-  // sep_fill_factor times the fill of the other rows: they are few.
-  {
-    const ilu_sink out{la, lja, la, lja, ust, uend};
-    const ilu_rows rows{oa, oja, oia};
-    ilutp_range(n, s0, n, place(s0), out, rows, global_space(),
-                {1, n, 0, n, false, sep_fill_factor * std::max(s.ilu_fill, 1)});
-  }
-  // The rows end to end in lu_a and lu_ja, their columns in the final (pivoted) order. A store that is
-  // too small grows with an eighth to spare, so the next factorisations of the run fit in it.
-  {
-    const int nnz = [&] {
-      int m = 0;
-      for (int i = 1; i <= n; ++i) m += uend(i) - lja(i);
-      return m;
-    }();
-    const long long need = static_cast<long long>(n) + 1 + nnz;
-    if (!s.lu_a.allocated() || s.lu_a.size() < need) {
-      s.lu_a.allocate(static_cast<int>(need + need / 8));
-      s.lu_ja.allocate(static_cast<int>(need + need / 8));
+  std::vector<long long> seg_lo(static_cast<std::size_t>(np) + 3);
+  // Rows a segment took before it was full, or -1 when it fitted.
+  std::vector<int> made(static_cast<std::size_t>(np) + 2, -1);
+  if (!s.lu_uend.allocated() || s.lu_uend.size() < n) s.lu_uend.allocate(n);
+  auto ust = s.lu_ustart.view();
+  auto uend = s.lu_uend.view();
+  auto lip = s.lu_iperm.view();
+  for (;;) {
+    // A segment never needs more than room for the largest fill of every row.
+    seg_lo[1] = n + 2;
+    for (int b = 1; b <= np + 1; ++b) {
+      const long long most = (2LL * (b <= np ? p : psep) - 1) * (start(b + 1) - start(b));
+      auto& sb = seg[static_cast<std::size_t>(b - 1)];
+      sb = std::min(std::max(sb, 1LL), std::max(most, 1LL));
+      seg_lo[static_cast<std::size_t>(b) + 1] = seg_lo[static_cast<std::size_t>(b)] + sb;
     }
-    auto ta = s.lu_a.view();
-    auto tja = s.lu_ja.view();
-    tja(1) = n + 2;
-    for (int i = 1; i <= n; ++i) tja(i + 1) = tja(i) + (uend(i) - lja(i));
-    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
-    for (int i = 1; i <= n; ++i) {
-      const int from = lja(i);
-      const int shift = tja(i) - from;
-      for (int k = from; k < uend(i); ++k) {
-        ta(k + shift) = la(k);
-        tja(k + shift) = lip(n + lja(k));
+    const long long need = seg_lo[static_cast<std::size_t>(np) + 2];
+    if (need > std::numeric_limits<int>::max()) throw std::length_error("incomplete factors too large");
+    // Made anew when too small, or far too large after a segment was overestimated.
+    if (!s.lu_a.allocated() || s.lu_a.size() < need || s.lu_a.size() > need + need / 4) {
+      s.lu_a.deallocate();  // before the new one: the two are not needed at once
+      s.lu_ja.deallocate();
+      s.lu_a.allocate(static_cast<int>(need));
+      s.lu_ja.allocate(static_cast<int>(need));
+    }
+    auto la = s.lu_a.view();
+    auto lja = s.lu_ja.view();
+    // Each part writes its own segment, its rows' pivots, starts and ends, and its own positions of the
+    // permutation; the work space is its thread's.
+    ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
+    for (int b = 1; b <= np; ++b) {
+      const int lo = start(b);
+      const int len = start(b + 1) - lo;
+      made[static_cast<std::size_t>(b)] = -1;
+      if (len == 0) continue;
+      const int ml = len + nsep;
+      const auto t = static_cast<std::size_t>(thread_number());
+      const int first = static_cast<int>(seg_lo[static_cast<std::size_t>(b)]);
+      ilu_sink out{la, lja, sub_view(la, lo, len), sub_view(lja, lo, len), sub_view(ust, lo, len),
+                   sub_view(uend, lo, len)};
+      out.cap_end = seg_lo[static_cast<std::size_t>(b) + 1];
+      const ilu_rows rows{oa, oja, sub_view(oia, lo, len + 1)};
+      const ilu_space space{&s.ord_w[t], &s.ord_jw[t], s.ord_ip[t].view()};
+      const int u = ilutp_range(ml, 1, len, first, out, rows, space, {1, ml, 0, len, false});
+      if (u < 0) {
+        made[static_cast<std::size_t>(b)] = -u - 1;
+        continue;
       }
-      ta(i) = la(i);
-      ust(i) += shift;
-      uend(i) = tja(i + 1);
+      // Columns into the new numbering (still unpivoted); the part's pivots into the permutation.
+      for (int k = first; k < u; ++k) {
+        const int c = lja(k);
+        lja(k) = c <= len ? lo + c - 1 : s0 + (c - len) - 1;
+      }
+      const auto ip = std::as_const(s.ord_ip[t]).view();
+      char moved = 0;
+      for (int q = 1; q <= len; ++q) {
+        lip(lo + q - 1) = lo + ip(q) - 1;
+        lip(n + lo + q - 1) = lo + ip(ml + q) - 1;
+        if (ip(q) != q) moved = 1;
+      }
+      permuted[static_cast<std::size_t>(b)] = moved;
+    }
+    // The separator rows, in the new numbering, over the interiors' rows. Eliminating the interiors
+    // first gives them long rows (the couplings between their cells through the interiors), so they keep
+    // sep_fill_factor times the fill of the other rows: they are few.
+    bool all = std::all_of(made.begin() + 1, made.begin() + np + 1, [](int m) { return m < 0; });
+    if (all) {
+      ilu_sink out{la, lja, la, lja, ust, uend};
+      out.cap_end = need;
+      const int u = ilutp_range(n, s0, n, static_cast<int>(seg_lo[static_cast<std::size_t>(np) + 1]), out,
+                                {oa, oja, oia}, global_space(), {1, n, 0, n, false, psep});
+      made[static_cast<std::size_t>(np) + 1] = u >= 0 ? -1 : -u - 1;
+      all = u >= 0;
+    }
+    if (all) break;
+    // A segment that was full takes what its rows made so far used per row, for all its rows, with an
+    // eighth to spare; at least twice what it had, and when not one row fitted, the first estimate too.
+    for (int b = 1; b <= np + 1; ++b) {
+      const int m = made[static_cast<std::size_t>(b)];
+      if (m < 0) continue;
+      auto& sb = seg[static_cast<std::size_t>(b - 1)];
+      const long long len = start(b + 1) - start(b);
+      const long long per = m > 0 ? (uend(start(b) + m - 1) - seg_lo[static_cast<std::size_t>(b)]) / m + 1 : 0;
+      sb = std::max({2 * sb, per * len + per * len / 8, m > 0 ? 0 : least(b)});
     }
   }
+  auto lja = s.lu_ja.view();
+  // Every column in the final (pivoted) order; what each part kept sizes its next segment.
+  ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
+  for (int b = 1; b <= np + 1; ++b) {
+    for (int i = start(b); i < start(b + 1); ++i)
+      for (int k = lja(i); k < uend(i); ++k) lja(k) = lip(n + lja(k));
+    const auto bb = static_cast<std::size_t>(b);
+    const long long used = start(b + 1) > start(b) ? uend(start(b + 1) - 1) - seg_lo[bb] : 0;
+    seg[bb - 1] = used + used / 8 + (start(b + 1) - start(b)) / 8 + 1;
+  }
+  lja(n + 1) = static_cast<int>(seg_lo[static_cast<std::size_t>(np) + 2]);
+
   s.lu_permuted = nsep > 0 && range_permuted(s0, n);
   for (int b = 1; b <= np; ++b) s.lu_permuted = s.lu_permuted || permuted[static_cast<std::size_t>(b)] != 0;
   s.lu_form = 1;
@@ -731,9 +765,11 @@ void lusol_range(int lo, int hi, view1<const float> vy, view1<float> vx) {
 
 namespace {
 
-// The sweeps of the ordered factors: y taken into the new order, the parts' interiors forward side by
-// side, the separator forward and back, the interiors back side by side, the result put back into cell
-// order through the pivoting and the ordering at once. x may be y.
+// The sweeps of the ordered factors: each part takes its entries of y into the new order and sweeps its
+// interior forward, side by side; the separator is taken in, swept forward and back; each part sweeps its
+// interior back and puts its entries into cell order through the pivoting and the ordering at once. A
+// part's pivots stay within its own rows, so it writes x only at its own cells, and every entry of y has
+// been read before the first is written: x may be y.
 void lusol_ordered(int n, view1<const float> vy, view1<float> vx) {
   auto& s = solv_def;
   const auto perm = std::as_const(s.ord_perm).view();
@@ -746,9 +782,8 @@ void lusol_ordered(int n, view1<const float> vy, view1<float> vx) {
   const int s0 = start(np + 1);
   auto t = s.ord_t.view();
   const int nthreads = std::min(current_thread_count(), np);
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
-  for (int k = 1; k <= n; ++k) t(k) = vy(perm(k));
   const auto forward = [&](int lo, int hi) {
+    for (int i = lo; i <= hi; ++i) t(i) = vy(perm(i));
     for (int i = lo; i <= hi; ++i) {
       float sum = t(i);
       for (int k = lu_ja(i); k < ustart(i); ++k) sum -= lu_a(k) * t(lu_ja(k));
@@ -756,23 +791,28 @@ void lusol_ordered(int n, view1<const float> vy, view1<float> vx) {
     }
   };
   const auto uend = std::as_const(s.lu_uend).view();
+  const bool pivoted = s.lu_permuted;
   const auto backward = [&](int lo, int hi) {
     for (int i = hi; i >= lo; --i) {
       float sum = t(i);
       for (int k = ustart(i); k < uend(i); ++k) sum -= lu_a(k) * t(lu_ja(k));
       t(i) = lu_a(i) * sum;
     }
+    for (int k = lo; k <= hi; ++k) vx(perm(pivoted ? ip(k) : k)) = t(k);
   };
   // An interior row reads only its own part's rows and, going back, the separator's.
   ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
   for (int b = 1; b <= np; ++b) forward(start(b), start(b + 1) - 1);
   forward(s0, n);
-  backward(s0, n);
+  for (int i = n; i >= s0; --i) {
+    float sum = t(i);
+    for (int k = ustart(i); k < uend(i); ++k) sum -= lu_a(k) * t(lu_ja(k));
+    t(i) = lu_a(i) * sum;
+  }
+  // The separator's values go out after the parts' sweeps back have read them.
   ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
   for (int b = 1; b <= np; ++b) backward(start(b), start(b + 1) - 1);
-  const bool pivoted = s.lu_permuted;
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
-  for (int k = 1; k <= n; ++k) vx(perm(pivoted ? ip(k) : k)) = t(k);
+  for (int k = s0; k <= n; ++k) vx(perm(pivoted ? ip(k) : k)) = t(k);
 }
 
 }  // namespace

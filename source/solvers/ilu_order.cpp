@@ -130,6 +130,7 @@ void ilu_order_make() {
   s.ord_nparts = np;
   s.ord_n = n;
   // Per-thread work spaces are made by the factorisation, sized to maxlocal.
+  s.ord_seg.clear();
   s.ord_w.clear();
   s.ord_jw.clear();
   s.ord_ip.clear();

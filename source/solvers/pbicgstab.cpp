@@ -30,7 +30,7 @@ void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& 
   array1<float>& t = krylov_detail::work_vector(s.kry_v[4], n);
   auto vr = r.view(), vrh = rhat.view(), vp = p.view(), vv = v.view(), vt = t.view();
   // p and v start at zero; r, rhat and t are written before they are read.
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
   for (int i = 1; i <= n; ++i) {
     vp(i) = 0.0f;
     vv(i) = 0.0f;
@@ -55,7 +55,7 @@ void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& 
     const float beta = (rho * alpha) / (omega * rho_old + eps);
     if (!std::isfinite(beta)) return breakdown();
     rho_old = rho;
-    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
     for (int i = 1; i <= n; ++i) vp(i) = vr(i) + beta * (vp(i) - omega * vv(i));
     lusol(n, p, z);
     const float sigma = static_cast<float>(block_sum(1, n, [&](int i) {
@@ -64,7 +64,7 @@ void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& 
     }));
     alpha = rho / sigma;
     if (sigma == 0.0f || !std::isfinite(alpha)) return breakdown();
-    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
     for (int i = 1; i <= n; ++i) {
       vphi(i) = vphi(i) + alpha * vz(i);
       vr(i) = vr(i) - alpha * vv(i);  // r now holds s
@@ -77,7 +77,7 @@ void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& 
     s.nmatvec += 2;
     omega = static_cast<float>(tq.second) / std::fmax(static_cast<float>(tq.first), eps);
     if (!std::isfinite(omega)) return breakdown();
-    const float R = static_cast<float>(block_sum(1, n, [&](int i) {
+    const float R = static_cast<float>(block_sum_on(kernel_threads(n), 1, n, [&](int i) {
       vphi(i) = vphi(i) + omega * vz(i);
       vr(i) = vr(i) - omega * vt(i);
       return std::fabs(vr(i));

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "solvers/block_sum2.h"
 #include "solvers/krylov_common.h"
 #include "solvers/solv_lib.h"
 #include "solvers/vector_kernels.h"
@@ -74,15 +75,31 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
     float rho = 0.0f;
     for (;;) {
       lusol(n, Q(static_cast<std::size_t>(i - 1)), z);
+      // Modified Gram-Schmidt, each subtraction in one pass with the next product (or the norm): the
+      // values and their block-ordered sums are those of the kernels one after another.
       auto vnext = Q(static_cast<std::size_t>(i)).view();
-      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
-      for (int p = 1; p <= n; ++p) vnext(p) = op.product(cview(z), p);
+      {
+        const auto q0 = cview(Q(0));
+        h(1, i) = static_cast<float>(block_sum(1, n, [&](int p) {
+          vnext(p) = op.product(cview(z), p);
+          return q0(p) * vnext(p);
+        }));
+      }
       ++s.nmatvec;
       for (int j = 1; j <= i; ++j) {
-        h(j, i) = adbk(n, Q(static_cast<std::size_t>(j - 1)), Q(static_cast<std::size_t>(i)));
-        aesmbpak(n, -h(j, i), Q(static_cast<std::size_t>(j - 1)), Q(static_cast<std::size_t>(i)));
+        const float f = -h(j, i);
+        const auto qj = cview(Q(static_cast<std::size_t>(j - 1)));
+        const auto qn = j < i ? cview(Q(static_cast<std::size_t>(j))) : cview(Q(static_cast<std::size_t>(i)));
+        // a = f*b + a is skipped for f = 0 (the kernel's rule), the product still formed.
+        const double d = block_sum_on(kernel_threads(n), 1, n, [&](int p) {
+          if (f != 0.0f) vnext(p) = f * qj(p) + vnext(p);
+          return qn(p) * vnext(p);
+        });
+        if (j < i)
+          h(j + 1, i) = static_cast<float>(d);
+        else
+          h(i + 1, i) = std::sqrt(static_cast<float>(d) + eps);
       }
-      h(i + 1, i) = std::sqrt(adak(n, Q(static_cast<std::size_t>(i))) + eps);
       aesmak(n, 1.0f / std::fmax(h(i + 1, i), eps), Q(static_cast<std::size_t>(i)));
       for (int k = 2; k <= i; ++k) {
         const float t = h(k - 1, i);
@@ -117,7 +134,7 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
       std::array<view1<float>, mdim> vq{Q(0).view(), Q(1).view(), Q(2).view()};
       const auto vy = cview(y);
       const int ii = i;
-      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
       for (int p = 1; p <= n; ++p) {
         float acc = 0.0f;
         for (int j = 1; j <= ii; ++j) acc += vy(j) * vq[static_cast<std::size_t>(j - 1)](p);

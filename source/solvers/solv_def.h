@@ -146,10 +146,10 @@ struct solv_def_t {
   std::vector<array1<float>> ord_w;
   std::vector<array1<int>> ord_jw;
   std::vector<array1<int>> ord_ip;
-  // The work store of the ordered factorisation: every row has room for its largest fill, so the parts
-  // write side by side; the rows are then laid end to end in lu_a and lu_ja, which the kept sets hold.
-  array1<float> ord_lu_a{"solv_def.ord_lu_a"};
-  array1<int> ord_lu_ja{"solv_def.ord_lu_ja"};
+  // The length of each part's segment of lu_a and lu_ja in the ordered factorisation, the separator's
+  // last (what the part kept when these factors were made before, with some to spare), so the parts
+  // write side by side; a kept set of factors has its own.
+  std::vector<long long> ord_seg;
   // The form of the factors in lu_a...: 0 whole or blocks of consecutive cells, 1 ordered.
   int lu_form = 0;
 
@@ -165,6 +165,7 @@ struct solv_def_t {
     array1<int> lu_ustart{"solv_def.ilu_saved.lu_ustart"};
     array1<int> lu_uend{"solv_def.ilu_saved.lu_uend"};
     array1<int> lu_iperm{"solv_def.ilu_saved.lu_iperm"};
+    std::vector<long long> ord_seg;
     bool lu_permuted = false;
     bool valid = false;
     int nmatvec_fresh = 0;

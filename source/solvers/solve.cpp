@@ -68,6 +68,7 @@ class kept_factors {
     std::swap(s.lu_ustart, set_->lu_ustart);
     std::swap(s.lu_uend, set_->lu_uend);
     std::swap(s.lu_iperm, set_->lu_iperm);
+    std::swap(s.ord_seg, set_->ord_seg);
     std::swap(s.lu_permuted, set_->lu_permuted);
   }
   solv_def_t::ilu_factor_set* set_ = nullptr;

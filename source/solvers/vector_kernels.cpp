@@ -4,22 +4,26 @@
 
 #include "utilities/zefrin_omp.h"
 
+#include "solvers/block_sum2.h"
+
 namespace zefrin {
+
+int kernel_threads(long long n) { return loop_threads(n / kernel_share); }
 
 float adbk(int n, const array1<float>& a, const array1<float>& b) {
   const auto va = a.view();
   const auto vb = b.view();
-  return static_cast<float>(block_sum(1, n, [&](int i) { return va(i) * vb(i); }));
+  return static_cast<float>(block_sum_on(kernel_threads(n), 1, n, [&](int i) { return va(i) * vb(i); }));
 }
 
 float adak(int n, const array1<float>& a) {
   const auto va = a.view();
-  return static_cast<float>(block_sum(1, n, [&](int i) { return va(i) * va(i); }));
+  return static_cast<float>(block_sum_on(kernel_threads(n), 1, n, [&](int i) { return va(i) * va(i); }));
 }
 
 float sumabsk(int n, const array1<float>& a) {
   const auto va = a.view();
-  return static_cast<float>(block_sum(1, n, [&](int i) { return std::fabs(va(i)); }));
+  return static_cast<float>(block_sum_on(kernel_threads(n), 1, n, [&](int i) { return std::fabs(va(i)); }));
 }
 
 void aesmbpak(int n, float s, const array1<float>& b, array1<float>& a) {
@@ -27,14 +31,14 @@ void aesmbpak(int n, float s, const array1<float>& b, array1<float>& a) {
   if (n < 1 || s == 0.0f) return;
   const auto vb = b.view();
   auto va = a.view();
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
   for (int i = 1; i <= n; ++i) va(i) = s * vb(i) + va(i);
 }
 
 void aeapbk(int n, array1<float>& a, const array1<float>& b) {
   const auto vb = b.view();
   auto va = a.view();
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
   for (int i = 1; i <= n; ++i) va(i) = va(i) + vb(i);
 }
 
@@ -44,7 +48,7 @@ void aesmak(int n, float s, array1<float>& a) {
     for (int i = 1; i <= n; ++i) va(i) = 0.0f;
     return;
   }
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
   for (int i = 1; i <= n; ++i) va(i) = s * va(i);
 }
 
@@ -52,14 +56,14 @@ void ceambk(int n, const array1<float>& a, const array1<float>& b, array1<float>
   const auto va = a.view();
   const auto vb = b.view();
   auto vc = c.view();
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
   for (int i = 1; i <= n; ++i) vc(i) = va(i) * vb(i);
 }
 
 void aeambk(int n, array1<float>& a, const array1<float>& b) {
   const auto vb = b.view();
   auto va = a.view();
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
   for (int i = 1; i <= n; ++i) va(i) = va(i) * vb(i);
 }
 
@@ -70,7 +74,7 @@ void aesmbk(int n, float s, const array1<float>& b, array1<float>& a) {
     return;
   }
   const auto vb = b.view();
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
   for (int i = 1; i <= n; ++i) va(i) = s * vb(i);
 }
 
@@ -82,13 +86,13 @@ void aesumbmck(int n, int m, const array2<float>& b, const array1<float>& c, arr
   if (c1 == 0.0f) {
     for (int i = 1; i <= n; ++i) va(i) = 0.0f;
   } else {
-    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
     for (int i = 1; i <= n; ++i) va(i) = c1 * vb(i, 1);
   }
   for (int j = 2; j <= m; ++j) {
     const float cj = c(j);
     if (cj == 0.0f) continue;
-    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
     for (int i = 1; i <= n; ++i) va(i) = cj * vb(i, j) + va(i);
   }
 }
