@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "boundaries/bnd_def.h"
 #include "derivatives/der_def.h"
@@ -112,7 +113,78 @@ class interval_as_step {
   float flow_step_;
 };
 
+// The sediment budget of the interval, kept when the budget is on and the bed moves: per class (entry 0
+// unused) the sediment in the water of the advanced cells before the concentration step (kg) and what
+// entered them through their faces to the other cells in the interval (kg). The advanced cells are the
+// budget's domain: the cells of level strings and the ghosts of flux strings have imposed concentrations.
+struct interval_budget {
+  bool on = false;
+  std::vector<double> before, inflow;
+};
+interval_budget budget;
+
+// The sediment of class k in the water of the advanced cells (kg), with their stored volumes: those of
+// the start of the interval before the concentration step, of its end after it. The concentration step
+// changes C V / btk by the face fluxes and the exchange times the interval.
+double held_in_water(int k) {
+  const sed_def_t& s = sed_def;
+  const exp_global_def_t& e = exp_global_def;
+  const exp_transport_def_t& tr = exp_transport_def;
+  double m = 0.0;
+  for (int i = 1; i <= geo_def.ncells; ++i)
+    if (e.activity(i, 3))
+      m += static_cast<double>(s.Ctk(i, k)) * static_cast<double>(tr.adsscell(i).vol) / static_cast<double>(s.btk(i, k));
+  return m;
+}
+
+// The budget report of the interval, in m^3 of solids: the water's gain and the efflux per class, the
+// bed's gain per class from the library's changes of the interval, the state against the start of the
+// first counted interval.
+void report_interval_budget() {
+  sed_def_t& s = sed_def;
+  const geo_def_t& g = geo_def;
+  const exp_global_def_t& e = exp_global_def;
+  const int nc = g.ncells, n = s.nsed;
+  const double rho = static_cast<double>(s.rhosed), solid = static_cast<double>(s.solid);
+  if (!s.balstarted) {
+    for (int i = 1; i <= g.ncellsD; ++i) s.zbbal0(i) = s.zb1(i);
+    s.balstore0(0) = 0.0;
+    for (int k = 1; k <= n; ++k) {
+      s.balstore0(k) = budget.before[static_cast<std::size_t>(k)] / rho;
+      s.balstore0(0) += s.balstore0(k);
+    }
+    s.balstarted = true;
+  }
+  std::vector<sed_balance_sums> cur(static_cast<std::size_t>(n + 1)), net(cur);
+  for (int k = 1; k <= n; ++k) {
+    const std::size_t q = static_cast<std::size_t>(k);
+    const double after = held_in_water(k) / rho;
+    cur[q].storage = after - budget.before[q] / rho;
+    cur[q].efflux = -budget.inflow[q] / rho;
+    net[q].storage = after - s.balstore0(k);
+    cur[0].storage += cur[q].storage;
+    cur[0].efflux += cur[q].efflux;
+    net[0].storage += after;
+  }
+  net[0].storage -= s.balstore0(0);
+  for (int i = 1; i <= nc; ++i) {
+    if (!e.activity(i, 3)) continue;
+    const double area = static_cast<double>(g.areap(i));
+    net[0].add_bed((static_cast<double>(g.zb(i)) - static_cast<double>(s.zbbal0(i))) * solid * area);
+    for (int k = 1; k <= n; ++k) {
+      const double v = solid * static_cast<double>(n > 1 ? s.dzbk(i, k) : s.dzb(i)) * area;
+      cur[0].add_bed(v);
+      cur[static_cast<std::size_t>(k)].add_bed(v);
+    }
+  }
+  sed_balance_report(cur, net);
+}
+
 }  // namespace
+
+bool exp_sed_budget_kept() { return budget.on; }
+
+void exp_sed_budget_inflow(int k, double kg) { budget.inflow[static_cast<std::size_t>(k)] += kg; }
 
 void exp_sediment_library() {
   exp_transport_def_t& tr = exp_transport_def;
@@ -199,6 +271,12 @@ void sed_exp_front() {
   // The concentrations at the start of the interval, which the concentration step exchanges with the bed:
   // the bed change is made from them.
   if (s.calcmorph) s.Ctk1 = s.Ctk;
+  budget.on = s.sedbalance && s.calcmorph;
+  if (budget.on) {
+    budget.before.assign(static_cast<std::size_t>(n + 1), 0.0);
+    budget.inflow.assign(static_cast<std::size_t>(n + 1), 0.0);
+    for (int k = 1; k <= n; ++k) budget.before[static_cast<std::size_t>(k)] = held_in_water(k);
+  }
 }
 
 void sed_exp() {
@@ -298,6 +376,20 @@ void sed_exp() {
         if (last) ad(i).vol = vnew;
       }
     }
+    if (budget.on) {
+      // What entered the advanced cells through their faces to the other cells (in cell order).
+      auto advanced = [&](int c) { return c <= nc && act(c, 3); };
+      double in = 0.0;
+      for (int i = 1; i <= nc; ++i) {
+        if (!act(i, 3)) continue;
+        const int w = c2c(4, i), so = c2c(3, i), ea = c2c(2, i), no = c2c(1, i);
+        if (!advanced(w)) in += static_cast<double>(qx(i));
+        if (!advanced(so)) in += static_cast<double>(qy(i));
+        if (!advanced(ea)) in -= static_cast<double>(qx(ea));
+        if (!advanced(no)) in -= static_cast<double>(qy(no));
+      }
+      exp_sed_budget_inflow(k, in * static_cast<double>(acc));
+    }
   }
   sed_exp_back();
 }
@@ -366,6 +458,7 @@ void sed_exp_back() {
   der_lib::der_grad_eval(der_def.gopall, 0, g.zb, g.dzbx, g.dzby);
   sed_total();
   sed_step_stat();
+  if (budget.on) report_interval_budget();
   zbndzb_exp();
 }
 

@@ -225,6 +225,24 @@ void exp_tel_concentrations() {
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i)
       if (act(i, 3)) s.Ctk(i, k) = ad(i).concnew;
+    if (exp_sed_budget_kept()) {
+      // What entered the advanced cells through their faces to the other cells: the advective fluxes of
+      // those faces, and their diffusion, which the work array holds with that of the interior faces, whose
+      // parts cancel.
+      auto advanced = [&](int c) { return c >= 1 && c <= nc && act(c, 3); };
+      double in = 0.0;
+      for (int f = 1; f <= nx; ++f) {
+        if (advanced(fxc(1, f)) && !advanced(fxc(2, f))) in += static_cast<double>(fxt(f));
+        if (advanced(fxc(2, f)) && !advanced(fxc(1, f))) in -= static_cast<double>(fxt(f));
+      }
+      for (int f = 1; f <= ny; ++f) {
+        if (advanced(fyc(1, f)) && !advanced(fyc(2, f))) in += static_cast<double>(fyt(f));
+        if (advanced(fyc(2, f)) && !advanced(fyc(1, f))) in -= static_cast<double>(fyt(f));
+      }
+      for (int i = 1; i <= nc; ++i)
+        if (advanced(i)) in += static_cast<double>(work[static_cast<std::size_t>(i)]);
+      exp_sed_budget_inflow(k, in * static_cast<double>(acc));
+    }
   }
   if (n >= 1) {
     ZEFRIN_OMP(omp parallel for schedule(static))

@@ -106,6 +106,10 @@ void sed_exp();
 // adaptation) and after it (bed change, avalanching, slopes, totals, the outflow beds of the level strings).
 void sed_exp_front();
 void sed_exp_back();
+// With the sediment budget kept in this interval (budget on, bed moving): the concentration step adds
+// what entered the advanced cells of class k through their faces to the other cells in the interval (kg).
+bool exp_sed_budget_kept();
+void exp_sed_budget_inflow(int k, double kg);
 // The capacity of class k at cell i from a potential capacity: with several classes the class has only
 // its share of the mixing layer of cell i to give (and the water carries that share at equilibrium).
 float sed_exp_capacity(float potential, int i, int k);

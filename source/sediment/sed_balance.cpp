@@ -29,19 +29,6 @@ std::string budget_line(const std::string& label, float storage, float efflux, f
 
 std::string two_digits(int k) { return ffmt::i(k, 2, 2); }
 
-// Sums of one call in 8-byte reals (a budget of many cells and classes in 4-byte sums loses the small
-// residual it is meant to show).
-struct sums {
-  double storage = 0.0, bedvol = 0.0, erosion = 0.0, deposition = 0.0, efflux = 0.0;
-  void add_bed(double v) {
-    bedvol += v;
-    if (v > 0.0)
-      deposition += v;
-    else
-      erosion += v;
-  }
-};
-
 // The water column's sediment held at the current level (or the previous one), class ks, m^3.
 double held(int ks, bool previous) {
   const sed_def_t& s = sed_def;
@@ -64,7 +51,7 @@ float percent(float balance, float gross) {
   return static_cast<float>(100.0 * static_cast<double>(balance) / std::max(static_cast<double>(gross), 1.0e-25));
 }
 
-void store(sedbal_type& b, const sums& x) {
+void store(sedbal_type& b, const sed_balance_sums& x) {
   b.storage = static_cast<float>(x.storage);
   b.bedvol = static_cast<float>(x.bedvol);
   b.erosion = static_cast<float>(x.erosion);
@@ -80,7 +67,6 @@ void sed_balance() {
   const geo_def_t& g = geo_def;
   const bnd_def_t& b = bnd_def;
   const int nc = g.ncells, n = s.nsed;
-  const double fac = std::max(static_cast<double>(s.scalemorph), 1.0);
   const double dt = static_cast<double>(zefrin_def.dtime);
   const double solid = static_cast<double>(s.solid);
 
@@ -96,9 +82,9 @@ void sed_balance() {
     s.balstarted = true;
   }
 
-  std::vector<sums> cur(static_cast<std::size_t>(n + 1)), net(static_cast<std::size_t>(n + 1));
-  auto C = [&](int k) -> sums& { return cur[static_cast<std::size_t>(k)]; };
-  auto N = [&](int k) -> sums& { return net[static_cast<std::size_t>(k)]; };
+  std::vector<sed_balance_sums> cur(static_cast<std::size_t>(n + 1)), net(static_cast<std::size_t>(n + 1));
+  auto C = [&](int k) -> sed_balance_sums& { return cur[static_cast<std::size_t>(k)]; };
+  auto N = [&](int k) -> sed_balance_sums& { return net[static_cast<std::size_t>(k)]; };
 
   // Water column: held now, and its change over the step as the time scheme counts it.
   const bool two_level = f.ntsch == 1;
@@ -155,7 +141,15 @@ void sed_balance() {
       }
     }
   }
+  sed_balance_report(cur, net);
+}
 
+void sed_balance_report(const std::vector<sed_balance_sums>& cur, const std::vector<sed_balance_sums>& net) {
+  sed_def_t& s = sed_def;
+  const int n = s.nsed;
+  const double fac = std::max(static_cast<double>(s.scalemorph), 1.0);
+  auto C = [&](int k) -> const sed_balance_sums& { return cur[static_cast<std::size_t>(k)]; };
+  auto N = [&](int k) -> const sed_balance_sums& { return net[static_cast<std::size_t>(k)]; };
   for (int k = 0; k <= n; ++k) {
     sedbal_type& c = s.balcur(k);
     sedbal_type& cum = s.balcum(k);
@@ -164,7 +158,7 @@ void sed_balance() {
     store(nt, N(k));
     const double add[5] = {C(k).storage, C(k).bedvol, C(k).erosion, C(k).deposition, C(k).efflux};
     for (int m = 1; m <= 5; ++m) s.balcum8(k, m) += add[m - 1];
-    sums total;
+    sed_balance_sums total;
     total.storage = s.balcum8(k, 1);
     total.bedvol = s.balcum8(k, 2);
     total.erosion = s.balcum8(k, 3);

@@ -4,6 +4,8 @@
 // service.
 #pragma once
 
+#include <vector>
+
 #include "schemes/comp_lib.h"
 
 namespace zefrin {
@@ -53,6 +55,23 @@ void sedbnd_eval();
 float sedbnd_rates(int t);
 // The mass budget of the step just computed (water column, open boundaries, bed) with its report.
 void sed_balance();
+// Sums of one budget call for one class (entry k) or all classes (entry 0), m^3 of solid sediment, in
+// 8-byte reals (a budget of many cells and classes in 4-byte sums loses the small residual it is meant to
+// show).
+struct sed_balance_sums {
+  double storage = 0.0, bedvol = 0.0, erosion = 0.0, deposition = 0.0, efflux = 0.0;
+  void add_bed(double v) {
+    bedvol += v;
+    if (v > 0.0)
+      deposition += v;
+    else
+      erosion += v;
+  }
+};
+// The budget report from the sums of a step, entries 0..nsed: cur the water column's gain, the bed's gain
+// and the efflux of the step; net the water column's sediment and (entry 0) the bed against the state the
+// first counted step started from. Accumulates the cumulative rows and prints the report.
+void sed_balance_report(const std::vector<sed_balance_sums>& cur, const std::vector<sed_balance_sums>& net);
 // The concentration equation of class ks into acoef, su, sp (with the capacity limit and dry cells).
 void coeffsourcesink_c(comp_lib::coef_function fcoef, int ks);
 // Open-boundary faces of class ks (one thread).

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,32 @@ int file_id(const std::vector<test_tel_rect>& r, double x, double y) {
 
 }  // namespace
 
+// The channel of the Cartesian sediment test (a river of 1 m^2/s over sand 1 m deep, a level string at the
+// mouth), 60 x 4 cells of 10 m with columns 21 to 40 refined; more cards after the channel's.
+class test_exp_tel_channel : public test_exp_tel {
+ protected:
+  void refined_channel(const std::string& extra) {
+    const int ni = 60, nj = 4;
+    const std::vector<test_tel_rect> r =
+        test_tel_refined(ni, nj, 10.0, [](int i, int) { return i >= 21 && i <= 40; }, [](double, double) { return 1.0; });
+    test_tel(r);
+    std::vector<int> west, east;
+    for (int j = 1; j <= nj; ++j) {
+      west.push_back(file_id(r, 5.0, 10.0 * j - 5.0));
+      east.push_back(file_id(r, 595.0, 10.0 * j - 5.0));
+    }
+    test_write("s.bid", test_bid_text({west, east}));
+    test_setup_tel("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.05 hrs\nMANNINGS_N_CONSTANT 0.01\n"
+                   "BEDSLOPE_COEFFICIENT 0\nCALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\n"
+                   "SEDIMENT_GRAIN_SIZE 0.2 mm\nSCHMIDT_NUMBER 1e6\nADAPTATION_LENGTH_TOTAL 100.0 m\n"
+                   "TOTAL_LOAD_CORR_FACTOR_CONSTANT 1.0\nSEDIMENT_INFLOW_BC CLEAR_WATER\n"
+                   "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE 40\n  FLUX_UNITS m^3/s/boundary\n"
+                   " FLUX_END\nBOUNDARY_END\n"
+                   "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n" +
+                   extra);
+  }
+};
+
 TEST_F(test_exp_tel, salt_crossing_a_refinement_interface_is_conserved) {
   // A closed basin of 30 x 2 cells of 20 m with columns 11 to 20 refined, 2 m deep; 30 ppt west of
   // x = 250 m, fresh east of it; a tilted level sloshes the water across both interfaces.
@@ -60,26 +87,8 @@ TEST_F(test_exp_tel, salt_crossing_a_refinement_interface_is_conserved) {
   EXPECT_GT(fine_east, 1.0);
 }
 
-TEST_F(test_exp_tel, sediment_budget_closes_across_a_refined_band) {
-  // The channel of the Cartesian sediment test (a river of 1 m^2/s over sand 1 m deep, a level string at
-  // the mouth), 60 x 4 cells of 10 m with columns 21 to 40 refined.
-  const int ni = 60, nj = 4;
-  const std::vector<test_tel_rect> r =
-      test_tel_refined(ni, nj, 10.0, [](int i, int) { return i >= 21 && i <= 40; }, [](double, double) { return 1.0; });
-  test_tel(r);
-  std::vector<int> west, east;
-  for (int j = 1; j <= nj; ++j) {
-    west.push_back(file_id(r, 5.0, 10.0 * j - 5.0));
-    east.push_back(file_id(r, 595.0, 10.0 * j - 5.0));
-  }
-  test_write("s.bid", test_bid_text({west, east}));
-  test_setup_tel("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.05 hrs\nMANNINGS_N_CONSTANT 0.01\n"
-                 "BEDSLOPE_COEFFICIENT 0\nCALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\n"
-                 "SEDIMENT_GRAIN_SIZE 0.2 mm\nSCHMIDT_NUMBER 1e6\nADAPTATION_LENGTH_TOTAL 100.0 m\n"
-                 "TOTAL_LOAD_CORR_FACTOR_CONSTANT 1.0\nSEDIMENT_INFLOW_BC CLEAR_WATER\n"
-                 "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE 40\n  FLUX_UNITS m^3/s/boundary\n"
-                 " FLUX_END\nBOUNDARY_END\n"
-                 "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n");
+TEST_F(test_exp_tel_channel, sediment_budget_closes_across_a_refined_band) {
+  refined_channel("");
   const sed_def_t& s = sed_def;
   const exp_transport_def_t& tr = exp_transport_def;
   const exp_tel_def_t& t = exp_tel_def;
@@ -115,6 +124,32 @@ TEST_F(test_exp_tel, sediment_budget_closes_across_a_refined_band) {
   std::printf("bed %.7g kg, boundary flux %.7g kg, suspended change %.7g kg\n", bed, inflow, dm);
   EXPECT_LT(bed, 0.0);  // clear water scours
   EXPECT_NEAR(bed, inflow - dm, 1e-4 * std::fabs(bed));
+}
+
+TEST_F(test_exp_tel_channel, the_sediment_budget_report_closes_across_a_refined_band) {
+  // Two sizes, intervals of 5 steps, the bed moving from 0.05 h: one report an interval, and it closes.
+  refined_channel("MULTIPLE_GRAIN_SIZES 2 0.15 0.4\nSEDIMENT_SIZE_CLASS_FRACTIONS 2 1 1\nSED_TRAN_CALC_INTERVAL 2.5\n"
+                         "MORPH_START_TIME 0.05 hrs\nGLOBAL_SEDIMENT_BUDGET ON\n");
+  test_steps_tel(400);
+  test_take_log();
+  test_steps_tel(50);
+  const std::string log = test_take_log();
+  int reports = 0;
+  for (std::size_t at = log.find("Sediment Balance Volumes"); at != std::string::npos;
+       at = log.find("Sediment Balance Volumes", at + 1))
+    ++reports;
+  EXPECT_EQ(reports, 10);
+  for (const std::string label : {" Current       ", " Cumulative    "}) {
+    const std::size_t at = log.rfind("\n" + label);
+    ASSERT_NE(at, std::string::npos) << label;
+    std::istringstream line(log.substr(at + 1 + label.size(), 60));
+    std::vector<double> v;
+    for (double x; v.size() < 6 && line >> x;) v.push_back(x);
+    ASSERT_EQ(v.size(), 6u) << label;
+    std::printf("%s erosion %.3e balance %.3e (%.3e %%)\n", label.c_str(), v[2], v[4], v[5]);
+    EXPECT_LT(v[2], 0.0) << label;
+    EXPECT_LT(std::fabs(v[5]), 5e-3) << label;  // measured 1.4e-3 %
+  }
 }
 
 }  // namespace zefrin
