@@ -212,6 +212,8 @@ void velface_eta() {
   const float gravinv = fd.gravinv;
   const geo_views gv;
   const flow_views fv;
+  // Kept only where a scalar transport reads it (allocated then).
+  const bool keep_visk = fd.visk1.allocated();
   auto visk1 = fd.visk1.view();
   auto u = fd.u.view();
   auto v = fd.v.view();
@@ -222,7 +224,8 @@ void velface_eta() {
   auto eta = fd.eta.view();
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
-    for (int k = 1; k <= gv.ncface(i); ++k) visk1(k, i) = fv.visk(k, i);
+    if (keep_visk)
+      for (int k = 1; k <= gv.ncface(i); ++k) visk1(k, i) = fv.visk(k, i);
     if (h(i) > hmin && fv.iwet(i) == 1) {
       if (limit) {
         float umin = 1.0e6f, umax = -1.0e6f, vmin = 1.0e6f, vmax = -1.0e6f;

@@ -204,7 +204,8 @@ bool flow_imp_attempt() {
     bndriver_vel();
     bndflux();
     fric_eval();
-    flow_eddyvis();
+    // The wet flags are settled before the iterations: the first iteration finds the edge cells anew.
+    flow_eddyvis(it > 1);
     if (diag_def.debug_mode) flow_step_stat(0);
 
     if (it == 2) diag_lib::diag_console_line(residual_line(1));
