@@ -94,9 +94,8 @@ struct layout {
 #else
     (void)label;
 #endif
-    // The first dimension is contiguous (stride 1), so its index enters without a multiplication.
-    std::ptrdiff_t k = static_cast<std::ptrdiff_t>(idx[0]) - offset;
-    for (int d = 1; d < R; ++d) k += stride[d] * idx[d];
+    std::ptrdiff_t k = -offset;
+    for (int d = 0; d < R; ++d) k += stride[d] * idx[d];
     return k;
   }
 };
