@@ -3,6 +3,7 @@
 // parallel loop over cells; a cell's result depends only on read-only inputs, so the bits do not depend on
 // the thread count.
 #include <array>
+#include <utility>
 
 #include "derivatives/der_def.h"
 #include "derivatives/der_fields.h"
@@ -30,11 +31,34 @@ inline void plain_cell(const gradop_type& gop, const grad_fields<NC>& f, int i) 
   }
 }
 
+// Every active cell, through views taken once (the body of plain_cell, in the same order).
 template <int NC>
 void plain_all(const gradop_type& gop, const grad_fields<NC>& f) {
   const int nc = geo_def.ncells;
+  const auto nsx = std::as_const(gop.nsx).view();
+  const auto nsy = std::as_const(gop.nsy).view();
+  const auto isx = std::as_const(gop.isx).view();
+  const auto isy = std::as_const(gop.isy).view();
+  const auto wcx = std::as_const(gop.wcx).view();
+  const auto wcy = std::as_const(gop.wcy).view();
+  std::array<view_nd<const float, 1>, NC> phi;
+  std::array<view_nd<float, 1>, NC> gx, gy;
+  for (int c = 0; c < NC; ++c) {
+    phi[c] = f.phi[c]->view();
+    gx[c] = f.gx[c]->view();
+    gy[c] = f.gy[c]->view();
+  }
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
-  for (int i = 1; i <= nc; ++i) plain_cell<NC>(gop, f, i);
+  for (int i = 1; i <= nc; ++i) {
+    for (int c = 0; c < NC; ++c) {
+      float sy = 0.0f;
+      for (int j = 1; j <= nsy(i); ++j) sy += wcy(j, i) * phi[c](isy(j, i));
+      gy[c](i) = sy;
+      float sx = 0.0f;
+      for (int j = 1; j <= nsx(i); ++j) sx += wcx(j, i) * phi[c](isx(j, i));
+      gx[c](i) = sx;
+    }
+  }
 }
 
 template <int NC>

@@ -10,8 +10,11 @@
 #include "geospatial/geo_def.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
+#include "salinity/sal_def.h"
+#include "sediment/sed_def.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
+#include "temperature/heat_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
@@ -234,6 +237,8 @@ void flow_init() {
   fd.ntsch = (fd.wtsch > 1.0e-4f && fd.isolscheme == 0) ? 2 : 1;
   zefrin_def.nscreen = fd.isolscheme == 0 ? 20 : 4000;
 
+  // Skewness terms exist only at telescoping joints and mesh cells; the allocation follows from this.
+  if (g.njointcells == 0 && g.npolycells == 0) fd.skewcor = false;
   flow_alloc();
   set_drying_depths();
   flow_wetdry(0, {});  // structures act from the set-up's first pass on
@@ -248,7 +253,6 @@ void flow_init() {
 
   set_solver_limits();
   if (fd.nthreads > 0) set_thread_count(fd.nthreads);
-  if (g.njointcells == 0 && g.npolycells == 0) fd.skewcor = false;
 }
 
 void flow_alloc() {
@@ -292,9 +296,14 @@ void flow_alloc() {
     case 0:
       fd.acoef.allocate(nf, nd);
       for (array1<float>* a : {&fd.spu, &fd.spv, &fd.su0u, &fd.su0v, &fd.su0p, &fd.sp0uv, &fd.sp0p, &fd.pp,
-                               &fd.dppx, &fd.dppy, &fd.dsumap, &fd.dcoef, &fd.ddcoefx, &fd.ddcoefy, &fd.uhat,
-                               &fd.duhatx, &fd.duhaty, &fd.vhat, &fd.dvhatx, &fd.dvhaty, &fd.rsp, &fd.rsu, &fd.rsv})
+                               &fd.dppx, &fd.dppy, &fd.dsumap, &fd.dcoef, &fd.uhat, &fd.vhat, &fd.rsp, &fd.rsu,
+                               &fd.rsv})
         a->allocate(nd);
+      // The gradients of the pseudo-velocities and of the coupling coefficient serve the skewness terms
+      // of the fluxes only.
+      if (fd.skewcor)
+        for (array1<float>* a : {&fd.ddcoefx, &fd.ddcoefy, &fd.duhatx, &fd.duhaty, &fd.dvhatx, &fd.dvhaty})
+          a->allocate(nd);
       if (fd.ntsch == 2) {
         fd.u2.allocate(nd);
         fd.v2.allocate(nd);
@@ -319,7 +328,9 @@ void flow_alloc() {
   }
 
   fd.vis.allocate(nd);
-  fd.visk1.allocate(nf, nd);
+  // The face viscosity of the step's end serves the scalar transports alone (salinity, temperature,
+  // sediment), which run after the flow step.
+  if (sal_def.calcsal || heat_def.calcheat || sed_def.sedtrans) fd.visk1.allocate(nf, nd);
   fd.visk.allocate(nf, nd);
   if (fd.mturb == 4) {
     fd.diswall.allocate(nd);

@@ -111,7 +111,7 @@ void cell_values() {
 
 // Marks the wet cells with a face to a dry or ghost cell, the only cells step 3 changes. The test reads
 // the wet flags alone, so the cells are marked side by side; the pass itself stays in cell order.
-const array1<char>& mark_edges() {
+void mark_edges() {
   const geo_def_t& g = geo_def;
   flow_def_t& fd = flow_def;
   const int nc = g.ncells;
@@ -130,7 +130,6 @@ const array1<char>& mark_edges() {
       }
     ve(i) = edge;
   }
-  return e;
 }
 
 // Step 3 on grids of rectangular cells: a wet cell beside a dry or ghost cell takes the excess viscosity
@@ -141,7 +140,7 @@ void wet_dry_edge_rect() {
   flow_def_t& fd = flow_def;
   const float viscon = fd.visconst;
   array1<float>& vis = fd.vis;
-  const auto edge = mark_edges().view();
+  const auto edge = std::as_const(fd.visedge).view();
   for (int i = 1; i <= g.ncells; ++i) {
     if (edge(i) == 0) continue;
     for (int k = 1; k <= g.ncface(i); ++k) {
@@ -168,7 +167,7 @@ void wet_dry_edge_rect() {
 void wet_dry_edge_poly() {
   const geo_def_t& g = geo_def;
   flow_def_t& fd = flow_def;
-  const auto edge = mark_edges().view();
+  const auto edge = std::as_const(fd.visedge).view();
   for (int i = 1; i <= g.ncells; ++i) {
     if (edge(i) == 0) continue;
     for (int k = 1; k <= g.ncface(i); ++k) {
@@ -201,7 +200,8 @@ void wet_edge() {
 
 }  // namespace
 
-void flow_eddyvis() {
+void flow_eddyvis(bool same_wet_flags) {
+  if (!same_wet_flags || !flow_def.visedge.allocated()) mark_edges();
   cell_values();
   bndcopy2ghost(flow_def.vis);
   if (geo_def.npolycells == 0)

@@ -56,23 +56,24 @@ void flow_imp_flux_noskew() {
   auto flux = fd.flux.view();
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
+    // The owner's values, read once for its faces (the flux stores cannot change them).
+    const int wi = fv.iwet(i);
+    const float uhi = fv.uhat(i), vhi = fv.vhat(i), dci = fv.dcoef(i), pi = fv.p(i);
     for (int j = 1; j <= gv.nxyface(i); ++j) {
       const int k = gv.kxyface(j, i);
       const int nb = gv.c2c(k, i);
       float f = 0.0f;
-      if (fv.iwet(i) * fv.iwet(nb) != 0) {
+      if (wi * fv.iwet(nb) != 0) {
         const float hkk = fv.hk(k, i);
         if (nb > nc) {
           f = hkk * gv.ds(k, i) *
-              (gv.fnx(k, i) * fv.uhat(i) + gv.fny(k, i) * fv.vhat(i) -
-               fv.dcoef(i) * hkk * (fv.p(nb) - fv.p(i)) / gv.dn(k, i));
+              (gv.fnx(k, i) * uhi + gv.fny(k, i) * vhi - dci * hkk * (fv.p(nb) - pi) / gv.dn(k, i));
         } else {
           const float w = wface(k, i);
-          const float uf = w * fv.uhat(nb) + (1.0f - w) * fv.uhat(i);
-          const float vf = w * fv.vhat(nb) + (1.0f - w) * fv.vhat(i);
-          const float df = w * fv.dcoef(nb) + (1.0f - w) * fv.dcoef(i);
-          f = hkk * gv.ds(k, i) *
-              (uf * gv.fnx(k, i) + vf * gv.fny(k, i) - df * hkk * (fv.p(nb) - fv.p(i)) / gv.dn(k, i));
+          const float uf = w * fv.uhat(nb) + (1.0f - w) * uhi;
+          const float vf = w * fv.vhat(nb) + (1.0f - w) * vhi;
+          const float df = w * fv.dcoef(nb) + (1.0f - w) * dci;
+          f = hkk * gv.ds(k, i) * (uf * gv.fnx(k, i) + vf * gv.fny(k, i) - df * hkk * (fv.p(nb) - pi) / gv.dn(k, i));
         }
       }
       flux(k, i) = f;
@@ -212,6 +213,8 @@ void velface_eta() {
   const float gravinv = fd.gravinv;
   const geo_views gv;
   const flow_views fv;
+  // Kept only where a scalar transport reads it (allocated then).
+  const bool keep_visk = fd.visk1.allocated();
   auto visk1 = fd.visk1.view();
   auto u = fd.u.view();
   auto v = fd.v.view();
@@ -222,7 +225,8 @@ void velface_eta() {
   auto eta = fd.eta.view();
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
-    for (int k = 1; k <= gv.ncface(i); ++k) visk1(k, i) = fv.visk(k, i);
+    if (keep_visk)
+      for (int k = 1; k <= gv.ncface(i); ++k) visk1(k, i) = fv.visk(k, i);
     if (h(i) > hmin && fv.iwet(i) == 1) {
       if (limit) {
         float umin = 1.0e6f, umax = -1.0e6f, vmin = 1.0e6f, vmax = -1.0e6f;

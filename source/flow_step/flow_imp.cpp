@@ -203,8 +203,9 @@ bool flow_imp_attempt() {
     // River shares follow the corrected depths; the prescribed faces take their fluxes again.
     bndriver_vel();
     bndflux();
-    fric_eval();
-    flow_eddyvis();
+    fric_eval(false);  // Manning's n of the flux strings' cells; the step's end converts every cell
+    // The wet flags are settled before the iterations: the first iteration finds the edge cells anew.
+    flow_eddyvis(it > 1);
     if (diag_def.debug_mode) flow_step_stat(0);
 
     if (it == 2) diag_lib::diag_console_line(residual_line(1));

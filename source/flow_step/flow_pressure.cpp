@@ -174,19 +174,24 @@ void coefsourcesink_pp() {
     // Face coefficients of pp, symmetric.
     ZEFRIN_OMP(omp for schedule(static))
     for (int i = 1; i <= nc; ++i) {
+      // The owner's values, read once for its faces (the coefficient stores cannot change them).
+      const int wi = fv.iwet(i);
+      const float dci = dcoef(i), dsi = dsumap(i);
       for (int j = 1; j <= gv.nxyface(i); ++j) {
         const int k = gv.kxyface(j, i);
         const int nb = gv.c2c(k, i);
         float a;
-        if (fv.iwet(i) * fv.iwet(nb) == 0) {
+        if (wi * fv.iwet(nb) == 0) {
           a = 0.0f;
         } else if (nb > nc) {
-          a = fv.hk(k, i) * fv.hk(k, i) * gv.ds(k, i) * dcoef(i) / (1.0f - dsumap(i)) / gv.dn(k, i);
+          const float hkk = fv.hk(k, i);
+          a = hkk * hkk * gv.ds(k, i) * dci / (1.0f - dsi) / gv.dn(k, i);
         } else {
           const float w = wface(k, i);
-          const float df = w * dcoef(nb) + (1.0f - w) * dcoef(i);
-          const float sf = w * dsumap(nb) + (1.0f - w) * dsumap(i);
-          a = fv.hk(k, i) * fv.hk(k, i) * gv.ds(k, i) * df / (1.0f - sf) / gv.dn(k, i);
+          const float df = w * dcoef(nb) + (1.0f - w) * dci;
+          const float sf = w * dsumap(nb) + (1.0f - w) * dsi;
+          const float hkk = fv.hk(k, i);
+          a = hkk * hkk * gv.ds(k, i) * df / (1.0f - sf) / gv.dn(k, i);
         }
         acoef(k, i) = a;
         acoef(gv.f2f(k, i), nb) = a;
@@ -250,12 +255,14 @@ void pvfc() {
     const float gi = h(i) * fv.dcoef(i) / (1.0f - dsumap(i) + 1.0e-15f);
     u(i) -= fv.dppx(i) * gi;
     v(i) -= fv.dppy(i) * gi;
+    const float ppi = pp(i);
     for (int j = 1; j <= gv.nxyface(i); ++j) {
       const int k = gv.kxyface(j, i);
       const int nb = gv.c2c(k, i);
       if (fv.iwet(nb) == 0) continue;
-      flux(k, i) -= (pp(nb) - pp(i)) * acoef(k, i);
-      flux(gv.f2f(k, i), nb) = -flux(k, i);
+      const float f = flux(k, i) - (pp(nb) - ppi) * acoef(k, i);
+      flux(k, i) = f;
+      flux(gv.f2f(k, i), nb) = -f;
     }
   }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "flow/flow_waves.h"
@@ -22,8 +23,9 @@ namespace {
 
 constexpr float hcap = 10.0f;  // depth cap of the Manning conversions, m
 
-// Drag coefficient, Manning's n and roughness length of every active cell from the input kind.
-void convert_input() {
+// Drag coefficient, Manning's n and roughness length of every active cell from the input kind; Manning's n
+// only in the flux strings' cells unless `manning_everywhere`.
+void convert_input(bool manning_everywhere) {
   fric_def_t& fd = fric_def;
   const int nc = geo_def.ncells;
   const int kind = fd.fricinput;
@@ -35,19 +37,20 @@ void convert_input() {
   const auto rough = fd.rough.view();
   const auto uelwc = std::as_const(fd.uelwc).view();
   using namespace fric_lib;
+  const bool all = manning_everywhere;
   switch (kind) {
     case 0:
     case 3:
       ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
       for (int i = 1; i <= nc; ++i) {
         cfrict(i) = fric_conv_length2drag(rough(i), h(i));
-        coefman(i) = fric_conv_drag2man(grav, cfrict(i), h(i), hcap);
+        if (all) coefman(i) = fric_conv_drag2man(grav, cfrict(i), h(i), hcap);
       }
       break;
     case 1:
       ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
       for (int i = 1; i <= nc; ++i) {
-        coefman(i) = fric_conv_drag2man(grav, cfrict(i), h(i), hcap);
+        if (all) coefman(i) = fric_conv_drag2man(grav, cfrict(i), h(i), hcap);
         rough(i) = fric_conv_drag2length(cfrict(i), h(i));
       }
       break;
@@ -63,12 +66,24 @@ void convert_input() {
       ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
       for (int i = 1; i <= nc; ++i) {
         cfrict(i) = fricvalue * h(i) / std::max(uelwc(i), 1.0e-15f);
-        coefman(i) = fric_conv_drag2man(grav, cfrict(i), h(i), h(i));
+        if (all) coefman(i) = fric_conv_drag2man(grav, cfrict(i), h(i), h(i));
         rough(i) = fric_conv_drag2length(cfrict(i), h(i));
       }
       break;
     default:
       break;
+  }
+  if (all || kind == 2) return;
+  // The flux strings' cells, where the river distribution reads Manning's n between iterations; a cell
+  // of two strings gets the same value twice.
+  const bnd_def_t& b = bnd_def;
+  for (int s = 1; s <= b.nflux; ++s) {
+    const flux_bnd_type& r = b.fluxbnd(s);
+    for (int j = 1; j <= r.ncells; ++j) {
+      const int i = r.cells(j);
+      if (i < 1 || i > nc) continue;
+      coefman(i) = fric_conv_drag2man(grav, cfrict(i), h(i), kind == 4 ? h(i) : hcap);
+    }
   }
 }
 
@@ -150,8 +165,8 @@ void bed_stress() {
 
 }  // namespace
 
-void fric_eval() {
-  convert_input();
+void fric_eval(bool manning_everywhere) {
+  convert_input(manning_everywhere);
   if (fric_def.bedslopefric && sed_def.calcmorph) update_bedslope_factor();
   bed_stress();
 }

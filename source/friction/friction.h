@@ -24,8 +24,10 @@ std::vector<std::string> fric_summary_lines();
 
 // Drag coefficient, Manning's n and roughness length from the input kind, the bed-slope factor, and the
 // mean bed stress, effective near-bed speed and friction velocity of every active cell; also the current
-// speed uv that the stress law used.
-void fric_eval();
+// speed uv that the stress law used. Within the outer iterations of a flow step (`manning_everywhere`
+// false) Manning's n is converted only in the cells of the flux strings, its only reader there; the step's
+// end converts every cell.
+void fric_eval(bool manning_everywhere = true);
 // Drag coefficient times the effective speed of the chosen wave-current model at one point.
 float fric_bed(float h, float cd, float z0, float u, float v, float us, float vs, float Worb, float Worbrep,
                float Wper, float wavedir);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
@@ -19,30 +20,41 @@ float clamp_between(float v, float a, float b) { return std::clamp(v, std::min(a
 
 // Face values of one mode: a loop body per mode, chosen once per call.
 template <int MODE>
-void face_values(const array1<float>& phi, array2<float>& out, const array1<float>* gx, const array1<float>* gy) {
+void face_values(const array1<float>& phi_a, array2<float>& out_a, const array1<float>* gx,
+                 const array1<float>* gy) {
   const geo_def_t& g = geo_def;
-  const array2<float>& wf = interp_def.wface;
-  const array1<int>& iwet = flow_def.iwet;
+  const auto wf = std::as_const(interp_def.wface).view();
+  const auto iwet = std::as_const(flow_def.iwet).view();
+  const auto nxyface = std::as_const(g.nxyface).view();
+  const auto kxyface = std::as_const(g.kxyface).view();
+  const auto cell2cell = std::as_const(g.cell2cell).view();
+  const auto face2face = std::as_const(g.face2face).view();
+  const auto phi = phi_a.view();
+  const auto out = out_a.view();
   const int nc = g.ncells;
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
-    for (int j = 1; j <= g.nxyface(i); ++j) {
-      const int k = g.kxyface(j, i);
-      const int nb = g.cell2cell(k, i);
-      const int kk = g.face2face(k, i);
+    // The cell's own value, read once for its faces (the face stores cannot change it).
+    const float pi = phi(i);
+    // The modes that read wet flags (set-up interpolates before the flags exist).
+    const bool wi = (MODE == 1 || MODE == 3 || MODE == -1) && iwet(i) == 1;
+    for (int j = 1; j <= nxyface(i); ++j) {
+      const int k = kxyface(j, i);
+      const int nb = cell2cell(k, i);
+      const int kk = face2face(k, i);
       const float w = wf(k, i);
-      const float pi = phi(i), pn = phi(nb);
+      const float pn = phi(nb);
       const float vp = w * pn + (1.0f - w) * pi;
       float v = vp;
       if constexpr (MODE == 1) {
-        const bool wi = iwet(i) == 1, wn = iwet(nb) == 1;
+        const bool wn = iwet(nb) == 1;
         v = (wi && wn) ? vp : wi ? pi : wn ? pn : (pi + pn) / 2.0f;
       } else if constexpr (MODE == 2) {
         if (nb > nc && iwet(nb) != 1) v = pi;
       } else if constexpr (MODE == 3) {
-        v = (iwet(i) == 1 && iwet(nb) == 1) ? vp : 0.0f;
+        v = (wi && iwet(nb) == 1) ? vp : 0.0f;
       } else if constexpr (MODE == -1) {
-        const bool wi = iwet(i) == 1, wn = iwet(nb) == 1;
+        const bool wn = iwet(nb) == 1;
         float ri = pi, rn = pn;
         if (gx && gy) {
           ri = pi + g.rx(k, i) * (*gx)(i) + g.ry(k, i) * (*gy)(i);
