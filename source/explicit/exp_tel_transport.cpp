@@ -214,7 +214,7 @@ void exp_tel_concentrations() {
     for (int j = 1; j <= t.nregfacey; ++j) diffuse(t.regfacey(j), false);
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i) {
-      s.Ctkstar(i, k) = s.CtstarP(i, k);
+      s.Ctkstar(i, k) = sed_exp_capacity(s.CtstarP(i, k), i, k);
       if (!act(i, 3)) continue;
       const float net = fxt(tf(7, i)) + fxt(tf(8, i)) - fxt(tf(3, i)) - fxt(tf(4, i)) + fyt(tf(5, i)) + fyt(tf(6, i)) -
                         fyt(tf(1, i)) - fyt(tf(2, i));
