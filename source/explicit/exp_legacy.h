@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "explicit/exp_legacy_kernels.h"
+
 namespace zefrin {
 
 // ---- Set-up
@@ -22,17 +24,31 @@ std::vector<std::string> legacy_status_lines();
 // Every step: the discharge sums of the concentration models; at the sediment interval the transport of
 // the formulation and its bed change; at the morphology interval the bed.
 void update_sedtrans();
+// Centre velocities from the new face discharges (one-sided beside extrapolated boundary faces).
 void update_q_forsedtrans();
-void st_watanabe();
+// The velocities, the Watanabe transport and its cut towards dry cells; when finish, also its copy for
+// output and the bed-slope factor (the steps that follow when there is no avalanching).
+void st_watanabe(bool finish);
 void st_lundkamo();
 void st_wet_dry_check();
 void st_avalanche();
+// The bed change of a transport computation in its order: the slope factor, the divergence, the beds that
+// inflow boundaries keep, the exchange of the concentration models.
 void st_bed_changes_3();
+void st_bed_slope();
+void keep_inflow_beds();
+// The divergence, the kept beds and the A-D exchange; with bed, also the bed update (in the divergence
+// pass unless a rubble mound divides a deposit first). Returns whether the bed was updated.
+bool st_bed_divergence(bool bed);
 void st_morphology();
+void ghost_beds();
 void st_adeq();
 void update_adss_conc();
-void st_cohesive();
-void update_cohes_conc();
+// Cohesive: the step's discharges into the sums (steps without a transport computation), and the
+// transport computation with its bed change and, with bed, the bed update when it can share the pass.
+// Returns whether the bed was updated.
+void cohes_sums();
+bool cohes_interval(bool bed);
 void update_cohes_flow_bc();
 // The suspended sediment that culverts carry, after their water exchange (A-D).
 void exp_culvert_sediment();
@@ -51,16 +67,7 @@ double exp_fw_swart(double r);
 // relation.
 double exp_dispd_length(double T, double h, double grav);
 
-// Constants of the Watanabe formula.
-struct exp_watanabe_consts {
-  float rhosed = 2650.0f, rhow = 1025.0f, grav = 9.81f, thetacr = 0.05f;
-  double rhoeighth = 0.0, rhohalf = 0.0, twopi = 0.0, awatrg = 0.0;
-  bool waves = false;
-};
-// Watanabe total load (m^2/s of solids) along the current (u, v) in depth h over grain d, with the wave
-// height H, period T and length L when waves act. No transport where 12 h <= 2.5 d (no log profile).
-void exp_watanabe_k(const exp_watanabe_consts& c, float u, float v, float h, float d, float H, float T, float L,
-                    float& qx, float& qy);
+// The Watanabe and cohesive kernels of the every-cell loops: exp_legacy_kernels.h.
 
 // Lund-KAMO (Camenen and Larson) bed and suspended load of one cell, in double.
 struct exp_lk_out {
@@ -71,18 +78,5 @@ struct exp_lk_out {
 };
 exp_lk_out exp_lundkamo(double H, double T, double Db, double U, double h, double d, double phi, double nu,
                         double rhow, double rhos, int opt, double grav);
-
-// Cohesive exchange of one cell: the bed shear stress of the current (and of waves when waves), the
-// erosion or deposition and the diffusion coefficient.
-struct exp_cohes_consts {
-  float rhow = 1025.0f, viskin = 1.0e-6f;
-  float e = 0.0f, wsmax = 0.0f, cmax = 0.0f, cpeak = 0.0f, difffac = 1.0f;
-  bool waves = false;
-};
-struct exp_cohes_out {
-  float taub = 0.0f, ero = 0.0f, dep = 0.0f, diff = 0.0f;
-};
-exp_cohes_out exp_cohesive_k(const exp_cohes_consts& c, float h, float u, float v, float H, float T, float L,
-                             float conc, float tce, float tcd);
 
 }  // namespace zefrin

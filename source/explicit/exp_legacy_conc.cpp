@@ -15,9 +15,11 @@
 #include "explicit/exp_bndcond_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_legacy.h"
+#include "explicit/exp_legacy_cells.h"
 #include "explicit/exp_legacy_def.h"
 #include "explicit/exp_structures_def.h"
 #include "explicit/exp_transport_def.h"
+#include "explicit/exp_transport_faces.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "input/card_file.h"
@@ -74,33 +76,31 @@ void face_fluxes(const array1<Rec>& cells) {
   }
 }
 
-// The new concentration of every computed cell from its content in the stored volume and the net face flux
+// The new concentration of a computed cell from its content in the stored volume and the net face flux
 // over the interval T, into the new volume; the volume in the record's width (the cohesive records keep it
-// in double). A cell whose level is imposed takes fixed(conc). The discharge sums back to 0. Each cell
-// writes its own record and reads only the face fluxes of its neighbours, which the loop before made.
-template <class Rec, class Fixed>
-void conservative_update(array1<Rec>& cells, float T, Fixed fixed) {
-  const exp_transport_def_t& tr = exp_transport_def;
-  const exp_global_def_t& e = exp_global_def;
-  const geo_def_t& g = geo_def;
-  const int nc = g.ncells;
-  auto c = cells.view();
-  const auto eta = std::as_const(e.etanew).view();
-  const auto zb = std::as_const(g.zb).view();
-  const auto c2c = std::as_const(g.cell2cell).view();
-  const auto dx = std::as_const(g.dx).view();
-  const auto dy = std::as_const(g.dy).view();
-  const auto act = std::as_const(e.activity).view();
-  const auto qxu = std::as_const(tr.trqx).view();
-  const auto qyv = std::as_const(tr.trqy).view();
-  using vol_t = decltype(Rec{}.vol);
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
+// in double). A cell whose level is imposed takes fixed(conc). The discharge sums back to 0. A cell writes
+// its own record and reads only the face fluxes of its neighbours, which the loop before made.
+template <class Rec>
+struct conservative {
+  view1<Rec> c;
+  int nc = geo_def.ncells;
+  view1<const float> eta = std::as_const(exp_global_def.etanew).view();
+  view1<const float> zb = std::as_const(geo_def.zb).view();
+  view2<const int> c2c = std::as_const(geo_def.cell2cell).view();
+  view1<const float> dx = std::as_const(geo_def.dx).view();
+  view1<const float> dy = std::as_const(geo_def.dy).view();
+  view2<const bool> act = std::as_const(exp_global_def.activity).view();
+  view1<const float> qxu = std::as_const(exp_transport_def.trqx).view();
+  view1<const float> qyv = std::as_const(exp_transport_def.trqy).view();
+
+  template <class Fixed>
+  [[gnu::always_inline]] void apply(int i, float T, Fixed fixed) const {
+    using vol_t = decltype(Rec{}.vol);
     Rec& r = c(i);
     r.fqx = r.fqy = 0;
     if (!act(i, 3)) {
       r.conc = fixed(r.conc);
-      continue;
+      return;
     }
     const vol_t vol = static_cast<vol_t>(eta(i) - zb(i)) * static_cast<vol_t>(dx(i)) * static_cast<vol_t>(dy(i));
     const double net = static_cast<double>(qxu(i) - qxu(c2c(2, i)) + qyv(i) - qyv(c2c(1, i))) * static_cast<double>(T);
@@ -109,6 +109,13 @@ void conservative_update(array1<Rec>& cells, float T, Fixed fixed) {
     r.vol = vol;
     r.conc = r.concnew;
   }
+};
+
+template <class Rec, class Fixed>
+void conservative_update(array1<Rec>& cells, float T, Fixed fixed) {
+  const conservative<Rec> u{cells.view()};
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= u.nc; ++i) u.apply(i, T, fixed);
 }
 
 std::string hours_text(float t) {
@@ -255,94 +262,103 @@ void exp_culvert_sediment() {
 
 // ---- Cohesive sediment -------------------------------------------------------------------------------
 
-void st_cohesive() {
+void cohes_sums() {
   const exp_global_def_t& e = exp_global_def;
-  exp_legacy_def_t& l = exp_legacy_def;
-  const exp_transport_def_t& tr = exp_transport_def;
-  const geo_def_t& g = geo_def;
-  const flow_def_t& f = flow_def;
-  exp_cohes_consts c;
-  c.rhow = f.rhow;
-  c.viskin = f.viskin;
-  c.e = tr.cohes_e;
-  c.wsmax = tr.cohes_wsmax;
-  c.cmax = tr.cohes_cmax;
-  c.cpeak = tr.cohes_cpeak;
-  c.difffac = tr.cohes_difffac;
-  c.waves = e.wavesinline;
-  const int nc = g.ncells;
-  auto ch = l.cohescell.view();
-  const auto c2c = std::as_const(g.cell2cell).view();
-  // Each cell's exchange reads and writes its own record alone.
+  const int nc = geo_def.ncells;
+  const float dt = e.dt;
+  const auto qxn = std::as_const(e.qxnew).view();
+  const auto qyn = std::as_const(e.qynew).view();
+  auto ch = exp_legacy_def.cohescell.view();
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
-    const float h = e.etanew(i) - g.zb(i);
-    const float u = 0.5f * (e.qxnew(i) + e.qxnew(c2c(2, i))) / h;
-    const float v = 0.5f * (e.qynew(i) + e.qynew(c2c(1, i))) / h;
-    float H = 0.0f, T = 0.0f, L = 0.0f;
-    if (c.waves) {
-      H = wave_flowgrid_def.Whgt(i);
-      T = wave_flowgrid_def.Wper(i);
-      L = wave_flowgrid_def.Wlen(i);
-    }
+    ch(i).fqx += static_cast<double>(qxn(i) * dt);
+    ch(i).fqy += static_cast<double>(qyn(i) * dt);
+  }
+}
+
+// The sediment interval of the cohesive model in three passes over the cells, each cell's work of the
+// separate steps done in their order while its record is at hand (the records are wide, and each pass over
+// them costs more than the arithmetic):
+//   1. this step's discharges into the sums, the bed shear stress, erosion or deposition and diffusion
+//      coefficient, the exchange with the bed over the interval and the mean discharges;
+//   (on one thread: the boundary concentrations and the fluxes of the strings' ghost faces)
+//   2. the advective and diffusive face fluxes;
+//   (on one thread: the beds that inflow boundaries keep)
+//   3. the conservative update, the level-string cells at the fixed value, the exchange into the bed change
+//      and, when due (bed) and no rubble mound divides a deposit first, the bed update.
+// Every pass writes only its own cell's record and reads its neighbours' values of the pass before.
+// Returns whether the bed was updated.
+bool cohes_interval(bool bed) {
+  const exp_global_def_t& e = exp_global_def;
+  exp_legacy_def_t& l = exp_legacy_def;
+  exp_transport_def_t& tr = exp_transport_def;
+  const exp_structures_def_t& st = exp_structures_def;
+  const flow_def_t& f = flow_def;
+  const exp_legacy_cells::cells c;
+  exp_cohes_consts k;
+  k.rhow = f.rhow;
+  k.viskin = f.viskin;
+  k.e = tr.cohes_e;
+  k.wsmax = tr.cohes_wsmax;
+  k.cmax = tr.cohes_cmax;
+  k.cpeak = tr.cohes_cpeak;
+  k.difffac = tr.cohes_difffac;
+  k.waves = e.wavesinline;
+  const float dt = e.dt, T = tr.dtsedacc;
+  const double Td = static_cast<double>(T);
+  const wave_flowgrid_def_t& wv = wave_flowgrid_def;
+  auto ch = l.cohescell.view();
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= c.nc; ++i) {
     cohes_type& r = ch(i);
-    const exp_cohes_out o = exp_cohesive_k(c, h, u, v, H, T, L, r.conc, r.tce, r.tcd);
+    r.fqx += static_cast<double>(c.qxn(i) * dt);
+    r.fqy += static_cast<double>(c.qyn(i) * dt);
+    const float h = c.eta(i) - c.zb(i);
+    const float u = 0.5f * (c.qxn(i) + c.qxn(c.c2c(2, i))) / h;
+    const float v = 0.5f * (c.qyn(i) + c.qyn(c.c2c(1, i))) / h;
+    float H = 0.0f, P = 0.0f, L = 0.0f;
+    if (k.waves) {
+      H = wv.Whgt(i);
+      P = wv.Wper(i);
+      L = wv.Wlen(i);
+    }
+    const exp_cohes_out o = exp_cohesive_k(k, h, u, v, H, P, L, r.conc, r.tce, r.tcd);
     r.taub = o.taub;
     r.ero = o.ero;
     r.dep = o.dep;
     r.diff = o.diff;
+    r.conc -= (r.dep - r.ero) * T / (c.eta(i) - c.zb(i));
+    r.fqx /= Td;
+    r.fqy /= Td;
   }
-}
-
-void update_cohes_conc() {
-  exp_legacy_def_t& l = exp_legacy_def;
-  const exp_transport_def_t& tr = exp_transport_def;
-  const exp_global_def_t& e = exp_global_def;
-  const exp_bndcond_def_t& x = exp_bndcond_def;
-  const geo_def_t& g = geo_def;
-  const int nc = g.ncells, nd = g.ncellsD;
-  const float T = tr.dtsedacc;
-  const double Td = static_cast<double>(T);
-  auto ch = l.cohescell.view();
-  const auto eta = std::as_const(e.etanew).view();
-  const auto zb = std::as_const(g.zb).view();
-  // 1. Exchange with the bed; the sums become mean discharges.
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    ch(i).conc -= (ch(i).dep - ch(i).ero) * T / (eta(i) - zb(i));
-    ch(i).fqx /= Td;
-    ch(i).fqy /= Td;
-  }
-  // 2. Boundaries, on one thread: the rivers' concentrations from the file.
+  // Boundaries, on one thread: the rivers' concentrations from the file.
   zero_ghost_fluxes();
   if (tr.cohflowbc) {
-    for (int k = 1; k <= x.nflux; ++k) {
-      const exp_fluxdir_type& d = x.fluxdir(k);
-      if (d.nfaces < 1 || d.faces(1) <= nc) continue;
-      for (int j = 1; j <= d.nfaces; ++j) {
-        cohes_type& r = ch(d.faces(j));
-        if (d.ydir)
-          r.fqy /= Td;
-        else
-          r.fqx /= Td;
-      }
-    }
+    exp_faces::mean_ghost_faces(ch, Td);
     update_cohes_flow_bc();
   }
-  // 3.-4. Face fluxes of the active cells.
   face_fluxes(l.cohescell);
-  // 5.-8. Conservative update of the computed cells over the interval, the level-string cells at the fixed
-  // value; the sums back to 0, the ghosts' too.
+  keep_inflow_beds();
+  bed = bed && !(st.structures && st.rubblemound && st.nrm > 0);
+  const conservative<cohes_type> cons{ch};
+  const exp_legacy_cells::morph mo;
   const float wsebc = tr.cohes_wsebc;
-  conservative_update(l.cohescell, T, [wsebc](float) { return wsebc; });
-  for (int i = nc + 1; i <= nd; ++i) ch(i).fqx = ch(i).fqy = 0.0;
+  const auto fixed = [wsebc](float) { return wsebc; };
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= c.nc; ++i) {
+    cons.apply(i, T, fixed);
+    c.exchange_cohes(i, T);
+    if (bed) mo.apply(c, i);
+  }
+  exp_faces::reset_ghost_faces(ch);
+  if (bed) ghost_beds();
+  return bed;
 }
 
 void update_cohes_flow_bc() {
   exp_legacy_def_t& l = exp_legacy_def;
   exp_transport_def_t& tr = exp_transport_def;
   const exp_bndcond_def_t& x = exp_bndcond_def;
-  const geo_def_t& g = geo_def;
   const int nflux = x.nflux;
   const float t = zefrin_def.timehrs;
   card_file& f = *l.cohbcstream;
@@ -375,20 +391,11 @@ void update_cohes_flow_bc() {
                                             (l.cohbcconc(2, k) - l.cohbcconc(1, k));
     for (int j = 1; j <= x.fluxdir(k).nfaces; ++j) ch(l.cohbccell(k, j)).conc = c;
   }
-  // 3. The face fluxes of the strings: inflowing water carries the boundary concentration on every side.
-  for (int k = 1; k <= nflux; ++k) {
-    const exp_fluxdir_type& d = x.fluxdir(k);
-    for (int j = 1; j <= d.nfaces; ++j) {
-      const int m = d.faces(j);
-      if (d.ydir) {
-        const float q = static_cast<float>(ch(m).fqy);
-        tr.trqy(m) = ch(q > 0.0f ? behind(m, true) : m).conc * q * g.dx(m);
-      } else {
-        const float q = static_cast<float>(ch(m).fqx);
-        tr.trqx(m) = ch(q > 0.0f ? behind(m, false) : m).conc * q * g.dy(m);
-      }
-    }
-  }
+  // 3. The face fluxes of the strings on the north and east sides (those of the others are faces of active
+  // cells, made with theirs): inflowing water carries the boundary concentration on every side. In 4-byte
+  // reals, from the mean discharge rounded to them.
+  exp_faces::ghost_face_fluxes<float>(std::as_const(l.cohescell).view(), [&](int m) { return ch(m).conc; },
+                                      tr.trqx.view(), tr.trqy.view());
 }
 
 }  // namespace zefrin

@@ -1,6 +1,6 @@
 // Point formulas of the explicit solver's own sediment step: grain parameters, wave friction factors, the
-// dispersion fit, the Watanabe total load, the Lund-KAMO bed and suspended load of Camenen and Larson and
-// the cohesive exchange. Pure functions of their arguments, safe in parallel loops.
+// dispersion fit and the Lund-KAMO bed and suspended load of Camenen and Larson (the Watanabe and cohesive
+// kernels are inline, exp_legacy_kernels.h). Pure functions of their arguments, safe in parallel loops.
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +14,6 @@ namespace {
 constexpr double pi_s = 3.1415927410125732;
 constexpr double twopi_s = 6.2831854820251465;
 constexpr double kappa = 0.4;
-constexpr double inv_ln10 = 0.43429448190325182765;
 
 double sq(double x) { return x * x; }
 
@@ -38,35 +37,6 @@ double exp_dispd_length(double T, double h, double grav) {
   const double kh2 = y * (y + 1.0 / p);
   const double k = std::sqrt(kh2 / (h * h));
   return twopi_s / k;
-}
-
-void exp_watanabe_k(const exp_watanabe_consts& c, float u, float v, float h, float d, float H, float T, float L,
-                    float& qx, float& qy) {
-  qx = 0.0f;
-  qy = 0.0f;
-  const float ks = 2.5f * d;  // grain roughness
-  // Below 12 h = ks the log profile has no friction factor: no transport.
-  if (!(12.0f * h > ks)) return;
-  const float u2 = u * u + v * v;
-  // log10 as the natural logarithm over ln 10: the same value to a unit or two of the last place of a
-  // double, at a third of the cost of the library's log10 in this every-cell loop.
-  const double lg = std::log(12.0 * static_cast<double>(h) / static_cast<double>(ks)) * inv_ln10;
-  const double fc = 0.24 / (lg * lg);
-  const float tauc = static_cast<float>(fc * c.rhoeighth * static_cast<double>(u2));
-  float tau = tauc;
-  if (c.waves && T > 0.0f && L > 0.0f && H > 0.0f) {
-    const float uw = static_cast<float>(static_cast<double>(3.14159265f * H) /
-                                        (static_cast<double>(T) * std::sinh(static_cast<double>(h) * c.twopi / static_cast<double>(L))));
-    const float r = std::max(static_cast<float>(static_cast<double>(T * uw) / c.twopi) / ks, 1.0f);
-    const float fw = static_cast<float>(exp_fw_nielsen(static_cast<double>(r)));
-    const float tauw = static_cast<float>(static_cast<double>(fw) * c.rhohalf * static_cast<double>(uw * uw));
-    tau = tauc * (1.0f + 1.2f * std::pow(tauw / (tauc + tauw + 1e-20f), 3.2f));
-  }
-  const float taucr = (c.rhosed - c.rhow) * c.grav * d * c.thetacr;
-  const float speed = std::sqrt(u2) + 1e-20f;
-  const float q = static_cast<float>(static_cast<double>(std::max(tau - taucr, 0.0f)) * c.awatrg * static_cast<double>(speed));
-  qx = u / speed * q;
-  qy = v / speed * q;
 }
 
 exp_lk_out exp_lundkamo(double H, double T, double Db, double U, double h, double d, double phi, double nu,
@@ -169,43 +139,6 @@ exp_lk_out exp_lundkamo(double H, double T, double Db, double U, double h, doubl
   // 12. Bed load from the skin stresses.
   if (o.taucwmax > 0.2 * o.taucr)
     o.qb = 12.0 * std::sqrt(tauc_s / rhow) * o.taucwm * std::exp(-4.5 * o.taucr / o.taucwmax) / ((rhos - rhow) * grav);
-  return o;
-}
-
-exp_cohes_out exp_cohesive_k(const exp_cohes_consts& c, float h, float u, float v, float H, float T, float L,
-                             float conc, float tce, float tcd) {
-  exp_cohes_out o;
-  const float u2 = u * u + v * v, speed = std::sqrt(u2);
-  // Current friction over a bed roughness of 0.1 mm.
-  const float lg = std::log(12.0f * h / 0.0001f) * static_cast<float>(inv_ln10);
-  const float fc = 0.24f / (lg * lg);
-  const float tauc = fc * (c.rhow / 8.0f) * u2;
-  float tau = tauc, uw = 0.0f, fw = 0.0f;
-  const bool waves = c.waves && H > 0.0f && T > 0.0f && L > 0.0f;
-  if (waves) {
-    const float kh = 6.28318548f * h / L;
-    uw = 3.14159265f * H / (T * std::sinh(std::min(kh, 50.0f)));
-    const float aw = T * uw / 6.28318548f;
-    const float rw = aw * uw / c.viskin + 100.0f;  // 100 added, not a lower bound
-    fw = 0.0521f * std::pow(rw, -0.187f);
-    const float tauw = fw * (c.rhow / 2.0f) * uw * uw;
-    tau = std::sqrt(tauc * tauc + tauw * tauw);
-  }
-  o.taub = tau;
-  if (tau <= tcd) {
-    // Settling peaks at cpeak and falls linearly to 0 at cpeak +- cmax; no window, no settling.
-    const float w = c.cmax > 0.0f ? std::max(0.0f, 1.0f - std::fabs(conc - c.cpeak) / c.cmax) : 0.0f;
-    o.dep = conc * c.wsmax * w;
-  } else if (tau > tce) {
-    o.ero = c.e * (tau - tce);
-  }
-  const float ustc = std::sqrt(fc / 8.0f) * speed;
-  if (waves) {
-    const float p = (H / h) * (H / h) * (H / h);
-    o.diff = c.difffac * ((1.0f - p) * 5.93f * h * ustc + p * 0.5f * h * uw * std::sqrt(fw / 2.0f));
-  } else {
-    o.diff = c.difffac * 5.93f * h * ustc;
-  }
   return o;
 }
 

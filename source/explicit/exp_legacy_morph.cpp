@@ -8,14 +8,18 @@
 // Divergence: each cell adds its own loss and, reading its neighbours' transport (written by the loop
 // before), what each of them gives it, in a fixed order (own x, own y, west, east, south, north). Every
 // contribution reaches its target once, no two threads write one cell, and the order of the additions does
-// not depend on the thread count.
+// not depend on the thread count. The bed update may run in the divergence loop: it reads and writes only
+// its own cell, and the divergence reads no bed.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "explicit/exp_bndcond_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_legacy.h"
+#include "explicit/exp_legacy_cells.h"
 #include "explicit/exp_legacy_def.h"
 #include "explicit/exp_structures_def.h"
 #include "explicit/exp_transport_def.h"
@@ -72,125 +76,143 @@ void st_avalanche() {
   }
 }
 
-void st_bed_changes_3() {
-  exp_legacy_def_t& l = exp_legacy_def;
+namespace {
+
+using exp_legacy_cells::cells;
+
+// 3. Inflow boundaries: the cell that receives a river keeps its bed over the interval. visit(m) for every
+// cell whose bed change is cleared, in the order of the strings (a cell may come more than once).
+template <class F>
+void each_inflow_cell(F visit) {
   const exp_global_def_t& e = exp_global_def;
-  const exp_transport_def_t& tr = exp_transport_def;
   const exp_bndcond_def_t& x = exp_bndcond_def;
   const geo_def_t& g = geo_def;
   const int nc = g.ncells;
-  const auto zb = std::as_const(g.zb).view();
-  const auto dx = std::as_const(g.dx).view();
-  const auto dy = std::as_const(g.dy).view();
-  const auto c2c = std::as_const(g.cell2cell).view();
-  const auto act = std::as_const(e.activity).view();
-  auto qsx = l.qsedx.view();
-  auto qsy = l.qsedy.view();
-  auto dzb = l.dzbsum.view();
-  const double dc = e.dcoeffd;
-  // Cohesive sediment moves in suspension only: it has no transport at the cell centres.
-  const float T = tr.dtsedacc;
-  if (!e.calccohes) {
-    // 1. Bed-slope factor: downhill transport grows, uphill shrinks.
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
-      if (!act(i, 3)) continue;
-      // No transport, nothing to scale (most cells of a run lie below the threshold).
-      const int nx = qsx(i) > 0.0f ? c2c(2, i) : c2c(4, i);
-      if (nx <= nc && qsx(i) != 0.0f) {
-        const double slope = 2.0 * static_cast<double>(zb(i) - zb(nx)) / static_cast<double>(dx(nx) + dx(i));
-        qsx(i) = static_cast<float>(1.0 + dc * slope) * qsx(i);
-      }
-      const int ny = qsy(i) > 0.0f ? c2c(1, i) : c2c(3, i);
-      if (ny <= nc && qsy(i) != 0.0f) {
-        const double slope = 2.0 * static_cast<double>(zb(i) - zb(ny)) / static_cast<double>(dy(ny) + dy(i));
-        qsy(i) = static_cast<float>(1.0 + dc * slope) * qsy(i);
-      }
-    }
-    // 2. Divergence over the interval. A cell's transport goes to its neighbour downstream when that one is
-    // active and the cell is computed or has an active cell upstream too; a boundary cell (level imposed)
-    // with a ghost downstream and an active cell upstream loses it out of the domain; sediment never comes
-    // in from a ghost. Each cell adds its own loss or gain and what its active neighbours give it, deciding
-    // for them from their transport as they decide for themselves.
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
-      const int n = c2c(1, i), ea = c2c(2, i), s = c2c(3, i), w = c2c(4, i);
-      const bool na = n <= nc, eaa = ea <= nc, sa = s <= nc, wa = w <= nc, ai = act(i, 3);
-      float v = dzb(i);
-      const float qx = qsx(i), qy = qsy(i);
-      const bool outx = qx > 0.0f ? (eaa ? ai || wa : !ai && wa) : (wa ? ai || eaa : !ai && eaa);
-      const bool outy = qy > 0.0f ? (na ? ai || sa : !ai && sa) : (sa ? ai || na : !ai && na);
-      if (qx != 0.0f && outx) v -= std::fabs(qx) * T / dx(i);
-      if (qy != 0.0f && outy) v -= std::fabs(qy) * T / dy(i);
-      if (wa && qsx(w) > 0.0f && (act(w, 3) || c2c(4, w) <= nc)) v += qsx(w) * T / dx(i);
-      if (eaa && qsx(ea) < 0.0f && (act(ea, 3) || c2c(2, ea) <= nc)) v -= qsx(ea) * T / dx(i);
-      if (sa && qsy(s) > 0.0f && (act(s, 3) || c2c(3, s) <= nc)) v += qsy(s) * T / dy(i);
-      if (na && qsy(n) < 0.0f && (act(n, 3) || c2c(1, n) <= nc)) v -= qsy(n) * T / dy(i);
-      dzb(i) = v;
-    }
-  }
-  // 3. Inflow boundaries: the cell that receives a river keeps its bed over the interval.
   for (int k = 1; k <= x.nflux; ++k) {
     const exp_fluxdir_type& d = x.fluxdir(k);
     for (int j = 1; j <= d.nfaces; ++j) {
       const int m = d.faces(j);
       const float q = d.ydir ? e.qy(m) : e.qx(m);
-      if (d.sgn == 1 && q > 0.0f && m <= nc) dzb(m) = 0.0f;
-      if (d.sgn == -1 && q < 0.0f) dzb(m > nc ? e.ghostsrc(m - nc) : c2c(d.ydir ? 3 : 4, m)) = 0.0f;
+      if (d.sgn == 1 && q > 0.0f && m <= nc) visit(m);
+      if (d.sgn == -1 && q < 0.0f) visit(m > nc ? e.ghostsrc(m - nc) : g.cell2cell(d.ydir ? 3 : 4, m));
     }
-  }
-  // 4.-5. The exchange of the concentration models with the bed.
-  if (e.adeq_on) {
-    const auto ad = std::as_const(tr.adsscell).view();
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) dzb(i) += (ad(i).dep - ad(i).ero) * T;
-  }
-  if (e.calccohes) {
-    const auto ch = std::as_const(l.cohescell).view();
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) dzb(i) += (ch(i).dep - ch(i).ero) * T;
   }
 }
 
-void st_morphology() {
-  exp_legacy_def_t& l = exp_legacy_def;
-  exp_global_def_t& e = exp_global_def;
-  exp_transport_def_t& tr = exp_transport_def;
+}  // namespace
+
+void st_bed_slope() {
+  const cells c;
+  const double dc = exp_global_def.dcoeffd;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= c.nc; ++i) c.slope(i, dc);
+}
+
+void keep_inflow_beds() {
+  auto dzb = exp_legacy_def.dzbsum.view();
+  each_inflow_cell([&](int m) { dzb(m) = 0.0f; });
+}
+
+void st_bed_changes_3() {
+  const exp_global_def_t& e = exp_global_def;
+  const cells c;
+  const float T = exp_transport_def.dtsedacc;
+  // Cohesive sediment moves in suspension only: it has no transport at the cell centres.
+  if (!e.calccohes) {
+    // 1. Bed-slope factor; 2. divergence over the interval.
+    st_bed_slope();
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= c.nc; ++i) c.divergence(i, T);
+  }
+  keep_inflow_beds();
+  // 4.-5. The exchange of the concentration models with the bed.
+  if (e.adeq_on) {
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= c.nc; ++i) c.exchange_ad(i, T);
+  }
+  if (e.calccohes) {
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= c.nc; ++i) c.exchange_cohes(i, T);
+  }
+}
+
+bool st_bed_divergence(bool bed) {
+  const exp_global_def_t& e = exp_global_def;
   const exp_structures_def_t& st = exp_structures_def;
+  const cells c;
+  const float T = exp_transport_def.dtsedacc;
+  const bool ad = e.adeq_on;
+  // A rubble mound divides its cell's deposit between the divergence and the bed update: then the bed is
+  // updated on its own.
+  bed = bed && !(st.structures && st.rubblemound && st.nrm > 0);
+  if (!bed) {
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= c.nc; ++i) c.divergence(i, T);
+    keep_inflow_beds();
+    if (ad) {
+      ZEFRIN_OMP(omp parallel for schedule(static))
+      for (int i = 1; i <= c.nc; ++i) c.exchange_ad(i, T);
+    }
+    return false;
+  }
+  // The cells whose bed change an inflow boundary clears between the divergence and the bed update go
+  // through the loop like the others and are then done again in the order of the separate steps, from
+  // what they held before it.
+  std::vector<int> keep;
+  each_inflow_cell([&](int m) { keep.push_back(m); });
+  std::sort(keep.begin(), keep.end());
+  keep.erase(std::unique(keep.begin(), keep.end()), keep.end());
+  struct saved {
+    float dzb, zb, eta, vol;
+  };
+  std::vector<saved> before(keep.size());
+  for (std::size_t k = 0; k < keep.size(); ++k) {
+    const int m = keep[k];
+    before[k] = {c.dzb(m), c.zb(m), c.eta(m), ad ? c.ad(m).vol : 0.0f};
+  }
+  const exp_legacy_cells::morph mo;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= c.nc; ++i) {
+    c.divergence(i, T);
+    if (ad) c.exchange_ad(i, T);
+    mo.apply(c, i);
+  }
+  for (std::size_t k = 0; k < keep.size(); ++k) {
+    const int m = keep[k];
+    c.dzb(m) = before[k].dzb;
+    c.zb(m) = before[k].zb;
+    c.eta(m) = before[k].eta;
+    if (ad) c.ad(m).vol = before[k].vol;
+    c.divergence(m, T);
+  }
+  keep_inflow_beds();
+  for (int m : keep) {
+    if (ad) c.exchange_ad(m, T);
+    mo.apply(c, m);
+  }
+  ghost_beds();
+  return true;
+}
+
+void ghost_beds() {
   geo_def_t& g = geo_def;
+  const auto src = std::as_const(exp_global_def.ghostsrc).view();
   const int nc = g.ncells, nd = g.ncellsD;
-  auto dzb = l.dzbsum.view();
+  for (int j = 1; j <= nd - nc; ++j) g.zb(nc + j) = g.zb(src(j));
+}
+
+void st_morphology() {
+  const exp_structures_def_t& st = exp_structures_def;
+  const cells c;
   // 1. A deposit in a rubble mound fills only its pores.
   if (st.structures && st.rubblemound)
-    for (int j = 1; j <= st.nrm; ++j) dzb(st.rmcell(j)) = dzb(st.rmcell(j)) / st.rmpor(j);
-  // 2.-3. Solids to bed level; the water column never below a tenth of the drying depth.
-  const float factor = sed_def.scalemorph * l.bulk;
-  const double floor01 = 0.1 * static_cast<double>(e.drydep);
-  const float floorf = 0.1f * e.drydep;
-  auto zb = g.zb.view();
-  auto eta = e.etanew.view();
-  const auto dx = std::as_const(g.dx).view();
-  const auto dy = std::as_const(g.dy).view();
-  // 5. The water volumes of the concentration models change by what the bed and the floor took or gave.
-  // (Set from the level instead, a volume would also take the discharges since the last concentration
-  // update, which that update adds again: with a morphology interval shorter than the sediment interval
-  // the suspended load would not be conserved.)
-  auto ad = tr.adsscell.view();
-  auto ch = l.cohescell.view();
-  const bool sus = e.adeq_on, coh = e.calccohes;
+    for (int j = 1; j <= st.nrm; ++j) c.dzb(st.rmcell(j)) = c.dzb(st.rmcell(j)) / st.rmpor(j);
+  // 2.-3., 5. The bed, the floor of the water column and the volumes.
+  const exp_legacy_cells::morph mo;
   ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    const float h0 = eta(i) - zb(i);
-    zb(i) = zb(i) + dzb(i) * factor;
-    dzb(i) = 0.0f;
-    if (static_cast<double>(eta(i)) - static_cast<double>(zb(i)) <= floor01) eta(i) = zb(i) + floorf;
-    const float dv = (eta(i) - zb(i) - h0) * dx(i) * dy(i);
-    if (dv == 0.0f) continue;
-    if (sus) ad(i).vol += dv;
-    if (coh) ch(i).vol += static_cast<double>(dv);
-  }
+  for (int i = 1; i <= c.nc; ++i) mo.apply(c, i);
   // 4. The ghost cells' bed follows its cells.
-  for (int j = 1; j <= nd - nc; ++j) zb(nc + j) = zb(e.ghostsrc(j));
+  ghost_beds();
 }
 
 }  // namespace zefrin

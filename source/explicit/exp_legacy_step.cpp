@@ -8,8 +8,10 @@
 #include "explicit/exp_bndcond_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_legacy.h"
+#include "explicit/exp_legacy_cells.h"
 #include "explicit/exp_legacy_def.h"
 #include "explicit/exp_transport_def.h"
+#include "explicit/exp_transport_faces.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "output/out_def.h"
@@ -78,12 +80,17 @@ void update_sedtrans() {
   if (!e.legacysed) return;
   exp_transport_def_t& tr = exp_transport_def;
   exp_legacy_def_t& l = exp_legacy_def;
-  const exp_bndcond_def_t& x = exp_bndcond_def;
   const int nc = geo_def.ncells;
   const float dt = e.dt;
-  const auto qxn = std::as_const(e.qxnew).view();
-  const auto qyn = std::as_const(e.qynew).view();
+  // The clocks first: the discharge sums read neither, and the cohesive model sums the step's discharges in
+  // its interval pass when that is due.
+  tr.dtsedacc += dt;
+  const bool sed = tr.dtsedacc >= e.dtsed;
+  l.dtmorphacc += dt;
+  const bool bed = l.dtmorphacc >= e.dtmorph;
   if (e.adeq_on) {
+    const auto qxn = std::as_const(e.qxnew).view();
+    const auto qyn = std::as_const(e.qynew).view();
     auto ad = tr.adsscell.view();
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i) {
@@ -92,78 +99,60 @@ void update_sedtrans() {
     }
   }
   if (e.calccohes) {
-    auto ch = l.cohescell.view();
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
-      ch(i).fqx += static_cast<double>(qxn(i) * dt);
-      ch(i).fqy += static_cast<double>(qyn(i) * dt);
-    }
     // Strings on the north and east sides: their faces are the south or west faces of ghost cells.
-    if (tr.cohflowbc) {
-      for (int k = 1; k <= x.nflux; ++k) {
-        const exp_fluxdir_type& d = x.fluxdir(k);
-        if (d.nfaces < 1 || d.faces(1) <= nc) continue;
-        for (int j = 1; j <= d.nfaces; ++j) {
-          const int m = d.faces(j);
-          if (d.ydir)
-            ch(m).fqy += static_cast<double>(qyn(m) * dt);
-          else
-            ch(m).fqx += static_cast<double>(qxn(m) * dt);
-        }
-      }
-    }
+    if (tr.cohflowbc) exp_faces::sum_ghost_faces<float>(l.cohescell.view(), e.qxnew, e.qynew, dt);
+    if (!sed) cohes_sums();
   }
-  tr.dtsedacc += dt;
-  if (tr.dtsedacc >= e.dtsed) {
+  bool bed_done = false;
+  if (sed) {
     const bool aval = sed_def.aval;
-    if (e.watanabe_on || e.lundkamo_on) {
-      if (e.watanabe_on)
-        st_watanabe();
-      else
-        st_lundkamo();
+    if (e.watanabe_on) {
+      // Without avalanching the Watanabe pass also copies the transport for output and applies the
+      // bed-slope factor.
+      st_watanabe(!aval);
+      if (aval) {
+        st_avalanche();
+        tl_prep_for_output();
+        st_bed_slope();
+      }
+      bed_done = st_bed_divergence(bed);
+    } else if (e.lundkamo_on) {
+      st_lundkamo();
       st_wet_dry_check();
       if (aval) st_avalanche();
       tl_prep_for_output();
+      st_bed_slope();
+      bed_done = st_bed_divergence(bed);
     } else if (e.adeq_on) {
       st_adeq();
       st_wet_dry_check();
       if (aval) st_avalanche();
       update_adss_conc();
       adss_prep_for_output();
+      st_bed_slope();
+      bed_done = st_bed_divergence(bed);
     } else if (e.calccohes) {
-      st_cohesive();
-      update_cohes_conc();
+      bed_done = cohes_interval(bed);
     }
-    st_bed_changes_3();
     tr.dtsedacc = 0.0f;
   }
-  l.dtmorphacc += dt;
-  if (l.dtmorphacc >= e.dtmorph) {
-    st_morphology();
+  if (bed) {
+    if (!bed_done) st_morphology();
     l.dtmorphacc = 0.0f;
   }
 }
 
-void update_q_forsedtrans() {
+namespace {
+
+// Cells beside extrapolated boundary faces: one-sided velocities, from the current discharge of the
+// interior face; a cell in two lists of one component takes the later.
+void ext_velocities() {
   exp_global_def_t& e = exp_global_def;
   const exp_bndcond_def_t& x = exp_bndcond_def;
-  const geo_def_t& g = geo_def;
-  const int nc = g.ncells;
-  const auto qxn = std::as_const(e.qxnew).view();
-  const auto qyn = std::as_const(e.qynew).view();
   const auto eta = std::as_const(e.etanew).view();
-  const auto zb = std::as_const(g.zb).view();
-  const auto c2c = std::as_const(g.cell2cell).view();
+  const auto zb = std::as_const(geo_def.zb).view();
   auto uc = e.ucnew.view();
   auto vc = e.vcnew.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    const float h = eta(i) - zb(i);
-    vc(i) = ((qyn(i) + qyn(c2c(1, i))) * 0.5f) / h;
-    // A small offset keeps the speed of a cell at rest above zero.
-    uc(i) = ((qxn(i) + qxn(c2c(2, i))) * 0.5f + 1e-10f) / h;
-  }
-  // Cells beside extrapolated boundary faces: one-sided, from the current discharge of the interior face.
   auto d = [&](int m) { return eta(m) - zb(m); };
   for (int r = 1; r <= x.nextn; ++r) {
     const int m = x.extn(r, 2);
@@ -183,31 +172,71 @@ void update_q_forsedtrans() {
   }
 }
 
-void st_watanabe() {
-  update_q_forsedtrans();
+// visit(m) for every cell whose velocity ext_velocities() sets (a cell may come more than once).
+template <class F>
+void each_ext_cell(F visit) {
+  const exp_bndcond_def_t& x = exp_bndcond_def;
+  for (int r = 1; r <= x.nextn; ++r) visit(x.extn(r, 2));
+  for (int r = 1; r <= x.nexts; ++r) visit(x.exts(r, 1));
+  for (int r = 1; r <= x.nexte; ++r) visit(x.exte(r, 2));
+  for (int r = 1; r <= x.nextw; ++r) visit(x.extw(r, 1));
+}
+
+}  // namespace
+
+void update_q_forsedtrans() {
+  const exp_legacy_cells::cells c;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= c.nc; ++i) c.velocity(i);
+  ext_velocities();
+}
+
+void st_watanabe(bool finish) {
   const exp_global_def_t& e = exp_global_def;
   exp_legacy_def_t& l = exp_legacy_def;
-  const geo_def_t& g = geo_def;
   const flow_def_t& f = flow_def;
-  exp_watanabe_consts c;
-  c.rhosed = sed_def.rhosed;
-  c.rhow = f.rhow;
-  c.grav = f.grav;
-  c.thetacr = e.thetacr;
-  c.rhoeighth = e.rhoeighth;
-  c.rhohalf = e.rhohalf;
-  c.twopi = e.twopi;
-  c.awatrg = e.awatrg;
-  c.waves = e.wavesinline;
+  sed_def_t& s = sed_def;
+  const exp_legacy_cells::cells c;
+  exp_watanabe_consts k;
+  k.rhosed = s.rhosed;
+  k.rhow = f.rhow;
+  k.grav = f.grav;
+  k.thetacr = e.thetacr;
+  k.rhoeighth = e.rhoeighth;
+  k.rhohalf = e.rhohalf;
+  k.twopi = e.twopi;
+  k.awatrg = e.awatrg;
+  k.waves = e.wavesinline;
   const float d = l.d50;
-  const int nc = g.ncells;
-  auto qsx = l.qsedx.view();
-  auto qsy = l.qsedy.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
+  const double dc = e.dcoeffd;
+  auto qtx = s.qtx.view();
+  auto qty = s.qty.view();
+  // The transport of a cell from its centre velocity: the formula, the cut towards dry neighbours and, when
+  // finishing, the copy for output (before the slope factor) and the slope factor. It reads the cell's own
+  // velocity and its neighbours' wet flags and beds, and writes only the cell.
+  auto transport = [&](int i) __attribute__((always_inline)) {
     const cell_waves w = waves_at(i);
-    exp_watanabe_k(c, e.ucnew(i), e.vcnew(i), e.etanew(i) - g.zb(i), d, w.H, w.T, w.L, qsx(i), qsy(i));
+    exp_watanabe_k(k, c.uc(i), c.vc(i), c.eta(i) - c.zb(i), d, w.H, w.T, w.L, c.qsx(i), c.qsy(i));
+    c.wet_dry(i);
+    if (finish) {
+      qtx(i) = c.qsx(i);
+      qty(i) = c.qsy(i);
+      c.slope(i, dc);
+    }
+  };
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= c.nc; ++i) {
+    c.velocity(i);
+    transport(i);
   }
+  // The extrapolated boundaries replace some cells' velocities: their transport again, from those.
+  ext_velocities();
+  each_ext_cell(transport);
+  if (finish)
+    for (int i = c.nc + 1; i <= geo_def.ncellsD; ++i) {
+      qtx(i) = l.qsedx(i);
+      qty(i) = l.qsedy(i);
+    }
 }
 
 void st_lundkamo() {
@@ -249,18 +278,9 @@ void st_lundkamo() {
 }
 
 void st_wet_dry_check() {
-  exp_legacy_def_t& l = exp_legacy_def;
-  const geo_def_t& g = geo_def;
-  const auto iwet = std::as_const(flow_def.iwet).view();
-  const auto c2c = std::as_const(g.cell2cell).view();
-  auto qsx = l.qsedx.view();
-  auto qsy = l.qsedy.view();
-  const int nc = g.ncells;
+  const exp_legacy_cells::cells c;
   ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    if (qsx(i) > 0.0f ? iwet(c2c(2, i)) == 0 : iwet(c2c(4, i)) == 0) qsx(i) = 0.0f;
-    if (qsy(i) > 0.0f ? iwet(c2c(1, i)) == 0 : iwet(c2c(3, i)) == 0) qsy(i) = 0.0f;
-  }
+  for (int i = 1; i <= c.nc; ++i) c.wet_dry(i);
 }
 
 }  // namespace zefrin

@@ -1,10 +1,14 @@
-// The boundary faces of flux strings that belong to ghost cells, shared by the salinity step and the
-// sediment-library driver. On the north and east sides a string's face cells are the ghosts beyond the
-// boundary, and the boundary face is the ghost's own south or west face: the per-cell loops over the active
-// cells never see it, so its discharge sum, its mean and its upwind flux are kept here. Faces of south and
-// west strings are faces of active cells and need nothing. The records keep their own precision (double
-// for salinity, float for sediment): T is the type of their sums.
+// The boundary faces of flux strings that belong to ghost cells, shared by the salinity step, the
+// sediment-library driver and the cohesive model of the legacy sediment step. On the north and east sides
+// a string's face cells are the ghosts beyond the boundary, and the boundary face is the ghost's own south
+// or west face: the per-cell loops over the active cells never see it, so its discharge sum, its mean and
+// its upwind flux are kept here. Faces of south and west strings are faces of active cells and need
+// nothing. The records keep their own precision (double for salinity and the cohesive model, float for
+// sediment): T is the type of their sums. W, when given, is the type in which a product is formed before
+// it meets a sum or a flux (the cohesive records sum 4-byte products in 8 bytes).
 #pragma once
+
+#include <type_traits>
 
 #include "explicit/exp_bndcond_def.h"
 #include "explicit/exp_global_def.h"
@@ -25,15 +29,21 @@ void each_ghost_face(F visit) {
   }
 }
 
+// The working type: W, or T when W is void.
+template <class W, class T>
+using work_t = std::conditional_t<std::is_void_v<W>, T, W>;
+
 // Adds the face's unit discharge (qx or qy of the cell, by the string's direction) times dt to its sum.
-template <class Rec>
+template <class W = void, class Rec>
 void sum_ghost_faces(view1<Rec> rec, const array1<float>& qx, const array1<float>& qy, decltype(Rec::fqx) dt) {
   using T = decltype(Rec::fqx);
+  using P = work_t<W, T>;
+  const P dtw = static_cast<P>(dt);
   each_ghost_face([&](const exp_fluxdir_type& d, int t) {
     if (d.ydir)
-      rec(t).fqy += static_cast<T>(qy(t)) * dt;
+      rec(t).fqy += static_cast<T>(static_cast<P>(qy(t)) * dtw);
     else
-      rec(t).fqx += static_cast<T>(qx(t)) * dt;
+      rec(t).fqx += static_cast<T>(static_cast<P>(qx(t)) * dtw);
   });
 }
 
@@ -58,20 +68,20 @@ void reset_ghost_faces(view1<Rec> rec) {
 
 // The upwind advective flux through each ghost face from its mean discharge: conc(c) of the active cell
 // behind the face at outflow (mean > 0: towards north or east), of the ghost itself otherwise; times the
-// face width, formed in T and stored in 4 bytes.
-template <class Rec, class Conc>
+// face width, formed in T (or W) and stored in 4 bytes.
+template <class W = void, class Rec, class Conc>
 void ghost_face_fluxes(view1<const Rec> rec, Conc conc, view1<float> fluxx, view1<float> fluxy) {
-  using T = decltype(Rec::fqx);
+  using T = work_t<W, decltype(Rec::fqx)>;
   const geo_def_t& g = geo_def;
   const int nc = g.ncells;
   const auto& src = exp_global_def.ghostsrc;
   each_ghost_face([&](const exp_fluxdir_type& d, int t) {
     const int back = src(t - nc);
     if (d.ydir) {
-      const T u = rec(t).fqy;
+      const T u = static_cast<T>(rec(t).fqy);
       fluxy(t) = static_cast<float>(static_cast<T>(conc(u > 0 ? back : t)) * u * static_cast<T>(g.dx(t)));
     } else {
-      const T u = rec(t).fqx;
+      const T u = static_cast<T>(rec(t).fqx);
       fluxx(t) = static_cast<float>(static_cast<T>(conc(u > 0 ? back : t)) * u * static_cast<T>(g.dy(t)));
     }
   });

@@ -4,7 +4,9 @@
 // Larson bed and suspended load, and the cohesive exchange.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "explicit/exp_legacy.h"
 #include "test_close.h"
@@ -74,6 +76,61 @@ TEST(test_exp_legacy_formulas, watanabe_under_a_current) {
   c.waves = true;
   exp_watanabe_k(c, 0.6f, -0.8f, 2.0f, 0.0002f, 1.0f, 8.0f, 34.7f, wx, wy);
   EXPECT_GT(std::hypot(wx, wy), 1.2f * std::hypot(ox, oy));
+}
+
+TEST(test_exp_legacy_formulas, watanabe_threshold_across_depths_grains_and_waves) {
+  // Speeds from 0.97 to 1.03 of the threshold speed, the stress coded here in double from the formula:
+  // tau_c = 0.24 / log10^2(12 h / 2.5 d) rho U^2 / 8, with waves tau = tau_c (1 + 1.2 (tau_w / (tau_c +
+  // tau_w))^3.2), tau_w = fw rho Uw^2 / 2 of Nielsen's fw. Below the critical stress the load is exactly
+  // zero (signs of the current kept); above it, A (tau - tau_cr) |U| / (rho g), never cut to zero.
+  struct wave {
+    float H, T, L;
+  };
+  const double rho = 1025.0, a = 0.5, pi = 3.14159265, twopi = 6.2831854820251465;
+  exp_watanabe_consts c;
+  c.thetacr = 0.0518622f;
+  c.rhoeighth = 0.125 * rho;
+  c.rhohalf = 0.5 * rho;
+  c.twopi = twopi;
+  c.awatrg = a / (rho * 9.81);
+  int above = 0, below = 0;
+  for (float d : {0.0002f, 0.002f}) {
+    const double ks = 2.5 * static_cast<double>(d);
+    const double taucr = static_cast<double>((c.rhosed - c.rhow) * c.grav * d * c.thetacr);
+    for (float h : {0.002f, 0.3f, 2.0f, 9.0f, 40.0f}) {
+      const double lg = std::log10(12.0 * static_cast<double>(h) / ks), fc = 0.24 / (lg * lg);
+      for (const wave& w : {wave{0.0f, 0.0f, 0.0f}, wave{0.5f, 6.0f, 40.0f}, wave{2.0f, 12.0f, 150.0f}}) {
+        c.waves = w.H > 0.0f;
+        auto tau = [&](double u) {
+          const double tc = fc * rho / 8.0 * u * u;
+          if (!c.waves) return tc;
+          const double uw = pi * w.H / (w.T * std::sinh(twopi * h / w.L));
+          const double r = std::max(w.T * uw / twopi / ks, 1.0);
+          const double tw = std::exp(5.5 * std::pow(r, -0.2) - 6.3) * rho / 2.0 * uw * uw;
+          return tc * (1.0 + 1.2 * std::pow(tw / (tc + tw), 3.2));
+        };
+        double lo = 0.0, hi = 100.0;
+        for (int k = 0; k < 200; ++k) (tau(0.5 * (lo + hi)) > taucr ? hi : lo) = 0.5 * (lo + hi);
+        for (int k = 0; k <= 600; ++k) {
+          const float u = static_cast<float>(lo * (0.97 + 0.0001 * k));
+          float qx = 1.0f, qy = 1.0f;
+          exp_watanabe_k(c, -0.6f * u, 0.8f * u, h, d, w.H, w.T, w.L, qx, qy);
+          const double t = tau(static_cast<double>(u)), q = std::hypot(qx, qy);
+          const std::string at = "d " + std::to_string(d) + " h " + std::to_string(h) + " H " + std::to_string(w.H) +
+                                  " U " + std::to_string(u);
+          if (t < taucr * (1.0 - 1e-5)) {
+            ++below;
+            EXPECT_TRUE(qx == 0.0f && std::signbit(qx) && qy == 0.0f && !std::signbit(qy)) << at;
+          } else if (t > taucr * (1.0 + 1e-5)) {
+            ++above;
+            EXPECT_TRUE(test_close(q, a * (t - taucr) * u / (rho * 9.81), 2e-6 * a * taucr * u / (rho * 9.81), 1e-4)) << at;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(above, 8000);
+  EXPECT_GT(below, 8000);
 }
 
 TEST(test_exp_legacy_formulas, lund_kamo_against_camenen_and_larson) {

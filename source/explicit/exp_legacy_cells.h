@@ -1,0 +1,122 @@
+// The per-cell pieces of the explicit solver's own sediment step, so that a pass over the cells can do
+// several of them while the cell's data are at hand: the centre velocity, the wet/dry cut, the bed-slope
+// factor, the divergence of the transport into the bed change and the bed update. Each piece reads and
+// writes what the routine that runs it alone would, in the same order, so a fused pass gives the same bits.
+// One struct of views per call, taken from the module data; the pieces are forced inline, so that the
+// views stay in registers through a loop.
+#pragma once
+
+#include <cmath>
+#include <utility>
+
+#include "explicit/exp_global_def.h"
+#include "explicit/exp_legacy_def.h"
+#include "explicit/exp_transport_def.h"
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "sediment/sed_def.h"
+#include "utilities/arrays.h"
+
+namespace zefrin::exp_legacy_cells {
+
+struct cells {
+  int nc = geo_def.ncells;
+  view2<const int> c2c = std::as_const(geo_def.cell2cell).view();
+  view1<const float> dx = std::as_const(geo_def.dx).view();
+  view1<const float> dy = std::as_const(geo_def.dy).view();
+  view2<const bool> act = std::as_const(exp_global_def.activity).view();
+  view1<const int> iwet = std::as_const(flow_def.iwet).view();
+  view1<const float> qxn = std::as_const(exp_global_def.qxnew).view();
+  view1<const float> qyn = std::as_const(exp_global_def.qynew).view();
+  view1<float> zb = geo_def.zb.view();
+  view1<float> eta = exp_global_def.etanew.view();
+  view1<float> uc = exp_global_def.ucnew.view();
+  view1<float> vc = exp_global_def.vcnew.view();
+  view1<float> qsx = exp_legacy_def.qsedx.view();
+  view1<float> qsy = exp_legacy_def.qsedy.view();
+  view1<float> dzb = exp_legacy_def.dzbsum.view();
+  view1<adss_type> ad = exp_transport_def.adsscell.view();
+  view1<cohes_type> ch = exp_legacy_def.cohescell.view();
+
+  // Centre velocity from the new face discharges; a small offset keeps the speed of a cell at rest above
+  // zero.
+  [[gnu::always_inline]] void velocity(int i) const {
+    const float h = eta(i) - zb(i);
+    vc(i) = ((qyn(i) + qyn(c2c(1, i))) * 0.5f) / h;
+    uc(i) = ((qxn(i) + qxn(c2c(2, i))) * 0.5f + 1e-10f) / h;
+  }
+
+  // Transport into a dry neighbour is cut.
+  [[gnu::always_inline]] void wet_dry(int i) const {
+    if (qsx(i) > 0.0f ? iwet(c2c(2, i)) == 0 : iwet(c2c(4, i)) == 0) qsx(i) = 0.0f;
+    if (qsy(i) > 0.0f ? iwet(c2c(1, i)) == 0 : iwet(c2c(3, i)) == 0) qsy(i) = 0.0f;
+  }
+
+  // Bed-slope factor of a computed cell: downhill transport grows, uphill shrinks. No transport, nothing
+  // to scale (most cells of a run lie below the threshold).
+  [[gnu::always_inline]] void slope(int i, double dc) const {
+    if (!act(i, 3)) return;
+    const int nx = qsx(i) > 0.0f ? c2c(2, i) : c2c(4, i);
+    if (nx <= nc && qsx(i) != 0.0f) {
+      const double s = 2.0 * static_cast<double>(zb(i) - zb(nx)) / static_cast<double>(dx(nx) + dx(i));
+      qsx(i) = static_cast<float>(1.0 + dc * s) * qsx(i);
+    }
+    const int ny = qsy(i) > 0.0f ? c2c(1, i) : c2c(3, i);
+    if (ny <= nc && qsy(i) != 0.0f) {
+      const double s = 2.0 * static_cast<double>(zb(i) - zb(ny)) / static_cast<double>(dy(ny) + dy(i));
+      qsy(i) = static_cast<float>(1.0 + dc * s) * qsy(i);
+    }
+  }
+
+  // Bed change of the transport over the interval T. A cell's transport goes to its neighbour downstream
+  // when that one is active and the cell is computed or has an active cell upstream too; a boundary cell
+  // (level imposed) with a ghost downstream and an active cell upstream loses it out of the domain;
+  // sediment never comes in from a ghost. The cell adds its own loss or gain and what its active neighbours
+  // give it, deciding for them from their transport as they decide for themselves, in a fixed order: it
+  // reads its neighbours' transport and writes only its own bed change.
+  [[gnu::always_inline]] float divergence(int i, float T) const {
+    const int n = c2c(1, i), ea = c2c(2, i), s = c2c(3, i), w = c2c(4, i);
+    const bool na = n <= nc, eaa = ea <= nc, sa = s <= nc, wa = w <= nc, ai = act(i, 3);
+    float v = dzb(i);
+    const float qx = qsx(i), qy = qsy(i);
+    const bool outx = qx > 0.0f ? (eaa ? ai || wa : !ai && wa) : (wa ? ai || eaa : !ai && eaa);
+    const bool outy = qy > 0.0f ? (na ? ai || sa : !ai && sa) : (sa ? ai || na : !ai && na);
+    if (qx != 0.0f && outx) v -= std::fabs(qx) * T / dx(i);
+    if (qy != 0.0f && outy) v -= std::fabs(qy) * T / dy(i);
+    if (wa && qsx(w) > 0.0f && (act(w, 3) || c2c(4, w) <= nc)) v += qsx(w) * T / dx(i);
+    if (eaa && qsx(ea) < 0.0f && (act(ea, 3) || c2c(2, ea) <= nc)) v -= qsx(ea) * T / dx(i);
+    if (sa && qsy(s) > 0.0f && (act(s, 3) || c2c(3, s) <= nc)) v += qsy(s) * T / dy(i);
+    if (na && qsy(n) < 0.0f && (act(n, 3) || c2c(1, n) <= nc)) v -= qsy(n) * T / dy(i);
+    dzb(i) = v;
+    return v;
+  }
+
+  // The exchange of the concentration models with the bed over the interval T.
+  [[gnu::always_inline]] void exchange_ad(int i, float T) const { dzb(i) += (ad(i).dep - ad(i).ero) * T; }
+  [[gnu::always_inline]] void exchange_cohes(int i, float T) const { dzb(i) += (ch(i).dep - ch(i).ero) * T; }
+};
+
+// The bed update of one cell: solids to bed level, the water column never below a tenth of the drying
+// depth, and the water volumes of the concentration models changed by what the bed and the floor took or
+// gave. (Set from the level instead, a volume would also take the discharges since the last concentration
+// update, which that update adds again: with a morphology interval shorter than the sediment interval the
+// suspended load would not be conserved.)
+struct morph {
+  float factor = sed_def.scalemorph * exp_legacy_def.bulk;
+  double floor01 = 0.1 * static_cast<double>(exp_global_def.drydep);
+  float floorf = 0.1f * exp_global_def.drydep;
+  bool sus = exp_global_def.adeq_on, coh = exp_global_def.calccohes;
+
+  [[gnu::always_inline]] void apply(const cells& c, int i) const {
+    const float h0 = c.eta(i) - c.zb(i);
+    c.zb(i) = c.zb(i) + c.dzb(i) * factor;
+    c.dzb(i) = 0.0f;
+    if (static_cast<double>(c.eta(i)) - static_cast<double>(c.zb(i)) <= floor01) c.eta(i) = c.zb(i) + floorf;
+    const float dv = (c.eta(i) - c.zb(i) - h0) * c.dx(i) * c.dy(i);
+    if (dv == 0.0f) return;
+    if (sus) c.ad(i).vol += dv;
+    if (coh) c.ch(i).vol += static_cast<double>(dv);
+  }
+};
+
+}  // namespace zefrin::exp_legacy_cells

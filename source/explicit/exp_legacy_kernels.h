@@ -1,0 +1,139 @@
+// Per-cell kernels of the explicit solver's own sediment step that run in every-cell loops: the Watanabe
+// total load and the cohesive exchange. Forced inline, so that the loops that call them carry no call per
+// cell and the constants of a run are formed once. Pure functions of their arguments, safe in parallel loops.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace zefrin {
+
+double exp_fw_nielsen(double r);  // exp_legacy.h
+
+namespace exp_legacy_detail {
+
+inline constexpr double inv_ln10 = 0.43429448190325182765;
+inline constexpr double log10_2 = 0.30102999566398119521;
+
+// A lower bound of log2(x) for a positive finite normal x, without a logarithm: with x = m 2^e and m in
+// [0.5, 1), log2(m) >= 2 (m - 1), the chord of a concave function; at most 0.09 below log2(x).
+[[gnu::always_inline]] inline double log2_below(double x) {
+  const std::uint64_t b = std::bit_cast<std::uint64_t>(x);
+  const int e = static_cast<int>(b >> 52) - 1022;
+  const double m = std::bit_cast<double>((b & 0x000fffffffffffffull) | 0x3fe0000000000000ull);
+  return static_cast<double>(e) + 2.0 * (m - 1.0);
+}
+
+}  // namespace exp_legacy_detail
+
+// Constants of the Watanabe formula.
+struct exp_watanabe_consts {
+  float rhosed = 2650.0f, rhow = 1025.0f, grav = 9.81f, thetacr = 0.05f;
+  double rhoeighth = 0.0, rhohalf = 0.0, twopi = 0.0, awatrg = 0.0;
+  bool waves = false;
+};
+
+// Watanabe total load (m^2/s of solids) along the current (u, v) in depth h over grain d, with the wave
+// height H, period T and length L when waves act. No transport where 12 h <= 2.5 d (no log profile).
+[[gnu::always_inline]] inline void exp_watanabe_k(const exp_watanabe_consts& c, float u, float v, float h, float d, float H, float T,
+                           float L, float& qx, float& qy) {
+  using exp_legacy_detail::inv_ln10;
+  qx = 0.0f;
+  qy = 0.0f;
+  const float ks = 2.5f * d;  // grain roughness
+  // Below 12 h = ks the log profile has no friction factor: no transport.
+  if (!(12.0f * h > ks)) return;
+  const float u2 = u * u + v * v;
+  const float taucr = (c.rhosed - c.rhow) * c.grav * d * c.thetacr;
+  const bool waves = c.waves && T > 0.0f && L > 0.0f && H > 0.0f;
+  // Below the threshold, decided without the logarithm: an upper bound of the stress (the friction factor
+  // from a lower bound of the logarithm; waves raise the stress at most 2.2 times) under the critical
+  // stress, with a margin far above the rounding of the full formula, gives exactly the zero transport of
+  // the formula, its signs included. Waves count only while the orbital velocity is bounded (sinh(a) >= a),
+  // where the full formula stays finite. Most cells of a run are here, and it is their logarithm that cost.
+  {
+    const double x = 12.0 * static_cast<double>(h) / static_cast<double>(ks);
+    const double lg2 = exp_legacy_detail::log2_below(x);
+    const double lo = lg2 * exp_legacy_detail::log10_2;
+    const double k = waves ? 2.2001 : 1.0;
+    const bool bounded = !waves || static_cast<double>(H) * static_cast<double>(L) <
+                                       2.0e15 * static_cast<double>(T) * static_cast<double>(h);
+    if (lg2 > 0.0 && bounded && x <= 1.0e300 &&
+        0.24 * c.rhoeighth * static_cast<double>(u2) * k < static_cast<double>(taucr) * lo * lo * (1.0 - 1.0e-4)) {
+      const float q0 = static_cast<float>(0.0 * c.awatrg);
+      qx = std::copysign(1.0f, u) * q0;
+      qy = std::copysign(1.0f, v) * q0;
+      return;
+    }
+  }
+  // log10 as the natural logarithm over ln 10: the same value to a unit or two of the last place of a
+  // double, at a third of the cost of the library's log10.
+  const double lg = std::log(12.0 * static_cast<double>(h) / static_cast<double>(ks)) * inv_ln10;
+  const double fc = 0.24 / (lg * lg);
+  const float tauc = static_cast<float>(fc * c.rhoeighth * static_cast<double>(u2));
+  float tau = tauc;
+  if (waves) {
+    const float uw = static_cast<float>(static_cast<double>(3.14159265f * H) /
+                                        (static_cast<double>(T) * std::sinh(static_cast<double>(h) * c.twopi / static_cast<double>(L))));
+    const float r = std::max(static_cast<float>(static_cast<double>(T * uw) / c.twopi) / ks, 1.0f);
+    const float fw = static_cast<float>(exp_fw_nielsen(static_cast<double>(r)));
+    const float tauw = static_cast<float>(static_cast<double>(fw) * c.rhohalf * static_cast<double>(uw * uw));
+    tau = tauc * (1.0f + 1.2f * std::pow(tauw / (tauc + tauw + 1e-20f), 3.2f));
+  }
+  const float speed = std::sqrt(u2) + 1e-20f;
+  const float q = static_cast<float>(static_cast<double>(std::max(tau - taucr, 0.0f)) * c.awatrg * static_cast<double>(speed));
+  qx = u / speed * q;
+  qy = v / speed * q;
+}
+
+// Cohesive exchange of one cell: the bed shear stress of the current (and of waves when waves), the
+// erosion or deposition and the diffusion coefficient.
+struct exp_cohes_consts {
+  float rhow = 1025.0f, viskin = 1.0e-6f;
+  float e = 0.0f, wsmax = 0.0f, cmax = 0.0f, cpeak = 0.0f, difffac = 1.0f;
+  bool waves = false;
+};
+struct exp_cohes_out {
+  float taub = 0.0f, ero = 0.0f, dep = 0.0f, diff = 0.0f;
+};
+[[gnu::always_inline]] inline exp_cohes_out exp_cohesive_k(const exp_cohes_consts& c, float h, float u, float v, float H, float T, float L,
+                                    float conc, float tce, float tcd) {
+  exp_cohes_out o;
+  const float u2 = u * u + v * v, speed = std::sqrt(u2);
+  // Current friction over a bed roughness of 0.1 mm; its logarithm is the one transcendental of a cell
+  // without waves, and the friction factor serves both the stress and the diffusion.
+  const float lg = std::log(12.0f * h / 0.0001f) * static_cast<float>(exp_legacy_detail::inv_ln10);
+  const float fc = 0.24f / (lg * lg);
+  const float tauc = fc * (c.rhow / 8.0f) * u2;
+  float tau = tauc, uw = 0.0f, fw = 0.0f;
+  const bool waves = c.waves && H > 0.0f && T > 0.0f && L > 0.0f;
+  if (waves) {
+    const float kh = 6.28318548f * h / L;
+    uw = 3.14159265f * H / (T * std::sinh(std::min(kh, 50.0f)));
+    const float aw = T * uw / 6.28318548f;
+    const float rw = aw * uw / c.viskin + 100.0f;  // 100 added, not a lower bound
+    fw = 0.0521f * std::pow(rw, -0.187f);
+    const float tauw = fw * (c.rhow / 2.0f) * uw * uw;
+    tau = std::sqrt(tauc * tauc + tauw * tauw);
+  }
+  o.taub = tau;
+  if (tau <= tcd) {
+    // Settling peaks at cpeak and falls linearly to 0 at cpeak +- cmax; no window, no settling.
+    const float w = c.cmax > 0.0f ? std::max(0.0f, 1.0f - std::fabs(conc - c.cpeak) / c.cmax) : 0.0f;
+    o.dep = conc * c.wsmax * w;
+  } else if (tau > tce) {
+    o.ero = c.e * (tau - tce);
+  }
+  const float ustc = std::sqrt(fc / 8.0f) * speed;
+  if (waves) {
+    const float p = (H / h) * (H / h) * (H / h);
+    o.diff = c.difffac * ((1.0f - p) * 5.93f * h * ustc + p * 0.5f * h * uw * std::sqrt(fw / 2.0f));
+  } else {
+    o.diff = c.difffac * 5.93f * h * ustc;
+  }
+  return o;
+}
+
+}  // namespace zefrin
