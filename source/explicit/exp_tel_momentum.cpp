@@ -18,6 +18,7 @@
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
 #include "explicit/exp_tel_def.h"
+#include "explicit/exp_tel_views.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "friction/fric_def.h"
@@ -159,7 +160,7 @@ void update_advection_tel() {
     };
     // Each iteration writes only the entries of its own face and its own slot of hole; it reads
     // discharges and velocities, which nobody writes during the loop.
-    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(tel_face_weight * n)))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(exp_tel_threads(tel_face_weight * n)))
     for (int k = 1; k <= n; ++k) {
       const int f = list(k);
       const int f1 = d.next(1, f), f2 = d.next(2, f);
@@ -278,7 +279,7 @@ void update_momentum_tel() {
     const int n = xfaces ? t.ntelfacex : t.ntelfacey;
     // Each iteration writes only its own face's new discharge and reads the fluxes and levels of the
     // step, which nobody writes during the loop.
-    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(tel_face_weight * n)))
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(exp_tel_threads(tel_face_weight * n)))
     for (int k = 1; k <= n; ++k) {
       const int f = list(k);
       if (d.bnd(f)) continue;

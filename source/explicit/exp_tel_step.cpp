@@ -249,13 +249,13 @@ void update_variables_tel() {
 
 void exp_ghost_beds_tel() {
   const int n = exp_tel_def.nghostcopy;
-  ZEFRIN_OMP(omp parallel num_threads(loop_threads(n)))
+  ZEFRIN_OMP(omp parallel num_threads(exp_tel_threads(n)))
   ghost_fill(geo_def.zb.view());
 }
 
 void exp_ghost_levels_tel() {
   const int n = exp_tel_def.nghostcopy;
-  ZEFRIN_OMP(omp parallel num_threads(loop_threads(n)))
+  ZEFRIN_OMP(omp parallel num_threads(exp_tel_threads(n)))
   ghost_fill(flow_def.eta.view());
 }
 

@@ -9,8 +9,15 @@
 #include "explicit/exp_tel_def.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "utilities/zefrin_omp.h"
 
 namespace zefrin {
+
+// Threads for a loop of the given work (iterations times their cost in cheap cell iterations): all of
+// them, or one where the loop is too short to share. Never a team of some: the runtime ends the threads
+// a smaller team leaves out and starts them again for the next full team, which costs more than any
+// short loop saves.
+inline int exp_tel_threads(long long work) { return work >= loop_min_cells() ? current_thread_count() : 1; }
 
 struct exp_tel_views {
   view1<const float> eta = std::as_const(flow_def.eta).view();
