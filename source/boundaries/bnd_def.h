@@ -436,7 +436,7 @@ struct bnd_def_t {
 
   float veldamp = 0.0f;     // open water-level boundary velocity damping, 0..100
   // Outer iteration of the current step in which a cross-shore string first fixed its balance velocity at
-  // an inflow face (0: not yet); the convergence test takes its reference norms from there.
+  // a face without outflow (0: not yet); the convergence test takes its reference norms from there.
   int xshore_first_inflow = 0;
   bool tread = false;       // a tidal cell-string card waits for its constituent block
   bool tide_read = false;   // a constituent block waits for its cell-string card

@@ -35,10 +35,10 @@ int check_conv() {
   const float r1 = sd.rnorm(1), r2 = sd.rnorm(2), r3 = sd.rnorm(3);
   const float ruv = std::max(r2, r3);
 
-  // Reference norms: those of iteration 2. A cross-shore string fixes its balance velocity only at inflow
-  // faces, and a step from rest has no flux through them until a few iterations in; when that first happens
-  // after iteration 1 the reference is taken again there and at the next iteration, so that the boundary's
-  // first imposition does not read as divergence.
+  // Reference norms: those of iteration 2. A cross-shore string fixes its balance velocity only at faces
+  // without outflow (a face at rest counts as one, so most steps fix it from iteration 1); when every string
+  // face flows out at first and one turns to inflow later in the step, the reference is taken again there and
+  // at the next iteration, so that the boundary's first imposition does not read as divergence.
   const int xs = bnd_def.xshore_first_inflow;
   if (it <= 2 || (xs > 1 && (it == xs || it == xs + 1))) {
     for (int k = 1; k <= 3; ++k) sd.rnorm0(k) = std::max(sd.rnorm(k), 1.0e-15f);
