@@ -96,6 +96,22 @@ void flux_face_cells(const exp_fluxdir_type& d, int t, int& b, int& gh) {
   gh = t > nc ? t : back;
 }
 
+// The library's bed routines and budget take the length of their step from the flow step; the explicit
+// step covers the whole sediment interval, so while they run that interval is their step. The sorting of
+// several classes then moves the mixing layer by the bed change the interval really makes, and the layers
+// below take all of it (with the flow step they took a fraction dt/interval of it while the bed took the
+// whole).
+class interval_as_step {
+ public:
+  explicit interval_as_step(float interval) : flow_step_(zefrin_def.dtime) { zefrin_def.dtime = interval; }
+  ~interval_as_step() { zefrin_def.dtime = flow_step_; }
+  interval_as_step(const interval_as_step&) = delete;
+  interval_as_step& operator=(const interval_as_step&) = delete;
+
+ private:
+  float flow_step_;
+};
+
 }  // namespace
 
 void exp_sediment_library() {
@@ -135,6 +151,16 @@ void sed_exp_front() {
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nd; ++i) zb1(i) = zb(i);
   }
+  if (!s.singlesize) {
+    // The bed layers at the start of the interval are the previous level of the sorting and of the layer
+    // update (as zb1 is of the bed): without it every interval would sort from the initial bed.
+    const int nl = s.nlay;
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nd; ++i) {
+      for (int k = 1; k <= n; ++k) s.pbk1(i, k) = s.pbk(i, k, 1);
+      for (int l = 1; l <= nl; ++l) s.db1(i, l) = s.db(i, l);
+    }
+  }
   switch (s.ihidexpform) {
     case 1: hidexpegiazaroff(); break;
     case 2: hidexpparker(); break;
@@ -165,6 +191,9 @@ void sed_exp_front() {
   if (s.ibt == 1) btklogexp();
   if (s.ibt == 2) btklogrouse();
   if (n > 1) mixing_layer();
+  // The concentrations at the start of the interval, which the concentration step exchanges with the bed:
+  // the bed change is made from them.
+  if (s.calcmorph) s.Ctk1 = s.Ctk;
 }
 
 void sed_exp() {
@@ -201,6 +230,8 @@ void sed_exp() {
   const auto vis = std::as_const(f.vis).view();
   const auto act = std::as_const(e.activity).view();
   const float schmidt = s.schmidt;
+  const bool sorted = !s.singlesize;
+  const auto pbk = std::as_const(s.pbk).view();
   if (n < 1) {
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i) {
@@ -248,7 +279,7 @@ void sed_exp() {
       }
       ZEFRIN_OMP(omp for schedule(static))
       for (int i = 1; i <= nc; ++i) {
-        ctkstar(i, k) = cstar(i, k);
+        ctkstar(i, k) = sorted ? cstar(i, k) * pbk(i, k, 1) : cstar(i, k);
         if (last) {
           ad(i).fqx = 0.0f;
           ad(i).fqy = 0.0f;
@@ -270,16 +301,20 @@ void sed_exp_back() {
   sed_def_t& s = sed_def;
   const flow_def_t& f = flow_def;
   geo_def_t& g = geo_def;
-  const zefrin_def_t& z = zefrin_def;
   const int nc = g.ncells, n = s.nsed;
-  const float acc = exp_transport_def.dtsedacc;
+  const interval_as_step step(exp_transport_def.dtsedacc);
   if (s.bedslope) bedslope();
   if (s.wavesedtrans) sed_wave();
   if (s.calcmorph) {
+    // The bed takes what the water gave it in the interval: the concentration step's exchange is made with
+    // the concentrations at the start of the interval (after the step the bed would see the new ones, and
+    // sediment would be made or lost by the exchange rate times their difference).
+    std::swap(s.Ctk, s.Ctk1);
     if (s.singlesize)
       bedchange();
     else
       bedchangesort();
+    std::swap(s.Ctk, s.Ctk1);
     struct_dzb(s.dzb, s.dzbk, n);
     check_hardbottom();
     if (!s.singlesize) bedgrad();
@@ -288,7 +323,8 @@ void sed_exp_back() {
     sedpercentile(50, s.d50);
     sedpercentile(90, s.d90);
   }
-  // The bed changes only with morphology on: outside it dzb holds the change of an earlier interval.
+  // The bed changes only with morphology on, by the change of the interval: outside it dzb holds the
+  // change of an earlier interval.
   {
     auto dzb = s.dzb.view();
     auto zbw = g.zb.view();
@@ -296,7 +332,6 @@ void sed_exp_back() {
     if (s.calcmorph) {
       // The bed of every cell in parallel but the cells of a large change, rare, which are warned about
       // (with their state before the change) and changed afterwards in cell order on this thread.
-      const float scale = acc / z.dtime;
       auto large_k = [&](int i) { return std::fabs(dzb(i)) > 0.5f * h(i); };
       int large = 0;
       ZEFRIN_OMP(omp parallel for schedule(static) reduction(+ : large))
@@ -304,13 +339,13 @@ void sed_exp_back() {
         if (large_k(i))
           ++large;
         else
-          zbw(i) = zbw(i) + dzb(i) * scale;
+          zbw(i) = zbw(i) + dzb(i);
       }
       for (int i = 1; large > 0 && i <= nc; ++i) {
         if (!large_k(i)) continue;
         diag_lib::diag_print_warning("Large bed change");
         print_sedvar(i, 1);
-        zbw(i) = zbw(i) + dzb(i) * scale;
+        zbw(i) = zbw(i) + dzb(i);
         --large;
       }
     } else {
@@ -324,6 +359,11 @@ void sed_exp_back() {
   sed_total();
   sed_step_stat();
   zbndzb_exp();
+}
+
+float sed_exp_capacity(float potential, int i, int k) {
+  const sed_def_t& s = sed_def;
+  return s.singlesize ? potential : potential * s.pbk(i, k, 1);
 }
 
 void zsedbnd_eval_exp() {
@@ -364,7 +404,7 @@ void zsedbnd_eval_exp() {
       if (ghost(E)) side(W, qxi < 0.0f, N, S, S, N);
       if (ghost(S)) side(N, qyi > 0.0f, W, E, E, W);
       if (ghost(N)) side(S, qyi < 0.0f, W, E, E, W);
-      for (int k = 1; k <= n; ++k) s.Ctk(i, k) = s.CtstarP(i, k);
+      for (int k = 1; k <= n; ++k) s.Ctk(i, k) = sed_exp_capacity(s.CtstarP(i, k), i, k);
     });
   }
   for (int m = 1; m <= x.nflux; ++m) {
@@ -375,7 +415,7 @@ void zsedbnd_eval_exp() {
       flux_face_cells(d, d.faces(j), b, gh);
       for (int k = 1; k <= n; ++k) {
         s.CtstarP(gh, k) = fac * s.CtstarP(b, k);
-        s.Ctk(gh, k) = s.CtstarP(gh, k);
+        s.Ctk(gh, k) = sed_exp_capacity(s.CtstarP(gh, k), b, k);
       }
     }
   }

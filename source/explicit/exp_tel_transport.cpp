@@ -220,7 +220,7 @@ void exp_tel_concentrations() {
     for (int j = 1; j <= t.nregfacey; ++j) diffuse(t.regfacey(j), false);
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i) {
-      s.Ctkstar(i, k) = s.CtstarP(i, k);
+      s.Ctkstar(i, k) = sed_exp_capacity(s.CtstarP(i, k), i, k);
       if (!act(i, 3)) continue;
       const float net = w.net(i, fxt, fyt);
       const float vnew = w.new_volume(i);

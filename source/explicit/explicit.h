@@ -123,6 +123,9 @@ void sed_exp();
 // adaptation) and after it (bed change, avalanching, slopes, totals, the outflow beds of the level strings).
 void sed_exp_front();
 void sed_exp_back();
+// The capacity of class k at cell i from a potential capacity: with several classes the class has only
+// its share of the mixing layer of cell i to give (and the water carries that share at equilibrium).
+float sed_exp_capacity(float potential, int i, int k);
 // Capacity and concentration at the cells of the water-level strings and the ghost cells of flux strings.
 void zsedbnd_eval_exp();
 // The bed of water-level string cells at outflow from their interior neighbour; the ghost beds follow.

@@ -120,6 +120,154 @@ TEST_F(test_exp_sed, clear_water_approaches_the_capacity_and_the_budget_closes) 
   EXPECT_GT(row_mean(s.Ctk, 55) / row_mean(s.CtstarP, 55), 0.9);
 }
 
+namespace {
+
+// The sediment of each class in the water of the advanced cells (kg), and through the faces between them
+// and the other cells in the interval just taken (kg, into the advanced cells): for an interval of one
+// step, the step's own discharges, the upwind concentration an advanced cell had before the step and the
+// value a boundary cell was given for it. The diffusion is negligible (Schmidt number 1e6).
+struct class_budget {
+  std::vector<double> held, inflow;
+};
+class_budget budget_of_step(const std::vector<float>& before) {
+  const sed_def_t& s = sed_def;
+  const exp_global_def_t& e = exp_global_def;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells, n = s.nsed;
+  const int lb = s.Ctk.lbound(1), nd = s.Ctk.size(1);
+  auto advanced = [&](int c) { return c <= nc && e.activity(c, 3); };
+  auto conc = [&](int c, int k) {
+    return advanced(c) ? before[static_cast<std::size_t>((k - 1) * nd + (c - lb))] : s.Ctk(c, k);
+  };
+  class_budget b{std::vector<double>(n + 1, 0.0), std::vector<double>(n + 1, 0.0)};
+  for (int k = 1; k <= n; ++k)
+    for (int i = 1; i <= nc; ++i) {
+      if (!advanced(i)) continue;
+      b.held[k] += static_cast<double>(s.Ctk(i, k)) * static_cast<double>(exp_transport_def.adsscell(i).vol);
+      auto face = [&](int in, int out, float q, float width) {  // q positive from cell in to cell out
+        return static_cast<double>(q) * conc(q > 0.0f ? in : out, k) * width * e.dt;
+      };
+      const int w = g.cell2cell(4, i), so = g.cell2cell(3, i), ea = g.cell2cell(2, i), no = g.cell2cell(1, i);
+      if (!advanced(w)) b.inflow[k] += face(w, i, e.qxnew(i), g.dy(i));
+      if (!advanced(so)) b.inflow[k] += face(so, i, e.qynew(i), g.dx(i));
+      if (!advanced(ea)) b.inflow[k] -= face(i, ea, e.qxnew(ea), g.dy(ea));
+      if (!advanced(no)) b.inflow[k] -= face(i, no, e.qynew(no), g.dx(no));
+    }
+  return b;
+}
+
+}  // namespace
+
+TEST_F(test_exp_sed, two_sizes_loaded_at_capacity_keep_their_bed_and_each_class_balances) {
+  // The river brings each class at its capacity: the potential capacity times the class's share of the
+  // mixing layer (half each). Down the channel each class stays near its own capacity and the bed near
+  // equilibrium; every interval (one step) the bed, the boundary faces and the water balance per class.
+  test_channel("MULTIPLE_GRAIN_SIZES 2 0.15 0.4\nSEDIMENT_SIZE_CLASS_FRACTIONS 2 1 1\nSEDIMENT_INFLOW_BC CAPACITY\n"
+               "SEDIMENT_INFLOW_LOADING_FACTOR 1\n");
+  const sed_def_t& s = sed_def;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells;
+  sed_def.scalemorph = 0.0f;
+  test_steps(3000);
+  sed_def.scalemorph = 1.0f;
+  const std::vector<float> zb0(g.zb.begin(), g.zb.end());
+  const double solid_mass = (1.0 - static_cast<double>(s.poro)) * static_cast<double>(s.rhosed);
+  std::vector<float> before(s.Ctk.begin(), s.Ctk.end());
+  const class_budget b0 = budget_of_step(before);
+  double bed[3] = {0.0, 0.0, 0.0}, in[3] = {0.0, 0.0, 0.0};
+  for (int step = 0; step < 3000; ++step) {
+    before.assign(s.Ctk.begin(), s.Ctk.end());
+    test_steps(1);
+    const class_budget b = budget_of_step(before);
+    for (int k = 1; k <= 2; ++k) {
+      in[k] += b.inflow[k];
+      for (int i = 1; i <= nc; ++i)
+        if (exp_global_def.activity(i, 3)) bed[k] += static_cast<double>(s.dzbk(i, k)) * g.dx(i) * g.dy(i) * solid_mass;
+    }
+  }
+  const class_budget b1 = budget_of_step(before);
+  for (int k = 1; k <= 2; ++k) {
+    const double dm = b1.held[k] - b0.held[k];
+    std::printf("class %d: bed %.7g kg, boundary flux %.7g kg, suspended change %.7g kg\n", k, bed[k], in[k], dm);
+    EXPECT_NEAR(bed[k], in[k] - dm, 1e-4 * std::fabs(bed[k])) << k;
+    // Down the channel the load of the class stays near its capacity: the potential capacity grows along
+    // the channel as the flow speeds up, and the load lags it, the fine class (slower exchange) by up to 9 %.
+    for (int col : {10, 30, 55}) {
+      const int i = g.full2active(ni + col);  // middle row
+      const float cap = s.CtstarP(i, k) * s.pbk(i, k, 1);
+      EXPECT_NEAR(s.Ctk(i, k) / cap, 1.0f, 0.12f) << k << " " << col;
+      EXPECT_NEAR(s.pbk(i, k, 1), 0.5f, 0.01f) << k << " " << col;
+    }
+  }
+  float most = 0.0f;
+  for (int i = 1; i <= nc; ++i)
+    if (exp_global_def.activity(i, 3)) most = std::max(most, std::fabs(g.zb(i) - zb0[static_cast<std::size_t>(i - g.zb.lbound())]));
+  std::printf("largest bed change %.3g m\n", most);
+  EXPECT_LT(most, 2e-3f);
+}
+
+TEST_F(test_exp_sed, sediment_settling_in_a_closed_basin_goes_into_the_bed_over_intervals_of_several_steps) {
+  // Still water 1 m deep holding 0.5 kg/m^3 of each class settles (adaptation time 20 s, an interval of
+  // 5 steps): what leaves the water of each class is the bed change of the class, interval by interval, the
+  // bed moves by the changes the library gives, and the bed layers grow by what the bed gains.
+  struct row {
+    const char* sizes;
+    int classes;
+  };
+  for (const row& r : {row{"SEDIMENT_GRAIN_SIZE 0.2 mm\n", 1},
+                       row{"MULTIPLE_GRAIN_SIZES 2 0.15 0.4\nSEDIMENT_SIZE_CLASS_FRACTIONS 2 1 1\n", 2}}) {
+    test_reset_keeping_log();
+    test_cart(4, 4, 10.0, 10.0, [](int, int) { return 1.0; });
+    test_setup(std::string("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\nDURATION_RAMP 0.01 hrs\n"
+                           "CALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\nADAPTATION_TIME_TOTAL 20 s\n"
+                           "TOTAL_LOAD_CORR_FACTOR_CONSTANT 1.0\nBEDSLOPE_COEFFICIENT 0\nSCHMIDT_NUMBER 1e6\n"
+                           "SED_TRAN_CALC_INTERVAL 5\n") + r.sizes);
+    sed_def_t& s = sed_def;
+    const geo_def_t& g = geo_def;
+    const int nc = g.ncells, n = r.classes;
+    ASSERT_EQ(s.nsed, n);
+    for (int i = 1; i <= g.ncellsD; ++i)
+      for (int k = 1; k <= n; ++k) s.Ctk(i, k) = 0.5f;
+    auto held = [&](int k) {
+      double m = 0.0;
+      for (int i = 1; i <= nc; ++i) m += static_cast<double>(s.Ctk(i, k)) * exp_transport_def.adsscell(i).vol;
+      return m;
+    };
+    auto stack = [&](int i) {
+      double t = 0.0;
+      for (int l = 1; n > 1 && l <= s.nlay; ++l) t += s.db(i, l);
+      return t;
+    };
+    const double solid_mass = (1.0 - static_cast<double>(s.poro)) * static_cast<double>(s.rhosed);
+    std::vector<double> held0(3), bed(3, 0.0), moved(static_cast<std::size_t>(nc) + 1, 0.0), stack0(moved);
+    for (int k = 1; k <= n; ++k) held0[k] = held(k);
+    const std::vector<float> zb0(g.zb.begin(), g.zb.end());
+    for (int i = 1; i <= nc; ++i) stack0[static_cast<std::size_t>(i)] = stack(i);
+    test_steps(300, [&](int) {
+      if (exp_transport_def.dtsedacc != 0.0f) return;  // the interval has not ended
+      for (int i = 1; i <= nc; ++i) {
+        moved[static_cast<std::size_t>(i)] += s.dzb(i);
+        for (int k = 1; k <= n; ++k)
+          bed[k] += static_cast<double>(n > 1 ? s.dzbk(i, k) : s.dzb(i)) * g.dx(i) * g.dy(i) * solid_mass;
+      }
+    });
+    for (int k = 1; k <= n; ++k) {
+      const double lost = held0[k] - held(k);
+      std::printf("%d classes, class %d: settled %.7g kg, into the bed %.7g kg\n", n, k, lost, bed[k]);
+      EXPECT_GT(lost, 0.9 * held0[k]) << k;
+      EXPECT_NEAR(bed[k], lost, 1e-4 * lost) << n << " " << k;
+    }
+    for (int i = 1; i <= nc; ++i) {
+      const std::size_t u = static_cast<std::size_t>(i);
+      const double rise = static_cast<double>(g.zb(i)) - zb0[u - static_cast<std::size_t>(g.zb.lbound())];
+      EXPECT_NEAR(rise, moved[u], 2e-6) << i;
+      if (n > 1) {
+        EXPECT_NEAR(stack(i) - stack0[u], moved[u], 2e-6) << i;
+      }
+    }
+  }
+}
+
 TEST_F(test_exp_sed, same_bits_with_1_and_4_threads) {
   std::vector<float> zb[2], c[2];
   for (int t : {1, 4}) {
