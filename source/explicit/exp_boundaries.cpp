@@ -5,7 +5,9 @@
 // own face lists and unit-discharge series. Every routine runs on the calling thread: the lists are short.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boundaries/bnd_apply.h"
@@ -83,11 +85,10 @@ void exp_flux_series(const flux_bnd_type& r, exp_fluxdir_type& d) {
   d.inc = 1;
 }
 
-void initialize_bc() {
+void exp_initialize_flux_strings(const std::function<int(int, int)>& ghost_face, const array1<float>& dx,
+                                 const array1<float>& dy) {
   const bnd_def_t& b = bnd_def;
-  const geo_def_t& g = geo_def;
   exp_bndcond_def_t& x = exp_bndcond_def;
-  const int nc = g.ncells;
   x.nflux = b.nflux;
   if (b.nflux < 1) return;
   x.fluxdir.allocate(b.nflux);
@@ -99,11 +100,10 @@ void initialize_bc() {
     std::vector<int> cells;
     for (int j = 1; j <= r.ncells; ++j)
       if (std::find(cells.begin(), cells.end(), r.cells(j)) == cells.end()) cells.push_back(r.cells(j));
-    // The side on which most of the string's cells border a ghost; ties take the first of N, E, S, W.
     int count[5] = {0, 0, 0, 0, 0};
     for (int c : cells)
       for (int k = 1; k <= 4; ++k)
-        if (g.cell2cell(k, c) > nc) ++count[k];
+        if (ghost_face(c, k) != 0) ++count[k];
     int side = 1;
     for (int k = 2; k <= 4; ++k)
       if (count[k] > count[side]) side = k;
@@ -116,14 +116,27 @@ void initialize_bc() {
     d.width = 0.0f;
     int n = 0;
     for (int k : cells) {
-      const int gh = g.cell2cell(side, k);
-      if (gh <= nc) continue;
-      d.faces(++n) = side <= 2 ? gh : k;
-      d.width += d.ydir ? g.dx(k) : g.dy(k);
+      const int f = ghost_face(k, side);
+      if (f == 0) continue;
+      d.faces(++n) = f;
+      d.width += d.ydir ? dx(k) : dy(k);
     }
     exp_flux_series(r, d);
   }
   diag_lib::diag_log_lines({"finished initializing flow time series bcs"});
+}
+
+void initialize_bc() {
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells;
+  // The x-discharge of a cell is its west face's, the y-discharge its south face's: a north or east
+  // boundary face is the ghost's.
+  exp_initialize_flux_strings(
+      [&](int c, int side) {
+        const int gh = g.cell2cell(side, c);
+        return gh <= nc ? 0 : side <= 2 ? gh : c;
+      },
+      g.dx, g.dy);
 }
 
 void update_wse_bc() {
@@ -227,12 +240,8 @@ void exp_keep_flux_inflow() {
   exp_keep_flux_inflow_on(e.qx, e.qy, e.qxnew, e.qynew);
 }
 
-void initialize_extrapolations_cwr() {
+void exp_extrapolation_rows(array2<int>& rows, int& count, const std::function<std::pair<int, int>(int)>& row) {
   const bnd_def_t& b = bnd_def;
-  const geo_def_t& g = geo_def;
-  exp_bndcond_def_t& x = exp_bndcond_def;
-  const int nc = g.ncells;
-  // Single strings, the first tidal string, multiple strings: counted in one pass, filled in a second.
   auto walk = [&](auto visit) {
     for (int s = 1; s <= b.nsinglewse; ++s)
       for (int j = 1; j <= b.singlewsebnd(s).ncells; ++j) visit(b.singlewsebnd(s).cells(j));
@@ -241,67 +250,62 @@ void initialize_extrapolations_cwr() {
     for (int s = 1; s <= b.nmultiwse; ++s)
       for (int j = 1; j <= b.multiwsebnd(s).ncells; ++j) visit(b.multiwsebnd(s).cells(j));
   };
-  int nn = 0, ne = 0, ns = 0, nw = 0;
+  count = 0;
+  walk([&](int k) { count += row(k).first != 0; });
+  rows.allocate(count, 2);
+  int n = 0;
   walk([&](int k) {
-    if (g.cell2cell(1, k) > nc) ++nn;
-    if (g.cell2cell(2, k) > nc) ++ne;
-    if (g.cell2cell(3, k) > nc && g.cell2cell(1, k) > 0) ++ns;
-    if (g.cell2cell(4, k) > nc && g.cell2cell(2, k) > 0) ++nw;
+    const auto [a, d] = row(k);
+    if (a == 0) return;
+    ++n;
+    rows(n, 1) = a;
+    rows(n, 2) = d;
   });
-  x.nextn = nn;
-  x.nexte = ne;
-  x.nexts = ns;
-  x.nextw = nw;
-  x.extn.allocate(nn, 2);
-  x.exte.allocate(ne, 2);
-  x.exts.allocate(ns, 2);
-  x.extw.allocate(nw, 2);
-  nn = ne = ns = nw = 0;
-  walk([&](int k) {
-    if (g.cell2cell(1, k) > nc) {
-      ++nn;
-      x.extn(nn, 1) = g.cell2cell(1, k);
-      x.extn(nn, 2) = k;
-    }
-    if (g.cell2cell(2, k) > nc) {
-      ++ne;
-      x.exte(ne, 1) = g.cell2cell(2, k);
-      x.exte(ne, 2) = k;
-    }
-    if (g.cell2cell(3, k) > nc && g.cell2cell(1, k) > 0) {
-      ++ns;
-      x.exts(ns, 1) = k;
-      x.exts(ns, 2) = g.cell2cell(1, k);
-    }
-    if (g.cell2cell(4, k) > nc && g.cell2cell(2, k) > 0) {
-      ++nw;
-      x.extw(nw, 1) = k;
-      x.extw(nw, 2) = g.cell2cell(2, k);
-    }
+}
+
+void initialize_extrapolations_cwr() {
+  const geo_def_t& g = geo_def;
+  exp_bndcond_def_t& x = exp_bndcond_def;
+  const int nc = g.ncells;
+  // North and east: the ghost's face copies the cell's; south and west: the cell's face copies the one of
+  // its neighbour across the cell.
+  const auto c2c = g.cell2cell.view();
+  exp_extrapolation_rows(x.extn, x.nextn, [&](int k) {
+    return c2c(1, k) > nc ? std::pair{c2c(1, k), k} : std::pair{0, 0};
   });
+  exp_extrapolation_rows(x.exte, x.nexte, [&](int k) {
+    return c2c(2, k) > nc ? std::pair{c2c(2, k), k} : std::pair{0, 0};
+  });
+  exp_extrapolation_rows(x.exts, x.nexts, [&](int k) {
+    return c2c(3, k) > nc && c2c(1, k) > 0 ? std::pair{k, c2c(1, k)} : std::pair{0, 0};
+  });
+  exp_extrapolation_rows(x.extw, x.nextw, [&](int k) {
+    return c2c(4, k) > nc && c2c(2, k) > 0 ? std::pair{k, c2c(2, k)} : std::pair{0, 0};
+  });
+}
+
+void exp_extrapolate(int n, const array2<int>& rows, array1<float>& q, array1<float>& u, array1<float>& qnew,
+                     bool inflow_positive) {
+  const float cin = exp_global_def.extrapcoef, cout = exp_global_def.extrapone;
+  // On the calling thread: the rows are as many as the boundary cells, and a cell on two strings gives
+  // two rows that write one face.
+  for (int r = 1; r <= n; ++r) {
+    const int a = rows(r, 1), d = rows(r, 2);
+    const bool inflow = inflow_positive ? q(d) > 0.0f : q(d) <= 0.0f;
+    const float c = inflow ? cin : cout;
+    q(a) = c * q(d);
+    u(a) = c * u(d);
+    qnew(a) = c * q(d);
+  }
 }
 
 void update_q_and_u_extrapolations() {
   const exp_bndcond_def_t& x = exp_bndcond_def;
   exp_global_def_t& e = exp_global_def;
-  const float cin = e.extrapcoef, cout = e.extrapone;
-  // inflow_positive: the donor's discharge flows into the domain when it is positive (south and west
-  // boundaries); the coefficient scales inflow, outflow is copied unchanged.
-  auto copy = [&](int n, const array2<int>& l, array1<float>& q, array1<float>& u, array1<float>& qn,
-                  bool inflow_positive) {
-    for (int r = 1; r <= n; ++r) {
-      const int a = l(r, 1), d = l(r, 2);
-      const bool inflow = inflow_positive ? q(d) > 0.0f : q(d) <= 0.0f;
-      const float c = inflow ? cin : cout;
-      q(a) = c * q(d);
-      u(a) = c * u(d);
-      qn(a) = c * q(d);
-    }
-  };
-  copy(x.nextn, x.extn, e.qy, e.vf, e.qynew, false);
-  copy(x.nexts, x.exts, e.qy, e.vf, e.qynew, true);
-  copy(x.nexte, x.exte, e.qx, e.uf, e.qxnew, false);
-  copy(x.nextw, x.extw, e.qx, e.uf, e.qxnew, true);
+  exp_extrapolate(x.nextn, x.extn, e.qy, e.vf, e.qynew, false);
+  exp_extrapolate(x.nexts, x.exts, e.qy, e.vf, e.qynew, true);
+  exp_extrapolate(x.nexte, x.exte, e.qx, e.uf, e.qxnew, false);
+  exp_extrapolate(x.nextw, x.extw, e.qx, e.uf, e.qxnew, true);
 }
 
 }  // namespace zefrin

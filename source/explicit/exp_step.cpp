@@ -4,6 +4,7 @@
 // run on the calling thread after the loop whose values they copy.
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "explicit/exp_global_def.h"
 #include "explicit/explicit.h"
@@ -170,7 +171,11 @@ void exp_output_levels() {
   // The writers read the pressure (the ASCII level writer refreshes ghost levels from it).
   flow_def_t& f = flow_def;
   const int nd = geo_def.ncellsD;
-  for (int i = 1; i <= nd; ++i) f.p(i) = f.grav * f.eta(i);
+  const auto p = f.p.view();
+  const auto eta = std::as_const(f.eta).view();
+  const float grav = f.grav;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nd; ++i) p(i) = grav * eta(i);
 }
 
 void exp_ghost_levels() {

@@ -61,26 +61,12 @@ void refresh_ghosts() {
   for (int j = 1; j <= nd - nc; ++j) copy(nc + j, e.ghostsrc(j));
 }
 
-void init_mounds() {
+// The x- and y-faces whose discharge the porous-flow equation gives: of every mound cell, its west and
+// south faces, and those of its east and north neighbours where these are not mound cells.
+void mound_faces(const std::vector<char>& mound, const std::vector<float>& ca, const std::vector<float>& cb) {
   exp_structures_def_t& st = exp_structures_def;
-  exp_global_def_t& e = exp_global_def;
-  geo_def_t& g = geo_def;
-  flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
   const int nd = g.ncellsD;
-  for (int m = 1; m <= st.nrm; ++m)
-    if (!(st.rmpor(m) > 0.0f))
-      diag_lib::diag_print_error("Rubble-mound porosity must be above 0", "  Card: STRUCT_RM_POR",
-                                 "  Value: " + num(st.rmpor(m)));
-  std::vector<char> mound(static_cast<std::size_t>(nd + 1), 0);
-  std::vector<float> ca(static_cast<std::size_t>(nd + 1), 0.0f), cb(static_cast<std::size_t>(nd + 1), 0.0f);
-  for (int m = 1; m <= st.nrm; ++m) {
-    st.rmcellid(m) = st.rmcell(m);
-    const int j = active_cell(st.rmcell(m), "STRUCT_RM");
-    mound[static_cast<std::size_t>(j)] = 1;
-    ca[static_cast<std::size_t>(j)] = st.rma(m);
-    cb[static_cast<std::size_t>(j)] = st.rmb(m);
-    st.rmcell(m) = j;
-  }
   auto is_mound = [&](int c) { return c >= 1 && c <= nd && mound[static_cast<std::size_t>(c)] != 0; };
 
   // x-faces: the west face of every mound cell, and the west face of its east neighbour when that is open.
@@ -136,6 +122,32 @@ void init_mounds() {
   diag_lib::diag_console_line(" SRM - v faces:");
   diag_lib::diag_console_line(v);
   diag_lib::diag_console_line(" Structures - V face mod = " + std::to_string(d) + " " + std::to_string(st.nrmv));
+}
+
+void init_mounds() {
+  exp_structures_def_t& st = exp_structures_def;
+  exp_global_def_t& e = exp_global_def;
+  geo_def_t& g = geo_def;
+  flow_def_t& f = flow_def;
+  const int nd = g.ncellsD;
+  for (int m = 1; m <= st.nrm; ++m)
+    if (!(st.rmpor(m) > 0.0f))
+      diag_lib::diag_print_error("Rubble-mound porosity must be above 0", "  Card: STRUCT_RM_POR",
+                                 "  Value: " + num(st.rmpor(m)));
+  std::vector<char> mound(static_cast<std::size_t>(nd + 1), 0);
+  std::vector<float> ca(static_cast<std::size_t>(nd + 1), 0.0f), cb(static_cast<std::size_t>(nd + 1), 0.0f);
+  for (int m = 1; m <= st.nrm; ++m) {
+    st.rmcellid(m) = st.rmcell(m);
+    const int j = active_cell(st.rmcell(m), "STRUCT_RM");
+    mound[static_cast<std::size_t>(j)] = 1;
+    ca[static_cast<std::size_t>(j)] = st.rma(m);
+    cb[static_cast<std::size_t>(j)] = st.rmb(m);
+    st.rmcell(m) = j;
+  }
+  // The porous-flow faces of the Cartesian momentum update. The telescoping one has no porous-flow
+  // equation (its mound cells act through continuity alone), and its cell2cell does not list one
+  // neighbour per side: no lists there.
+  if (g.igridtype != 1) mound_faces(mound, ca, cb);
 
   // The mound's base becomes the bed; the start level follows it.
   const double floor09 = 0.9 * static_cast<double>(e.drydep);

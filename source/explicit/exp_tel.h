@@ -24,9 +24,8 @@ void update_uv_from_qxqy_tel();
 void update_q_and_u_extrapolations_tel();
 void exp_cell_velocities_tel();
 void derivativeexp_tel();
-// Every momentum flux of the face lists to 0, before the flux routines fill those of the step.
-void exp_zero_momentum_fluxes_tel();
 void update_wetdry_tel_pre();
+// The momentum fluxes write every entry of their faces, those without a flux 0.
 void update_advection_tel();
 void update_advection_tel_reg();
 void update_momentum_tel();

@@ -3,9 +3,8 @@
 // opposite face of their cell, and the along-string channels of the adjusted level strings. A side of a
 // boundary cell is its first slot: a cell with two ghost neighbours on a side has its face in the first.
 // The lists are short: everything runs on the calling thread.
-#include <algorithm>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "boundaries/bnd_def.h"
 #include "explicit/exp_bndcond_def.h"
@@ -28,41 +27,14 @@ constexpr int first_slot[5] = {0, 1, 3, 5, 7};
 }  // namespace
 
 void initialize_bc_tel() {
-  const bnd_def_t& b = bnd_def;
   const exp_tel_def_t& t = exp_tel_def;
-  exp_bndcond_def_t& x = exp_bndcond_def;
   const int nc = geo_def.ncells;
-  x.nflux = b.nflux;
-  if (b.nflux < 1) return;
-  x.fluxdir.allocate(b.nflux);
-  for (int s = 1; s <= b.nflux; ++s) {
-    const flux_bnd_type& r = b.fluxbnd(s);
-    exp_fluxdir_type& d = x.fluxdir(s);
-    std::vector<int> cells;
-    for (int j = 1; j <= r.ncells; ++j)
-      if (std::find(cells.begin(), cells.end(), r.cells(j)) == cells.end()) cells.push_back(r.cells(j));
-    // The side on which most of the string's cells border a ghost; ties take the first of N, E, S, W.
-    int count[5] = {0, 0, 0, 0, 0};
-    for (int c : cells)
-      for (int k = 1; k <= 4; ++k)
-        if (t.telcellid(first_slot[k], c) > nc) ++count[k];
-    int side = 1;
-    for (int k = 2; k <= 4; ++k)
-      if (count[k] > count[side]) side = k;
-    d.ydir = side == 1 || side == 3;
-    d.sgn = side <= 2 ? -1 : 1;
-    d.nfaces = count[side];
-    d.faces.allocate(d.nfaces);
-    d.width = 0.0f;
-    int n = 0;
-    for (int k : cells) {
-      if (t.telcellid(first_slot[side], k) <= nc) continue;
-      d.faces(++n) = t.telfaceid(first_slot[side], k);
-      d.width += d.ydir ? t.dx(k) : t.dy(k);
-    }
-    exp_flux_series(r, d);
-  }
-  diag_lib::diag_log_lines({"finished initializing flow time series bcs"});
+  exp_initialize_flux_strings(
+      [&](int c, int side) {
+        const int s = first_slot[side];
+        return t.telcellid(s, c) > nc ? t.telfaceid(s, c) : 0;
+      },
+      t.dx, t.dy);
 }
 
 void update_q_bc_tel() {
@@ -76,42 +48,19 @@ void exp_keep_flux_inflow_tel() {
 }
 
 void initialize_extrapolations_cwr_tel() {
-  const bnd_def_t& b = bnd_def;
   const exp_tel_def_t& t = exp_tel_def;
   exp_bndcond_def_t& x = exp_bndcond_def;
   const int nc = geo_def.ncells;
-  auto walk = [&](auto visit) {
-    for (int s = 1; s <= b.nsinglewse; ++s)
-      for (int j = 1; j <= b.singlewsebnd(s).ncells; ++j) visit(b.singlewsebnd(s).cells(j));
-    if (b.ntidal > 0)
-      for (int j = 1; j <= b.tidalbnd(1).ncells; ++j) visit(b.tidalbnd(1).cells(j));
-    for (int s = 1; s <= b.nmultiwse; ++s)
-      for (int j = 1; j <= b.multiwsebnd(s).ncells; ++j) visit(b.multiwsebnd(s).cells(j));
+  // Per side the boundary face of the first slot and, as donor, the first-slot face across the cell.
+  auto side = [&](array2<int>& rows, int& count, int slot, int opposite) {
+    exp_extrapolation_rows(rows, count, [&](int k) {
+      return t.telcellid(slot, k) > nc ? std::pair{t.telfaceid(slot, k), t.telfaceid(opposite, k)} : std::pair{0, 0};
+    });
   };
-  // Per side: the list, its count, the slot of the boundary face and the slot of the opposite face.
-  struct side_list {
-    array2<int>& rows;
-    int& count;
-    int slot, opposite;
-  };
-  side_list sides[] = {{x.extn, x.nextn, 1, 5}, {x.exte, x.nexte, 3, 7}, {x.exts, x.nexts, 5, 1}, {x.extw, x.nextw, 7, 3}};
-  for (side_list& s : sides) s.count = 0;
-  walk([&](int k) {
-    for (side_list& s : sides)
-      if (t.telcellid(s.slot, k) > nc) ++s.count;
-  });
-  for (side_list& s : sides) {
-    s.rows.allocate(s.count, 2);
-    s.count = 0;
-  }
-  walk([&](int k) {
-    for (side_list& s : sides)
-      if (t.telcellid(s.slot, k) > nc) {
-        ++s.count;
-        s.rows(s.count, 1) = t.telfaceid(s.slot, k);
-        s.rows(s.count, 2) = t.telfaceid(s.opposite, k);
-      }
-  });
+  side(x.extn, x.nextn, 1, 5);
+  side(x.exte, x.nexte, 3, 7);
+  side(x.exts, x.nexts, 5, 1);
+  side(x.extw, x.nextw, 7, 3);
   diag_lib::diag_console_line(" ext n = " + std::to_string(x.nextn));
   diag_lib::diag_console_line(" ext e = " + std::to_string(x.nexte));
   diag_lib::diag_console_line(" ext s = " + std::to_string(x.nexts));
@@ -121,24 +70,11 @@ void initialize_extrapolations_cwr_tel() {
 void update_q_and_u_extrapolations_tel() {
   const exp_bndcond_def_t& x = exp_bndcond_def;
   exp_tel_def_t& t = exp_tel_def;
-  const float cin = exp_global_def.extrapcoef, cout = exp_global_def.extrapone;
-  // As on the Cartesian grid the coefficient scales inflow (the donor's discharge flowing into the
-  // domain) and outflow is copied unchanged, whatever the side.
-  auto copy = [&](int n, const array2<int>& l, array1<float>& q, array1<float>& u, array1<float>& qn,
-                  bool inflow_positive) {
-    for (int r = 1; r <= n; ++r) {
-      const int a = l(r, 1), d = l(r, 2);
-      const bool inflow = inflow_positive ? q(d) > 0.0f : q(d) <= 0.0f;
-      const float c = inflow ? cin : cout;
-      q(a) = c * q(d);
-      u(a) = c * u(d);
-      qn(a) = c * q(d);
-    }
-  };
-  copy(x.nextn, x.extn, t.fyq, t.fyv, t.fyqnew, false);
-  copy(x.nexts, x.exts, t.fyq, t.fyv, t.fyqnew, true);
-  copy(x.nextw, x.extw, t.fxq, t.fxu, t.fxqnew, true);
-  copy(x.nexte, x.exte, t.fxq, t.fxu, t.fxqnew, false);
+  // As on the Cartesian grid the coefficient scales inflow, whatever the side.
+  exp_extrapolate(x.nextn, x.extn, t.fyq, t.fyv, t.fyqnew, false);
+  exp_extrapolate(x.nexts, x.exts, t.fyq, t.fyv, t.fyqnew, true);
+  exp_extrapolate(x.nextw, x.extw, t.fxq, t.fxu, t.fxqnew, true);
+  exp_extrapolate(x.nexte, x.exte, t.fxq, t.fxu, t.fxqnew, false);
 }
 
 namespace {

@@ -18,6 +18,10 @@ struct exp_tel_def_t {
 
   int nghostpair = 0;
   array2<int> ghostpair{"exp_tel_def.ghostpair"};  // (2, nghostpair): active cell, ghost cell
+  // The rows of ghostpair whose ghost no later row names again: copying along these alone gives what
+  // copying along every row in order gives, and no two of them write one ghost (parallel copies).
+  int nghostcopy = 0;
+  array1<int> ghostcopy{"exp_tel_def.ghostcopy"};
   array2<int> telcellid{"exp_tel_def.telcellid"};  // (8, ncells) neighbour in each slot, 0 none
   array2<int> telfaceid{"exp_tel_def.telfaceid"};  // (8, ncells) face in each slot (x: 3, 4, 7, 8; y: 1, 2, 5, 6)
 

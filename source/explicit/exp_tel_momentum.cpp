@@ -2,19 +2,23 @@
 // first the momentum fluxes each face equation differences (in line at the cell beyond the face, across
 // the flow on the edge of the face's control volume; an upwinded advective part and a mixing part), then
 // the face equations. Regular faces (cells of one size, a symmetric stencil) take the Cartesian
-// differences in parallel loops; telescoping faces, where a coarse cell meets finer ones, take the coarse
-// cell's level interpolated opposite the fine cell's centre and run on the calling thread.
+// differences; telescoping faces, where a coarse cell meets finer ones, take the coarse cell's level
+// interpolated opposite the fine cell's centre. Both kinds run as parallel loops over their lists.
 //
 // Race reasoning: a face loop writes only its own face's entries (telqxu(., f), telqyu(f), fxqnew(f), ...)
-// and reads discharges, velocities and levels of the step's start, which no loop writes; the flux loops end
-// before the face equations read the fluxes of neighbouring faces.
+// and reads discharges, velocities and levels of the step's start, which no loop writes; every face is in
+// exactly one list, so no two loops write one face. The flux loops write every entry of their faces (0
+// where there is no flux) and end before the face equations read the fluxes of neighbouring faces; entry
+// 0, the absent face, is in no list and keeps its 0.
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
 #include "explicit/exp_tel_def.h"
+#include "explicit/exp_tel_views.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "friction/fric_def.h"
@@ -86,6 +90,18 @@ inline float transverse_mix(const tel_dir& d, const tel_cellviews& c, int f, int
          (d.u(n5) - d.u(f)) / (0.5f * (d.len(f) + d.len(n5)));
 }
 
+// Iterations a telescoping face counts for when a loop over them is split among threads: it reads cells
+// scattered over the grid (coarse and fine cells are numbered apart) and costs some twenty times a
+// regular face (perf, 10^6 cells: about 370 against 20 ns a face).
+constexpr long long tel_face_weight = 16;
+
+// An entry of the stencil check of a telescoping x-face: its console label, and whether it is checked
+// only with the mixing terms on.
+struct stencil_entry {
+  const char* label;
+  bool mixing;
+};
+
 void advection_regular(bool xfaces) {
   const exp_tel_def_t& t = exp_tel_def;
   const tel_dir d = dir_of(xfaces);
@@ -96,11 +112,14 @@ void advection_regular(bool xfaces) {
   for (int k = 1; k <= n; ++k) {
     const int f = list(k);
     const int f1 = d.next(1, f);
-    if (f1 > 0) {
-      d.inl(1, f) = inline_flux(d, c, f, f1);
-      d.inl(2, f) = 0.0f;
+    // Every entry of the face is written: 0 where the face has no flux (no face in line beyond it, or a
+    // boundary face across), so no zeroing pass over the arrays is needed.
+    d.inl(1, f) = f1 > 0 ? inline_flux(d, c, f, f1) : 0.0f;
+    d.inl(2, f) = 0.0f;
+    if (d.bnd(f)) {
+      d.trn(f) = 0.0f;
+      continue;
     }
-    if (d.bnd(f)) continue;
     const float qm = 0.5f * (d.qa(d.side(1, f)) + d.qa(d.side(2, f)));
     const int n5 = d.side(5, f);
     const float tr = qm >= 0.0f ? qm * d.u(f) : qm * d.u(n5);
@@ -109,14 +128,6 @@ void advection_regular(bool xfaces) {
 }
 
 }  // namespace
-
-void exp_zero_momentum_fluxes_tel() {
-  exp_tel_def_t& t = exp_tel_def;
-  t.telqxu.fill(0.0f);
-  t.telqyu.fill(0.0f);
-  t.telqyv.fill(0.0f);
-  t.telqxv.fill(0.0f);
-}
 
 void update_advection_tel_reg() {
   advection_regular(true);
@@ -130,35 +141,42 @@ void update_advection_tel() {
     const tel_dir d = dir_of(xfaces);
     const auto list = std::as_const(xfaces ? t.telfacex : t.telfacey).view();
     const int n = xfaces ? t.ntelfacex : t.ntelfacey;
+    // Per entry of the list: the first stencil entry that is missing (x-faces), 0 when none is.
+    std::vector<unsigned char> hole(static_cast<std::size_t>(xfaces ? n + 1 : 0), 0);
+    // A stencil with a hole would read cells that are not there: such a face stores nothing, and after
+    // the loop the first such face of the list names its missing entries and stops the run.
+    const stencil_entry checks[] = {{"c15 ", true},      {"c25 ", true},      {"cadvf1  ", false}, {"cadvf2  ", false},
+                                    {"cadvf5  ", false}, {"cadvf3  ", false}, {"cadvf7  ", false}, {"cadvf8  ", false}};
+    auto entries = [&](int f, int* v) {
+      const int n5 = d.side(5, f);
+      v[0] = d.cells(1, n5);
+      v[1] = d.cells(2, n5);
+      v[2] = d.side(1, f);
+      v[3] = d.side(2, f);
+      v[4] = n5;
+      v[5] = d.side(3, f);
+      v[6] = d.side(7, f);
+      v[7] = d.side(8, f);
+    };
+    // Each iteration writes only the entries of its own face and its own slot of hole; it reads
+    // discharges and velocities, which nobody writes during the loop.
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(exp_tel_threads(tel_face_weight * n)))
     for (int k = 1; k <= n; ++k) {
       const int f = list(k);
       const int f1 = d.next(1, f), f2 = d.next(2, f);
-      if (f1 > 0) {
-        d.inl(1, f) = inline_flux(d, c, f, f1);
-        d.inl(2, f) = f2 < 1 ? 0.0f : inline_flux(d, c, f, f2);
+      d.inl(1, f) = f1 > 0 ? inline_flux(d, c, f, f1) : 0.0f;
+      d.inl(2, f) = f1 > 0 && f2 > 0 ? inline_flux(d, c, f, f2) : 0.0f;
+      if (d.bnd(f)) {
+        d.trn(f) = 0.0f;
+        continue;
       }
-      if (d.bnd(f)) continue;
       const int n3 = d.side(3, f), n5 = d.side(5, f);
       if (xfaces) {
-        // A stencil with a hole would read cells that are not there: name every missing entry, then stop.
-        struct entry {
-          const char* label;
-          int value;
-          bool mixing;
-        };
-        const entry checks[] = {{"c15 ", d.cells(1, n5), true},    {"c25 ", d.cells(2, n5), true},
-                                {"cadvf1  ", d.side(1, f), false}, {"cadvf2  ", d.side(2, f), false},
-                                {"cadvf5  ", n5, false},           {"cadvf3  ", n3, false},
-                                {"cadvf7  ", d.side(7, f), false}, {"cadvf8  ", d.side(8, f), false}};
-        bool hole = false;
-        for (const entry& e : checks) {
-          if (e.value != 0 || (e.mixing && !c.mix)) continue;
-          diag_lib::diag_console_line(std::string(" ") + e.label + " " + std::to_string(f));
-          hole = true;
-        }
-        if (hole)
-          diag_lib::diag_print_error("Telescoping grid: the stencil of an x-face is incomplete",
-                                     "  Face: " + std::to_string(f), "  Grid file: " + geo_def.telfile);
+        int v[8];
+        entries(f, v);
+        for (int j = 0; j < 8; ++j)
+          if (v[j] == 0 && (!checks[j].mixing || c.mix)) hole[static_cast<std::size_t>(k)] = 1;
+        if (hole[static_cast<std::size_t>(k)] != 0) continue;
       }
       // The discharge across the edge: the length-weighted mean of the four stencil faces.
       float sq = 0.0f, sl = 0.0f;
@@ -170,6 +188,17 @@ void update_advection_tel() {
       const float tr = qm >= 0.0f ? qm * d.u(f) : qm * 0.5f * (d.u(n5) + d.u(n3));
       // A y-face whose stencil has no face beyond its edge (a half ghost there) takes no mixing across it.
       d.trn(f) = c.adv * tr - (c.mix && n5 > 0 ? transverse_mix(d, c, f, n5) : 0.0f);
+    }
+    for (int k = 1; xfaces && k <= n; ++k) {
+      if (hole[static_cast<std::size_t>(k)] == 0) continue;
+      const int f = list(k);
+      int v[8];
+      entries(f, v);
+      for (int j = 0; j < 8; ++j)
+        if (v[j] == 0 && (!checks[j].mixing || c.mix))
+          diag_lib::diag_console_line(std::string(" ") + checks[j].label + " " + std::to_string(f));
+      diag_lib::diag_print_error("Telescoping grid: the stencil of an x-face is incomplete",
+                                 "  Face: " + std::to_string(f), "  Grid file: " + geo_def.telfile);
     }
   }
 }
@@ -248,6 +277,9 @@ void update_momentum_tel() {
     const auto wt = std::as_const(xfaces ? t.fxwt : t.fywt).view();
     const auto qcoarse = std::as_const(xfaces ? t.fxwcoarse : t.fyscoarse).view();
     const int n = xfaces ? t.ntelfacex : t.ntelfacey;
+    // Each iteration writes only its own face's new discharge and reads the fluxes and levels of the
+    // step, which nobody writes during the loop.
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(exp_tel_threads(tel_face_weight * n)))
     for (int k = 1; k <= n; ++k) {
       const int f = list(k);
       if (d.bnd(f)) continue;

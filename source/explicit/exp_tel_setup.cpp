@@ -294,6 +294,17 @@ void initialize_flow_arrays_tel() {
         t.dy(gh) = t.dy(i);
       }
 
+  {
+    std::vector<int> last(static_cast<std::size_t>(nd) + 1, 0);
+    for (int k = 1; k <= np; ++k) last[static_cast<std::size_t>(t.ghostpair(2, k))] = k;
+    std::vector<int> rows;
+    for (int k = 1; k <= np; ++k)
+      if (last[static_cast<std::size_t>(t.ghostpair(2, k))] == k) rows.push_back(k);
+    t.nghostcopy = static_cast<int>(rows.size());
+    t.ghostcopy.allocate(t.nghostcopy);
+    for (int k = 1; k <= t.nghostcopy; ++k) t.ghostcopy(k) = rows[static_cast<std::size_t>(k - 1)];
+  }
+
   // 2. Neighbour slots: the grid lists each cell's faces side by side (north, east, south, west), the two
   // neighbours of a side in clockwise order.
   t.telcellid.allocate(8, nc);

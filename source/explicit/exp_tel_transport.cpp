@@ -5,12 +5,14 @@
 // interval (upwind, with diffusion through the wet interior faces). Every face's flux enters both its cells with opposite signs, so the salt moved
 // across a refinement interface is the same on both sides.
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
 #include "explicit/exp_tel_def.h"
+#include "explicit/exp_tel_views.h"
 #include "explicit/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
@@ -21,6 +23,53 @@
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
+
+namespace {
+
+// The face discharges of the step times dt added to the sums since the last update.
+void sum_discharges(array1<float>& fxsum, array1<float>& fysum) {
+  const exp_tel_views w;
+  const float dt = exp_global_def.dt;
+  const auto fxs = fxsum.view();
+  const auto fys = fysum.view();
+  ZEFRIN_OMP(omp parallel)
+  {
+    ZEFRIN_OMP(omp for schedule(static) nowait)
+    for (int f = 1; f <= w.nx; ++f) fxs(f) += w.fxqnew(f) * dt;
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int f = 1; f <= w.ny; ++f) fys(f) += w.fyqnew(f) * dt;
+  }
+}
+
+// The sums become the mean discharges over the elapsed time acc.
+void mean_discharges(array1<float>& fxsum, array1<float>& fysum, float acc) {
+  const exp_tel_views w;
+  const auto fxs = fxsum.view();
+  const auto fys = fysum.view();
+  ZEFRIN_OMP(omp parallel)
+  {
+    ZEFRIN_OMP(omp for schedule(static) nowait)
+    for (int f = 1; f <= w.nx; ++f) fxs(f) /= acc;
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int f = 1; f <= w.ny; ++f) fys(f) /= acc;
+  }
+}
+
+// The advective flux of every face, the boundary faces as well: the mean discharge times the upwind
+// concentration conc(cell) times the face length. A worksharing pair of loops: call it inside a parallel
+// region (the barrier after the y-faces orders the reads of the fluxes after their writes).
+template <class C>
+void upwind_fluxes(const exp_tel_views& w, const view1<const float>& fxs, const view1<const float>& fys, const C& conc) {
+  exp_tel_def_t& t = exp_tel_def;
+  const auto fxt = t.fxtrans.view();
+  const auto fyt = t.fytrans.view();
+  ZEFRIN_OMP(omp for schedule(static) nowait)
+  for (int f = 1; f <= w.nx; ++f) fxt(f) = fxs(f) * conc(fxs(f) > 0.0f ? w.fxc(2, f) : w.fxc(1, f)) * w.fxlen(f);
+  ZEFRIN_OMP(omp for schedule(static))
+  for (int f = 1; f <= w.ny; ++f) fyt(f) = fys(f) * conc(fys(f) > 0.0f ? w.fyc(2, f) : w.fyc(1, f)) * w.fylen(f);
+}
+
+}  // namespace
 
 void initialize_transport_tel() {
   exp_transport_def_t& tr = exp_transport_def;
@@ -63,23 +112,11 @@ void update_salinity_tel() {
   exp_tel_def_t& t = exp_tel_def;
   const exp_global_def_t& e = exp_global_def;
   sal_def_t& s = sal_def;
-  const int nc = geo_def.ncells, nx = t.nfacex, ny = t.nfacey;
-  const float dt = e.dt;
-  const auto fxs = t.fxqsal.view();
-  const auto fys = t.fyqsal.view();
-  const auto fxq = std::as_const(t.fxqnew).view();
-  const auto fyq = std::as_const(t.fyqnew).view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int f = 1; f <= nx; ++f) fxs(f) += fxq(f) * dt;
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int f = 1; f <= ny; ++f) fys(f) += fyq(f) * dt;
-  tr.dtsalacc += dt;
+  sum_discharges(t.fxqsal, t.fyqsal);
+  tr.dtsalacc += e.dt;
   if (tr.dtsalacc < e.dtsal) return;
   const float acc = tr.dtsalacc;
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int f = 1; f <= nx; ++f) fxs(f) /= acc;
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int f = 1; f <= ny; ++f) fys(f) /= acc;
+  mean_discharges(t.fxqsal, t.fyqsal, acc);
 
   // Boundary salinities at the cells of the strings.
   bndsaleval();
@@ -88,17 +125,11 @@ void update_salinity_tel() {
     for (int k = 1; k <= c.ncells; ++k) s.sal(c.cells(k)) = s.salstr(m).salbnd;
   }
 
-  const auto fxc = std::as_const(t.fxcells).view();
-  const auto fyc = std::as_const(t.fycells).view();
-  const auto fxlen = std::as_const(t.fxlen).view();
-  const auto fylen = std::as_const(t.fylen).view();
-  const auto fxt = t.fxtrans.view();
-  const auto fyt = t.fytrans.view();
-  const auto tf = std::as_const(t.telfaceid).view();
-  const auto dx = std::as_const(t.dx).view();
-  const auto dy = std::as_const(t.dy).view();
-  const auto zb = std::as_const(geo_def.zb).view();
-  const auto etanew = std::as_const(e.etanew).view();
+  const exp_tel_views w;
+  const auto fxs = std::as_const(t.fxqsal).view();
+  const auto fys = std::as_const(t.fyqsal).view();
+  const auto fxt = std::as_const(t.fxtrans).view();
+  const auto fyt = std::as_const(t.fytrans).view();
   const auto act = std::as_const(e.activity).view();
   const auto sal = s.sal.view();
   const auto sal1 = s.sal1.view();
@@ -108,22 +139,18 @@ void update_salinity_tel() {
   // face fluxes and the salinities after their writes.
   ZEFRIN_OMP(omp parallel)
   {
+    upwind_fluxes(w, fxs, fys, [&](int c) { return sal(c); });
     ZEFRIN_OMP(omp for schedule(static))
-    for (int f = 1; f <= nx; ++f) fxt(f) = fxs(f) * sal(fxs(f) > 0.0f ? fxc(2, f) : fxc(1, f)) * fxlen(f);
-    ZEFRIN_OMP(omp for schedule(static))
-    for (int f = 1; f <= ny; ++f) fyt(f) = fys(f) * sal(fys(f) > 0.0f ? fyc(2, f) : fyc(1, f)) * fylen(f);
-    ZEFRIN_OMP(omp for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
+    for (int i = 1; i <= w.nc; ++i) {
       if (!act(i, 3)) continue;
-      const float net = fxt(tf(7, i)) + fxt(tf(8, i)) - fxt(tf(3, i)) - fxt(tf(4, i)) + fyt(tf(5, i)) + fyt(tf(6, i)) -
-                        fyt(tf(1, i)) - fyt(tf(2, i));
-      const float v = (etanew(i) - zb(i)) * dx(i) * dy(i);
+      const float net = w.net(i, fxt, fyt);
+      const float v = w.new_volume(i);
       const double content = static_cast<double>(sal(i)) * sc(i).vol + static_cast<double>(net) * dacc;
       sal1(i) = static_cast<float>(content / static_cast<double>(v));
       sc(i).vol = static_cast<double>(v);
     }
     ZEFRIN_OMP(omp for schedule(static))
-    for (int i = 1; i <= nc; ++i)
+    for (int i = 1; i <= w.nc; ++i)
       if (act(i, 3)) sal(i) = sal1(i);
   }
   t.fxqsal.fill(0.0f);
@@ -135,15 +162,7 @@ void exp_sediment_library_tel() {
   exp_transport_def_t& tr = exp_transport_def;
   exp_tel_def_t& t = exp_tel_def;
   const float dt = exp_global_def.dt;
-  const int nx = t.nfacex, ny = t.nfacey;
-  const auto fxs = t.fxqsed.view();
-  const auto fys = t.fyqsed.view();
-  const auto fxq = std::as_const(t.fxqnew).view();
-  const auto fyq = std::as_const(t.fyqnew).view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int f = 1; f <= nx; ++f) fxs(f) += fxq(f) * dt;
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int f = 1; f <= ny; ++f) fys(f) += fyq(f) * dt;
+  sum_discharges(t.fxqsed, t.fyqsed);
   tr.dtsedacc += dt;
   if (tr.dtsedacc < exp_global_def.dtsed) return;
   sed_exp_tel();
@@ -163,26 +182,16 @@ void exp_tel_concentrations() {
   exp_transport_def_t& tr = exp_transport_def;
   exp_tel_def_t& t = exp_tel_def;
   const exp_global_def_t& e = exp_global_def;
-  const int nc = geo_def.ncells, nd = geo_def.ncellsD, nx = t.nfacex, ny = t.nfacey, n = s.nsed;
+  const int nd = geo_def.ncellsD, n = s.nsed;
   const float acc = tr.dtsedacc;
-  const auto fxs = t.fxqsed.view();
-  const auto fys = t.fyqsed.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int f = 1; f <= nx; ++f) fxs(f) /= acc;
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int f = 1; f <= ny; ++f) fys(f) /= acc;
-  const auto fxc = std::as_const(t.fxcells).view();
-  const auto fyc = std::as_const(t.fycells).view();
-  const auto fxlen = std::as_const(t.fxlen).view();
-  const auto fylen = std::as_const(t.fylen).view();
-  const auto fxt = t.fxtrans.view();
-  const auto fyt = t.fytrans.view();
-  const auto tf = std::as_const(t.telfaceid).view();
-  const auto dx = std::as_const(t.dx).view();
-  const auto dy = std::as_const(t.dy).view();
-  const auto zb = std::as_const(geo_def.zb).view();
-  const auto eta = std::as_const(flow_def.eta).view();
-  const auto etanew = std::as_const(e.etanew).view();
+  mean_discharges(t.fxqsed, t.fyqsed, acc);
+  const exp_tel_views w;
+  const auto& [fxc, fyc, fxlen, fylen, dx, dy, zb, eta, nc] =
+      std::tie(w.fxc, w.fyc, w.fxlen, w.fylen, w.dx, w.dy, w.zb, w.eta, w.nc);
+  const auto fxs = std::as_const(t.fxqsed).view();
+  const auto fys = std::as_const(t.fyqsed).view();
+  const auto fxt = std::as_const(t.fxtrans).view();
+  const auto fyt = std::as_const(t.fytrans).view();
   const auto vis = std::as_const(flow_def.vis).view();
   const auto act = std::as_const(e.activity).view();
   auto ad = tr.adsscell.view();
@@ -190,11 +199,8 @@ void exp_tel_concentrations() {
   std::vector<float> work(static_cast<std::size_t>(nd) + 1);
   for (int k = 1; k <= n; ++k) {
     const auto ctk = std::as_const(s.Ctk).view();
-    // Advective fluxes of every face, the boundary faces as well: upwind concentration.
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int f = 1; f <= nx; ++f) fxt(f) = fxs(f) * ctk(fxs(f) > 0.0f ? fxc(2, f) : fxc(1, f), k) * fxlen(f);
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int f = 1; f <= ny; ++f) fyt(f) = fys(f) * ctk(fys(f) > 0.0f ? fyc(2, f) : fyc(1, f), k) * fylen(f);
+    ZEFRIN_OMP(omp parallel)
+    upwind_fluxes(w, fxs, fys, [&](int c) { return ctk(c, k); });
     // Diffusion through the wet interior faces, scattered into both cells: one thread, face by face.
     std::fill(work.begin(), work.end(), 0.0f);
     auto diffuse = [&](int f, bool xface) {
@@ -216,9 +222,8 @@ void exp_tel_concentrations() {
     for (int i = 1; i <= nc; ++i) {
       s.Ctkstar(i, k) = sed_exp_capacity(s.CtstarP(i, k), i, k);
       if (!act(i, 3)) continue;
-      const float net = fxt(tf(7, i)) + fxt(tf(8, i)) - fxt(tf(3, i)) - fxt(tf(4, i)) + fyt(tf(5, i)) + fyt(tf(6, i)) -
-                        fyt(tf(1, i)) - fyt(tf(2, i));
-      const float vnew = (etanew(i) - zb(i)) * dx(i) * dy(i);
+      const float net = w.net(i, fxt, fyt);
+      const float vnew = w.new_volume(i);
       const float ex = s.alphat(i) * s.wsfall(k) * (s.Ctkstar(i, k) - ctk(i, k)) * dx(i) * dy(i);
       ad(i).concnew = (ctk(i, k) * ad(i).vol + (net + work[static_cast<std::size_t>(i)] + ex) * acc * s.btk(i, k)) / vnew;
     }
@@ -247,7 +252,7 @@ void exp_tel_concentrations() {
   if (n >= 1) {
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i)
-      if (act(i, 3)) ad(i).vol = (etanew(i) - zb(i)) * dx(i) * dy(i);
+      if (act(i, 3)) ad(i).vol = w.new_volume(i);
   }
 }
 

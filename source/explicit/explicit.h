@@ -2,7 +2,9 @@
 // updates (a fixed step, levels at cell centres and unit discharges on the faces).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "utilities/arrays.h"
 
@@ -63,6 +65,21 @@ void update_wabc();
 void exp_add_wabc_setup();
 // A flux string's series per unit width of its boundary faces (d.width set), from its record r.
 void exp_flux_series(const flux_bnd_type& r, exp_fluxdir_type& d);
+// The flux strings' sides, boundary faces and series on either grid. ghost_face(c, side) is the face of
+// cell c on side 1..4 (north, east, south, west) where it borders a ghost there, 0 where it does not; dx
+// and dy give the cells' sizes. The side of a string is the one on which most of its cells border a
+// ghost (ties: the first of N, E, S, W).
+void exp_initialize_flux_strings(const std::function<int(int, int)>& ghost_face, const array1<float>& dx,
+                                 const array1<float>& dy);
+// One side's rows of the extrapolated faces, over the cells of the single strings, the first tidal string
+// and the multiple strings in order: row(c) is (boundary face, donor face) of cell c on that side, a
+// boundary face of 0 where it has none. Counted, allocated (count, 2) and filled.
+void exp_extrapolation_rows(array2<int>& rows, int& count, const std::function<std::pair<int, int>(int)>& row);
+// The copy of one side's rows on either grid: the coefficient scales the donor's discharge where it flows
+// into the domain (inflow_positive: positive discharge flows in, at south and west boundaries); outflow
+// is copied unchanged.
+void exp_extrapolate(int n, const array2<int>& rows, array1<float>& q, array1<float>& u, array1<float>& qnew,
+                     bool inflow_positive);
 // The unit discharges of the flux strings on their boundary faces (current and new level).
 void update_q_bc();
 // After the wet/dry limiter: the inflow of the flux strings' faces as update_q_bc set it.

@@ -1,6 +1,7 @@
 #include "stacking/zefrin_flow_exp.h"
 
 #include <string>
+#include <utility>
 
 #include "dredge/dredge_def.h"
 #include "explicit/exp_global_def.h"
@@ -26,6 +27,7 @@
 #include "stacking/zefrin_print.h"
 #include "utilities/diag_lib.h"
 #include "utilities/time_lib.h"
+#include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 
@@ -62,12 +64,13 @@ void exp_slow_forcing() {
   flow_eddyvis();
 }
 
-void exp_step_c() {
+void exp_step(const exp_grid_road& r) {
   exp_global_def_t& e = exp_global_def;
   zefrin_def_t& z = zefrin_def;
-  flow_def_t& f = flow_def;
-  const geo_def_t& g = geo_def;
-  const int nd = g.ncellsD;
+  const auto eta = std::as_const(flow_def.eta).view();
+  const auto zb = std::as_const(geo_def.zb).view();
+  const auto h = flow_def.h.view();
+  const int nd = geo_def.ncellsD;
 
   // Slow-forcing cycle: friction, eddy viscosity and met forcing on steps 1, 21, 41, ...
   e.slowupdate = e.slowcount == e.slowcycle;
@@ -75,35 +78,33 @@ void exp_step_c() {
   e.slowcount = e.slowcount + 1;
   if (z.ramp < 1.0f) z.ramp = z.rampdur > 0.0f ? time_lib::ramp_func(z.timehrs, z.rampdur) : 1.0f;
   update_wse_bc();
-  update_q_bc();
-  update_uv_from_qxqy();
-  for (int i = 1; i <= nd; ++i) f.h(i) = f.eta(i) - g.zb(i);
-  update_q_and_u_extrapolations();
-  exp_cell_velocities();
+  r.q_bc();
+  r.face_velocities();
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nd; ++i) h(i) = eta(i) - zb(i);
+  r.extrapolate();
+  r.cell_velocities();
   if (out_def.obscell_on) write_obs_cell();
   if (out_def.savept_on) write_save_point();
   if (e.slowupdate) exp_slow_forcing();
-  update_momentum();
-  update_wetdry();
-  update_wse();
+  r.flow();
   update_wabc();
-  if (e.legacysed) update_sedtrans();       // the explicit solver's own sediment formulations
-  if (sed_def.sedtrans && !e.legacysed) exp_sediment_library();
-  if (sal_def.calcsal) update_salinity();
+  r.sediment();
+  if (sal_def.calcsal) r.salinity();
   if (exp_transport_def.rfon) rain_evap();
-  update_variables();
+  r.variables();
   update_culverts();
   if (z.timehrs > hot_def.timelastout) {
     exp_output_levels();
     write_output();
-    exp_ghost_levels();
+    r.ghost_levels();
   }
   if (dredge_def.dredging) exp_dredge_clock();
   if (exp_transport_def.rfon) e.rfclock += e.dt;
   exp_progress_line();
 }
 
-void exp_setup_c() {
+void exp_setup(const exp_grid_road& r) {
   exp_global_def_t& e = exp_global_def;
   e.slowcycle = 20;
   e.slowcount = 20;
@@ -112,38 +113,79 @@ void exp_setup_c() {
   readcardfile_exp();
   exp_check_available();
   prestart_exp();
-  initialize_flow_arrays();
+  r.checks();
+  r.flow_arrays();
   print_status();
-  initialize_activityarray();
-  initialize_bc();
-  initialize_wabc();
-  initialize_extrapolations_cwr();
-  initialize_transport();
-  initialize_legacy_transport();
+  r.activity();
+  r.bc();
+  r.wabc();
+  r.extrapolations();
+  r.transport();
   initialize_structures_cwr();
 }
 
-void zefrin_flow_exp_c() {
+void zefrin_flow_exp(const exp_grid_road& r) {
   exp_global_def_t& e = exp_global_def;
   zefrin_def_t& z = zefrin_def;
   prestart();
   sim_start_print();
-  exp_setup_c();
+  exp_setup(r);
   e.nsteps = static_cast<int>((z.tdursec - 3600.0 * static_cast<double>(e.tstarthrs)) / static_cast<double>(e.dt) + 1.0) - 1;
   z.ramp = z.rampdur > 0.0f ? time_lib::ramp_func(z.timehrs, z.rampdur) : 1.0f;
   // A continued solution file already holds the restart time.
   if (z.timehrs > hot_def.timelastout) {
     exp_output_levels();
     write_output();
-    exp_ghost_levels();
+    r.ghost_levels();
   }
   while (run_continues(z.timesecd, z.tdursec, z.dtimed)) {
     exp_timing();
-    exp_step_c();
+    exp_step(r);
   }
   check_final_state();
   if (out_def.savept_on) save_point_close();
   sim_end_print();
 }
+
+namespace {
+
+const exp_grid_road cartesian_road{
+    [] {},
+    initialize_flow_arrays,
+    initialize_activityarray,
+    initialize_bc,
+    initialize_wabc,
+    initialize_extrapolations_cwr,
+    [] {
+      initialize_transport();
+      initialize_legacy_transport();
+    },
+    update_q_bc,
+    update_uv_from_qxqy,
+    update_q_and_u_extrapolations,
+    exp_cell_velocities,
+    [] {
+      update_momentum();
+      update_wetdry();
+      update_wse();
+    },
+    [] {
+      if (exp_global_def.legacysed)
+        update_sedtrans();  // the explicit solver's own sediment formulations
+      else if (sed_def.sedtrans)
+        exp_sediment_library();
+    },
+    update_salinity,
+    update_variables,
+    exp_ghost_levels,
+};
+
+}  // namespace
+
+void exp_step_c() { exp_step(cartesian_road); }
+
+void exp_setup_c() { exp_setup(cartesian_road); }
+
+void zefrin_flow_exp_c() { zefrin_flow_exp(cartesian_road); }
 
 }  // namespace zefrin

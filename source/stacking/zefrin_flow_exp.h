@@ -14,6 +14,29 @@ void exp_step_c();
 void zefrin_flow_exp_t();
 void exp_setup_t();
 void exp_step_t();
+
+// What the two grids do apart; the set-up, the step and the run around them are one for both.
+struct exp_grid_road {
+  void (*checks)();           // after the derived settings: the grid's warnings
+  void (*flow_arrays)();
+  void (*activity)();
+  void (*bc)();
+  void (*wabc)();
+  void (*extrapolations)();
+  void (*transport)();        // the transport state
+  void (*q_bc)();             // the flux strings' discharges
+  void (*face_velocities)();
+  void (*extrapolate)();      // the extrapolated boundary faces
+  void (*cell_velocities)();
+  void (*flow)();             // momentum, the wet/dry limiter and continuity
+  void (*sediment)();         // the sediment step of the grid, when one runs
+  void (*salinity)();         // run when salinity is on
+  void (*variables)();        // the time-level copy
+  void (*ghost_levels)();
+};
+void exp_setup(const exp_grid_road& r);
+void exp_step(const exp_grid_road& r);
+void zefrin_flow_exp(const exp_grid_road& r);
 // Friction, eddy viscosity and the met forcing, refreshed every twentieth step.
 void exp_slow_forcing();
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "explicit/exp_global_def.h"
+#include "explicit/exp_structures_def.h"
 #include "explicit/exp_tel.h"
 #include "explicit/exp_tel_def.h"
 #include "flow/flow_def.h"
@@ -196,6 +197,88 @@ TEST_F(test_exp_tel, velocity_of_a_cell_with_two_east_faces) {
   exp_cell_velocities_tel();
   EXPECT_FLOAT_EQ(flow_def.u(1), (0.5f * 2.0f + 0.2f + 0.8f) / (1.25f * 4.0f));
   EXPECT_FLOAT_EQ(flow_def.v(1), 0.0f);
+}
+
+namespace {
+
+// The refined L of the set-up tests: 4 x 4 cells of 20 m, (2,2), (2,3) and (3,3) split in four; the
+// coarse cell centred (50, 30) has two fine west and two fine north neighbours.
+std::vector<test_tel_rect> refined_l() {
+  auto refined = [](int i, int j) { return (i == 2 && (j == 2 || j == 3)) || (i == 3 && j == 3); };
+  return test_tel_refined(4, 4, 20.0, refined, [](double, double) { return 2.0; });
+}
+
+int cell_at(double x, double y) {
+  for (int i = 1; i <= geo_def.ncells; ++i)
+    if (std::fabs(geo_def.x(i) - x) < 1e-3 && std::fabs(geo_def.y(i) - y) < 1e-3) return i;
+  ADD_FAILURE() << "no cell at " << x << ", " << y;
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(test_exp_tel, velocity_derivatives_from_the_first_slot_of_each_side) {
+  // Faces 1-4 of the coarse cell's cell2cell are its two north neighbours, its east and its south one:
+  // each neighbour that a side's first slot names carries its own value, every other cell 0.
+  test_tel(refined_l());
+  test_setup_tel("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\nDRYING_DEPTH 0.05 m\n");
+  flow_def_t& f = flow_def;
+  const int C = cell_at(50, 30), north = cell_at(45, 45), east = cell_at(70, 30), south = cell_at(50, 10),
+            west = cell_at(35, 25);
+  ASSERT_NE(geo_def.cell2cell(2, C), east);
+  f.u.fill(0.0f);
+  f.v.fill(0.0f);
+  f.u(east) = 1.0f;
+  f.u(south) = 3.0f;
+  f.v(west) = 2.0f;
+  f.v(north) = 4.0f;
+  derivativeexp_tel();
+  EXPECT_FLOAT_EQ(f.dux(C), 1.0f / 20.0f);
+  EXPECT_FLOAT_EQ(f.dvy(C), 4.0f / 20.0f);
+  // Across the flow: over a quarter of each neighbour's size and half the cell's (10 m north, 20 m south).
+  EXPECT_FLOAT_EQ(f.duy(C), -3.0f / 17.5f);
+  EXPECT_FLOAT_EQ(f.dvx(C), -2.0f / 17.5f);
+}
+
+TEST_F(test_exp_tel, mound_level_moves_by_the_net_inflow_over_the_porosity) {
+  // A mound on the coarse cell with two fine neighbours west and north: its level changes by the inflow
+  // through all its faces over the porosity; a plain cell by the inflow alone. On this grid no porous
+  // face lists are made.
+  const std::vector<test_tel_rect> rects = refined_l();
+  test_tel(rects);
+  std::size_t record = 0;  // the grid file's number of the coarse cell at (40, 20)
+  while (record < rects.size() && !(rects[record].x0 == 40.0 && rects[record].y0 == 20.0)) ++record;
+  const std::string id = "STRUCT_RM 1 " + std::to_string(record + 1) + "\nSTRUCT_RM_BASE 2\nSTRUCT_RM_POR 0.4\n";
+  test_setup_tel("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 1 hrs\nDRYING_DEPTH 0.05 m\n" + id);
+  exp_tel_def_t& t = exp_tel_def;
+  const int C = cell_at(50, 30);
+  ASSERT_EQ(exp_structures_def.rmcell(1), C);
+  EXPECT_EQ(exp_structures_def.nrmu, 0);
+  EXPECT_EQ(exp_structures_def.nrmv, 0);
+  // 1 m^2/s in through each 10 m west face and out through the 20 m east face; 0.5 m^2/s in through the
+  // south face, 0.25 m^2/s out through each 10 m north face: net 10 + 10 - 20 + 10 - 2.5 - 2.5 = 5 m^3/s.
+  t.fxqnew(t.telfaceid(7, C)) = t.fxqnew(t.telfaceid(8, C)) = t.fxqnew(t.telfaceid(3, C)) = 1.0f;
+  t.fyqnew(t.telfaceid(5, C)) = 0.5f;
+  t.fyqnew(t.telfaceid(1, C)) = t.fyqnew(t.telfaceid(2, C)) = 0.25f;
+  const float eta0 = flow_def.eta(C);
+  update_wse_tel();
+  EXPECT_FLOAT_EQ(exp_global_def.etanew(C) - eta0, 0.5f * 5.0f / 0.4f / 400.0f);
+  exp_structures_def.rubblemound = false;
+  update_wse_tel();
+  EXPECT_FLOAT_EQ(exp_global_def.etanew(C) - eta0, 0.5f * 5.0f / 400.0f);
+}
+
+TEST_F(test_exp_tel, coriolis_parameter_warned_once_at_set_up) {
+  test_tel(refined_l());
+  test_take_log();
+  test_setup_tel("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 1 hrs\nDRYING_DEPTH 0.05 m\nAVERAGE_LATITUDE 40\n");
+  ASSERT_NE(flow_def.fcor0, 0.0f);
+  test_steps_tel(3);
+  const std::string log = test_take_log();
+  const std::string text = "no Coriolis term on a telescoping grid";
+  const std::size_t at = log.find(text);
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_EQ(log.find(text, at + 1), std::string::npos);
 }
 
 }  // namespace zefrin

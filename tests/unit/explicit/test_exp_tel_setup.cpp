@@ -289,4 +289,37 @@ TEST_F(test_exp_tel, coarse_cell_not_listing_its_fine_neighbour_stops_set_up) {
   EXPECT_NE(test_take_log().find("a coarse cell does not list its finer neighbour"), std::string::npos);
 }
 
+TEST_F(test_exp_tel, incomplete_advection_stencil_names_its_holes_and_stops) {
+  // The refined L; one interior telescoping x-face loses the x-face north of it and a y-face of its
+  // north edge, as a hand-built table might leave them.
+  auto refined = [](int i, int j) { return (i == 2 && (j == 2 || j == 3)) || (i == 3 && j == 3); };
+  test_tel(test_tel_refined(4, 4, 20.0, refined, [](double, double) { return 2.0; }));
+  test_setup_tel(cards);
+  exp_tel_def_t& t = exp_tel_def;
+  int f = 0;
+  for (int k = 1; k <= t.ntelfacex && f == 0; ++k)
+    if (!t.fxbnd(t.telfacex(k))) f = t.telfacex(k);
+  ASSERT_NE(f, 0);
+  t.fxside(5, f) = 0;
+  t.fxside(1, f) = 0;
+  const std::string n = std::to_string(f);
+  // The cells of the missing northern face are checked only with the mixing terms on.
+  const struct {
+    int mixterms;
+    std::string lines;
+  } rows[] = {{1, " c15  " + n + "\n c25  " + n + "\n cadvf1   " + n + "\n cadvf5   " + n + "\n"},
+              {0, " cadvf1   " + n + "\n cadvf5   " + n + "\n"}};
+  for (const auto& r : rows) {
+    exp_global_def.mixterms = r.mixterms;
+    t.telqyu(f) = -7.0f;
+    test_take_log();
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(update_advection_tel(), run_stopped);
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(console.substr(0, r.lines.size()), r.lines) << console;
+    EXPECT_NE(test_take_log().find("the stencil of an x-face is incomplete"), std::string::npos);
+    EXPECT_FLOAT_EQ(t.telqyu(f), -7.0f);  // stopped before the face's flux was stored
+  }
+}
+
 }  // namespace zefrin
