@@ -180,6 +180,36 @@ void report_interval_budget() {
   sed_balance_report(cur, net);
 }
 
+// With several classes the sorting gives each class the bed exchange with the class's new share of the
+// mixing layer, which it solves for, where the concentration step exchanged with the share of the
+// interval's start; over an interval in which the shares move (a thin mixing layer, a strong exchange) the
+// two differ by much, and the water would keep sediment the bed also took, or lose sediment the bed never
+// got. The water of each wet advanced cell takes the exchange the bed got instead (the bed-slope and wave
+// terms of the exchange move material within the bed, not through the water).
+void water_takes_the_sorted_exchange() {
+  sed_def_t& s = sed_def;
+  const geo_def_t& g = geo_def;
+  const exp_global_def_t& e = exp_global_def;
+  const exp_transport_def_t& tr = exp_transport_def;
+  const flow_def_t& f = flow_def;
+  const int nc = g.ncells, n = s.nsed;
+  const bool tel = g.igridtype == 1;
+  const float acc = tr.dtsedacc;
+  // The bed mass of a metre of bed change per square metre, over the acceleration of the bed change.
+  const float bed = s.solid * s.rhosed / s.scalemorph;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    if (!e.activity(i, 3) || f.iwet(i) == 0) continue;
+    const float area = tel ? exp_tel_def.dx(i) * exp_tel_def.dy(i) : g.dx(i) * g.dy(i);
+    const float a = s.alphat(i);
+    for (int k = 1; k <= n; ++k) {
+      const float made = a * s.wsfall(k) * (s.Ctkstar(i, k) - s.Ctk1(i, k)) * area * acc;
+      const float given = -s.dzbk(i, k) * bed * area + s.Sb(i, k) * area * acc;
+      s.Ctk(i, k) = s.Ctk(i, k) + (given - made) * s.btk(i, k) / tr.adsscell(i).vol;
+    }
+  }
+}
+
 }  // namespace
 
 bool exp_sed_budget_kept() { return budget.on; }
@@ -410,11 +440,13 @@ void sed_exp_back() {
     // the concentrations at the start of the interval (after the step the bed would see the new ones, and
     // sediment would be made or lost by the exchange rate times their difference).
     std::swap(s.Ctk, s.Ctk1);
-    if (s.singlesize)
+    if (s.singlesize) {
       bedchange();
-    else
+    } else {
       bedchangesort();
+    }
     std::swap(s.Ctk, s.Ctk1);
+    if (!s.singlesize) water_takes_the_sorted_exchange();
     struct_dzb(s.dzb, s.dzbk, n);
     check_hardbottom();
     if (!s.singlesize) bedgrad();

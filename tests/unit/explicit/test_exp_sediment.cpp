@@ -271,10 +271,10 @@ TEST_F(test_exp_sed, sediment_settling_in_a_closed_basin_goes_into_the_bed_over_
 
 TEST_F(test_exp_sed, the_budget_is_reported_for_every_interval_of_moving_bed_and_closes_per_class) {
   // Clear water over two sizes, intervals of 5 steps, the bed moving from 360 s: one report per interval
-  // from then on, none before; the step's rows and the cumulative rows close for each class. They close to
-  // the change of the mixing layer's fractions over an interval: the sorting gives the bed the exchange with
-  // the new fractions, the concentration step took it with those of the interval's start (measured: 1.4e-4
-  // of the gross volume in an interval while the scour starts, 2e-5 cumulated).
+  // from then on, none before; the step's rows and the cumulative rows close for each class. (Had the
+  // water kept the exchange made with the mixing layer's shares of the interval's start, while the sorting
+  // gave the bed the exchange with the new shares, an interval's rows would miss by 1.4e-2 % of the gross
+  // volume while the scour starts.)
   test_channel("MULTIPLE_GRAIN_SIZES 2 0.15 0.4\nSEDIMENT_SIZE_CLASS_FRACTIONS 2 1 1\nSED_TRAN_CALC_INTERVAL 5\n"
                "MORPH_START_TIME 0.1 hrs\nGLOBAL_SEDIMENT_BUDGET ON\n");
   test_take_log();
@@ -295,20 +295,14 @@ TEST_F(test_exp_sed, the_budget_is_reported_for_every_interval_of_moving_bed_and
     for (double x; v.size() < 6 && line >> x;) v.push_back(x);
     return v;
   };
-  struct row {
-    const char* label;
-    double percent;
-  };
-  for (const row& r : {row{" Current_01    ", 3e-2}, row{" Current_02    ", 3e-2}, row{" Current       ", 3e-2},
-                       row{" Cummulative_01", 5e-3}, row{" Cummulative_02", 5e-3}, row{" Cumulative    ", 5e-3},
-                       row{" Net           ", 5e-3}}) {
-    const std::string label = r.label;
+  for (const std::string label : {" Current_01    ", " Current_02    ", " Current       ", " Cummulative_01",
+                                   " Cummulative_02", " Cumulative    ", " Net           "}) {
     const std::vector<double> v = values(label);
     ASSERT_EQ(v.size(), 6u) << label;
-    std::printf("%s storage %.2e efflux %.2e erosion %.2e deposition %.2e balance %.2e (%.2e %%)\n", r.label, v[0],
-                v[1], v[2], v[3], v[4], v[5]);
+    std::printf("%s storage %.2e efflux %.2e erosion %.2e deposition %.2e balance %.2e (%.2e %%)\n", label.c_str(),
+                v[0], v[1], v[2], v[3], v[4], v[5]);
     EXPECT_LT(v[2], 0.0) << label;  // clear water scours
-    EXPECT_LT(std::fabs(v[5]), r.percent) << label;
+    EXPECT_LT(std::fabs(v[5]), 1e-3) << label;
   }
 }
 
