@@ -2,7 +2,7 @@
 """Writes the explicit estuary example's inputs: explicit_estuary.cart, a channel of 80 by 4 cells of 50 m
 whose sandy bed falls from 2 m depth at its head (west) to 5 m at its mouth (east); estuary_bid.h5, an ORVID
 boundary-ID file with the two cell strings and their series beside their cells (group "River": a river of
-200 m^3/s at 0 ppt; group "Sea": the sea at 30 ppt, its level given by constituents on the control file)."""
+200 m^3/s a cell at 0 ppt; group "Sea": the sea at 30 ppt, its level given by constituents on the control file)."""
 import h5py
 import numpy as np
 
