@@ -236,11 +236,11 @@ void exp_tel_concentrations() {
       // parts cancel.
       auto advanced = [&](int c) { return c >= 1 && c <= nc && act(c, 3); };
       double in = 0.0;
-      for (int f = 1; f <= nx; ++f) {
+      for (int f = 1; f <= w.nx; ++f) {
         if (advanced(fxc(1, f)) && !advanced(fxc(2, f))) in += static_cast<double>(fxt(f));
         if (advanced(fxc(2, f)) && !advanced(fxc(1, f))) in -= static_cast<double>(fxt(f));
       }
-      for (int f = 1; f <= ny; ++f) {
+      for (int f = 1; f <= w.ny; ++f) {
         if (advanced(fyc(1, f)) && !advanced(fyc(2, f))) in += static_cast<double>(fyt(f));
         if (advanced(fyc(2, f)) && !advanced(fyc(1, f))) in -= static_cast<double>(fyt(f));
       }
