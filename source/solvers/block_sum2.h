@@ -1,6 +1,5 @@
-// Block-ordered sums on a chosen number of threads (the same blocks as zefrin::block_sum, so the same bits
-// for any count), and two such sums formed in one pass, so a loop that needs two reductions reads its
-// arrays once.
+// Two block-ordered sums formed in one pass (the same blocks as zefrin::block_sum, so the same bits for any
+// thread count), so a loop that needs two reductions reads its arrays once.
 #pragma once
 
 #include <cstddef>
@@ -10,26 +9,6 @@
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
-
-// zefrin::block_sum on `threads` threads.
-template <class F>
-double block_sum_on(int threads, int first, int last, F&& f) {
-  if (last < first) return 0.0;
-  const long long n = static_cast<long long>(last) - first + 1;
-  const int nblocks = static_cast<int>((n + sum_block_length - 1) / sum_block_length);
-  std::vector<double> partial(static_cast<std::size_t>(nblocks), 0.0);
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(threads))
-  for (int b = 0; b < nblocks; ++b) {
-    const int lo = first + b * sum_block_length;
-    const int hi = (b == nblocks - 1) ? last : lo + sum_block_length - 1;
-    double s = 0.0;
-    for (int i = lo; i <= hi; ++i) s += static_cast<double>(f(i));
-    partial[static_cast<std::size_t>(b)] = s;
-  }
-  double total = 0.0;
-  for (double p : partial) total += p;
-  return total;
-}
 
 // f(i) returns a pair (or anything with .first and .second); returns the two sums. threads 0: as many
 // as loop_threads gives the range.

@@ -45,14 +45,16 @@ int loop_threads(long long n);
 // and added in block order, so a sum has the same bits for every thread count.
 inline constexpr int sum_block_length = 1024;
 
-// Block-ordered sum of f(i) for i = first..last, accumulated in double.
+// Block-ordered sum of f(i) for i = first..last, accumulated in double, on `threads` threads (the blocks do
+// not depend on the count, so neither do the bits).
 template <class F>
-double block_sum(int first, int last, F&& f) {
+double block_sum_on(int threads, int first, int last, F&& f) {
+  (void)threads;  // unread without OpenMP
   if (last < first) return 0.0;
   const long long n = static_cast<long long>(last) - first + 1;
   const int nblocks = static_cast<int>((n + sum_block_length - 1) / sum_block_length);
   std::vector<double> partial(static_cast<std::size_t>(nblocks), 0.0);
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(n)))
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(threads))
   for (int b = 0; b < nblocks; ++b) {
     const int lo = first + b * sum_block_length;
     const int hi = (b == nblocks - 1) ? last : lo + sum_block_length - 1;
@@ -63,6 +65,13 @@ double block_sum(int first, int last, F&& f) {
   double total = 0.0;
   for (double p : partial) total += p;
   return total;
+}
+
+// The same on as many threads as loop_threads gives the range.
+template <class F>
+double block_sum(int first, int last, F&& f) {
+  if (last < first) return 0.0;
+  return block_sum_on(loop_threads(static_cast<long long>(last) - first + 1), first, last, f);
 }
 
 namespace omp_detail {
