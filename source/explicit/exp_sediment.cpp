@@ -267,23 +267,7 @@ void sed_exp_front() {
   // none of the last two reads what the boundary values change.
   const bool fused = sed_cell_terms(200.0f);
   if (!fused) {
-    switch (s.ihidexpform) {
-      case 1: hidexpegiazaroff(); break;
-      case 2: hidexpparker(); break;
-      case 3: hidexpwu(); break;
-      case 4: hidexpashidamichiue(); break;
-      case 5: hidexphayashi(); break;
-      default: break;
-    }
-    if (s.ibedslope == 1) bedslopecor_dey();
-    switch (s.icapac) {
-      case 1: sedcapac_lundkamo(); break;
-      case 2: sedcapac_vanrijn(); break;
-      case 3: sedcapac_watanabe(); break;
-      case 4: sedcapac_soulsby(); break;
-      case 5: wucapac(); break;
-      default: break;
-    }
+    sed_capacity();
     if (s.ibedslope == 2) bedslopecor_bailard();
     auto cp = s.CtstarP.view();
     ZEFRIN_OMP(omp parallel for schedule(static))

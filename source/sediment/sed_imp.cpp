@@ -115,8 +115,10 @@ void mixing(bool faces) {
     for (int k = 1; k <= g.ncface(i); ++k) f.visk(k, i) = f.visk1(k, i) / s.schmidt + s.sedmixconst;
 }
 
+}  // namespace
+
 // Hiding and exposure, the slope correction of incipient motion and the potential capacity of the flow.
-void capacity() {
+void sed_capacity() {
   sed_def_t& s = sed_def;
   switch (s.ihidexpform) {
     case 1: hidexpegiazaroff(); break;
@@ -138,6 +140,8 @@ void capacity() {
     default: break;
   }
 }
+
+namespace {
 
 // A class solve that failed or left a value that is not a number ends the run with the dump of the first
 // cell whose value (or, when the solver refused, whose residual) is not a number.
@@ -167,7 +171,7 @@ void sed_imp() {
   // The step length of the next time step follows the flow's status, not the sediment solves'.
   const int flow_solstat = sd.solstat;
 
-  capacity();
+  sed_capacity();
   mixing(true);
   if (s.ibedslope == 2) bedslopecor_bailard();
   sedbnd_eval();
@@ -279,7 +283,7 @@ void sed_imp() {
 
 void sed_start_fields() {
   const sed_def_t& s = sed_def;
-  capacity();
+  sed_capacity();
   mixing(false);
   if (s.ibedslope == 2) bedslopecor_bailard();
   if (s.ibt == 1) btklogexp();

@@ -44,6 +44,9 @@ void btklogrouse();
 // routines one after the other; false, with nothing done, for formulas it does not cover (capacities
 // other than van Rijn and Soulsby, the bed-slope corrections of Dey and Bailard).
 bool sed_cell_terms(float cap_limit);
+// Hiding and exposure, the slope correction of incipient motion and the potential capacity of the flow,
+// routine by routine.
+void sed_capacity();
 // The sediment strings with inflow series: card strings, then the flow boundary strings whose ORVID group
 // holds a series, then the source strings (read and checked only); allocates qsedbnd.
 void sedbnd_init();
