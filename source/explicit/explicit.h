@@ -13,6 +13,7 @@ namespace zefrin {
 class card_file;
 struct flux_bnd_type;
 struct exp_fluxdir_type;
+struct exp_wabc_type;
 
 // Read-only views of the grid and the current level that every per-step routine reads.
 struct exp_grid_views {
@@ -34,6 +35,9 @@ bool exp_card(card_file& ctl, const std::string& card);
 void exp_check_available();
 void prestart_exp();
 void initialize_flow_arrays();
+// The start surface of cells 1..nd (both grids): level 0, or the level a warm start read, raised to 0.9 drydep
+// above the bed in active cells where it is shallower; eta and etanew alike. Ghost copies are the caller's.
+void exp_start_surface(int nc, int nd);
 void print_status();
 void initialize_activityarray();
 // Stops the run on boundary strings the explicit road does not apply (cross-shore, nested, tidal-database,
@@ -43,6 +47,11 @@ void exp_check_boundaries();
 void initialize_bc();
 // The wave- and wind-adjusted string records ("WABC = ", "noptset = " on the console).
 void initialize_wabc();
+// What both grids' set-up of the along-string set-up records shares (the WABC switch, its console lines, one
+// record per water-level string); make fills one string's record from its cells, listing them when print.
+using exp_wabc_builder =
+    std::function<void(exp_wabc_type& w, const std::string& label, int n, const array1<int>& cells, bool print)>;
+void initialize_wabc_strings(const exp_wabc_builder& make);
 // The lists of level-string boundary faces whose discharge is copied from the opposite face.
 void initialize_extrapolations_cwr();
 // The salinity and sediment-library records with each cell's water volume, the face-flux work arrays and
