@@ -83,7 +83,7 @@ void solv_alloc_csr() {
   s.lu_permuted = false;
   s.ilu_w.allocate(n + 1);
   s.ilu_jw.allocate(2 * n);
-  s.lu_work.allocate(n);
+  s.lu_work.deallocate();  // made by the factorisations that need it (the ordered ones do not)
 }
 
 void indexm() {
@@ -721,6 +721,8 @@ void ilutp(int n) {
   }
   ensure_lu_capacity(lu_capacity(n, s.ilu_fill));
   s.lu_form = 0;
+  // The sweeps of these forms undo the pivoting through a work vector.
+  if (!s.lu_work.allocated() || s.lu_work.size() < n) s.lu_work.allocate(std::max(n, 1));
   set_blocks(n);
   const int nb = s.ilu_nblocks;
   const auto blk = std::as_const(s.ilu_blockstart).view();
@@ -818,20 +820,28 @@ void lusol_ordered(int n, In&& in, Out&& out) {
   const float* a = lu_a.data();
   const int* ja = lu_ja.data();
   const float* tv = t.data();
+  // A row's input is taken in as its forward sweep reaches it (a forward row reads only rows before it).
   const auto forward = [&](int lo, int hi) {
-    for (int i = lo; i <= hi; ++i) t(i) = in(perm(i));
-    for (int i = lo; i <= hi; ++i) t(i) = row_sub(t(i), a, ja, tv, ja[i - 1], ustart(i));
+    for (int i = lo; i <= hi; ++i) t(i) = row_sub(in(perm(i)), a, ja, tv, ja[i - 1], ustart(i));
   };
   const auto uend = std::as_const(s.lu_uend).view();
   const bool pivoted = s.lu_permuted;
   const auto back = [&](int lo, int hi) {
     for (int i = hi; i >= lo; --i) t(i) = a[i - 1] * row_sub(t(i), a, ja, tv, ustart(i), uend(i));
   };
-  const auto put_out = [&](int lo, int hi) {
-    if (pivoted)
+  // Going back, an interior row reads only its own part's later rows and the separator's, never the
+  // output, so each of its values goes out as soon as it is made. A pivot of row i points at a column of
+  // the same part, so the value that goes out from position i is one the part has made.
+  const auto back_out = [&](int lo, int hi) {
+    if (pivoted) {
+      back(lo, hi);
       for (int k = lo; k <= hi; ++k) out(perm(ip(k)), t(k));
-    else
-      for (int k = lo; k <= hi; ++k) out(perm(k), t(k));
+    } else {
+      for (int i = hi; i >= lo; --i) {
+        t(i) = a[i - 1] * row_sub(t(i), a, ja, tv, ustart(i), uend(i));
+        out(perm(i), t(i));
+      }
+    }
   };
   // An interior row reads only its own part's rows and, going back, the separator's.
   ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
@@ -840,11 +850,11 @@ void lusol_ordered(int n, In&& in, Out&& out) {
   back(s0, n);
   // The separator's values go out after the parts' sweeps back have read them.
   ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
-  for (int b = 1; b <= np; ++b) {
-    back(start(b), start(b + 1) - 1);
-    put_out(start(b), start(b + 1) - 1);
-  }
-  put_out(s0, n);
+  for (int b = 1; b <= np; ++b) back_out(start(b), start(b + 1) - 1);
+  if (pivoted)
+    for (int k = s0; k <= n; ++k) out(perm(ip(k)), t(k));
+  else
+    for (int k = s0; k <= n; ++k) out(perm(k), t(k));
 }
 
 // The preconditioner on the input in(c), the result handed to out(c, v): the ordered factors in one set

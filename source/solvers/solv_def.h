@@ -196,7 +196,8 @@ struct solv_def_t {
   bool kry_r0_ready = false;
   double kry_r0_sum = 0.0;
 
-  // Work storage of the factorisation and of the permutation, kept between calls.
+  // Work storage of the factorisation and of the permutation, kept between calls (lu_work only where the
+  // factors of the whole matrix or of blocks were made: the ordered sweeps undo the pivoting on the way out).
   array1<float> ilu_w{"solv_def.ilu_w"};
   array1<int> ilu_jw{"solv_def.ilu_jw"};
   array1<float> lu_work{"solv_def.lu_work"};
