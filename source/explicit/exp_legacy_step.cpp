@@ -210,8 +210,7 @@ void st_watanabe(bool finish) {
   const float d = l.d50;
   const exp_watanabe_grain gr(k, d);
   const double dc = e.dcoeffd;
-  auto qtx = s.qtx.view();
-  auto qty = s.qty.view();
+  const exp_legacy_cells::col<float> qtx{s.qtx}, qty{s.qty};
   const wave_flowgrid_def_t& wv = wave_flowgrid_def;
   // The cut towards dry neighbours and, when finishing, the copy for output (before the slope factor) and
   // the slope factor.
