@@ -323,7 +323,10 @@ bool cohes_interval(bool bed) {
     r.ero = o.ero;
     r.dep = o.dep;
     r.diff = o.diff;
-    r.conc -= (r.dep - r.ero) * T / (c.eta(i) - c.zb(i));
+    // Without exchange (between the two critical stresses, or clear water settling) there is nothing to
+    // divide: a zero over a positive depth is that zero, its sign included.
+    const float x = (r.dep - r.ero) * T;
+    r.conc -= x == 0.0f && h > 0.0f ? x : x / h;
     r.fqx /= Td;
     r.fqy /= Td;
   }

@@ -265,15 +265,7 @@ TEST_F(test_exp_legacy, watanabe_pass_is_the_formula_at_the_centre_velocities) {
   const std::vector<float> qx(exp_legacy_def.qsedx.begin(), exp_legacy_def.qsedx.end());
   const std::vector<float> qy(exp_legacy_def.qsedy.begin(), exp_legacy_def.qsedy.end());
   update_q_forsedtrans();
-  exp_watanabe_consts k;
-  k.rhosed = sed_def.rhosed;
-  k.rhow = flow_def.rhow;
-  k.grav = flow_def.grav;
-  k.thetacr = e.thetacr;
-  k.rhoeighth = e.rhoeighth;
-  k.rhohalf = e.rhohalf;
-  k.twopi = e.twopi;
-  k.awatrg = e.awatrg;
+  const exp_watanabe_consts k = exp_watanabe_run_consts();
   int zero = 0, moving = 0;
   for (int i = 1; i <= g.ncells; ++i) {
     float ex = 0.0f, ey = 0.0f;
