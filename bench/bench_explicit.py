@@ -20,7 +20,8 @@ callgrind, alone; --legacy-only: the tide run with the Watanabe and the cohesive
 their instructions per step under callgrind, alone; --seiche-only: the seiche alone; --telescoping-only: the
 dam break on a telescoping grid beside the Cartesian one, alone; --rounds=N: runs per transport and legacy
 row, 3 by default; --before=PATH: another build of the program timed beside this one in the transport and
-legacy rows, its rows marked "before")
+legacy rows, its rows marked "before"; --cpu: those rows in processor time instead of wall time, for a loaded
+machine and 1 thread)
 """
 import math
 import os
@@ -109,10 +110,22 @@ def run_steps(folder, dt, window, threads, extra, ic=False, program=None):
     for line in p.stdout:
         m = PROGRESS.match(line)
         if m:
-            marks.append((int(m.group(1)), time.perf_counter()))
+            marks.append((int(m.group(1)), cpu_seconds(p.pid) if CPU else time.perf_counter()))
     if p.wait() != 0 or len(marks) < 2 or marks[-1][0] - marks[0][0] != window:
         return None
     return (marks[-1][1] - marks[0][1]) / window
+
+
+# --cpu: the program's processor time (user and system, all its threads) between the progress lines instead
+# of the wall time: on a loaded machine it is far steadier; on an idle one, with one thread, about the wall
+# time. Not for rows of several threads, whose processor time is the sum of theirs.
+CPU = "--cpu" in sys.argv
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def window_steps(cells):
@@ -405,18 +418,24 @@ def added(t, flow):
     return "(stopped)" if t is None or flow is None else f"({(t - flow) / flow:+.2f})"
 
 
-def transport(sides):
-    print("# the tide run with salinity or the sediment library every step: wall ms per step (the steps alone, "
-          f"median of {rounds_arg()} interleaved runs) and the ratio of what each adds to the flow step")
+def timed_rows(name, what, sides, kinds):
+    """Per size and thread count, a row of the flow step and of each kind with the ratio of what it adds to
+    the flow step; with --before a second row of the other build."""
+    print(f"# the tide run with {what} every step: " + ("CPU" if CPU else "wall") +
+          f" ms per step (the steps alone, median of {rounds_arg()} interleaved runs) and the ratio of what each adds"
+          " to the flow step")
     for side in sides:
         for th in (1, ALL):
-            t = transport_steps(side, th, list(TRANSPORT_KINDS))
+            t = transport_steps(side, th, ["flow"] + kinds)
             for p in dict.fromkeys(p for _, p in t):
-                label = "transport" if p is None else "transport-before"
                 f = t["flow", p]
-                print(f"{label} {side * side:8d} cells  {th} threads  flow {ms(f)} ms  "
-                      f"salinity {ms(t['salinity', p])} ms {added(t['salinity', p], f)}  "
-                      f"sediment {ms(t['sediment', p])} ms {added(t['sediment', p], f)}", flush=True)
+                cols = "  ".join(f"{k} {ms(t[k, p])} ms {added(t[k, p], f)}" for k in kinds)
+                print(f"{name if p is None else name + '-before'} {side * side:8d} cells  {th} threads  flow {ms(f)} ms  "
+                      f"{cols}", flush=True)
+
+
+def transport(sides):
+    timed_rows("transport", "salinity or the sediment library", sides, ["salinity", "sediment"])
 
 
 # The explicit solver's own sediment formulations at an interval of one step (the morphology with it).
@@ -428,17 +447,7 @@ LEGACY_KINDS = {
 
 
 def legacy(sides):
-    print("# the tide run with the Watanabe or the cohesive step every step: wall ms per step (the steps alone, "
-          f"median of {rounds_arg()} interleaved runs) and the ratio of what each adds to the flow step")
-    for side in sides:
-        for th in (1, ALL):
-            t = transport_steps(side, th, ["flow", "watanabe", "cohesive"])
-            for p in dict.fromkeys(p for _, p in t):
-                label = "legacy" if p is None else "legacy-before"
-                f = t["flow", p]
-                print(f"{label} {side * side:8d} cells  {th} threads  flow {ms(f)} ms  "
-                      f"watanabe {ms(t['watanabe', p])} ms {added(t['watanabe', p], f)}  "
-                      f"cohesive {ms(t['cohesive', p])} ms {added(t['cohesive', p], f)}", flush=True)
+    timed_rows("legacy", "the Watanabe or the cohesive step", sides, ["watanabe", "cohesive"])
 
 
 def legacy_cost(sides):
@@ -447,7 +456,7 @@ def legacy_cost(sides):
     for side in sides:
         for kind in ("watanabe", "cohesive"):
             cost = transport_callgrind(side, kind)
-            step, sed = cost.get("exp_step_c", float("nan")), cost.get("update_sedtrans", float("nan"))
+            step, sed = step_of(cost), cost.get("update_sedtrans", float("nan"))
             print(f"legacy-cost {side * side:8d} cells  {kind:9s} step {step:,.0f}  legacy {sed:,.0f}  "
                   f"ratio to the flow step {sed / (step - sed):.3f}", flush=True)
 
@@ -478,14 +487,22 @@ def inlet_callgrind(side, steps=40):
         for name in BOUNDARY_ROUTINES + ["exp_step_c"]:
             if f"zefrin::{name}()" in line and name not in cost:
                 cost[name] = int(parts[0].replace(",", "")) / steps
+        if "zefrin::exp_step(" in line and "exp_step" not in cost:
+            cost["exp_step"] = int(parts[0].replace(",", "")) / steps
     return cost
+
+
+def step_of(cost):
+    """The whole step's instructions: the Cartesian step routine, or the step of the grid's road that the
+    driver calls directly."""
+    return cost.get("exp_step_c", cost.get("exp_step", float("nan")))
 
 
 def inlet_cost(sides):
     print("# explicit_inlet's tide and river: instructions per step (callgrind, 1 thread), inclusive")
     for side in sides:
         cost = inlet_callgrind(side)
-        step = cost.get("exp_step_c", float("nan"))
+        step = step_of(cost)
         bnd = sum(cost.get(n, 0.0) for n in BOUNDARY_ROUTINES)
         parts = "  ".join(f"{n} {cost.get(n, 0.0):,.0f}" for n in BOUNDARY_ROUTINES)
         print(f"inlet-cost {side * side:8d} cells  step {step:,.0f}  boundaries {bnd:,.0f} ({100 * bnd / step:.2f} %)  "
@@ -531,7 +548,7 @@ def transport_cost(sides):
     print("# the tide run with salinity or the sediment library every step: instructions per step (callgrind, "
           "1 thread), inclusive; the ratio is what the transport adds to the flow step")
     for side in sides:
-        flow = transport_callgrind(side, "flow").get("exp_step_c", float("nan"))
+        flow = step_of(transport_callgrind(side, "flow"))
         for kind, names in TRANSPORT_ROUTINES.items():
             cost = transport_callgrind(side, kind)
             added = cost.get(names[0], 0.0)

@@ -61,7 +61,7 @@ void adss_prep_for_output() {
 struct cell_waves {
   float H = 0.0f, T = 0.0f, L = 0.0f, diss = 0.0f, angle = 0.0f;
 };
-cell_waves waves_at(int i) {
+[[gnu::always_inline]] inline cell_waves waves_at(int i) {
   cell_waves w;
   if (!exp_global_def.wavesinline) return w;
   const wave_flowgrid_def_t& v = wave_flowgrid_def;
@@ -191,14 +191,11 @@ void update_q_forsedtrans() {
   ext_velocities();
 }
 
-void st_watanabe(bool finish) {
+exp_watanabe_consts exp_watanabe_run_consts() {
   const exp_global_def_t& e = exp_global_def;
-  exp_legacy_def_t& l = exp_legacy_def;
   const flow_def_t& f = flow_def;
-  sed_def_t& s = sed_def;
-  const exp_legacy_cells::cells c;
   exp_watanabe_consts k;
-  k.rhosed = s.rhosed;
+  k.rhosed = sed_def.rhosed;
   k.rhow = f.rhow;
   k.grav = f.grav;
   k.thetacr = e.thetacr;
@@ -207,12 +204,19 @@ void st_watanabe(bool finish) {
   k.twopi = e.twopi;
   k.awatrg = e.awatrg;
   k.waves = e.wavesinline;
+  return k;
+}
+
+void st_watanabe(bool finish) {
+  const exp_global_def_t& e = exp_global_def;
+  exp_legacy_def_t& l = exp_legacy_def;
+  sed_def_t& s = sed_def;
+  const exp_legacy_cells::cells c;
+  const exp_watanabe_consts k = exp_watanabe_run_consts();
   const float d = l.d50;
   const exp_watanabe_grain gr(k, d);
   const double dc = e.dcoeffd;
-  auto qtx = s.qtx.view();
-  auto qty = s.qty.view();
-  const wave_flowgrid_def_t& wv = wave_flowgrid_def;
+  const exp_legacy_cells::col<float> qtx{s.qtx}, qty{s.qty};
   // The cut towards dry neighbours and, when finishing, the copy for output (before the slope factor) and
   // the slope factor.
   auto after = [&](int i) __attribute__((always_inline)) {
@@ -229,16 +233,11 @@ void st_watanabe(bool finish) {
   // its own values and its neighbours' discharges, wet flags and beds, and writes only itself.
   auto transport = [&](int i, float nu, float nv) __attribute__((always_inline)) {
     const float h = c.eta(i) - c.zb(i);
-    float H = 0.0f, T = 0.0f, L = 0.0f;
-    if (k.waves) {
-      H = wv.Whgt(i);
-      T = wv.Wper(i);
-      L = wv.Wlen(i);
-    }
-    if (exp_watanabe_below(k, gr, nu, nv, h, H, T, L))
+    const cell_waves w = waves_at(i);
+    if (exp_watanabe_below(k, gr, nu, nv, h, w.H, w.T, w.L))
       exp_watanabe_zero(k, nu, nv, c.qsx(i), c.qsy(i));
     else
-      exp_watanabe_k(k, nu / h, nv / h, h, d, H, T, L, c.qsx(i), c.qsy(i));
+      exp_watanabe_k(k, nu / h, nv / h, h, d, w.H, w.T, w.L, c.qsx(i), c.qsy(i));
     after(i);
   };
   ZEFRIN_OMP(omp parallel for schedule(static))
@@ -249,14 +248,8 @@ void st_watanabe(bool finish) {
   each_ext_cell([&](int m) { c.velocity(m); });
   ext_velocities();
   each_ext_cell([&](int m) {
-    const float h = c.eta(m) - c.zb(m);
-    float H = 0.0f, T = 0.0f, L = 0.0f;
-    if (k.waves) {
-      H = wv.Whgt(m);
-      T = wv.Wper(m);
-      L = wv.Wlen(m);
-    }
-    exp_watanabe_k(k, c.uc(m), c.vc(m), h, d, H, T, L, c.qsx(m), c.qsy(m));
+    const cell_waves w = waves_at(m);
+    exp_watanabe_k(k, c.uc(m), c.vc(m), c.eta(m) - c.zb(m), d, w.H, w.T, w.L, c.qsx(m), c.qsy(m));
     after(m);
   });
   if (finish)
