@@ -211,6 +211,21 @@ void water_takes_the_sorted_exchange() {
   }
 }
 
+// The cells of a large bed change (count of them, and the test), warned about in cell order with their
+// state before the change, which is then made.
+template <class Large>
+void large_changes(int count, const Large& is_large) {
+  geo_def_t& g = geo_def;
+  const sed_def_t& s = sed_def;
+  for (int i = 1; count > 0 && i <= g.ncells; ++i) {
+    if (!is_large(i)) continue;
+    diag_lib::diag_print_warning("Large bed change");
+    print_sedvar(i, 1);
+    g.zb(i) = g.zb(i) + s.dzb(i);
+    --count;
+  }
+}
+
 // The plain gradient of the bed at cell i, as the derivative library's operator forms it (the y sum, then
 // the x sum, each over the cell's stencil in its order).
 struct bed_gradient {
@@ -302,13 +317,7 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   auto after_bed = [&] {
     if (morph) {
       check_hardbottom();
-      for (int i = 1; large > 0 && i <= nc; ++i) {
-        if (!large_k(i)) continue;
-        diag_lib::diag_print_warning("Large bed change");
-        print_sedvar(i, 1);
-        zbw(i) = zbw(i) + dzb(i);
-        --large;
-      }
+      large_changes(large, large_k);
     }
     if (s.aval) avalanche();
     ghost_beds();
@@ -714,13 +723,7 @@ void sed_exp_back() {
         else
           zbw(i) = zbw(i) + dzb(i);
       }
-      for (int i = 1; large > 0 && i <= nc; ++i) {
-        if (!large_k(i)) continue;
-        diag_lib::diag_print_warning("Large bed change");
-        print_sedvar(i, 1);
-        zbw(i) = zbw(i) + dzb(i);
-        --large;
-      }
+      large_changes(large, large_k);
     } else {
       ZEFRIN_OMP(omp parallel for schedule(static))
       for (int i = 1; i <= nc; ++i) dzb(i) = 0.0f;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -343,10 +344,10 @@ TEST_F(test_exp_sed, one_grain_size_in_joined_passes_gives_the_bits_of_the_routi
                  "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n");
       test_steps(300);
       const sed_def_t& s = sed_def;
-      for (const array1<float>* a : {&geo_def.zb, &geo_def.dzbx, &geo_def.dzby, &s.dzb, &s.Ct, &s.Ctstar, &s.rs, &s.qtx,
+      for (const array1<float>* a : std::initializer_list<const array1<float>*>{&geo_def.zb, &geo_def.dzbx, &geo_def.dzby, &s.dzb, &s.Ct, &s.Ctstar, &s.rs, &s.qtx,
                                      &s.qty, &s.zb1})
         out[road].insert(out[road].end(), a->begin(), a->end());
-      for (const array2<float>* a : {&s.Ctk, &s.Ctk1, &s.Ctkstar, &s.CtstarP, &s.Sb, &s.qbk, &s.btk, &s.rsk})
+      for (const array2<float>* a : std::initializer_list<const array2<float>*>{&s.Ctk, &s.Ctk1, &s.Ctkstar, &s.CtstarP, &s.Sb, &s.qbk, &s.btk, &s.rsk})
         out[road].insert(out[road].end(), a->begin(), a->end());
       for (int i = 1; i <= geo_def.ncells; ++i) {
         out[road].push_back(exp_transport_def.adsscell(i).vol);
