@@ -211,6 +211,21 @@ void water_takes_the_sorted_exchange() {
   }
 }
 
+// The cells of a large bed change (count of them, and the test), warned about in cell order with their
+// state before the change, which is then made.
+template <class Large>
+void large_changes(int count, const Large& is_large) {
+  geo_def_t& g = geo_def;
+  const sed_def_t& s = sed_def;
+  for (int i = 1; count > 0 && i <= g.ncells; ++i) {
+    if (!is_large(i)) continue;
+    diag_lib::diag_print_warning("Large bed change");
+    print_sedvar(i, 1);
+    g.zb(i) = g.zb(i) + s.dzb(i);
+    --count;
+  }
+}
+
 // The plain gradient of the bed at cell i, as the derivative library's operator forms it (the y sum, then
 // the x sum, each over the cell's stencil in its order).
 struct bed_gradient {
@@ -242,8 +257,8 @@ bool joined_road_fits() {
          a.lbound(2) == b.lbound(2) && a.ubound(2) == b.ubound(2);
 }
 
-// The step of one grain size in two parallel regions (the step routine by routine opens a dozen): the
-// first from the per-cell terms to the bed change, the second the bed gradients with the totals. Every
+// The step of one grain size in one parallel region (the step routine by routine opens a dozen): the
+// per-cell terms, the concentrations, the bed change, then the bed gradients with the totals. Every
 // pass is a static loop over the active cells in which a cell writes only its own entries (the face pass
 // of the slope term: both entries of the faces it owns) and reads its neighbours' entries only of what an
 // earlier pass wrote, with a barrier between; the short lists (boundary values, the faces without slope
@@ -296,9 +311,31 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   const bedslope_parts bs(1);
   auto large_k = [&](int i) { return std::fabs(dzb(i)) > 0.5f * h(i); };
   int large = 0;
+  // After the bed change, on one thread: the hard-bottom limit of the capacities, the warnings of large
+  // changes in cell order (with the cell's state before its change, then made), avalanching, the ghosts'
+  // beds.
+  auto after_bed = [&] {
+    if (morph) {
+      check_hardbottom();
+      large_changes(large, large_k);
+    }
+    if (s.aval) avalanche();
+    ghost_beds();
+  };
+  const bool one_region = !s.aval;
+  const bed_gradient grad(der_def.gopall);
+  auto gx = g.dzbx.view();
+  auto gy = g.dzby.view();
+  const sed_total_cell total;
 
-  ZEFRIN_OMP(omp parallel)
+  ZEFRIN_OMP(omp parallel firstprivate(ad, qx, qy, ctk, ctk1, ctkstar, zb1, dzb, zbw, cstar, alphat, btk, sb, c2c, dx, dy, \
+                                        zb, eta, etanew, qxn, qyn, vis, h, act))
   {
+    // The thread's own copies of the views and parts (their tables' addresses and bounds), which the compiler then
+    // keeps at hand through the loops instead of reading them again through the shared ones at every use.
+    const bedslope_parts bs_t = bs;
+    const sed_total_cell total_t = total;
+    const bed_gradient grad_t = grad;
     sed_cell_terms_team(plan, 200.0f);
     ZEFRIN_OMP(omp single)
     {
@@ -352,7 +389,7 @@ void sed_exp_joined(const sed_cell_plan& plan) {
         ctk(i, 1) = ad(i).concnew;
         ad(i).vol = vnew;
       }
-      if (slope) bs.load(i);
+      if (slope) bs_t.load(i);
     }
     if (budget.on) {
       ZEFRIN_OMP(omp single)
@@ -373,9 +410,9 @@ void sed_exp_joined(const sed_cell_plan& plan) {
     }
     if (morph && slope) {
       ZEFRIN_OMP(omp for schedule(static))
-      for (int i = 1; i <= nc; ++i) bs.faces(i);
+      for (int i = 1; i <= nc; ++i) bs_t.faces(i);
       ZEFRIN_OMP(omp single)
-      bs.cut();
+      bs_t.cut();
     }
     // The slope source and the bed change of the cell (the exchange with the concentration of the
     // interval's start); without structures, whose cells change it afterwards, the bed too, but at the
@@ -386,7 +423,7 @@ void sed_exp_joined(const sed_cell_plan& plan) {
         dzb(i) = 0.0f;
         continue;
       }
-      if (slope) bs.source(i);
+      if (slope) bs_t.source(i);
       dzb(i) = bedchange_of(alphat(i), ws, ctk1(i, 1), ctkstar(i, 1), sb(i, 1), factor);
       if (structs) continue;
       if (large_k(i))
@@ -405,24 +442,20 @@ void sed_exp_joined(const sed_cell_plan& plan) {
           zbw(i) = zbw(i) + dzb(i);
       }
     }
-  }
-  if (morph) {
-    check_hardbottom();
-    for (int i = 1; large > 0 && i <= nc; ++i) {
-      if (!large_k(i)) continue;
-      diag_lib::diag_print_warning("Large bed change");
-      print_sedvar(i, 1);
-      zbw(i) = zbw(i) + dzb(i);
-      --large;
+    // Avalanching runs its own loops: with it the gradients and totals take a region of their own.
+    if (one_region) {
+      ZEFRIN_OMP(omp single)
+      after_bed();
+      // The bed gradients from the neighbours' new beds, and the cell's totals with its own gradient.
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int i = 1; i <= nc; ++i) {
+        grad_t(i, zb, gx, gy);
+        total_t(i);
+      }
     }
   }
-  if (s.aval) avalanche();
-  ghost_beds();
-  {
-    const bed_gradient grad(der_def.gopall);
-    auto gx = g.dzbx.view();
-    auto gy = g.dzby.view();
-    const sed_total_cell total;
+  if (!one_region) {
+    after_bed();
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i) {
       grad(i, zb, gx, gy);
@@ -435,6 +468,8 @@ void sed_exp_joined(const sed_cell_plan& plan) {
 }
 
 }  // namespace
+
+bool exp_sed_routine_road = false;
 
 bool exp_sed_budget_kept() { return budget.on; }
 
@@ -524,7 +559,7 @@ void sed_exp() {
   const flow_def_t& f = flow_def;
   geo_def_t& g = geo_def;
   const int nc = g.ncells, n = s.nsed;
-  if (joined_road_fits()) {
+  if (!exp_sed_routine_road && joined_road_fits()) {
     const sed_cell_plan plan = sed_cell_terms_plan();
     if (plan.fit) {
       sed_exp_joined(plan);
@@ -688,13 +723,7 @@ void sed_exp_back() {
         else
           zbw(i) = zbw(i) + dzb(i);
       }
-      for (int i = 1; large > 0 && i <= nc; ++i) {
-        if (!large_k(i)) continue;
-        diag_lib::diag_print_warning("Large bed change");
-        print_sedvar(i, 1);
-        zbw(i) = zbw(i) + dzb(i);
-        --large;
-      }
+      large_changes(large, large_k);
     } else {
       ZEFRIN_OMP(omp parallel for schedule(static))
       for (int i = 1; i <= nc; ++i) dzb(i) = 0.0f;
