@@ -19,6 +19,9 @@
 // or "ordered" (the grid cut into parts of at least the given number of cells, the run's default if none
 // is given, interiors side by side and the separator cells last; the default form unless a number of
 // cells alone asks for blocks).
+// --sides=a,b,... runs basins of those sides instead of 100, 316 and 1000 (the largest side then has no
+// effect); --threads=a,b,... runs those thread counts instead of 1 and all. The table's head names the
+// OpenMP wait policy in force (OMP_WAIT_POLICY, unset: the runtime's default).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -163,6 +166,20 @@ struct row {
   double asm_bytes = 0.0;  // bytes the assembly touches once per outer iteration
 };
 
+// Numbers separated by commas; empty when one is not a number above 0.
+std::vector<int> int_list(const char* text) {
+  std::vector<int> v;
+  const char* p = text;
+  while (*p != '\0') {
+    char* end = nullptr;
+    const long x = std::strtol(p, &end, 10);
+    if (end == p || x < 1 || x > 100000 || (*end != ',' && *end != '\0')) return {};
+    v.push_back(static_cast<int>(x));
+    p = *end == ',' ? end + 1 : end;
+  }
+  return v;
+}
+
 row run(const std::filesystem::path& dir, int n, int threads, int nsteps, int block_cells, int order_cells,
         const std::string& cards) {
   reset_all_blocks();
@@ -205,11 +222,24 @@ row run(const std::filesystem::path& dir, int n, int threads, int nsteps, int bl
 int main(int argc, char** argv) {
   std::vector<std::string> pos;
   std::string form;
+  std::vector<int> sides{100, 316, 1000};
+  std::vector<int> thread_counts{1, processor_count()};
+  bool sides_given = false;
   for (int k = 1; k < argc; ++k) {
-    if (std::strncmp(argv[k], "--factors=", 10) == 0)
+    if (std::strncmp(argv[k], "--factors=", 10) == 0) {
       form = argv[k] + 10;
-    else
+    } else if (std::strncmp(argv[k], "--sides=", 8) == 0) {
+      sides = int_list(argv[k] + 8);
+      sides_given = true;
+    } else if (std::strncmp(argv[k], "--threads=", 10) == 0) {
+      thread_counts = int_list(argv[k] + 10);
+    } else {
       pos.emplace_back(argv[k]);
+    }
+  }
+  if (sides.empty() || thread_counts.empty()) {
+    std::fprintf(stderr, "bench_flow_step: --sides and --threads take numbers above 0, separated by commas\n");
+    return 2;
   }
   const int largest = pos.size() > 0 ? std::atoi(pos[0].c_str()) : 1000;
   const int nsteps = pos.size() > 1 ? std::atoi(pos[1].c_str()) : 3;
@@ -241,8 +271,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, " ordered in parts of at least %d cells, separators last", order_cells);
   else
     std::fprintf(stderr, " of the whole matrix");
+  const char* policy = std::getenv("OMP_WAIT_POLICY");
+  std::fprintf(stderr, ".\nOpenMP wait policy: %s.", policy != nullptr ? policy : "the runtime's default");
   std::fprintf(stderr,
-               ".\nmem: peak resident memory of set-up and steps per cell; asm GB/s: bytes of the arrays the "
+               "\nmem: peak resident memory of set-up and steps per cell; asm GB/s: bytes of the arrays the "
                "assembly touches,\nonce per outer iteration, over the assembly's time; triad: a[i] = b[i] + s c[i] "
                "at the same thread count.\n");
   std::fprintf(stderr, "%9s %7s %13s %6s %8s %8s %8s %8s %8s %8s %7s %8s %8s %8s", "cells", "threads",
@@ -250,9 +282,9 @@ int main(int argc, char** argv) {
                "asm GB/s", "triad", "asm/trd");
   if (structures) std::fprintf(stderr, " %10s %9s %8s %7s", "s/iter", "converged", "structs", "ratio");
   std::fprintf(stderr, "\n");
-  for (int n : {100, 316, 1000}) {
-    if (n > largest) break;
-    for (int threads : {1, processor_count()}) {
+  for (int n : sides) {
+    if (!sides_given && n > largest) break;
+    for (int threads : thread_counts) {
       set_thread_count(threads);
       const double triad = triad_bandwidth();
       std::vector<std::string> variants{""};
