@@ -20,8 +20,12 @@
 // is given, interiors side by side and the separator cells last; the default form unless a number of
 // cells alone asks for blocks).
 // --sides=a,b,... runs basins of those sides instead of 100, 316 and 1000 (the largest side then has no
-// effect); --threads=a,b,... runs those thread counts instead of 1 and all. The table's head names the
-// OpenMP wait policy in force (OMP_WAIT_POLICY, unset: the runtime's default).
+// effect); --threads=a,b,... runs those thread counts instead of 1 and all. --min-cells=N sets the
+// iterations per thread below which a loop over cells stays on one thread (loop_min_cells, default 8192),
+// --kernel-share=N the solvers' vector kernels' share of it (kernel_share, default 8): thresholds to
+// compare on an idle machine, since what waking threads costs depends on the wait policy. The table's
+// head names the OpenMP wait policy in force (OMP_WAIT_POLICY, unset: the runtime's default) and both
+// thresholds.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -45,6 +49,7 @@
 #include "interpolation/interp_def.h"
 #include "main/zefrin_def.h"
 #include "solvers/solv_def.h"
+#include "solvers/vector_kernels.h"
 #include "stacking/reset_all_blocks.h"
 #include "stacking/zefrin_flow.h"
 #include "test_grid.h"
@@ -166,6 +171,13 @@ struct row {
   double asm_bytes = 0.0;  // bytes the assembly touches once per outer iteration
 };
 
+int usage() {
+  std::fprintf(stderr,
+               "bench_flow_step: --sides and --threads take numbers above 0 separated by commas, --min-cells and "
+               "--kernel-share one number above 0\n");
+  return 2;
+}
+
 // Numbers separated by commas; empty when one is not a number above 0.
 std::vector<int> int_list(const char* text) {
   std::vector<int> v;
@@ -233,14 +245,19 @@ int main(int argc, char** argv) {
       sides_given = true;
     } else if (std::strncmp(argv[k], "--threads=", 10) == 0) {
       thread_counts = int_list(argv[k] + 10);
+    } else if (std::strncmp(argv[k], "--min-cells=", 12) == 0) {
+      const std::vector<int> v = int_list(argv[k] + 12);
+      if (v.size() != 1) return usage();
+      set_loop_min_cells(v[0]);
+    } else if (std::strncmp(argv[k], "--kernel-share=", 15) == 0) {
+      const std::vector<int> v = int_list(argv[k] + 15);
+      if (v.size() != 1) return usage();
+      set_kernel_share(v[0]);
     } else {
       pos.emplace_back(argv[k]);
     }
   }
-  if (sides.empty() || thread_counts.empty()) {
-    std::fprintf(stderr, "bench_flow_step: --sides and --threads take numbers above 0, separated by commas\n");
-    return 2;
-  }
+  if (sides.empty() || thread_counts.empty()) return usage();
   const int largest = pos.size() > 0 ? std::atoi(pos[0].c_str()) : 1000;
   const int nsteps = pos.size() > 1 ? std::atoi(pos[1].c_str()) : 3;
   int block_cells = pos.size() > 2 ? std::atoi(pos[2].c_str()) : 0;
@@ -272,7 +289,9 @@ int main(int argc, char** argv) {
   else
     std::fprintf(stderr, " of the whole matrix");
   const char* policy = std::getenv("OMP_WAIT_POLICY");
-  std::fprintf(stderr, ".\nOpenMP wait policy: %s.", policy != nullptr ? policy : "the runtime's default");
+  std::fprintf(stderr, ".\nOpenMP wait policy: %s; loops on all threads from %d iterations, vector kernels from %d.",
+               policy != nullptr ? policy : "the runtime's default", 2 * loop_min_cells(),
+               2 * loop_min_cells() * kernel_share());
   std::fprintf(stderr,
                "\nmem: peak resident memory of set-up and steps per cell; asm GB/s: bytes of the arrays the "
                "assembly touches,\nonce per outer iteration, over the assembly's time; triad: a[i] = b[i] + s c[i] "

@@ -19,6 +19,7 @@
 
 #include "geospatial/geo_def.h"
 #include "solvers/solv_lib.h"
+#include "solvers/vector_kernels.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -763,12 +764,15 @@ void lusol_range(int lo, int hi, view1<const float> vy, view1<float> vx) {
 
 namespace {
 
-// The sweeps of the ordered factors: each part takes its entries of y into the new order and sweeps its
-// interior forward, side by side; the separator is taken in, swept forward and back; each part sweeps its
-// interior back and puts its entries into cell order through the pivoting and the ordering at once. A
-// part's pivots stay within its own rows, so it writes x only at its own cells, and every entry of y has
-// been read before the first is written: x may be y.
-void lusol_ordered(int n, view1<const float> vy, view1<float> vx) {
+// The sweeps of the ordered factors: each part takes its entries of the input into the new order
+// (in(c): the input's entry of cell c) and sweeps its interior forward, side by side; the separator is
+// taken in, swept forward and back; each part sweeps its interior back and puts its entries out in cell
+// order through the pivoting and the ordering at once (out(c, v): v is the result's entry of cell c). A
+// part's pivots stay within its own rows, so in and out see only its own cells, each cell once, and every
+// entry has been taken in before the first goes out: the output may be the input, and in and out may
+// write their own cell's entries of other vectors.
+template <class In, class Out>
+void lusol_ordered(int n, In&& in, Out&& out) {
   auto& s = solv_def;
   const auto perm = std::as_const(s.ord_perm).view();
   const auto start = std::as_const(s.ord_start).view();
@@ -780,7 +784,7 @@ void lusol_ordered(int n, view1<const float> vy, view1<float> vx) {
   const int s0 = start(np + 1);
   auto t = s.ord_t.view();
   const auto forward = [&](int lo, int hi) {
-    for (int i = lo; i <= hi; ++i) t(i) = vy(perm(i));
+    for (int i = lo; i <= hi; ++i) t(i) = in(perm(i));
     for (int i = lo; i <= hi; ++i) {
       float sum = t(i);
       for (int k = lu_ja(i); k < ustart(i); ++k) sum -= lu_a(k) * t(lu_ja(k));
@@ -795,7 +799,7 @@ void lusol_ordered(int n, view1<const float> vy, view1<float> vx) {
       for (int k = ustart(i); k < uend(i); ++k) sum -= lu_a(k) * t(lu_ja(k));
       t(i) = lu_a(i) * sum;
     }
-    for (int k = lo; k <= hi; ++k) vx(perm(pivoted ? ip(k) : k)) = t(k);
+    for (int k = lo; k <= hi; ++k) out(perm(pivoted ? ip(k) : k), t(k));
   };
   // An interior row reads only its own part's rows and, going back, the separator's.
   task_loop(np, [&](int b) { forward(start(b), start(b + 1) - 1); });
@@ -807,7 +811,7 @@ void lusol_ordered(int n, view1<const float> vy, view1<float> vx) {
   }
   // The separator's values go out after the parts' sweeps back have read them.
   task_loop(np, [&](int b) { backward(start(b), start(b + 1) - 1); });
-  for (int k = s0; k <= n; ++k) vx(perm(pivoted ? ip(k) : k)) = t(k);
+  for (int k = s0; k <= n; ++k) out(perm(pivoted ? ip(k) : k), t(k));
 }
 
 }  // namespace
@@ -817,7 +821,7 @@ void lusol(int n, const array1<float>& y, array1<float>& x) {
   const auto vy = y.view();
   auto vx = x.view();
   if (s.lu_form == 1) {
-    lusol_ordered(n, vy, vx);
+    lusol_ordered(n, [&](int c) { return vy(c); }, [&](int c, float v) { vx(c) = v; });
     return;
   }
   const int nb = s.ilu_nblocks;
@@ -830,6 +834,44 @@ void lusol(int n, const array1<float>& y, array1<float>& x) {
   const auto blk = s.ilu_blockstart.view();
   ZEFRIN_OMP(omp parallel for schedule(dynamic, 1))
   for (int b = 1; b <= nb; ++b) lusol_range(blk(b), blk(b + 1) - 1, vy, vx);
+}
+
+void lusol_scaled(int n, float f, array1<float>& y, array1<float>& x) {
+  if (solv_def.lu_form != 1) {
+    aesmak(n, f, y);
+    lusol(n, y, x);
+    return;
+  }
+  // The scaling of aesmak, cell by cell as the sweeps take y in.
+  auto vy = y.view();
+  auto vx = x.view();
+  lusol_ordered(
+      n,
+      [&](int c) {
+        vy(c) = f == 0.0f ? 0.0f : f * vy(c);
+        return vy(c);
+      },
+      [&](int c, float v) { vx(c) = v; });
+}
+
+void lusol_add_combination(int n, int m, const view1<const float>* q, const float* c, array1<float>& z,
+                           array1<float>& phi) {
+  // z = sum_j c(j) q_j, added in the order of j from zero.
+  const auto combination = [&](int p) {
+    float acc = 0.0f;
+    for (int j = 0; j < m; ++j) acc += c[j] * q[j](p);
+    return acc;
+  };
+  if (solv_def.lu_form != 1) {
+    auto vz = z.view();
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
+    for (int p = 1; p <= n; ++p) vz(p) = combination(p);
+    lusol(n, z, z);
+    aeapbk(n, phi, z);
+    return;
+  }
+  auto vphi = phi.view();
+  lusol_ordered(n, combination, [&](int p, float v) { vphi(p) = vphi(p) + v; });
 }
 
 void ilu0(int n) {

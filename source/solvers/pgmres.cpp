@@ -43,7 +43,6 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
   sn.allocate(mdim);
   g.allocate(mdim + 1);
   y.allocate(mdim);
-  auto vz = z.view();
   const auto vsu = su.view();
   const auto vphi = cview(phi);
 
@@ -67,14 +66,16 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
       else
         factorise();
     }
-    aesmak(n, 1.0f / (beta + eps), Q(0));
+    // Each basis vector is scaled by the sweeps that take it in, at the next iteration's start: after
+    // the last iteration of a cycle nothing reads it.
+    float scale = 1.0f / (beta + eps);
     for (int k = 1; k <= mdim + 1; ++k) g(k) = 0.0f;
     g(1) = beta;
 
     int i = 1;
     float rho = 0.0f;
     for (;;) {
-      lusol(n, Q(static_cast<std::size_t>(i - 1)), z);
+      lusol_scaled(n, scale, Q(static_cast<std::size_t>(i - 1)), z);
       // Modified Gram-Schmidt, each subtraction in one pass with the next product (or the norm): the
       // values and their block-ordered sums are those of the kernels one after another.
       auto vnext = Q(static_cast<std::size_t>(i)).view();
@@ -100,7 +101,7 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
         else
           h(i + 1, i) = std::sqrt(static_cast<float>(d) + eps);
       }
-      aesmak(n, 1.0f / std::fmax(h(i + 1, i), eps), Q(static_cast<std::size_t>(i)));
+      scale = 1.0f / std::fmax(h(i + 1, i), eps);
       for (int k = 2; k <= i; ++k) {
         const float t = h(k - 1, i);
         h(k - 1, i) = cs(k - 1) * t + sn(k - 1) * h(k, i);
@@ -129,20 +130,12 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
       y(k) = sum / h(k, k);
       if (!std::isfinite(y(k))) return breakdown();
     }
-    // Correction z = M^-1 (sum_j y(j) q_j), then phi = phi + z.
+    // Correction phi = phi + M^-1 (sum_j y(j) q_j).
     {
-      std::array<view1<float>, mdim> vq{Q(0).view(), Q(1).view(), Q(2).view()};
-      const auto vy = cview(y);
-      const int ii = i;
-      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
-      for (int p = 1; p <= n; ++p) {
-        float acc = 0.0f;
-        for (int j = 1; j <= ii; ++j) acc += vy(j) * vq[static_cast<std::size_t>(j - 1)](p);
-        vz(p) = acc;
-      }
+      const std::array<view1<const float>, mdim> vq{cview(Q(0)), cview(Q(1)), cview(Q(2))};
+      const std::array<float, mdim> c{y(1), i > 1 ? y(2) : 0.0f, i > 2 ? y(3) : 0.0f};
+      lusol_add_combination(n, i, vq.data(), c.data(), z, phi);
     }
-    lusol(n, z, z);
-    aeapbk(n, phi, z);
     if (rho <= tau) return;
   }
 }

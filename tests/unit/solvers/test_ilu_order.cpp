@@ -8,12 +8,14 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "derivatives/test_der_fixture.h"
 #include "flow/flow_def.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
+#include "solvers/vector_kernels.h"
 #include "test_threads.h"
 
 namespace zefrin {
@@ -132,6 +134,34 @@ TEST_F(ilu_order, interiors_never_meet_and_the_factors_are_the_exact_lu_of_the_r
       // The same array for input and output gives the same result.
       lusol(n, y, y);
       for (int i = 1; i <= n; ++i) EXPECT_EQ(y(i), x(i));
+
+      // The fused sweeps give the bits of the kernels one after another: scaling the input (zeros for a
+      // zero factor), and adding the solution for a combination of vectors.
+      for (const float f : {0.37f, 0.0f}) {
+        array1<float> ya("ya"), yb("yb"), xa("xa"), xb("xb");
+        for (auto* a : {&ya, &yb, &xa, &xb}) a->allocate(n);
+        for (int i = 1; i <= n; ++i) ya(i) = yb(i) = std::cos(static_cast<float>(3 * i));
+        aesmak(n, f, ya);
+        lusol(n, ya, xa);
+        lusol_scaled(n, f, yb, xb);
+        for (int i = 1; i <= n; ++i) {
+          EXPECT_EQ(yb(i), ya(i)) << "scaled input, row " << i;
+          EXPECT_EQ(xb(i), xa(i)) << "solution, row " << i;
+        }
+      }
+      array1<float> w("w"), z("z"), za("za"), pa("pa"), pb("pb");
+      for (auto* a : {&w, &z, &za, &pa, &pb}) a->allocate(n);
+      const float c[2] = {0.7f, -1.3f};
+      for (int i = 1; i <= n; ++i) {
+        w(i) = std::sin(static_cast<float>(2 * i));
+        za(i) = 0.0f + c[0] * x(i) + c[1] * w(i);
+        pa(i) = pb(i) = 0.1f * static_cast<float>(i % 9);
+      }
+      lusol(n, za, za);
+      aeapbk(n, pa, za);
+      const view1<const float> q[2] = {std::as_const(x).view(), std::as_const(w).view()};
+      lusol_add_combination(n, 2, q, c, z, pb);
+      for (int i = 1; i <= n; ++i) EXPECT_EQ(pb(i), pa(i)) << "corrected values, row " << i;
     }
     EXPECT_EQ(solutions[0], solutions[1]) << "1 and 4 threads";
     test_force_threads(1);

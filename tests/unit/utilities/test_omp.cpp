@@ -162,7 +162,9 @@ TEST_F(omp_threads, task_loop_runs_each_task_once_on_a_thread_below_the_task_cou
       });
       for (int b = 1; b <= m; ++b) {
         EXPECT_EQ(runs[static_cast<std::size_t>(b)], 1) << b;
-        if (m <= threads) EXPECT_EQ(thread[static_cast<std::size_t>(b)], b - 1) << b;
+        if (m <= threads) {
+          EXPECT_EQ(thread[static_cast<std::size_t>(b)], b - 1) << b;
+        }
         EXPECT_LT(thread[static_cast<std::size_t>(b)], std::min(m, threads)) << b;
       }
     }
