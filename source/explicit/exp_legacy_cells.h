@@ -6,7 +6,9 @@
 // views stay in registers through a loop.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "explicit/exp_global_def.h"
@@ -75,9 +77,14 @@ struct cells {
   // give it, deciding for them from their transport as they decide for themselves, in a fixed order: it
   // reads its neighbours' transport and writes only its own bed change.
   [[gnu::always_inline]] float divergence(int i, float T) const {
+    const float v = divergence_of(i, dzb(i), T);
+    dzb(i) = v;
+    return v;
+  }
+  // The bed change v of the cell after the divergence, from the change held before it, not stored.
+  [[gnu::always_inline]] float divergence_of(int i, float v, float T) const {
     const int n = c2c(1, i), ea = c2c(2, i), s = c2c(3, i), w = c2c(4, i);
     const bool na = n <= nc, eaa = ea <= nc, sa = s <= nc, wa = w <= nc, ai = act(i, 3);
-    float v = dzb(i);
     const float qx = qsx(i), qy = qsy(i);
     const bool outx = qx > 0.0f ? (eaa ? ai || wa : !ai && wa) : (wa ? ai || eaa : !ai && eaa);
     const bool outy = qy > 0.0f ? (na ? ai || sa : !ai && sa) : (sa ? ai || na : !ai && na);
@@ -87,7 +94,6 @@ struct cells {
     if (eaa && qsx(ea) < 0.0f && (act(ea, 3) || c2c(2, ea) <= nc)) v -= qsx(ea) * T / dx(i);
     if (sa && qsy(s) > 0.0f && (act(s, 3) || c2c(3, s) <= nc)) v += qsy(s) * T / dy(i);
     if (na && qsy(n) < 0.0f && (act(n, 3) || c2c(1, n) <= nc)) v -= qsy(n) * T / dy(i);
-    dzb(i) = v;
     return v;
   }
 
@@ -107,15 +113,32 @@ struct morph {
   float floorf = 0.1f * exp_global_def.drydep;
   bool sus = exp_global_def.adeq_on, coh = exp_global_def.calccohes;
 
-  [[gnu::always_inline]] void apply(const cells& c, int i) const {
-    const float h0 = c.eta(i) - c.zb(i);
-    c.zb(i) = c.zb(i) + c.dzb(i) * factor;
-    c.dzb(i) = 0.0f;
-    if (static_cast<double>(c.eta(i)) - static_cast<double>(c.zb(i)) <= floor01) c.eta(i) = c.zb(i) + floorf;
-    const float dv = (c.eta(i) - c.zb(i) - h0) * c.dx(i) * c.dy(i);
+  [[gnu::always_inline]] void apply(const cells& c, int i) const { apply_change(c, i, c.dzb(i)); }
+
+  // The same with the cell's bed change v in hand (dzb(i) may still hold an older value). A value is stored
+  // only where its bits change: most cells of a run have no bed change, and their lines then stay clean.
+  [[gnu::always_inline]] void apply_change(const cells& c, int i, float v) const {
+    const float z0 = c.zb(i), e0 = c.eta(i);
+    const float h0 = e0 - z0;
+    const float z1 = z0 + v * factor;
+    store_changed(c.zb(i), z0, z1);
+    store_changed(c.dzb(i), c.dzb(i), 0.0f);
+    float e1 = e0;
+    if (static_cast<double>(e0) - static_cast<double>(z1) <= floor01) {
+      e1 = z1 + floorf;
+      c.eta(i) = e1;
+    }
+    // With the level and the bed as they were, the volume is too (dx and dy are finite).
+    const float dh = e1 - z1 - h0;
+    if (dh == 0.0f) return;
+    const float dv = dh * c.dx(i) * c.dy(i);
     if (dv == 0.0f) return;
     if (sus) c.ad(i).vol += dv;
     if (coh) c.ch(i).vol += static_cast<double>(dv);
+  }
+
+  [[gnu::always_inline]] static void store_changed(float& at, float old, float v) {
+    if (std::bit_cast<std::uint32_t>(v) != std::bit_cast<std::uint32_t>(old)) at = v;
   }
 };
 

@@ -347,8 +347,11 @@ bool cohes_interval(bool bed) {
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= c.nc; ++i) {
     cons.apply(i, T, fixed);
-    c.exchange_cohes(i, T);
-    if (bed) mo.apply(c, i);
+    const float v = c.dzb(i) + (ch(i).dep - ch(i).ero) * T;
+    if (bed)
+      mo.apply_change(c, i, v);
+    else
+      c.dzb(i) = v;
   }
   exp_faces::reset_ghost_faces(ch);
   if (bed) ghost_beds();

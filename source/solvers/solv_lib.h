@@ -79,14 +79,13 @@ void ilutp(int n);
 // Partial sort of a(first..first+n-1) by magnitude (largest ncut first), ind permuted alike.
 void qsplit(array1<float>& a, array1<int>& ind, int first, int n, int ncut);
 void lusol(int n, const array1<float>& y, array1<float>& x);
-// y = f y (zeros when f = 0), then x = the sweeps' solution for y: with ordered factors in one pass, y
-// scaled as the sweeps take it in. x must not be y.
-void lusol_scaled(int n, float f, array1<float>& y, array1<float>& x);
-// phi = phi + the sweeps' solution for z, z = sum_{j<m} c[j] q[j] (added in that order): with ordered
-// factors the sum is formed as the sweeps take it in and the solution added as they put it out, without
-// z, which the other forms use as work.
-void lusol_add_combination(int n, int m, const view1<const float>* q, const float* c, array1<float>& z,
-                           array1<float>& phi);
+// y = c*y (zeros when c = 0), then x = M^-1 y, with y scaled on its way into the sweeps (one pass fewer).
+void lusol_scaled(int n, float c, array1<float>& y, array1<float>& x);
+// x = x + M^-1 (sum_j c[j] q[j]), j = 0..m-1 (m at most lusol_combine_max), the combination formed, in
+// the order of j from 0.0, on its way into the sweeps and the result added on its way out (two passes
+// fewer than the combination, lusol and the sum one after another; the same bits).
+inline constexpr int lusol_combine_max = 8;
+void lusol_combine_add(int n, int m, const float* c, const array1<float>* const* q, array1<float>& x);
 // The ordering of the ordered factors (see solv_def.ilu_order_cells) for the grid in geo_def and the
 // compressed rows made by indexm(): the parts, the separator, the reordered rows.
 void ilu_order_make();

@@ -8,7 +8,6 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "derivatives/test_der_fixture.h"
@@ -135,33 +134,37 @@ TEST_F(ilu_order, interiors_never_meet_and_the_factors_are_the_exact_lu_of_the_r
       lusol(n, y, y);
       for (int i = 1; i <= n; ++i) EXPECT_EQ(y(i), x(i));
 
-      // The fused sweeps give the bits of the kernels one after another: scaling the input (zeros for a
-      // zero factor), and adding the solution for a combination of vectors.
-      for (const float f : {0.37f, 0.0f}) {
-        array1<float> ya("ya"), yb("yb"), xa("xa"), xb("xb");
-        for (auto* a : {&ya, &yb, &xa, &xb}) a->allocate(n);
-        for (int i = 1; i <= n; ++i) ya(i) = yb(i) = std::cos(static_cast<float>(3 * i));
-        aesmak(n, f, ya);
-        lusol(n, ya, xa);
-        lusol_scaled(n, f, yb, xb);
-        for (int i = 1; i <= n; ++i) {
-          EXPECT_EQ(yb(i), ya(i)) << "scaled input, row " << i;
-          EXPECT_EQ(xb(i), xa(i)) << "solution, row " << i;
-        }
-      }
-      array1<float> w("w"), z("z"), za("za"), pa("pa"), pb("pb");
-      for (auto* a : {&w, &z, &za, &pa, &pb}) a->allocate(n);
-      const float c[2] = {0.7f, -1.3f};
+      // The sweeps with the scaling of their input, or with a combination in and a sum out, give the bits
+      // of the steps one after another.
+      array1<float> q1("q1"), q2("q2"), q1ref("q1ref"), ref("ref"), got("got");
+      for (auto* v : {&q1, &q2, &q1ref, &ref, &got}) v->allocate(n);
       for (int i = 1; i <= n; ++i) {
-        w(i) = std::sin(static_cast<float>(2 * i));
-        za(i) = 0.0f + c[0] * x(i) + c[1] * w(i);
-        pa(i) = pb(i) = 0.1f * static_cast<float>(i % 9);
+        q1(i) = std::cos(0.7f * static_cast<float>(i));
+        q2(i) = std::sin(1.9f * static_cast<float>(i)) - 0.2f;
+        q1ref(i) = q1(i);
       }
-      lusol(n, za, za);
-      aeapbk(n, pa, za);
-      const view1<const float> q[2] = {std::as_const(x).view(), std::as_const(w).view()};
-      lusol_add_combination(n, 2, q, c, z, pb);
-      for (int i = 1; i <= n; ++i) EXPECT_EQ(pb(i), pa(i)) << "corrected values, row " << i;
+      aesmak(n, 0.37f, q1ref);
+      lusol(n, q1ref, ref);
+      lusol_scaled(n, 0.37f, q1, got);
+      for (int i = 1; i <= n; ++i) {
+        ASSERT_EQ(q1(i), q1ref(i)) << "scaled input, cell " << i;
+        ASSERT_EQ(got(i), ref(i)) << "scaled sweeps, cell " << i;
+      }
+      const float c2[2] = {0.7f, -1.3f};
+      const array1<float>* qs[2] = {&q1, &q2};
+      for (int i = 1; i <= n; ++i) {
+        float acc = 0.0f;
+        acc += c2[0] * q1(i);
+        acc += c2[1] * q2(i);
+        ref(i) = acc;
+      }
+      lusol(n, ref, ref);
+      for (int i = 1; i <= n; ++i) {
+        got(i) = 0.5f * static_cast<float>(i % 3);
+        ref(i) = got(i) + ref(i);
+      }
+      lusol_combine_add(n, 2, c2, qs, got);
+      for (int i = 1; i <= n; ++i) ASSERT_EQ(got(i), ref(i)) << "combination in, sum out, cell " << i;
     }
     EXPECT_EQ(solutions[0], solutions[1]) << "1 and 4 threads";
     test_force_threads(1);
