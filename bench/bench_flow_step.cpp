@@ -19,6 +19,13 @@
 // or "ordered" (the grid cut into parts of at least the given number of cells, the run's default if none
 // is given, interiors side by side and the separator cells last; the default form unless a number of
 // cells alone asks for blocks).
+// --sides=a,b,... runs basins of those sides instead of 100, 316 and 1000 (the largest side then has no
+// effect); --threads=a,b,... runs those thread counts instead of 1 and all. --min-cells=N sets the
+// iterations per thread below which a loop over cells stays on one thread (loop_min_cells, default 8192),
+// --kernel-share=N the solvers' vector kernels' share of it (kernel_share, default 8): thresholds to
+// compare on an idle machine, since what waking threads costs depends on the wait policy. The table's
+// head names the OpenMP wait policy in force (OMP_WAIT_POLICY, unset: the runtime's default) and both
+// thresholds.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -42,6 +49,7 @@
 #include "interpolation/interp_def.h"
 #include "main/zefrin_def.h"
 #include "solvers/solv_def.h"
+#include "solvers/vector_kernels.h"
 #include "stacking/reset_all_blocks.h"
 #include "stacking/zefrin_flow.h"
 #include "test_grid.h"
@@ -163,6 +171,27 @@ struct row {
   double asm_bytes = 0.0;  // bytes the assembly touches once per outer iteration
 };
 
+int usage() {
+  std::fprintf(stderr,
+               "bench_flow_step: --sides and --threads take numbers above 0 separated by commas, --min-cells and "
+               "--kernel-share one number above 0\n");
+  return 2;
+}
+
+// Numbers separated by commas; empty when one is not a number above 0.
+std::vector<int> int_list(const char* text) {
+  std::vector<int> v;
+  const char* p = text;
+  while (*p != '\0') {
+    char* end = nullptr;
+    const long x = std::strtol(p, &end, 10);
+    if (end == p || x < 1 || x > 100000 || (*end != ',' && *end != '\0')) return {};
+    v.push_back(static_cast<int>(x));
+    p = *end == ',' ? end + 1 : end;
+  }
+  return v;
+}
+
 row run(const std::filesystem::path& dir, int n, int threads, int nsteps, int block_cells, int order_cells,
         const std::string& cards) {
   reset_all_blocks();
@@ -205,12 +234,30 @@ row run(const std::filesystem::path& dir, int n, int threads, int nsteps, int bl
 int main(int argc, char** argv) {
   std::vector<std::string> pos;
   std::string form;
+  std::vector<int> sides{100, 316, 1000};
+  std::vector<int> thread_counts{1, processor_count()};
+  bool sides_given = false;
   for (int k = 1; k < argc; ++k) {
-    if (std::strncmp(argv[k], "--factors=", 10) == 0)
+    if (std::strncmp(argv[k], "--factors=", 10) == 0) {
       form = argv[k] + 10;
-    else
+    } else if (std::strncmp(argv[k], "--sides=", 8) == 0) {
+      sides = int_list(argv[k] + 8);
+      sides_given = true;
+    } else if (std::strncmp(argv[k], "--threads=", 10) == 0) {
+      thread_counts = int_list(argv[k] + 10);
+    } else if (std::strncmp(argv[k], "--min-cells=", 12) == 0) {
+      const std::vector<int> v = int_list(argv[k] + 12);
+      if (v.size() != 1) return usage();
+      set_loop_min_cells(v[0]);
+    } else if (std::strncmp(argv[k], "--kernel-share=", 15) == 0) {
+      const std::vector<int> v = int_list(argv[k] + 15);
+      if (v.size() != 1) return usage();
+      set_kernel_share(v[0]);
+    } else {
       pos.emplace_back(argv[k]);
+    }
   }
+  if (sides.empty() || thread_counts.empty()) return usage();
   const int largest = pos.size() > 0 ? std::atoi(pos[0].c_str()) : 1000;
   const int nsteps = pos.size() > 1 ? std::atoi(pos[1].c_str()) : 3;
   int block_cells = pos.size() > 2 ? std::atoi(pos[2].c_str()) : 0;
@@ -241,8 +288,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, " ordered in parts of at least %d cells, separators last", order_cells);
   else
     std::fprintf(stderr, " of the whole matrix");
+  const char* policy = std::getenv("OMP_WAIT_POLICY");
+  std::fprintf(stderr, ".\nOpenMP wait policy: %s; loops on all threads from %d iterations, vector kernels from %d.",
+               policy != nullptr ? policy : "the runtime's default", 2 * loop_min_cells(),
+               2 * loop_min_cells() * kernel_share());
   std::fprintf(stderr,
-               ".\nmem: peak resident memory of set-up and steps per cell; asm GB/s: bytes of the arrays the "
+               "\nmem: peak resident memory of set-up and steps per cell; asm GB/s: bytes of the arrays the "
                "assembly touches,\nonce per outer iteration, over the assembly's time; triad: a[i] = b[i] + s c[i] "
                "at the same thread count.\n");
   std::fprintf(stderr, "%9s %7s %13s %6s %8s %8s %8s %8s %8s %8s %7s %8s %8s %8s", "cells", "threads",
@@ -250,9 +301,9 @@ int main(int argc, char** argv) {
                "asm GB/s", "triad", "asm/trd");
   if (structures) std::fprintf(stderr, " %10s %9s %8s %7s", "s/iter", "converged", "structs", "ratio");
   std::fprintf(stderr, "\n");
-  for (int n : {100, 316, 1000}) {
-    if (n > largest) break;
-    for (int threads : {1, processor_count()}) {
+  for (int n : sides) {
+    if (!sides_given && n > largest) break;
+    for (int threads : thread_counts) {
       set_thread_count(threads);
       const double triad = triad_bandwidth();
       std::vector<std::string> variants{""};

@@ -516,8 +516,7 @@ int lay_end_to_end(int n, int nb, view1<const int> start, const std::vector<int>
   auto la = s.lu_a.view();
   auto lja = s.lu_ja.view();
   auto ust = s.lu_ustart.view();
-  ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(std::min(nb, current_thread_count())))
-  for (int b = 1; b <= nb; ++b) {
+  task_loop(nb, [&](int b) {
     const auto ba = std::as_const(s.ilu_blk_a[static_cast<std::size_t>(b - 1)]).view();
     const auto bja = std::as_const(s.ilu_blk_ja[static_cast<std::size_t>(b - 1)]).view();
     const int shift = base[static_cast<std::size_t>(b - 1)] - 1;
@@ -529,7 +528,7 @@ int lay_end_to_end(int n, int nb, view1<const int> start, const std::vector<int>
       lja(r) += shift;
       ust(r) += shift;
     }
-  }
+  });
   return base[static_cast<std::size_t>(nb)];
 }
 
@@ -570,6 +569,7 @@ void ilutp_ordered(int n) {
     ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nnz)))
     for (int k = 1; k <= nnz; ++k) oa(k) = ca(src(k));
   }
+  // task_loop runs the parts on threads numbered below min(parts, threads).
   const int nthreads = std::min(current_thread_count(), np);
   if (static_cast<int>(s.ord_w.size()) < nthreads) {
     const int ml = s.ord_maxlocal;
@@ -632,12 +632,11 @@ void ilutp_ordered(int n) {
     auto lja = s.lu_ja.view();
     // Each part writes its own segment, its rows' pivots, starts and ends, and its own positions of the
     // permutation; the work space is its thread's.
-    ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
-    for (int b = 1; b <= np; ++b) {
+    task_loop(np, [&](int b) {
       const int lo = start(b);
       const int len = start(b + 1) - lo;
       made[static_cast<std::size_t>(b)] = -1;
-      if (len == 0) continue;
+      if (len == 0) return;
       const int ml = len + nsep;
       const auto t = static_cast<std::size_t>(thread_number());
       const int first = static_cast<int>(seg_lo[static_cast<std::size_t>(b)]);
@@ -649,7 +648,7 @@ void ilutp_ordered(int n) {
       const int u = ilutp_range(ml, 1, len, first, out, rows, space, {1, ml, 0, len, false});
       if (u < 0) {
         made[static_cast<std::size_t>(b)] = -u - 1;
-        continue;
+        return;
       }
       // Columns into the new numbering (still unpivoted); the part's pivots into the permutation.
       for (int k = first; k < u; ++k) {
@@ -664,7 +663,7 @@ void ilutp_ordered(int n) {
         if (ip(q) != q) moved = 1;
       }
       permuted[static_cast<std::size_t>(b)] = moved;
-    }
+    });
     // The separator rows, in the new numbering, over the interiors' rows. Eliminating the interiors
     // first gives them long rows (the couplings between their cells through the interiors), so they keep
     // sep_fill_factor times the fill of the other rows: they are few.
@@ -691,14 +690,13 @@ void ilutp_ordered(int n) {
   }
   auto lja = s.lu_ja.view();
   // Every column in the final (pivoted) order; what each part kept sizes its next segment.
-  ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
-  for (int b = 1; b <= np + 1; ++b) {
+  task_loop(np + 1, [&](int b) {
     for (int i = start(b); i < start(b + 1); ++i)
       for (int k = lja(i); k < uend(i); ++k) lja(k) = lip(n + lja(k));
     const auto bb = static_cast<std::size_t>(b);
     const long long used = start(b + 1) > start(b) ? uend(start(b + 1) - 1) - seg_lo[bb] : 0;
     seg[bb - 1] = used + used / 8 + (start(b + 1) - start(b)) / 8 + 1;
-  }
+  });
   lja(n + 1) = static_cast<int>(seg_lo[static_cast<std::size_t>(np) + 2]);
 
   s.lu_permuted = nsep > 0 && range_permuted(s0, n);
@@ -816,7 +814,6 @@ void lusol_ordered(int n, In&& in, Out&& out) {
   const int np = s.ord_nparts;
   const int s0 = start(np + 1);
   auto t = s.ord_t.view();
-  const int nthreads = std::min(current_thread_count(), np);
   const float* a = lu_a.data();
   const int* ja = lu_ja.data();
   const float* tv = t.data();
@@ -844,13 +841,11 @@ void lusol_ordered(int n, In&& in, Out&& out) {
     }
   };
   // An interior row reads only its own part's rows and, going back, the separator's.
-  ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
-  for (int b = 1; b <= np; ++b) forward(start(b), start(b + 1) - 1);
+  task_loop(np, [&](int b) { forward(start(b), start(b + 1) - 1); });
   forward(s0, n);
   back(s0, n);
   // The separator's values go out after the parts' sweeps back have read them.
-  ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
-  for (int b = 1; b <= np; ++b) back_out(start(b), start(b + 1) - 1);
+  task_loop(np, [&](int b) { back_out(start(b), start(b + 1) - 1); });
   if (pivoted)
     for (int k = s0; k <= n; ++k) out(perm(ip(k)), t(k));
   else

@@ -1,5 +1,6 @@
 #include "solvers/vector_kernels.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "utilities/zefrin_omp.h"
@@ -8,7 +9,15 @@
 
 namespace zefrin {
 
-int kernel_threads(long long n) { return loop_threads(n / kernel_share); }
+namespace {
+int share_now = default_kernel_share;
+}  // namespace
+
+int kernel_share() { return share_now; }
+
+void set_kernel_share(int share) { share_now = std::max(share, 1); }
+
+int kernel_threads(long long n) { return loop_threads(n / share_now); }
 
 float adbk(int n, const array1<float>& a, const array1<float>& b) {
   const auto va = a.view();

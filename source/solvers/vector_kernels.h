@@ -7,11 +7,14 @@
 
 namespace zefrin {
 
-// Threads for a kernel of n elements. A kernel does one or two operations per element, so a thread
-// needs kernel_share times the iterations of a loop over cells before waking it pays: on the 8-core
-// development machine, under the passive wait policy, one parallel region over 10^5 elements took longer
-// on 8 threads than on one. The count changes no result (sums are block-ordered).
-inline constexpr int kernel_share = 8;
+// Threads for a kernel of n elements: loop_threads of n / kernel_share(). A kernel does one or two
+// operations per element, so a thread needs kernel_share() times the iterations of a loop over cells
+// before waking it pays: on the 8-core development machine, under the passive wait policy, one parallel
+// region over 10^5 elements took longer on 8 threads than on one. The count changes no result (sums are
+// block-ordered). The share can be set (at least 1) for the flow-step benchmark's comparisons.
+inline constexpr int default_kernel_share = 8;
+int kernel_share();
+void set_kernel_share(int share);
 int kernel_threads(long long n);
 
 float adbk(int n, const array1<float>& a, const array1<float>& b);          // sum a(i)*b(i)

@@ -13,8 +13,7 @@ int loop_min_cells() { return min_cells_per_thread; }
 void set_loop_min_cells(int n) { min_cells_per_thread = std::max(n, 1); }
 
 int loop_threads(long long n) {
-  const long long t = n / min_cells_per_thread;
-  return static_cast<int>(std::clamp<long long>(t, 1, current_thread_count()));
+  return n / min_cells_per_thread >= 2 ? current_thread_count() : 1;
 }
 
 int processor_count() {

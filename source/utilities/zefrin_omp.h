@@ -36,10 +36,33 @@ inline constexpr int default_loop_min_cells = 8192;
 int loop_min_cells();
 void set_loop_min_cells(int n);
 
-// Threads for a parallel loop of n iterations, for its num_threads clause: the current count for a long
-// loop, fewer down to one for a short one. The loops it serves have independent iterations (sums are
-// block-ordered), so the count it picks changes no result.
+// Threads for a parallel loop of n iterations, for its num_threads clause: one below twice
+// loop_min_cells() iterations, all the current count from there. Never a count in between: the OpenMP
+// runtime ends the threads a smaller team leaves out and starts them again for the next full team (a
+// 250000-cell step on 8 threads started some 600 threads when loops of 2 to 7 threads came between
+// regions of all 8), while a team of one leaves the others asleep. The loops it serves have independent
+// iterations (sums are block-ordered), so the count it picks changes no result.
 int loop_threads(long long n);
+
+// Runs task(b) for b = 1..m, each task on one thread, on one thread or on all (never a team in between,
+// see loop_threads). With no more tasks than threads, task b runs on thread b-1, so a thread that works
+// numbers below m and per-thread work spaces need only min(m, threads); with more, threads take the next
+// task as they finish one. Tasks must be independent.
+template <class F>
+void task_loop(int m, F&& task) {
+#ifdef ZEFRIN_OPENMP
+  const int team = m > 1 ? current_thread_count() : 1;
+  if (m <= team) {
+    ZEFRIN_OMP(omp parallel for schedule(static, 1) num_threads(team))
+    for (int b = 1; b <= m; ++b) task(b);
+  } else {
+    ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(team))
+    for (int b = 1; b <= m; ++b) task(b);
+  }
+#else
+  for (int b = 1; b <= m; ++b) task(b);
+#endif
+}
 
 // Fixed block length of the block-ordered sums. Partial sums over these blocks are formed in parallel
 // and added in block order, so a sum has the same bits for every thread count.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "test_threads.h"
@@ -122,22 +124,49 @@ TEST_F(omp_threads, thread_count_capped_at_processors_and_floored_at_one) {
   EXPECT_EQ(current_thread_count(), 1);
 }
 
-// A short loop runs on as many threads as it has blocks of loop_min_cells() iterations, at least one,
-// at most the threads in force.
-TEST_F(omp_threads, loop_threads_follows_the_loop_length) {
+// A loop shorter than twice loop_min_cells() runs on one thread, a longer one on all the threads in
+// force: never a team in between, which would make the runtime end and restart threads.
+TEST_F(omp_threads, loop_threads_is_one_or_all) {
   test_force_threads(8, 1000);
   struct loop_case {
     long long n;
     int threads;
   };
-  for (const loop_case& c : {loop_case{0, 1}, loop_case{999, 1}, loop_case{1000, 1}, loop_case{2999, 2},
-                             loop_case{3000, 3}, loop_case{8000, 8}, loop_case{1LL << 40, 8}}) {
+  for (const loop_case& c : {loop_case{0, 1}, loop_case{999, 1}, loop_case{1999, 1}, loop_case{2000, 8},
+                             loop_case{2999, 8}, loop_case{1LL << 40, 8}}) {
     SCOPED_TRACE(c.n);
     EXPECT_EQ(loop_threads(c.n), c.threads);
   }
   test_force_threads(3, 1);
-  EXPECT_EQ(loop_threads(2), 2);
-  EXPECT_EQ(loop_threads(100), 3);
+  EXPECT_EQ(loop_threads(1), 1);
+  EXPECT_EQ(loop_threads(2), 3);
   set_loop_min_cells(0);  // floored at one cell per thread
   EXPECT_EQ(loop_min_cells(), 1);
+}
+
+// Every task runs once; with no more tasks than threads, task b on thread b-1 (per-thread work spaces of
+// the ordered factors are sized to the smaller of the two counts).
+TEST_F(omp_threads, task_loop_runs_each_task_once_on_a_thread_below_the_task_count) {
+  for (const int threads : {1, 3, 8}) {
+    test_set_threads(threads);
+    for (const int m : {0, 1, 2, 3, 8, 20}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(m) + " tasks");
+      std::vector<int> runs(static_cast<std::size_t>(m) + 1, 0), thread(static_cast<std::size_t>(m) + 1, -1);
+      task_loop(m, [&](int b) {
+        ++runs[static_cast<std::size_t>(b)];
+#ifdef ZEFRIN_OPENMP
+        thread[static_cast<std::size_t>(b)] = omp_get_thread_num();
+#else
+        thread[static_cast<std::size_t>(b)] = 0;
+#endif
+      });
+      for (int b = 1; b <= m; ++b) {
+        EXPECT_EQ(runs[static_cast<std::size_t>(b)], 1) << b;
+        if (m <= threads) {
+          EXPECT_EQ(thread[static_cast<std::size_t>(b)], b - 1) << b;
+        }
+        EXPECT_LT(thread[static_cast<std::size_t>(b)], std::min(m, threads)) << b;
+      }
+    }
+  }
 }
