@@ -94,6 +94,25 @@ void prestart_exp() {
   e.dtmorph = std::floor(e.dtmorph / e.dtsed) * e.dtsed;
 }
 
+void exp_start_surface(int nc, int nd) {
+  exp_global_def_t& e = exp_global_def;
+  flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  // A warm start keeps the level it read, raised the same way where it is too shallow.
+  const bool warm = !hot_def.coldstart;
+  const double floor09 = 0.9 * static_cast<double>(e.drydep);
+  for (int i = 1; i <= nd; ++i) {
+    const float start = warm && i <= nc ? f.p(i) * f.gravinv : 0.0f;
+    f.eta(i) = start;
+    e.etanew(i) = start;
+  }
+  for (int i = 1; i <= nc; ++i)
+    if (static_cast<double>(f.eta(i)) - static_cast<double>(g.zb(i)) <= floor09) {
+      f.eta(i) = static_cast<float>(static_cast<double>(g.zb(i)) + floor09);
+      e.etanew(i) = f.eta(i);
+    }
+}
+
 void initialize_flow_arrays() {
   exp_global_def_t& e = exp_global_def;
   flow_def_t& f = flow_def;
@@ -117,21 +136,8 @@ void initialize_flow_arrays() {
   e.rhorat.fill(1.0f);
   f.iwet.fill(1);
 
-  // Start surface: level 0, or a column of 0.9 drydep where the bed lies higher. A warm start keeps the
-  // level it read, raised the same way where it is too shallow.
+  exp_start_surface(nc, nd);
   const bool warm = !hot_def.coldstart;
-  const double floor09 = 0.9 * static_cast<double>(e.drydep);
-  for (int i = 1; i <= nd; ++i) {
-    const float start = warm && i <= nc ? f.p(i) * f.gravinv : 0.0f;
-    f.eta(i) = start;
-    e.etanew(i) = start;
-  }
-  for (int i = 1; i <= nc; ++i) {
-    if (static_cast<double>(f.eta(i)) - static_cast<double>(g.zb(i)) <= floor09) {
-      f.eta(i) = static_cast<float>(static_cast<double>(g.zb(i)) + floor09);
-      e.etanew(i) = f.eta(i);
-    }
-  }
   for (int j = 1; j <= nd - nc; ++j) {
     const int s = e.ghostsrc(j);
     f.eta(nc + j) = f.eta(s);

@@ -362,20 +362,9 @@ void initialize_flow_arrays_tel() {
   e.rhorat.fill(1.0f);
   f.iwet.fill(1);
 
-  // 14. Start surface: level 0, or a column of 0.9 drydep where the bed lies higher. A warm start keeps the
-  // level it read, raised the same way where it is too shallow.
+  // 14. Start surface.
+  exp_start_surface(nc, nd);
   const bool warm = !hot_def.coldstart;
-  const double floor09 = 0.9 * static_cast<double>(e.drydep);
-  for (int i = 1; i <= nd; ++i) {
-    const float start = warm && i <= nc ? f.p(i) * f.gravinv : 0.0f;
-    f.eta(i) = start;
-    e.etanew(i) = start;
-  }
-  for (int i = 1; i <= nc; ++i)
-    if (static_cast<double>(f.eta(i)) - static_cast<double>(g.zb(i)) <= floor09) {
-      f.eta(i) = static_cast<float>(static_cast<double>(g.zb(i)) + floor09);
-      e.etanew(i) = f.eta(i);
-    }
   // 15. Ghost copies.
   for (int k = 1; k <= t.nghostpair; ++k) {
     const int a = t.ghostpair(1, k), gh = t.ghostpair(2, k);

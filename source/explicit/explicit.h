@@ -34,6 +34,9 @@ bool exp_card(card_file& ctl, const std::string& card);
 void exp_check_available();
 void prestart_exp();
 void initialize_flow_arrays();
+// The start surface of cells 1..nd (both grids): level 0, or the level a warm start read, raised to 0.9 drydep
+// above the bed in active cells where it is shallower; eta and etanew alike. Ghost copies are the caller's.
+void exp_start_surface(int nc, int nd);
 void print_status();
 void initialize_activityarray();
 // Stops the run on boundary strings the explicit road does not apply (cross-shore, nested, tidal-database,
