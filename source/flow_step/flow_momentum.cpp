@@ -2,9 +2,7 @@
 // integral (velocity x depth x area per time, m^4/s^2); the U and V equations share the neighbour
 // coefficients acoef and the implicit source sp, from which the boundary treatment makes spu and spv.
 #include <bit>
-#include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <utility>
 
 #include "flow/flow_def.h"
@@ -86,22 +84,12 @@ void flow_srcsnk_static() {
   }
 }
 
-namespace {
-
-// The cell rows of both momentum equations: sources of the iterate, bottom friction and the neighbour
-// coefficients. COND is the scheme's conductance, inlined into the face loop; with std::nullptr_t every
-// side of a face calls fn.
-//
-// The coefficient of a face from its owner's side and, between active cells, from the neighbour's: the
-// conductance is computed once for both when the neighbour's side has the same conductance argument and
-// the opposite flux (the usual case), so each side gets the bits the coefficient function gives it. A
-// cell writes its own row and the neighbour's entry of the faces it owns (kxyface: every face of an
-// active cell has one owner), so no entry is written by two threads. Ghost columns are left alone.
-template <class Cond>
-void uv_rows(Cond cond, comp_lib::coef_function fn) {
+void coeffsourcesink_uv(comp_lib::coef_function fn) {
   flow_def_t& fd = flow_def;
   fric_def_t& fr = fric_def;
-  const int nc = geo_def.ncells;
+  const geo_def_t& g = geo_def;
+  const met_def_t& m = met_def;
+  const int nc = g.ncells;
   const geo_views gv;
   const flow_views fv;
   const auto su0u = std::as_const(fd.su0u).view();
@@ -115,6 +103,17 @@ void uv_rows(Cond cond, comp_lib::coef_function fn) {
   auto sv = fd.sv.view();
   auto sp = fd.sp.view();
   auto acoef = fd.acoef.view();
+  const bool lagrangian = m.windlagrangian == 1 && (m.windcurve || m.windfield || m.metstawind);
+  const bool massflux = zefrin_def.noptset > 2 && fd.waveflux && fv.us.data() != nullptr;
+  const bool airpres = m.presfield || m.metstapres;
+  const float rhowinv = 1.0f / fd.rhow;
+
+  // The coefficient of a face from its owner's side and, between active cells, from the neighbour's: the
+  // conductance is computed once for both when the neighbour's side has the same conductance argument and
+  // the opposite flux (the usual case), so each side gets the bits the coefficient function gives it. A
+  // cell writes its own row and the neighbour's entry of the faces it owns (kxyface: every face of an
+  // active cell has one owner), so no entry is written by two threads. Ghost columns are left alone.
+  const comp_lib::conductance_function cond = comp_lib::conductance_of(fn);
   const auto same_bits = [](float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
   };
@@ -124,61 +123,27 @@ void uv_rows(Cond cond, comp_lib::coef_function fn) {
     const float hh = fv.h(i);
     su(i) = (fv.fcor(i) * fv.v(i) - fv.dpx(i)) * hh * a + su0u(i);
     sv(i) = (-fv.fcor(i) * fv.u(i) - fv.dpy(i)) * hh * a + su0v(i);
-    const float cb = slopefac(i) * cfrict(i) * uelwc(i) * a;
-    cbfric(i) = cb;
-    sp(i) = sp0uv(i) - cb;
-    if constexpr (std::is_same_v<Cond, std::nullptr_t>) {
+    cbfric(i) = slopefac(i) * cfrict(i) * uelwc(i) * a;
+    sp(i) = sp0uv(i) - cbfric(i);
+    if (cond == nullptr) {
       for (int k = 1; k <= gv.ncface(i); ++k)
         acoef(k, i) = fn(fv.visk(k, i) * fv.hk(k, i) * gv.dsxy(k, i), fv.flux(k, i));
-    } else {
-      for (int j = 1; j <= gv.nxyface(i); ++j) {
-        const int k = gv.kxyface(j, i);
-        const float d = fv.visk(k, i) * fv.hk(k, i) * gv.dsxy(k, i);
-        const float f = fv.flux(k, i);
-        const float c = cond(d, f);
-        acoef(k, i) = c + comp_lib::inflow(f);
-        const int nb = gv.c2c(k, i);
-        if (nb > nc) continue;
-        const int kk = gv.f2f(k, i);
-        const float dn = fv.visk(kk, nb) * fv.hk(kk, nb) * gv.dsxy(kk, nb);
-        const float fnb = fv.flux(kk, nb);
-        acoef(kk, nb) = same_bits(dn, d) && fnb == -f ? c + comp_lib::inflow(fnb) : fn(dn, fnb);
-      }
+      continue;
+    }
+    for (int j = 1; j <= gv.nxyface(i); ++j) {
+      const int k = gv.kxyface(j, i);
+      const float d = fv.visk(k, i) * fv.hk(k, i) * gv.dsxy(k, i);
+      const float f = fv.flux(k, i);
+      const float c = cond(d, f);
+      acoef(k, i) = c + comp_lib::inflow(f);
+      const int nb = gv.c2c(k, i);
+      if (nb > nc) continue;
+      const int kk = gv.f2f(k, i);
+      const float dn = fv.visk(kk, nb) * fv.hk(kk, nb) * gv.dsxy(kk, nb);
+      const float fnb = fv.flux(kk, nb);
+      acoef(kk, nb) = same_bits(dn, d) && fnb == -f ? c + comp_lib::inflow(fnb) : fn(dn, fnb);
     }
   }
-}
-
-}  // namespace
-
-void coeffsourcesink_uv(comp_lib::coef_function fn) {
-  flow_def_t& fd = flow_def;
-  fric_def_t& fr = fric_def;
-  const geo_def_t& g = geo_def;
-  const met_def_t& m = met_def;
-  const int nc = g.ncells;
-  const geo_views gv;
-  const flow_views fv;
-  const auto cbfric = std::as_const(fr.cbfric).view();
-  auto su = fd.su.view();
-  auto sv = fd.sv.view();
-  auto sp = fd.sp.view();
-  const bool lagrangian = m.windlagrangian == 1 && (m.windcurve || m.windfield || m.metstawind);
-  const bool massflux = zefrin_def.noptset > 2 && fd.waveflux && fv.us.data() != nullptr;
-  const bool airpres = m.presfield || m.metstapres;
-  const float rhowinv = 1.0f / fd.rhow;
-
-  using namespace comp_lib;
-  const conductance_function cond = conductance_of(fn);
-  if (cond == upwindconductance)
-    uv_rows([](float d, float f) { return upwindconductance(d, f); }, fn);
-  else if (cond == hybridconductance)
-    uv_rows([](float d, float f) { return hybridconductance(d, f); }, fn);
-  else if (cond == powerlawconductance)
-    uv_rows([](float d, float f) { return powerlawconductance(d, f); }, fn);
-  else if (cond == exponentialconductance)
-    uv_rows([](float d, float f) { return exponentialconductance(d, f); }, fn);
-  else
-    uv_rows(nullptr, fn);
 
   if (lagrangian) {
     for (int i = 1; i <= nc; ++i) {

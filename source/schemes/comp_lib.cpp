@@ -6,14 +6,47 @@
 
 namespace zefrin::comp_lib {
 
+namespace {
+
+// Face Peclet ratio capped at 1 by the flux in its denominator.
+inline float peclet_ratio(float d, float f) {
+  const float af = std::fabs(f);
+  return af / std::max({d, af, 1e-6f});
+}
+
+}  // namespace
+
 float zerocoef(float, float) { return 0.0f; }
 
+float upwindconductance(float d, float) { return d; }
 float upwindcoef(float d, float f) { return upwindconductance(d, f) + inflow(f); }
 
+// Patankar (1980), Numerical Heat Transfer and Fluid Flow, section 5.2-5.3: the hybrid scheme.
+float hybridconductance(float d, float f) {
+  return d * std::max(0.0f, 1.0f - 0.5f * std::fabs(f) / std::max(d, 1e-6f));
+}
 float hybridcoef(float d, float f) { return hybridconductance(d, f) + inflow(f); }
 
+float powerlawconductance(float d, float f) {
+  const double p = peclet_ratio(d, f);
+  const float p5 = static_cast<float>(p * p * p * p * p);
+  return d * (1.0f - p5);
+}
 float powerlawcoef(float d, float f) { return powerlawconductance(d, f) + inflow(f); }
 
+float exponentialconductance(float d, float f) {
+  const float p = peclet_ratio(d, f);
+  // P/(e^P - 1) tends to 1 as P tends to 0, so a pure diffusion face keeps its conductance; near zero its
+  // series avoids the cancellation in e^P - 1.
+  float b;
+  if (p < 0.1f) {
+    const float p2 = p * p;
+    b = 1.0f - 0.5f * p + p2 / 12.0f - p2 * p2 / 720.0f;
+  } else {
+    b = p / std::max(std::exp(p) - 1.0f, 1e-6f);
+  }
+  return d * b;
+}
 float exponentialcoef(float d, float f) { return exponentialconductance(d, f) + inflow(f); }
 
 conductance_function conductance_of(coef_function fn) {

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace zefrin::comp_lib {
 
@@ -26,44 +25,12 @@ float exponentialcoef(float d, float f);
 // Every coefficient function but zerocoef is a conductance that depends on d and |f| alone plus the
 // inflow max(-f, 0): a(d, f) = conductance(d, f) + inflow(f), to the bit. The two sides of a face (f and
 // -f) share the conductance, so an assembly that visits a face once computes it once.
-// The conductances are defined here so that an assembly templated on the scheme inlines them.
 using conductance_function = float (*)(float d, float f);
 inline float inflow(float f) { return std::max(-f, 0.0f); }
-
-namespace detail {
-// Face Peclet ratio capped at 1 by the flux in its denominator.
-inline float peclet_ratio(float d, float f) {
-  const float af = std::fabs(f);
-  return af / std::max({d, af, 1e-6f});
-}
-}  // namespace detail
-
-inline float upwindconductance(float d, float) { return d; }
-
-// Patankar (1980), Numerical Heat Transfer and Fluid Flow, section 5.2-5.3: the hybrid scheme.
-inline float hybridconductance(float d, float f) {
-  return d * std::max(0.0f, 1.0f - 0.5f * std::fabs(f) / std::max(d, 1e-6f));
-}
-
-inline float powerlawconductance(float d, float f) {
-  const double p = detail::peclet_ratio(d, f);
-  const float p5 = static_cast<float>(p * p * p * p * p);
-  return d * (1.0f - p5);
-}
-
-inline float exponentialconductance(float d, float f) {
-  const float p = detail::peclet_ratio(d, f);
-  // P/(e^P - 1) tends to 1 as P tends to 0, so a pure diffusion face keeps its conductance; near zero its
-  // series avoids the cancellation in e^P - 1.
-  float b;
-  if (p < 0.1f) {
-    const float p2 = p * p;
-    b = 1.0f - 0.5f * p + p2 / 12.0f - p2 * p2 / 720.0f;
-  } else {
-    b = p / std::max(std::exp(p) - 1.0f, 1e-6f);
-  }
-  return d * b;
-}
+float upwindconductance(float d, float f);
+float hybridconductance(float d, float f);
+float powerlawconductance(float d, float f);
+float exponentialconductance(float d, float f);
 // The conductance of one of the coefficient functions above; nullptr for zerocoef or any other.
 conductance_function conductance_of(coef_function fn);
 
