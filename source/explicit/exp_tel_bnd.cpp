@@ -124,24 +124,6 @@ void build_tel(exp_wabc_type& w, const std::string& label, int n, const array1<i
 
 }  // namespace
 
-void initialize_wabc_tel() {
-  exp_bndcond_def_t& x = exp_bndcond_def;
-  const bnd_def_t& b = bnd_def;
-  if (zefrin_def.noptset == 3) x.wabc = true;
-  diag_lib::diag_console_line(std::string(" WABC = ") + (x.wabc ? "T" : "F"));
-  diag_lib::diag_console_line(" noptset = " + std::to_string(zefrin_def.noptset));
-  x.wabcactive = x.wabc || met_def.windfield || met_def.windcurve;
-  if (!x.wabcactive) return;
-  if (b.nsinglewse > 0) x.swabc.allocate(b.nsinglewse);
-  for (int s = 1; s <= b.nsinglewse; ++s)
-    build_tel(x.swabc(s), "SWABC_" + std::to_string(s), b.singlewsebnd(s).ncells, b.singlewsebnd(s).cells, true);
-  if (b.ntidal > 0) {
-    x.twabc.allocate(1);
-    build_tel(x.twabc(1), "TWABC_1", b.tidalbnd(1).ncells, b.tidalbnd(1).cells, false);
-  }
-  if (b.nmultiwse > 0) x.mwabc.allocate(b.nmultiwse);
-  for (int s = 1; s <= b.nmultiwse; ++s)
-    build_tel(x.mwabc(s), "MWABC_" + std::to_string(s), b.multiwsebnd(s).ncells, b.multiwsebnd(s).cells, false);
-}
+void initialize_wabc_tel() { initialize_wabc_strings(build_tel); }
 
 }  // namespace zefrin

@@ -102,7 +102,7 @@ void advance(exp_wabc_type& w, int n, const array1<int>& cells, bool levels) {
 
 }  // namespace
 
-void initialize_wabc() {
+void initialize_wabc_strings(const exp_wabc_builder& make) {
   exp_bndcond_def_t& x = exp_bndcond_def;
   const bnd_def_t& b = bnd_def;
   if (zefrin_def.noptset == 3) x.wabc = true;
@@ -112,14 +112,20 @@ void initialize_wabc() {
   if (!x.wabcactive) return;
   if (b.nsinglewse > 0) x.swabc.allocate(b.nsinglewse);
   for (int s = 1; s <= b.nsinglewse; ++s)
-    build(x.swabc(s), "SWABC_" + std::to_string(s), b.singlewsebnd(s).ncells, b.singlewsebnd(s).cells);
+    make(x.swabc(s), "SWABC_" + std::to_string(s), b.singlewsebnd(s).ncells, b.singlewsebnd(s).cells, true);
   if (b.ntidal > 0) {
     x.twabc.allocate(1);
-    build(x.twabc(1), "TWABC_1", b.tidalbnd(1).ncells, b.tidalbnd(1).cells);
+    make(x.twabc(1), "TWABC_1", b.tidalbnd(1).ncells, b.tidalbnd(1).cells, false);
   }
   if (b.nmultiwse > 0) x.mwabc.allocate(b.nmultiwse);
   for (int s = 1; s <= b.nmultiwse; ++s)
-    build(x.mwabc(s), "MWABC_" + std::to_string(s), b.multiwsebnd(s).ncells, b.multiwsebnd(s).cells);
+    make(x.mwabc(s), "MWABC_" + std::to_string(s), b.multiwsebnd(s).ncells, b.multiwsebnd(s).cells, false);
+}
+
+void initialize_wabc() {
+  initialize_wabc_strings([](exp_wabc_type& w, const std::string& label, int n, const array1<int>& cells, bool) {
+    build(w, label, n, cells);
+  });
 }
 
 void update_wabc() {

@@ -13,6 +13,7 @@ namespace zefrin {
 class card_file;
 struct flux_bnd_type;
 struct exp_fluxdir_type;
+struct exp_wabc_type;
 
 // Read-only views of the grid and the current level that every per-step routine reads.
 struct exp_grid_views {
@@ -46,6 +47,11 @@ void exp_check_boundaries();
 void initialize_bc();
 // The wave- and wind-adjusted string records ("WABC = ", "noptset = " on the console).
 void initialize_wabc();
+// What both grids' set-up of the along-string set-up records shares (the WABC switch, its console lines, one
+// record per water-level string); make fills one string's record from its cells, listing them when print.
+using exp_wabc_builder =
+    std::function<void(exp_wabc_type& w, const std::string& label, int n, const array1<int>& cells, bool print)>;
+void initialize_wabc_strings(const exp_wabc_builder& make);
 // The lists of level-string boundary faces whose discharge is copied from the opposite face.
 void initialize_extrapolations_cwr();
 // The salinity and sediment-library records with each cell's water volume, the face-flux work arrays and
