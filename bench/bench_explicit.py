@@ -7,8 +7,9 @@ process; the stable Courant numbers; and a 2-D dam break in a 1000 m square from
 loop rate in cell-updates per second (the wall time of a longer run less that of a shorter one); the cost
 per step of examples/explicit_inlet's tide and river strings on a square basin of the same sizes against
 the basin closed; the tide run with salinity, with the sediment library and with the Watanabe and the cohesive
-steps every step against the flow alone at 10^5 and 10^6 cells; and the seiche basin of bench_flow_step at the same sizes, wall seconds per simulated hour
-beside the implicit step at equal period error.
+steps every step against the flow alone at 10^5 and 10^6 cells (these two timed by the steps alone: the
+progress lines as they come, median of interleaved runs); and the seiche basin of bench_flow_step at the
+same sizes, wall seconds per simulated hour beside the implicit step at equal period error.
 
 Run from the repository root after scripts/build:  /usr/bin/python3 bench/bench_explicit.py
 (--quick: fewer sizes; --no-sweep: without the Courant sweep; --square-only: the 2-D loop rate, the inlet
@@ -17,10 +18,14 @@ per step of the inlet's boundary routines under valgrind's callgrind, alone; --t
 with salinity and with the sediment library alone; --transport-cost: their instructions per step under
 callgrind, alone; --legacy-only: the tide run with the Watanabe and the cohesive step alone; --legacy-cost:
 their instructions per step under callgrind, alone; --seiche-only: the seiche alone; --telescoping-only: the
-dam break on a telescoping grid beside the Cartesian one, alone)
+dam break on a telescoping grid beside the Cartesian one, alone; --rounds=N: runs per transport and legacy
+row, 3 by default; --before=PATH: another build of the program timed beside this one in the transport and
+legacy rows, its rows marked "before"; --cpu: those rows in processor time instead of wall time, for a loaded
+machine and 1 thread)
 """
 import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -54,9 +59,8 @@ def write_ic(name, levels):
         f.write("\n".join(f"{v:.6f}" for v in levels) + "\nENDDS\n")
 
 
-def run(folder, dt, end, threads, drydep, out=True, scheme="EXPLICIT", every=None, extra="", ic=True, wrap=()):
-    """every: output interval (s) from 0; by default the level at the end only. extra: more cards. ic: start
-    from the initial-condition file (else from level 0). wrap: a command the program runs under."""
+def write_case(folder, dt, end, threads, drydep, out=True, scheme="EXPLICIT", every=None, extra="", ic=True):
+    """The control file of run() and run_steps(); old results removed."""
     with open(os.path.join(folder, "case.zfcards"), "w") as f:
         f.write(f"""GRID_FILE "case.cart"
 SOLUTION_SCHEME {scheme}
@@ -72,12 +76,92 @@ NUM_THREADS {threads}
     for old in ("case_sol.h5", "case_wse.h5"):
         if os.path.exists(os.path.join(folder, old)):
             os.remove(os.path.join(folder, old))
+
+
+# Idle threads wait without spinning, so that a loaded machine does not starve the working ones.
+RUN_ENV = dict(os.environ, OMP_WAIT_POLICY=os.environ.get("OMP_WAIT_POLICY", "passive"))
+
+
+def run(folder, dt, end, threads, drydep, out=True, scheme="EXPLICIT", every=None, extra="", ic=True, wrap=()):
+    """every: output interval (s) from 0; by default the level at the end only. extra: more cards. ic: start
+    from the initial-condition file (else from level 0). wrap: a command the program runs under."""
+    write_case(folder, dt, end, threads, drydep, out, scheme, every, extra, ic)
     t0 = time.perf_counter()
-    # Idle threads wait without spinning, so that a loaded machine does not starve the working ones.
-    env = dict(os.environ, OMP_WAIT_POLICY=os.environ.get("OMP_WAIT_POLICY", "passive"))
-    r = subprocess.run([*wrap, ZEFRIN, "case.zfcards"], cwd=folder, stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL, env=env)
+    r = subprocess.run([*wrap, ZEFRIN, "case.zfcards"], cwd=folder, stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
+                       env=RUN_ENV)
     # A run that stops (a level running away) has no time: None.
     return time.perf_counter() - t0 if r.returncode == 0 else None
+
+
+PROGRESS = re.compile(r"^\s*(\d+) of \d+ time steps")
+# The explicit solver's progress line comes every 100 steps at a step of 3 s (every 300 s of model time).
+REPORT_STEPS = 100
+
+
+def run_steps(folder, dt, window, threads, extra, ic=False, program=None):
+    """Wall seconds per step of the steps alone: the progress lines are timed as the program writes them
+    (it flushes each) and the time between the first one (step 99) and the one `window` steps later is
+    divided by `window`; set-up, the first steps and the end of the run stay out. No output is written.
+    None when the run stops or reports too little."""
+    write_case(folder, dt, (window + REPORT_STEPS) * dt, threads, 0.05, out=False, extra=extra, ic=ic)
+    p = subprocess.Popen([program or ZEFRIN, "case.zfcards"], cwd=folder, stdout=subprocess.PIPE,
+                         stdin=subprocess.DEVNULL, env=RUN_ENV, text=True)
+    marks = []
+    for line in p.stdout:
+        m = PROGRESS.match(line)
+        if m:
+            marks.append((int(m.group(1)), cpu_seconds(p.pid) if CPU else time.perf_counter()))
+    if p.wait() != 0 or len(marks) < 2 or marks[-1][0] - marks[0][0] != window:
+        return None
+    return (marks[-1][1] - marks[0][1]) / window
+
+
+# --cpu: the program's processor time (user and system, all its threads) between the progress lines instead
+# of the wall time: on a loaded machine it is far steadier; on an idle one, with one thread, about the wall
+# time. Not for rows of several threads, whose processor time is the sum of theirs.
+CPU = "--cpu" in sys.argv
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def window_steps(cells):
+    """Steps timed per run: some 10^8 cell-updates, a whole number of progress intervals, 200 to 2000."""
+    return REPORT_STEPS * min(20, max(2, round(1e8 / cells / REPORT_STEPS)))
+
+
+def rounds_arg():
+    for a in sys.argv:
+        if a.startswith("--rounds="):
+            return max(1, int(a.split("=", 1)[1]))
+    return 3
+
+
+def before_program():
+    """--before=PATH: a second build of the program, timed beside this one (its rows marked "before")."""
+    for a in sys.argv:
+        if a.startswith("--before="):
+            path = os.path.abspath(a.split("=", 1)[1])
+            if not os.access(path, os.X_OK):
+                sys.exit(f"--before: {path} is not a program")
+            return path
+    return None
+
+
+def median_steps(runs, rounds):
+    """runs: {key: (folder, dt, window, threads, extra, program)}. Each key's per-step time, the median of
+    `rounds` runs, the keys taken in turn within a round and in the opposite order in the next, so that a
+    drift of the machine's load weighs on all alike. None for a key whose run stopped."""
+    keys = list(runs)
+    times = {k: [] for k in keys}
+    for r in range(rounds):
+        for k in keys if r % 2 == 0 else keys[::-1]:
+            folder, dt, window, threads, extra, program = runs[k]
+            times[k].append(run_steps(folder, dt, window, threads, extra, program=program))
+    return {k: None if None in v else float(np.median(v)) for k, v in times.items()}
 
 
 class Dambreak:
@@ -294,6 +378,10 @@ TRANSPORT_KINDS = {
 }
 
 
+def transport_cards(side, kind):
+    return TRANSPORT_CARDS.format(flow=0.2 * 50.0 * side) + {**TRANSPORT_KINDS, **LEGACY_KINDS}[kind]
+
+
 def transport_inputs(folder, side, kind):
     """The tide run's basin and its boundary-ID file; returns the cards of the kind."""
     write_cart(os.path.join(folder, "case.cart"), side, side, 50.0, 4.0)
@@ -305,32 +393,49 @@ def transport_inputs(folder, side, kind):
             g.create_dataset("Cells", data=np.array([i + j * side for j in range(side)], dtype="i4"))
             g.create_dataset("Sal_Times", data=np.array([0.0, 1000.0], dtype="f4"))
             g.create_dataset("Salinity", data=np.array([salt, salt], dtype="f4"))
-    return TRANSPORT_CARDS.format(flow=0.2 * 50.0 * side) + {**TRANSPORT_KINDS, **LEGACY_KINDS}[kind]
+    return transport_cards(side, kind)
 
 
-def transport_step(side, threads, kind):
+def transport_steps(side, threads, kinds):
     """Wall seconds per step of the tide run of inlet_step (strings in an ORVID boundary-ID file with their
-    salinity series), started from level 0, with salinity or the sediment library at an interval of one step
-    (or neither). A run of more steps less one of fewer."""
+    salinity series), started from level 0, for each kind: the flow alone, or with salinity, the sediment
+    library or a legacy formulation at an interval of one step. The steps alone (run_steps), the median of
+    the rounds (median_steps), the kinds interleaved; with --before the other build's runs interleaved too.
+    Returns {(kind, program): seconds}, program None for this build."""
     with tempfile.TemporaryDirectory() as d:
-        extra = transport_inputs(d, side, kind)
-        dt = 3.0
-        short, long_ = 5, 5 + max(20, int(5e7 / (side * side)))
-        tries = 2 if side * side < 10**6 else 1
-        a = min(run(d, dt, short * dt, threads, 0.05, out=False, extra=extra, ic=False) for _ in range(tries))
-        b = min(run(d, dt, long_ * dt, threads, 0.05, out=False, extra=extra, ic=False) for _ in range(tries))
-        return (b - a) / (long_ - short)
+        transport_inputs(d, side, "flow")
+        window = window_steps(side * side)
+        programs = [None] + ([before_program()] if before_program() else [])
+        runs = {(k, p): (d, 3.0, window, threads, transport_cards(side, k), p) for p in programs for k in kinds}
+        return median_steps(runs, rounds_arg())
+
+
+def ms(t):
+    return "  stopped" if t is None else f"{1e3 * t:9.3f}"
+
+
+def added(t, flow):
+    return "(stopped)" if t is None or flow is None else f"({(t - flow) / flow:+.2f})"
+
+
+def timed_rows(name, what, sides, kinds):
+    """Per size and thread count, a row of the flow step and of each kind with the ratio of what it adds to
+    the flow step; with --before a second row of the other build."""
+    print(f"# the tide run with {what} every step: " + ("CPU" if CPU else "wall") +
+          f" ms per step (the steps alone, median of {rounds_arg()} interleaved runs) and the ratio of what each adds"
+          " to the flow step")
+    for side in sides:
+        for th in (1, ALL):
+            t = transport_steps(side, th, ["flow"] + kinds)
+            for p in dict.fromkeys(p for _, p in t):
+                f = t["flow", p]
+                cols = "  ".join(f"{k} {ms(t[k, p])} ms {added(t[k, p], f)}" for k in kinds)
+                print(f"{name if p is None else name + '-before'} {side * side:8d} cells  {th} threads  flow {ms(f)} ms  "
+                      f"{cols}", flush=True)
 
 
 def transport(sides):
-    print("# the tide run with salinity or the sediment library every step: wall ms per step and the ratio of "
-          "what each adds to the flow step")
-    for side in sides:
-        for th in (1, ALL):
-            t = {k: transport_step(side, th, k) for k in TRANSPORT_KINDS}
-            print(f"transport {side * side:8d} cells  {th} threads  flow {1e3 * t['flow']:9.3f} ms  "
-                  f"salinity {1e3 * t['salinity']:9.3f} ms ({(t['salinity'] - t['flow']) / t['flow']:+.2f})  "
-                  f"sediment {1e3 * t['sediment']:9.3f} ms ({(t['sediment'] - t['flow']) / t['flow']:+.2f})", flush=True)
+    timed_rows("transport", "salinity or the sediment library", sides, ["salinity", "sediment"])
 
 
 # The explicit solver's own sediment formulations at an interval of one step (the morphology with it).
@@ -342,14 +447,7 @@ LEGACY_KINDS = {
 
 
 def legacy(sides):
-    print("# the tide run with the Watanabe or the cohesive step every step: wall ms per step and the ratio of "
-          "what each adds to the flow step")
-    for side in sides:
-        for th in (1, ALL):
-            t = {k: transport_step(side, th, k) for k in ("flow", "watanabe", "cohesive")}
-            print(f"legacy {side * side:8d} cells  {th} threads  flow {1e3 * t['flow']:9.3f} ms  "
-                  f"watanabe {1e3 * t['watanabe']:9.3f} ms ({(t['watanabe'] - t['flow']) / t['flow']:+.2f})  "
-                  f"cohesive {1e3 * t['cohesive']:9.3f} ms ({(t['cohesive'] - t['flow']) / t['flow']:+.2f})", flush=True)
+    timed_rows("legacy", "the Watanabe or the cohesive step", sides, ["watanabe", "cohesive"])
 
 
 def legacy_cost(sides):
@@ -358,7 +456,7 @@ def legacy_cost(sides):
     for side in sides:
         for kind in ("watanabe", "cohesive"):
             cost = transport_callgrind(side, kind)
-            step, sed = cost.get("exp_step_c", float("nan")), cost.get("update_sedtrans", float("nan"))
+            step, sed = step_of(cost), cost.get("update_sedtrans", float("nan"))
             print(f"legacy-cost {side * side:8d} cells  {kind:9s} step {step:,.0f}  legacy {sed:,.0f}  "
                   f"ratio to the flow step {sed / (step - sed):.3f}", flush=True)
 
@@ -389,14 +487,22 @@ def inlet_callgrind(side, steps=40):
         for name in BOUNDARY_ROUTINES + ["exp_step_c"]:
             if f"zefrin::{name}()" in line and name not in cost:
                 cost[name] = int(parts[0].replace(",", "")) / steps
+        if "zefrin::exp_step(" in line and "exp_step" not in cost:
+            cost["exp_step"] = int(parts[0].replace(",", "")) / steps
     return cost
+
+
+def step_of(cost):
+    """The whole step's instructions: the Cartesian step routine, or the step of the grid's road that the
+    driver calls directly."""
+    return cost.get("exp_step_c", cost.get("exp_step", float("nan")))
 
 
 def inlet_cost(sides):
     print("# explicit_inlet's tide and river: instructions per step (callgrind, 1 thread), inclusive")
     for side in sides:
         cost = inlet_callgrind(side)
-        step = cost.get("exp_step_c", float("nan"))
+        step = step_of(cost)
         bnd = sum(cost.get(n, 0.0) for n in BOUNDARY_ROUTINES)
         parts = "  ".join(f"{n} {cost.get(n, 0.0):,.0f}" for n in BOUNDARY_ROUTINES)
         print(f"inlet-cost {side * side:8d} cells  step {step:,.0f}  boundaries {bnd:,.0f} ({100 * bnd / step:.2f} %)  "
@@ -442,7 +548,7 @@ def transport_cost(sides):
     print("# the tide run with salinity or the sediment library every step: instructions per step (callgrind, "
           "1 thread), inclusive; the ratio is what the transport adds to the flow step")
     for side in sides:
-        flow = transport_callgrind(side, "flow").get("exp_step_c", float("nan"))
+        flow = step_of(transport_callgrind(side, "flow"))
         for kind, names in TRANSPORT_ROUTINES.items():
             cost = transport_callgrind(side, kind)
             added = cost.get(names[0], 0.0)

@@ -29,6 +29,8 @@ void update_q_forsedtrans();
 // The velocities, the Watanabe transport and its cut towards dry cells; when finish, also its copy for
 // output and the bed-slope factor (the steps that follow when there is no avalanching).
 void st_watanabe(bool finish);
+// The constants of the Watanabe formula in this run.
+exp_watanabe_consts exp_watanabe_run_consts();
 void st_lundkamo();
 void st_wet_dry_check();
 void st_avalanche();

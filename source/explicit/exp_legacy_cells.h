@@ -6,7 +6,11 @@
 // views stay in registers through a loop.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "explicit/exp_global_def.h"
@@ -19,24 +23,80 @@
 
 namespace zefrin::exp_legacy_cells {
 
+[[noreturn]] inline void out_of_column(const char* what, int i, int lb, int ub) {
+  std::fprintf(stderr, "ERROR: index %d outside %d..%d of a %s of the legacy sediment step\n", i, lb, ub, what);
+  std::abort();
+}
+
+// A per-cell column for the hot passes: cell i at p[i - 1], one pointer per array, where a view carries
+// an offset (and a stride) that a pass holding more arrays than there are registers reloads for every
+// access; in these passes that index arithmetic was more than half the instructions. The per-cell arrays
+// start at cell 1. The check build tests every index as the arrays do. An array not allocated gives an
+// empty column.
+template <class T>
+struct col {
+  T* p = nullptr;
+  int n = 0;
+  col() = default;
+  template <class A>
+  explicit col(A& a) {
+    if (!a.allocated()) return;
+    if (a.lbound(1) != 1) out_of_column("column", 1, a.lbound(1), a.ubound(1));
+    p = &a(1);
+    n = a.ubound(1);
+  }
+  // Column k of a per-cell table (cell, k).
+  template <class A>
+  col(A& a, int k) {
+    if (!a.allocated()) return;
+    if (a.lbound(1) != 1) out_of_column("column", 1, a.lbound(1), a.ubound(1));
+    p = &a(1, k);
+    n = a.ubound(1);
+  }
+  [[gnu::always_inline]] T& operator()(int i) const {
+#ifdef ZEFRIN_BOUNDS_CHECK
+    if (i < 1 || i > n) out_of_column("column", i, 1, n);
+#endif
+    return p[i - 1];
+  }
+};
+
+// The four neighbours of each cell of a Cartesian grid, cell2cell(k, i): k = 1..4 north, east, south, west.
+struct neighbours {
+  const int* p = nullptr;
+  int n = 0;
+  explicit neighbours(const array2<int>& a) {
+    if (!a.allocated()) return;
+    if (a.lbound(1) != 1 || a.ubound(1) != 4 || a.lbound(2) != 1) out_of_column("neighbour table", a.ubound(1), 1, 4);
+    p = &a(1, 1);
+    n = a.ubound(2);
+  }
+  [[gnu::always_inline]] int operator()(int k, int i) const {
+#ifdef ZEFRIN_BOUNDS_CHECK
+    if (i < 1 || i > n || k < 1 || k > 4) out_of_column("neighbour table", i, 1, n);
+#endif
+    return p[(k - 1) + 4 * (i - 1)];
+  }
+};
+
 struct cells {
   int nc = geo_def.ncells;
-  view2<const int> c2c = std::as_const(geo_def.cell2cell).view();
-  view1<const float> dx = std::as_const(geo_def.dx).view();
-  view1<const float> dy = std::as_const(geo_def.dy).view();
-  view2<const bool> act = std::as_const(exp_global_def.activity).view();
-  view1<const int> iwet = std::as_const(flow_def.iwet).view();
-  view1<const float> qxn = std::as_const(exp_global_def.qxnew).view();
-  view1<const float> qyn = std::as_const(exp_global_def.qynew).view();
-  view1<float> zb = geo_def.zb.view();
-  view1<float> eta = exp_global_def.etanew.view();
-  view1<float> uc = exp_global_def.ucnew.view();
-  view1<float> vc = exp_global_def.vcnew.view();
-  view1<float> qsx = exp_legacy_def.qsedx.view();
-  view1<float> qsy = exp_legacy_def.qsedy.view();
-  view1<float> dzb = exp_legacy_def.dzbsum.view();
-  view1<adss_type> ad = exp_transport_def.adsscell.view();
-  view1<cohes_type> ch = exp_legacy_def.cohescell.view();
+  neighbours c2c{geo_def.cell2cell};
+  col<const float> dx{std::as_const(geo_def.dx)};
+  col<const float> dy{std::as_const(geo_def.dy)};
+  col<const bool> act3{std::as_const(exp_global_def.activity), 3};  // the level is computed
+  col<const int> iwet{std::as_const(flow_def.iwet)};
+  col<const float> qxn{std::as_const(exp_global_def.qxnew)};
+  col<const float> qyn{std::as_const(exp_global_def.qynew)};
+  col<float> zb{geo_def.zb};
+  col<float> eta{exp_global_def.etanew};
+  col<float> uc{exp_global_def.ucnew};
+  col<float> vc{exp_global_def.vcnew};
+  col<float> qsx{exp_legacy_def.qsedx};
+  col<float> qsy{exp_legacy_def.qsedy};
+  col<float> dzb{exp_legacy_def.dzbsum};
+  col<adss_type> ad{exp_transport_def.adsscell};
+  col<cohes_type> ch{exp_legacy_def.cohescell};
 
   // Centre velocity from the new face discharges; a small offset keeps the speed of a cell at rest above
   // zero.
@@ -55,7 +115,7 @@ struct cells {
   // Bed-slope factor of a computed cell: downhill transport grows, uphill shrinks. No transport, nothing
   // to scale (most cells of a run lie below the threshold).
   [[gnu::always_inline]] void slope(int i, double dc) const {
-    if (!act(i, 3)) return;
+    if (!act3(i)) return;
     const int nx = qsx(i) > 0.0f ? c2c(2, i) : c2c(4, i);
     if (nx <= nc && qsx(i) != 0.0f) {
       const double s = 2.0 * static_cast<double>(zb(i) - zb(nx)) / static_cast<double>(dx(nx) + dx(i));
@@ -75,19 +135,23 @@ struct cells {
   // give it, deciding for them from their transport as they decide for themselves, in a fixed order: it
   // reads its neighbours' transport and writes only its own bed change.
   [[gnu::always_inline]] float divergence(int i, float T) const {
+    const float v = divergence_of(i, dzb(i), T);
+    dzb(i) = v;
+    return v;
+  }
+  // The bed change v of the cell after the divergence, from the change held before it, not stored.
+  [[gnu::always_inline]] float divergence_of(int i, float v, float T) const {
     const int n = c2c(1, i), ea = c2c(2, i), s = c2c(3, i), w = c2c(4, i);
-    const bool na = n <= nc, eaa = ea <= nc, sa = s <= nc, wa = w <= nc, ai = act(i, 3);
-    float v = dzb(i);
+    const bool na = n <= nc, eaa = ea <= nc, sa = s <= nc, wa = w <= nc, ai = act3(i);
     const float qx = qsx(i), qy = qsy(i);
     const bool outx = qx > 0.0f ? (eaa ? ai || wa : !ai && wa) : (wa ? ai || eaa : !ai && eaa);
     const bool outy = qy > 0.0f ? (na ? ai || sa : !ai && sa) : (sa ? ai || na : !ai && na);
     if (qx != 0.0f && outx) v -= std::fabs(qx) * T / dx(i);
     if (qy != 0.0f && outy) v -= std::fabs(qy) * T / dy(i);
-    if (wa && qsx(w) > 0.0f && (act(w, 3) || c2c(4, w) <= nc)) v += qsx(w) * T / dx(i);
-    if (eaa && qsx(ea) < 0.0f && (act(ea, 3) || c2c(2, ea) <= nc)) v -= qsx(ea) * T / dx(i);
-    if (sa && qsy(s) > 0.0f && (act(s, 3) || c2c(3, s) <= nc)) v += qsy(s) * T / dy(i);
-    if (na && qsy(n) < 0.0f && (act(n, 3) || c2c(1, n) <= nc)) v -= qsy(n) * T / dy(i);
-    dzb(i) = v;
+    if (wa && qsx(w) > 0.0f && (act3(w) || c2c(4, w) <= nc)) v += qsx(w) * T / dx(i);
+    if (eaa && qsx(ea) < 0.0f && (act3(ea) || c2c(2, ea) <= nc)) v -= qsx(ea) * T / dx(i);
+    if (sa && qsy(s) > 0.0f && (act3(s) || c2c(3, s) <= nc)) v += qsy(s) * T / dy(i);
+    if (na && qsy(n) < 0.0f && (act3(n) || c2c(1, n) <= nc)) v -= qsy(n) * T / dy(i);
     return v;
   }
 
@@ -107,15 +171,32 @@ struct morph {
   float floorf = 0.1f * exp_global_def.drydep;
   bool sus = exp_global_def.adeq_on, coh = exp_global_def.calccohes;
 
-  [[gnu::always_inline]] void apply(const cells& c, int i) const {
-    const float h0 = c.eta(i) - c.zb(i);
-    c.zb(i) = c.zb(i) + c.dzb(i) * factor;
-    c.dzb(i) = 0.0f;
-    if (static_cast<double>(c.eta(i)) - static_cast<double>(c.zb(i)) <= floor01) c.eta(i) = c.zb(i) + floorf;
-    const float dv = (c.eta(i) - c.zb(i) - h0) * c.dx(i) * c.dy(i);
+  [[gnu::always_inline]] void apply(const cells& c, int i) const { apply_change(c, i, c.dzb(i)); }
+
+  // The same with the cell's bed change v in hand (dzb(i) may still hold an older value). A value is stored
+  // only where its bits change: most cells of a run have no bed change, and their lines then stay clean.
+  [[gnu::always_inline]] void apply_change(const cells& c, int i, float v) const {
+    const float z0 = c.zb(i), e0 = c.eta(i);
+    const float h0 = e0 - z0;
+    const float z1 = z0 + v * factor;
+    store_changed(c.zb(i), z0, z1);
+    store_changed(c.dzb(i), c.dzb(i), 0.0f);
+    float e1 = e0;
+    if (static_cast<double>(e0) - static_cast<double>(z1) <= floor01) {
+      e1 = z1 + floorf;
+      c.eta(i) = e1;
+    }
+    // With the level and the bed as they were, the volume is too (dx and dy are finite).
+    const float dh = e1 - z1 - h0;
+    if (dh == 0.0f) return;
+    const float dv = dh * c.dx(i) * c.dy(i);
     if (dv == 0.0f) return;
     if (sus) c.ad(i).vol += dv;
     if (coh) c.ch(i).vol += static_cast<double>(dv);
+  }
+
+  [[gnu::always_inline]] static void store_changed(float& at, float old, float v) {
+    if (std::bit_cast<std::uint32_t>(v) != std::bit_cast<std::uint32_t>(old)) at = v;
   }
 };
 

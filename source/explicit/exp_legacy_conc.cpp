@@ -48,16 +48,13 @@ void face_fluxes(const array1<Rec>& cells) {
   exp_transport_def_t& tr = exp_transport_def;
   const exp_global_def_t& e = exp_global_def;
   const geo_def_t& g = geo_def;
+  using exp_legacy_cells::col;
   const int nc = g.ncells;
-  const auto c = cells.view();
-  const auto c2c = std::as_const(g.cell2cell).view();
-  const auto dx = std::as_const(g.dx).view();
-  const auto dy = std::as_const(g.dy).view();
-  const auto zb = std::as_const(g.zb).view();
-  const auto eta = std::as_const(flow_def.eta).view();
-  const auto act = std::as_const(e.activity).view();
-  auto qxu = tr.trqx.view();
-  auto qyv = tr.trqy.view();
+  const col<const Rec> c{cells};
+  const exp_legacy_cells::neighbours c2c{g.cell2cell};
+  const col<const float> dx{g.dx}, dy{g.dy}, zb{g.zb}, eta{std::as_const(flow_def.eta)};
+  const col<const bool> act1{e.activity, 1}, act2{e.activity, 2};
+  const col<float> qxu{tr.trqx}, qyv{tr.trqy};
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
     const int w = c2c(4, i), s = c2c(3, i);
@@ -65,10 +62,10 @@ void face_fluxes(const array1<Rec>& cells) {
     float fx = fqx * c(fqx > 0.0f ? w : i).conc * dy(i);
     float fy = fqy * c(fqy > 0.0f ? s : i).conc * dx(i);
     const float hi = eta(i) - zb(i);
-    if (act(i, 1))
+    if (act1(i))
       fx -= (c(i).conc - c(w).conc) * 0.5f * (c(i).diff + c(w).diff) * 0.5f * (hi + eta(w) - zb(w)) * dy(i) /
             (0.5f * (dx(i) + dx(w)));
-    if (act(i, 2))
+    if (act2(i))
       fy -= (c(i).conc - c(s).conc) * 0.5f * (c(i).diff + c(s).diff) * 0.5f * (hi + eta(s) - zb(s)) * dx(i) /
             (0.5f * (dy(i) + dy(s)));
     qxu(i) = fx;
@@ -82,23 +79,23 @@ void face_fluxes(const array1<Rec>& cells) {
 // its own record and reads only the face fluxes of its neighbours, which the loop before made.
 template <class Rec>
 struct conservative {
-  view1<Rec> c;
+  exp_legacy_cells::col<Rec> c;
   int nc = geo_def.ncells;
-  view1<const float> eta = std::as_const(exp_global_def.etanew).view();
-  view1<const float> zb = std::as_const(geo_def.zb).view();
-  view2<const int> c2c = std::as_const(geo_def.cell2cell).view();
-  view1<const float> dx = std::as_const(geo_def.dx).view();
-  view1<const float> dy = std::as_const(geo_def.dy).view();
-  view2<const bool> act = std::as_const(exp_global_def.activity).view();
-  view1<const float> qxu = std::as_const(exp_transport_def.trqx).view();
-  view1<const float> qyv = std::as_const(exp_transport_def.trqy).view();
+  exp_legacy_cells::col<const float> eta{std::as_const(exp_global_def.etanew)};
+  exp_legacy_cells::col<const float> zb{std::as_const(geo_def.zb)};
+  exp_legacy_cells::neighbours c2c{geo_def.cell2cell};
+  exp_legacy_cells::col<const float> dx{std::as_const(geo_def.dx)};
+  exp_legacy_cells::col<const float> dy{std::as_const(geo_def.dy)};
+  exp_legacy_cells::col<const bool> act3{std::as_const(exp_global_def.activity), 3};
+  exp_legacy_cells::col<const float> qxu{std::as_const(exp_transport_def.trqx)};
+  exp_legacy_cells::col<const float> qyv{std::as_const(exp_transport_def.trqy)};
 
   template <class Fixed>
   [[gnu::always_inline]] void apply(int i, float T, Fixed fixed) const {
     using vol_t = decltype(Rec{}.vol);
     Rec& r = c(i);
     r.fqx = r.fqy = 0;
-    if (!act(i, 3)) {
+    if (!act3(i)) {
       r.conc = fixed(r.conc);
       return;
     }
@@ -113,7 +110,7 @@ struct conservative {
 
 template <class Rec, class Fixed>
 void conservative_update(array1<Rec>& cells, float T, Fixed fixed) {
-  const conservative<Rec> u{cells.view()};
+  const conservative<Rec> u{exp_legacy_cells::col<Rec>{cells}};
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= u.nc; ++i) u.apply(i, T, fixed);
 }
@@ -266,9 +263,8 @@ void cohes_sums() {
   const exp_global_def_t& e = exp_global_def;
   const int nc = geo_def.ncells;
   const float dt = e.dt;
-  const auto qxn = std::as_const(e.qxnew).view();
-  const auto qyn = std::as_const(e.qynew).view();
-  auto ch = exp_legacy_def.cohescell.view();
+  const exp_legacy_cells::col<const float> qxn{std::as_const(e.qxnew)}, qyn{std::as_const(e.qynew)};
+  const exp_legacy_cells::col<cohes_type> ch{exp_legacy_def.cohescell};
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
     ch(i).fqx += static_cast<double>(qxn(i) * dt);
@@ -307,7 +303,7 @@ bool cohes_interval(bool bed) {
   const float dt = e.dt, T = tr.dtsedacc;
   const double Td = static_cast<double>(T);
   const wave_flowgrid_def_t& wv = wave_flowgrid_def;
-  auto ch = l.cohescell.view();
+  const auto ch = c.ch;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= c.nc; ++i) {
     cohes_type& r = ch(i);
@@ -327,14 +323,17 @@ bool cohes_interval(bool bed) {
     r.ero = o.ero;
     r.dep = o.dep;
     r.diff = o.diff;
-    r.conc -= (r.dep - r.ero) * T / (c.eta(i) - c.zb(i));
+    // Without exchange (between the two critical stresses, or clear water settling) there is nothing to
+    // divide: a zero over a positive depth is that zero, its sign included.
+    const float x = (r.dep - r.ero) * T;
+    r.conc -= x == 0.0f && h > 0.0f ? x : x / h;
     r.fqx /= Td;
     r.fqy /= Td;
   }
   // Boundaries, on one thread: the rivers' concentrations from the file.
   zero_ghost_fluxes();
   if (tr.cohflowbc) {
-    exp_faces::mean_ghost_faces(ch, Td);
+    exp_faces::mean_ghost_faces(l.cohescell.view(), Td);
     update_cohes_flow_bc();
   }
   face_fluxes(l.cohescell);
@@ -347,10 +346,13 @@ bool cohes_interval(bool bed) {
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= c.nc; ++i) {
     cons.apply(i, T, fixed);
-    c.exchange_cohes(i, T);
-    if (bed) mo.apply(c, i);
+    const float v = c.dzb(i) + (ch(i).dep - ch(i).ero) * T;
+    if (bed)
+      mo.apply_change(c, i, v);
+    else
+      c.dzb(i) = v;
   }
-  exp_faces::reset_ghost_faces(ch);
+  exp_faces::reset_ghost_faces(l.cohescell.view());
   if (bed) ghost_beds();
   return bed;
 }

@@ -88,6 +88,44 @@ struct exp_watanabe_consts {
   qy = v / speed * q;
 }
 
+// The same zero as exp_watanabe_k, decided before the centre velocity is divided out, for the every-cell
+// pass of one grain size: the cell's velocity is (nu, nv)/h (the numerators as that pass forms them in
+// 4 bytes) and ks = 2.5 d. The stress bound of exp_watanabe_k multiplied through by h^2, with the
+// logarithm's lower bound from 12 h and a precomputed log2(ks) (no division either); the margin covers the
+// rounding of u and v (a few units of 2^-24) and of log2(ks). True only where exp_watanabe_k gives its
+// threshold zero; then the transport is the signed zero that step makes (exp_watanabe_zero). Most cells
+// of a run take this way, and they no longer pay for three divisions.
+struct exp_watanabe_grain {
+  float ks = 0.0f;           // 2.5 d
+  double log2ks = 0.0;       // log2(ks), rounded up by far more than its error
+  float taucr = 0.0f;        // critical stress of the grain, as exp_watanabe_k forms it
+  double c0 = 0.0;           // 0.24 rhoeighth
+  exp_watanabe_grain() = default;
+  exp_watanabe_grain(const exp_watanabe_consts& c, float d)
+      : ks(2.5f * d), log2ks(std::log2(static_cast<double>(2.5f * d)) + 1.0e-9),
+        taucr((c.rhosed - c.rhow) * c.grav * d * c.thetacr), c0(0.24 * c.rhoeighth) {}
+};
+
+[[gnu::always_inline]] inline bool exp_watanabe_below(const exp_watanabe_consts& c, const exp_watanabe_grain& g, float nu,
+                                                      float nv, float h, float H, float T, float L) {
+  if (!(12.0f * h > g.ks) || !(h > 0.0f) || !(g.ks > 0.0f)) return false;
+  const bool waves = c.waves && T > 0.0f && L > 0.0f && H > 0.0f;
+  const double hd = static_cast<double>(h);
+  const double lg2 = exp_legacy_detail::log2_below(12.0 * hd) - g.log2ks;
+  const double lo = lg2 * exp_legacy_detail::log10_2;
+  const double k = waves ? 2.2001 : 1.0;
+  const bool bounded = !waves || static_cast<double>(H) * static_cast<double>(L) < 2.0e15 * static_cast<double>(T) * hd;
+  const double qq = static_cast<double>(nu) * static_cast<double>(nu) + static_cast<double>(nv) * static_cast<double>(nv);
+  return lg2 > 1.0e-6 && bounded && g.c0 * qq * k < static_cast<double>(g.taucr) * lo * lo * hd * hd * (1.0 - 1.0e-4);
+}
+
+// The transport exp_watanabe_k gives below the threshold: zero with the signs of the velocity.
+[[gnu::always_inline]] inline void exp_watanabe_zero(const exp_watanabe_consts& c, float nu, float nv, float& qx, float& qy) {
+  const float q0 = static_cast<float>(0.0 * c.awatrg);
+  qx = std::copysign(1.0f, nu) * q0;
+  qy = std::copysign(1.0f, nv) * q0;
+}
+
 // Cohesive exchange of one cell: the bed shear stress of the current (and of waves when waves), the
 // erosion or deposition and the diffusion coefficient.
 struct exp_cohes_consts {

@@ -173,9 +173,9 @@ bool st_bed_divergence(bool bed) {
   const exp_legacy_cells::morph mo;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= c.nc; ++i) {
-    c.divergence(i, T);
-    if (ad) c.exchange_ad(i, T);
-    mo.apply(c, i);
+    float v = c.divergence_of(i, c.dzb(i), T);
+    if (ad) v += (c.ad(i).dep - c.ad(i).ero) * T;
+    mo.apply_change(c, i, v);
   }
   for (std::size_t k = 0; k < keep.size(); ++k) {
     const int m = keep[k];

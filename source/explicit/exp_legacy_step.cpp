@@ -61,7 +61,7 @@ void adss_prep_for_output() {
 struct cell_waves {
   float H = 0.0f, T = 0.0f, L = 0.0f, diss = 0.0f, angle = 0.0f;
 };
-cell_waves waves_at(int i) {
+[[gnu::always_inline]] inline cell_waves waves_at(int i) {
   cell_waves w;
   if (!exp_global_def.wavesinline) return w;
   const wave_flowgrid_def_t& v = wave_flowgrid_def;
@@ -191,14 +191,11 @@ void update_q_forsedtrans() {
   ext_velocities();
 }
 
-void st_watanabe(bool finish) {
+exp_watanabe_consts exp_watanabe_run_consts() {
   const exp_global_def_t& e = exp_global_def;
-  exp_legacy_def_t& l = exp_legacy_def;
   const flow_def_t& f = flow_def;
-  sed_def_t& s = sed_def;
-  const exp_legacy_cells::cells c;
   exp_watanabe_consts k;
-  k.rhosed = s.rhosed;
+  k.rhosed = sed_def.rhosed;
   k.rhow = f.rhow;
   k.grav = f.grav;
   k.thetacr = e.thetacr;
@@ -207,16 +204,22 @@ void st_watanabe(bool finish) {
   k.twopi = e.twopi;
   k.awatrg = e.awatrg;
   k.waves = e.wavesinline;
+  return k;
+}
+
+void st_watanabe(bool finish) {
+  const exp_global_def_t& e = exp_global_def;
+  exp_legacy_def_t& l = exp_legacy_def;
+  sed_def_t& s = sed_def;
+  const exp_legacy_cells::cells c;
+  const exp_watanabe_consts k = exp_watanabe_run_consts();
   const float d = l.d50;
+  const exp_watanabe_grain gr(k, d);
   const double dc = e.dcoeffd;
-  auto qtx = s.qtx.view();
-  auto qty = s.qty.view();
-  // The transport of a cell from its centre velocity: the formula, the cut towards dry neighbours and, when
-  // finishing, the copy for output (before the slope factor) and the slope factor. It reads the cell's own
-  // velocity and its neighbours' wet flags and beds, and writes only the cell.
-  auto transport = [&](int i) __attribute__((always_inline)) {
-    const cell_waves w = waves_at(i);
-    exp_watanabe_k(k, c.uc(i), c.vc(i), c.eta(i) - c.zb(i), d, w.H, w.T, w.L, c.qsx(i), c.qsy(i));
+  const exp_legacy_cells::col<float> qtx{s.qtx}, qty{s.qty};
+  // The cut towards dry neighbours and, when finishing, the copy for output (before the slope factor) and
+  // the slope factor.
+  auto after = [&](int i) __attribute__((always_inline)) {
     c.wet_dry(i);
     if (finish) {
       qtx(i) = c.qsx(i);
@@ -224,14 +227,31 @@ void st_watanabe(bool finish) {
       c.slope(i, dc);
     }
   };
+  // The transport of a cell from its centre velocity (nu, nv)/h, the numerators in hand. Below the
+  // threshold it is decided before the velocity is divided out; the velocity itself stays in registers
+  // (only the formulas of the other branches read ucnew and vcnew, and they make their own). A cell reads
+  // its own values and its neighbours' discharges, wet flags and beds, and writes only itself.
+  auto transport = [&](int i, float nu, float nv) __attribute__((always_inline)) {
+    const float h = c.eta(i) - c.zb(i);
+    const cell_waves w = waves_at(i);
+    if (exp_watanabe_below(k, gr, nu, nv, h, w.H, w.T, w.L))
+      exp_watanabe_zero(k, nu, nv, c.qsx(i), c.qsy(i));
+    else
+      exp_watanabe_k(k, nu / h, nv / h, h, d, w.H, w.T, w.L, c.qsx(i), c.qsy(i));
+    after(i);
+  };
   ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= c.nc; ++i) {
-    c.velocity(i);
-    transport(i);
-  }
-  // The extrapolated boundaries replace some cells' velocities: their transport again, from those.
+  for (int i = 1; i <= c.nc; ++i)
+    transport(i, (c.qxn(i) + c.qxn(c.c2c(2, i))) * 0.5f + 1e-10f, (c.qyn(i) + c.qyn(c.c2c(1, i))) * 0.5f);
+  // The extrapolated boundaries replace some cells' velocities (one component each, the other as the
+  // pass made it): their transport again, from those.
+  each_ext_cell([&](int m) { c.velocity(m); });
   ext_velocities();
-  each_ext_cell(transport);
+  each_ext_cell([&](int m) {
+    const cell_waves w = waves_at(m);
+    exp_watanabe_k(k, c.uc(m), c.vc(m), c.eta(m) - c.zb(m), d, w.H, w.T, w.L, c.qsx(m), c.qsy(m));
+    after(m);
+  });
   if (finish)
     for (int i = c.nc + 1; i <= geo_def.ncellsD; ++i) {
       qtx(i) = l.qsedx(i);

@@ -21,6 +21,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "sediment/sed_cell_parts.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
 #include "sediment/sed_morph.h"
@@ -210,7 +211,265 @@ void water_takes_the_sorted_exchange() {
   }
 }
 
+// The cells of a large bed change (count of them, and the test), warned about in cell order with their
+// state before the change, which is then made.
+template <class Large>
+void large_changes(int count, const Large& is_large) {
+  geo_def_t& g = geo_def;
+  const sed_def_t& s = sed_def;
+  for (int i = 1; count > 0 && i <= g.ncells; ++i) {
+    if (!is_large(i)) continue;
+    diag_lib::diag_print_warning("Large bed change");
+    print_sedvar(i, 1);
+    g.zb(i) = g.zb(i) + s.dzb(i);
+    --count;
+  }
+}
+
+// The plain gradient of the bed at cell i, as the derivative library's operator forms it (the y sum, then
+// the x sum, each over the cell's stencil in its order).
+struct bed_gradient {
+  view1<const int> nsx, nsy;
+  view2<const int> isx, isy;
+  view2<const float> wcx, wcy;
+  explicit bed_gradient(const gradop_type& gop)
+      : nsx(gop.nsx.view()), nsy(gop.nsy.view()), isx(gop.isx.view()), isy(gop.isy.view()), wcx(gop.wcx.view()),
+        wcy(gop.wcy.view()) {}
+  [[gnu::always_inline]] inline void operator()(int i, view1<const float> zb, view1<float> gx, view1<float> gy) const {
+    float sy = 0.0f;
+    for (int j = 1; j <= nsy(i); ++j) sy += wcy(j, i) * zb(isy(j, i));
+    gy(i) = sy;
+    float sx = 0.0f;
+    for (int j = 1; j <= nsx(i); ++j) sx += wcx(j, i) * zb(isx(j, i));
+    gx(i) = sx;
+  }
+};
+
+// Whether a call can take the joined road: one grain size without waves, the per-cell terms in one pass,
+// the bed gradient without the reconstruction correction, and the start concentrations of the same shape.
+bool joined_road_fits() {
+  const sed_def_t& s = sed_def;
+  if (!s.singlesize || s.nsed != 1 || s.wavesedtrans || der_def.gopall.ischeme == 2) return false;
+  if (s.icapac != 2 && s.icapac != 4) return false;
+  const auto& a = s.Ctk;
+  const auto& b = s.Ctk1;
+  return a.allocated() && b.allocated() && a.lbound(1) == b.lbound(1) && a.ubound(1) == b.ubound(1) &&
+         a.lbound(2) == b.lbound(2) && a.ubound(2) == b.ubound(2);
+}
+
+// The step of one grain size in one parallel region (the step routine by routine opens a dozen): the
+// per-cell terms, the concentrations, the bed change, then the bed gradients with the totals. Every
+// pass is a static loop over the active cells in which a cell writes only its own entries (the face pass
+// of the slope term: both entries of the faces it owns) and reads its neighbours' entries only of what an
+// earlier pass wrote, with a barrier between; the short lists (boundary values, the faces without slope
+// transport, the structures' cells) run on one thread between passes. The operations per cell are those
+// of the routines, in their order, so the bits are the same.
+void sed_exp_joined(const sed_cell_plan& plan) {
+  sed_def_t& s = sed_def;
+  exp_transport_def_t& tr = exp_transport_def;
+  const exp_global_def_t& e = exp_global_def;
+  const flow_def_t& f = flow_def;
+  geo_def_t& g = geo_def;
+  const zefrin_def_t& z = zefrin_def;
+  const int nc = g.ncells, nd = g.ncellsD;
+  const float acc = tr.dtsedacc, dt = e.dt;
+  s.calcmorph = !(z.timehrs < s.tStartMorph || s.scalemorph < 1.0e-6f);
+  const bool morph = s.calcmorph, slope = s.bedslope, structs = struct_defined();
+  budget.on = s.sedbalance && morph;
+  if (budget.on) {
+    budget.before.assign(2, 0.0);
+    budget.inflow.assign(2, 0.0);
+  }
+  const interval_as_step step(acc);
+  const float factor = bedchange_factor(), ws = s.wsfall(1), schmidt = s.schmidt;
+
+  auto ad = tr.adsscell.view();
+  exp_faces::mean_ghost_faces(ad, acc);
+  auto qx = tr.trqx.view();
+  auto qy = tr.trqy.view();
+  auto ctk = s.Ctk.view();
+  auto ctk1 = s.Ctk1.view();
+  auto ctkstar = s.Ctkstar.view();
+  auto zb1 = s.zb1.view();
+  auto dzb = s.dzb.view();
+  auto zbw = g.zb.view();
+  const auto cstar = std::as_const(s.CtstarP).view();
+  const auto alphat = std::as_const(s.alphat).view();
+  const auto btk = std::as_const(s.btk).view();
+  const auto sb = std::as_const(s.Sb).view();
+  const auto c2c = std::as_const(g.cell2cell).view();
+  const auto dx = std::as_const(g.dx).view();
+  const auto dy = std::as_const(g.dy).view();
+  const auto zb = std::as_const(g.zb).view();
+  const auto eta = std::as_const(f.eta).view();
+  const auto etanew = std::as_const(e.etanew).view();
+  const auto qxn = std::as_const(e.qxnew).view();
+  const auto qyn = std::as_const(e.qynew).view();
+  const auto vis = std::as_const(f.vis).view();
+  const auto h = std::as_const(f.h).view();
+  const auto act = std::as_const(e.activity).view();
+  const bedslope_parts bs(1);
+  auto large_k = [&](int i) { return std::fabs(dzb(i)) > 0.5f * h(i); };
+  int large = 0;
+  // After the bed change, on one thread: the hard-bottom limit of the capacities, the warnings of large
+  // changes in cell order (with the cell's state before its change, then made), avalanching, the ghosts'
+  // beds.
+  auto after_bed = [&] {
+    if (morph) {
+      check_hardbottom();
+      large_changes(large, large_k);
+    }
+    if (s.aval) avalanche();
+    ghost_beds();
+  };
+  const bool one_region = !s.aval;
+  const bed_gradient grad(der_def.gopall);
+  auto gx = g.dzbx.view();
+  auto gy = g.dzby.view();
+  const sed_total_cell total;
+
+  ZEFRIN_OMP(omp parallel firstprivate(ad, qx, qy, ctk, ctk1, ctkstar, zb1, dzb, zbw, cstar, alphat, btk, sb, c2c, dx, dy, \
+                                        zb, eta, etanew, qxn, qyn, vis, h, act))
+  {
+    // The thread's own copies of the views and parts (their tables' addresses and bounds), which the compiler then
+    // keeps at hand through the loops instead of reading them again through the shared ones at every use.
+    const bedslope_parts bs_t = bs;
+    const sed_total_cell total_t = total;
+    const bed_gradient grad_t = grad;
+    sed_cell_terms_team(plan, 200.0f);
+    ZEFRIN_OMP(omp single)
+    {
+      zsedbnd_eval_exp();
+      if (budget.on) budget.before[1] = held_in_water(1);
+      exp_faces::ghost_face_fluxes(std::as_const(tr.adsscell).view(), [&](int c) { return ctk(c, 1); }, qx, qy);
+    }
+    // The bed and the concentrations of the interval's start (those of the ghosts here, of the active cells
+    // in the flux pass).
+    ZEFRIN_OMP(omp for schedule(static) nowait)
+    for (int i = nc + 1; i <= nd; ++i) {
+      zb1(i) = zb(i);
+      if (morph) ctk1(i, 1) = ctk(i, 1);
+    }
+    // Fluxes: the mean discharges of the interval (with the update step's own discharge) and the west and
+    // south face fluxes of the cell, from the neighbours' concentrations, which nobody writes here.
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      zb1(i) = zb(i);
+      if (morph) ctk1(i, 1) = ctk(i, 1);
+      const float ux = (ad(i).fqx + qxn(i) * dt) / acc;
+      const float uy = (ad(i).fqy + qyn(i) * dt) / acc;
+      float fx = ux * ctk(ux > 0.0f ? c2c(4, i) : i, 1) * dy(i);
+      float fy = uy * ctk(uy > 0.0f ? c2c(3, i) : i, 1) * dx(i);
+      const float di = eta(i) - zb(i);
+      if (act(i, 1)) {
+        const int w = c2c(4, i);
+        fx -= (di + eta(w) - zb(w)) * dy(i) * 0.5f * ((vis(i) + vis(w)) * 0.5f / schmidt) *
+              (ctk(i, 1) - ctk(w, 1)) / ((dx(i) + dx(w)) * 0.5f);
+      }
+      if (act(i, 2)) {
+        const int so = c2c(3, i);
+        fy -= (di + eta(so) - zb(so)) * dx(i) * 0.5f * ((vis(i) + vis(so)) * 0.5f / schmidt) *
+              (ctk(i, 1) - ctk(so, 1)) / ((dy(i) + dy(so)) * 0.5f);
+      }
+      qx(i) = fx;
+      qy(i) = fy;
+    }
+    // Update: the cell's own concentration and volume from its faces' fluxes (its east and north faces are
+    // its neighbours' entries), the sums cleared, and the cell's bed-load rate from the new concentration.
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      ctkstar(i, 1) = cstar(i, 1);
+      ad(i).fqx = 0.0f;
+      ad(i).fqy = 0.0f;
+      if (act(i, 3)) {
+        const int ea = c2c(2, i), no = c2c(1, i);
+        const float vnew = (etanew(i) - zb(i)) * dx(i) * dy(i);
+        const float ex = alphat(i) * ws * (ctkstar(i, 1) - ctk(i, 1)) * dx(i) * dy(i);
+        ad(i).concnew = (ctk(i, 1) * ad(i).vol + (qx(i) - qx(ea) + qy(i) - qy(no) + ex) * acc * btk(i, 1)) / vnew;
+        ctk(i, 1) = ad(i).concnew;
+        ad(i).vol = vnew;
+      }
+      if (slope) bs_t.load(i);
+    }
+    if (budget.on) {
+      ZEFRIN_OMP(omp single)
+      {
+        // What entered the advanced cells through their faces to the other cells (in cell order).
+        auto advanced = [&](int c) { return c <= nc && act(c, 3); };
+        double in = 0.0;
+        for (int i = 1; i <= nc; ++i) {
+          if (!act(i, 3)) continue;
+          const int w = c2c(4, i), so = c2c(3, i), ea = c2c(2, i), no = c2c(1, i);
+          if (!advanced(w)) in += static_cast<double>(qx(i));
+          if (!advanced(so)) in += static_cast<double>(qy(i));
+          if (!advanced(ea)) in -= static_cast<double>(qx(ea));
+          if (!advanced(no)) in -= static_cast<double>(qy(no));
+        }
+        exp_sed_budget_inflow(1, in * static_cast<double>(acc));
+      }
+    }
+    if (morph && slope) {
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int i = 1; i <= nc; ++i) bs_t.faces(i);
+      ZEFRIN_OMP(omp single)
+      bs_t.cut();
+    }
+    // The slope source and the bed change of the cell (the exchange with the concentration of the
+    // interval's start); without structures, whose cells change it afterwards, the bed too, but at the
+    // rare cells of a large change, which are warned about with their state before it.
+    ZEFRIN_OMP(omp for schedule(static) reduction(+ : large))
+    for (int i = 1; i <= nc; ++i) {
+      if (!morph) {
+        dzb(i) = 0.0f;
+        continue;
+      }
+      if (slope) bs_t.source(i);
+      dzb(i) = bedchange_of(alphat(i), ws, ctk1(i, 1), ctkstar(i, 1), sb(i, 1), factor);
+      if (structs) continue;
+      if (large_k(i))
+        ++large;
+      else
+        zbw(i) = zbw(i) + dzb(i);
+    }
+    if (morph && structs) {
+      ZEFRIN_OMP(omp single)
+      struct_dzb(s.dzb, s.dzbk, 1);
+      ZEFRIN_OMP(omp for schedule(static) reduction(+ : large))
+      for (int i = 1; i <= nc; ++i) {
+        if (large_k(i))
+          ++large;
+        else
+          zbw(i) = zbw(i) + dzb(i);
+      }
+    }
+    // Avalanching runs its own loops: with it the gradients and totals take a region of their own.
+    if (one_region) {
+      ZEFRIN_OMP(omp single)
+      after_bed();
+      // The bed gradients from the neighbours' new beds, and the cell's totals with its own gradient.
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int i = 1; i <= nc; ++i) {
+        grad_t(i, zb, gx, gy);
+        total_t(i);
+      }
+    }
+  }
+  if (!one_region) {
+    after_bed();
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      grad(i, zb, gx, gy);
+      total(i);
+    }
+  }
+  sed_step_stat();
+  if (budget.on) report_interval_budget();
+  zbndzb_exp();
+}
+
 }  // namespace
+
+bool exp_sed_routine_road = false;
 
 bool exp_sed_budget_kept() { return budget.on; }
 
@@ -300,6 +559,13 @@ void sed_exp() {
   const flow_def_t& f = flow_def;
   geo_def_t& g = geo_def;
   const int nc = g.ncells, n = s.nsed;
+  if (!exp_sed_routine_road && joined_road_fits()) {
+    const sed_cell_plan plan = sed_cell_terms_plan();
+    if (plan.fit) {
+      sed_exp_joined(plan);
+      return;
+    }
+  }
   sed_exp_front();
 
   // Mean discharges of the interval: those of the ghost faces of north and east strings here, those of the
@@ -457,13 +723,7 @@ void sed_exp_back() {
         else
           zbw(i) = zbw(i) + dzb(i);
       }
-      for (int i = 1; large > 0 && i <= nc; ++i) {
-        if (!large_k(i)) continue;
-        diag_lib::diag_print_warning("Large bed change");
-        print_sedvar(i, 1);
-        zbw(i) = zbw(i) + dzb(i);
-        --large;
-      }
+      large_changes(large, large_k);
     } else {
       ZEFRIN_OMP(omp parallel for schedule(static))
       for (int i = 1; i <= nc; ++i) dzb(i) = 0.0f;

@@ -128,6 +128,9 @@ void exp_sediment_library();
 // One sediment interval: capacities and factors from the library, the concentration of every class over
 // the interval, the bed change of the interval.
 void sed_exp();
+// For tests: true sends one grain size on the Cartesian grid through the library's routines one after the
+// other too (the joined passes' reference); false, the default, through the joined passes.
+extern bool exp_sed_routine_road;
 // The sediment library's part of sed_exp before the concentration step (capacities, boundary values,
 // adaptation) and after it (bed change, avalanching, slopes, totals, the outflow beds of the level strings).
 void sed_exp_front();

@@ -15,6 +15,7 @@
 #include "interpolation/interp_def.h"
 #include "main/zefrin_def.h"
 #include "sediment/sed_card_values.h"
+#include "sediment/sed_cell_parts.h"
 #include "sediment/sed_cols.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
@@ -29,11 +30,10 @@ namespace zefrin {
 void bedchange() {
   sed_def_t& s = sed_def;
   const int nc = geo_def.ncells;
-  const float F = s.scalemorph * zefrin_def.dtime / s.solid / s.rhosed;
+  const float F = bedchange_factor();
   const float ws = s.wsfall(1);
   ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i)
-    s.dzb(i) = (s.alphat(i) * ws * (s.Ctk(i, 1) - s.Ctkstar(i, 1)) + s.Sb(i, 1)) * F;
+  for (int i = 1; i <= nc; ++i) s.dzb(i) = bedchange_of(s.alphat(i), ws, s.Ctk(i, 1), s.Ctkstar(i, 1), s.Sb(i, 1), F);
 }
 
 void check_hardbottom() {
@@ -46,127 +46,37 @@ void check_hardbottom() {
 }
 
 void bedslope() {
-  sed_def_t& s = sed_def;
-  flow_def_t& f = flow_def;
-  const geo_def_t& g = geo_def;
-  const bnd_def_t& b = bnd_def;
-  const int nc = g.ncells;
-  const auto acoef = table_of(f.acoef);
-  const auto c2c = table_of(g.cell2cell);
-  const auto f2f = table_of(g.face2face);
-  const auto kxyface = table_of(g.kxyface);
-  const auto dsxy = table_of(g.dsxy);
-  const auto wface = table_of(std::as_const(interp_def.wface));
-  const auto ncface = col_of(g.ncface), nxyface = col_of(g.nxyface);
-  const auto iwet = col_of(std::as_const(f.iwet));
-  const auto h = col_of(std::as_const(f.h)), uv = col_of(std::as_const(f.uv)), areap = col_of(g.areap);
-  const auto zb1 = col_of(std::as_const(s.zb1));
-  const float dcoeff = s.dcoeff;
-  for (int ks = 1; ks <= s.nsed; ++ks) {
-    const auto qbk = col_of(s.qbk, ks), sb = col_of(s.Sb, ks);
-    const auto rsk = col_of(std::as_const(s.rsk), ks), ctk = col_of(std::as_const(s.Ctk), ks);
+  const int nc = geo_def.ncells;
+  for (int ks = 1; ks <= sed_def.nsed; ++ks) {
+    const bedslope_parts bs(ks);
     ZEFRIN_OMP(omp parallel)
     {
       ZEFRIN_OMP(omp for schedule(static))
-      for (int i = 1; i <= nc; ++i) qbk[i] = h[i] * uv[i] * (1.0f - rsk[i]) * ctk[i];
-      // Both entries of a face are written by the cell that owns it.
+      for (int i = 1; i <= nc; ++i) bs.load(i);
       ZEFRIN_OMP(omp for schedule(static))
-      for (int i = 1; i <= nc; ++i) {
-        const float qi = qbk[i];
-        const int wi = iwet[i];
-        for (int j = 1; j <= nxyface[i]; ++j) {
-          const int k = kxyface(j, i);
-          const int nb = c2c(k, i);
-          const float w = wface(k, i);
-          const float qn = qbk[nb];
-          const float qf = (qn > 1.0e-10f && qi > 1.0e-10f) ? 1.0f / (w / qn + (1.0f - w) / qi) : 0.0f;
-          const float a = static_cast<float>(iwet[nb] * wi) * dsxy(k, i) * qf;
-          acoef(k, i) = a;
-          if (nb <= nc) acoef(f2f(k, i), nb) = a;
-        }
-      }
+      for (int i = 1; i <= nc; ++i) bs.faces(i);
     }
-    for (int st = 1; st <= b.nbndstr; ++st) {
-      const bndstr_type& r = b.bndstr(st);
-      for (int j = 1; j <= r.ncells; ++j) acoef(r.faces(j), r.cells(j)) = 0.0f;
-    }
-    for (int j = 1; j <= s.nhardbot; ++j) {
-      const int c = s.idhardbot(j);
-      if (s.hardzb(c) < g.zb(c)) continue;
-      for (int k = 1; k <= g.ncface(c); ++k) {
-        const int n = c2c(k, c);
-        if (s.hardzb(n) >= g.zb(n) || g.zb(n) < g.zb(c)) {
-          acoef(k, c) = 0.0f;
-          if (n <= nc) acoef(f2f(k, c), n) = 0.0f;
-        }
-      }
-    }
+    bs.cut();
     ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
-      float sum = 0.0f;
-      const float zi = zb1[i];
-      for (int k = 1; k <= ncface[i]; ++k) sum += acoef(k, i) * (zb1[c2c(k, i)] - zi);
-      sb[i] = dcoeff * sum / areap[i];
-    }
+    for (int i = 1; i <= nc; ++i) bs.source(i);
   }
 }
 
 void sed_bedload() {
-  sed_def_t& s = sed_def;
-  const flow_def_t& f = flow_def;
   const int nc = geo_def.ncells;
-  const auto h = col_of(std::as_const(f.h)), uv = col_of(std::as_const(f.uv));
-  for (int ks = 1; ks <= s.nsed; ++ks) {
-    const auto qbk = col_of(s.qbk, ks);
-    const auto rsk = col_of(std::as_const(s.rsk), ks), ctk = col_of(std::as_const(s.Ctk), ks);
+  for (int ks = 1; ks <= sed_def.nsed; ++ks) {
+    const bedslope_parts bs(ks);
     ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) qbk[i] = h[i] * uv[i] * (1.0f - rsk[i]) * ctk[i];
+    for (int i = 1; i <= nc; ++i) bs.load(i);
   }
 }
 
 void sed_total() {
-  sed_def_t& s = sed_def;
-  const flow_def_t& f = flow_def;
-  const geo_def_t& g = geo_def;
-  const int nc = g.ncells, n = s.nsed;
-  const auto ctsum = col_of(s.Ct), ctstar = col_of(s.Ctstar), rs = col_of(s.rs), qtx = col_of(s.qtx), qty = col_of(s.qty);
-  const auto ctk = table_of(std::as_const(s.Ctk)), ctkstar = table_of(std::as_const(s.Ctkstar));
-  const auto rsk = table_of(std::as_const(s.rsk)), qbk = table_of(std::as_const(s.qbk));
-  const auto dctkx = table_of(std::as_const(s.dCtkx)), dctky = table_of(std::as_const(s.dCtky));
-  const auto h = col_of(std::as_const(f.h)), vis = col_of(std::as_const(f.vis)), u = col_of(std::as_const(f.u));
-  const auto v = col_of(std::as_const(f.v));
-  const auto iwet = col_of(std::as_const(f.iwet));
-  const auto dzbx = col_of(g.dzbx), dzby = col_of(g.dzby);
-  const float schmidt = s.schmidt, dcoeff = s.dcoeff;
-  const bool waves = s.wavesedtrans;
-  const wave_flowgrid_def_t& w = wave_flowgrid_def;
+  const int nc = geo_def.ncells;
   // One pass: each cell writes only its own totals.
+  const sed_total_cell total;
   ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    float ct = 0.0f, cs = 0.0f, rc = 0.0f, dx = 0.0f, dy = 0.0f, qb = 0.0f;
-    for (int k = 1; k <= n; ++k) {
-      ct += ctk(i, k);
-      cs += ctkstar(i, k);
-      rc += rsk(i, k) * ctk(i, k);
-      dx += rsk(i, k) * dctkx(i, k);
-      dy += rsk(i, k) * dctky(i, k);
-      qb += qbk(i, k);
-    }
-    ctsum[i] = ct;
-    ctstar[i] = cs;
-    rs[i] = rc / std::max(ct, 1.0e-15f);
-    const float K = h[i] * vis[i] / schmidt;
-    float x = u[i] * h[i] * ct - K * dx - dcoeff * qb * dzbx[i];
-    float y = v[i] * h[i] * ct - K * dy - dcoeff * qb * dzby[i];
-    if (waves) {
-      float q = 0.0f;
-      for (int k = 1; k <= n; ++k) q += s.Qws(i, k);
-      x += q * w.wunitx(i);
-      y += q * w.wunity(i);
-    }
-    qtx[i] = x * static_cast<float>(iwet[i]);
-    qty[i] = y * static_cast<float>(iwet[i]);
-  }
+  for (int i = 1; i <= nc; ++i) total(i);
 }
 
 namespace {
@@ -191,9 +101,10 @@ int grid_id(int i) {
 
 void sed_step_stat() {
   const sed_def_t& s = sed_def;
+  // The line reports the sorting too; with one class there is none.
+  if (s.nsed < 2) return;
   const auto ct = wet_extreme([&](int i) { return s.Ct(i); });
   const auto dz = wet_extreme([&](int i) { return s.dzb(i); });
-  if (s.nsed < 2) return;
   const auto dp = wet_extreme([&](int i) {
     float best = 0.0f;
     for (int k = 1; k <= s.nsed; ++k) {

@@ -478,32 +478,44 @@ void adaptcoef() {
 
 // ---- The four in one pass -------------------------------------------------------------------------------------
 
-bool sed_cell_terms(float cap_limit) {
+sed_cell_plan sed_cell_terms_plan() {
   const sed_def_t& s = sed_def;
-  if ((s.icapac != 2 && s.icapac != 4) || s.ibedslope == 1 || s.ibedslope == 2) return false;
+  sed_cell_plan p;
+  if ((s.icapac != 2 && s.icapac != 4) || s.ibedslope == 1 || s.ibedslope == 2) return p;
+  p.fit = true;
+  p.adapt = adapt_lengths();
+  return p;
+}
+
+void sed_cell_terms_team(const sed_cell_plan& plan, float cap_limit) {
+  const sed_def_t& s = sed_def;
   const int nc = geo_def.ncells, n = s.nsed, form = s.ihidexpform;
-  const bool adapt = adapt_lengths();
+  const bool adapt = plan.adapt;
   const bool hiding = form >= 1 && form <= 5, btk = s.ibt == 1 || s.ibt == 2;
   const capac which = s.icapac == 2 ? capac::vanrijn : capac::soulsby;
   const profile prof = s.ibt == 1 ? profile::exponential : profile::rouse;
   // Each cell reads only its own entries of what the pass writes (the hiding factor into the capacity,
   // the suspended fraction into the correction factor), and writes only its own rows.
-  ZEFRIN_OMP(omp parallel)
-  {
-    hiding_cell hid(form);
-    const capacity_cell cap(which);
-    const adapt_cell ad;
-    btk_cell bt(prof);
-    auto cp = sed_def.CtstarP.view();
-    ZEFRIN_OMP(omp for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
-      if (hiding) hid(i);
-      cap(i);
-      for (int k = 1; k <= n; ++k) cp(i, k) = std::min(cp(i, k), cap_limit);
-      if (adapt) ad(i);
-      if (btk) bt(i);
-    }
+  hiding_cell hid(form);
+  const capacity_cell cap(which);
+  const adapt_cell ad;
+  btk_cell bt(prof);
+  auto cp = sed_def.CtstarP.view();
+  ZEFRIN_OMP(omp for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    if (hiding) hid(i);
+    cap(i);
+    for (int k = 1; k <= n; ++k) cp(i, k) = std::min(cp(i, k), cap_limit);
+    if (adapt) ad(i);
+    if (btk) bt(i);
   }
+}
+
+bool sed_cell_terms(float cap_limit) {
+  const sed_cell_plan plan = sed_cell_terms_plan();
+  if (!plan.fit) return false;
+  ZEFRIN_OMP(omp parallel)
+  sed_cell_terms_team(plan, cap_limit);
   return true;
 }
 

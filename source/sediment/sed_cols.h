@@ -55,6 +55,8 @@ struct sed_table {
   T* p = nullptr;
   int lbk = 1, ubk = 0, lbi = 1, ubi = 0;
   std::ptrdiff_t nk = 0;
+  // The offset of entry (0, 0) from p, so that an entry costs one multiply and two adds.
+  std::ptrdiff_t off = 0;
   T& operator()(int k, int i) const {
 #ifdef ZEFRIN_BOUNDS_CHECK
     if (k < lbk || k > ubk || i < lbi || i > ubi) {
@@ -62,25 +64,28 @@ struct sed_table {
       std::abort();
     }
 #endif
-    return p[(k - lbk) + nk * (i - lbi)];
+    return p[k + nk * i + off];
   }
 };
 
 template <class T>
 sed_table<T> table_of(array_nd<T, 2>& a) {
   if (!a.allocated()) return {};
-  return {&a(a.lbound(1), a.lbound(2)), a.lbound(1), a.ubound(1), a.lbound(2), a.ubound(2), a.size(1)};
+  return {&a(a.lbound(1), a.lbound(2)), a.lbound(1), a.ubound(1), a.lbound(2), a.ubound(2), a.size(1),
+          -(a.lbound(1) + static_cast<std::ptrdiff_t>(a.size(1)) * a.lbound(2))};
 }
 template <class T>
 sed_table<const T> table_of(const array_nd<T, 2>& a) {
   if (!a.allocated()) return {};
-  return {&a(a.lbound(1), a.lbound(2)), a.lbound(1), a.ubound(1), a.lbound(2), a.ubound(2), a.size(1)};
+  return {&a(a.lbound(1), a.lbound(2)), a.lbound(1), a.ubound(1), a.lbound(2), a.ubound(2), a.size(1),
+          -(a.lbound(1) + static_cast<std::ptrdiff_t>(a.size(1)) * a.lbound(2))};
 }
 // Layer l of a (cell, class, layer) array as a (cell, class) table.
 template <class T>
 sed_table<const T> table_of(const array_nd<T, 3>& a, int l) {
   if (!a.allocated()) return {};
-  return {&a(a.lbound(1), a.lbound(2), l), a.lbound(1), a.ubound(1), a.lbound(2), a.ubound(2), a.size(1)};
+  return {&a(a.lbound(1), a.lbound(2), l), a.lbound(1), a.ubound(1), a.lbound(2), a.ubound(2), a.size(1),
+          -(a.lbound(1) + static_cast<std::ptrdiff_t>(a.size(1)) * a.lbound(2))};
 }
 
 }  // namespace zefrin

@@ -44,6 +44,15 @@ void btklogrouse();
 // routines one after the other; false, with nothing done, for formulas it does not cover (capacities
 // other than van Rijn and Soulsby, the bed-slope corrections of Dey and Bailard).
 bool sed_cell_terms(float cap_limit);
+// The same in two parts, for a caller that runs the pass inside its own parallel region: the plan (whether
+// the pass covers the formulas; the lengths of the adaptation methods that need them, in their own loops),
+// then the pass, called by every thread of the team (its cells shared among them by static division).
+struct sed_cell_plan {
+  bool fit = false;
+  bool adapt = false;
+};
+sed_cell_plan sed_cell_terms_plan();
+void sed_cell_terms_team(const sed_cell_plan& plan, float cap_limit);
 // Hiding and exposure, the slope correction of incipient motion and the potential capacity of the flow,
 // routine by routine.
 void sed_capacity();

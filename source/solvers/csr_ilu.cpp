@@ -10,7 +10,9 @@
 // time, and since their number depends on the grid only, every thread count gives the same factors and
 // the same solution bits.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
@@ -59,6 +61,8 @@ void solv_alloc_csr() {
   const int n = std::max(geo_def.ncells, 0);
   const int nf = geo_def.nmaxfaces;
   const int nnz = (nf + 1) * n;
+  if (nf > std::numeric_limits<std::uint8_t>::max())
+    throw std::length_error("compressed rows: more than 255 faces in a cell");
   s.csr_a.allocate(nnz);
   s.csr_ia.allocate(n + 1);
   s.csr_ja.allocate(nnz);
@@ -79,7 +83,7 @@ void solv_alloc_csr() {
   s.lu_permuted = false;
   s.ilu_w.allocate(n + 1);
   s.ilu_jw.allocate(2 * n);
-  s.lu_work.allocate(n);
+  s.lu_work.deallocate();  // made by the factorisations that need it (the ordered ones do not)
 }
 
 void indexm() {
@@ -106,11 +110,11 @@ void indexm() {
         }
       }
       if (best == 0) break;
-      s.lowerface(i, ++nl) = best;
+      s.lowerface(i, ++nl) = static_cast<std::uint8_t>(best);
       last = bestj;
       s.csr_ja(++m) = bestj;
     }
-    s.nlower(i) = nl;
+    s.nlower(i) = static_cast<std::uint8_t>(nl);
     s.csr_ja(++m) = i;
     last = 0;
     int nu = 0;
@@ -125,11 +129,11 @@ void indexm() {
         }
       }
       if (best == 0) break;
-      s.upperface(i, ++nu) = best;
+      s.upperface(i, ++nu) = static_cast<std::uint8_t>(best);
       last = bestj;
       s.csr_ja(++m) = bestj;
     }
-    s.nupper(i) = nu;
+    s.nupper(i) = static_cast<std::uint8_t>(nu);
     s.csr_ia(i + 1) = m + 1;
   }
   diagonal_pointer_cr();
@@ -198,9 +202,13 @@ void ilu_cr(const array2<float>& acoef, const array1<float>& ap) {
 
 void qsplit(array1<float>& a, array1<int>& ind, int first, int n, int ncut) {
   if (ncut < 1 || ncut > n) return;
-  // Local 1-based positions j map to first + j - 1.
-  auto A = [&](int j) -> float& { return a(first + j - 1); };
-  auto I = [&](int j) -> int& { return ind(first + j - 1); };
+  // Local 1-based positions j map to first + j - 1 (the range checked once, not at every step).
+  float* const pa = &a(first);
+  int* const pi = &ind(first);
+  (void)a(first + n - 1);
+  (void)ind(first + n - 1);
+  auto A = [pa](int j) -> float& { return pa[j - 1]; };
+  auto I = [pi](int j) -> int& { return pi[j - 1]; };
   int lo = 1;
   int hi = n;
   for (;;) {
@@ -292,6 +300,17 @@ int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out, const ilu
     iperm(j) = j;
     iperm(n + j) = j;
   }
+  // The sink's views held here: the stores into the work arrays then need no reload of them.
+  const auto oa = out.oa;
+  const auto oja = out.oja;
+  const auto opiv = out.piv;
+  const auto oustart = out.ustart;
+  const auto orowstart = out.rowstart;
+  const auto ouend = out.uend;
+  const bool have_uend = ouend.data() != nullptr;
+  // While no pivot has moved a column the permutation is the identity over the window and is not read;
+  // a range that starts after the window's first column reads the positions its predecessors pivoted.
+  bool ident = lo == win.clo;
   int u0 = first;
   out.rowstart(lo) = u0;
   for (int r = lo; r <= hi; ++r) {
@@ -309,7 +328,7 @@ int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out, const ilu
     jw(n + r) = r;
     for (int k = k1; k <= k2; ++k) {
       if (csr_ja(k) < win.clo || csr_ja(k) > win.chi) continue;
-      const int col = iperm(n + csr_ja(k));
+      const int col = ident ? csr_ja(k) : iperm(n + csr_ja(k));
       const float t = csr_a(k);
       if (col < r) {
         ++lenl;
@@ -348,12 +367,12 @@ int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out, const ilu
         std::swap(w(l0 + jj), w(l0 + kmin));
       }
       jw(n + jrow) = 0;
-      const float f = w(l0 + jj) * out.piv(jrow);
+      const float f = w(l0 + jj) * opiv(jrow);
       if (std::fabs(f) <= droptol) continue;
-      const int kend = out.uend.data() != nullptr ? out.uend(jrow) : (jrow < hi) ? out.rowstart(jrow + 1) : u0;
-      for (int k = out.ustart(jrow); k < kend; ++k) {
-        const float sv = f * out.oa(k);
-        const int col = iperm(n + out.oja(k));
+      const int kend = have_uend ? ouend(jrow) : (jrow < hi) ? orowstart(jrow + 1) : u0;
+      for (int k = oustart(jrow); k < kend; ++k) {
+        const float sv = f * oa(k);
+        const int col = ident ? oja(k) : iperm(n + oja(k));
         const int e = jw(n + col);
         if (col >= r) {
           if (e == 0) {
@@ -424,6 +443,7 @@ int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out, const ilu
     std::swap(iperm(r), iperm(jcol));
     iperm(n + iperm(r)) = r;
     iperm(n + iperm(jcol)) = jcol;
+    if (jcol != r) ident = false;
 
     for (int k = r + 1; k <= r + len - 1; ++k) {
       out.oja(u0) = iperm(jw(k));
@@ -598,12 +618,15 @@ void ilutp_ordered(int n) {
     }
     const long long need = seg_lo[static_cast<std::size_t>(np) + 2];
     if (need > std::numeric_limits<int>::max()) throw std::length_error("incomplete factors too large");
-    // Made anew when too small, or far too large after a segment was overestimated.
+    // Made anew when too small, or far too large after a segment was overestimated; made with a
+    // sixteenth to spare, so the small growth of the next factorisations' segments fits (each new store
+    // is a zero fill of fresh pages, as costly as a good part of a factorisation).
     if (!s.lu_a.allocated() || s.lu_a.size() < need || s.lu_a.size() > need + need / 4) {
       s.lu_a.deallocate();  // before the new one: the two are not needed at once
       s.lu_ja.deallocate();
-      s.lu_a.allocate(static_cast<int>(need));
-      s.lu_ja.allocate(static_cast<int>(need));
+      const long long room = std::min<long long>(need + need / 16, std::numeric_limits<int>::max());
+      s.lu_a.allocate(static_cast<int>(room));
+      s.lu_ja.allocate(static_cast<int>(room));
     }
     auto la = s.lu_a.view();
     auto lja = s.lu_ja.view();
@@ -698,6 +721,8 @@ void ilutp(int n) {
   }
   ensure_lu_capacity(lu_capacity(n, s.ilu_fill));
   s.lu_form = 0;
+  // The sweeps of these forms undo the pivoting through a work vector.
+  if (!s.lu_work.allocated() || s.lu_work.size() < n) s.lu_work.allocate(std::max(n, 1));
   set_blocks(n);
   const int nb = s.ilu_nblocks;
   const auto blk = std::as_const(s.ilu_blockstart).view();
@@ -736,22 +761,29 @@ void ilutp(int n) {
 
 namespace {
 
+// sum - a(k) v(ja(k)) for k = k0..k1-1, subtracted in that order (two entries a turn, one loop test for
+// both); a, ja and v are the 1-based arrays' storage.
+inline float row_sub(float sum, const float* a, const int* ja, const float* v, int k0, int k1) {
+  int k = k0;
+  for (; k + 1 < k1; k += 2) {
+    sum -= a[k - 1] * v[ja[k - 1] - 1];
+    sum -= a[k] * v[ja[k] - 1];
+  }
+  if (k < k1) sum -= a[k - 1] * v[ja[k - 1] - 1];
+  return sum;
+}
+
 // Forward and backward substitution of the rows lo..hi, then the column permutation of the range undone.
 void lusol_range(int lo, int hi, view1<const float> vy, view1<float> vx) {
   auto& s = solv_def;
   const auto lu_a = std::as_const(s.lu_a).view();
   const auto lu_ja = std::as_const(s.lu_ja).view();
   const auto ustart = std::as_const(s.lu_ustart).view();
-  for (int i = lo; i <= hi; ++i) {
-    float sum = vy(i);
-    for (int k = lu_ja(i); k < ustart(i); ++k) sum -= lu_a(k) * vx(lu_ja(k));
-    vx(i) = sum;
-  }
-  for (int i = hi; i >= lo; --i) {
-    float sum = vx(i);
-    for (int k = ustart(i); k < lu_ja(i + 1); ++k) sum -= lu_a(k) * vx(lu_ja(k));
-    vx(i) = lu_a(i) * sum;
-  }
+  const float* a = lu_a.data();
+  const int* ja = lu_ja.data();
+  const float* x = vx.data();
+  for (int i = lo; i <= hi; ++i) vx(i) = row_sub(vy(i), a, ja, x, ja[i - 1], ustart(i));
+  for (int i = hi; i >= lo; --i) vx(i) = a[i - 1] * row_sub(vx(i), a, ja, x, ustart(i), ja[i]);
   if (s.lu_permuted) {
     // The factors solve for the unknowns in pivoted column order: put them back in cell order.
     auto work = s.lu_work.view();
@@ -765,12 +797,15 @@ void lusol_range(int lo, int hi, view1<const float> vy, view1<float> vx) {
 
 namespace {
 
-// The sweeps of the ordered factors: each part takes its entries of y into the new order and sweeps its
-// interior forward, side by side; the separator is taken in, swept forward and back; each part sweeps its
-// interior back and puts its entries into cell order through the pivoting and the ordering at once. A
-// part's pivots stay within its own rows, so it writes x only at its own cells, and every entry of y has
-// been read before the first is written: x may be y.
-void lusol_ordered(int n, view1<const float> vy, view1<float> vx) {
+// The sweeps of the ordered factors: each part takes its entries of the input into the new order and
+// sweeps its interior forward, side by side; the separator is taken in, swept forward and back; each part
+// sweeps its interior back and puts its entries out in cell order through the pivoting and the ordering
+// at once. in(c) gives the input at cell c (it may write there: each cell is taken in once, by the part
+// that holds it); out(c, v) takes the result at cell c. A part's pivots stay within its own rows, so it
+// puts out only its own cells, and every input entry has been taken in before the first goes out: the
+// output may be the input.
+template <class In, class Out>
+void lusol_ordered(int n, In&& in, Out&& out) {
   auto& s = solv_def;
   const auto perm = std::as_const(s.ord_perm).view();
   const auto start = std::as_const(s.ord_start).view();
@@ -782,37 +817,70 @@ void lusol_ordered(int n, view1<const float> vy, view1<float> vx) {
   const int s0 = start(np + 1);
   auto t = s.ord_t.view();
   const int nthreads = std::min(current_thread_count(), np);
+  const float* a = lu_a.data();
+  const int* ja = lu_ja.data();
+  const float* tv = t.data();
+  // A row's input is taken in as its forward sweep reaches it (a forward row reads only rows before it).
   const auto forward = [&](int lo, int hi) {
-    for (int i = lo; i <= hi; ++i) t(i) = vy(perm(i));
-    for (int i = lo; i <= hi; ++i) {
-      float sum = t(i);
-      for (int k = lu_ja(i); k < ustart(i); ++k) sum -= lu_a(k) * t(lu_ja(k));
-      t(i) = sum;
-    }
+    for (int i = lo; i <= hi; ++i) t(i) = row_sub(in(perm(i)), a, ja, tv, ja[i - 1], ustart(i));
   };
   const auto uend = std::as_const(s.lu_uend).view();
   const bool pivoted = s.lu_permuted;
-  const auto backward = [&](int lo, int hi) {
-    for (int i = hi; i >= lo; --i) {
-      float sum = t(i);
-      for (int k = ustart(i); k < uend(i); ++k) sum -= lu_a(k) * t(lu_ja(k));
-      t(i) = lu_a(i) * sum;
+  const auto back = [&](int lo, int hi) {
+    for (int i = hi; i >= lo; --i) t(i) = a[i - 1] * row_sub(t(i), a, ja, tv, ustart(i), uend(i));
+  };
+  // Going back, an interior row reads only its own part's later rows and the separator's, never the
+  // output, so each of its values goes out as soon as it is made. A pivot of row i points at a column of
+  // the same part, so the value that goes out from position i is one the part has made.
+  const auto back_out = [&](int lo, int hi) {
+    if (pivoted) {
+      back(lo, hi);
+      for (int k = lo; k <= hi; ++k) out(perm(ip(k)), t(k));
+    } else {
+      for (int i = hi; i >= lo; --i) {
+        t(i) = a[i - 1] * row_sub(t(i), a, ja, tv, ustart(i), uend(i));
+        out(perm(i), t(i));
+      }
     }
-    for (int k = lo; k <= hi; ++k) vx(perm(pivoted ? ip(k) : k)) = t(k);
   };
   // An interior row reads only its own part's rows and, going back, the separator's.
   ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
   for (int b = 1; b <= np; ++b) forward(start(b), start(b + 1) - 1);
   forward(s0, n);
-  for (int i = n; i >= s0; --i) {
-    float sum = t(i);
-    for (int k = ustart(i); k < uend(i); ++k) sum -= lu_a(k) * t(lu_ja(k));
-    t(i) = lu_a(i) * sum;
-  }
+  back(s0, n);
   // The separator's values go out after the parts' sweeps back have read them.
   ZEFRIN_OMP(omp parallel for schedule(dynamic, 1) num_threads(nthreads))
-  for (int b = 1; b <= np; ++b) backward(start(b), start(b + 1) - 1);
-  for (int k = s0; k <= n; ++k) vx(perm(pivoted ? ip(k) : k)) = t(k);
+  for (int b = 1; b <= np; ++b) back_out(start(b), start(b + 1) - 1);
+  if (pivoted)
+    for (int k = s0; k <= n; ++k) out(perm(ip(k)), t(k));
+  else
+    for (int k = s0; k <= n; ++k) out(perm(k), t(k));
+}
+
+// The preconditioner on the input in(c), the result handed to out(c, v): the ordered factors in one set
+// of sweeps; the other forms through a work vector (x may be y in lusol's own forms).
+template <class In, class Out>
+void lusol_io(int n, In&& in, Out&& out) {
+  auto& s = solv_def;
+  if (s.lu_form == 1) {
+    lusol_ordered(n, in, out);
+    return;
+  }
+  if (!s.ord_t.allocated() || s.ord_t.size() < n) s.ord_t.allocate(std::max(n, 1));
+  auto t = s.ord_t.view();
+  for (int i = 1; i <= n; ++i) t(i) = in(i);
+  const auto vt = std::as_const(s.ord_t).view();
+  const int nb = s.ilu_nblocks;
+  if (nb <= 1 || !s.ilu_blockstart.allocated() || s.ilu_blockstart(nb + 1) != n + 1) {
+    lusol_range(1, n, vt, t);
+  } else {
+    // The blocks do not couple, so each is solved on its own; y(i) is read only by the block of row i
+    // before x(i) is written, so x may be y here too.
+    const auto blk = s.ilu_blockstart.view();
+    ZEFRIN_OMP(omp parallel for schedule(dynamic, 1))
+    for (int b = 1; b <= nb; ++b) lusol_range(blk(b), blk(b + 1) - 1, vt, t);
+  }
+  for (int i = 1; i <= n; ++i) out(i, t(i));
 }
 
 }  // namespace
@@ -822,7 +890,7 @@ void lusol(int n, const array1<float>& y, array1<float>& x) {
   const auto vy = y.view();
   auto vx = x.view();
   if (s.lu_form == 1) {
-    lusol_ordered(n, vy, vx);
+    lusol_ordered(n, [&](int c) { return vy(c); }, [&](int c, float v) { vx(c) = v; });
     return;
   }
   const int nb = s.ilu_nblocks;
@@ -835,6 +903,32 @@ void lusol(int n, const array1<float>& y, array1<float>& x) {
   const auto blk = s.ilu_blockstart.view();
   ZEFRIN_OMP(omp parallel for schedule(dynamic, 1))
   for (int b = 1; b <= nb; ++b) lusol_range(blk(b), blk(b + 1) - 1, vy, vx);
+}
+
+void lusol_scaled(int n, float c, array1<float>& y, array1<float>& x) {
+  auto vy = y.view();
+  auto vx = x.view();
+  lusol_io(
+      n,
+      [&](int i) {
+        vy(i) = c == 0.0f ? 0.0f : c * vy(i);
+        return vy(i);
+      },
+      [&](int i, float v) { vx(i) = v; });
+}
+
+void lusol_combine_add(int n, int m, const float* c, const array1<float>* const* q, array1<float>& x) {
+  std::array<view1<const float>, lusol_combine_max> vq{};
+  for (int j = 0; j < m; ++j) vq[static_cast<std::size_t>(j)] = q[j]->view();
+  auto vx = x.view();
+  lusol_io(
+      n,
+      [&](int i) {
+        float acc = 0.0f;
+        for (int j = 0; j < m; ++j) acc += c[j] * vq[static_cast<std::size_t>(j)](i);
+        return acc;
+      },
+      [&](int i, float v) { vx(i) = vx(i) + v; });
 }
 
 void ilu0(int n) {

@@ -18,19 +18,29 @@ struct cell_operator {
   view1<const int> ncface;
   view1<const float> ap;
 
-  // x must hold zeros at the ghost cells.
-  float product(view1<const float> x, int i) const {
-    float s = 0.0f;
+  // sum_k acoef(k,i) x(nb), added in face order; a row of four faces (every cell of a Cartesian grid)
+  // without the loop.
+  float neighbours(view1<const float> x, int i) const {
     const int nf = ncface(i);
-    for (int k = 1; k <= nf; ++k) s += A(k, i) * x(c2c(k, i));
-    return ap(i) * x(i) - s;
+    if (nf < 1) return 0.0f;
+    const float* a = &A(1, i);
+    const int* c = &c2c(1, i);
+    float s = 0.0f;
+    if (nf == 4) {
+      s += a[0] * x(c[0]);
+      s += a[1] * x(c[1]);
+      s += a[2] * x(c[2]);
+      s += a[3] * x(c[3]);
+      return s;
+    }
+    for (int k = 0; k < nf; ++k) s += a[k] * x(c[k]);
+    return s;
   }
+  // x must hold zeros at the ghost cells.
+  float product(view1<const float> x, int i) const { return ap(i) * x(i) - neighbours(x, i); }
   // su(i) + sum_k acoef(k,i) phi(nb) - ap(i) phi(i), ghost values of phi included.
   float residual(view1<const float> phi, view1<const float> su, int i) const {
-    float s = 0.0f;
-    const int nf = ncface(i);
-    for (int k = 1; k <= nf; ++k) s += A(k, i) * phi(c2c(k, i));
-    return su(i) + s - ap(i) * phi(i);
+    return su(i) + neighbours(phi, i) - ap(i) * phi(i);
   }
 };
 
@@ -55,6 +65,15 @@ inline void begin_call() {
   s.nitlast = 0;
   s.nmatvec = 0;
   ensure_csr();
+}
+
+// True, once, when solve() left the residual of the system being solved in kry_v[0] and its sum in
+// kry_r0_sum.
+inline bool take_r0() {
+  auto& s = solv_def;
+  const bool ready = s.kry_r0_ready;
+  s.kry_r0_ready = false;
+  return ready;
 }
 
 // The ILUTP factors of the current coefficients, which fill() copies into the compressed rows first; the

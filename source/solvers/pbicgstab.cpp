@@ -29,21 +29,30 @@ void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& 
   array1<float>& v = krylov_detail::work_vector(s.kry_v[3], n);
   array1<float>& t = krylov_detail::work_vector(s.kry_v[4], n);
   auto vr = r.view(), vrh = rhat.view(), vp = p.view(), vv = v.view(), vt = t.view();
-  // p and v start at zero; r, rhat and t are written before they are read.
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
-  for (int i = 1; i <= n; ++i) {
-    vp(i) = 0.0f;
-    vv(i) = 0.0f;
-  }
   const auto vsu = su.view();
   auto vphi = phi.view();
-
-  // The shift keeps the starting sum above zero, so the stop ratio is always defined.
-  const float R0 = static_cast<float>(block_sum(1, n, [&](int i) {
-    vr(i) = op.residual(cview(phi), vsu, i) + 1e-15f;
-    vrh(i) = vr(i);
-    return std::fabs(vr(i));
-  }));
+  // p and v start at zero; r is the shifted residual (the shift keeps the starting sum above zero, so the
+  // stop ratio is always defined), rhat its copy; t is written before it is read. solve() may have left
+  // the residual and its sum, R0, already.
+  float R0;
+  if (krylov_detail::take_r0()) {
+    R0 = static_cast<float>(s.kry_r0_sum);
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
+    for (int i = 1; i <= n; ++i) {
+      vp(i) = 0.0f;
+      vv(i) = 0.0f;
+      vr(i) = vr(i) + 1e-15f;
+      vrh(i) = vr(i);
+    }
+  } else {
+    R0 = static_cast<float>(kry_sum(loop_threads(n), 1, n, [&](int i) {
+      vp(i) = 0.0f;
+      vv(i) = 0.0f;
+      vr(i) = op.residual(cview(phi), vsu, i) + 1e-15f;
+      vrh(i) = vr(i);
+      return std::fabs(vr(i));
+    }));
+  }
   if (!s.ilu_have) krylov_detail::factorise(n, [&] { ilu_cr(acoef, ap); });
   array1<float>& z = krylov_detail::work_vector(s.kry_z, geo_def.ncellsD);  // ghost entries stay zero
   auto vz = z.view();
@@ -58,7 +67,7 @@ void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& 
     ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
     for (int i = 1; i <= n; ++i) vp(i) = vr(i) + beta * (vp(i) - omega * vv(i));
     lusol(n, p, z);
-    const float sigma = static_cast<float>(block_sum(1, n, [&](int i) {
+    const float sigma = static_cast<float>(kry_sum(loop_threads(n), 1, n, [&](int i) {
       vv(i) = op.product(cview(z), i);
       return vrh(i) * vv(i);
     }));
@@ -70,14 +79,14 @@ void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& 
       vr(i) = vr(i) - alpha * vv(i);  // r now holds s
     }
     lusol(n, r, z);
-    const auto tq = block_sum2(1, n, [&](int i) {
+    const auto tq = kry_sum2(0, 1, n, [&](int i) {
       vt(i) = op.product(cview(z), i);
       return std::pair<float, float>(vt(i) * vt(i), vt(i) * vr(i));
     });
     s.nmatvec += 2;
     omega = static_cast<float>(tq.second) / std::fmax(static_cast<float>(tq.first), eps);
     if (!std::isfinite(omega)) return breakdown();
-    const float R = static_cast<float>(block_sum_on(kernel_threads(n), 1, n, [&](int i) {
+    const float R = static_cast<float>(kry_sum(kernel_threads(n), 1, n, [&](int i) {
       vphi(i) = vphi(i) + omega * vz(i);
       vr(i) = vr(i) - omega * vt(i);
       return std::fabs(vr(i));

@@ -36,24 +36,27 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
   std::array<array1<float>*, mdim + 1> qp{};
   for (std::size_t k = 0; k < qp.size(); ++k) qp[k] = &krylov_detail::work_vector(s.kry_v[k], n);
   auto Q = [&](std::size_t k) -> array1<float>& { return *qp[k]; };
-  array2<float> h("pgmres.h");
-  h.allocate(mdim + 1, mdim);
-  array1<float> cs("pgmres.cs"), sn("pgmres.sn"), g("pgmres.g"), y("pgmres.y");
-  cs.allocate(mdim);
-  sn.allocate(mdim);
-  g.allocate(mdim + 1);
-  y.allocate(mdim);
-  auto vz = z.view();
+  // The small Hessenberg system on the stack, indexed from 1.
+  std::array<std::array<float, mdim + 1>, mdim + 2> hs{};
+  std::array<float, mdim + 2> gs{};
+  std::array<float, mdim + 1> css{}, sns{}, ys{};
+  const auto h = [&](int r, int c) -> float& { return hs[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; };
+  const auto cs = [&](int k) -> float& { return css[static_cast<std::size_t>(k)]; };
+  const auto sn = [&](int k) -> float& { return sns[static_cast<std::size_t>(k)]; };
+  const auto g = [&](int k) -> float& { return gs[static_cast<std::size_t>(k)]; };
+  const auto y = [&](int k) -> float& { return ys[static_cast<std::size_t>(k)]; };
   const auto vsu = su.view();
   const auto vphi = cview(phi);
 
   float tau = 0.0f;
   for (int cycle = 1; cycle <= nit; ++cycle) {
     auto vq1 = Q(0).view();
-    const double ss = block_sum(1, n, [&](int i) {
-      vq1(i) = op.residual(vphi, vsu, i);
-      return vq1(i) * vq1(i);
-    });
+    // The first cycle's residual is the one solve() left, when it did.
+    const double ss = cycle == 1 && krylov_detail::take_r0() ? s.kry_r0_sum
+                                                              : kry_sum(loop_threads(n), 1, n, [&](int i) {
+                                                                  vq1(i) = op.residual(vphi, vsu, i);
+                                                                  return vq1(i) * vq1(i);
+                                                                });
     const float beta = std::sqrt(static_cast<float>(ss) + eps);
     if (!std::isfinite(beta)) return breakdown();
     if (cycle == 1) tau = 0.001f * beta;
@@ -67,20 +70,21 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
       else
         factorise();
     }
-    aesmak(n, 1.0f / (beta + eps), Q(0));
+    // Q(0) is normalised on its way into the first sweeps.
+    float qscale = 1.0f / (beta + eps);
     for (int k = 1; k <= mdim + 1; ++k) g(k) = 0.0f;
     g(1) = beta;
 
     int i = 1;
     float rho = 0.0f;
     for (;;) {
-      lusol(n, Q(static_cast<std::size_t>(i - 1)), z);
+      lusol_scaled(n, qscale, Q(static_cast<std::size_t>(i - 1)), z);
       // Modified Gram-Schmidt, each subtraction in one pass with the next product (or the norm): the
       // values and their block-ordered sums are those of the kernels one after another.
       auto vnext = Q(static_cast<std::size_t>(i)).view();
       {
         const auto q0 = cview(Q(0));
-        h(1, i) = static_cast<float>(block_sum(1, n, [&](int p) {
+        h(1, i) = static_cast<float>(kry_sum(loop_threads(n), 1, n, [&](int p) {
           vnext(p) = op.product(cview(z), p);
           return q0(p) * vnext(p);
         }));
@@ -91,7 +95,7 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
         const auto qj = cview(Q(static_cast<std::size_t>(j - 1)));
         const auto qn = j < i ? cview(Q(static_cast<std::size_t>(j))) : cview(Q(static_cast<std::size_t>(i)));
         // a = f*b + a is skipped for f = 0 (the kernel's rule), the product still formed.
-        const double d = block_sum_on(kernel_threads(n), 1, n, [&](int p) {
+        const double d = kry_sum(kernel_threads(n), 1, n, [&](int p) {
           if (f != 0.0f) vnext(p) = f * qj(p) + vnext(p);
           return qn(p) * vnext(p);
         });
@@ -100,7 +104,7 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
         else
           h(i + 1, i) = std::sqrt(static_cast<float>(d) + eps);
       }
-      aesmak(n, 1.0f / std::fmax(h(i + 1, i), eps), Q(static_cast<std::size_t>(i)));
+      qscale = 1.0f / std::fmax(h(i + 1, i), eps);
       for (int k = 2; k <= i; ++k) {
         const float t = h(k - 1, i);
         h(k - 1, i) = cs(k - 1) * t + sn(k - 1) * h(k, i);
@@ -115,10 +119,10 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
       h(i, i) = cs(i) * h(i, i) + sn(i) * h(i + 1, i);
       rho = std::fabs(g(i + 1));
       if (!std::isfinite(rho) || !std::isfinite(h(i, i))) return breakdown();
-      if (i < mdim && rho > tau)
-        ++i;
-      else
-        break;
+      // The new basis vector is normalised on its way into the next sweeps, when the cycle goes on: the
+      // correction never reads the last one.
+      if (i >= mdim || rho <= tau) break;
+      ++i;
     }
 
     // Back substitution on the rotated upper triangle.
@@ -129,20 +133,11 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
       y(k) = sum / h(k, k);
       if (!std::isfinite(y(k))) return breakdown();
     }
-    // Correction z = M^-1 (sum_j y(j) q_j), then phi = phi + z.
+    // Correction phi = phi + M^-1 (sum_j y(j) q_j), in one set of sweeps.
     {
-      std::array<view1<float>, mdim> vq{Q(0).view(), Q(1).view(), Q(2).view()};
-      const auto vy = cview(y);
-      const int ii = i;
-      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
-      for (int p = 1; p <= n; ++p) {
-        float acc = 0.0f;
-        for (int j = 1; j <= ii; ++j) acc += vy(j) * vq[static_cast<std::size_t>(j - 1)](p);
-        vz(p) = acc;
-      }
+      const std::array<const array1<float>*, mdim> qs{&Q(0), &Q(1), &Q(2)};
+      lusol_combine_add(n, i, &ys[1], qs.data(), phi);
     }
-    lusol(n, z, z);
-    aeapbk(n, phi, z);
     if (rho <= tau) return;
   }
 }

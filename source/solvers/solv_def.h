@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -86,11 +87,13 @@ struct solv_def_t {
   array1<int> csr_ia{"solv_def.csr_ia"};        // row starts (ncells+1)
   array1<int> csr_ja{"solv_def.csr_ja"};        // column (cell number) of each entry
   array1<int> csr_diag{"solv_def.csr_diag"};    // position of each row's diagonal entry
-  array2<int> lowerface{"solv_def.lowerface"};  // (ncells, nmaxfaces): faces to lower neighbours, in order
-  array2<int> upperface{"solv_def.upperface"};  // (ncells, nmaxfaces): faces to upper neighbours, in order
+  // Face numbers and their counts fit a byte (solv_alloc_csr refuses more than 255 faces a cell): 20 bytes
+  // a cell less than four-byte integers on a grid of four faces.
+  array2<std::uint8_t> lowerface{"solv_def.lowerface"};  // (ncells, nmaxfaces): faces to lower neighbours, in order
+  array2<std::uint8_t> upperface{"solv_def.upperface"};  // (ncells, nmaxfaces): faces to upper neighbours, in order
   array2<int> csr_pos{"solv_def.csr_pos"};      // (ncells, 0:nmaxfaces): entry position of each face, 0 diagonal
-  array1<int> nupper{"solv_def.nupper"};
-  array1<int> nlower{"solv_def.nlower"};
+  array1<std::uint8_t> nupper{"solv_def.nupper"};
+  array1<std::uint8_t> nlower{"solv_def.nlower"};
   array1<int> lu_ja{"solv_def.lu_ja"};          // factor row starts (1..ncells+1), then factor columns
   array1<int> lu_ustart{"solv_def.lu_ustart"};  // first U entry of each factor row
   array1<int> lu_uend{"solv_def.lu_uend"};      // ordered factors: the position after each row's last U entry
@@ -186,7 +189,15 @@ struct solv_def_t {
                                      array1<float>("solv_def.kry_v3"), array1<float>("solv_def.kry_v4"),
                                      array1<float>("solv_def.kry_v5")};
 
-  // Work storage of the factorisation and of the permutation, kept between calls.
+  // The residual of the system as solve() relaxed it, su + sum acoef phi(nb) - ap phi, left in kry_v[0]
+  // with its sum for the Krylov solver that follows (GMRES: of squares; BiCGSTAB: of |r + 1e-15|), so
+  // the solver's first residual costs no pass of its own. Set by solve() just before the solver and
+  // taken (cleared) by the solver's first residual.
+  bool kry_r0_ready = false;
+  double kry_r0_sum = 0.0;
+
+  // Work storage of the factorisation and of the permutation, kept between calls (lu_work only where the
+  // factors of the whole matrix or of blocks were made: the ordered sweeps undo the pivoting on the way out).
   array1<float> ilu_w{"solv_def.ilu_w"};
   array1<int> ilu_jw{"solv_def.ilu_jw"};
   array1<float> lu_work{"solv_def.lu_work"};

@@ -9,6 +9,8 @@
 #include "geospatial/geo_def.h"
 #include "input/card_values.h"
 #include "flow/flow_def.h"
+#include "solvers/block_sum2.h"
+#include "solvers/krylov_common.h"
 #include "solvers/solv_lib.h"
 #include "solvers/vector_kernels.h"
 #include "utilities/diag_def.h"
@@ -97,6 +99,10 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
   // Every entry is written below before it is read.
   array1<float>& ap = s.solve_ap;
   if (!ap.allocated() || ap.size() != std::max(ncells, 1)) ap.allocate(std::max(ncells, 1));
+  // GMRES and BiCGSTAB start from the residual formed here (the same expression, so the same bits): it is
+  // kept with the sum the solver wants, and the solver skips its own first pass over the system.
+  const int handoff = flow_def.isolver == 4 ? 2 : flow_def.isolver == 3 ? 1 : 0;
+  s.kry_r0_ready = false;
   {
     const auto A = acoef.view();
     const auto c2c = geo_def.cell2cell.view();
@@ -107,29 +113,68 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
     auto vap = ap.view();
     auto vsu = su.view();
     auto vres = res.view();
-    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(ncells)))
-    for (int i = 1; i <= ncells; ++i) {
+    view1<float> vr0;
+    if (handoff > 0) vr0 = krylov_detail::work_vector(s.kry_v[0], ncells).view();
+    const auto row = [&](int i) {
       const int nf = ncface(i);
       float sa = 0.0f;
       float sn = 0.0f;
-      for (int k = 1; k <= nf; ++k) {
-        sa += A(k, i);
-        sn += A(k, i) * vphi(c2c(k, i));
+      if (nf == 4) {
+        // Every cell of a Cartesian grid: the same sums in face order, without the loop.
+        const float* a = &A(1, i);
+        const int* nb = &c2c(1, i);
+        sa += a[0];
+        sn += a[0] * vphi(nb[0]);
+        sa += a[1];
+        sn += a[1] * vphi(nb[1]);
+        sa += a[2];
+        sn += a[2] * vphi(nb[2]);
+        sa += a[3];
+        sn += a[3] * vphi(nb[3]);
+      } else {
+        for (int k = 1; k <= nf; ++k) {
+          sa += A(k, i);
+          sn += A(k, i) * vphi(c2c(k, i));
+        }
       }
       vap(i) = (sa - vsp(i)) * rinv;
       // An empty row (a cell with no coupling and no implicit source) gets a unit pivot, as the incomplete
       // factorisation gives it, so its residual stays finite instead of carrying 0/0 into the norm.
       if (vap(i) == 0.0f) vap(i) = 1.0f;
       vsu(i) = vsu(i) + vap(i) * c * vphi(i);
-      vres(i) = static_cast<float>(iwet(i)) * (sn + vsu(i) - vap(i) * vphi(i)) / vap(i);
+      const float r0 = sn + vsu(i) - vap(i) * vphi(i);
+      vres(i) = static_cast<float>(iwet(i)) * r0 / vap(i);
+      return r0;
+    };
+    const int threads = loop_threads(ncells);
+    std::pair<double, double> sums;
+    if (handoff == 2) {
+      sums = kry_sum2(threads, 1, ncells, [&](int i) {
+        const float r0 = row(i);
+        vr0(i) = r0;
+        return std::pair<float, float>(vres(i) * vres(i), r0 * r0);
+      });
+    } else if (handoff == 1) {
+      sums = kry_sum2(threads, 1, ncells, [&](int i) {
+        const float r0 = row(i);
+        vr0(i) = r0;
+        return std::pair<float, float>(vres(i) * vres(i), std::fabs(r0 + 1e-15f));
+      });
+    } else {
+      sums.first = kry_sum(threads, 1, ncells, [&](int i) {
+        row(i);
+        return vres(i) * vres(i);
+      });
     }
+    s.rnorm(ieq) = std::sqrt(static_cast<float>(sums.first) / static_cast<float>(ncells));
+    s.kry_r0_sum = sums.second;
   }
-  s.rnorm(ieq) = std::sqrt(adak(ncells, res) / static_cast<float>(ncells));
   s.solstat = solstat_ok;
 
   const int nit = s.nitsolv(ieq);
   const kept_factors kept(ieq, flow_def.isolver >= 3 && flow_def.isolver <= 5);
   s.nmatvec = 0;
+  s.kry_r0_ready = handoff > 0;
   switch (flow_def.isolver) {
     case 1:
       gauss_seidel(s.nitsolv(ieq), acoef, ap, su, phi);
@@ -185,6 +230,7 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
       break;  // no solve
   }
   s.nmatvecs += s.nmatvec;
+  s.kry_r0_ready = false;
 
   if (diag_def.debug_mode) {
     for (int i = 1; i <= ncells; ++i) {

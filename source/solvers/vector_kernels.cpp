@@ -13,17 +13,17 @@ int kernel_threads(long long n) { return loop_threads(n / kernel_share); }
 float adbk(int n, const array1<float>& a, const array1<float>& b) {
   const auto va = a.view();
   const auto vb = b.view();
-  return static_cast<float>(block_sum_on(kernel_threads(n), 1, n, [&](int i) { return va(i) * vb(i); }));
+  return static_cast<float>(kry_sum(kernel_threads(n), 1, n, [&](int i) { return va(i) * vb(i); }));
 }
 
 float adak(int n, const array1<float>& a) {
   const auto va = a.view();
-  return static_cast<float>(block_sum_on(kernel_threads(n), 1, n, [&](int i) { return va(i) * va(i); }));
+  return static_cast<float>(kry_sum(kernel_threads(n), 1, n, [&](int i) { return va(i) * va(i); }));
 }
 
 float sumabsk(int n, const array1<float>& a) {
   const auto va = a.view();
-  return static_cast<float>(block_sum_on(kernel_threads(n), 1, n, [&](int i) { return std::fabs(va(i)); }));
+  return static_cast<float>(kry_sum(kernel_threads(n), 1, n, [&](int i) { return std::fabs(va(i)); }));
 }
 
 void aesmbpak(int n, float s, const array1<float>& b, array1<float>& a) {

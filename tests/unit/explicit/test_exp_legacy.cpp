@@ -1,13 +1,17 @@
 // The explicit solver's own sediment step (Watanabe and Lund-KAMO) and its morphology: the settings it
 // derives and its summary block, a trench that migrates downstream, the bed change that balances the
-// transport through the boundaries, avalanching, rubble mounds, and the same bits with 1 and 4 threads.
+// transport through the boundaries, avalanching, rubble mounds, the same bits with 1 and 4 threads, and the
+// Watanabe pass against its formula.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "explicit/exp_bndcond_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_legacy.h"
 #include "explicit/exp_legacy_def.h"
@@ -237,6 +241,42 @@ TEST_F(test_exp_legacy, same_bits_with_1_and_4_threads) {
     EXPECT_EQ(q[0], q[1]) << form;
     EXPECT_NE(zb[0], std::vector<float>(zb[0].size(), zb[0][0])) << form;
   }
+}
+
+TEST_F(test_exp_legacy, watanabe_pass_is_the_formula_at_the_centre_velocities) {
+  // The pass decides most cells below the threshold without the formula and keeps the velocity in
+  // registers; beside extrapolated faces the velocity comes from the current level. Every cell's transport
+  // must still be the formula at the velocities update_q_forsedtrans makes: the west half of the channel
+  // slowed below the threshold, the east half above it, and the boundary column's current level made to
+  // differ from the new one.
+  test_channel("SED_TRAN_FORMULATION WATANABE\nBOUND_ADVECTION_EXTRAP_COEFFIC 0.5\n");
+  test_steps(300);
+  exp_global_def_t& e = exp_global_def;
+  const geo_def_t& g = geo_def;
+  const exp_bndcond_def_t& x = exp_bndcond_def;
+  ASSERT_GT(x.nexte, 0);
+  for (int i = 1; i <= g.ncells; ++i)
+    if (g.x(i) < 200.0f) {
+      e.qxnew(i) *= 0.01f;
+      e.qynew(i) *= 0.01f;
+    }
+  for (int r = 1; r <= x.nexte; ++r) e.qx(x.exte(r, 2)) = 1.7f * e.qxnew(x.exte(r, 2));
+  st_watanabe(false);
+  const std::vector<float> qx(exp_legacy_def.qsedx.begin(), exp_legacy_def.qsedx.end());
+  const std::vector<float> qy(exp_legacy_def.qsedy.begin(), exp_legacy_def.qsedy.end());
+  update_q_forsedtrans();
+  const exp_watanabe_consts k = exp_watanabe_run_consts();
+  int zero = 0, moving = 0;
+  for (int i = 1; i <= g.ncells; ++i) {
+    float ex = 0.0f, ey = 0.0f;
+    exp_watanabe_k(k, e.ucnew(i), e.vcnew(i), e.etanew(i) - g.zb(i), exp_legacy_def.d50, 0.0f, 0.0f, 0.0f, ex, ey);
+    // Bit for bit, the sign of a zero included (every cell is wet: no cut).
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(qx[i - 1]), std::bit_cast<std::uint32_t>(ex)) << i;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(qy[i - 1]), std::bit_cast<std::uint32_t>(ey)) << i;
+    (ex == 0.0f ? zero : moving) += 1;
+  }
+  EXPECT_GT(zero, g.ncells / 4);
+  EXPECT_GT(moving, g.ncells / 4);
 }
 
 }  // namespace zefrin

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -317,6 +319,48 @@ TEST_F(test_exp_sed, same_bits_with_1_and_4_threads) {
   }
   EXPECT_EQ(zb[0], zb[1]);
   EXPECT_EQ(c[0], c[1]);
+}
+
+TEST_F(test_exp_sed, one_grain_size_in_joined_passes_gives_the_bits_of_the_routines) {
+  // The single-size step in its joined passes (3 threads) against the library's routines one after the
+  // other (1 thread), over a rippled bed with the slope term: plain, with avalanching, with the budget,
+  // with a late morphology start, with a large change and with a rubble mound on the bed.
+  const std::vector<std::string> extras = {"", "USE_AVALANCHING ON\nREPOSE_ANGLE 2\n", "GLOBAL_SEDIMENT_BUDGET ON\n",
+                                           "MORPH_START_TIME 0.04 hrs\n", "MORPH_ACCEL_FACTOR 2000\n",
+                                           "STRUCT_RM 1 95\nSTRUCT_RM_BASE 2\n"};
+  for (const std::string& extra : extras) {
+    std::vector<float> out[2];
+    for (int road : {0, 1}) {
+      test_reset_keeping_log();
+      exp_sed_routine_road = road == 1;
+      test_force_threads(road == 1 ? 1 : 3);
+      test_cart(ni, nj, 10.0, 10.0, [](int i, int j) { return 1.0 + 0.2 * std::sin(0.7 * i + 1.3 * j); });
+      test_write("s.bid", test_bid_text({column(ni, nj, 1), column(ni, nj, ni)}));
+      test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.02 hrs\nMANNINGS_N_CONSTANT 0.01\n"
+                 "BEDSLOPE_COEFFICIENT 1.0\nCALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\n"
+                 "SEDIMENT_GRAIN_SIZE 0.2 mm\nSED_TRAN_CALC_INTERVAL 2\nSEDIMENT_INFLOW_BC CLEAR_WATER\n" + extra +
+                 "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE 30\n  FLUX_UNITS m^3/s/boundary\n"
+                 " FLUX_END\nBOUNDARY_END\n"
+                 "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n");
+      test_steps(300);
+      const sed_def_t& s = sed_def;
+      for (const array1<float>* a : std::initializer_list<const array1<float>*>{&geo_def.zb, &geo_def.dzbx, &geo_def.dzby, &s.dzb, &s.Ct, &s.Ctstar, &s.rs, &s.qtx,
+                                     &s.qty, &s.zb1})
+        out[road].insert(out[road].end(), a->begin(), a->end());
+      for (const array2<float>* a : std::initializer_list<const array2<float>*>{&s.Ctk, &s.Ctk1, &s.Ctkstar, &s.CtstarP, &s.Sb, &s.qbk, &s.btk, &s.rsk})
+        out[road].insert(out[road].end(), a->begin(), a->end());
+      for (int i = 1; i <= geo_def.ncells; ++i) {
+        out[road].push_back(exp_transport_def.adsscell(i).vol);
+        out[road].push_back(exp_transport_def.adsscell(i).concnew);
+      }
+    }
+    exp_sed_routine_road = false;
+    ASSERT_EQ(out[0].size(), out[1].size()) << extra;
+    std::size_t differ = 0;
+    for (std::size_t k = 0; k < out[0].size(); ++k)
+      if (std::memcmp(&out[0][k], &out[1][k], sizeof(float)) != 0) ++differ;
+    EXPECT_EQ(differ, 0u) << extra;
+  }
 }
 
 TEST_F(test_exp_sed, intervals_and_morphology_start) {

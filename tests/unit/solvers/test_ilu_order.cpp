@@ -14,6 +14,7 @@
 #include "flow/flow_def.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
+#include "solvers/vector_kernels.h"
 #include "test_threads.h"
 
 namespace zefrin {
@@ -132,6 +133,38 @@ TEST_F(ilu_order, interiors_never_meet_and_the_factors_are_the_exact_lu_of_the_r
       // The same array for input and output gives the same result.
       lusol(n, y, y);
       for (int i = 1; i <= n; ++i) EXPECT_EQ(y(i), x(i));
+
+      // The sweeps with the scaling of their input, or with a combination in and a sum out, give the bits
+      // of the steps one after another.
+      array1<float> q1("q1"), q2("q2"), q1ref("q1ref"), ref("ref"), got("got");
+      for (auto* v : {&q1, &q2, &q1ref, &ref, &got}) v->allocate(n);
+      for (int i = 1; i <= n; ++i) {
+        q1(i) = std::cos(0.7f * static_cast<float>(i));
+        q2(i) = std::sin(1.9f * static_cast<float>(i)) - 0.2f;
+        q1ref(i) = q1(i);
+      }
+      aesmak(n, 0.37f, q1ref);
+      lusol(n, q1ref, ref);
+      lusol_scaled(n, 0.37f, q1, got);
+      for (int i = 1; i <= n; ++i) {
+        ASSERT_EQ(q1(i), q1ref(i)) << "scaled input, cell " << i;
+        ASSERT_EQ(got(i), ref(i)) << "scaled sweeps, cell " << i;
+      }
+      const float c2[2] = {0.7f, -1.3f};
+      const array1<float>* qs[2] = {&q1, &q2};
+      for (int i = 1; i <= n; ++i) {
+        float acc = 0.0f;
+        acc += c2[0] * q1(i);
+        acc += c2[1] * q2(i);
+        ref(i) = acc;
+      }
+      lusol(n, ref, ref);
+      for (int i = 1; i <= n; ++i) {
+        got(i) = 0.5f * static_cast<float>(i % 3);
+        ref(i) = got(i) + ref(i);
+      }
+      lusol_combine_add(n, 2, c2, qs, got);
+      for (int i = 1; i <= n; ++i) ASSERT_EQ(got(i), ref(i)) << "combination in, sum out, cell " << i;
     }
     EXPECT_EQ(solutions[0], solutions[1]) << "1 and 4 threads";
     test_force_threads(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,36 @@ INSTANTIATE_TEST_SUITE_P(
                       type_case{8, 2, 1, "ICCGSTAB: momentum by BiCGSTAB"},
                       type_case{3, 1, 1, "BICGSTAB, factors in five blocks", 96},
                       type_case{4, 1, 2, "GMRES, factors in five blocks", 96}));
+
+TEST_F(solvers, krylov_solves_started_from_the_residual_of_solve_give_the_bits_of_a_start_of_their_own) {
+  // solve() hands its residual and that residual's sum to GMRES and BiCGSTAB; the same solver called on
+  // the relaxed system it left, computing its own first residual, must give the same bits.
+  for (const int type : {3, 4}) {
+    SCOPED_TRACE(type);
+    test_make_cartesian_grid(24, 20);
+    array1<float> phi("phi");
+    test_poisson_system(phi, 0.1f);
+    flow_def.isolver = type;
+    solv_init();
+    solv_def.relax(1) = 0.7f;  // the relaxation changes the diagonal and the source
+    for (int e = 1; e <= 5; ++e) solv_def.nitsolv(e) = 50;
+    const std::vector<float> phi0(phi.begin(), phi.end());
+    test_solve(phi, 1);
+    const std::vector<float> handed(phi.begin(), phi.end());
+    const int nmv = solv_def.nmatvec;
+
+    std::copy(phi0.begin(), phi0.end(), phi.begin());
+    array1<float> ap("ap");
+    ap = solv_def.solve_ap;
+    solv_refactor();
+    if (type == 3)
+      pbicgstab(50, flow_def.acoef, ap, flow_def.su, phi);
+    else
+      pgmres(50, flow_def.acoef, ap, flow_def.su, phi);
+    EXPECT_EQ(solv_def.nmatvec, nmv);
+    EXPECT_EQ(std::vector<float>(phi.begin(), phi.end()), handed);
+  }
+}
 
 TEST_F(solvers, sor_sweeps_converge_once_the_pressure_norm_is_small) {
   // GAUSS-SEIDEL-SOR takes SSOR for the pressure correction below a norm of 0.001; with the default

@@ -1,0 +1,160 @@
+// The per-cell parts of the library's bed-side routines (bed-load rate and bed-slope term, bed change of one
+// grain size, totals), for the routines themselves and for a caller that runs them inside its own parallel
+// passes over the cells: both then compute the same operations in the same order. Each part writes only
+// the cell it is given (the bed-slope face part: both entries of the faces that cell owns).
+#pragma once
+
+#include <algorithm>
+#include <utility>
+
+#include "boundaries/bnd_def.h"
+#include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
+#include "interpolation/interp_def.h"
+#include "main/zefrin_def.h"
+#include "sediment/sed_cols.h"
+#include "sediment/sed_def.h"
+#include "steering/wave_flowgrid_def.h"
+
+namespace zefrin {
+
+// The bed-slope diffusion term of class ks: the bed-load rate of a cell, the coefficients of the faces a
+// cell owns (both entries of a face are written by its owner, from the rates of the two cells), the faces
+// that carry no slope transport (open-string faces and hard-bottom faces, on one thread after the faces),
+// and the exchange source of a cell from the coefficients and the bed at the start of the interval.
+class bedslope_parts {
+ public:
+  explicit bedslope_parts(int ks)
+      : acoef_(table_of(flow_def.acoef)), c2c_(table_of(std::as_const(geo_def.cell2cell))), f2f_(table_of(std::as_const(geo_def.face2face))),
+        kxyface_(table_of(std::as_const(geo_def.kxyface))), dsxy_(table_of(std::as_const(geo_def.dsxy))),
+        wface_(table_of(std::as_const(interp_def.wface))), ncface_(col_of(std::as_const(geo_def.ncface))),
+        nxyface_(col_of(std::as_const(geo_def.nxyface))), iwet_(col_of(std::as_const(flow_def.iwet))),
+        h_(col_of(std::as_const(flow_def.h))), uv_(col_of(std::as_const(flow_def.uv))), areap_(col_of(std::as_const(geo_def.areap))),
+        zb1_(col_of(std::as_const(sed_def.zb1))), qbk_(col_of(sed_def.qbk, ks)), sb_(col_of(sed_def.Sb, ks)),
+        rsk_(col_of(std::as_const(sed_def.rsk), ks)), ctk_(col_of(std::as_const(sed_def.Ctk), ks)),
+        nc_(geo_def.ncells), dcoeff_(sed_def.dcoeff) {}
+
+  [[gnu::always_inline]] inline void load(int i) const { qbk_[i] = h_[i] * uv_[i] * (1.0f - rsk_[i]) * ctk_[i]; }
+
+  [[gnu::always_inline]] inline void faces(int i) const {
+    const float qi = qbk_[i];
+    const int wi = iwet_[i];
+    for (int j = 1; j <= nxyface_[i]; ++j) {
+      const int k = kxyface_(j, i);
+      const int nb = c2c_(k, i);
+      const float w = wface_(k, i);
+      const float qn = qbk_[nb];
+      const float qf = (qn > 1.0e-10f && qi > 1.0e-10f) ? 1.0f / (w / qn + (1.0f - w) / qi) : 0.0f;
+      const float a = static_cast<float>(iwet_[nb] * wi) * dsxy_(k, i) * qf;
+      acoef_(k, i) = a;
+      if (nb <= nc_) acoef_(f2f_(k, i), nb) = a;
+    }
+  }
+
+  // One thread, after every cell's faces.
+  void cut() const {
+    const sed_def_t& s = sed_def;
+    const geo_def_t& g = geo_def;
+    const bnd_def_t& b = bnd_def;
+    for (int st = 1; st <= b.nbndstr; ++st) {
+      const bndstr_type& r = b.bndstr(st);
+      for (int j = 1; j <= r.ncells; ++j) acoef_(r.faces(j), r.cells(j)) = 0.0f;
+    }
+    for (int j = 1; j <= s.nhardbot; ++j) {
+      const int c = s.idhardbot(j);
+      if (s.hardzb(c) < g.zb(c)) continue;
+      for (int k = 1; k <= g.ncface(c); ++k) {
+        const int n = c2c_(k, c);
+        if (s.hardzb(n) >= g.zb(n) || g.zb(n) < g.zb(c)) {
+          acoef_(k, c) = 0.0f;
+          if (n <= nc_) acoef_(f2f_(k, c), n) = 0.0f;
+        }
+      }
+    }
+  }
+
+  [[gnu::always_inline]] inline void source(int i) const {
+    float sum = 0.0f;
+    const float zi = zb1_[i];
+    for (int k = 1; k <= ncface_[i]; ++k) sum += acoef_(k, i) * (zb1_[c2c_(k, i)] - zi);
+    sb_[i] = dcoeff_ * sum / areap_[i];
+  }
+
+ private:
+  sed_table<float> acoef_;
+  sed_table<const int> c2c_, f2f_, kxyface_;
+  sed_table<const float> dsxy_, wface_;
+  sed_col<const int> ncface_, nxyface_, iwet_;
+  sed_col<const float> h_, uv_, areap_, zb1_;
+  sed_col<float> qbk_, sb_;
+  sed_col<const float> rsk_, ctk_;
+  int nc_;
+  float dcoeff_;
+};
+
+// The bed change of one grain size over the library's step (zefrin_def.dtime): the exchange with the
+// concentration ctk plus the slope source, scaled by the morphologic factor and the bed's solid mass.
+inline float bedchange_factor() {
+  const sed_def_t& s = sed_def;
+  return s.scalemorph * zefrin_def.dtime / s.solid / s.rhosed;
+}
+inline float bedchange_of(float alphat, float ws, float ctk, float ctkstar, float sb, float factor) {
+  return (alphat * ws * (ctk - ctkstar) + sb) * factor;
+}
+
+// The totals over the classes of one cell: concentration, capacity, suspended fraction and the total-load
+// transport vector (advection, diffusion, bed slope, waves), zero at dry cells.
+class sed_total_cell {
+ public:
+  sed_total_cell()
+      : s_(sed_def), w_(wave_flowgrid_def), n_(s_.nsed), ctsum_(col_of(sed_def.Ct)), ctstar_(col_of(sed_def.Ctstar)),
+        rs_(col_of(sed_def.rs)), qtx_(col_of(sed_def.qtx)), qty_(col_of(sed_def.qty)), ctk_(table_of(std::as_const(s_.Ctk))),
+        ctkstar_(table_of(std::as_const(s_.Ctkstar))), rsk_(table_of(std::as_const(s_.rsk))),
+        qbk_(table_of(std::as_const(s_.qbk))), dctkx_(table_of(std::as_const(s_.dCtkx))),
+        dctky_(table_of(std::as_const(s_.dCtky))), h_(col_of(std::as_const(flow_def.h))),
+        vis_(col_of(std::as_const(flow_def.vis))), u_(col_of(std::as_const(flow_def.u))),
+        v_(col_of(std::as_const(flow_def.v))), iwet_(col_of(std::as_const(flow_def.iwet))),
+        dzbx_(col_of(std::as_const(geo_def.dzbx))), dzby_(col_of(std::as_const(geo_def.dzby))),
+        schmidt_(s_.schmidt), dcoeff_(s_.dcoeff), waves_(s_.wavesedtrans) {}
+
+  [[gnu::always_inline]] inline void operator()(int i) const {
+    const int n = n_;
+    float ct = 0.0f, cs = 0.0f, rc = 0.0f, dx = 0.0f, dy = 0.0f, qb = 0.0f;
+    for (int k = 1; k <= n; ++k) {
+      ct += ctk_(i, k);
+      cs += ctkstar_(i, k);
+      rc += rsk_(i, k) * ctk_(i, k);
+      dx += rsk_(i, k) * dctkx_(i, k);
+      dy += rsk_(i, k) * dctky_(i, k);
+      qb += qbk_(i, k);
+    }
+    ctsum_[i] = ct;
+    ctstar_[i] = cs;
+    rs_[i] = rc / std::max(ct, 1.0e-15f);
+    const float K = h_[i] * vis_[i] / schmidt_;
+    float x = u_[i] * h_[i] * ct - K * dx - dcoeff_ * qb * dzbx_[i];
+    float y = v_[i] * h_[i] * ct - K * dy - dcoeff_ * qb * dzby_[i];
+    if (waves_) {
+      float q = 0.0f;
+      for (int k = 1; k <= n; ++k) q += s_.Qws(i, k);
+      x += q * w_.wunitx(i);
+      y += q * w_.wunity(i);
+    }
+    qtx_[i] = x * static_cast<float>(iwet_[i]);
+    qty_[i] = y * static_cast<float>(iwet_[i]);
+  }
+
+ private:
+  const sed_def_t& s_;
+  const wave_flowgrid_def_t& w_;
+  int n_;
+  sed_col<float> ctsum_, ctstar_, rs_, qtx_, qty_;
+  sed_table<const float> ctk_, ctkstar_, rsk_, qbk_, dctkx_, dctky_;
+  sed_col<const float> h_, vis_, u_, v_;
+  sed_col<const int> iwet_;
+  sed_col<const float> dzbx_, dzby_;
+  float schmidt_, dcoeff_;
+  bool waves_;
+};
+
+}  // namespace zefrin
