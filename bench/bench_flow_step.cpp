@@ -118,7 +118,7 @@ double assembly_bytes() {
   const geo_def_t& g = geo_def;
   const fric_def_t& r = fric_def;
   double b = 0.0;
-  for (const auto* a : {&f.flux, &f.pk, &f.hk, &f.visk, &f.acoef}) b += bytes_of(*a);
+  for (const auto* a : {&f.flux, &f.hk, &f.visk, &f.acoef}) b += bytes_of(*a);
   for (const auto* a : {&f.p, &f.dpx, &f.dpy, &f.h, &f.u, &f.v, &f.dux, &f.duy, &f.dvx, &f.dvy, &f.su, &f.sv,
                         &f.sp, &f.vis, &f.spu, &f.spv, &f.su0u, &f.su0v, &f.su0p, &f.sp0uv, &f.sp0p, &f.pp,
                         &f.dppx, &f.dppy, &f.dsumap, &f.dcoef, &f.uhat, &f.vhat, &f.fcor, &f.rsu, &f.rsv,

@@ -31,7 +31,8 @@ inline void plain_cell(const gradop_type& gop, const grad_fields<NC>& f, int i) 
   }
 }
 
-// Every active cell, through views taken once (the body of plain_cell, in the same order).
+// Every active cell, through views taken once. Each stencil entry is read once for all components; every
+// component's sum still adds its terms in stencil order, so the bits are those of plain_cell.
 template <int NC>
 void plain_all(const gradop_type& gop, const grad_fields<NC>& f) {
   const int nc = geo_def.ncells;
@@ -50,13 +51,23 @@ void plain_all(const gradop_type& gop, const grad_fields<NC>& f) {
   }
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
+    float sy[NC], sx[NC];
+    for (int c = 0; c < NC; ++c) sy[c] = sx[c] = 0.0f;
+    const int ny = nsy(i);
+    for (int j = 1; j <= ny; ++j) {
+      const float w = wcy(j, i);
+      const int m = isy(j, i);
+      for (int c = 0; c < NC; ++c) sy[c] += w * phi[c](m);
+    }
+    const int nx = nsx(i);
+    for (int j = 1; j <= nx; ++j) {
+      const float w = wcx(j, i);
+      const int m = isx(j, i);
+      for (int c = 0; c < NC; ++c) sx[c] += w * phi[c](m);
+    }
     for (int c = 0; c < NC; ++c) {
-      float sy = 0.0f;
-      for (int j = 1; j <= nsy(i); ++j) sy += wcy(j, i) * phi[c](isy(j, i));
-      gy[c](i) = sy;
-      float sx = 0.0f;
-      for (int j = 1; j <= nsx(i); ++j) sx += wcx(j, i) * phi[c](isx(j, i));
-      gx[c](i) = sx;
+      gy[c](i) = sy[c];
+      gx[c](i) = sx[c];
     }
   }
 }

@@ -109,7 +109,6 @@ struct flow_def_t : flow_settings_t {
   array2<float> flux1{"flow_def.flux1"};      // flux of the previous time step
   array1<float> p{"flow_def.p"};              // water pressure, grav x water level, m^2/s^2
   array1<float> p1{"flow_def.p1"};
-  array2<float> pk{"flow_def.pk"};            // pressure at the faces
   array1<float> dpx{"flow_def.dpx"};
   array1<float> dpy{"flow_def.dpy"};
   array1<float> eta{"flow_def.eta"};          // water surface elevation, m

@@ -269,7 +269,6 @@ void flow_alloc() {
   fd.flux1.allocate(nf, nd);
   fd.p.allocate(nd);
   fd.p1.allocate(nd);
-  fd.pk.allocate(nf, nd);
   fd.dpx.allocate(nd);
   fd.dpy.allocate(nd);
   fd.eta.allocate(nd);
@@ -350,7 +349,6 @@ void flow_cleanup() {
   for (array1<float>* a : {&fd.h, &fd.h1}) a->deallocate();
   fd.hk.deallocate();
   for (array1<float>* a : {&fd.p, &fd.p1, &fd.dpx, &fd.dpy}) a->deallocate();
-  fd.pk.deallocate();
   for (array1<float>* a : {&fd.u, &fd.u1, &fd.dux, &fd.duy, &fd.v, &fd.v1, &fd.dvx, &fd.dvy}) a->deallocate();
   if (fd.isolscheme == 0) {
     fd.acoef.deallocate();

@@ -19,7 +19,6 @@ struct flow_views {
   view1<const float> p = std::as_const(flow_def.p).view();
   view1<const float> p1 = std::as_const(flow_def.p1).view();
   view1<const float> p2 = std::as_const(flow_def.p2).view();
-  view2<const float> pk = std::as_const(flow_def.pk).view();
   view1<const float> dpx = std::as_const(flow_def.dpx).view();
   view1<const float> dpy = std::as_const(flow_def.dpy).view();
   view1<const float> uv = std::as_const(flow_def.uv).view();

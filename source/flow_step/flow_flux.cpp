@@ -46,42 +46,6 @@ void flow_convflux() {
   bndflux();
 }
 
-void flow_imp_flux_noskew() {
-  flow_def_t& fd = flow_def;
-  const geo_def_t& g = geo_def;
-  const int nc = g.ncells;
-  const geo_views gv;
-  const flow_views fv;
-  const auto wface = std::as_const(interp_def.wface).view();
-  auto flux = fd.flux.view();
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
-  for (int i = 1; i <= nc; ++i) {
-    // The owner's values, read once for its faces (the flux stores cannot change them).
-    const int wi = fv.iwet(i);
-    const float uhi = fv.uhat(i), vhi = fv.vhat(i), dci = fv.dcoef(i), pi = fv.p(i);
-    for (int j = 1; j <= gv.nxyface(i); ++j) {
-      const int k = gv.kxyface(j, i);
-      const int nb = gv.c2c(k, i);
-      float f = 0.0f;
-      if (wi * fv.iwet(nb) != 0) {
-        const float hkk = fv.hk(k, i);
-        if (nb > nc) {
-          f = hkk * gv.ds(k, i) *
-              (gv.fnx(k, i) * uhi + gv.fny(k, i) * vhi - dci * hkk * (fv.p(nb) - pi) / gv.dn(k, i));
-        } else {
-          const float w = wface(k, i);
-          const float uf = w * fv.uhat(nb) + (1.0f - w) * uhi;
-          const float vf = w * fv.vhat(nb) + (1.0f - w) * vhi;
-          const float df = w * fv.dcoef(nb) + (1.0f - w) * dci;
-          f = hkk * gv.ds(k, i) * (uf * gv.fnx(k, i) + vf * gv.fny(k, i) - df * hkk * (fv.p(nb) - pi) / gv.dn(k, i));
-        }
-      }
-      flux(k, i) = f;
-      flux(gv.f2f(k, i), nb) = -f;
-    }
-  }
-}
-
 void flow_imp_flux_skew() {
   flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;

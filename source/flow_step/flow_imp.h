@@ -30,9 +30,9 @@ void pvfc();
 // ---- Face fluxes
 // Fluxes from the cell velocities (start values of a cold start).
 void flow_convflux();
-// Momentum-interpolation fluxes from uhat, vhat, dcoef and p; the skew form reconstructs the values of
-// telescoping joints and mesh cells at the face.
-void flow_imp_flux_noskew();
+// Momentum-interpolation fluxes from uhat, vhat, dcoef and p with the skewness terms: the values of
+// telescoping joints and mesh cells reconstructed at the face. (Without skewness terms
+// coefsourcesink_pp forms the fluxes in its face-coefficient pass.)
 void flow_imp_flux_skew();
 // End of the step: face viscosity copy, water level, dry-cell reset, cell velocities kept within the
 // range of their face velocities.

@@ -23,34 +23,48 @@
 
 namespace zefrin {
 
-void flow_grad_interp() {
+void flow_face_depths(bool skew_gradients) {
   flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;
-  der_lib::der_gradvec_eval(der_def.gopwet, der_def.islopelim, fd.u, fd.v, fd.dux, fd.duy, fd.dvx, fd.dvy);
-  // Face pressures: linear between wet cells, the wet cell's value at a wet/dry face.
-  interp_lib::interp_scal_cell2face(fd.p, 1, fd.pk, fd.dpx, fd.dpy);
+  // Face pressures: linear between wet cells, the wet cell's value at a wet/dry face. They go into the
+  // face depths' store, which the loop below turns into depths entry by entry, so no face array of their
+  // own is kept.
+  if (skew_gradients)
+    interp_lib::interp_scal_cell2face(fd.p, 1, fd.hk, fd.dpx, fd.dpy);
+  else
+    interp_lib::interp_scal_cell2face(fd.p, 1, fd.hk);
 
   const int nc = g.ncells;
   const float hmin = fd.hmin;
   const float gravinv = fd.gravinv;
   const geo_views gv;
-  const flow_views fv;
   const auto hk = fd.hk.view();
   const auto dpx = fd.dpx.view();
   const auto dpy = fd.dpy.view();
-  // Each cell writes only its own entries.
+  // Each cell reads and writes only its own entries.
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     float gx = 0.0f;
     float gy = 0.0f;
     for (int k = 1; k <= gv.ncface(i); ++k) {
-      hk(k, i) = std::max(hmin, fv.pk(k, i) * gravinv - gv.zbk(k, i));
-      gx += gv.dsx(k, i) * fv.pk(k, i);
-      gy += gv.dsy(k, i) * fv.pk(k, i);
+      const float pk = hk(k, i);
+      hk(k, i) = std::max(hmin, pk * gravinv - gv.zbk(k, i));
+      gx += gv.dsx(k, i) * pk;
+      gy += gv.dsy(k, i) * pk;
     }
     dpx(i) = gx / gv.areap(i);
     dpy(i) = gy / gv.areap(i);
   }
+  // The face values also reached the ghost columns, whose face depths nothing computes: they stay zero.
+  const int nf = g.nmaxfaces;
+  for (int i = nc + 1; i <= g.ncellsD; ++i)
+    for (int k = 1; k <= nf; ++k) hk(k, i) = 0.0f;
+}
+
+void flow_grad_interp() {
+  flow_def_t& fd = flow_def;
+  der_lib::der_gradvec_eval(der_def.gopwet, der_def.islopelim, fd.u, fd.v, fd.dux, fd.duy, fd.dvx, fd.dvy);
+  flow_face_depths(true);
 }
 
 void flow_volres(array1<float>& volres) {

@@ -10,6 +10,10 @@ namespace zefrin {
 // Velocity gradients (wet-cell operator, configured limiter), face pressures, face depths (at least hmin)
 // and the Green-Gauss pressure gradients of the active cells.
 void flow_grad_interp();
+// Face pressures of the active cells (corrected for skewness with the cell pressure gradients when asked),
+// from them the face depths (at least hmin) and the Green-Gauss pressure gradients; the ghost columns of
+// the face depths are zero.
+void flow_face_depths(bool skew_gradients);
 
 // Volume residual (m^3) of every active cell over the last step: net outflow plus gain of stored volume
 // less the net rain; ghost entries untouched.

@@ -5,6 +5,7 @@
 // entry is written by two threads; the neighbour's entry of a face is touched by no other iteration.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "boundaries/bnd_apply.h"
@@ -156,6 +157,7 @@ void coefsourcesink_pp() {
   auto dsumap = fd.dsumap.view();
   auto uhat = fd.uhat.view();
   auto vhat = fd.vhat.view();
+  auto flux = fd.flux.view();
 
   ZEFRIN_OMP(omp parallel num_threads(loop_threads(nc)))
   {
@@ -171,38 +173,58 @@ void coefsourcesink_pp() {
       uhat(i) = static_cast<float>(fv.iwet(i)) * (dcoef(i) * fv.dpx(i) * fv.h(i) + fv.u(i));
       vhat(i) = static_cast<float>(fv.iwet(i)) * (dcoef(i) * fv.dpy(i) * fv.h(i) + fv.v(i));
     }
-    // Face coefficients of pp, symmetric.
-    ZEFRIN_OMP(omp for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
-      // The owner's values, read once for its faces (the coefficient stores cannot change them).
-      const int wi = fv.iwet(i);
-      const float dci = dcoef(i), dsi = dsumap(i);
-      for (int j = 1; j <= gv.nxyface(i); ++j) {
-        const int k = gv.kxyface(j, i);
-        const int nb = gv.c2c(k, i);
-        float a;
-        if (wi * fv.iwet(nb) == 0) {
-          a = 0.0f;
-        } else if (nb > nc) {
-          const float hkk = fv.hk(k, i);
-          a = hkk * hkk * gv.ds(k, i) * dci / (1.0f - dsi) / gv.dn(k, i);
-        } else {
-          const float w = wface(k, i);
-          const float df = w * dcoef(nb) + (1.0f - w) * dci;
-          const float sf = w * dsumap(nb) + (1.0f - w) * dsi;
-          const float hkk = fv.hk(k, i);
-          a = hkk * hkk * gv.ds(k, i) * df / (1.0f - sf) / gv.dn(k, i);
+    // Face coefficients of pp, symmetric; without skewness terms the momentum-interpolation fluxes of the
+    // iterate in the same pass, since both read only the coupling values of the cell and its neighbour.
+    // A face's owner writes its two entries of each, so no entry is written by two threads.
+    auto faces = [&](auto with_flux) {
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int i = 1; i <= nc; ++i) {
+        // The owner's values, read once for its faces (the coefficient and flux stores cannot change them).
+        const int wi = fv.iwet(i);
+        const float dci = dcoef(i), dsi = dsumap(i), uhi = uhat(i), vhi = vhat(i), pi = fv.p(i);
+        for (int j = 1; j <= gv.nxyface(i); ++j) {
+          const int k = gv.kxyface(j, i);
+          const int nb = gv.c2c(k, i);
+          float a = 0.0f;
+          float f = 0.0f;
+          if (wi * fv.iwet(nb) == 0) {
+            a = 0.0f;
+          } else if (nb > nc) {
+            const float hkk = fv.hk(k, i);
+            a = hkk * hkk * gv.ds(k, i) * dci / (1.0f - dsi) / gv.dn(k, i);
+            if constexpr (decltype(with_flux)::value)
+              f = hkk * gv.ds(k, i) *
+                  (gv.fnx(k, i) * uhi + gv.fny(k, i) * vhi - dci * hkk * (fv.p(nb) - pi) / gv.dn(k, i));
+          } else {
+            const float w = wface(k, i);
+            const float df = w * dcoef(nb) + (1.0f - w) * dci;
+            const float sf = w * dsumap(nb) + (1.0f - w) * dsi;
+            const float hkk = fv.hk(k, i);
+            a = hkk * hkk * gv.ds(k, i) * df / (1.0f - sf) / gv.dn(k, i);
+            if constexpr (decltype(with_flux)::value) {
+              const float uf = w * uhat(nb) + (1.0f - w) * uhi;
+              const float vf = w * vhat(nb) + (1.0f - w) * vhi;
+              f = hkk * gv.ds(k, i) *
+                  (uf * gv.fnx(k, i) + vf * gv.fny(k, i) - df * hkk * (fv.p(nb) - pi) / gv.dn(k, i));
+            }
+          }
+          const int kk = gv.f2f(k, i);
+          acoef(k, i) = a;
+          acoef(kk, nb) = a;
+          if constexpr (decltype(with_flux)::value) {
+            flux(k, i) = f;
+            flux(kk, nb) = -f;
+          }
         }
-        acoef(k, i) = a;
-        acoef(gv.f2f(k, i), nb) = a;
       }
-    }
+    };
+    if (fd.skewcor)
+      faces(std::false_type{});
+    else
+      faces(std::true_type{});
   }
 
-  if (fd.skewcor)
-    flow_imp_flux_skew();
-  else
-    flow_imp_flux_noskew();
+  if (fd.skewcor) flow_imp_flux_skew();
   // The faces of flux and cross-shore strings (and structures) carry their prescribed fluxes.
   bndflux();
 

@@ -70,20 +70,7 @@ void flow_recalculate() {
   flow_wetdry(0, structure_wetdry());
   bndflux();
   der_lib::der_gradvec_eval(der_def.gopwet, der_def.islopelim, fd.u, fd.v, fd.dux, fd.duy, fd.dvx, fd.dvy);
-  interp_lib::interp_scal_cell2face(fd.p, 1, fd.pk);
-  const int nc = g.ncells;
-  const float hmin = fd.hmin, gravinv = fd.gravinv;
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
-  for (int i = 1; i <= nc; ++i) {
-    float gx = 0.0f, gy = 0.0f;
-    for (int k = 1; k <= g.ncface(i); ++k) {
-      fd.hk(k, i) = std::max(hmin, fd.pk(k, i) * gravinv - g.zbk(k, i));
-      gx += g.dsx(k, i) * fd.pk(k, i);
-      gy += g.dsy(k, i) * fd.pk(k, i);
-    }
-    fd.dpx(i) = gx / g.areap(i);
-    fd.dpy(i) = gy / g.areap(i);
-  }
+  flow_face_depths(false);
   fric_eval();
   flow_eddyvis();
 }

@@ -23,56 +23,89 @@ namespace {
 
 constexpr float hcap = 10.0f;  // depth cap of the Manning conversions, m
 
+// Views and settings of the conversions, taken once per call.
+struct conversion {
+  float grav, fricvalue;
+  bool all;  // Manning's n in every cell
+  view_nd<const float, 1> h, uelwc;
+  view_nd<float, 1> cfrict, coefman, rough;
+};
+
+// Drag coefficient, Manning's n (when `all`) and roughness length of cell i from the input kind.
+template <int Kind>
+inline void convert_cell(const conversion& c, int i) {
+  using namespace fric_lib;
+  if constexpr (Kind == 0 || Kind == 3) {
+    c.cfrict(i) = fric_conv_length2drag(c.rough(i), c.h(i));
+    if (c.all) c.coefman(i) = fric_conv_drag2man(c.grav, c.cfrict(i), c.h(i), hcap);
+  } else if constexpr (Kind == 1) {
+    if (c.all) c.coefman(i) = fric_conv_drag2man(c.grav, c.cfrict(i), c.h(i), hcap);
+    c.rough(i) = fric_conv_drag2length(c.cfrict(i), c.h(i));
+  } else if constexpr (Kind == 2) {
+    c.cfrict(i) = fric_conv_man2drag(c.grav, c.coefman(i), c.h(i), hcap);
+    c.rough(i) = fric_conv_drag2length(c.cfrict(i), c.h(i));
+  } else if constexpr (Kind == 4) {
+    // Linear friction r u written as a quadratic one with the speed of the previous evaluation.
+    c.cfrict(i) = c.fricvalue * c.h(i) / std::max(c.uelwc(i), 1.0e-15f);
+    if (c.all) c.coefman(i) = fric_conv_drag2man(c.grav, c.cfrict(i), c.h(i), c.h(i));
+    c.rough(i) = fric_conv_drag2length(c.cfrict(i), c.h(i));
+  }
+}
+
+// The conversion of every active cell and, with `Stress`, the bed stress of the current alone in the same
+// pass (it reads the cell's new drag coefficient and nothing the conversion writes elsewhere, and its
+// outputs are not read by the conversion: a cell's results are those of the two passes one after the other).
+template <int Kind, bool Stress>
+void cell_pass(const conversion& c) {
+  const int nc = geo_def.ncells;
+  const float rho = flow_def.rhow;
+  const auto u = std::as_const(flow_def.u).view();
+  const auto v = std::as_const(flow_def.v).view();
+  const auto uv = flow_def.uv.view();
+  const auto uelwc = fric_def.uelwc.view();
+  const auto taubm = fric_def.taubm.view();
+  const auto ustar = fric_def.ustar.view();
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
+  for (int i = 1; i <= nc; ++i) {
+    convert_cell<Kind>(c, i);
+    if constexpr (Stress)
+      fric_lib::fric_curmean_quad(rho, c.cfrict(i), u(i), v(i), uv(i), uelwc(i), taubm(i), ustar(i));
+  }
+}
+
+template <bool Stress>
+void cell_pass_of(int kind, const conversion& c) {
+  switch (kind) {
+    case 0:
+    case 3: cell_pass<0, Stress>(c); break;
+    case 1: cell_pass<1, Stress>(c); break;
+    case 2: cell_pass<2, Stress>(c); break;
+    case 4: cell_pass<4, Stress>(c); break;
+    default: cell_pass<-1, Stress>(c); break;
+  }
+}
+
 // Drag coefficient, Manning's n and roughness length of every active cell from the input kind; Manning's n
-// only in the flux strings' cells unless `manning_everywhere`.
-void convert_input(bool manning_everywhere) {
+// only in the flux strings' cells unless `manning_everywhere`. With `stress` the bed stress of the current
+// alone (no waves on the flow grid) is formed in the same pass.
+void convert_input(bool manning_everywhere, bool stress) {
   fric_def_t& fd = fric_def;
   const int nc = geo_def.ncells;
   const int kind = fd.fricinput;
   const float grav = flow_def.grav;
-  const float fricvalue = fd.fricvalue;
-  const auto h = std::as_const(flow_def.h).view();
-  const auto cfrict = fd.cfrict.view();
-  const auto coefman = fd.coefman.view();
-  const auto rough = fd.rough.view();
-  const auto uelwc = std::as_const(fd.uelwc).view();
-  using namespace fric_lib;
   const bool all = manning_everywhere;
-  switch (kind) {
-    case 0:
-    case 3:
-      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
-      for (int i = 1; i <= nc; ++i) {
-        cfrict(i) = fric_conv_length2drag(rough(i), h(i));
-        if (all) coefman(i) = fric_conv_drag2man(grav, cfrict(i), h(i), hcap);
-      }
-      break;
-    case 1:
-      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
-      for (int i = 1; i <= nc; ++i) {
-        if (all) coefman(i) = fric_conv_drag2man(grav, cfrict(i), h(i), hcap);
-        rough(i) = fric_conv_drag2length(cfrict(i), h(i));
-      }
-      break;
-    case 2:
-      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
-      for (int i = 1; i <= nc; ++i) {
-        cfrict(i) = fric_conv_man2drag(grav, coefman(i), h(i), hcap);
-        rough(i) = fric_conv_drag2length(cfrict(i), h(i));
-      }
-      break;
-    case 4:
-      // Linear friction r u written as a quadratic one with the speed of the previous evaluation.
-      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
-      for (int i = 1; i <= nc; ++i) {
-        cfrict(i) = fricvalue * h(i) / std::max(uelwc(i), 1.0e-15f);
-        if (all) coefman(i) = fric_conv_drag2man(grav, cfrict(i), h(i), h(i));
-        rough(i) = fric_conv_drag2length(cfrict(i), h(i));
-      }
-      break;
-    default:
-      break;
-  }
+  const conversion c{grav,
+                     fd.fricvalue,
+                     all,
+                     std::as_const(flow_def.h).view(),
+                     std::as_const(fd.uelwc).view(),
+                     fd.cfrict.view(),
+                     fd.coefman.view(),
+                     fd.rough.view()};
+  if (stress)
+    cell_pass_of<true>(kind, c);
+  else
+    cell_pass_of<false>(kind, c);
   if (all || kind == 2) return;
   // The flux strings' cells, where the river distribution reads Manning's n between iterations; a cell
   // of two strings gets the same value twice.
@@ -82,7 +115,7 @@ void convert_input(bool manning_everywhere) {
     for (int j = 1; j <= r.ncells; ++j) {
       const int i = r.cells(j);
       if (i < 1 || i > nc) continue;
-      coefman(i) = fric_conv_drag2man(grav, cfrict(i), h(i), kind == 4 ? h(i) : hcap);
+      c.coefman(i) = fric_lib::fric_conv_drag2man(grav, c.cfrict(i), c.h(i), kind == 4 ? c.h(i) : hcap);
     }
   }
 }
@@ -109,11 +142,8 @@ void bed_stress() {
   const auto taubm = fd.taubm.view();
   const auto ustar = fd.ustar.view();
   using namespace fric_lib;
-  if (!waves_on_flow_grid()) {
-    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
-    for (int i = 1; i <= nc; ++i) fric_curmean_quad(rho, cfrict(i), u(i), v(i), uv(i), uelwc(i), taubm(i), ustar(i));
-    return;
-  }
+  // Without waves on the flow grid the conversion's pass formed the stress.
+  if (!waves_on_flow_grid()) return;
   const int model = fd.mwavcur;
   if (model < 1 || model > 7) return;
   const wave_flowgrid_def_t& w = wave_flowgrid_def;
@@ -166,8 +196,9 @@ void bed_stress() {
 }  // namespace
 
 void fric_eval(bool manning_everywhere) {
-  convert_input(manning_everywhere);
+  // The slope factor is read by neither the conversion nor the stress.
   if (fric_def.bedslopefric && sed_def.calcmorph) update_bedslope_factor();
+  convert_input(manning_everywhere, !waves_on_flow_grid());
   bed_stress();
 }
 

@@ -1,4 +1,5 @@
 // Start gradients and face values, the volume residual, the not-a-number check and the cell dump.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,10 +58,12 @@ TEST_F(test_flow_imp_utils, grad_interp_is_exact_for_a_linear_water_level_on_a_s
   }
   EXPECT_EQ(inner, 30);
   EXPECT_EQ(fd.hk(2, c), fd.hmin);
-  // A face to a dry cell takes the wet cell's pressure.
+  // A face to a dry cell takes the wet cell's pressure; the ghost columns keep no face values.
   fd.iwet(c) = 0;
   flow_grad_interp();
-  EXPECT_EQ(fd.pk(4, c), fd.p(test_cell(2, 3)));
+  EXPECT_EQ(fd.hk(4, c), std::max(fd.hmin, fd.p(test_cell(2, 3)) * fd.gravinv - geo_def.zbk(4, c)));
+  for (int i = g.ncells + 1; i <= g.ncellsD; ++i)
+    for (int k = 1; k <= g.nmaxfaces; ++k) EXPECT_EQ(fd.hk(k, i), 0.0f) << i;
 }
 
 TEST_F(test_flow_imp_utils, volume_residual) {
