@@ -45,32 +45,6 @@ void der_grad_eval(const gradop_type& gop, int limiter, const array1<float>& phi
                    array1<float>& dphiy);
 void der_gradvec_eval(const gradop_type& gop, int limiter, const array1<float>& u, const array1<float>& v,
                       array1<float>& dux, array1<float>& duy, array1<float>& dvx, array1<float>& dvy);
-// True when der_grad_eval(gop, limiter, ...) gives the plain stencil sums alone (no correction set, no
-// limiter), so that a loop may form a cell's gradient in its own pass with gradop_views::plain.
-bool der_grad_is_plain(const gradop_type& gop, int limiter);
-
-// Read-only views of an operator's main stencils, for a loop that forms the plain gradient of a cell in
-// its own pass instead of reading it back from arrays that der_grad_eval wrote.
-struct gradop_views {
-  view1<const int> nsx, nsy;
-  view2<const int> isx, isy;
-  view2<const float> wcx, wcy;
-  explicit gradop_views(const gradop_type& g)
-      : nsx(g.nsx.view()), nsy(g.nsy.view()), isx(g.isx.view()), isy(g.isy.view()), wcx(g.wcx.view()),
-        wcy(g.wcy.view()) {}
-  // The plain gradient of phi at cell i: each sum adds its terms in stencil order, as der_grad_eval does,
-  // so the bits are the same.
-  template <class V>
-  void plain(int i, const V& phi, float& gx, float& gy) const {
-    float sx = 0.0f;
-    float sy = 0.0f;
-    for (int j = 1; j <= nsy(i); ++j) sy += wcy(j, i) * phi(isy(j, i));
-    for (int j = 1; j <= nsx(i); ++j) sx += wcx(j, i) * phi(isx(j, i));
-    gx = sx;
-    gy = sy;
-  }
-};
-
 // On Cartesian and telescoping grids: one further reconstruction pass at the joint cells only, every other
 // cell keeping its values, without limiting. On meshes: der_grad_eval.
 void der_grad_eval_recon(const gradop_type& gop, int limiter, const array1<float>& phi, array1<float>& dphix,

@@ -153,10 +153,6 @@ void evaluate(const gradop_type& gop, const grad_fields<NC>& f) {
 
 }  // namespace
 
-bool der_grad_is_plain(const gradop_type& gop, int limiter) {
-  return gop.ischeme != 2 && (limiter < 1 || limiter > 8);
-}
-
 void der_grad_eval(const gradop_type& gop, int limiter, const array1<float>& phi, array1<float>& dphix,
                    array1<float>& dphiy) {
   const grad_fields<1> f{{&phi}, {&dphix}, {&dphiy}};

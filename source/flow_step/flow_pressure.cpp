@@ -260,14 +260,10 @@ void pvfc() {
   for (int s = 1; s <= b.nflux; ++s) copy_pp(b.fluxbnd(s));
   for (int s = 1; s <= b.nxshore; ++s) copy_pp(b.xshorebnd(s));
 
-  // When the gradient of the correction is the plain stencil sum (no correction set, no limiter), each cell
-  // forms its own in the loop below, which stores it as der_grad_eval would and uses it at once.
-  const bool own_gradient = der_lib::der_grad_is_plain(der_def.gopwet, der_def.islopelim);
-  if (!own_gradient) der_lib::der_grad_eval(der_def.gopwet, der_def.islopelim, fd.pp, fd.dppx, fd.dppy);
+  der_lib::der_grad_eval(der_def.gopwet, der_def.islopelim, fd.pp, fd.dppx, fd.dppy);
 
   const geo_views gv;
   const flow_views fv;
-  const der_lib::gradop_views gop(der_def.gopwet);
   const auto dsumap = std::as_const(fd.dsumap).view();
   const auto acoef = std::as_const(fd.acoef).view();
   auto u = fd.u.view();
@@ -275,26 +271,12 @@ void pvfc() {
   auto h = fd.h.view();
   auto p = fd.p.view();
   auto flux = fd.flux.view();
-  auto dppx = fd.dppx.view();
-  auto dppy = fd.dppy.view();
-  // Each cell writes its own gradient and velocity and the two entries of the faces it owns; pp is only
-  // read.
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
-    float gx = 0.0f;
-    float gy = 0.0f;
-    if (own_gradient) {
-      gop.plain(i, pp, gx, gy);
-      dppx(i) = gx;
-      dppy(i) = gy;
-    } else {
-      gx = dppx(i);
-      gy = dppy(i);
-    }
     if (fv.iwet(i) == 0) continue;
     const float gi = h(i) * fv.dcoef(i) / (1.0f - dsumap(i) + 1.0e-15f);
-    u(i) -= gx * gi;
-    v(i) -= gy * gi;
+    u(i) -= fv.dppx(i) * gi;
+    v(i) -= fv.dppy(i) * gi;
     const float ppi = pp(i);
     for (int j = 1; j <= gv.nxyface(i); ++j) {
       const int k = gv.kxyface(j, i);
