@@ -8,6 +8,7 @@
 #include "boundaries/boundaries.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
+#include "derivatives/derivatives.h"
 #include "flow/flow_def.h"
 #include "flow/flow_state.h"
 #include "flow_step/flow_eddyvis.h"
@@ -96,6 +97,10 @@ void start_values() {
     for (int i = 1; i <= nd; ++i) f.h0bal(i) = std::max(f.h(i), f.hmin);
   der_lib::der_grad_eval(der_def.gopall, 0, g.zb, g.dzbx, g.dzby);
   interp_lib::interp_scal_cell2face(g.zb, 0, g.zbk, g.dzbx, g.dzby);
+  // The wet-cell operator was built before the start wet/dry pass set the flags: rebuild the cells that
+  // changed, so that the start gradients (and the first step's eddy viscosity and face values) of a run
+  // started from moving water come from the cells that are wet.
+  der_update();
   flow_grad_interp();
   // Start fluxes from the start velocities, unless the initial-condition file supplied them.
   if (!hot_def.icflux) flow_convflux();

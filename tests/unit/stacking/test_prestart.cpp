@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "boundaries/bnd_def.h"
+#include "derivatives/der_def.h"
+#include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
 #include "friction/fric_def.h"
 #include "friction/fric_lib.h"
@@ -64,6 +66,17 @@ TEST_F(test_diag_fixture, prestart_leaves_the_basin_wet_with_its_bed_slopes) {
     ++checked;
   }
   EXPECT_EQ(checked, 62 * 38);
+
+  // The wet-cell operator is that of the start's wet flags (it was first built while every flag was 0, before
+  // the start wet/dry pass): the start gradients of moving water come from it.
+  array1<float> wx, wy;
+  wx.allocate(g.ncellsD);
+  wy.allocate(g.ncellsD);
+  der_lib::der_grad_eval(der_def.gopwet, 0, g.zb, wx, wy);
+  for (int i = 1; i <= g.ncells; ++i) {
+    EXPECT_EQ(wx(i), g.dzbx(i)) << i;
+    EXPECT_EQ(wy(i), g.dzby(i)) << i;
+  }
 }
 
 TEST_F(test_diag_fixture, prestart_replaces_a_five_point_solver_once_before_sizing_its_storage) {
