@@ -67,11 +67,7 @@ void solv_alloc_csr() {
   s.csr_ia.allocate(n + 1);
   s.csr_ja.allocate(nnz);
   s.csr_diag.allocate(n);
-  s.lowerface.allocate(n, nf);
-  s.upperface.allocate(n, nf);
   s.csr_pos.allocate(n, bounds(0, nf));
-  s.nupper.allocate(n);
-  s.nlower.allocate(n);
   s.lu_a.deallocate();
   ensure_lu_capacity(lu_capacity(n, s.ilu_fill));
   s.lu_ustart.allocate(n);
@@ -81,6 +77,7 @@ void solv_alloc_csr() {
     s.lu_iperm(n + k) = k;
   }
   s.lu_permuted = false;
+  s.ilu_iperm_spare.deallocate();
   s.ilu_w.allocate(n + 1);
   s.ilu_jw.allocate(2 * n);
   s.lu_work.deallocate();  // made by the factorisations that need it (the ordered ones do not)
@@ -90,6 +87,10 @@ void indexm() {
   auto& s = solv_def;
   s.ord_n = 0;  // the ordered factors' rows follow these: made again on their next use
   const int n = geo_def.ncells;
+  s.lowerface.allocate(std::max(n, 0), geo_def.nmaxfaces);
+  s.upperface.allocate(std::max(n, 0), geo_def.nmaxfaces);
+  s.nupper.allocate(std::max(n, 0));
+  s.nlower.allocate(std::max(n, 0));
   const auto c2c = geo_def.cell2cell.view();
   const auto ncface = geo_def.ncface.view();
   s.csr_ia(1) = 1;
@@ -138,6 +139,11 @@ void indexm() {
   }
   diagonal_pointer_cr();
   matrix_pointer_cr();
+  // The faces in order served only to lay out the entry positions.
+  s.lowerface.deallocate();
+  s.upperface.deallocate();
+  s.nlower.deallocate();
+  s.nupper.deallocate();
 }
 
 void diagonal_pointer_cr() {
@@ -707,7 +713,9 @@ void ilutp_ordered(int n) {
 
 }  // namespace
 
-void ilutp(int n) {
+namespace {
+
+void ilutp_make(int n) {
   auto& s = solv_def;
   // A kept set of factors (see solve) starts without storage.
   if (!s.lu_ustart.allocated() || s.lu_ustart.size() < n) s.lu_ustart.allocate(std::max(n, 1));
@@ -755,6 +763,22 @@ void ilutp(int n) {
   }
   s.lu_ja(n + 1) = lay_end_to_end(n, nb, blk, used);
   s.lu_permuted = std::find(permuted.begin(), permuted.end(), 1) != permuted.end();
+}
+
+}  // namespace
+
+void ilutp(int n) {
+  auto& s = solv_def;
+  if ((!s.lu_iperm.allocated() || s.lu_iperm.size() < 2 * n) && s.ilu_iperm_spare.allocated() &&
+      s.ilu_iperm_spare.size() >= 2 * n)
+    std::swap(s.lu_iperm, s.ilu_iperm_spare);
+  ilutp_make(n);
+  // Factors whose pivots moved no column never read their permutation: they do not keep it, and the
+  // next factorisation of any equation works in it.
+  if (!s.lu_permuted) {
+    std::swap(s.lu_iperm, s.ilu_iperm_spare);
+    s.lu_iperm.deallocate();
+  }
 }
 
 namespace {
@@ -997,6 +1021,7 @@ void lusol_combine_add(int n, int m, const float* c, const array1<float>* const*
 void ilu0(int n) {
   auto& s = solv_def;
   ensure_lu_capacity(static_cast<long long>(n) + 1 + (s.csr_ia(n + 1) - 1));
+  if (!s.lu_iperm.allocated() || s.lu_iperm.size() < 2 * n) s.lu_iperm.allocate(std::max(2 * n, 1));
   array1<int> iw("ilu0.iw");
   iw.allocate(std::max(n, 1));  // zero-filled
   int u0 = n + 2;

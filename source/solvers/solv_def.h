@@ -89,6 +89,7 @@ struct solv_def_t {
   array1<int> csr_diag{"solv_def.csr_diag"};    // position of each row's diagonal entry
   // Face numbers and their counts fit a byte (solv_alloc_csr refuses more than 255 faces a cell): 20 bytes
   // a cell less than four-byte integers on a grid of four faces.
+  // lowerface, upperface, nlower and nupper lay out csr_pos in indexm and are freed there.
   array2<std::uint8_t> lowerface{"solv_def.lowerface"};  // (ncells, nmaxfaces): faces to lower neighbours, in order
   array2<std::uint8_t> upperface{"solv_def.upperface"};  // (ncells, nmaxfaces): faces to upper neighbours, in order
   array2<int> csr_pos{"solv_def.csr_pos"};      // (ncells, 0:nmaxfaces): entry position of each face, 0 diagonal
@@ -103,6 +104,9 @@ struct solv_def_t {
   // cell whose column sits at position k; lu_permuted tells whether any pivot moved a column.
   array1<int> lu_iperm{"solv_def.lu_iperm"};
   bool lu_permuted = false;
+  // Factors without a moved pivot keep no lu_iperm (ilutp hands it here); the next factorisation takes it
+  // back as its work, so the kept sets hold a permutation only where one is read.
+  array1<int> ilu_iperm_spare{"solv_def.ilu_iperm_spare"};
 
   // Blocks of the factorisation: with ilu_block_cells > 0 the cells are cut into ilu_nblocks ranges of
   // consecutive numbers of about ilu_block_cells each, factorised and solved each on its own (couplings

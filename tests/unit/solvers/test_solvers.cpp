@@ -472,11 +472,11 @@ TEST_F(solvers, compressed_row_layout_of_a_cartesian_cell) {
   std::vector<int> row;
   for (int p = s.csr_ia(5); p < s.csr_ia(6); ++p) row.push_back(s.csr_ja(p));
   EXPECT_EQ(row, (std::vector<int>{2, 4, 5, 6, 8}));
-  EXPECT_EQ(s.nlower(5), 2);
-  EXPECT_EQ(s.lowerface(5, 1), 3);
-  EXPECT_EQ(s.lowerface(5, 2), 4);
-  EXPECT_EQ(s.upperface(5, 1), 2);
-  EXPECT_EQ(s.upperface(5, 2), 1);
+  // Its faces' entries in that order: south, west, the diagonal, east, north.
+  const int p5 = s.csr_ia(5);
+  EXPECT_EQ(std::vector<int>({s.csr_pos(5, 3), s.csr_pos(5, 4), s.csr_pos(5, 0), s.csr_pos(5, 2), s.csr_pos(5, 1)}),
+            std::vector<int>({p5, p5 + 1, p5 + 2, p5 + 3, p5 + 4}));
+  EXPECT_FALSE(s.lowerface.allocated()) << "the face order is freed once the positions are laid out";
   EXPECT_EQ(s.csr_ja(s.csr_pos(5, 0)), 5);
   EXPECT_EQ(s.csr_diag(5), s.csr_pos(5, 0));
   // Cell 1: faces south and west lead to ghosts and make no entry.
@@ -484,7 +484,7 @@ TEST_F(solvers, compressed_row_layout_of_a_cartesian_cell) {
   EXPECT_EQ(s.csr_pos(1, 3), 0);
   EXPECT_EQ(s.csr_pos(1, 4), 0);
   // Cell 8's only upper neighbour is the last active cell, 9.
-  EXPECT_EQ(s.nupper(8), 1);
+  EXPECT_EQ(s.csr_ia(9) - 1, s.csr_pos(8, 2));
   EXPECT_EQ(s.csr_ja(s.csr_pos(8, 2)), 9);
   EXPECT_EQ(s.csr_ia(10), 1 + 9 + 2 * 12);
   EXPECT_EQ(s.ilu_fill, 8);
