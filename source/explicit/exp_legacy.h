@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "explicit/exp_legacy_kernels.h"
+#include "utilities/arrays.h"
 
 namespace zefrin {
 
@@ -17,6 +18,10 @@ void prestart_legacy();
 // The legacy arrays and clocks, the A-D and cohesive records and the cohesive boundary file. After the
 // common transport set-up and before the structures.
 void initialize_legacy_transport();
+// How far in cell numbers the active neighbours of the active cells lie (the lags of exp_legacy_def.h):
+// west and south ones at most behind below and ahead above a cell, east and north ones at most behind
+// above and ahead below it.
+void exp_neighbour_lags(const array2<int>& cell2cell, int ncells, int& ahead, int& behind);
 // The sediment block of the set-up summary (Watanabe; none for the other formulations).
 std::vector<std::string> legacy_status_lines();
 
@@ -51,6 +56,7 @@ void update_adss_conc();
 // Returns whether the bed was updated.
 void cohes_sums();
 bool cohes_interval(bool bed);
+// The boundary file's records on to the model time, the boundary concentrations at the strings' ghosts.
 void update_cohes_flow_bc();
 // The suspended sediment that culverts carry, after their water exchange (A-D).
 void exp_culvert_sediment();
@@ -80,5 +86,13 @@ struct exp_lk_out {
 };
 exp_lk_out exp_lundkamo(double H, double T, double Db, double U, double h, double d, double phi, double nu,
                         double rhow, double rhos, int opt, double grav);
+// What of it depends on the grain alone (of diameter d, in water of viscosity nu), formed once for the
+// cells of one grain size; the formula from it gives the same bits.
+struct exp_lk_grain {
+  double d = 0.0, nu = 0.0, rhow = 0.0, rhos = 0.0, grav = 0.0;
+  double s = 0.0, dstar = 0.0, ws = 0.0, thetacr = 0.0, taucr = 0.0;
+};
+exp_lk_grain exp_lk_grain_of(double d, double nu, double rhow, double rhos, double grav);
+exp_lk_out exp_lundkamo(const exp_lk_grain& g, double H, double T, double Db, double U, double h, double phi, int opt);
 
 }  // namespace zefrin

@@ -40,23 +40,21 @@ int behind(int t, bool ydir) {
   return t > nc ? exp_global_def.ghostsrc(t - nc) : geo_def.cell2cell(ydir ? 3 : 4, t);
 }
 
-// Advective and diffusive face fluxes of the west and south face of every active cell (m^3/s of
-// sediment): upwind with the mean discharges, less the diffusion with the mean coefficient of the two
-// cells over the current depth. Each cell writes its own two faces.
+// Advective and diffusive face fluxes of the west and south face of an active cell (m^3/s of sediment):
+// upwind with the mean discharges, less the diffusion with the mean coefficient of the two cells over the
+// current depth. A cell writes its own two faces.
 template <class Rec>
-void face_fluxes(const array1<Rec>& cells) {
-  exp_transport_def_t& tr = exp_transport_def;
-  const exp_global_def_t& e = exp_global_def;
-  const geo_def_t& g = geo_def;
-  using exp_legacy_cells::col;
-  const int nc = g.ncells;
-  const col<const Rec> c{cells};
-  const exp_legacy_cells::neighbours c2c{g.cell2cell};
-  const col<const float> dx{g.dx}, dy{g.dy}, zb{g.zb}, eta{std::as_const(flow_def.eta)};
-  const col<const bool> act1{e.activity, 1}, act2{e.activity, 2};
-  const col<float> qxu{tr.trqx}, qyv{tr.trqy};
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
+struct face_flux {
+  using col_t = exp_legacy_cells::col<const float>;
+  exp_legacy_cells::col<const Rec> c;
+  exp_legacy_cells::neighbours c2c{geo_def.cell2cell};
+  col_t dx{std::as_const(geo_def.dx)}, dy{std::as_const(geo_def.dy)}, zb{std::as_const(geo_def.zb)};
+  col_t eta{std::as_const(flow_def.eta)};
+  exp_legacy_cells::col<const bool> act1{std::as_const(exp_global_def.activity), 1};
+  exp_legacy_cells::col<const bool> act2{std::as_const(exp_global_def.activity), 2};
+  exp_legacy_cells::col<float> qxu{exp_transport_def.trqx}, qyv{exp_transport_def.trqy};
+
+  [[gnu::always_inline]] void at(int i) const {
     const int w = c2c(4, i), s = c2c(3, i);
     const float fqx = static_cast<float>(c(i).fqx), fqy = static_cast<float>(c(i).fqy);
     float fx = fqx * c(fqx > 0.0f ? w : i).conc * dy(i);
@@ -71,6 +69,13 @@ void face_fluxes(const array1<Rec>& cells) {
     qxu(i) = fx;
     qyv(i) = fy;
   }
+};
+
+template <class Rec>
+void face_fluxes(const array1<Rec>& cells) {
+  const face_flux<Rec> f{exp_legacy_cells::col<const Rec>{cells}};
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= geo_def.ncells; ++i) f.at(i);
 }
 
 // The new concentration of a computed cell from its content in the stored volume and the net face flux
@@ -92,6 +97,11 @@ struct conservative {
 
   template <class Fixed>
   [[gnu::always_inline]] void apply(int i, float T, Fixed fixed) const {
+    apply_with(i, T, fixed, qxu(c2c(2, i)), qyv(c2c(1, i)));
+  }
+  // The same with the fluxes of the east and north faces given.
+  template <class Fixed>
+  [[gnu::always_inline]] void apply_with(int i, float T, Fixed fixed, float qe, float qn) const {
     using vol_t = decltype(Rec{}.vol);
     Rec& r = c(i);
     r.fqx = r.fqy = 0;
@@ -100,7 +110,7 @@ struct conservative {
       return;
     }
     const vol_t vol = static_cast<vol_t>(eta(i) - zb(i)) * static_cast<vol_t>(dx(i)) * static_cast<vol_t>(dy(i));
-    const double net = static_cast<double>(qxu(i) - qxu(c2c(2, i)) + qyv(i) - qyv(c2c(1, i))) * static_cast<double>(T);
+    const double net = static_cast<double>(qxu(i) - qe + qyv(i) - qn) * static_cast<double>(T);
     r.concnew = static_cast<float>((static_cast<double>(r.conc) * static_cast<double>(r.vol) + net) /
                                    static_cast<double>(vol));
     r.vol = vol;
@@ -145,6 +155,8 @@ void st_adeq() {
   const int nc = g.ncells, nd = g.ncellsD, opt = e.lkopt;
   const double d = static_cast<double>(l.d50), rhow = static_cast<double>(f.rhow);
   const double rhos = static_cast<double>(s.rhosed), grav = static_cast<double>(f.grav);
+  // The grain's part of the formula, once for the call: one grain size.
+  const exp_lk_grain gr = exp_lk_grain_of(d, 1.0e-6, rhow, rhos, grav);
   const double T = static_cast<double>(tr.dtsedacc);
   const float scalebed = s.scalebed;
   const bool waves = e.wavesinline;
@@ -168,7 +180,7 @@ void st_adeq() {
       db = std::fabs(static_cast<double>(wv.wavediss(i)));
       phi = std::fabs(static_cast<double>(wv.waveangle(i)) - std::atan2(static_cast<double>(v), static_cast<double>(u)));
     }
-    const exp_lk_out o = exp_lundkamo(H, per, db, speed, h, d, phi, 1.0e-6, rhow, rhos, opt, grav);
+    const exp_lk_out o = exp_lundkamo(gr, H, per, db, speed, h, phi, opt);
     if (speed > 0.0) {
       qsx(i) = static_cast<float>(static_cast<double>(scalebed) * o.qb * static_cast<double>(u) / speed);
       qsy(i) = static_cast<float>(static_cast<double>(scalebed) * o.qb * static_cast<double>(v) / speed);
@@ -272,17 +284,21 @@ void cohes_sums() {
   }
 }
 
-// The sediment interval of the cohesive model in three passes over the cells, each cell's work of the
-// separate steps done in their order while its record is at hand (the records are wide, and each pass over
-// them costs more than the arithmetic):
+// The sediment interval of the cohesive model: three passes over the cells, each cell's work of the
+// separate steps done in their order while its record is at hand (the records are wide):
 //   1. this step's discharges into the sums, the bed shear stress, erosion or deposition and diffusion
 //      coefficient, the exchange with the bed over the interval and the mean discharges;
-//   (on one thread: the boundary concentrations and the fluxes of the strings' ghost faces)
-//   2. the advective and diffusive face fluxes;
-//   (on one thread: the beds that inflow boundaries keep)
-//   3. the conservative update, the level-string cells at the fixed value, the exchange into the bed change
-//      and, when due (bed) and no rubble mound divides a deposit first, the bed update.
-// Every pass writes only its own cell's record and reads its neighbours' values of the pass before.
+//   2. the advective and diffusive face fluxes of its west and south faces, from pass 1 of the cell and
+//      of its west and south neighbours;
+//   3. from pass 2 of the cell and of its east and north neighbours: the conservative update, the
+//      level-string cells at the fixed value, the exchange into the bed change and, when due (bed) and no
+//      rubble mound divides a deposit first, the bed update.
+// The passes run in one loop, each one row behind the one before where it needs to (lagged_passes). What
+// the separate steps did on one thread between them reads nothing the passes make and is done before:
+// the boundary concentrations from the file (ghost cells, which no pass writes), the ghost faces' mean
+// discharges and the beds that inflow boundaries keep (the passes add to a bed change only in pass 3).
+// The fluxes of the file's strings on the north and east sides, from the concentration of the cell behind
+// after pass 1, are made in pass 3 of that cell, the one pass that reads them.
 // Returns whether the bed was updated.
 bool cohes_interval(bool bed) {
   const exp_global_def_t& e = exp_global_def;
@@ -304,8 +320,26 @@ bool cohes_interval(bool bed) {
   const double Td = static_cast<double>(T);
   const wave_flowgrid_def_t& wv = wave_flowgrid_def;
   const auto ch = c.ch;
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= c.nc; ++i) {
+  // Before the passes, on this thread: the boundaries.
+  zero_ghost_fluxes();
+  const bool filebc = tr.cohflowbc;
+  if (filebc) {
+    exp_faces::mean_ghost_faces(l.cohescell.view(), Td);
+    update_cohes_flow_bc();
+  }
+  keep_inflow_beds();
+  bed = bed && !(st.structures && st.rubblemound && st.nrm > 0);
+  // The passes take copies of what they read (views, constants): each thread's own, which no call to a
+  // library function can change, so that they stay in registers.
+  using fcol = exp_legacy_cells::col<const float>;
+  const fcol wh{wv.Whgt}, wp{wv.Wper}, wl{wv.Wlen};
+  const face_flux<cohes_type> ff{exp_legacy_cells::col<const cohes_type>{l.cohescell}};
+  const conservative<cohes_type> cons{ch};
+  const exp_legacy_cells::morph mo;
+  const float wsebc = tr.cohes_wsebc;
+  const int nc = c.nc;
+  const exp_legacy_cells::col<const unsigned char> gface{std::as_const(l.ghostface)};
+  const auto pass1 = [=](int i) __attribute__((always_inline)) {
     cohes_type& r = ch(i);
     r.fqx += static_cast<double>(c.qxn(i) * dt);
     r.fqy += static_cast<double>(c.qyn(i) * dt);
@@ -314,9 +348,9 @@ bool cohes_interval(bool bed) {
     const float v = 0.5f * (c.qyn(i) + c.qyn(c.c2c(1, i))) / h;
     float H = 0.0f, P = 0.0f, L = 0.0f;
     if (k.waves) {
-      H = wv.Whgt(i);
-      P = wv.Wper(i);
-      L = wv.Wlen(i);
+      H = wh(i);
+      P = wp(i);
+      L = wl(i);
     }
     const exp_cohes_out o = exp_cohesive_k(k, h, u, v, H, P, L, r.conc, r.tce, r.tcd);
     r.taub = o.taub;
@@ -329,37 +363,43 @@ bool cohes_interval(bool bed) {
     r.conc -= x == 0.0f && h > 0.0f ? x : x / h;
     r.fqx /= Td;
     r.fqy /= Td;
-  }
-  // Boundaries, on one thread: the rivers' concentrations from the file.
-  zero_ghost_fluxes();
-  if (tr.cohflowbc) {
-    exp_faces::mean_ghost_faces(l.cohescell.view(), Td);
-    update_cohes_flow_bc();
-  }
-  face_fluxes(l.cohescell);
-  keep_inflow_beds();
-  bed = bed && !(st.structures && st.rubblemound && st.nrm > 0);
-  const conservative<cohes_type> cons{ch};
-  const exp_legacy_cells::morph mo;
-  const float wsebc = tr.cohes_wsebc;
-  const auto fixed = [wsebc](float) { return wsebc; };
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= c.nc; ++i) {
-    cons.apply(i, T, fixed);
+  };
+  const auto pass2 = [=](int i) __attribute__((always_inline)) { ff.at(i); };
+  const auto pass3 = [=](int i) __attribute__((always_inline)) {
+    const int ea = c.c2c(2, i), n = c.c2c(1, i);
+    float qe = cons.qxu(ea), qn = cons.qyv(n);
+    if (filebc && (ea > nc || n > nc)) {
+      // A string's ghost face: its flux from this cell's concentration after pass 1, kept as the
+      // boundary step keeps it.
+      const auto conc = [&](int m) { return ff.c(m).conc; };
+      if (ea > nc && (gface(ea - nc) & 1)) {
+        qe = exp_faces::ghost_face_flux<float>(ff.c(ea), conc, ea, i, false);
+        ff.qxu(ea) = qe;
+      }
+      if (n > nc && (gface(n - nc) & 2)) {
+        qn = exp_faces::ghost_face_flux<float>(ff.c(n), conc, n, i, true);
+        ff.qyv(n) = qn;
+      }
+    }
+    cons.apply_with(i, T, [wsebc](float) { return wsebc; }, qe, qn);
     const float v = c.dzb(i) + (ch(i).dep - ch(i).ero) * T;
     if (bed)
       mo.apply_change(c, i, v);
     else
       c.dzb(i) = v;
-  }
+  };
+  exp_legacy_cells::lagged_passes(nc, l.lag_ahead, l.lag_behind, pass1, pass2, pass3);
   exp_faces::reset_ghost_faces(l.cohescell.view());
   if (bed) ghost_beds();
   return bed;
 }
 
+// The records of the boundary file on to the model time and the boundary concentrations from them. The
+// face fluxes of the strings on the north and east sides follow in the interval's third pass (those of the
+// others are faces of active cells, made with theirs): inflowing water carries the boundary concentration
+// on every side.
 void update_cohes_flow_bc() {
   exp_legacy_def_t& l = exp_legacy_def;
-  exp_transport_def_t& tr = exp_transport_def;
   const exp_bndcond_def_t& x = exp_bndcond_def;
   const int nflux = x.nflux;
   const float t = zefrin_def.timehrs;
@@ -393,11 +433,6 @@ void update_cohes_flow_bc() {
                                             (l.cohbcconc(2, k) - l.cohbcconc(1, k));
     for (int j = 1; j <= x.fluxdir(k).nfaces; ++j) ch(l.cohbccell(k, j)).conc = c;
   }
-  // 3. The face fluxes of the strings on the north and east sides (those of the others are faces of active
-  // cells, made with theirs): inflowing water carries the boundary concentration on every side. In 4-byte
-  // reals, from the mean discharge rounded to them.
-  exp_faces::ghost_face_fluxes<float>(std::as_const(l.cohescell).view(), [&](int m) { return ch(m).conc; },
-                                      tr.trqx.view(), tr.trqy.view());
 }
 
 }  // namespace zefrin

@@ -47,6 +47,14 @@ struct exp_legacy_def_t {
 
   // ---- Cohesive model
   array1<cohes_type> cohescell{"exp_legacy_def.cohescell"};  // (ncellsD)
+  // How far the active neighbours of the active cells lie in cell numbers (one row of the grid): west and
+  // south ones at most lag_behind below a cell and lag_ahead above it, east and north ones at most
+  // lag_behind above and lag_ahead below it. The cohesive interval runs its later passes that far behind
+  // its first.
+  int lag_ahead = 0, lag_behind = 0;
+  // Per ghost cell (ncellsD - ncells): 1 when it is the face cell of a flux string with x discharges, 2
+  // with y discharges (strings of the boundary file on the north and east sides), else 0.
+  array1<unsigned char> ghostface{"exp_legacy_def.ghostface"};
   int fluxcellmax = 0;
   array1<float> cohbctime{"exp_legacy_def.cohbctime"};  // (2) hours
   array2<float> cohbcconc{"exp_legacy_def.cohbcconc"};  // (2, nflux) volume fraction

@@ -39,11 +39,33 @@ double exp_dispd_length(double T, double h, double grav) {
   return twopi_s / k;
 }
 
+exp_lk_grain exp_lk_grain_of(double d, double nu, double rhow, double rhos, double grav) {
+  exp_lk_grain g;
+  g.d = d;
+  g.nu = nu;
+  g.rhow = rhow;
+  g.rhos = rhos;
+  g.grav = grav;
+  g.s = rhos / rhow;
+  // Dimensionless size, fall velocity (Soulsby), critical Shields parameter.
+  g.dstar = d * std::cbrt((g.s - 1.0) * grav / (nu * nu));
+  g.ws = nu / d * (std::sqrt(10.36 * 10.36 + 1.049 * g.dstar * g.dstar * g.dstar) - 10.36);
+  g.thetacr = exp_thetacr_sw(g.dstar);
+  g.taucr = g.thetacr * (rhos - rhow) * grav * d;
+  return g;
+}
+
 exp_lk_out exp_lundkamo(double H, double T, double Db, double U, double h, double d, double phi, double nu,
                         double rhow, double rhos, int opt, double grav) {
+  if (!(h > 0.0) || !(d > 0.0)) return exp_lk_out{};
+  return exp_lundkamo(exp_lk_grain_of(d, nu, rhow, rhos, grav), H, T, Db, U, h, phi, opt);
+}
+
+exp_lk_out exp_lundkamo(const exp_lk_grain& gr, double H, double T, double Db, double U, double h, double phi, int opt) {
   exp_lk_out o;
+  const double d = gr.d, rhow = gr.rhow, rhos = gr.rhos, grav = gr.grav;
   if (!(h > 0.0) || !(d > 0.0)) return o;
-  const double s = rhos / rhow;
+  const double s = gr.s;
   // 1. Waves: wavelength from the dispersion fit, orbital velocity and excursion.
   double uw = 0.0, aw = 0.0;
   if (T > 0.0) {
@@ -51,11 +73,11 @@ exp_lk_out exp_lundkamo(double H, double T, double Db, double U, double h, doubl
     uw = 0.5 * H * grav * T / (len * std::cosh(twopi_s * h / len));
   }
   if (uw > 0.0) aw = uw * T / twopi_s;
-  // 2. Grain: dimensionless size, fall velocity (Soulsby), critical Shields parameter.
-  const double dstar = d * std::cbrt((s - 1.0) * grav / (nu * nu));
-  o.ws = nu / d * (std::sqrt(10.36 * 10.36 + 1.049 * dstar * dstar * dstar) - 10.36);
-  const double thetacr = exp_thetacr_sw(dstar);
-  o.taucr = thetacr * (rhos - rhow) * grav * d;
+  // 2. Grain: of the call's one grain size.
+  const double dstar = gr.dstar;
+  o.ws = gr.ws;
+  const double thetacr = gr.thetacr;
+  o.taucr = gr.taucr;
   // 3. Ripple roughness (option 1): wave ripples from the mobility number, current ripples from the grain.
   double krw = 0.0, krc = 0.0;
   if (opt == 1) {

@@ -98,11 +98,14 @@ void open_cohes_bc_file() {
   for (int k = 1; k <= nflux; ++k) l.fluxcellmax = std::max(l.fluxcellmax, x.fluxdir(k).nfaces);
   l.cohbccell.allocate(nflux, std::max(l.fluxcellmax, 1));
   // The cell that stands for the string: the ghost outside its boundary face.
+  l.ghostface.allocate(std::max(g.ncellsD - nc, 1));
+  l.ghostface.fill(0);
   for (int k = 1; k <= nflux; ++k) {
     const exp_fluxdir_type& d = x.fluxdir(k);
     for (int j = 1; j <= d.nfaces; ++j) {
       const int m = d.faces(j);
       l.cohbccell(k, j) = m > nc ? m : g.cell2cell(d.ydir ? 3 : 4, m);
+      if (m > nc) l.ghostface(m - nc) |= d.ydir ? 2 : 1;
     }
   }
 }
@@ -186,6 +189,7 @@ void initialize_legacy_transport() {
     if (!tr.trqy.allocated()) tr.trqy.allocate(nd);
   }
   if (e.calccohes) {
+    exp_neighbour_lags(g.cell2cell, g.ncells, l.lag_ahead, l.lag_behind);
     l.cohescell.allocate(nd);
     for (int i = 1; i <= nd; ++i) {
       cohes_type& c = l.cohescell(i);
@@ -228,6 +232,24 @@ void initialize_legacy_transport() {
     tr.cohflowbc = false;
   } else if (tr.cohflowbc) {
     open_cohes_bc_file();
+  }
+}
+
+void exp_neighbour_lags(const array2<int>& cell2cell, int ncells, int& ahead, int& behind) {
+  ahead = behind = 0;
+  for (int i = 1; i <= ncells; ++i) {
+    for (int k = 1; k <= 4; ++k) {
+      const int nb = cell2cell(k, i);
+      if (nb < 1 || nb > ncells) continue;
+      // West and south neighbours (k 3, 4) are read by the second pass, east and north ones by the third.
+      if (k >= 3) {
+        ahead = std::max(ahead, nb - i);
+        behind = std::max(behind, i - nb);
+      } else {
+        behind = std::max(behind, nb - i);
+        ahead = std::max(ahead, i - nb);
+      }
+    }
   }
 }
 

@@ -268,6 +268,8 @@ void st_lundkamo() {
   const sed_def_t& s = sed_def;
   const double d = static_cast<double>(l.d50), rhow = static_cast<double>(f.rhow);
   const double rhos = static_cast<double>(s.rhosed), grav = static_cast<double>(f.grav);
+  // The grain's part of the formula, once for the call: one grain size.
+  const exp_lk_grain gr = exp_lk_grain_of(d, 1.0e-6, rhow, rhos, grav);
   const float scalesus = s.scalesus, scalebed = s.scalebed;
   const int nc = g.ncells, opt = e.lkopt;
   auto qsx = l.qsedx.view();
@@ -290,7 +292,7 @@ void st_lundkamo() {
       H = std::min(0.699999988079071 * h, static_cast<double>(w.H));
       phi = std::fabs(static_cast<double>(w.angle) - std::atan2(static_cast<double>(v), static_cast<double>(u)));
     }
-    const exp_lk_out o = exp_lundkamo(H, T, db, speed, h, d, phi, 1.0e-6, rhow, rhos, opt, grav);
+    const exp_lk_out o = exp_lundkamo(gr, H, T, db, speed, h, phi, opt);
     const double q = static_cast<double>(scalesus) * o.qs + static_cast<double>(scalebed) * o.qb;
     qsx(i) = static_cast<float>(static_cast<double>(u) / speed * q);
     qsy(i) = static_cast<float>(static_cast<double>(v) / speed * q);

@@ -69,21 +69,22 @@ void reset_ghost_faces(view1<Rec> rec) {
 // The upwind advective flux through each ghost face from its mean discharge: conc(c) of the active cell
 // behind the face at outflow (mean > 0: towards north or east), of the ghost itself otherwise; times the
 // face width, formed in T (or W) and stored in 4 bytes.
+// The flux of one ghost face t (its record r, the active cell back behind it), as ghost_face_fluxes
+// makes it: for a pass that has the concentration of the cell behind at hand.
 template <class W = void, class Rec, class Conc>
-void ghost_face_fluxes(view1<const Rec> rec, Conc conc, view1<float> fluxx, view1<float> fluxy) {
+float ghost_face_flux(const Rec& r, Conc conc, int t, int back, bool ydir) {
   using T = work_t<W, decltype(Rec::fqx)>;
   const geo_def_t& g = geo_def;
-  const int nc = g.ncells;
+  const T u = static_cast<T>(ydir ? r.fqy : r.fqx);
+  return static_cast<float>(static_cast<T>(conc(u > 0 ? back : t)) * u * static_cast<T>(ydir ? g.dx(t) : g.dy(t)));
+}
+
+template <class W = void, class Rec, class Conc>
+void ghost_face_fluxes(view1<const Rec> rec, Conc conc, view1<float> fluxx, view1<float> fluxy) {
+  const int nc = geo_def.ncells;
   const auto& src = exp_global_def.ghostsrc;
   each_ghost_face([&](const exp_fluxdir_type& d, int t) {
-    const int back = src(t - nc);
-    if (d.ydir) {
-      const T u = static_cast<T>(rec(t).fqy);
-      fluxy(t) = static_cast<float>(static_cast<T>(conc(u > 0 ? back : t)) * u * static_cast<T>(g.dx(t)));
-    } else {
-      const T u = static_cast<T>(rec(t).fqx);
-      fluxx(t) = static_cast<float>(static_cast<T>(conc(u > 0 ? back : t)) * u * static_cast<T>(g.dy(t)));
-    }
+    (d.ydir ? fluxy(t) : fluxx(t)) = ghost_face_flux<W>(rec(t), conc, t, src(t - nc), d.ydir);
   });
 }
 

@@ -1,16 +1,21 @@
 // The concentration models of the explicit solver's own sediment step: the "A-D" suspended sand picks up
 // to the equilibrium of its exchange, conserves sediment between water and bed and is diluted by rain; the
 // cohesive sediment holds its concentration at water-level cells, takes the river's from its boundary file
-// and its critical stresses from the depth table.
+// and its critical stresses from the depth table; the lagged passes of its interval keep the order of
+// the separate ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_legacy.h"
+#include "explicit/exp_legacy_cells.h"
 #include "explicit/exp_legacy_def.h"
 #include "explicit/exp_structures_def.h"
 #include "explicit/exp_transport_def.h"
@@ -174,6 +179,43 @@ TEST_F(test_exp_conc, cohesive_river_feeds_the_channel_and_level_cells_hold_thei
   EXPECT_EQ(exp_legacy_def.dzbsum(cell(15, 2)), 0.0f);
 }
 
+TEST_F(test_exp_conc, cohesive_river_on_the_north_side_same_bits_with_1_and_4_threads) {
+  // A channel along y, 6 by 40 cells, its river at the north end, its level string at the south end. The
+  // river's faces are the ghosts' south faces: inflow there carries the file's concentration too. On 4
+  // threads each takes ten rows: the interval's passes run lagged inside the blocks and wait at their ends.
+  const int wi = 6, len = 40;
+  test_write("cohes.dat", "time river\n0.0 80.0\n1.0 40.0\n30.0 40.0\n");
+  std::vector<int> north, south;
+  for (int i = 1; i <= wi; ++i) {
+    north.push_back((len - 1) * wi + i);
+    south.push_back(i);
+  }
+  std::vector<float> zb[2], c[2];
+  for (int t : {1, 4}) {
+    test_reset_keeping_log();
+    test_force_threads(t);
+    test_cart(wi, len, 10.0, 10.0, [](int, int j) { return 2.0 + 0.02 * (len - j); });
+    test_write("s.bid", test_bid_text({north, south}));
+    test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.05 hrs\nMANNINGS_N_CONSTANT 0.02\n"
+               "COHESIVE_E 1e-8\nCOHESIVE_TCRIT_EROSION 0.1\nCOHESIVE_TCRIT_DEPOSITION 0.05\nCOHESIVE_WS_MAX 1e-3\n"
+               "COHESIVE_CONC_PEAK 2e-5\nCOHESIVE_CONC_MAX 4e-5\nCOHESIVE_WSE_BC 5e-6\nCOHES_FLOW_BC_INPUT cohes.dat\n"
+               "SED_TRAN_CALC_INTERVAL 2\nMORPH_ACCEL_FACTOR 1000\n"
+               "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE 30\n  FLUX_UNITS m^3/s/boundary\n"
+               " FLUX_END\nBOUNDARY_END\n"
+               "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n");
+    test_steps(4000);
+    zb[t == 4] = std::vector<float>(geo_def.zb.begin(), geo_def.zb.end());
+    for (int i = 1; i <= geo_def.ncells; ++i) c[t == 4].push_back(exp_legacy_def.cohescell(i).conc);
+  }
+  EXPECT_EQ(zb[0], zb[1]);
+  EXPECT_EQ(c[0], c[1]);
+  // The file's 40 mg/l (after the first hour) fills the upper channel.
+  const float bc = 40.0f / (1000.0f * 2650.0f);
+  const float top = c[0][static_cast<std::size_t>(geo_def.full2active((len - 2) * wi + 3) - 1)];
+  std::printf("north river: C below the river %.4g of %.4g\n", static_cast<double>(top), static_cast<double>(bc));
+  EXPECT_TRUE(test_close(top, bc, 0.0, 0.1));
+}
+
 TEST_F(test_exp_conc, cohesive_critical_stresses_from_the_depth_table) {
   // Rows from the deepest to the shallowest: 4 m (1.0, 0.1), 2 m (0.5, 0.05), 1 m (0.2, 0.02).
   const std::vector<double> depth = {5.0, 4.0, 3.0, 2.0, 1.5, 1.0, 0.5};
@@ -207,6 +249,86 @@ TEST_F(test_exp_conc, same_bits_with_1_and_4_threads) {
     }
     EXPECT_EQ(zb[0], zb[1]) << cards;
     EXPECT_EQ(c[0], c[1]) << cards;
+  }
+}
+
+// lagged_passes on grids numbered by rows (as the Cartesian reader numbers them), by rows with holes, by
+// columns and at random, on 1 to 7 threads (blocks shorter than a row among them), in chunks of 1, 5 and
+// 256 cells: every pass of every cell runs once; the second after the first of the cell and of its west
+// and south neighbours and before the third of any of them; the third after the second of the cell and of
+// its east and north neighbours.
+TEST(exp_lagged_passes, each_pass_after_what_it_reads_and_before_what_changes_it) {
+  struct grid {
+    const char* name;
+    int ni, nj;
+    bool holes, by_columns, shuffled;
+  };
+  for (const grid& gd : {grid{"rows", 13, 7, false, false, false}, grid{"holes", 17, 9, true, false, false},
+                         grid{"one row", 40, 1, false, false, false}, grid{"one column", 1, 30, false, false, false},
+                         grid{"columns", 9, 11, true, true, false}, grid{"random", 8, 6, false, false, true}}) {
+    // Active cells and their numbers.
+    std::vector<int> num(static_cast<std::size_t>(gd.ni * gd.nj), 0);
+    auto at = [&](int i, int j) -> int& { return num[static_cast<std::size_t>((j - 1) * gd.ni + (i - 1))]; };
+    std::vector<std::pair<int, int>> order;
+    for (int a = 1; a <= (gd.by_columns ? gd.ni : gd.nj); ++a)
+      for (int b = 1; b <= (gd.by_columns ? gd.nj : gd.ni); ++b) {
+        const int i = gd.by_columns ? a : b, j = gd.by_columns ? b : a;
+        if (!(gd.holes && (3 * i + 5 * j) % 7 == 0)) order.emplace_back(i, j);
+      }
+    if (gd.shuffled) std::shuffle(order.begin(), order.end(), std::mt19937(54));
+    const int nc = static_cast<int>(order.size());
+    for (int m = 1; m <= nc; ++m) {
+      const auto [i, j] = order[static_cast<std::size_t>(m - 1)];
+      at(i, j) = m;
+    }
+    // Neighbours north, east, south, west; nc + 1 stands for every ghost.
+    array2<int> c2c;
+    c2c.allocate(4, nc + 1);
+    for (int m = 1; m <= nc; ++m) {
+      const auto [i, j] = order[static_cast<std::size_t>(m - 1)];
+      const int di[] = {0, 1, 0, -1}, dj[] = {1, 0, -1, 0};
+      for (int k = 0; k < 4; ++k) {
+        const int a = i + di[k], b = j + dj[k];
+        const int nb = a >= 1 && a <= gd.ni && b >= 1 && b <= gd.nj ? at(a, b) : 0;
+        c2c(k + 1, m) = nb > 0 ? nb : nc + 1;
+      }
+    }
+    int ahead = 0, behind = 0;
+    exp_neighbour_lags(c2c, nc, ahead, behind);
+    if (!gd.by_columns && !gd.shuffled) {
+      EXPECT_EQ(ahead, 0) << gd.name;
+    }
+    auto active = [&](int x) { return x >= 1 && x <= nc; };
+    for (int threads : {1, 2, 3, 4, 7}) {
+      for (int chunk : {1, 5, 256}) {
+        test_force_threads(threads);
+        const auto cells = static_cast<std::size_t>(nc + 1);
+        std::vector<std::atomic<int>> done1(cells), done2(cells), done3(cells);
+        std::atomic<int> faults{0};
+        auto flag = [](std::vector<std::atomic<int>>& v, int x) -> std::atomic<int>& {
+          return v[static_cast<std::size_t>(x)];
+        };
+        auto check = [&](bool ok) {
+          if (!ok) ++faults;
+        };
+        const auto p1 = [&](int i) { check(flag(done1, i).fetch_add(1) == 0); };
+        const auto p2 = [&](int j) {
+          for (int x : {j, c2c(3, j), c2c(4, j)})
+            if (active(x)) check(flag(done1, x) == 1 && flag(done3, x) == 0);
+          check(flag(done2, j).fetch_add(1) == 0);
+        };
+        const auto p3 = [&](int m) {
+          // The east and north neighbours are also the cells that read this one in their second pass.
+          for (int x : {m, c2c(1, m), c2c(2, m)})
+            if (active(x)) check(flag(done2, x) == 1);
+          check(flag(done3, m).fetch_add(1) == 0);
+        };
+        exp_legacy_cells::lagged_passes(nc, ahead, behind, p1, p2, p3, chunk);
+        EXPECT_EQ(faults.load(), 0) << gd.name << ", " << threads << " threads, chunks of " << chunk;
+        for (int x = 1; x <= nc; ++x)
+          ASSERT_TRUE(flag(done1, x) == 1 && flag(done2, x) == 1 && flag(done3, x) == 1) << gd.name << " cell " << x;
+      }
+    }
   }
 }
 
