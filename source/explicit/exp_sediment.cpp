@@ -4,6 +4,7 @@
 // whole interval in one finite-volume step with the mean discharges, and the library's bed change of the
 // interval is applied to the bed. The boundary values of the open strings are set here too.
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "sediment/sed_cell_parts.h"
+#include "sediment/sed_cols.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
 #include "sediment/sed_morph.h"
@@ -229,33 +231,98 @@ void large_changes(int count, const Large& is_large) {
 // The plain gradient of the bed at cell i, as the derivative library's operator forms it (the y sum, then
 // the x sum, each over the cell's stencil in its order).
 struct bed_gradient {
-  view1<const int> nsx, nsy;
-  view2<const int> isx, isy;
-  view2<const float> wcx, wcy;
+  cell_col<const int> nsx, nsy;
+  face_col<const int> isx, isy;
+  face_col<const float> wcx, wcy;
   explicit bed_gradient(const gradop_type& gop)
-      : nsx(gop.nsx.view()), nsy(gop.nsy.view()), isx(gop.isx.view()), isy(gop.isy.view()), wcx(gop.wcx.view()),
-        wcy(gop.wcy.view()) {}
-  [[gnu::always_inline]] inline void operator()(int i, view1<const float> zb, view1<float> gx, view1<float> gy) const {
+      : nsx(gop.nsx), nsy(gop.nsy), isx(gop.isx), isy(gop.isy), wcx(gop.wcx), wcy(gop.wcy) {}
+  [[gnu::always_inline]] inline void operator()(int i, cell_col<const float> zb, cell_col<float> gx, cell_col<float> gy) const {
     float sy = 0.0f;
-    for (int j = 1; j <= nsy(i); ++j) sy += wcy(j, i) * zb(isy(j, i));
-    gy(i) = sy;
+    for (int j = 1; j <= nsy[i]; ++j) sy += wcy(j, i) * zb[isy(j, i)];
+    gy[i] = sy;
     float sx = 0.0f;
-    for (int j = 1; j <= nsx(i); ++j) sx += wcx(j, i) * zb(isx(j, i));
-    gx(i) = sx;
+    for (int j = 1; j <= nsx[i]; ++j) sx += wcx(j, i) * zb[isx(j, i)];
+    gx[i] = sx;
   }
 };
+
+// The totals of one class without waves, as sed_total_cell forms them (sums over the one class from 0).
+struct one_class_totals {
+  cell_col<float> ct, ctstar, rs, qtx, qty;
+  cell_col<const float> ctk, ctkstar, rsk, qbk, dctkx, dctky, h, vis, u, v, dzbx, dzby;
+  cell_col<const int> iwet;
+  float schmidt, dcoeff;
+  one_class_totals()
+      : ct(sed_def.Ct), ctstar(sed_def.Ctstar), rs(sed_def.rs), qtx(sed_def.qtx), qty(sed_def.qty), ctk(sed_def.Ctk, 1),
+        ctkstar(sed_def.Ctkstar, 1), rsk(sed_def.rsk, 1), qbk(sed_def.qbk, 1), dctkx(sed_def.dCtkx, 1),
+        dctky(sed_def.dCtky, 1), h(flow_def.h), vis(flow_def.vis), u(flow_def.u), v(flow_def.v), dzbx(geo_def.dzbx),
+        dzby(geo_def.dzby), iwet(flow_def.iwet), schmidt(sed_def.schmidt), dcoeff(sed_def.dcoeff) {}
+  [[gnu::always_inline]] inline void operator()(int i) const {
+    const float c = ctk[i], r = rsk[i];
+    const float t = 0.0f + c, rc = 0.0f + r * c, dx = 0.0f + r * dctkx[i], dy = 0.0f + r * dctky[i], qb = 0.0f + qbk[i];
+    ct[i] = t;
+    ctstar[i] = 0.0f + ctkstar[i];
+    rs[i] = rc / std::max(t, 1.0e-15f);
+    const float hi = h[i];
+    const float K = hi * vis[i] / schmidt;
+    const float x = u[i] * hi * t - K * dx - dcoeff * qb * dzbx[i];
+    const float y = v[i] * hi * t - K * dy - dcoeff * qb * dzby[i];
+    const float w = static_cast<float>(iwet[i]);
+    qtx[i] = x * w;
+    qty[i] = y * w;
+  }
+};
+
+// The faces of a call that carry no slope transport (string faces, hard-bottom faces), as bits 1 << k of
+// the cells whose entries they are; the cells set are cleared at the next call.
+struct slope_cut_bits {
+  std::vector<std::uint8_t> bits;
+  std::vector<int> cells;
+  void size_to(int nd) {
+    if (bits.size() == static_cast<std::size_t>(nd) + 1) return;
+    bits.assign(static_cast<std::size_t>(nd) + 1, 0);
+    cells.clear();
+  }
+  void make(const bedslope_parts& bs, int nd) {
+    size_to(nd);
+    for (int c : cells) bits[static_cast<std::size_t>(c)] = 0;
+    cells.clear();
+    bs.cut_faces([&](int c, int k) {
+      std::uint8_t& b = bits[static_cast<std::size_t>(c)];
+      if (b == 0) cells.push_back(c);
+      b = static_cast<std::uint8_t>(b | (1u << k));
+    });
+  }
+};
+slope_cut_bits slope_cuts;
 
 // Whether a call can take the joined road: one grain size without waves, the per-cell terms in one pass,
 // the bed gradient without the reconstruction correction, and the start concentrations of the same shape.
 bool joined_road_fits() {
   const sed_def_t& s = sed_def;
   if (!s.singlesize || s.nsed != 1 || s.wavesedtrans || der_def.gopall.ischeme == 2) return false;
+  // The slope term's face bits of a cell fit in a byte.
+  if (geo_def.nmaxfaces > 7) return false;
   if (s.icapac != 2 && s.icapac != 4) return false;
   const auto& a = s.Ctk;
   const auto& b = s.Ctk1;
   return a.allocated() && b.allocated() && a.lbound(1) == b.lbound(1) && a.ubound(1) == b.ubound(1) &&
          a.lbound(2) == b.lbound(2) && a.ubound(2) == b.ubound(2);
 }
+
+// A per-cell column for the joined passes, read as a view of cells (and of the one class) is.
+template <class T>
+struct one_col : cell_col<T> {
+  using cell_col<T>::cell_col;
+  [[gnu::always_inline]] T& operator()(int i) const { return (*this)[i]; }
+  [[gnu::always_inline]] T& operator()(int i, int /*the one class*/) const { return (*this)[i]; }
+};
+// The three activity columns of the explicit solver (west face, south face, cell advanced).
+struct activity_cols {
+  cell_col<const bool> west, south, advanced;
+  explicit activity_cols(const array2<bool>& a) : west(a, 1), south(a, 2), advanced(a, 3) {}
+  [[gnu::always_inline]] bool operator()(int i, int c) const { return c == 1 ? west[i] : c == 2 ? south[i] : advanced[i]; }
+};
 
 // The step of one grain size in one parallel region (the step routine by routine opens a dozen): the
 // per-cell terms, the concentrations, the bed change, then the bed gradients with the totals. Every
@@ -283,31 +350,14 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   const interval_as_step step(acc);
   const float factor = bedchange_factor(), ws = s.wsfall(1), schmidt = s.schmidt;
 
-  auto ad = tr.adsscell.view();
-  exp_faces::mean_ghost_faces(ad, acc);
-  auto qx = tr.trqx.view();
-  auto qy = tr.trqy.view();
-  auto ctk = s.Ctk.view();
-  auto ctk1 = s.Ctk1.view();
-  auto ctkstar = s.Ctkstar.view();
-  auto zb1 = s.zb1.view();
-  auto dzb = s.dzb.view();
-  auto zbw = g.zb.view();
-  const auto cstar = std::as_const(s.CtstarP).view();
-  const auto alphat = std::as_const(s.alphat).view();
-  const auto btk = std::as_const(s.btk).view();
-  const auto sb = std::as_const(s.Sb).view();
-  const auto c2c = std::as_const(g.cell2cell).view();
-  const auto dx = std::as_const(g.dx).view();
-  const auto dy = std::as_const(g.dy).view();
-  const auto zb = std::as_const(g.zb).view();
-  const auto eta = std::as_const(f.eta).view();
-  const auto etanew = std::as_const(e.etanew).view();
-  const auto qxn = std::as_const(e.qxnew).view();
-  const auto qyn = std::as_const(e.qynew).view();
-  const auto vis = std::as_const(f.vis).view();
-  const auto h = std::as_const(f.h).view();
-  const auto act = std::as_const(e.activity).view();
+  exp_faces::mean_ghost_faces(tr.adsscell.view(), acc);
+  const one_col<adss_type> ad(tr.adsscell);
+  const one_col<float> qx(tr.trqx), qy(tr.trqy), ctk(s.Ctk, 1), ctk1(s.Ctk1, 1), ctkstar(s.Ctkstar, 1), zb1(s.zb1), dzb(s.dzb),
+      zbw(g.zb);
+  const one_col<const float> cstar(s.CtstarP, 1), alphat(s.alphat), btk(s.btk, 1), sb(s.Sb, 1), dx(g.dx), dy(g.dy), zb(g.zb),
+      eta(f.eta), etanew(e.etanew), qxn(e.qxnew), qyn(e.qynew), vis(f.vis), h(f.h);
+  const face_col<const int> c2c(g.cell2cell);
+  const activity_cols act(e.activity);
   const bedslope_parts bs(1);
   auto large_k = [&](int i) { return std::fabs(dzb(i)) > 0.5f * h(i); };
   int large = 0;
@@ -324,9 +374,12 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   };
   const bool one_region = !s.aval;
   const bed_gradient grad(der_def.gopall);
-  auto gx = g.dzbx.view();
-  auto gy = g.dzby.view();
-  const sed_total_cell total;
+  const cell_col<const float> zbv(g.zb);
+  const cell_col<float> gx(g.dzbx), gy(g.dzby);
+  const one_class_totals total;
+  const bool one_size = sed_one_size_terms_fit();
+  if (morph && slope) slope_cuts.size_to(nd);
+  const std::uint8_t* const cut = slope_cuts.bits.data();
 
   ZEFRIN_OMP(omp parallel firstprivate(ad, qx, qy, ctk, ctk1, ctkstar, zb1, dzb, zbw, cstar, alphat, btk, sb, c2c, dx, dy, \
                                         zb, eta, etanew, qxn, qyn, vis, h, act))
@@ -334,14 +387,20 @@ void sed_exp_joined(const sed_cell_plan& plan) {
     // The thread's own copies of the views and parts (their tables' addresses and bounds), which the compiler then
     // keeps at hand through the loops instead of reading them again through the shared ones at every use.
     const bedslope_parts bs_t = bs;
-    const sed_total_cell total_t = total;
+    const one_class_totals total_t = total;
     const bed_gradient grad_t = grad;
-    sed_cell_terms_team(plan, 200.0f);
+    if (one_size)
+      sed_one_size_terms_team(plan, 200.0f);
+    else
+      sed_cell_terms_team(plan, 200.0f);
     ZEFRIN_OMP(omp single)
     {
       zsedbnd_eval_exp();
+      // The faces without slope transport, from the bed of the interval's start (before any cell's change).
+      if (morph && slope) slope_cuts.make(bs_t, nd);
       if (budget.on) budget.before[1] = held_in_water(1);
-      exp_faces::ghost_face_fluxes(std::as_const(tr.adsscell).view(), [&](int c) { return ctk(c, 1); }, qx, qy);
+      exp_faces::ghost_face_fluxes(std::as_const(tr.adsscell).view(), [&](int c) { return ctk(c, 1); }, tr.trqx.view(),
+                                   tr.trqy.view());
     }
     // The bed and the concentrations of the interval's start (those of the ghosts here, of the active cells
     // in the flux pass).
@@ -408,13 +467,8 @@ void sed_exp_joined(const sed_cell_plan& plan) {
         exp_sed_budget_inflow(1, in * static_cast<double>(acc));
       }
     }
-    if (morph && slope) {
-      ZEFRIN_OMP(omp for schedule(static))
-      for (int i = 1; i <= nc; ++i) bs_t.faces(i);
-      ZEFRIN_OMP(omp single)
-      bs_t.cut();
-    }
-    // The slope source and the bed change of the cell (the exchange with the concentration of the
+    // The slope source from the cell's own face coefficients (the neighbours' bed-load rates are all set
+    // at the barrier above) and the bed change of the cell (the exchange with the concentration of the
     // interval's start); without structures, whose cells change it afterwards, the bed too, but at the
     // rare cells of a large change, which are warned about with their state before it.
     ZEFRIN_OMP(omp for schedule(static) reduction(+ : large))
@@ -423,7 +477,7 @@ void sed_exp_joined(const sed_cell_plan& plan) {
         dzb(i) = 0.0f;
         continue;
       }
-      if (slope) bs_t.source(i);
+      if (slope) bs_t.source_with_faces(i, cut[static_cast<std::size_t>(i)]);
       dzb(i) = bedchange_of(alphat(i), ws, ctk1(i, 1), ctkstar(i, 1), sb(i, 1), factor);
       if (structs) continue;
       if (large_k(i))
@@ -449,7 +503,7 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       // The bed gradients from the neighbours' new beds, and the cell's totals with its own gradient.
       ZEFRIN_OMP(omp for schedule(static))
       for (int i = 1; i <= nc; ++i) {
-        grad_t(i, zb, gx, gy);
+        grad_t(i, zbv, gx, gy);
         total_t(i);
       }
     }
@@ -458,7 +512,7 @@ void sed_exp_joined(const sed_cell_plan& plan) {
     after_bed();
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i) {
-      grad(i, zb, gx, gy);
+      grad(i, zbv, gx, gy);
       total(i);
     }
   }
@@ -524,7 +578,7 @@ void sed_exp_front() {
   }
   // Hiding, capacity, its limit, adaptation and correction factors in one pass where the formulas allow;
   // none of the last two reads what the boundary values change.
-  const bool fused = sed_cell_terms(200.0f);
+  const bool fused = sed_one_size_terms(200.0f) || sed_cell_terms(200.0f);
   if (!fused) {
     sed_capacity();
     if (s.ibedslope == 2) bedslopecor_bailard();

@@ -142,9 +142,15 @@ struct flow_def_t : flow_settings_t {
   // Work of the pressure correction's skewness sources (nmaxfaces, ncellsD), made at the first outer
   // iteration that needs it and kept, so the iterations allocate nothing; only with joints or mesh cells.
   array2<float> skewsrc{"flow_def.skewsrc"};
-  // The wet cells beside a dry or ghost cell, marked for the eddy viscosity's edge pass (kept, so the outer
-  // iterations allocate nothing).
+  // The wet cells beside a dry or ghost cell, marked for the eddy viscosity's edge pass, then listed in
+  // increasing order (visedgecells(1..nvisedge)) with the cells of iwetedge (wetedgecells(1..nwetedge)), so
+  // that the serial passes over them visit no other cell. Found at the first outer iteration of an attempt
+  // and kept; the lists only grow, so the later iterations allocate nothing.
   array1<char> visedge{"flow_def.visedge"};
+  array1<int> visedgecells{"flow_def.visedgecells"};
+  array1<int> wetedgecells{"flow_def.wetedgecells"};
+  int nvisedge = 0;
+  int nwetedge = 0;
   array1<float> su0u{"flow_def.su0u"};        // iteration-independent (time-derivative) sources
   array1<float> su0v{"flow_def.su0v"};
   array1<float> su0p{"flow_def.su0p"};

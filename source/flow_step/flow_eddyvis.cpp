@@ -109,8 +109,15 @@ void cell_values() {
   }
 }
 
-// Marks the wet cells with a face to a dry or ghost cell, the only cells step 3 changes. The test reads
-// the wet flags alone, so the cells are marked side by side; the pass itself stays in cell order.
+// Room for n entries in a kept list; it only grows, with some to spare, so that later attempts at a step
+// seldom allocate.
+void list_room(array1<int>& a, int n) {
+  if (!a.allocated() || a.size() < n) a.allocate(std::max(1, n + n / 8 + 16));
+}
+
+// Marks the wet cells with a face to a dry or ghost cell, the only cells step 3 changes, then lists them and
+// the cells of iwetedge, the only cells step 4 changes, in increasing order. The test reads the wet flags
+// alone, so the cells are marked side by side; the lists are made in cell order.
 void mark_edges() {
   const geo_def_t& g = geo_def;
   flow_def_t& fd = flow_def;
@@ -130,6 +137,24 @@ void mark_edges() {
       }
     ve(i) = edge;
   }
+  const auto wetedge = std::as_const(fd.iwetedge).view();
+  int ne = 0, nw = 0;
+  for (int i = 1; i <= nc; ++i) {
+    ne += ve(i);
+    nw += wetedge(i) == 1 ? 1 : 0;
+  }
+  list_room(fd.visedgecells, ne);
+  list_room(fd.wetedgecells, nw);
+  auto le = fd.visedgecells.view();
+  auto lw = fd.wetedgecells.view();
+  ne = 0;
+  nw = 0;
+  for (int i = 1; i <= nc; ++i) {
+    if (ve(i) != 0) le(++ne) = i;
+    if (wetedge(i) == 1) lw(++nw) = i;
+  }
+  fd.nvisedge = ne;
+  fd.nwetedge = nw;
 }
 
 // Step 3 on grids of rectangular cells: a wet cell beside a dry or ghost cell takes the excess viscosity
@@ -140,9 +165,9 @@ void wet_dry_edge_rect() {
   flow_def_t& fd = flow_def;
   const float viscon = fd.visconst;
   array1<float>& vis = fd.vis;
-  const auto edge = std::as_const(fd.visedge).view();
-  for (int i = 1; i <= g.ncells; ++i) {
-    if (edge(i) == 0) continue;
+  const auto cells = std::as_const(fd.visedgecells).view();
+  for (int l = 1; l <= fd.nvisedge; ++l) {
+    const int i = cells(l);
     for (int k = 1; k <= g.ncface(i); ++k) {
       const int n = g.cell2cell(k, i);
       if (n < 1 || (n <= g.ncells && fd.iwet(n) != 0)) continue;
@@ -167,9 +192,9 @@ void wet_dry_edge_rect() {
 void wet_dry_edge_poly() {
   const geo_def_t& g = geo_def;
   flow_def_t& fd = flow_def;
-  const auto edge = std::as_const(fd.visedge).view();
-  for (int i = 1; i <= g.ncells; ++i) {
-    if (edge(i) == 0) continue;
+  const auto cells = std::as_const(fd.visedgecells).view();
+  for (int l = 1; l <= fd.nvisedge; ++l) {
+    const int i = cells(l);
     for (int k = 1; k <= g.ncface(i); ++k) {
       const int n = g.cell2cell(k, i);
       if (n >= 1 && (n > g.ncells || fd.iwet(n) == 0)) fd.vis(n) = fd.vis(i);
@@ -183,8 +208,9 @@ void wet_edge() {
   const geo_def_t& g = geo_def;
   flow_def_t& fd = flow_def;
   const float viscon = fd.visconst;
-  for (int i = 1; i <= g.ncells; ++i) {
-    if (fd.iwetedge(i) != 1) continue;
+  const auto cells = std::as_const(fd.wetedgecells).view();
+  for (int l = 1; l <= fd.nwetedge; ++l) {
+    const int i = cells(l);
     float sw = 0.0f;
     float sum = 0.0f;
     for (int k = 1; k <= g.ncface(i); ++k) {

@@ -12,6 +12,7 @@
 #include "geospatial/geo_def.h"
 #include "geospatial/geo_views.h"
 #include "input/card_file.h"
+#include "interpolation/interp_def.h"
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
 #include "output/output.h"
@@ -23,17 +24,22 @@
 
 namespace zefrin {
 
+namespace {
+
+// The face pressure of a face as the wet-aware linear interpolation gives it from the face's owner o
+// (weight w of the owner's face, owner's value po, the other cell's pn): between wet cells linear, at a
+// wet/dry face the wet cell's value, between dry cells the mean. Written as the interpolation forms it, so
+// either cell of the face gets the same bits.
+inline float face_pressure(float w, float po, float pn, bool wo, bool wn) {
+  const float vp = w * pn + (1.0f - w) * po;
+  return (wo && wn) ? vp : wo ? po : wn ? pn : (po + pn) / 2.0f;
+}
+
+}  // namespace
+
 void flow_face_depths(bool skew_gradients) {
   flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;
-  // Face pressures: linear between wet cells, the wet cell's value at a wet/dry face. They go into the
-  // face depths' store, which the loop below turns into depths entry by entry, so no face array of their
-  // own is kept.
-  if (skew_gradients)
-    interp_lib::interp_scal_cell2face(fd.p, 1, fd.hk, fd.dpx, fd.dpy);
-  else
-    interp_lib::interp_scal_cell2face(fd.p, 1, fd.hk);
-
   const int nc = g.ncells;
   const float hmin = fd.hmin;
   const float gravinv = fd.gravinv;
@@ -41,21 +47,52 @@ void flow_face_depths(bool skew_gradients) {
   const auto hk = fd.hk.view();
   const auto dpx = fd.dpx.view();
   const auto dpy = fd.dpy.view();
-  // Each cell reads and writes only its own entries.
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
-  for (int i = 1; i <= nc; ++i) {
-    float gx = 0.0f;
-    float gy = 0.0f;
-    for (int k = 1; k <= gv.ncface(i); ++k) {
-      const float pk = hk(k, i);
-      hk(k, i) = std::max(hmin, pk * gravinv - gv.zbk(k, i));
-      gx += gv.dsx(k, i) * pk;
-      gy += gv.dsy(k, i) * pk;
+  if (skew_gradients && fd.skewcor) {
+    // Face pressures corrected for skewness: they go into the face depths' store, which the loop below
+    // turns into depths entry by entry, so no face array of their own is kept.
+    interp_lib::interp_scal_cell2face(fd.p, 1, fd.hk, fd.dpx, fd.dpy);
+    // Each cell reads and writes only its own entries.
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
+    for (int i = 1; i <= nc; ++i) {
+      float gx = 0.0f;
+      float gy = 0.0f;
+      for (int k = 1; k <= gv.ncface(i); ++k) {
+        const float pk = hk(k, i);
+        hk(k, i) = std::max(hmin, pk * gravinv - gv.zbk(k, i));
+        gx += gv.dsx(k, i) * pk;
+        gy += gv.dsy(k, i) * pk;
+      }
+      dpx(i) = gx / gv.areap(i);
+      dpy(i) = gy / gv.areap(i);
     }
-    dpx(i) = gx / gv.areap(i);
-    dpy(i) = gy / gv.areap(i);
+  } else {
+    // Without skewness terms every cell forms the face pressures of its own faces, each from the face's
+    // owner (the lower-numbered active cell, or the active cell at a ghost) as the interpolation would,
+    // and turns them into depths and its gradient in the same pass: no face pressure is stored and read
+    // back. Each cell writes only its own entries.
+    const flow_views fv;
+    const auto wface = std::as_const(interp_def.wface).view();
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
+    for (int i = 1; i <= nc; ++i) {
+      const float pi = fv.p(i);
+      const bool wi = fv.iwet(i) == 1;
+      float gx = 0.0f;
+      float gy = 0.0f;
+      for (int k = 1; k <= gv.ncface(i); ++k) {
+        const int nb = gv.c2c(k, i);
+        const float pn = fv.p(nb);
+        const bool wn = fv.iwet(nb) == 1;
+        const float pk = nb > i ? face_pressure(wface(k, i), pi, pn, wi, wn)
+                                : face_pressure(wface(gv.f2f(k, i), nb), pn, pi, wn, wi);
+        hk(k, i) = std::max(hmin, pk * gravinv - gv.zbk(k, i));
+        gx += gv.dsx(k, i) * pk;
+        gy += gv.dsy(k, i) * pk;
+      }
+      dpx(i) = gx / gv.areap(i);
+      dpy(i) = gy / gv.areap(i);
+    }
   }
-  // The face values also reached the ghost columns, whose face depths nothing computes: they stay zero.
+  // Nothing computes the face depths of the ghost columns: they stay zero.
   const int nf = g.nmaxfaces;
   for (int i = nc + 1; i <= g.ncellsD; ++i)
     for (int k = 1; k <= nf; ++k) hk(k, i) = 0.0f;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "friction/fric_lib.h"
 #include "geospatial/geo_def.h"
 #include "sediment/beta_lib.h"
+#include "sediment/sed_cols.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_lib.h"
 #include "sediment/sed_step.h"
@@ -509,6 +511,275 @@ void sed_cell_terms_team(const sed_cell_plan& plan, float cap_limit) {
     if (adapt) ad(i);
     if (btk) bt(i);
   }
+}
+
+// ---- One grain size without waves: the explicit road's own forms ----------------------------------------------
+
+namespace {
+
+// The per-cell terms of the one class for one thread: hiding, capacity (van Rijn or Soulsby by a current)
+// with its limits, adaptation and the total-load factor, with the grain's constants formed once. The forms
+// are rearranged for fewer operations (the van Rijn powers through one logarithm of the depth, the
+// bed-load velocity and the table position by reciprocals, the total-load factor with one division), so the
+// values differ from the library routines' by rounding. The hiding factor, the roughness, the grain
+// roughness's share and the table look-up are reused for equal arguments, as the routines do.
+class one_size_terms {
+ public:
+  one_size_terms(const sed_cell_plan& plan, float cap_limit)
+      : s_(sed_def), b_(beta_def), form_(s_.ihidexpform), adapt_m_(plan.adapt ? s_.iadapttot : 0),
+        vanrijn_(s_.icapac == 2), btk_(s_.ibt == 1 || s_.ibt == 2), rouse_(s_.ibt != 1) {
+    sed_def_t& s = s_;
+    const flow_def_t& f = flow_def;
+    const fric_def_t& fr = fric_def;
+    const float d = s.diam(1);
+    grain_ = sed_lib::vanrijn_grain_of(f.grav, s.specgrav, d, d, s.dstar(1));
+    d_ = d;
+    dstar_ = s.dstar(1);
+    grav_ = f.grav;
+    specgrav_ = s.specgrav;
+    ln_d50_ = std::log(d);
+    ln_4_d90_ = std::log(4.0f / d);
+    inv_mob_ = 1.0f / grain_.mob;
+    floor_ = vanrijn_ ? 1.0e-15f : 1.0e-5f;
+    scalebed_ = s.scalebed;
+    scalesus_ = s.scalesus;
+    rhosed_ = s.rhosed;
+    ctmax_ = s.Ctmax;
+    cap_ = cap_limit;
+    still_cap_ = std::min(std::min(0.0f, ctmax_), cap_);
+    ws_ = s.wsfall(1);
+    sgd_ = (s.specgrav - 1.0f) * f.grav * d;
+    inv_taucr_ = 1.0f / s.taucr(1);
+    if (rouse_) {
+      pmin_ = b_.bsrousemin;
+      inv_dp_ = 1.0f / b_.dbsrouse;
+      np_ = b_.nbsrouse;
+    } else {
+      pmin_ = b_.bsexpmin;
+      inv_dp_ = 1.0f / b_.dbsexp;
+      np_ = b_.nbsexp;
+    }
+    lw_ = s.Ltotconst * ws_;
+    tw_ = s.Ttot * ws_;
+    hidexpcoef_ = s.hidexpcoef;
+    if (form_ == 3) {
+      // One cell's top-layer fraction, private to the thread and kept by it from call to call.
+      thread_local array1<float> frac{"one_size_terms.frac"};
+      if (!frac.allocated()) frac.allocate(1);
+      frac_ = &frac;
+    }
+    iwet_ = cell_col<const int>(f.iwet);
+    h_ = cell_col<const float>(f.h);
+    uv_ = cell_col<const float>(f.uv);
+    if (s.pbk.allocated()) {
+      if (s.pbk.lbound(1) != 1) std::abort();
+      pbk_.p = &s.pbk(1, 1, 1);
+      pbk_.n = s.pbk.ubound(1);
+    }
+    d50_ = cell_col<const float>(s.d50);
+    varsigma_ = cell_col<float>(s.varsigma, 1);
+    cp_ = cell_col<float>(s.CtstarP, 1);
+    rsk_ = cell_col<float>(s.rsk, 1);
+    alphat_ = cell_col<float>(s.alphat);
+    btk_k_ = cell_col<float>(s.btk, 1);
+    bsk_ = cell_col<float>(s.bsk, 1);
+    ubk_ = cell_col<float>(s.ubk, 1);
+    epsvk_ = cell_col<const float>(s.epsvk, 1);
+    uelwc_ = cell_col<const float>(fr.uelwc);
+    cfrict_ = cell_col<const float>(fr.cfrict);
+    coefman_ = cell_col<const float>(fr.coefman);
+    taubm_ = cell_col<const float>(fr.taubm);
+    ustar_ = cell_col<const float>(fr.ustar);
+  }
+
+  [[gnu::always_inline]] inline void operator()(int i) {
+    if (form_ >= 1 && form_ <= 5) hiding(i);
+    const float h = h_[i], U = uv_[i];
+    const bool wet = iwet_[i] != 0;
+    float rsk = 1.0f;
+    if (!wet) {
+      cp_[i] = std::min(0.0f, cap_);
+      rsk_[i] = 1.0f;
+    } else {
+      rsk = capacity(i, h, U);
+    }
+    if (adapt_m_ != 0) adapt(i, h, U, wet);
+    if (btk_) total_load(i, h, U, wet, rsk);
+  }
+
+ private:
+  void hiding(int i) {
+    const sed_def_t& s = s_;
+    float key = 0.0f;
+    if (form_ == 3)
+      key = pbk_[i];
+    else if (form_ == 2)
+      key = d50_[i];
+    else
+      key = 0.0f + pbk_[i] * d_;
+    if (!have_hid_ || !(key == hid_key_)) {
+      hid_key_ = key;
+      have_hid_ = true;
+      float xi = 0.0f;
+      if (form_ == 3) {
+        (*frac_)(1) = key;
+        xi = sed_lib::hidexp_wu(1, s.diam, 1, *frac_, hidexpcoef_);
+      } else if (form_ == 2) {
+        xi = sed_lib::hidexp_parker(d_, key, hidexpcoef_);
+      } else if (form_ == 1) {
+        xi = sed_lib::hidexp_egiazaroff(d_, key);
+      } else if (form_ == 4) {
+        xi = sed_lib::hidexp_ashida_michiue(d_, key);
+      } else {
+        xi = sed_lib::hidexp_hayashi(d_, key);
+      }
+      hid_ = std::max(std::min(xi, s.hidexpmax), s.hidexpmin);
+    }
+    varsigma_[i] = hid_;
+  }
+
+  // The capacity and suspended fraction of a wet cell; returns the fraction.
+  [[gnu::always_inline]] inline float capacity(int i, float h, float U) {
+    const float xi = varsigma_[i];
+    if (!(xi == sx_key_ && have_sx_)) {
+      sx_key_ = xi;
+      sx_ = std::sqrt(xi);
+      have_sx_ = true;
+    }
+    if (certainly_still(U, h, grain_.d90, grain_.crit, sx_)) {
+      cp_[i] = still_cap_;
+      rsk_[i] = 0.0f;
+      return 0.0f;
+    }
+    float qb = 0.0f, qs = 0.0f;
+    if (vanrijn_) {
+      // log10(4 h / d90) and (d50 / h)^1.2 from one logarithm of the depth; the mobility's powers from one
+      // of the mobility.
+      const float lh = std::log(h);
+      const float uc = sx_ * (grain_.crit * ((lh + ln_4_d90_) * 0.43429448f));
+      if (uc < U) {
+        const float me = (U - uc) * inv_mob_;
+        const float lme = std::log(me);
+        qb = 0.015f * U * h * std::exp(1.2f * (ln_d50_ - lh)) * (me * std::sqrt(me));
+        qs = 0.012f * U * d_ * grain_.dstarpow * (me * me * std::exp(0.4f * lme));
+      }
+    } else {
+      const sed_lib::sed_rates q = sed_lib::sedtrans_cur_soulsby(grav_, h, U, specgrav_, d_, d_, dstar_, xi);
+      qb = q.qb;
+      qs = q.qs;
+    }
+    qb = scalebed_ * qb;
+    qs = scalesus_ * qs;
+    cp_[i] = std::min(std::min(rhosed_ * (qb + qs) / std::max(U * h, floor_), ctmax_), cap_);
+    const float rsk = qs / (qb + qs + 1.0e-15f);
+    rsk_[i] = rsk;
+    return rsk;
+  }
+
+  [[gnu::always_inline]] inline void adapt(int i, float h, float U, bool wet) {
+    const float w = wet ? 1.0f : 0.0f;
+    if (adapt_m_ == 1) {
+      alphat_[i] = U * h / lw_ * w;
+    } else if (adapt_m_ == 2) {
+      alphat_[i] = h / tw_ * w;
+    } else {
+      const adapt_cell ad;
+      ad(i);
+    }
+  }
+
+  [[gnu::always_inline]] inline void total_load(int i, float h, float uv, bool wet, float rsk) {
+    if (!wet) {
+      btk_k_[i] = 1.0f;
+      bsk_[i] = 1.0f;
+      ubk_[i] = 0.0f;
+      return;
+    }
+    const float uel = uelwc_[i], cf = cfrict_[i];
+    if (!have_za_ || !(uel == uel_last_ && uv == uv_last_ && cf == cf_last_)) {
+      uel_last_ = uel;
+      uv_last_ = uv;
+      cf_last_ = cf;
+      za_ = fric_lib::fric_normaprough(uel, uv, cf);
+      have_za_ = true;
+    }
+    const float d50 = d50_[i];
+    if (!have_d50_ || !(d50 == d50_last_)) {
+      d50_last_ = d50;
+      ngrain_ = 0.05f * std::pow(d50, 1.0f / 6.0f);
+      have_d50_ = true;
+    }
+    const float r = std::min(ngrain_ / coefman_[i], 1.0f);
+    if (!have_r_ || !(r == r_last_)) {
+      r_last_ = r;
+      share_ = r * std::sqrt(r);
+      have_r_ = true;
+    }
+    float ub = 1.64f * std::sqrt(sgd_ * std::max(share_ * taubm_[i] * inv_taucr_ - 1.0f, 1.0e-15f));
+    float p = 0.0f;
+    if (rouse_) {
+      p = ws_ / (0.4f * ustar_[i]);
+      ub = std::max(std::min(ub, uv), 1.0e-20f);
+    } else {
+      p = ws_ * h / std::max(epsvk_[i], 1.0e-6f);
+    }
+    const float v = std::clamp((p - pmin_) * inv_dp_ + 1.0f, 1.0f, static_cast<float>(np_));
+    if (!have_bs_ || !(za_ == bs_x_ && v == bs_v_)) {
+      bs_x_ = za_;
+      bs_v_ = v;
+      bs_ = beta_lib::bs_lookup_at(b_, za_, v, np_);
+      have_bs_ = true;
+    }
+    const float bsk = bs_;
+    bsk_[i] = bsk;
+    ubk_[i] = ub;
+    // 1 / (rsk / bsk + (1 - rsk) / rb) with one division.
+    const float rb = std::max(std::min(ub / std::max(uv, 1.0e-6f), 1.0f), 0.2f);
+    btk_k_[i] = std::min(std::max(bsk * rb / (rsk * rb + (1.0f - rsk) * bsk), 0.1f), 1.0f);
+  }
+
+  sed_def_t& s_;
+  const beta_def_t& b_;
+  int form_, adapt_m_;
+  bool vanrijn_, btk_, rouse_;
+  sed_lib::vanrijn_grain grain_;
+  float d_ = 0.0f, dstar_ = 0.0f, grav_ = 0.0f, specgrav_ = 0.0f, ln_d50_ = 0.0f, ln_4_d90_ = 0.0f, inv_mob_ = 0.0f;
+  float floor_ = 0.0f, scalebed_ = 0.0f, scalesus_ = 0.0f, rhosed_ = 0.0f, ctmax_ = 0.0f, cap_ = 0.0f, still_cap_ = 0.0f;
+  float ws_ = 0.0f, sgd_ = 0.0f, inv_taucr_ = 0.0f, pmin_ = 0.0f, inv_dp_ = 0.0f, lw_ = 0.0f, tw_ = 0.0f;
+  float hidexpcoef_ = 0.0f;
+  int np_ = 0;
+  array1<float>* frac_ = nullptr;
+  cell_col<const int> iwet_;
+  cell_col<const float> h_, uv_, pbk_, d50_, epsvk_, uelwc_, cfrict_, coefman_, taubm_, ustar_;
+  cell_col<float> varsigma_, cp_, rsk_, alphat_, btk_k_, bsk_, ubk_;
+  // The thread's last arguments and values.
+  float hid_key_ = 0.0f, hid_ = 0.0f, sx_key_ = 0.0f, sx_ = 0.0f;
+  float uel_last_ = 0.0f, uv_last_ = 0.0f, cf_last_ = 0.0f, za_ = 0.0f, d50_last_ = 0.0f, ngrain_ = 0.0f;
+  float r_last_ = 0.0f, share_ = 0.0f, bs_x_ = 0.0f, bs_v_ = 0.0f, bs_ = 0.0f;
+  bool have_hid_ = false, have_sx_ = false, have_za_ = false, have_d50_ = false, have_r_ = false, have_bs_ = false;
+};
+
+}  // namespace
+
+bool sed_one_size_terms_fit() {
+  const sed_def_t& s = sed_def;
+  return s.nsed == 1 && s.singlesize && !wave_body();
+}
+
+void sed_one_size_terms_team(const sed_cell_plan& plan, float cap_limit) {
+  const int nc = geo_def.ncells;
+  one_size_terms terms(plan, cap_limit);
+  ZEFRIN_OMP(omp for schedule(static))
+  for (int i = 1; i <= nc; ++i) terms(i);
+}
+
+bool sed_one_size_terms(float cap_limit) {
+  if (!sed_one_size_terms_fit()) return false;
+  const sed_cell_plan plan = sed_cell_terms_plan();
+  if (!plan.fit) return false;
+  ZEFRIN_OMP(omp parallel)
+  sed_one_size_terms_team(plan, cap_limit);
+  return true;
 }
 
 bool sed_cell_terms(float cap_limit) {

@@ -25,14 +25,12 @@ namespace zefrin {
 class bedslope_parts {
  public:
   explicit bedslope_parts(int ks)
-      : acoef_(table_of(flow_def.acoef)), c2c_(table_of(std::as_const(geo_def.cell2cell))), f2f_(table_of(std::as_const(geo_def.face2face))),
-        kxyface_(table_of(std::as_const(geo_def.kxyface))), dsxy_(table_of(std::as_const(geo_def.dsxy))),
-        wface_(table_of(std::as_const(interp_def.wface))), ncface_(col_of(std::as_const(geo_def.ncface))),
-        nxyface_(col_of(std::as_const(geo_def.nxyface))), iwet_(col_of(std::as_const(flow_def.iwet))),
-        h_(col_of(std::as_const(flow_def.h))), uv_(col_of(std::as_const(flow_def.uv))), areap_(col_of(std::as_const(geo_def.areap))),
-        zb1_(col_of(std::as_const(sed_def.zb1))), qbk_(col_of(sed_def.qbk, ks)), sb_(col_of(sed_def.Sb, ks)),
-        rsk_(col_of(std::as_const(sed_def.rsk), ks)), ctk_(col_of(std::as_const(sed_def.Ctk), ks)),
-        nc_(geo_def.ncells), dcoeff_(sed_def.dcoeff) {}
+      : acoef_(flow_def.acoef), c2c_(std::as_const(geo_def.cell2cell)), f2f_(std::as_const(geo_def.face2face)),
+        kxyface_(std::as_const(geo_def.kxyface)), dsxy_(std::as_const(geo_def.dsxy)), wface_(std::as_const(interp_def.wface)),
+        ncface_(std::as_const(geo_def.ncface)), nxyface_(std::as_const(geo_def.nxyface)), iwet_(std::as_const(flow_def.iwet)),
+        h_(std::as_const(flow_def.h)), uv_(std::as_const(flow_def.uv)), areap_(std::as_const(geo_def.areap)),
+        zb1_(std::as_const(sed_def.zb1)), qbk_(sed_def.qbk, ks), sb_(sed_def.Sb, ks), rsk_(std::as_const(sed_def.rsk), ks),
+        ctk_(std::as_const(sed_def.Ctk), ks), nc_(geo_def.ncells), dcoeff_(sed_def.dcoeff) {}
 
   [[gnu::always_inline]] inline void load(int i) const { qbk_[i] = h_[i] * uv_[i] * (1.0f - rsk_[i]) * ctk_[i]; }
 
@@ -73,6 +71,70 @@ class bedslope_parts {
     }
   }
 
+  // The coefficients of cell i's own faces and its source in one: each face's coefficient is formed with
+  // the operations and data of the face's owner (the lower-numbered active cell, or the active cell of a
+  // face to a ghost), so it has the bits the owner's face part gives, and the cell writes only its own
+  // column of acoef. cut holds a bit 1 << k for each face k that carries no slope transport (what cut()
+  // zeroes). Needs the bed-load rates of the cell and its neighbours.
+  [[gnu::always_inline]] inline void source_with_faces(int i, unsigned cut) const {
+    const float qi = qbk_[i];
+    if (!(qi > 1.0e-10f)) {
+      // No load at the cell: every face's rate is 0 (cut or not), so is every coefficient (0 times a
+      // non-negative length ratio), and the sum of 0 times finite bed differences is +0.
+      const float zero = *static_cast<const volatile float*>(&zero_);
+      for (int k = 1; k <= ncface_[i]; ++k) acoef_(k, i) = zero;
+      sb_[i] = dcoeff_ * 0.0f / areap_[i];
+      return;
+    }
+    const int wi = iwet_[i];
+    const float zi = zb1_[i];
+    float sum = 0.0f;
+    for (int k = 1; k <= ncface_[i]; ++k) {
+      const int nb = c2c_(k, i);
+      float a = 0.0f;
+      if ((cut >> k & 1u) == 0u) {
+        const float qn = qbk_[nb];
+        if (nb > i) {
+          const float w = wface_(k, i);
+          const float qf = (qn > 1.0e-10f && qi > 1.0e-10f) ? 1.0f / (w / qn + (1.0f - w) / qi) : 0.0f;
+          a = static_cast<float>(iwet_[nb] * wi) * dsxy_(k, i) * qf;
+        } else {
+          const int kn = f2f_(k, i);
+          const float w = wface_(kn, nb);
+          const float qf = (qi > 1.0e-10f && qn > 1.0e-10f) ? 1.0f / (w / qi + (1.0f - w) / qn) : 0.0f;
+          a = static_cast<float>(wi * iwet_[nb]) * dsxy_(kn, nb) * qf;
+        }
+      }
+      acoef_(k, i) = a;
+      sum += a * (zb1_[nb] - zi);
+    }
+    sb_[i] = dcoeff_ * sum / areap_[i];
+  }
+
+  // The faces cut() zeroes, as bits 1 << k of the cells whose entries they are, each (cell, bits) once
+  // into out (one thread, with the bed of the interval's start).
+  template <class Out>
+  void cut_faces(Out out) const {
+    const sed_def_t& s = sed_def;
+    const geo_def_t& g = geo_def;
+    const bnd_def_t& b = bnd_def;
+    for (int st = 1; st <= b.nbndstr; ++st) {
+      const bndstr_type& r = b.bndstr(st);
+      for (int j = 1; j <= r.ncells; ++j) out(r.cells(j), r.faces(j));
+    }
+    for (int j = 1; j <= s.nhardbot; ++j) {
+      const int c = s.idhardbot(j);
+      if (s.hardzb(c) < g.zb(c)) continue;
+      for (int k = 1; k <= g.ncface(c); ++k) {
+        const int n = c2c_(k, c);
+        if (s.hardzb(n) >= g.zb(n) || g.zb(n) < g.zb(c)) {
+          out(c, k);
+          if (n <= nc_) out(n, f2f_(k, c));
+        }
+      }
+    }
+  }
+
   [[gnu::always_inline]] inline void source(int i) const {
     float sum = 0.0f;
     const float zi = zb1_[i];
@@ -81,15 +143,17 @@ class bedslope_parts {
   }
 
  private:
-  sed_table<float> acoef_;
-  sed_table<const int> c2c_, f2f_, kxyface_;
-  sed_table<const float> dsxy_, wface_;
-  sed_col<const int> ncface_, nxyface_, iwet_;
-  sed_col<const float> h_, uv_, areap_, zb1_;
-  sed_col<float> qbk_, sb_;
-  sed_col<const float> rsk_, ctk_;
+  face_col<float> acoef_;
+  face_col<const int> c2c_, f2f_, kxyface_;
+  face_col<const float> dsxy_, wface_;
+  cell_col<const int> ncface_, nxyface_, iwet_;
+  cell_col<const float> h_, uv_, areap_, zb1_;
+  cell_col<float> qbk_, sb_;
+  cell_col<const float> rsk_, ctk_;
   int nc_;
   float dcoeff_;
+  // Zero, not known to the compiler, so that a cell's few zero coefficients are stores, not a call.
+  float zero_ = 0.0f;
 };
 
 // The bed change of one grain size over the library's step (zefrin_def.dtime): the exchange with the

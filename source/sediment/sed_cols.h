@@ -88,4 +88,63 @@ sed_table<const T> table_of(const array_nd<T, 3>& a, int l) {
           -(a.lbound(1) + static_cast<std::ptrdiff_t>(a.size(1)) * a.lbound(2))};
 }
 
+// Cell i of a per-cell column (an array of cells 1.., or column k of a per-cell table) at p[i - 1]: one
+// pointer per array for a pass that holds more arrays than there are registers (a view's or a column's
+// offset is reloaded at every access there). The arrays must start at cell 1; the check build tests every
+// index as the arrays do. An array not allocated gives an empty column.
+template <class T>
+struct cell_col {
+  T* p = nullptr;
+  int n = 0;
+  cell_col() = default;
+  template <class A>
+  explicit cell_col(A& a) {
+    if (!a.allocated()) return;
+    if (a.lbound(1) != 1) std::abort();
+    p = &a(1);
+    n = a.ubound(1);
+  }
+  template <class A>
+  cell_col(A& a, int k) {
+    if (!a.allocated()) return;
+    if (a.lbound(1) != 1) std::abort();
+    p = &a(1, k);
+    n = a.ubound(1);
+  }
+  [[gnu::always_inline]] T& operator[](int i) const {
+#ifdef ZEFRIN_BOUNDS_CHECK
+    if (i < 1 || i > n) {
+      std::fprintf(stderr, "ERROR: cell %d outside 1..%d of a per-cell column\n", i, n);
+      std::abort();
+    }
+#endif
+    return p[i - 1];
+  }
+};
+
+// Entry (k, i) of a (face, cell) table whose cells start at 1 at p[k - 1 + nk (i - 1)], likewise.
+template <class T>
+struct face_col {
+  T* p = nullptr;
+  int nk = 0, n = 0;
+  face_col() = default;
+  template <class A>
+  explicit face_col(A& a) {
+    if (!a.allocated()) return;
+    if (a.lbound(1) != 1 || a.lbound(2) != 1) std::abort();
+    p = &a(1, 1);
+    nk = static_cast<int>(a.size(1));
+    n = a.ubound(2);
+  }
+  [[gnu::always_inline]] T& operator()(int k, int i) const {
+#ifdef ZEFRIN_BOUNDS_CHECK
+    if (k < 1 || k > nk || i < 1 || i > n) {
+      std::fprintf(stderr, "ERROR: entry (%d, %d) outside (1..%d, 1..%d) of a face table\n", k, i, nk, n);
+      std::abort();
+    }
+#endif
+    return p[(k - 1) + static_cast<std::ptrdiff_t>(nk) * (i - 1)];
+  }
+};
+
 }  // namespace zefrin

@@ -53,6 +53,13 @@ struct sed_cell_plan {
 };
 sed_cell_plan sed_cell_terms_plan();
 void sed_cell_terms_team(const sed_cell_plan& plan, float cap_limit);
+// The same terms of one grain size without waves, in forms rearranged for fewer operations (values equal to
+// the routines' up to rounding), for the explicit solver's road: whether they apply (one class, one size, no
+// waves on the flow grid; the plan above says whether the formulas fit), the pass for a team, and the pass
+// in a parallel region of its own (false, with nothing done, where they do not apply).
+bool sed_one_size_terms_fit();
+void sed_one_size_terms_team(const sed_cell_plan& plan, float cap_limit);
+bool sed_one_size_terms(float cap_limit);
 // Hiding and exposure, the slope correction of incipient motion and the potential capacity of the flow,
 // routine by routine.
 void sed_capacity();

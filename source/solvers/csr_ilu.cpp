@@ -795,6 +795,60 @@ void lusol_range(int lo, int hi, view1<const float> vy, view1<float> vx) {
 
 namespace {
 
+// Parts swept side by side on one thread, at most this many: the rows of different parts never read each
+// other's values, so sweeping row r of each part in turn gives the processor independent chains of
+// dependent subtractions where one part alone is a single chain (every row waits for the rows before
+// it). Each row's arithmetic is unchanged, so the bits do not depend on how the parts are grouped.
+constexpr int sweep_width_max = 2;
+
+// row(i) over K ranges lo[j]..hi[j] whose rows never read each other's: row r of each range in turn,
+// forward from lo or back from hi, then what is left of the longer ranges one after another (each range
+// keeps its own order).
+template <int K, class Row>
+void rows_side_by_side(const int* lo, const int* hi, bool forward, Row& row) {
+  int m = hi[0] - lo[0] + 1;
+  for (int j = 1; j < K; ++j) m = std::min(m, hi[j] - lo[j] + 1);
+  m = std::max(m, 0);
+  // The ranges' rows are written out one after another in the loop's body (not a loop over the ranges),
+  // so each range's loads and stores are instructions of their own: the processor's prediction of which
+  // load waits for which store then never ties one range's rows to another's.
+  if (forward) {
+    for (int r = 0; r < m; ++r)
+      [&]<std::size_t... J>(std::index_sequence<J...>) { (row(lo[J] + r), ...); }(std::make_index_sequence<K>{});
+    for (int j = 0; j < K; ++j)
+      for (int i = lo[j] + m; i <= hi[j]; ++i) row(i);
+  } else {
+    for (int r = 0; r < m; ++r)
+      [&]<std::size_t... J>(std::index_sequence<J...>) { (row(hi[J] - r), ...); }(std::make_index_sequence<K>{});
+    for (int j = 0; j < K; ++j)
+      for (int i = hi[j] - m; i >= lo[j]; --i) row(i);
+  }
+}
+
+// row(i) over the rows of parts first..first+count-1 (count 1..sweep_width_max), side by side.
+template <class Row>
+void parts_side_by_side(view1<const int> start, int first, int count, bool forward, Row& row) {
+  std::array<int, sweep_width_max> lo{};
+  std::array<int, sweep_width_max> hi{};
+  for (int j = 0; j < count; ++j) {
+    lo[static_cast<std::size_t>(j)] = start(first + j);
+    hi[static_cast<std::size_t>(j)] = start(first + j + 1) - 1;
+  }
+  switch (count) {
+    case 4: rows_side_by_side<4>(lo.data(), hi.data(), forward, row); break;
+    case 3: rows_side_by_side<3>(lo.data(), hi.data(), forward, row); break;
+    case 2: rows_side_by_side<2>(lo.data(), hi.data(), forward, row); break;
+    default: rows_side_by_side<1>(lo.data(), hi.data(), forward, row); break;
+  }
+}
+
+// Parts a thread sweeps side by side: as many as keep every thread of the team busy, at most
+// sweep_width_max.
+int sweep_width(int nparts) {
+  const int team = std::max(current_thread_count(), 1);
+  return std::clamp(nparts / team, 1, sweep_width_max);
+}
+
 // The sweeps of the ordered factors: each part takes its entries of the input into the new order and
 // sweeps its interior forward, side by side; the separator is taken in, swept forward and back; each part
 // sweeps its interior back and puts its entries out in cell order through the pivoting and the ordering
@@ -814,38 +868,52 @@ void lusol_ordered(int n, In&& in, Out&& out) {
   const int np = s.ord_nparts;
   const int s0 = start(np + 1);
   auto t = s.ord_t.view();
+  // The rows' arrays as plain storage (row i at i - 1): a thread sweeping parts side by side keeps them in
+  // registers rather than reloading the views' bounds.
   const float* a = lu_a.data();
   const int* ja = lu_ja.data();
-  const float* tv = t.data();
-  // A row's input is taken in as its forward sweep reaches it (a forward row reads only rows before it).
-  const auto forward = [&](int lo, int hi) {
-    for (int i = lo; i <= hi; ++i) t(i) = row_sub(in(perm(i)), a, ja, tv, ja[i - 1], ustart(i));
-  };
-  const auto uend = std::as_const(s.lu_uend).view();
+  float* tw = t.data();
+  const float* tv = tw;
+  const int* pm = perm.data();
+  const int* us = ustart.data();
+  const int* ue = s.lu_uend.data();
   const bool pivoted = s.lu_permuted;
-  const auto back = [&](int lo, int hi) {
-    for (int i = hi; i >= lo; --i) t(i) = a[i - 1] * row_sub(t(i), a, ja, tv, ustart(i), uend(i));
+  // A row's input is taken in as its forward sweep reaches it (a forward row reads only rows before it).
+  const auto forward_row = [&](int i) __attribute__((always_inline)) {
+    tw[i - 1] = row_sub(in(pm[i - 1]), a, ja, tv, ja[i - 1], us[i - 1]);
+  };
+  const auto back_row = [&](int i) __attribute__((always_inline)) {
+    tw[i - 1] = a[i - 1] * row_sub(tw[i - 1], a, ja, tv, us[i - 1], ue[i - 1]);
   };
   // Going back, an interior row reads only its own part's later rows and the separator's, never the
   // output, so each of its values goes out as soon as it is made. A pivot of row i points at a column of
   // the same part, so the value that goes out from position i is one the part has made.
-  const auto back_out = [&](int lo, int hi) {
-    if (pivoted) {
-      back(lo, hi);
-      for (int k = lo; k <= hi; ++k) out(perm(ip(k)), t(k));
-    } else {
-      for (int i = hi; i >= lo; --i) {
-        t(i) = a[i - 1] * row_sub(t(i), a, ja, tv, ustart(i), uend(i));
-        out(perm(i), t(i));
-      }
-    }
+  const auto back_out_row = [&](int i) __attribute__((always_inline)) {
+    back_row(i);
+    out(pm[i - 1], tw[i - 1]);
   };
-  // An interior row reads only its own part's rows and, going back, the separator's.
-  task_loop(np, [&](int b) { forward(start(b), start(b + 1) - 1); });
-  forward(s0, n);
-  back(s0, n);
+  // An interior row reads only its own part's rows and, going back, the separator's; a group of parts is
+  // swept side by side by one thread.
+  const int width = sweep_width(np);
+  const int ngroups = (np + width - 1) / width;
+  const auto group = [&](int g, bool fwd, auto& row) {
+    const int first = (g - 1) * width + 1;
+    parts_side_by_side(start, first, std::min(width, np - first + 1), fwd, row);
+  };
+  task_loop(ngroups, [&](int g) { group(g, true, forward_row); });
+  for (int i = s0; i <= n; ++i) forward_row(i);
+  for (int i = n; i >= s0; --i) back_row(i);
   // The separator's values go out after the parts' sweeps back have read them.
-  task_loop(np, [&](int b) { back_out(start(b), start(b + 1) - 1); });
+  task_loop(ngroups, [&](int g) {
+    if (!pivoted) {
+      group(g, false, back_out_row);
+      return;
+    }
+    group(g, false, back_row);
+    const int first = (g - 1) * width + 1;
+    const int last = std::min(first + width - 1, np);
+    for (int k = start(first); k < start(last + 1); ++k) out(perm(ip(k)), t(k));
+  });
   if (pivoted)
     for (int k = s0; k <= n; ++k) out(perm(ip(k)), t(k));
   else

@@ -7,6 +7,7 @@
 #include "derivatives/derivatives.h"
 #include "flow_step/flow_imp_utils.h"
 #include "friction/fric_def.h"
+#include "interpolation/interp_lib.h"
 #include "interpolation/interpolation.h"
 #include "output/out_def.h"
 #include "output/output.h"
@@ -64,6 +65,33 @@ TEST_F(test_flow_imp_utils, grad_interp_is_exact_for_a_linear_water_level_on_a_s
   EXPECT_EQ(fd.hk(4, c), std::max(fd.hmin, fd.p(test_cell(2, 3)) * fd.gravinv - geo_def.zbk(4, c)));
   for (int i = g.ncells + 1; i <= g.ncellsD; ++i)
     for (int k = 1; k <= g.nmaxfaces; ++k) EXPECT_EQ(fd.hk(k, i), 0.0f) << i;
+}
+
+TEST_F(test_flow_imp_utils, face_depths_take_the_bits_of_the_interpolated_face_pressures) {
+  // Each cell forms the pressures of its own faces, so both cells of a face must get what the wet-aware
+  // interpolation gives from the face's owner with the owner's weight (unequal on a stretched grid): at
+  // faces between wet cells, between a wet and a dry cell, between two dry cells and at walls.
+  test_setup_stretched({10, 25, 45, 70, 100, 135}, {8, 20, 40, 65, 95});
+  const geo_def_t& g = geo_def;
+  flow_def_t& fd = flow_def;
+  for (int i = 1; i <= g.ncellsD; ++i) fd.p(i) = fd.grav * (1.0e-4f * g.x(i) + 3.0e-7f * g.x(i) * g.y(i));
+  for (int i = 1; i <= g.ncellsD; ++i)
+    for (int k = 1; k <= g.ncface(i); ++k) geo_def.zbk(k, i) = -3.0f + 0.01f * static_cast<float>(k + i % 7);
+  for (int c : {test_cell(2, 2), test_cell(3, 2), test_cell(5, 4)}) fd.iwet(c) = 0;
+  flow_face_depths(false);
+  array2<float> pk("pk");
+  pk.allocate(g.nmaxfaces, g.ncellsD);
+  interp_lib::interp_scal_cell2face(fd.p, 1, pk);
+  for (int i = 1; i <= g.ncells; ++i) {
+    float gx = 0.0f, gy = 0.0f;
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      EXPECT_EQ(fd.hk(k, i), std::max(fd.hmin, pk(k, i) * fd.gravinv - g.zbk(k, i))) << k << " " << i;
+      gx += g.dsx(k, i) * pk(k, i);
+      gy += g.dsy(k, i) * pk(k, i);
+    }
+    EXPECT_EQ(fd.dpx(i), gx / g.areap(i)) << i;
+    EXPECT_EQ(fd.dpy(i), gy / g.areap(i)) << i;
+  }
 }
 
 TEST_F(test_flow_imp_utils, volume_residual) {
