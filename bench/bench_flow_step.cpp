@@ -27,6 +27,7 @@
 // head names the OpenMP wait policy in force (OMP_WAIT_POLICY, unset: the runtime's default) and both
 // thresholds.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -276,7 +277,9 @@ int main(int argc, char** argv) {
                  form.c_str());
     return 2;
   }
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zefrin_bench_flow_step";
+  // A folder of this run's own: two runs at once in one folder would read each other's grid files.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zefrin_bench_flow_step_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
   // The step's console lines go nowhere; the table goes to standard error.
@@ -336,5 +339,7 @@ int main(int argc, char** argv) {
       }
     }
   }
+  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  std::filesystem::remove_all(dir);
   return 0;
 }

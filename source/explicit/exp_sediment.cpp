@@ -140,6 +140,24 @@ double held_in_water(int k) {
   return m;
 }
 
+// What entered the advanced cells through their faces from the other cells (the cells of the level strings,
+// the ghosts) in the face fluxes qx, qy (west and south faces, kg/s), summed in cell order: the budget's
+// inflow of a class, for both roads of the step.
+template <class Flux, class Act, class Cells>
+double inflow_to_advanced(int nc, const Flux& qx, const Flux& qy, const Act& act, const Cells& c2c) {
+  auto advanced = [&](int c) { return c <= nc && act(c, 3); };
+  double in = 0.0;
+  for (int i = 1; i <= nc; ++i) {
+    if (!act(i, 3)) continue;
+    const int w = c2c(4, i), so = c2c(3, i), ea = c2c(2, i), no = c2c(1, i);
+    if (!advanced(w)) in += static_cast<double>(qx(i));
+    if (!advanced(so)) in += static_cast<double>(qy(i));
+    if (!advanced(ea)) in -= static_cast<double>(qx(ea));
+    if (!advanced(no)) in -= static_cast<double>(qy(no));
+  }
+  return in;
+}
+
 // The budget report of the interval, in m^3 of solids: the water's gain and the efflux per class, the
 // bed's gain per class from the library's changes of the interval, the state against the start of the
 // first counted interval.
@@ -326,11 +344,13 @@ struct activity_cols {
 
 // The step of one grain size in one parallel region (the step routine by routine opens a dozen): the
 // per-cell terms, the concentrations, the bed change, then the bed gradients with the totals. Every
-// pass is a static loop over the active cells in which a cell writes only its own entries (the face pass
-// of the slope term: both entries of the faces it owns) and reads its neighbours' entries only of what an
-// earlier pass wrote, with a barrier between; the short lists (boundary values, the faces without slope
-// transport, the structures' cells) run on one thread between passes. The operations per cell are those
-// of the routines, in their order, so the bits are the same.
+// pass is a static loop over the active cells in which a cell writes only its own entries (the slope
+// term: its own column of face coefficients, each formed as the face's owner forms it) and reads its
+// neighbours' entries only of what an earlier pass wrote, with a barrier between; the short lists
+// (boundary values, the faces without slope transport, the structures' cells) run on one thread between
+// passes. The per-cell terms are the explicit road's own forms, which the routine road of the step uses
+// too; after them the operations per cell are those of the library's routines, in their order, so both
+// roads give the same bits.
 void sed_exp_joined(const sed_cell_plan& plan) {
   sed_def_t& s = sed_def;
   exp_transport_def_t& tr = exp_transport_def;
@@ -452,20 +472,7 @@ void sed_exp_joined(const sed_cell_plan& plan) {
     }
     if (budget.on) {
       ZEFRIN_OMP(omp single)
-      {
-        // What entered the advanced cells through their faces to the other cells (in cell order).
-        auto advanced = [&](int c) { return c <= nc && act(c, 3); };
-        double in = 0.0;
-        for (int i = 1; i <= nc; ++i) {
-          if (!act(i, 3)) continue;
-          const int w = c2c(4, i), so = c2c(3, i), ea = c2c(2, i), no = c2c(1, i);
-          if (!advanced(w)) in += static_cast<double>(qx(i));
-          if (!advanced(so)) in += static_cast<double>(qy(i));
-          if (!advanced(ea)) in -= static_cast<double>(qx(ea));
-          if (!advanced(no)) in -= static_cast<double>(qy(no));
-        }
-        exp_sed_budget_inflow(1, in * static_cast<double>(acc));
-      }
+      exp_sed_budget_inflow(1, inflow_to_advanced(nc, qx, qy, act, c2c) * static_cast<double>(acc));
     }
     // The slope source from the cell's own face coefficients (the neighbours' bed-load rates are all set
     // at the barrier above) and the bed change of the cell (the exchange with the concentration of the
@@ -710,20 +717,7 @@ void sed_exp() {
         if (last) ad(i).vol = vnew;
       }
     }
-    if (budget.on) {
-      // What entered the advanced cells through their faces to the other cells (in cell order).
-      auto advanced = [&](int c) { return c <= nc && act(c, 3); };
-      double in = 0.0;
-      for (int i = 1; i <= nc; ++i) {
-        if (!act(i, 3)) continue;
-        const int w = c2c(4, i), so = c2c(3, i), ea = c2c(2, i), no = c2c(1, i);
-        if (!advanced(w)) in += static_cast<double>(qx(i));
-        if (!advanced(so)) in += static_cast<double>(qy(i));
-        if (!advanced(ea)) in -= static_cast<double>(qx(ea));
-        if (!advanced(no)) in -= static_cast<double>(qy(no));
-      }
-      exp_sed_budget_inflow(k, in * static_cast<double>(acc));
-    }
+    if (budget.on) exp_sed_budget_inflow(k, inflow_to_advanced(nc, qx, qy, act, c2c) * static_cast<double>(acc));
   }
   sed_exp_back();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -617,9 +618,8 @@ class one_size_terms {
       key = d50_[i];
     else
       key = 0.0f + pbk_[i] * d_;
-    if (!have_hid_ || !(key == hid_key_)) {
+    if (!(key == hid_key_)) {
       hid_key_ = key;
-      have_hid_ = true;
       float xi = 0.0f;
       if (form_ == 3) {
         (*frac_)(1) = key;
@@ -641,10 +641,9 @@ class one_size_terms {
   // The capacity and suspended fraction of a wet cell; returns the fraction.
   [[gnu::always_inline]] inline float capacity(int i, float h, float U) {
     const float xi = varsigma_[i];
-    if (!(xi == sx_key_ && have_sx_)) {
+    if (!(xi == sx_key_)) {
       sx_key_ = xi;
       sx_ = std::sqrt(xi);
-      have_sx_ = true;
     }
     if (certainly_still(U, h, grain_.d90, grain_.crit, sx_)) {
       cp_[i] = still_cap_;
@@ -696,24 +695,21 @@ class one_size_terms {
       return;
     }
     const float uel = uelwc_[i], cf = cfrict_[i];
-    if (!have_za_ || !(uel == uel_last_ && uv == uv_last_ && cf == cf_last_)) {
+    if (!(uel == uel_last_ && uv == uv_last_ && cf == cf_last_)) {
       uel_last_ = uel;
       uv_last_ = uv;
       cf_last_ = cf;
       za_ = fric_lib::fric_normaprough(uel, uv, cf);
-      have_za_ = true;
     }
     const float d50 = d50_[i];
-    if (!have_d50_ || !(d50 == d50_last_)) {
+    if (!(d50 == d50_last_)) {
       d50_last_ = d50;
       ngrain_ = 0.05f * std::pow(d50, 1.0f / 6.0f);
-      have_d50_ = true;
     }
     const float r = std::min(ngrain_ / coefman_[i], 1.0f);
-    if (!have_r_ || !(r == r_last_)) {
+    if (!(r == r_last_)) {
       r_last_ = r;
       share_ = r * std::sqrt(r);
-      have_r_ = true;
     }
     float ub = 1.64f * std::sqrt(sgd_ * std::max(share_ * taubm_[i] * inv_taucr_ - 1.0f, 1.0e-15f));
     float p = 0.0f;
@@ -724,11 +720,10 @@ class one_size_terms {
       p = ws_ * h / std::max(epsvk_[i], 1.0e-6f);
     }
     const float v = std::clamp((p - pmin_) * inv_dp_ + 1.0f, 1.0f, static_cast<float>(np_));
-    if (!have_bs_ || !(za_ == bs_x_ && v == bs_v_)) {
+    if (!(za_ == bs_x_ && v == bs_v_)) {
       bs_x_ = za_;
       bs_v_ = v;
       bs_ = beta_lib::bs_lookup_at(b_, za_, v, np_);
-      have_bs_ = true;
     }
     const float bsk = bs_;
     bsk_[i] = bsk;
@@ -752,11 +747,11 @@ class one_size_terms {
   cell_col<const int> iwet_;
   cell_col<const float> h_, uv_, pbk_, d50_, epsvk_, uelwc_, cfrict_, coefman_, taubm_, ustar_;
   cell_col<float> varsigma_, cp_, rsk_, alphat_, btk_k_, bsk_, ubk_;
-  // The thread's last arguments and values.
-  float hid_key_ = 0.0f, hid_ = 0.0f, sx_key_ = 0.0f, sx_ = 0.0f;
-  float uel_last_ = 0.0f, uv_last_ = 0.0f, cf_last_ = 0.0f, za_ = 0.0f, d50_last_ = 0.0f, ngrain_ = 0.0f;
-  float r_last_ = 0.0f, share_ = 0.0f, bs_x_ = 0.0f, bs_v_ = 0.0f, bs_ = 0.0f;
-  bool have_hid_ = false, have_sx_ = false, have_za_ = false, have_d50_ = false, have_r_ = false, have_bs_ = false;
+  // The thread's last arguments and values; the arguments start as NaN, which equals nothing.
+  static constexpr float none_ = std::numeric_limits<float>::quiet_NaN();
+  float hid_key_ = none_, hid_ = 0.0f, sx_key_ = none_, sx_ = 0.0f;
+  float uel_last_ = none_, uv_last_ = none_, cf_last_ = none_, za_ = 0.0f, d50_last_ = none_, ngrain_ = 0.0f;
+  float r_last_ = none_, share_ = 0.0f, bs_x_ = none_, bs_v_ = none_, bs_ = 0.0f;
 };
 
 }  // namespace

@@ -82,7 +82,9 @@ class bedslope_parts {
       // No load at the cell: every face's rate is 0 (cut or not), so is every coefficient (0 times a
       // non-negative length ratio), and the sum of 0 times finite bed differences is +0.
       const float zero = *static_cast<const volatile float*>(&zero_);
-      for (int k = 1; k <= ncface_[i]; ++k) acoef_(k, i) = zero;
+      float* const a = acoef_.column(i);
+      const int nf = ncface_[i];
+      for (int k = 0; k < nf; ++k) a[k] = zero;
       sb_[i] = dcoeff_ * 0.0f / areap_[i];
       return;
     }

@@ -145,6 +145,16 @@ struct face_col {
 #endif
     return p[(k - 1) + static_cast<std::ptrdiff_t>(nk) * (i - 1)];
   }
+  // The entries of cell i, entry k at [k - 1].
+  [[gnu::always_inline]] T* column(int i) const {
+#ifdef ZEFRIN_BOUNDS_CHECK
+    if (i < 1 || i > n) {
+      std::fprintf(stderr, "ERROR: cell %d outside 1..%d of a face table\n", i, n);
+      std::abort();
+    }
+#endif
+    return p + static_cast<std::ptrdiff_t>(nk) * (i - 1);
+  }
 };
 
 }  // namespace zefrin
