@@ -205,16 +205,17 @@ struct morph {
 // Three passes over the cells 1..n in one parallel region, where the second reads the first's results of
 // a cell's west and south neighbours and the third reads the second's results of its east and north
 // neighbours and changes what the second reads of the cell. The passes go over the cells in chunks, each
-// pass of a chunk in a loop of its own (short loops, whose cells the processor overlaps); the second pass
-// runs `ahead` cells behind the first, the third `behind` cells behind the second (the lags of
-// exp_legacy_def.h, one row of the grid), so that the later passes find a cell's data in cache. Each thread
+// pass of a chunk in a loop of its own (loops whose cells the processor overlaps); the second pass runs
+// `ahead` cells behind the first, the third `behind` cells behind the second (the lags of exp_legacy_def.h,
+// one row of the grid), so that the later passes find a chunk's data in cache. (Of 256, 4096 and all the
+// block's cells in one chunk, 4096 ran the cohesive interval fastest at 10^5 and 10^6 cells.) Each thread
 // takes one block of cells. A pass of a cell near the block's ends whose neighbours are another thread's
 // waits for a barrier: the second pass of the block's first row after the first, the third pass of a cell
 // whose neighbours or readers lie in another block after all the second passes. Every pass of a cell runs
 // once, after the passes it reads, and before any pass that reads what it changes, on any thread count:
 // the cell's values do not depend on it.
 template <class P1, class P2, class P3>
-void lagged_passes(int n, int ahead, int behind, const P1& p1, const P2& p2, const P3& p3, int chunk_cells = 256) {
+void lagged_passes(int n, int ahead, int behind, const P1& p1, const P2& p2, const P3& p3, int chunk_cells = 4096) {
   ZEFRIN_OMP(omp parallel)
   {
     // The thread's own copies of the passes.
@@ -235,23 +236,24 @@ void lagged_passes(int n, int ahead, int behind, const P1& p1, const P2& p2, con
     const long long A = ahead, B = behind, chunk = std::max(chunk_cells, 1);
     const long long e2lo = std::max<long long>(a, lo + B), e2hi = std::min<long long>(b, hi - A);
     const long long e3lo = std::max<long long>(a, lo + A + B), e3hi = std::min<long long>(b, hi - A - B);
-    const auto in = [](long long i, long long l, long long h) { return i >= l && i <= h; };
+    // Loops over int cells, as the passes index them (the compiler steps their addresses).
+    const auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -1, 1LL << 30)); };
     for (long long i0 = a; i0 <= static_cast<long long>(b) + A + B; i0 += chunk) {
-      for (long long i = i0, ie = std::min<long long>(i0 + chunk - 1, b); i <= ie; ++i) q1(static_cast<int>(i));
-      for (long long j = std::max(i0 - A, e2lo), je = std::min(i0 - A + chunk - 1, e2hi); j <= je; ++j)
-        q2(static_cast<int>(j));
-      for (long long m = std::max(i0 - A - B, e3lo), me = std::min(i0 - A - B + chunk - 1, e3hi); m <= me; ++m)
-        q3(static_cast<int>(m));
+      for (int i = clamp(i0), ie = clamp(std::min<long long>(i0 + chunk - 1, b)); i <= ie; ++i) q1(i);
+      for (int j = clamp(std::max(i0 - A, e2lo)), je = clamp(std::min(i0 - A + chunk - 1, e2hi)); j <= je; ++j) q2(j);
+      for (int m = clamp(std::max(i0 - A - B, e3lo)), me = clamp(std::min(i0 - A - B + chunk - 1, e3hi)); m <= me; ++m)
+        q3(m);
     }
     ZEFRIN_OMP(omp barrier)
-    const long long blo = std::max<long long>(a, lo + A), bhi = std::min<long long>(b, hi - B);
-    for (long long j = a; j <= b; ++j)
-      if (!in(j, e2lo, e2hi)) q2(static_cast<int>(j));
-    for (long long m = blo; m <= bhi; ++m)
-      if (!in(m, e3lo, e3hi)) q3(static_cast<int>(m));
+    const int blo = clamp(std::max<long long>(a, lo + A)), bhi = clamp(std::min<long long>(b, hi - B));
+    const int f2lo = clamp(e2lo), f2hi = clamp(e2hi), f3lo = clamp(e3lo), f3hi = clamp(e3hi);
+    for (int j = a; j <= b; ++j)
+      if (j < f2lo || j > f2hi) q2(j);
+    for (int m = blo; m <= bhi; ++m)
+      if (m < f3lo || m > f3hi) q3(m);
     ZEFRIN_OMP(omp barrier)
-    for (long long m = a; m <= b; ++m)
-      if (!in(m, blo, bhi)) q3(static_cast<int>(m));
+    for (int m = a; m <= b; ++m)
+      if (m < blo || m > bhi) q3(m);
   }
 }
 
