@@ -19,6 +19,7 @@
 #include "explicit/exp_transport_def.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "sediment/sed_cols.h"
 #include "sediment/sed_def.h"
 #include "utilities/arrays.h"
 #include "utilities/zefrin_omp.h"
@@ -30,38 +31,10 @@ namespace zefrin::exp_legacy_cells {
   std::abort();
 }
 
-// A per-cell column for the hot passes: cell i at p[i - 1], one pointer per array, where a view carries
-// an offset (and a stride) that a pass holding more arrays than there are registers reloads for every
-// access; in these passes that index arithmetic was more than half the instructions. The per-cell arrays
-// start at cell 1. The check build tests every index as the arrays do. An array not allocated gives an
-// empty column.
+// A per-cell column for the hot passes (one pointer per array: in these passes a view's offset and stride
+// reloaded at every access were more than half the instructions).
 template <class T>
-struct col {
-  T* p = nullptr;
-  int n = 0;
-  col() = default;
-  template <class A>
-  explicit col(A& a) {
-    if (!a.allocated()) return;
-    if (a.lbound(1) != 1) out_of_column("column", 1, a.lbound(1), a.ubound(1));
-    p = &a(1);
-    n = a.ubound(1);
-  }
-  // Column k of a per-cell table (cell, k).
-  template <class A>
-  col(A& a, int k) {
-    if (!a.allocated()) return;
-    if (a.lbound(1) != 1) out_of_column("column", 1, a.lbound(1), a.ubound(1));
-    p = &a(1, k);
-    n = a.ubound(1);
-  }
-  [[gnu::always_inline]] T& operator()(int i) const {
-#ifdef ZEFRIN_BOUNDS_CHECK
-    if (i < 1 || i > n) out_of_column("column", i, 1, n);
-#endif
-    return p[i - 1];
-  }
-};
+using col = cell_col<T>;
 
 // The four neighbours of each cell of a Cartesian grid, cell2cell(k, i): k = 1..4 north, east, south, west.
 struct neighbours {

@@ -51,24 +51,7 @@ class bedslope_parts {
 
   // One thread, after every cell's faces.
   void cut() const {
-    const sed_def_t& s = sed_def;
-    const geo_def_t& g = geo_def;
-    const bnd_def_t& b = bnd_def;
-    for (int st = 1; st <= b.nbndstr; ++st) {
-      const bndstr_type& r = b.bndstr(st);
-      for (int j = 1; j <= r.ncells; ++j) acoef_(r.faces(j), r.cells(j)) = 0.0f;
-    }
-    for (int j = 1; j <= s.nhardbot; ++j) {
-      const int c = s.idhardbot(j);
-      if (s.hardzb(c) < g.zb(c)) continue;
-      for (int k = 1; k <= g.ncface(c); ++k) {
-        const int n = c2c_(k, c);
-        if (s.hardzb(n) >= g.zb(n) || g.zb(n) < g.zb(c)) {
-          acoef_(k, c) = 0.0f;
-          if (n <= nc_) acoef_(f2f_(k, c), n) = 0.0f;
-        }
-      }
-    }
+    cut_faces([this](int c, int k) { acoef_(k, c) = 0.0f; });
   }
 
   // The coefficients of cell i's own faces and its source in one: each face's coefficient is formed with

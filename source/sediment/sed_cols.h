@@ -120,6 +120,8 @@ struct cell_col {
 #endif
     return p[i - 1];
   }
+  // The same cell, written as the arrays are indexed.
+  [[gnu::always_inline]] T& operator()(int i) const { return (*this)[i]; }
 };
 
 // Entry (k, i) of a (face, cell) table whose cells start at 1 at p[k - 1 + nk (i - 1)], likewise.
