@@ -18,6 +18,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "bench_seiche.h"
 #include "dredge/dredge.h"
@@ -106,7 +107,9 @@ int main(int argc, char** argv) {
   const int largest = argc > 1 ? std::atoi(argv[1]) : 1000;
   const int nrep = argc > 2 ? std::atoi(argv[2]) : 3;
   const bool sediment = (argc > 3 ? std::atoi(argv[3]) : 5) > 0;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zefrin_bench_dredge_event";
+  // A folder of this run's own: two runs at once in one folder would read each other's files.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zefrin_bench_dredge_event_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
   // The set-up's console lines go nowhere; the table goes to standard error.
@@ -152,5 +155,7 @@ int main(int argc, char** argv) {
       }
     }
   }
+  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  std::filesystem::remove_all(dir);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 #include "bench_seiche.h"
 #include "flow/flow_def.h"
@@ -69,7 +70,9 @@ struct timed {
 int main(int argc, char** argv) {
   const int largest = argc > 1 ? std::atoi(argv[1]) : 1000;
   const int nsteps = argc > 2 ? std::atoi(argv[2]) : 3;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zefrin_bench_scalar_step";
+  // A folder of this run's own: two runs at once in one folder would read each other's files.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zefrin_bench_scalar_step_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
@@ -110,5 +113,7 @@ int main(int argc, char** argv) {
                    static_cast<double>(he.matvecs) / static_cast<double>(std::max(he.solves, 1LL)));
     }
   }
+  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  std::filesystem::remove_all(dir);
   return 0;
 }

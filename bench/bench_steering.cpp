@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "bench_seiche.h"
 #include "flow/flow_def.h"
@@ -164,7 +165,9 @@ void bench_datasets(const std::filesystem::path& dir, int largest, int repeats) 
 int main(int argc, char** argv) {
   const int largest = argc > 1 ? std::atoi(argv[1]) : 1000;
   const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zefrin_bench_steering";
+  // A folder of this run's own: two runs at once in one folder would read each other's files.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zefrin_bench_steering_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
@@ -278,5 +281,7 @@ int main(int argc, char** argv) {
     }
   }
   bench_datasets(dir, largest, repeats);
+  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  std::filesystem::remove_all(dir);
   return 0;
 }
