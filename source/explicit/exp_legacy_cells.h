@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 #include <utility>
 
 #include "explicit/exp_global_def.h"
@@ -186,7 +187,8 @@ struct morph {
 // waits for a barrier: the second pass of the block's first row after the first, the third pass of a cell
 // whose neighbours or readers lie in another block after all the second passes. Every pass of a cell runs
 // once, after the passes it reads, and before any pass that reads what it changes, on any thread count:
-// the cell's values do not depend on it.
+// the cell's values do not depend on it. A first pass that takes a range (first, last) gets each chunk's
+// cells at once.
 template <class P1, class P2, class P3>
 void lagged_passes(int n, int ahead, int behind, const P1& p1, const P2& p2, const P3& p3, int chunk_cells = 4096) {
   ZEFRIN_OMP(omp parallel)
@@ -212,7 +214,14 @@ void lagged_passes(int n, int ahead, int behind, const P1& p1, const P2& p2, con
     // Loops over int cells, as the passes index them (the compiler steps their addresses).
     const auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -1, 1LL << 30)); };
     for (long long i0 = a; i0 <= static_cast<long long>(b) + A + B; i0 += chunk) {
-      for (int i = clamp(i0), ie = clamp(std::min<long long>(i0 + chunk - 1, b)); i <= ie; ++i) q1(i);
+      {
+        const int i = clamp(i0), ie = clamp(std::min<long long>(i0 + chunk - 1, b));
+        if constexpr (std::is_invocable_v<const P1&, int, int>) {
+          if (i <= ie) q1(i, ie);
+        } else {
+          for (int j = i; j <= ie; ++j) q1(j);
+        }
+      }
       for (int j = clamp(std::max(i0 - A, e2lo)), je = clamp(std::min(i0 - A + chunk - 1, e2hi)); j <= je; ++j) q2(j);
       for (int m = clamp(std::max(i0 - A - B, e3lo)), me = clamp(std::min(i0 - A - B + chunk - 1, e3hi)); m <= me; ++m)
         q3(m);

@@ -339,30 +339,42 @@ bool cohes_interval(bool bed) {
   const float wsebc = tr.cohes_wsebc;
   const int nc = c.nc;
   const exp_legacy_cells::col<const unsigned char> gface{std::as_const(l.ghostface)};
-  const auto pass1 = [=](int i) __attribute__((always_inline)) {
-    cohes_type& r = ch(i);
-    r.fqx += static_cast<double>(c.qxn(i) * dt);
-    r.fqy += static_cast<double>(c.qyn(i) * dt);
-    const float h = c.eta(i) - c.zb(i);
-    const float u = 0.5f * (c.qxn(i) + c.qxn(c.c2c(2, i))) / h;
-    const float v = 0.5f * (c.qyn(i) + c.qyn(c.c2c(1, i))) / h;
-    float H = 0.0f, P = 0.0f, L = 0.0f;
-    if (k.waves) {
-      H = wh(i);
-      P = wp(i);
-      L = wl(i);
+  // Pass 1 over a range of cells, a block at a time: the cells' values into the block's arrays, the
+  // exchange over them, the results back into the records.
+  const double rTd = 1.0 / Td;
+  const auto pass1 = [=](int first, int last) {
+    exp_cohes_block b;
+    for (int i0 = first; i0 <= last; i0 += exp_cohes_block::cap) {
+      const int n = std::min(exp_cohes_block::cap, last - i0 + 1);
+      b.n = n;
+      for (int q = 0; q < n; ++q) {
+        const int i = i0 + q;
+        cohes_type& r = ch(i);
+        // The sums of this step in, then their means over the interval.
+        r.fqx = (r.fqx + static_cast<double>(c.qxn(i) * dt)) * rTd;
+        r.fqy = (r.fqy + static_cast<double>(c.qyn(i) * dt)) * rTd;
+        b.h[q] = c.eta(i) - c.zb(i);
+        b.qu[q] = 0.5f * (c.qxn(i) + c.qxn(c.c2c(2, i)));
+        b.qv[q] = 0.5f * (c.qyn(i) + c.qyn(c.c2c(1, i)));
+        b.conc[q] = r.conc;
+        b.tce[q] = r.tce;
+        b.tcd[q] = r.tcd;
+        if (k.waves) {
+          b.H[q] = wh(i);
+          b.T[q] = wp(i);
+          b.L[q] = wl(i);
+        }
+      }
+      exp_cohesive_block(k, b, T);
+      for (int q = 0; q < n; ++q) {
+        cohes_type& r = ch(i0 + q);
+        r.taub = b.taub[q];
+        r.ero = b.ero[q];
+        r.dep = b.dep[q];
+        r.diff = b.diff[q];
+        r.conc = b.conc[q];
+      }
     }
-    const exp_cohes_out o = exp_cohesive_k(k, h, u, v, H, P, L, r.conc, r.tce, r.tcd);
-    r.taub = o.taub;
-    r.ero = o.ero;
-    r.dep = o.dep;
-    r.diff = o.diff;
-    // Without exchange (between the two critical stresses, or clear water settling) there is nothing to
-    // divide: a zero over a positive depth is that zero, its sign included.
-    const float x = (r.dep - r.ero) * T;
-    r.conc -= x == 0.0f && h > 0.0f ? x : x / h;
-    r.fqx /= Td;
-    r.fqy /= Td;
   };
   const auto pass2 = [=](int i) __attribute__((always_inline)) { ff.at(i); };
   const auto pass3 = [=](int i) __attribute__((always_inline)) {

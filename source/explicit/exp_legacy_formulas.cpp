@@ -1,10 +1,13 @@
 // Point formulas of the explicit solver's own sediment step: grain parameters, wave friction factors, the
-// dispersion fit and the Lund-KAMO bed and suspended load of Camenen and Larson (the Watanabe and cohesive
-// kernels are inline, exp_legacy_kernels.h). Pure functions of their arguments, safe in parallel loops.
+// dispersion fit, the Lund-KAMO bed and suspended load of Camenen and Larson, and the cohesive exchange of a
+// block of cells (the Watanabe kernel is inline, exp_legacy_kernels.h). Pure functions of their arguments,
+// safe in parallel loops.
 #include <algorithm>
 #include <cmath>
 
 #include "explicit/exp_legacy.h"
+#include "utilities/vec_math.h"
+#include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 
@@ -162,6 +165,81 @@ exp_lk_out exp_lundkamo(const exp_lk_grain& gr, double H, double T, double Db, d
   if (o.taucwmax > 0.2 * o.taucr)
     o.qb = 12.0 * std::sqrt(tauc_s / rhow) * o.taucwm * std::exp(-4.5 * o.taucr / o.taucwmax) / ((rhos - rhow) * grav);
   return o;
+}
+
+void exp_cohesive_block(const exp_cohes_consts& c, exp_cohes_block& b, float T) {
+  const int n = b.n;
+  // Loops without branches or calls over the block's arrays, so that they run four cells to an instruction;
+  // the logarithm and the square root over whole arrays through the vector routines.
+  // 1. The reciprocal depth (one division for the velocity and the exchange), the squared speed and 12 h over
+  //    the bed roughness of 0.1 mm.
+  ZEFRIN_OMP(omp simd)
+  for (int k = 0; k < n; ++k) {
+    const float rh = 1.0f / b.h[k];
+    const float u = b.qu[k] * rh, v = b.qv[k] * rh;
+    b.rh[k] = rh;
+    b.u2[k] = u * u + v * v;
+    b.lg[k] = b.h[k] * 120000.0f;
+  }
+  vec_math::vlog(b.lg, b.lg, n);
+  vec_math::vsqrt(b.u2, b.speed, n);
+  // 2. Current friction fc = 0.24 / log10^2(12 h / ks), one reciprocal serving both the stress fc rhow/8 U^2
+  //    and the shear velocity sqrt(fc/8) U = sqrt(0.03) U / |log10|; the diffusion coefficient 5.93 h u*c.
+  const float inv_ln10 = static_cast<float>(exp_legacy_detail::inv_ln10);
+  const float rho8 = c.rhow / 8.0f, kd = c.difffac * 5.93f;
+  const float sqrt003 = 0.173205081f;
+  const auto current = [&](int k) __attribute__((always_inline)) {
+    const float r = 1.0f / (b.lg[k] * inv_ln10);
+    const float fc = 0.24f * (r * r);
+    const float ustc = sqrt003 * std::fabs(r) * b.speed[k];
+    b.taub[k] = fc * rho8 * b.u2[k];
+    b.ustc[k] = ustc;
+    b.diff[k] = kd * b.h[k] * ustc;
+  };
+  // 3. Settling below the deposition stress, peaking at cpeak and falling linearly to 0 at cpeak +- cmax (no
+  //    window, no settling); erosion above the erosion stress; between the two (tcd < tce) neither. The
+  //    concentration gives or takes the exchange over the interval.
+  const float kdep = c.cmax > 0.0f ? c.wsmax / c.cmax : 0.0f;
+  const auto exchange = [&](int k) __attribute__((always_inline)) {
+    const float t = b.taub[k], cc = b.conc[k], tce = b.tce[k];
+    const float win = std::max(0.0f, c.cmax - std::fabs(cc - c.cpeak));
+    const float settling = cc * kdep * win, eroding = c.e * (t - tce);
+    const bool settles = t <= b.tcd[k];
+    const bool erodes = !settles && t > tce;
+    const float dep = settles ? settling : 0.0f;
+    const float ero = erodes ? eroding : 0.0f;
+    b.dep[k] = dep;
+    b.ero[k] = ero;
+    b.conc[k] = cc - (dep - ero) * T * b.rh[k];
+  };
+  if (!c.waves) {
+    ZEFRIN_OMP(omp simd)
+    for (int k = 0; k < n; ++k) {
+      current(k);
+      exchange(k);
+    }
+    return;
+  }
+  ZEFRIN_OMP(omp simd)
+  for (int k = 0; k < n; ++k) current(k);
+  // Waves, one cell at a time: the orbital velocity, the wave friction factor (the 100 is added to the
+  // Reynolds number, not a lower bound), the combined stress and the diffusion weighted by (H/h)^3.
+  for (int k = 0; k < n; ++k) {
+    const float h = b.h[k], H = b.H[k], P = b.T[k], L = b.L[k];
+    if (!(H > 0.0f && P > 0.0f && L > 0.0f)) continue;
+    const float kh = 6.28318548f * h / L;
+    const float uw = 3.14159265f * H / (P * std::sinh(std::min(kh, 50.0f)));
+    const float aw = P * uw / 6.28318548f;
+    const float rw = aw * uw / c.viskin + 100.0f;
+    const float fw = 0.0521f * std::pow(rw, -0.187f);
+    const float tauw = fw * (c.rhow / 2.0f) * uw * uw;
+    const float tauc = b.taub[k];
+    b.taub[k] = std::sqrt(tauc * tauc + tauw * tauw);
+    const float p = (H / h) * (H / h) * (H / h);
+    b.diff[k] = c.difffac * ((1.0f - p) * 5.93f * h * b.ustc[k] + p * 0.5f * h * uw * std::sqrt(fw / 2.0f));
+  }
+  ZEFRIN_OMP(omp simd)
+  for (int k = 0; k < n; ++k) exchange(k);
 }
 
 }  // namespace zefrin

@@ -1,6 +1,7 @@
-// Per-cell kernels of the explicit solver's own sediment step that run in every-cell loops: the Watanabe
-// total load and the cohesive exchange. Forced inline, so that the loops that call them carry no call per
-// cell and the constants of a run are formed once. Pure functions of their arguments, safe in parallel loops.
+// Kernels of the explicit solver's own sediment step that run in every-cell loops: the Watanabe total load,
+// forced inline, so that the loops that call it carry no call per cell and the constants of a run are formed
+// once; the cohesive exchange over a block of cells (exp_legacy_formulas.cpp). Pure functions of their
+// arguments, safe in parallel loops.
 #pragma once
 
 #include <algorithm>
@@ -126,8 +127,10 @@ struct exp_watanabe_grain {
   qy = std::copysign(1.0f, nv) * q0;
 }
 
-// Cohesive exchange of one cell: the bed shear stress of the current (and of waves when waves), the
-// erosion or deposition and the diffusion coefficient.
+// Cohesive exchange: the bed shear stress of the current (and of waves when waves), the erosion or
+// deposition, the diffusion coefficient and the exchange over an interval, for a block of cells at a time
+// in contiguous arrays, so that the chain of a cell (its logarithm, square root and divisions) runs four
+// cells to an instruction.
 struct exp_cohes_consts {
   float rhow = 1025.0f, viskin = 1.0e-6f;
   float e = 0.0f, wsmax = 0.0f, cmax = 0.0f, cpeak = 0.0f, difffac = 1.0f;
@@ -136,42 +139,43 @@ struct exp_cohes_consts {
 struct exp_cohes_out {
   float taub = 0.0f, ero = 0.0f, dep = 0.0f, diff = 0.0f;
 };
-[[gnu::always_inline]] inline exp_cohes_out exp_cohesive_k(const exp_cohes_consts& c, float h, float u, float v, float H, float T, float L,
+
+// The cells of one block: the caller fills n and the inputs, exp_cohesive_block the outputs (the rest is
+// its scratch). Where no wave acts (H, T or L not above 0) a cell has the current alone.
+struct exp_cohes_block {
+  static constexpr int cap = 256;
+  int n = 0;
+  // In: depth, the centre's unit discharges (velocity times depth), concentration (changed by the
+  // exchange over the interval), critical stresses; the wave height, period and length read only with
+  // waves.
+  alignas(16) float h[cap], qu[cap], qv[cap], conc[cap], tce[cap], tcd[cap];
+  alignas(16) float H[cap], T[cap], L[cap];
+  // Out.
+  alignas(16) float taub[cap], ero[cap], dep[cap], diff[cap];
+  // Scratch.
+  alignas(16) float rh[cap], u2[cap], lg[cap], speed[cap], ustc[cap];
+};
+
+// Over the interval T the exchange takes (dep - ero) T / h from each concentration. Every cell of the block
+// takes the same vector routines, whatever its place in the block or the block's length.
+void exp_cohesive_block(const exp_cohes_consts& c, exp_cohes_block& b, float T);
+
+// One cell (the block's kernel on a block of one): u and v the centre velocity.
+inline exp_cohes_out exp_cohesive_k(const exp_cohes_consts& c, float h, float u, float v, float H, float T, float L,
                                     float conc, float tce, float tcd) {
-  exp_cohes_out o;
-  const float u2 = u * u + v * v, speed = std::sqrt(u2);
-  // Current friction over a bed roughness of 0.1 mm; its logarithm is the one transcendental of a cell
-  // without waves, and the friction factor serves both the stress and the diffusion.
-  const float lg = std::log(12.0f * h / 0.0001f) * static_cast<float>(exp_legacy_detail::inv_ln10);
-  const float fc = 0.24f / (lg * lg);
-  const float tauc = fc * (c.rhow / 8.0f) * u2;
-  float tau = tauc, uw = 0.0f, fw = 0.0f;
-  const bool waves = c.waves && H > 0.0f && T > 0.0f && L > 0.0f;
-  if (waves) {
-    const float kh = 6.28318548f * h / L;
-    uw = 3.14159265f * H / (T * std::sinh(std::min(kh, 50.0f)));
-    const float aw = T * uw / 6.28318548f;
-    const float rw = aw * uw / c.viskin + 100.0f;  // 100 added, not a lower bound
-    fw = 0.0521f * std::pow(rw, -0.187f);
-    const float tauw = fw * (c.rhow / 2.0f) * uw * uw;
-    tau = std::sqrt(tauc * tauc + tauw * tauw);
-  }
-  o.taub = tau;
-  if (tau <= tcd) {
-    // Settling peaks at cpeak and falls linearly to 0 at cpeak +- cmax; no window, no settling.
-    const float w = c.cmax > 0.0f ? std::max(0.0f, 1.0f - std::fabs(conc - c.cpeak) / c.cmax) : 0.0f;
-    o.dep = conc * c.wsmax * w;
-  } else if (tau > tce) {
-    o.ero = c.e * (tau - tce);
-  }
-  const float ustc = std::sqrt(fc / 8.0f) * speed;
-  if (waves) {
-    const float p = (H / h) * (H / h) * (H / h);
-    o.diff = c.difffac * ((1.0f - p) * 5.93f * h * ustc + p * 0.5f * h * uw * std::sqrt(fw / 2.0f));
-  } else {
-    o.diff = c.difffac * 5.93f * h * ustc;
-  }
-  return o;
+  exp_cohes_block b;
+  b.n = 1;
+  b.h[0] = h;
+  b.qu[0] = u * h;
+  b.qv[0] = v * h;
+  b.conc[0] = conc;
+  b.tce[0] = tce;
+  b.tcd[0] = tcd;
+  b.H[0] = H;
+  b.T[0] = T;
+  b.L[0] = L;
+  exp_cohesive_block(c, b, 0.0f);
+  return {b.taub[0], b.ero[0], b.dep[0], b.diff[0]};
 }
 
 }  // namespace zefrin

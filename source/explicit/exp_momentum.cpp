@@ -132,8 +132,8 @@ void update_momentum() {
     advy(i) = (qyv(i) - qyv(s)) / (0.5f * (dy(s) + dy(i))) + (qxv(ea) - qxv(i)) / dx(i);
   }
 
-  // 4. Divergence test: a level above 1000 m, or one that is no number, stops the run. The lowest such
-  // cell is found in the loop and reported after it.
+  // 4. Divergence test: a level above 1000 m, or one that is no number (a bed or a discharge gone to
+  // infinity reaches the level within a step), stops the run with the message and exit status 1.
   int bad = 0;
   ZEFRIN_OMP(omp parallel for schedule(static) reduction(max : bad))
   for (int i = 1; i <= nd; ++i)

@@ -89,6 +89,8 @@ void vpow(const float* x, const float* y, float* out, int n) { binary4(x, y, out
 void vlog(const double* in, double* out, int n) { unary2(in, out, n, _ZGVbN2v_log); }
 void vexp(const double* in, double* out, int n) { unary2(in, out, n, _ZGVbN2v_exp); }
 void vpow(const double* x, const double* y, double* out, int n) { binary2(x, y, out, n, _ZGVbN2vv_pow); }
+void vsqrt(const float* in, float* out, int n) { unary4(in, out, n, [](__m128 v) { return _mm_sqrt_ps(v); }); }
+void vsqrt(const double* in, double* out, int n) { unary2(in, out, n, [](__m128d v) { return _mm_sqrt_pd(v); }); }
 
 #else
 
@@ -103,6 +105,8 @@ void vexp(const double* in, double* out, int n) { for (int i = 0; i < n; ++i) ou
 void vpow(const double* x, const double* y, double* out, int n) {
   for (int i = 0; i < n; ++i) out[i] = std::pow(x[i], y[i]);
 }
+void vsqrt(const float* in, float* out, int n) { for (int i = 0; i < n; ++i) out[i] = std::sqrt(in[i]); }
+void vsqrt(const double* in, double* out, int n) { for (int i = 0; i < n; ++i) out[i] = std::sqrt(in[i]); }
 
 #endif
 

@@ -16,4 +16,9 @@ void vlog(const double* in, double* out, int n);
 void vexp(const double* in, double* out, int n);
 void vpow(const double* x, const double* y, double* out, int n);
 
+// Square roots, the processor's own (correctly rounded: the same bits as std::sqrt), without the scalar
+// function's error reporting, which keeps a compiler from vectorising a loop that calls it.
+void vsqrt(const float* in, float* out, int n);
+void vsqrt(const double* in, double* out, int n);
+
 }  // namespace zefrin::vec_math

@@ -1,11 +1,15 @@
 // The explicit solver's open boundaries against analytical solutions: a bore entering still water from a
 // level string and from a flux string, the backwater of a river running to a level string, the standing
-// tide of a closed channel driven by a harmonic string, and the Coriolis set-up across a river channel.
+// tide of a closed channel driven by a harmonic string, and the Coriolis set-up across a river channel; a
+// river channel turned to each side of the grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boundaries/bnd_apply.h"
@@ -299,6 +303,77 @@ TEST_F(test_exp_tide, tide_and_river_give_the_same_bits_with_1_and_4_threads) {
   };
   const std::vector<float> one = run(1), four = run(4);
   EXPECT_EQ(one, four);
+}
+
+// A river channel under a tide, its bed sloping down to the sea and across the channel (which drives a
+// cross flow), with friction, mixing and advection, laid along each side of the grid in turn (the grid
+// turned by 0, 90, 180 and 270 degrees): the north and east boundary faces belong to ghost cells, the south
+// and west ones to the boundary cells, and the four layouts must give one flow. Measured: 180 and 270
+// degrees the same bits, 90 degrees 2.7e-7 m and 3e-7 m/s apart after 2 h. The scheme itself is not
+// turned with the grid where its terms are one-sided: the Coriolis term takes the other discharge of the
+// face's own cell and the eddy-viscosity models of shear the forward velocity differences (4e-4 and
+// 2e-5 m/s apart here), so this channel has neither: a constant eddy viscosity and no rotation.
+TEST_F(test_exp_tide, river_and_tide_give_one_flow_on_every_side_of_the_grid) {
+  constexpr int len = 24, wid = 3;
+  // Cell (i, j) of each layout from the position along the channel from the river (a) and across it,
+  // counted from its right bank (c); and the velocity along and across (to the left) from u and v.
+  struct layout {
+    int ni, nj;
+    std::function<std::pair<int, int>(int, int)> cell;
+    std::function<std::pair<double, double>(double, double)> flow;
+  };
+  const std::vector<layout> layouts = {
+      {len, wid, [](int a, int c) { return std::pair{a, c}; }, [](double u, double v) { return std::pair{u, v}; }},
+      {wid, len, [](int a, int c) { return std::pair{wid + 1 - c, a}; }, [](double u, double v) { return std::pair{v, -u}; }},
+      {len, wid, [](int a, int c) { return std::pair{len + 1 - a, wid + 1 - c}; },
+       [](double u, double v) { return std::pair{-u, -v}; }},
+      {wid, len, [](int a, int c) { return std::pair{c, len + 1 - a}; }, [](double u, double v) { return std::pair{-v, u}; }}};
+  std::vector<std::vector<double>> runs;
+  for (const layout& l : layouts) {
+    test_reset_keeping_log();
+    std::vector<double> depth(static_cast<std::size_t>(l.ni * l.nj));
+    std::vector<int> river, sea;
+    for (int a = 1; a <= len; ++a)
+      for (int c = 1; c <= wid; ++c) {
+        const auto [i, j] = l.cell(a, c);
+        depth[static_cast<std::size_t>((j - 1) * l.ni + i - 1)] = 5.0 + 3.0 * (a - 0.5) / len + 0.5 * (c - 1);
+        if (a == 1) river.push_back((j - 1) * l.ni + i);
+        if (a == len) sea.push_back((j - 1) * l.ni + i);
+      }
+    test_cart(l.ni, l.nj, 100.0, 100.0, [&](int i, int j) { return depth[static_cast<std::size_t>((j - 1) * l.ni + i - 1)]; });
+    test_write("s.bid", test_bid_text({river, sea}));
+    test_setup("HYDRO_TIMESTEP 5 sec\nDURATION_RUN 100 hrs\nDURATION_RAMP 0.5 hrs\nMANNINGS_N_CONSTANT 0.025\n"
+               "TURBULENCE_MODEL CONSTANT\nEDDY_VISCOSITY_CONSTANT 0.5\n"
+               "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE 900\n  FLUX_UNITS m^3/s/boundary\n"
+               " FLUX_END\nBOUNDARY_END\n"
+               "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n HARMONIC_CONSTITUENTS_BEGIN\n  CONSTITUENT " + test_real9(m2) +
+               " 0.5 90\n HARMONIC_CONSTITUENTS_END\nBOUNDARY_END\n");
+    test_steps(1440);
+    std::vector<double> r;
+    for (int a = 1; a <= len; ++a)
+      for (int c = 1; c <= wid; ++c) {
+        const auto [i, j] = l.cell(a, c);
+        const int k = (j - 1) * l.ni + i;
+        const auto [along, across] = l.flow(flow_def.u(k), flow_def.v(k));
+        r.insert(r.end(), {static_cast<double>(flow_def.eta(k)), along, across});
+      }
+    runs.push_back(r);
+  }
+  const std::vector<double>& w = runs[0];
+  // The flow is no trivial one: the river runs to the sea, and a cross flow runs near its head.
+  std::printf("river cell: along %.4f m/s; the middle cell of the next row: across %.5f m/s\n", w[1], w[3 * (wid + 1) + 2]);
+  EXPECT_GT(w[1], 0.3);
+  EXPECT_GT(std::fabs(w[3 * (wid + 1) + 2]), 1e-3);
+  for (std::size_t n = 1; n < runs.size(); ++n) {
+    double de = 0.0, du = 0.0;
+    for (std::size_t k = 0; k < w.size(); k += 3) {
+      de = std::max(de, std::fabs(runs[n][k] - w[k]));
+      du = std::max({du, std::fabs(runs[n][k + 1] - w[k + 1]), std::fabs(runs[n][k + 2] - w[k + 2])});
+    }
+    std::printf("turned by %zu degrees: levels %.2g m, velocities %.2g m/s apart\n", 90 * n, de, du);
+    EXPECT_LE(de, 1e-6) << "turned by " << 90 * n;
+    EXPECT_LE(du, 1e-6) << "turned by " << 90 * n;
+  }
 }
 
 }  // namespace zefrin

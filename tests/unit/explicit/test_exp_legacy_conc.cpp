@@ -254,9 +254,9 @@ TEST_F(test_exp_conc, same_bits_with_1_and_4_threads) {
 
 // lagged_passes on grids numbered by rows (as the Cartesian reader numbers them), by rows with holes, by
 // columns and at random, on 1 to 7 threads (blocks shorter than a row among them), in chunks of 1, 5 and
-// 256 cells: every pass of every cell runs once; the second after the first of the cell and of its west
-// and south neighbours and before the third of any of them; the third after the second of the cell and of
-// its east and north neighbours.
+// 256 cells, the first pass cell by cell and over ranges: every pass of every cell runs once; the second
+// after the first of the cell and of its west and south neighbours and before the third of any of them;
+// the third after the second of the cell and of its east and north neighbours.
 TEST(exp_lagged_passes, each_pass_after_what_it_reads_and_before_what_changes_it) {
   struct grid {
     const char* name;
@@ -300,7 +300,8 @@ TEST(exp_lagged_passes, each_pass_after_what_it_reads_and_before_what_changes_it
     }
     auto active = [&](int x) { return x >= 1 && x <= nc; };
     for (int threads : {1, 2, 3, 4, 7}) {
-      for (int chunk : {1, 5, 256}) {
+      for (int chunk : {1, 5, 256})
+      for (bool range : {false, true}) {
         test_force_threads(threads);
         const auto cells = static_cast<std::size_t>(nc + 1);
         std::vector<std::atomic<int>> done1(cells), done2(cells), done3(cells);
@@ -323,8 +324,16 @@ TEST(exp_lagged_passes, each_pass_after_what_it_reads_and_before_what_changes_it
             if (active(x)) check(flag(done2, x) == 1);
           check(flag(done3, m).fetch_add(1) == 0);
         };
-        exp_legacy_cells::lagged_passes(nc, ahead, behind, p1, p2, p3, chunk);
-        EXPECT_EQ(faults.load(), 0) << gd.name << ", " << threads << " threads, chunks of " << chunk;
+        // The first pass cell by cell, or over each chunk's range at once.
+        const auto p1r = [&](int first, int last) {
+          for (int i = first; i <= last; ++i) p1(i);
+        };
+        if (range)
+          exp_legacy_cells::lagged_passes(nc, ahead, behind, p1r, p2, p3, chunk);
+        else
+          exp_legacy_cells::lagged_passes(nc, ahead, behind, p1, p2, p3, chunk);
+        EXPECT_EQ(faults.load(), 0) << gd.name << ", " << threads << " threads, chunks of " << chunk
+                                    << (range ? ", ranges" : "");
         for (int x = 1; x <= nc; ++x)
           ASSERT_TRUE(flag(done1, x) == 1 && flag(done2, x) == 1 && flag(done3, x) == 1) << gd.name << " cell " << x;
       }

@@ -1,6 +1,6 @@
 // The explicit step's routines on small grids: the wet/dry limiter, the depth floor of continuity, the
-// activity flags and corner lists, the pressure and Coriolis terms, the ramp, the progress interval, the
-// velocity derivatives and the wall distance.
+// activity flags and corner lists, the pressure and Coriolis terms, the divergence stop, the ramp, the
+// progress interval, the velocity derivatives and the wall distance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,6 +148,36 @@ TEST_F(test_exp, coriolis_does_not_depend_on_the_grid_angle) {
   }
   EXPECT_FLOAT_EQ(result[0], 2.0f * 1.0e-4f * 0.5f);
   EXPECT_EQ(result[0], result[1]);
+}
+
+// The momentum update stops the run on a level above 1000 m in any cell, ghosts too, and on one that is no
+// number (a bed that ran away reaches the level so); 1000 m itself passes.
+TEST_F(test_exp, divergence_stop_threshold_ghosts_and_no_number) {
+  test_cart(3, 1, 10.0, 10.0, [](int, int) { return 1.0; });
+  test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\n");
+  const int ghost = geo_def.ncells + 1;
+  struct row {
+    int cell;
+    float level;
+    bool stops;
+  };
+  const std::vector<row> rows = {{2, 1000.0f, false},
+                                 {2, std::nextafter(1000.0f, 2000.0f), true},
+                                 {ghost, 1001.0f, true},
+                                 {3, std::numeric_limits<float>::quiet_NaN(), true},
+                                 {ghost, std::numeric_limits<float>::infinity(), true}};
+  for (const row& r : rows) {
+    for (int i = 1; i <= geo_def.ncellsD; ++i) flow_def.eta(i) = 0.0f;
+    flow_def.eta(r.cell) = r.level;
+    if (!r.stops) {
+      EXPECT_NO_THROW(update_momentum()) << r.cell << " " << r.level;
+      continue;
+    }
+    testing::internal::CaptureStdout();
+    const std::string log = test_error_of([] { update_momentum(); });
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log, "\nERROR: ETA values greater than 100 are evident.  Reduce the timestep\n") << r.cell << " " << r.level;
+  }
 }
 
 TEST_F(test_exp, ramp_is_whole_without_a_ramp_duration) {

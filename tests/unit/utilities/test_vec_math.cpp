@@ -43,13 +43,15 @@ void check_against_scalar() {
   std::vector<T> y(x.size());
   for (std::size_t i = 0; i < x.size(); ++i) y[i] = T(-2.5) + T(0.0625) * T(i % 80);
   const int n = int(x.size());
-  std::vector<T> lg(x.size()), ex(x.size()), pw(x.size());
+  std::vector<T> lg(x.size()), ex(x.size()), pw(x.size()), sq(x.size());
   vec_math::vlog(x.data(), lg.data(), n);
+  vec_math::vsqrt(x.data(), sq.data(), n);
   vec_math::vexp(y.data(), ex.data(), n);
   vec_math::vpow(x.data(), y.data(), pw.data(), n);
   for (int i = 0; i < n; ++i) {
     EXPECT_LE(ulps(lg[i], std::log(x[i])), 4) << "log(" << x[i] << ")";
     EXPECT_LE(ulps(ex[i], std::exp(y[i])), 4) << "exp(" << y[i] << ")";
+    EXPECT_EQ(sq[i], std::sqrt(x[i])) << "sqrt(" << x[i] << ")";  // correctly rounded either way
     if (std::isfinite(std::pow(x[i], y[i]))) {
       EXPECT_LE(ulps(pw[i], std::pow(x[i], y[i])), 4) << x[i] << "^" << y[i];
     }
