@@ -3,9 +3,11 @@
 // correction factors, the explicit solver advances the total-load concentration of every class over the
 // whole interval in one finite-volume step with the mean discharges, and the library's bed change of the
 // interval is applied to the bed. The boundary values of the open strings are set here too.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -262,6 +264,12 @@ struct bed_gradient {
     for (int j = 1; j <= nsx[i]; ++j) sx += wcx(j, i) * zb[isx(j, i)];
     gx[i] = sx;
   }
+  // The same at a cell whose stencils are the north and south neighbours (i + S, i - S) for y and the east
+  // and west ones for x, in that order.
+  [[gnu::always_inline]] inline void in_row(int i, int S, cell_col<const float> zb, cell_col<float> gx, cell_col<float> gy) const {
+    gy[i] = 0.0f + wcy(1, i) * zb[i + S] + wcy(2, i) * zb[i - S];
+    gx[i] = 0.0f + wcx(1, i) * zb[i + 1] + wcx(2, i) * zb[i - 1];
+  }
 };
 
 // The totals of one class without waves, as sed_total_cell forms them (sums over the one class from 0).
@@ -342,6 +350,87 @@ struct activity_cols {
   [[gnu::always_inline]] bool operator()(int i, int c) const { return c == 1 ? west[i] : c == 2 ? south[i] : advanced[i]; }
 };
 
+// The cells of the joined passes in pieces: a run p..q (S > 0) of cells whose four neighbours are the cells
+// i - 1 (west), i + 1 (east), i - S (south) and i + S (north) by the grid's own table, with both faces
+// computed and advanced (the interior of a Cartesian grid's rows), or cells p..q (S = 0) to be taken one by
+// one by the general form. A run's loop reads its neighbours at fixed offsets and has no branch, which the
+// compiler vectorises; both forms take the same operations in the same order, so a cell gets the same bits
+// on either. The gradient's pieces: runs whose bed-gradient stencils are the east and west neighbours for x
+// and the north and south ones for y, in that order. Made at the first step after set-up (the tables do not
+// change in a run), cut at blocks of run_block cells, the unit the threads share.
+constexpr int run_block = 512;
+struct row_runs {
+  struct piece {
+    int p, q, S;
+  };
+  std::vector<piece> flow, grad;
+  std::vector<int> flow_at, grad_at;  // first piece of each block, and one past the last block's
+  int nc = -1;
+  const void* key[3] = {nullptr, nullptr, nullptr};
+
+  template <class Fits>
+  static void cut(int nc, const face_col<const int>& c2c, Fits fits, std::vector<piece>& out, std::vector<int>& at) {
+    out.clear();
+    at.clear();
+    for (int a = 1; a <= nc; a += run_block) {
+      at.push_back(static_cast<int>(out.size()));
+      const int b = std::min(nc, a + run_block - 1);
+      int i = a;
+      while (i <= b) {
+        const int S = c2c(1, i) - i;
+        int q = i;
+        while (q <= b && S > 0 && c2c(1, q) == q + S && c2c(3, q) == q - S && c2c(2, q) == q + 1 && c2c(4, q) == q - 1 &&
+               fits(q, S))
+          ++q;
+        if (q > i) {
+          out.push_back({i, q - 1, S});
+          i = q;
+        } else if (!out.empty() && out.back().S == 0 && out.back().q == i - 1 && static_cast<int>(out.size()) > at.back()) {
+          out.back().q = i++;
+        } else {
+          out.push_back({i, i, 0});
+          ++i;
+        }
+      }
+    }
+    at.push_back(static_cast<int>(out.size()));
+  }
+
+  void make_if_stale(const exp_global_def_t& e, const gradop_type& gop) {
+    const geo_def_t& g = geo_def;
+    const void* k[3] = {g.cell2cell.allocated() ? &g.cell2cell(1, 1) : nullptr, e.activity.allocated() ? &e.activity(1, 1) : nullptr,
+                        gop.isx.allocated() ? &gop.isx(1, 1) : nullptr};
+    if (made && nc == g.ncells && k[0] == key[0] && k[1] == key[1] && k[2] == key[2]) return;
+    nc = g.ncells;
+    for (int j = 0; j < 3; ++j) key[j] = k[j];
+    const face_col<const int> c2c(g.cell2cell);
+    cut(nc, c2c, [&](int i, int) { return e.activity(i, 1) && e.activity(i, 2) && e.activity(i, 3); }, flow, flow_at);
+    const cell_col<const int> nsx(gop.nsx), nsy(gop.nsy);
+    const face_col<const int> isx(gop.isx), isy(gop.isy);
+    cut(nc, c2c,
+        [&](int i, int S) {
+          return nsx[i] == 2 && nsy[i] == 2 && isx(1, i) == i + 1 && isx(2, i) == i - 1 && isy(1, i) == i + S && isy(2, i) == i - S;
+        },
+        grad, grad_at);
+    made = true;
+  }
+  bool made = false;
+};
+row_runs runs;
+
+// The pieces of block blk: run(p, q, S) for a run, one(i) for every other cell, in cell order.
+template <class Run, class One>
+[[gnu::always_inline]] inline void each_piece(const std::vector<row_runs::piece>& pieces, const std::vector<int>& at, int blk,
+                                              Run run, One one) {
+  for (int j = at[static_cast<std::size_t>(blk)]; j < at[static_cast<std::size_t>(blk) + 1]; ++j) {
+    const row_runs::piece& c = pieces[static_cast<std::size_t>(j)];
+    if (c.S > 0)
+      run(c.p, c.q, c.S);
+    else
+      for (int i = c.p; i <= c.q; ++i) one(i);
+  }
+}
+
 // The step of one grain size in one parallel region (the step routine by routine opens a dozen): the
 // per-cell terms, the concentrations, the bed change, then the bed gradients with the totals. Every
 // pass is a static loop over the active cells in which a cell writes only its own entries (the slope
@@ -373,8 +462,8 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   exp_faces::mean_ghost_faces(tr.adsscell.view(), acc);
   const one_col<adss_type> ad(tr.adsscell);
   const one_col<float> qx(tr.trqx), qy(tr.trqy), ctk(s.Ctk, 1), ctk1(s.Ctk1, 1), ctkstar(s.Ctkstar, 1), zb1(s.zb1), dzb(s.dzb),
-      zbw(g.zb);
-  const one_col<const float> cstar(s.CtstarP, 1), alphat(s.alphat), btk(s.btk, 1), sb(s.Sb, 1), dx(g.dx), dy(g.dy), zb(g.zb),
+      zbw(g.zb), qbk(s.qbk, 1);
+  const one_col<const float> uv(f.uv), rsk(s.rsk, 1), cstar(s.CtstarP, 1), alphat(s.alphat), btk(s.btk, 1), sb(s.Sb, 1), dx(g.dx), dy(g.dy), zb(g.zb),
       eta(f.eta), etanew(e.etanew), qxn(e.qxnew), qyn(e.qynew), vis(f.vis), h(f.h);
   const face_col<const int> c2c(g.cell2cell);
   const activity_cols act(e.activity);
@@ -400,9 +489,11 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   const bool one_size = sed_one_size_terms_fit();
   if (morph && slope) slope_cuts.size_to(nd);
   const std::uint8_t* const cut = slope_cuts.bits.data();
+  runs.make_if_stale(e, der_def.gopall);
+  const int nblocks = (nc + run_block - 1) / run_block;
 
-  ZEFRIN_OMP(omp parallel firstprivate(ad, qx, qy, ctk, ctk1, ctkstar, zb1, dzb, zbw, cstar, alphat, btk, sb, c2c, dx, dy, \
-                                        zb, eta, etanew, qxn, qyn, vis, h, act))
+  ZEFRIN_OMP(omp parallel firstprivate(ad, qx, qy, ctk, ctk1, ctkstar, zb1, dzb, zbw, qbk, uv, rsk, cstar, alphat, btk, sb, \
+                                        c2c, dx, dy, zb, eta, etanew, qxn, qyn, vis, h, act))
   {
     // The thread's own copies of the views and parts (their tables' addresses and bounds), which the compiler then
     // keeps at hand through the loops instead of reading them again through the shared ones at every use.
@@ -430,46 +521,76 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       if (morph) ctk1(i, 1) = ctk(i, 1);
     }
     // Fluxes: the mean discharges of the interval (with the update step's own discharge) and the west and
-    // south face fluxes of the cell, from the neighbours' concentrations, which nobody writes here.
-    ZEFRIN_OMP(omp for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
+    // south face fluxes of the cell, from the neighbours' concentrations, which nobody writes here. A run
+    // takes cells whose both faces are computed and which are advanced (the interior of a grid's rows).
+    auto flux = [&](int i, int w, int so, auto keep_start, bool all_faces) __attribute__((always_inline)) {
       zb1(i) = zb(i);
-      if (morph) ctk1(i, 1) = ctk(i, 1);
+      if constexpr (decltype(keep_start)::value) ctk1(i, 1) = ctk(i, 1);
       const float ux = (ad(i).fqx + qxn(i) * dt) / acc;
       const float uy = (ad(i).fqy + qyn(i) * dt) / acc;
-      float fx = ux * ctk(ux > 0.0f ? c2c(4, i) : i, 1) * dy(i);
-      float fy = uy * ctk(uy > 0.0f ? c2c(3, i) : i, 1) * dx(i);
+      const float cw = ctk(w, 1), cs = ctk(so, 1), ci = ctk(i, 1);
+      float fx = ux * (ux > 0.0f ? cw : ci) * dy(i);
+      float fy = uy * (uy > 0.0f ? cs : ci) * dx(i);
       const float di = eta(i) - zb(i);
-      if (act(i, 1)) {
-        const int w = c2c(4, i);
-        fx -= (di + eta(w) - zb(w)) * dy(i) * 0.5f * ((vis(i) + vis(w)) * 0.5f / schmidt) *
-              (ctk(i, 1) - ctk(w, 1)) / ((dx(i) + dx(w)) * 0.5f);
+      const float dfx = (di + eta(w) - zb(w)) * dy(i) * 0.5f * ((vis(i) + vis(w)) * 0.5f / schmidt) * (ci - cw) /
+                        ((dx(i) + dx(w)) * 0.5f);
+      const float dfy = (di + eta(so) - zb(so)) * dx(i) * 0.5f * ((vis(i) + vis(so)) * 0.5f / schmidt) * (ci - cs) /
+                        ((dy(i) + dy(so)) * 0.5f);
+      qx(i) = all_faces || act(i, 1) ? fx - dfx : fx;
+      qy(i) = all_faces || act(i, 2) ? fy - dfy : fy;
+    };
+    auto flux_pass = [&](auto keep_start) {
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int blk = 0; blk < nblocks; ++blk) {
+        each_piece(
+            runs.flow, runs.flow_at, blk,
+            [&](int p, int q, int S) {
+              ZEFRIN_OMP(omp simd)
+              for (int i = p; i <= q; ++i) flux(i, i - 1, i - S, keep_start, true);
+            },
+            [&](int i) { flux(i, c2c(4, i), c2c(3, i), keep_start, false); });
       }
-      if (act(i, 2)) {
-        const int so = c2c(3, i);
-        fy -= (di + eta(so) - zb(so)) * dx(i) * 0.5f * ((vis(i) + vis(so)) * 0.5f / schmidt) *
-              (ctk(i, 1) - ctk(so, 1)) / ((dy(i) + dy(so)) * 0.5f);
-      }
-      qx(i) = fx;
-      qy(i) = fy;
-    }
+    };
+    if (morph)
+      flux_pass(std::true_type{});
+    else
+      flux_pass(std::false_type{});
     // Update: the cell's own concentration and volume from its faces' fluxes (its east and north faces are
     // its neighbours' entries), the sums cleared, and the cell's bed-load rate from the new concentration.
-    ZEFRIN_OMP(omp for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
-      ctkstar(i, 1) = cstar(i, 1);
-      ad(i).fqx = 0.0f;
-      ad(i).fqy = 0.0f;
-      if (act(i, 3)) {
-        const int ea = c2c(2, i), no = c2c(1, i);
+    auto update = [&](int i, int ea, int no, auto with_load, bool advanced) __attribute__((always_inline)) {
+      const float cs = cstar(i, 1);
+      ctkstar(i, 1) = cs;
+      // The whole record read and written back (a run's loop moves it as one group).
+      adss_type r = ad(i);
+      r.fqx = 0.0f;
+      r.fqy = 0.0f;
+      if (advanced || act(i, 3)) {
         const float vnew = (etanew(i) - zb(i)) * dx(i) * dy(i);
-        const float ex = alphat(i) * ws * (ctkstar(i, 1) - ctk(i, 1)) * dx(i) * dy(i);
-        ad(i).concnew = (ctk(i, 1) * ad(i).vol + (qx(i) - qx(ea) + qy(i) - qy(no) + ex) * acc * btk(i, 1)) / vnew;
-        ctk(i, 1) = ad(i).concnew;
-        ad(i).vol = vnew;
+        const float ex = alphat(i) * ws * (cs - ctk(i, 1)) * dx(i) * dy(i);
+        const float cn = (ctk(i, 1) * r.vol + (qx(i) - qx(ea) + qy(i) - qy(no) + ex) * acc * btk(i, 1)) / vnew;
+        r.concnew = cn;
+        ctk(i, 1) = cn;
+        r.vol = vnew;
       }
-      if (slope) bs_t.load(i);
-    }
+      ad(i) = r;
+      if constexpr (decltype(with_load)::value) qbk(i) = h(i) * uv(i) * (1.0f - rsk(i)) * ctk(i, 1);
+    };
+    auto update_pass = [&](auto with_load) {
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int blk = 0; blk < nblocks; ++blk) {
+        each_piece(
+            runs.flow, runs.flow_at, blk,
+            [&](int p, int q, int S) {
+              ZEFRIN_OMP(omp simd)
+              for (int i = p; i <= q; ++i) update(i, i + 1, i + S, with_load, true);
+            },
+            [&](int i) { update(i, c2c(2, i), c2c(1, i), with_load, false); });
+      }
+    };
+    if (slope)
+      update_pass(std::true_type{});
+    else
+      update_pass(std::false_type{});
     if (budget.on) {
       ZEFRIN_OMP(omp single)
       exp_sed_budget_inflow(1, inflow_to_advanced(nc, qx, qy, act, c2c) * static_cast<double>(acc));
@@ -509,9 +630,20 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       after_bed();
       // The bed gradients from the neighbours' new beds, and the cell's totals with its own gradient.
       ZEFRIN_OMP(omp for schedule(static))
-      for (int i = 1; i <= nc; ++i) {
-        grad_t(i, zbv, gx, gy);
-        total_t(i);
+      for (int blk = 0; blk < nblocks; ++blk) {
+        each_piece(
+            runs.grad, runs.grad_at, blk,
+            [&](int p, int q, int S) {
+              ZEFRIN_OMP(omp simd)
+              for (int i = p; i <= q; ++i) {
+                grad_t.in_row(i, S, zbv, gx, gy);
+                total_t(i);
+              }
+            },
+            [&](int i) {
+              grad_t(i, zbv, gx, gy);
+              total_t(i);
+            });
       }
     }
   }
