@@ -19,7 +19,8 @@ with salinity and with the sediment library alone; --transport-cost: their instr
 callgrind, alone; --legacy-only: the tide run with the Watanabe and the cohesive step alone; --legacy-cost:
 their instructions per step under callgrind, alone; --seiche-only: the seiche alone; --telescoping-only: the
 dam break on a telescoping grid beside the Cartesian one, alone; --rounds=N: runs per transport and legacy
-row, 3 by default; --before=PATH: another build of the program timed beside this one in the transport and
+row, 3 and 5 by default; --window=N: steps timed per run in those rows (by default some 10^8 cell-updates
+on 1 thread and 10^9 on several, 200 to 2000 steps); --before=PATH: another build of the program timed beside this one in the transport and
 legacy rows, its rows marked "before"; --cpu: those rows in processor time instead of wall time, for a loaded
 machine and 1 thread)
 """
@@ -128,16 +129,22 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def window_steps(cells):
-    """Steps timed per run: some 10^8 cell-updates, a whole number of progress intervals, 200 to 2000."""
-    return REPORT_STEPS * min(20, max(2, round(1e8 / cells / REPORT_STEPS)))
+def window_steps(cells, threads=1):
+    """Steps timed per run: some 10^8 cell-updates on one thread, ten times that on several (their steps are
+    shorter: the window stays some ten seconds long), a whole number of progress intervals, 200 to 2000;
+    --window=N instead (rounded to the intervals)."""
+    for a in sys.argv:
+        if a.startswith("--window="):
+            return REPORT_STEPS * max(1, round(int(a.split("=", 1)[1]) / REPORT_STEPS))
+    work = 1e8 * (10 if threads > 1 else 1)
+    return REPORT_STEPS * min(20, max(2, round(work / cells / REPORT_STEPS)))
 
 
-def rounds_arg():
+def rounds_arg(default=3):
     for a in sys.argv:
         if a.startswith("--rounds="):
             return max(1, int(a.split("=", 1)[1]))
-    return 3
+    return default
 
 
 def before_program():
@@ -154,14 +161,20 @@ def before_program():
 def median_steps(runs, rounds):
     """runs: {key: (folder, dt, window, threads, extra, program)}. Each key's per-step time, the median of
     `rounds` runs, the keys taken in turn within a round and in the opposite order in the next, so that a
-    drift of the machine's load weighs on all alike. None for a key whose run stopped."""
+    drift of the machine's load weighs on all alike. None for a key whose run stopped. spread_of() gives a
+    key's (min, max) of the rounds."""
     keys = list(runs)
     times = {k: [] for k in keys}
     for r in range(rounds):
         for k in keys if r % 2 == 0 else keys[::-1]:
             folder, dt, window, threads, extra, program = runs[k]
             times[k].append(run_steps(folder, dt, window, threads, extra, program=program))
+    SPREAD.update({k: None if None in v else (min(v), max(v)) for k, v in times.items()})
     return {k: None if None in v else float(np.median(v)) for k, v in times.items()}
+
+
+# The (min, max) per-step times of the rounds of each key of the last median_steps().
+SPREAD = {}
 
 
 class Dambreak:
@@ -396,7 +409,7 @@ def transport_inputs(folder, side, kind):
     return transport_cards(side, kind)
 
 
-def transport_steps(side, threads, kinds):
+def transport_steps(side, threads, kinds, rounds=None):
     """Wall seconds per step of the tide run of inlet_step (strings in an ORVID boundary-ID file with their
     salinity series), started from level 0, for each kind: the flow alone, or with salinity, the sediment
     library or a legacy formulation at an interval of one step. The steps alone (run_steps), the median of
@@ -404,10 +417,10 @@ def transport_steps(side, threads, kinds):
     Returns {(kind, program): seconds}, program None for this build."""
     with tempfile.TemporaryDirectory() as d:
         transport_inputs(d, side, "flow")
-        window = window_steps(side * side)
+        window = window_steps(side * side, threads)
         programs = [None] + ([before_program()] if before_program() else [])
         runs = {(k, p): (d, 3.0, window, threads, transport_cards(side, k), p) for p in programs for k in kinds}
-        return median_steps(runs, rounds_arg())
+        return median_steps(runs, rounds or rounds_arg())
 
 
 def ms(t):
@@ -418,24 +431,32 @@ def added(t, flow):
     return "(stopped)" if t is None or flow is None else f"({(t - flow) / flow:+.2f})"
 
 
-def timed_rows(name, what, sides, kinds):
+def spread(key, t):
+    """Half the range of a key's rounds, relative to their median: how steady the row is."""
+    lo_hi = SPREAD.get(key)
+    return "" if lo_hi is None or not t else f" ±{50 * (lo_hi[1] - lo_hi[0]) / t:.0f}%"
+
+
+def timed_rows(name, what, sides, kinds, rounds):
     """Per size and thread count, a row of the flow step and of each kind with the ratio of what it adds to
-    the flow step; with --before a second row of the other build."""
+    the flow step (and how far the rounds spread about each median); with --before a second row of the other
+    build."""
     print(f"# the tide run with {what} every step: " + ("CPU" if CPU else "wall") +
-          f" ms per step (the steps alone, median of {rounds_arg()} interleaved runs) and the ratio of what each adds"
-          " to the flow step")
+          f" ms per step (the steps alone, median of {rounds} interleaved runs, ± half their range) and the ratio of"
+          " what each adds to the flow step")
     for side in sides:
         for th in (1, ALL):
-            t = transport_steps(side, th, ["flow"] + kinds)
+            t = transport_steps(side, th, ["flow"] + kinds, rounds)
             for p in dict.fromkeys(p for _, p in t):
                 f = t["flow", p]
-                cols = "  ".join(f"{k} {ms(t[k, p])} ms {added(t[k, p], f)}" for k in kinds)
-                print(f"{name if p is None else name + '-before'} {side * side:8d} cells  {th} threads  flow {ms(f)} ms  "
-                      f"{cols}", flush=True)
+                cols = "  ".join(f"{k} {ms(t[k, p])} ms{spread((k, p), t[k, p])} {added(t[k, p], f)}" for k in kinds)
+                label = name if p is None else name + "-before"
+                print(f"{label} {side * side:8d} cells  {th} threads  {window_steps(side * side, th)} steps  "
+                      f"flow {ms(f)} ms{spread(('flow', p), f)}  {cols}", flush=True)
 
 
 def transport(sides):
-    timed_rows("transport", "salinity or the sediment library", sides, ["salinity", "sediment"])
+    timed_rows("transport", "salinity or the sediment library", sides, ["salinity", "sediment"], rounds_arg())
 
 
 # The explicit solver's own sediment formulations at an interval of one step (the morphology with it).
@@ -447,7 +468,9 @@ LEGACY_KINDS = {
 
 
 def legacy(sides):
-    timed_rows("legacy", "the Watanabe or the cohesive step", sides, ["watanabe", "cohesive"])
+    # Five rounds by default: the legacy steps add a fraction of a flow step, and a row's ratio moves with the
+    # flow step's own scatter.
+    timed_rows("legacy", "the Watanabe or the cohesive step", sides, ["watanabe", "cohesive"], rounds_arg(5))
 
 
 def legacy_cost(sides):

@@ -229,13 +229,19 @@ void lagged_passes(int n, int ahead, int behind, const P1& p1, const P2& p2, con
     ZEFRIN_OMP(omp barrier)
     const int blo = clamp(std::max<long long>(a, lo + A)), bhi = clamp(std::min<long long>(b, hi - B));
     const int f2lo = clamp(e2lo), f2hi = clamp(e2hi), f3lo = clamp(e3lo), f3hi = clamp(e3hi);
-    for (int j = a; j <= b; ++j)
-      if (j < f2lo || j > f2hi) q2(j);
-    for (int m = blo; m <= bhi; ++m)
-      if (m < f3lo || m > f3hi) q3(m);
+    // The cells of [lo, hi] outside [in_lo, in_hi], in order.
+    const auto outside = [](int lo_, int hi_, int in_lo, int in_hi, const auto& q) {
+      if (in_lo > in_hi) {
+        for (int j = lo_; j <= hi_; ++j) q(j);
+        return;
+      }
+      for (int j = lo_, je = std::min(hi_, in_lo - 1); j <= je; ++j) q(j);
+      for (int j = std::max(lo_, in_hi + 1); j <= hi_; ++j) q(j);
+    };
+    outside(a, b, f2lo, f2hi, q2);
+    outside(blo, bhi, f3lo, f3hi, q3);
     ZEFRIN_OMP(omp barrier)
-    for (int m = a; m <= b; ++m)
-      if (m < blo || m > bhi) q3(m);
+    outside(a, b, blo, bhi, q3);
   }
 }
 

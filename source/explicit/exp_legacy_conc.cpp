@@ -350,6 +350,9 @@ bool cohes_interval(bool bed) {
       for (int q = 0; q < n; ++q) {
         const int i = i0 + q;
         cohes_type& r = ch(i);
+        // The record some cells on, on its way while this one is worked (the first pass is the first to read
+        // the records in an interval, from memory).
+        __builtin_prefetch(&ch(std::min(i + 24, last)), 1);
         // The sums of this step in, then their means over the interval.
         r.fqx = (r.fqx + static_cast<double>(c.qxn(i) * dt)) * rTd;
         r.fqy = (r.fqy + static_cast<double>(c.qyn(i) * dt)) * rTd;
