@@ -285,10 +285,6 @@ float fric_conv_length2man(float z0, float h) {
   return std::pow(h, 0.1666667f) / (18.0f * std::log10(12.0f * h / (30.0f * z)));
 }
 
-float fric_normaprough(float x1, float x2, float x3) {
-  return std::min(std::exp(-1.0f - kappa / std::sqrt(std::max(x1 * x3 / std::max(x2, 1.0e-6f), 1.0e-5f))), 0.01f);
-}
-
 float fric_conv_nlength2pow(float x) { return -2.0f * std::log10(x); }
 
 // ---- Bed forms --------------------------------------------------------------------------------------------------

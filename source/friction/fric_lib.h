@@ -10,6 +10,9 @@
 // coefficient table of the chosen wave-current model once, before any parallel use.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 namespace zefrin::fric_lib {
 
 // ---- Wall friction ----------------------------------------------------------------------------------
@@ -84,8 +87,13 @@ float fric_conv_drag2length(float cd, float h);
 float fric_conv_length2drag(float z0, float h);
 // Manning's n from the Chezy coefficient 18 log10(12 h / ks), ks = 30 z0'.
 float fric_conv_length2man(float z0, float h);
-// Apparent roughness length over the depth of the effective drag x1 x3 / x2, at most 0.01.
-float fric_normaprough(float x1, float x2, float x3);
+// Apparent roughness length over the depth of the effective drag x1 x3 / x2, at most 0.01. Inline for the
+// sediment cell loops. Below an argument of -104 the exponential is +0, which expf would reach through its
+// slow underflow path (a hundred cycles and more a cell, errno): +0 is returned directly, the same bits.
+inline float fric_normaprough(float x1, float x2, float x3) {
+  const float a = -1.0f - 0.4f / std::sqrt(std::max(x1 * x3 / std::max(x2, 1.0e-6f), 1.0e-5f));
+  return a < -104.0f ? 0.0f : std::min(std::exp(a), 0.01f);
+}
 // Power-law exponent of a normalised roughness length.
 float fric_conv_nlength2pow(float x);
 

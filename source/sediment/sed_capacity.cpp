@@ -15,6 +15,7 @@
 #include "flow/flow_pending_blocks.h"
 #include "flow/flow_waves.h"
 #include "friction/fric_def.h"
+#include "friction/fric_lib.h"
 #include "geospatial/geo_def.h"
 #include "sediment/beta_lib.h"
 #include "sediment/sed_cols.h"
@@ -206,15 +207,6 @@ float btk_of(float rsk, float bsk, float ub, float uv) {
   return std::min(std::max(1.0f / (rsk / bsk + (1.0f - rsk) / std::max(rb, 0.2f)), 0.1f), 1.0f);
 }
 
-// The apparent roughness of the friction library's normalised form, to the bit, without its exponential
-// where that underflows: at a cell of almost no drag (the ratio at its floor) the argument is near -127,
-// far below the -103.97 under which expf gives +0 by its slow underflow path, which costs a hundred
-// cycles and more a cell (a subnormal product and errno).
-[[gnu::always_inline]] inline float apparent_roughness(float uel, float uv, float cf) {
-  const float a = -1.0f - 0.4f / std::sqrt(std::max(uel * cf / std::max(uv, 1.0e-6f), 1.0e-5f));
-  return a < -104.0f ? 0.0f : std::min(std::exp(a), 0.01f);
-}
-
 enum class profile { exponential, rouse };
 
 // The last look-up of a class in the profile table, by roughness and position.
@@ -253,7 +245,7 @@ class btk_cell {
       uel_last_ = uel;
       uv_last_ = uv;
       cf_last_ = cf;
-      za_ = apparent_roughness(uel, uv, cf);
+      za_ = fric_lib::fric_normaprough(uel, uv, cf);
       have_za_ = true;
     }
     const float za = za_;
@@ -707,7 +699,7 @@ class one_size_terms {
       uel_last_ = uel;
       uv_last_ = uv;
       cf_last_ = cf;
-      za_ = apparent_roughness(uel, uv, cf);
+      za_ = fric_lib::fric_normaprough(uel, uv, cf);
     }
     const float d50 = d50_[i];
     if (!(d50 == d50_last_)) {
