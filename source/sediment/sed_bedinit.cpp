@@ -232,6 +232,9 @@ void copy_composition_down() {
     bedlayer_type& to = s.bedlay(j);
     const bedlayer_type& from = s.bedlay(k);
     to.icompinp = from.icompinp;
+    // The record too, so the set-up summary shows the layer's own composition, not an empty list.
+    to.frac = from.frac;
+    to.sigma = from.sigma;
     to.fracfile = from.fracfile;
     to.fracpath = from.fracpath;
     for (int m = 1; m <= npercentiles; ++m) {

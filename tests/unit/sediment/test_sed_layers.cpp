@@ -141,10 +141,14 @@ TEST_F(test_sed_layers, classes_layers_and_the_first_layer_split) {
   // Interior limits the geometric means of neighbouring diameters, the outer ones mirrored (m).
   const float lim[] = {0.0707107f, 0.141421f, 0.282843f, 0.565685f};
   for (int k = 1; k <= 4; ++k) EXPECT_TRUE(test_close(s.diamlim(k), lim[k - 1] * 1e-3f, 0.0f, 1e-5f)) << k;
-  // Fractions 2, 1, 1 stored as 0.5, 0.25, 0.25 in every layer; D35, D50, D90 flagged.
+  // Fractions 2, 1, 1 stored as 0.5, 0.25, 0.25 in every layer, and in every layer's record, which the set-up
+  // summary prints (the card gives layer 1's only); D35, D50, D90 flagged.
   for (int j = 1; j <= 5; ++j) {
     EXPECT_FLOAT_EQ(s.pbk(4, 1, j), 0.5f);
     EXPECT_FLOAT_EQ(s.pbk(4, 3, j), 0.25f);
+    ASSERT_TRUE(s.bedlay(j).frac.allocated()) << j;
+    EXPECT_FLOAT_EQ(s.bedlay(j).frac(1), 0.5f) << j;
+    EXPECT_FLOAT_EQ(s.bedlay(j).frac(3), 0.25f) << j;
   }
   EXPECT_TRUE(s.perout(s.iper(35)) && s.perout(s.iper(50)) && s.perout(s.iper(90)));
   EXPECT_FALSE(s.perout(s.iper(16)));
