@@ -539,16 +539,9 @@ inline float opaque(float x) {
   for (int k = 0; k < n; ++k) diff |= std::bit_cast<std::uint32_t>(p[k]) ^ b;
   return diff == 0;
 }
-[[gnu::always_inline]] inline bool all_same(const int* p, int n) {
-  const int v = p[0];
-  int diff = 0;
-  ZEFRIN_OMP(omp simd reduction(| : diff))
-  for (int k = 0; k < n; ++k) diff |= p[k] ^ v;
-  return diff == 0;
-}
-// v into p[0 .. n), unless every one holds its bits already (the lines then stay clean).
+// v into p[0 .. n). (Not after a test whether they hold it already: the test's loads wait for the lines, where
+// the stores do not, and one thread took longer with it.)
 [[gnu::always_inline]] inline void put_all(float* p, int n, float v) {
-  if (all_bits(p, n, v)) return;
   ZEFRIN_OMP(omp simd)
   for (int k = 0; k < n; ++k) p[k] = v;
 }
@@ -566,8 +559,8 @@ constexpr int terms_block = 256;
 // A block of cells goes through loops without branches or calls over contiguous arrays, four cells to an
 // instruction, with the logarithms, exponentials and square roots through the vector routines, which take
 // every cell by the same routine whatever its block or thread. Where a block's cells share an argument (the
-// hiding factor's, the grain size, the table position), its value is formed once for the block, and the
-// thread keeps its last one; where no cell of a block reaches the critical velocity, or the table's
+// hiding factor's, the grain size with Manning's n, the table position), its value is formed once for the
+// block, and the thread keeps its last hiding factor and grain roughness; where no cell of a block reaches the critical velocity, or the table's
 // roughness above its first node, the logarithms or the exponential that would give that are not formed.
 // Each is a value of the cell's own arguments alone, whichever way a block takes, so a cell's bits do not
 // depend on its block or thread.
@@ -617,6 +610,10 @@ class one_size_terms {
       // exponential then meets no argument on its slow path, and a block with no exponent above the cut
       // forms none.
       za_cut_ = b_.bsxmin > 0.0f ? std::log(b_.bsxmin) - 1.0f : -104.0f;
+      // The drag ratio of the exponent at the cut, less a thousandth: below it the exponent lies some 5e-4
+      // of its size below the cut.
+      const float q = 0.4f / (-1.0f - za_cut_);
+      za_x_cut_ = q > 0.0f ? q * q * 0.999f : 0.0f;
     }
     lw_ = s.Ltotconst * ws_;
     tw_ = s.Ttot * ws_;
@@ -901,32 +898,47 @@ class one_size_terms {
     const float* const d50 = at(d50_, i0, n);
     float* const rt = b.a;                 // the drag ratio, then its square root
     float* const r = b.b;                  // the grain roughness ratio, then the bed-load velocity
-    float* const sr = b.c;                 // its square root, then the table position along the profile
+    float* const sr = b.c;                 // its square root and share, then the table position
     float* const ez = b.e;                 // the roughness exponent, then its exponential
     float* const ub2 = b.e + terms_block;  // the bed-load velocity over 1.64, squared
-    // The grain roughness 0.05 d50^(1/6), the thread's last value again for equal grain sizes.
-    if (all_bits(d50, n, d50[0])) {
-      const float ng = grain_roughness(d50[0]);
+    // The grain roughness's share of the stress r^1.5, r = min(0.05 d50^(1/6) / n, 1), once for a block of
+    // one grain size and one Manning's n (and the thread's last grain roughness again for an equal size).
+    float* const share = sr;
+    if (all_bits(d50, n, d50[0]) && all_bits(man, n, man[0])) {
+      const float rr = std::min(grain_roughness(d50[0]) / man[0], 1.0f);
+      const float sh = rr * std::sqrt(rr);
       ZEFRIN_OMP(omp simd)
-      for (int k = 0; k < n; ++k) r[k] = ng;
+      for (int k = 0; k < n; ++k) share[k] = sh;
     } else {
       for (int k = 0; k < n; ++k) r[k] = grain_roughness(d50[k]);
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) r[k] = at_most(r[k] / man[k], 1.0f);
+      vec_math::vsqrt(r, sr, n);
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) share[k] = r[k] * sr[k];
     }
+    const float sgd = sgd_, inv_taucr = inv_taucr_;
     ZEFRIN_OMP(omp simd)
-    for (int k = 0; k < n; ++k) {
-      rt[k] = at_least(uel[k] * cf[k] / at_least(U[k], 1.0e-6f), 1.0e-5f);
-      r[k] = at_most(r[k] / man[k], 1.0f);
-    }
-    vec_math::vsqrt(rt, rt, n);
-    vec_math::vsqrt(r, sr, n);
-    const float cut = za_cut_, sgd = sgd_, inv_taucr = inv_taucr_;
+    for (int k = 0; k < n; ++k) ub2[k] = sgd * at_least(share[k] * taub[k] * inv_taucr - 1.0f, 1.0e-15f);
+    // The roughness exponent -1 - 0.4 / sqrt(x) of the drag ratio x; a block whose ratios all lie below
+    // za_x_cut_ has every exponent below the cut (by far more than the rounding) and forms none.
+    const float cut = za_cut_, x_cut = za_x_cut_;
     float above = 0.0f;
     ZEFRIN_OMP(omp simd reduction(+ : above))
     for (int k = 0; k < n; ++k) {
-      const float a = -1.0f - 0.4f / rt[k];
-      ez[k] = at_least(a, cut);
-      above += a < cut ? 0.0f : 1.0f;
-      ub2[k] = sgd * at_least(r[k] * sr[k] * taub[k] * inv_taucr - 1.0f, 1.0e-15f);
+      const float x = at_least(uel[k] * cf[k] / at_least(U[k], 1.0e-6f), 1.0e-5f);
+      rt[k] = x;
+      above += x < x_cut ? 0.0f : 1.0f;
+    }
+    if (above > 0.0f) {
+      vec_math::vsqrt(rt, rt, n);
+      above = 0.0f;
+      ZEFRIN_OMP(omp simd reduction(+ : above))
+      for (int k = 0; k < n; ++k) {
+        const float a = -1.0f - 0.4f / rt[k];
+        ez[k] = at_least(a, cut);
+        above += a < cut ? 0.0f : 1.0f;
+      }
     }
     if (above > 0.0f) {
       vec_math::vexp(ez, ez, n);
@@ -1018,7 +1030,7 @@ class one_size_terms {
   float floor_ = 0.0f, scalebed_ = 0.0f, scalesus_ = 0.0f, rhosed_ = 0.0f, ctmax_ = 0.0f, cap_ = 0.0f, still_cap_ = 0.0f;
   float dry_cap_ = 0.0f;
   float ws_ = 0.0f, sgd_ = 0.0f, inv_taucr_ = 0.0f, pmin_ = 0.0f, inv_dp_ = 0.0f, lw_ = 0.0f, tw_ = 0.0f;
-  float hidexpcoef_ = 0.0f, za_cut_ = 0.0f;
+  float hidexpcoef_ = 0.0f, za_cut_ = 0.0f, za_x_cut_ = 0.0f;
   int np_ = 0;
   // The bounds of the clamps with a bound on each side, 1 and the lower ones of the speed ratio and the
   // factor, as values the compiler does not know: with two constant bounds it folds one comparison into

@@ -2,7 +2,9 @@
 // state set by hand, and the step's routines or whole steps on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "flow/flow_pending_blocks.h"
 #include "flow_step/flow_eddyvis.h"
 #include "flow_step/test_flow_imp_fixture.h"
+#include "friction/fric_def.h"
 #include "friction/fric_def.h"
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
@@ -467,6 +470,127 @@ TEST_F(test_sed_step, capacity_near_the_threshold_of_motion_is_the_formula_value
         const float floor = s.icapac == 2 ? 1.0e-15f : 1.0e-5f;
         ASSERT_EQ(s.CtstarP(i, 1), std::min(s.rhosed * (qb + qs) / std::max(u * h, floor), s.Ctmax))
             << formula << " cell " << i << " speed " << u << " depth " << h;
+      }
+    }
+  }
+}
+
+// The one-size road's per-cell terms against the routines one after the other, on a gyre over a sloping bed
+// (cells below and above the threshold of motion, a dry cell) for every hiding formula, adaptation method
+// and profile: the same values but for the rounding of the rearranged forms and of the vector logarithms
+// and exponentials (measured: at most 2.1e-7 of an array's largest value).
+TEST_F(test_sed_step, one_size_terms_are_the_routines_values) {
+  for (const char* formula : {"VAN_RIJN", "SOULSBY"}) {
+    basin(20, 20, 50.0, [](int c, int r) { return 0.3 + 0.2 * c + 0.1 * r; },
+          std::string("CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\nTRANSPORT_FORMULA ") + formula + "\n");
+    gyre(1000.0, 50.0);
+    sed_def_t& s = sed_def;
+    flow_def.iwet(17) = 0;
+    for (int i = 1; i <= geo_def.ncells; ++i) {
+      s.dzb(i) = (i % 3 == 0) ? 1e-5f : -1e-5f;
+      s.rs(i) = 0.1f * static_cast<float>(i % 7);
+      s.epsvk(i, 1) = 1e-3f * static_cast<float>(1 + i % 9);
+    }
+    for (auto* a : {&s.Lbed, &s.Lsus, &s.Ltot})
+      if (!a->allocated()) a->allocate(geo_def.ncellsD);
+    for (int i = 1; i <= geo_def.ncellsD; ++i) {
+      s.Lbed(i) = 5.0f + static_cast<float>(i % 5);
+      s.Lsus(i) = 20.0f + static_cast<float>(i % 3);
+      s.Ltot(i) = 10.0f + static_cast<float>(i % 4);
+    }
+    std::vector<array2<float>*> tables = {&s.varsigma, &s.CtstarP, &s.rsk, &s.btk, &s.bsk, &s.ubk};
+    auto outputs = [&] {
+      std::vector<std::vector<float>> o;
+      for (auto* a : tables) o.emplace_back(a->begin(), a->end());
+      o.emplace_back(s.alphat.begin(), s.alphat.end());
+      return o;
+    };
+    auto clear = [&] {
+      for (auto* a : tables) *a = -7.0f;
+      s.alphat = -7.0f;
+      s.varsigma = 1.0f;
+    };
+    for (int ibt : {0, 1, 2}) {
+      s.ibt = ibt;
+      if (ibt > 0) beta_lib::bs_init();
+      for (int hiding : {0, 1, 2, 3, 4, 5}) {
+        for (int adapt : {1, 2, 3, 4, 5, 6}) {
+          SCOPED_TRACE(std::string(formula) + " hiding " + std::to_string(hiding) + " adaptation " +
+                       std::to_string(adapt) + " profile " + std::to_string(ibt));
+          s.ihidexpform = hiding;
+          s.iadapttot = adapt;
+          clear();
+          ASSERT_TRUE(sed_cell_terms(0.05f));
+          const auto routines = outputs();
+          clear();
+          ASSERT_TRUE(sed_one_size_terms(0.05f));
+          const auto terms = outputs();
+          for (std::size_t a = 0; a < routines.size(); ++a) {
+            float top = 0.0f, worst = 0.0f;
+            for (float v : routines[a]) top = std::max(top, std::fabs(v));
+            for (std::size_t i = 0; i < routines[a].size(); ++i)
+              worst = std::max(worst, std::fabs(terms[a][i] - routines[a][i]));
+            EXPECT_LE(worst, 5e-7f * top) << "array " << a;
+          }
+        }
+      }
+    }
+    test_reset_keeping_log();
+  }
+}
+
+// A block of cells forms a value once where its cells share the argument, and skips the logarithms or the
+// exponential where none of its cells needs them: a cell's bits must not depend on what the rest of its
+// block holds. Uniform flows (still water, below and above the threshold of motion), then one cell of the
+// first block made fast, coarser and differently mixed and one of the second dry: every other cell keeps
+// its bits.
+TEST_F(test_sed_step, one_size_terms_of_a_cell_do_not_depend_on_its_block) {
+  basin(20, 100.0, 2.0, vanrijn);  // 400 cells: a block of 256 and one of 144
+  sed_def_t& s = sed_def;
+  fric_def_t& fr = fric_def;
+  for (int ibt : {1, 2}) {
+    s.ibt = ibt;
+    beta_lib::bs_init();
+    for (int hiding : {0, 2, 3}) {
+      for (float U : {0.0f, 0.2f, 0.35f, 1.0f}) {
+        SCOPED_TRACE("profile " + std::to_string(ibt) + " hiding " + std::to_string(hiding) + " speed " +
+                     std::to_string(U));
+        s.ihidexpform = hiding;
+        uniform_flow(2.0f, U, 0.0f);
+        for (int i = 1; i <= geo_def.ncells; ++i) {
+          s.epsvk(i, 1) = 0.01f;
+          s.pbk(i, 1, 1) = 1.0f;
+          s.d50(i) = s.diam(1);
+        }
+        s.varsigma = 1.0f;
+        auto outputs = [&] {
+          std::vector<float> o;
+          for (auto* a : {&s.varsigma, &s.CtstarP, &s.rsk, &s.btk, &s.bsk, &s.ubk}) o.insert(o.end(), a->begin(), a->end());
+          o.insert(o.end(), s.alphat.begin(), s.alphat.end());
+          return o;
+        };
+        ASSERT_TRUE(sed_one_size_terms(200.0f));
+        const std::vector<float> uniform = outputs();
+        const int fast = 100, dry = 300;
+        flow_def.uv(fast) = flow_def.u(fast) = 2.5f;
+        fr.uelwc(fast) = 2.5f;
+        fr.taubm(fast) = 20.0f;
+        fr.ustar(fast) = 0.14f;
+        s.epsvk(fast, 1) = 0.1f;
+        s.d50(fast) = 3.0e-4f;
+        s.pbk(fast, 1, 1) = 0.5f;
+        flow_def.iwet(dry) = 0;
+        ASSERT_TRUE(sed_one_size_terms(200.0f));
+        const std::vector<float> mixed = outputs();
+        const std::size_t nd = static_cast<std::size_t>(geo_def.ncellsD);
+        std::size_t differ = 0;
+        for (std::size_t k = 0; k < uniform.size(); ++k) {
+          const int cell = static_cast<int>(k % nd) + 1;
+          if (cell != fast && cell != dry && std::memcmp(&uniform[k], &mixed[k], sizeof(float)) != 0) ++differ;
+        }
+        EXPECT_EQ(differ, 0u);
+        EXPECT_NE(std::memcmp(&uniform[static_cast<std::size_t>(fast - 1) + nd], &mixed[static_cast<std::size_t>(fast - 1) + nd], sizeof(float)), 0);
+        flow_def.iwet(dry) = 1;
       }
     }
   }
