@@ -3,6 +3,7 @@
 // adaptation coefficient and the total-load correction factor. Each is a parallel loop over the active
 // cells in which a cell writes only its own rows.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "sediment/sed_lib.h"
 #include "sediment/sed_step.h"
 #include "steering/wave_flowgrid_def.h"
+#include "utilities/vec_math.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -518,12 +520,57 @@ void sed_cell_terms_team(const sed_cell_plan& plan, float cap_limit) {
 
 namespace {
 
+// max(x, a) and min(x, b) as std::max and std::min give them (the same operand on ties and NaN), written as
+// selects, which the compiler keeps as vector minima and maxima in the block loops below (std::max and
+// std::min there become branches, and the loop stays scalar).
+[[gnu::always_inline]] inline float at_least(float x, float a) { return x < a ? a : x; }
+[[gnu::always_inline]] inline float at_most(float x, float b) { return b < x ? b : x; }
+// x through a volatile: a value the compiler does not know.
+inline float opaque(float x) {
+  volatile float v = x;
+  return v;
+}
+
+// Whether every one of p[0 .. n) has the bits of v.
+[[gnu::always_inline]] inline bool all_bits(const float* p, int n, float v) {
+  const std::uint32_t b = std::bit_cast<std::uint32_t>(v);
+  std::uint32_t diff = 0;
+  ZEFRIN_OMP(omp simd reduction(| : diff))
+  for (int k = 0; k < n; ++k) diff |= std::bit_cast<std::uint32_t>(p[k]) ^ b;
+  return diff == 0;
+}
+[[gnu::always_inline]] inline bool all_same(const int* p, int n) {
+  const int v = p[0];
+  int diff = 0;
+  ZEFRIN_OMP(omp simd reduction(| : diff))
+  for (int k = 0; k < n; ++k) diff |= p[k] ^ v;
+  return diff == 0;
+}
+// v into p[0 .. n), unless every one holds its bits already (the lines then stay clean).
+[[gnu::always_inline]] inline void put_all(float* p, int n, float v) {
+  if (all_bits(p, n, v)) return;
+  ZEFRIN_OMP(omp simd)
+  for (int k = 0; k < n; ++k) p[k] = v;
+}
+
+// Cells per block of the per-cell terms: a block's inputs and intermediate values stay in the first-level
+// cache from one of its loops to the next.
+constexpr int terms_block = 256;
+
 // The per-cell terms of the one class for one thread: hiding, capacity (van Rijn or Soulsby by a current)
 // with its limits, adaptation and the total-load factor, with the grain's constants formed once. The forms
 // are rearranged for fewer operations (the van Rijn powers through one logarithm of the depth, the
 // bed-load velocity and the table position by reciprocals, the total-load factor with one division), so the
-// values differ from the library routines' by rounding. The hiding factor, the roughness, the grain
-// roughness's share and the table look-up are reused for equal arguments, as the routines do.
+// values differ from the library routines' by rounding.
+//
+// A block of cells goes through loops without branches or calls over contiguous arrays, four cells to an
+// instruction, with the logarithms, exponentials and square roots through the vector routines, which take
+// every cell by the same routine whatever its block or thread. Where a block's cells share an argument (the
+// hiding factor's, the grain size, the table position), its value is formed once for the block, and the
+// thread keeps its last one; where no cell of a block reaches the critical velocity, or the table's
+// roughness above its first node, the logarithms or the exponential that would give that are not formed.
+// Each is a value of the cell's own arguments alone, whichever way a block takes, so a cell's bits do not
+// depend on its block or thread.
 class one_size_terms {
  public:
   one_size_terms(const sed_cell_plan& plan, float cap_limit)
@@ -548,6 +595,7 @@ class one_size_terms {
     ctmax_ = s.Ctmax;
     cap_ = cap_limit;
     still_cap_ = std::min(std::min(0.0f, ctmax_), cap_);
+    dry_cap_ = std::min(0.0f, cap_);
     ws_ = s.wsfall(1);
     sgd_ = (s.specgrav - 1.0f) * f.grav * d;
     inv_taucr_ = 1.0f / s.taucr(1);
@@ -559,6 +607,16 @@ class one_size_terms {
       pmin_ = b_.bsexpmin;
       inv_dp_ = 1.0f / b_.dbsexp;
       np_ = b_.nbsexp;
+    }
+    if (btk_) {
+      const auto& t = b_.bstable;
+      if (t.lbound(1) != 1 || t.lbound(2) != 1 || t.ubound(1) != b_.nbsx || t.ubound(2) < np_) std::abort();
+      table_ = &t(1, 1);
+      // Every roughness below the table's first takes its first node (position 1 exactly), so an exponent
+      // below log(bsxmin) - 1 gives the value of the exponent cut there, and of a roughness of 0: the
+      // exponential then meets no argument on its slow path, and a block with no exponent above the cut
+      // forms none.
+      za_cut_ = b_.bsxmin > 0.0f ? std::log(b_.bsxmin) - 1.0f : -104.0f;
     }
     lw_ = s.Ltotconst * ws_;
     tw_ = s.Ttot * ws_;
@@ -593,32 +651,67 @@ class one_size_terms {
     ustar_ = cell_col<const float>(fr.ustar);
   }
 
-  [[gnu::always_inline]] inline void operator()(int i) {
-    if (form_ >= 1 && form_ <= 5) hiding(i);
-    const float h = h_[i], U = uv_[i];
-    const bool wet = iwet_[i] != 0;
-    float rsk = 1.0f;
-    if (!wet) {
-      cp_[i] = std::min(0.0f, cap_);
+  // Cells i0 .. i0 + n - 1, n at most terms_block.
+  void operator()(int i0, int n) {
+    block b;
+    b.n = n;
+    b.wet = at(iwet_, i0, n);
+    b.h = at(h_, i0, n);
+    b.U = at(uv_, i0, n);
+    hiding(b, i0);
+    if (vanrijn_)
+      capacity_vanrijn(b, at(cp_, i0, n), at(rsk_, i0, n));
+    else
+      capacity_soulsby(b, i0);
+    if (adapt_m_ != 0) adapt(b, i0);
+    if (btk_) total_load(b, i0);
+    // The dry cells' values over what the loops gave them, cell by cell: a select in those loops would
+    // leave the compiler's arithmetic inside a branch, and the loops scalar.
+    int dry = 0;
+    ZEFRIN_OMP(omp simd reduction(| : dry))
+    for (int k = 0; k < n; ++k) dry |= b.wet[k] ^ 1;
+    if (dry == 0) return;
+    for (int k = 0; k < n; ++k) {
+      if (b.wet[k] != 0) continue;
+      const int i = i0 + k;
+      cp_[i] = dry_cap_;
       rsk_[i] = 1.0f;
-    } else {
-      rsk = capacity(i, h, U);
+      if (btk_) {
+        btk_k_[i] = 1.0f;
+        bsk_[i] = 1.0f;
+        ubk_[i] = 0.0f;
+      }
     }
-    if (adapt_m_ != 0) adapt(i, h, U, wet);
-    if (btk_) total_load(i, h, U, wet, rsk);
   }
 
  private:
-  void hiding(int i) {
-    const sed_def_t& s = s_;
-    float key = 0.0f;
-    if (form_ == 3)
-      key = pbk_[i];
-    else if (form_ == 2)
-      key = d50_[i];
-    else
-      key = 0.0f + pbk_[i] * d_;
+  // A block's own arrays, and its inputs in place.
+  struct block {
+    int n = 0;
+    const int* wet = nullptr;
+    const float *h = nullptr, *U = nullptr;
+    alignas(64) float sx[terms_block];
+    alignas(64) float rsk[terms_block];
+    alignas(64) float a[terms_block];
+    alignas(64) float b[terms_block];
+    alignas(64) float c[terms_block];
+    alignas(64) float e[2 * terms_block];
+    alignas(64) int node[terms_block];
+  };
+
+  // The entries of cells i0 .. i0 + n - 1 of a column, contiguous (both ends checked in the check build).
+  template <class T>
+  static T* at(const cell_col<T>& col, int i0, int n) {
+    (void)col[i0 + n - 1];
+    return &col[i0];
+  }
+
+  // The hiding factor of the formula's argument (the top-layer fraction, the median or the mean
+  // diameter), clipped, and the square root of a hiding factor: the thread's last ones again for equal
+  // arguments.
+  float hiding_of(float key) {
     if (!(key == hid_key_)) {
+      const sed_def_t& s = s_;
       hid_key_ = key;
       float xi = 0.0f;
       if (form_ == 3) {
@@ -635,102 +728,285 @@ class one_size_terms {
       }
       hid_ = std::max(std::min(xi, s.hidexpmax), s.hidexpmin);
     }
-    varsigma_[i] = hid_;
+    return hid_;
   }
-
-  // The capacity and suspended fraction of a wet cell; returns the fraction.
-  [[gnu::always_inline]] inline float capacity(int i, float h, float U) {
-    const float xi = varsigma_[i];
+  float root_of(float xi) {
     if (!(xi == sx_key_)) {
       sx_key_ = xi;
       sx_ = std::sqrt(xi);
     }
-    if (certainly_still(U, h, grain_.d90, grain_.crit, sx_)) {
-      cp_[i] = still_cap_;
-      rsk_[i] = 0.0f;
-      return 0.0f;
-    }
-    float qb = 0.0f, qs = 0.0f;
-    if (vanrijn_) {
-      // log10(4 h / d90) and (d50 / h)^1.2 from one logarithm of the depth; the mobility's powers from one
-      // of the mobility.
-      const float lh = std::log(h);
-      const float uc = sx_ * (grain_.crit * ((lh + ln_4_d90_) * 0.43429448f));
-      if (uc < U) {
-        const float me = (U - uc) * inv_mob_;
-        const float lme = std::log(me);
-        qb = 0.015f * U * h * std::exp(1.2f * (ln_d50_ - lh)) * (me * std::sqrt(me));
-        qs = 0.012f * U * d_ * grain_.dstarpow * (me * me * std::exp(0.4f * lme));
+    return sx_;
+  }
+
+  // The hiding factor into varsigma (by the configured formula; as it stands without one) and its square
+  // root into b.sx.
+  void hiding(block& b, int i0) {
+    const int n = b.n;
+    float* const vs = at(varsigma_, i0, n);
+    const float* key = vs;
+    const bool formula = form_ >= 1 && form_ <= 5;
+    float key0 = 0.0f;
+    if (formula) {
+      if (form_ == 3) {
+        key = at(pbk_, i0, n);
+      } else if (form_ == 2) {
+        key = at(d50_, i0, n);
+      } else {
+        const float* const p = at(pbk_, i0, n);
+        const float d = d_;
+        ZEFRIN_OMP(omp simd)
+        for (int k = 0; k < n; ++k) b.a[k] = 0.0f + p[k] * d;
+        key = b.a;
+        key0 = 0.0f + p[0] * d;
       }
-    } else {
-      const sed_lib::sed_rates q = sed_lib::sedtrans_cur_soulsby(grav_, h, U, specgrav_, d_, d_, dstar_, xi);
-      qb = q.qb;
-      qs = q.qs;
     }
-    qb = scalebed_ * qb;
-    qs = scalesus_ * qs;
-    cp_[i] = std::min(std::min(rhosed_ * (qb + qs) / std::max(U * h, floor_), ctmax_), cap_);
-    const float rsk = qs / (qb + qs + 1.0e-15f);
-    rsk_[i] = rsk;
-    return rsk;
-  }
-
-  [[gnu::always_inline]] inline void adapt(int i, float h, float U, bool wet) {
-    const float w = wet ? 1.0f : 0.0f;
-    if (adapt_m_ == 1) {
-      alphat_[i] = U * h / lw_ * w;
-    } else if (adapt_m_ == 2) {
-      alphat_[i] = h / tw_ * w;
-    } else {
-      const adapt_cell ad;
-      ad(i);
-    }
-  }
-
-  [[gnu::always_inline]] inline void total_load(int i, float h, float uv, bool wet, float rsk) {
-    if (!wet) {
-      btk_k_[i] = 1.0f;
-      bsk_[i] = 1.0f;
-      ubk_[i] = 0.0f;
+    if (key != b.a) key0 = key[0];
+    if (all_bits(key, n, key0)) {
+      const float xi = formula ? hiding_of(key0) : key0;
+      if (formula) put_all(vs, n, xi);
+      const float sx = root_of(xi);
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) b.sx[k] = sx;
       return;
     }
-    const float uel = uelwc_[i], cf = cfrict_[i];
-    if (!(uel == uel_last_ && uv == uv_last_ && cf == cf_last_)) {
-      uel_last_ = uel;
-      uv_last_ = uv;
-      cf_last_ = cf;
-      za_ = fric_lib::fric_normaprough(uel, uv, cf);
+    for (int k = 0; k < n; ++k) {
+      const float xi = formula ? hiding_of(key[k]) : key[k];
+      if (formula) vs[k] = xi;
+      b.sx[k] = root_of(xi);
     }
-    const float d50 = d50_[i];
+  }
+
+  // The van Rijn capacity and suspended fraction of the block's cells (the fraction also into b.rsk; the
+  // dry cells' values are set afterwards): log10(4 h / d90) and (d50 / h)^1.2 from one logarithm of the
+  // depth (positive in every active cell), the mobility's powers from one of the mobility. Below the
+  // critical velocity the mobility is 0, which makes both loads +0 (finite factors times 0), and the
+  // capacity and fraction those of no transport.
+  void capacity_vanrijn(block& b, float* cp, float* rsk) const {
+    const int n = b.n;
+    const int* const wet = b.wet;
+    const float* const h = b.h;
+    const float* const U = b.U;
+    const float crit = grain_.crit;
+    // A block whose wet cells all stay below the critical velocity by a bound of the logarithm without
+    // it (that of certainly_still()) takes the values of no transport at once.
+    {
+      const float inv_d90 = 4.0f / grain_.d90;
+      float moving = 0.0f;
+      ZEFRIN_OMP(omp simd reduction(+ : moving))
+      for (int k = 0; k < n; ++k) {
+        const float x = h[k] * inv_d90;
+        const int e = static_cast<int>((std::bit_cast<std::uint32_t>(x) >> 23) & 0xffu) - 127;
+        const float lb = static_cast<float>(e) * 0.30103f * 0.9999f;
+        const bool still = (x >= 2.0f) & (x <= 1.0e30f) & (U[k] <= b.sx[k] * (crit * lb));
+        moving += (wet[k] == 0) | still ? 0.0f : 1.0f;
+      }
+      if (moving == 0.0f) {
+        put_all(cp, n, still_cap_);
+        put_all(rsk, n, 0.0f);
+        ZEFRIN_OMP(omp simd)
+        for (int k = 0; k < n; ++k) b.rsk[k] = 0.0f;
+        return;
+      }
+    }
+    float* const lh = b.a;
+    float* const me = b.b;
+    float* const sq = b.c;
+    float* const ex = b.e;
+    vec_math::vlog(h, lh, n);
+    const float ln_4_d90 = ln_4_d90_, inv_mob = inv_mob_, ln_d50 = ln_d50_;
+    ZEFRIN_OMP(omp simd)
+    for (int k = 0; k < n; ++k) {
+      const float uc = b.sx[k] * (crit * ((lh[k] + ln_4_d90) * 0.43429448f));
+      me[k] = at_least((U[k] - uc) * inv_mob, 0.0f);
+      ex[k] = 1.2f * (ln_d50 - lh[k]);
+    }
+    // The exponents of the depth's and the mobility's powers in one call (the mobility's logarithm of at
+    // least 1e-30, whose power then multiplies a mobility of 0).
+    vec_math::vsqrt(me, sq, n);
+    ZEFRIN_OMP(omp simd)
+    for (int k = 0; k < n; ++k) lh[k] = at_least(me[k], 1.0e-30f);
+    vec_math::vlog(lh, ex + n, n);
+    ZEFRIN_OMP(omp simd)
+    for (int k = 0; k < n; ++k) ex[n + k] = 0.4f * ex[n + k];
+    vec_math::vexp(ex, ex, 2 * n);
+    const float d = d_, dstarpow = grain_.dstarpow, scalebed = scalebed_, scalesus = scalesus_, rhosed = rhosed_;
+    const float floor = floor_, ctmax = ctmax_, cap = cap_;
+    ZEFRIN_OMP(omp simd)
+    for (int k = 0; k < n; ++k) {
+      const float u = U[k], m = me[k];
+      const float qb = scalebed * (0.015f * u * h[k] * ex[k] * (m * sq[k]));
+      const float qs = scalesus * (0.012f * u * d * dstarpow * (m * m * ex[n + k]));
+      cp[k] = at_most(at_most(rhosed * (qb + qs) / at_least(u * h[k], floor), ctmax), cap);
+      const float r = qs / (qb + qs + 1.0e-15f);
+      rsk[k] = r;
+      b.rsk[k] = r;
+    }
+  }
+
+  // The Soulsby capacity, cell by cell through the library's formula.
+  void capacity_soulsby(block& b, int i0) const {
+    for (int k = 0; k < b.n; ++k) {
+      const int i = i0 + k;
+      const float h = b.h[k], U = b.U[k];
+      float r = 1.0f;
+      if (b.wet[k] == 0) {
+        cp_[i] = dry_cap_;
+      } else if (certainly_still(U, h, grain_.d90, grain_.crit, b.sx[k])) {
+        cp_[i] = still_cap_;
+        r = 0.0f;
+      } else {
+        const sed_lib::sed_rates q =
+            sed_lib::sedtrans_cur_soulsby(grav_, h, U, specgrav_, d_, d_, dstar_, varsigma_[i]);
+        const float qb = scalebed_ * q.qb, qs = scalesus_ * q.qs;
+        cp_[i] = std::min(std::min(rhosed_ * (qb + qs) / std::max(U * h, floor_), ctmax_), cap_);
+        r = qs / (qb + qs + 1.0e-15f);
+      }
+      rsk_[i] = r;
+      b.rsk[k] = r;
+    }
+  }
+
+  // The adaptation coefficient; the wet flag (0 or 1) as a factor, as the library's routine has it.
+  void adapt(const block& b, int i0) const {
+    const int n = b.n;
+    const int* const wet = b.wet;
+    const float* const h = b.h;
+    const float* const U = b.U;
+    float* const alphat = at(alphat_, i0, n);
+    if (adapt_m_ == 1) {
+      const float lw = lw_;
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) alphat[k] = U[k] * h[k] / lw * static_cast<float>(wet[k]);
+    } else if (adapt_m_ == 2) {
+      const float tw = tw_;
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) alphat[k] = h[k] / tw * static_cast<float>(wet[k]);
+    } else {
+      const adapt_cell ad;
+      for (int k = 0; k < n; ++k) ad(i0 + k);
+    }
+  }
+
+  // The total-load factor: the apparent roughness of the near-bed speed (its exponential), the grain
+  // roughness's share of the stress and the bed-load velocity (square roots), the table's position and
+  // value, and the factor from them with one division (the dry cells' values are set afterwards).
+  void total_load(block& b, int i0) {
+    const int n = b.n;
+    const float* const h = b.h;
+    const float* const U = b.U;
+    const float* const uel = at(uelwc_, i0, n);
+    const float* const cf = at(cfrict_, i0, n);
+    const float* const man = at(coefman_, i0, n);
+    const float* const taub = at(taubm_, i0, n);
+    const float* const d50 = at(d50_, i0, n);
+    float* const rt = b.a;                 // the drag ratio, then its square root
+    float* const r = b.b;                  // the grain roughness ratio, then the bed-load velocity
+    float* const sr = b.c;                 // its square root, then the table position along the profile
+    float* const ez = b.e;                 // the roughness exponent, then its exponential
+    float* const ub2 = b.e + terms_block;  // the bed-load velocity over 1.64, squared
+    // The grain roughness 0.05 d50^(1/6), the thread's last value again for equal grain sizes.
+    if (all_bits(d50, n, d50[0])) {
+      const float ng = grain_roughness(d50[0]);
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) r[k] = ng;
+    } else {
+      for (int k = 0; k < n; ++k) r[k] = grain_roughness(d50[k]);
+    }
+    ZEFRIN_OMP(omp simd)
+    for (int k = 0; k < n; ++k) {
+      rt[k] = at_least(uel[k] * cf[k] / at_least(U[k], 1.0e-6f), 1.0e-5f);
+      r[k] = at_most(r[k] / man[k], 1.0f);
+    }
+    vec_math::vsqrt(rt, rt, n);
+    vec_math::vsqrt(r, sr, n);
+    const float cut = za_cut_, sgd = sgd_, inv_taucr = inv_taucr_;
+    float above = 0.0f;
+    ZEFRIN_OMP(omp simd reduction(+ : above))
+    for (int k = 0; k < n; ++k) {
+      const float a = -1.0f - 0.4f / rt[k];
+      ez[k] = at_least(a, cut);
+      above += a < cut ? 0.0f : 1.0f;
+      ub2[k] = sgd * at_least(r[k] * sr[k] * taub[k] * inv_taucr - 1.0f, 1.0e-15f);
+    }
+    if (above > 0.0f) {
+      vec_math::vexp(ez, ez, n);
+    } else {
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) ez[k] = 0.0f;
+    }
+    vec_math::vsqrt(ub2, ub2, n);
+    const float ws = ws_, pmin = pmin_, inv_dp = inv_dp_, npf = static_cast<float>(np_);
+    if (rouse_) {
+      const float* const ust = at(ustar_, i0, n);
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) {
+        const float p = ws / (0.4f * ust[k]);
+        sr[k] = at_most(at_least((p - pmin) * inv_dp + 1.0f, 1.0f), npf);
+        r[k] = at_least(at_most(1.64f * ub2[k], U[k]), 1.0e-20f);
+      }
+    } else {
+      const float* const eps = at(epsvk_, i0, n);
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) {
+        const float p = ws * h[k] / at_least(eps[k], 1.0e-6f);
+        sr[k] = at_most(at_least((p - pmin) * inv_dp + 1.0f, 1.0f), npf);
+        r[k] = 1.64f * ub2[k];
+      }
+    }
+    // The table's bilinear value (the library's look-up, with the same operations), once for a block whose
+    // cells share the position; the nodes (their offsets in the table) and weights, the nodes from positions
+    // inside the table even where one is NaN (a broken input's, which then stays in the value), so that the
+    // reads stay inside the table.
+    const float* const t = table_;
+    const int nx = b_.nbsx;
+    const float xmin = b_.bsxmin, dx = b_.dbsx, nxf = static_cast<float>(nx);
+    float* const u = rt;
+    ZEFRIN_OMP(omp simd)
+    for (int k = 0; k < n; ++k) u[k] = at_most(at_least((at_most(ez[k], 0.01f) - xmin) / dx + 1.0f, 1.0f), nxf);
+    auto bilinear = [t, nx](int o, float x, float y) {
+      const float* const c = t + o;
+      return (1.0f - y) * ((1.0f - x) * c[0] + x * c[1]) + y * ((1.0f - x) * c[nx] + x * c[nx + 1]);
+    };
+    // The node of a position x: its whole part, at least 1 (NaN too) and at most the last but one.
+    auto node_of = [](float x, int last) { return std::min(static_cast<int>(at_least(x, 1.0f) == x ? x : 1.0f), last); };
+    float* const bsk = at(bsk_, i0, n);
+    const int np = np_;
+    if (all_bits(u, n, u[0]) && all_bits(sr, n, sr[0])) {
+      const int i = node_of(u[0], nx - 1), j = node_of(sr[0], np - 1);
+      put_all(bsk, n, bilinear((i - 1) + nx * (j - 1), u[0] - static_cast<float>(i), sr[0] - static_cast<float>(j)));
+    } else {
+      int* const node = b.node;
+      float* const wa = rt;
+      float* const wb = ez;
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) {
+        const int i = node_of(u[k], nx - 1), j = node_of(sr[k], np - 1);
+        wa[k] = u[k] - static_cast<float>(i);
+        wb[k] = sr[k] - static_cast<float>(j);
+        node[k] = (i - 1) + nx * (j - 1);
+      }
+      for (int k = 0; k < n; ++k) bsk[k] = bilinear(node[k], wa[k], wb[k]);
+    }
+    // The factor 1 / (rsk / bsk + (1 - rsk) / rb) with one division.
+    float* const ubk = at(ubk_, i0, n);
+    float* const btk = at(btk_k_, i0, n);
+    const float one = lim_.one, rb_min = lim_.rb_min, btk_min = lim_.btk_min;
+    ZEFRIN_OMP(omp simd)
+    for (int k = 0; k < n; ++k) {
+      const float bs = bsk[k], ub = r[k];
+      const float rb = at_least(at_most(ub / at_least(U[k], 1.0e-6f), one), rb_min);
+      const float rs = b.rsk[k];
+      ubk[k] = ub;
+      btk[k] = at_most(at_least(bs * rb / (rs * rb + (1.0f - rs) * bs), btk_min), one);
+    }
+  }
+
+  float grain_roughness(float d50) {
     if (!(d50 == d50_last_)) {
       d50_last_ = d50;
       ngrain_ = 0.05f * std::pow(d50, 1.0f / 6.0f);
     }
-    const float r = std::min(ngrain_ / coefman_[i], 1.0f);
-    if (!(r == r_last_)) {
-      r_last_ = r;
-      share_ = r * std::sqrt(r);
-    }
-    float ub = 1.64f * std::sqrt(sgd_ * std::max(share_ * taubm_[i] * inv_taucr_ - 1.0f, 1.0e-15f));
-    float p = 0.0f;
-    if (rouse_) {
-      p = ws_ / (0.4f * ustar_[i]);
-      ub = std::max(std::min(ub, uv), 1.0e-20f);
-    } else {
-      p = ws_ * h / std::max(epsvk_[i], 1.0e-6f);
-    }
-    const float v = std::clamp((p - pmin_) * inv_dp_ + 1.0f, 1.0f, static_cast<float>(np_));
-    if (!(za_ == bs_x_ && v == bs_v_)) {
-      bs_x_ = za_;
-      bs_v_ = v;
-      bs_ = beta_lib::bs_lookup_at(b_, za_, v, np_);
-    }
-    const float bsk = bs_;
-    bsk_[i] = bsk;
-    ubk_[i] = ub;
-    // 1 / (rsk / bsk + (1 - rsk) / rb) with one division.
-    const float rb = std::max(std::min(ub / std::max(uv, 1.0e-6f), 1.0f), 0.2f);
-    btk_k_[i] = std::min(std::max(bsk * rb / (rsk * rb + (1.0f - rsk) * bsk), 0.1f), 1.0f);
+    return ngrain_;
   }
 
   sed_def_t& s_;
@@ -740,18 +1016,25 @@ class one_size_terms {
   sed_lib::vanrijn_grain grain_;
   float d_ = 0.0f, dstar_ = 0.0f, grav_ = 0.0f, specgrav_ = 0.0f, ln_d50_ = 0.0f, ln_4_d90_ = 0.0f, inv_mob_ = 0.0f;
   float floor_ = 0.0f, scalebed_ = 0.0f, scalesus_ = 0.0f, rhosed_ = 0.0f, ctmax_ = 0.0f, cap_ = 0.0f, still_cap_ = 0.0f;
+  float dry_cap_ = 0.0f;
   float ws_ = 0.0f, sgd_ = 0.0f, inv_taucr_ = 0.0f, pmin_ = 0.0f, inv_dp_ = 0.0f, lw_ = 0.0f, tw_ = 0.0f;
-  float hidexpcoef_ = 0.0f;
+  float hidexpcoef_ = 0.0f, za_cut_ = 0.0f;
   int np_ = 0;
+  // The bounds of the clamps with a bound on each side, 1 and the lower ones of the speed ratio and the
+  // factor, as values the compiler does not know: with two constant bounds it folds one comparison into
+  // the other and leaves the second in a branch, and the loop stays scalar.
+  struct limits {
+    float one = opaque(1.0f), rb_min = opaque(0.2f), btk_min = opaque(0.1f);
+  };
+  limits lim_;
+  const float* table_ = nullptr;
   array1<float>* frac_ = nullptr;
   cell_col<const int> iwet_;
   cell_col<const float> h_, uv_, pbk_, d50_, epsvk_, uelwc_, cfrict_, coefman_, taubm_, ustar_;
   cell_col<float> varsigma_, cp_, rsk_, alphat_, btk_k_, bsk_, ubk_;
   // The thread's last arguments and values; the arguments start as NaN, which equals nothing.
   static constexpr float none_ = std::numeric_limits<float>::quiet_NaN();
-  float hid_key_ = none_, hid_ = 0.0f, sx_key_ = none_, sx_ = 0.0f;
-  float uel_last_ = none_, uv_last_ = none_, cf_last_ = none_, za_ = 0.0f, d50_last_ = none_, ngrain_ = 0.0f;
-  float r_last_ = none_, share_ = 0.0f, bs_x_ = none_, bs_v_ = none_, bs_ = 0.0f;
+  float hid_key_ = none_, hid_ = 0.0f, sx_key_ = none_, sx_ = 0.0f, d50_last_ = none_, ngrain_ = 0.0f;
 };
 
 }  // namespace
@@ -762,10 +1045,17 @@ bool sed_one_size_terms_fit() {
 }
 
 void sed_one_size_terms_team(const sed_cell_plan& plan, float cap_limit) {
+  // The team shares the cells in pieces of 512 by static division, as the explicit road's joined passes
+  // do theirs, so that a thread has the same cells here as there.
+  constexpr int piece = 2 * terms_block;
   const int nc = geo_def.ncells;
+  const int npieces = (nc + piece - 1) / piece;
   one_size_terms terms(plan, cap_limit);
   ZEFRIN_OMP(omp for schedule(static))
-  for (int i = 1; i <= nc; ++i) terms(i);
+  for (int q = 0; q < npieces; ++q) {
+    const int last = std::min(nc, (q + 1) * piece);
+    for (int i0 = 1 + q * piece; i0 <= last; i0 += terms_block) terms(i0, std::min(terms_block, last - i0 + 1));
+  }
 }
 
 bool sed_one_size_terms(float cap_limit) {
