@@ -24,6 +24,7 @@
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "interpolation/interp_def.h"
 #include "main/zefrin_def.h"
 #include "sediment/sed_cell_parts.h"
 #include "sediment/sed_cols.h"
@@ -364,7 +365,7 @@ struct activity_cols {
 
 // The cells of the joined passes in pieces: a run p..q (S > 0) of cells whose four neighbours are the cells
 // i - 1 (west), i + 1 (east), i - S (south) and i + S (north) by the grid's own table, with both faces
-// computed and advanced (the interior of a Cartesian grid's rows), or cells p..q (S = 0) to be taken one by
+// computed and advanced and four faces (the interior of a Cartesian grid's rows), or cells p..q (S = 0) to be taken one by
 // one by the general form. A run's loop reads its neighbours at fixed offsets and has no branch, which the
 // compiler vectorises; both forms take the same operations in the same order, so a cell gets the same bits
 // on either. The gradient's pieces: runs whose bed-gradient stencils are the east and west neighbours for x
@@ -426,7 +427,15 @@ struct row_runs {
     nc = g.ncells;
     for (int j = 0; j < 3; ++j) key[j] = k[j];
     const face_col<const int> c2c(g.cell2cell);
-    cut(nc, c2c, [&](int i, int) { return e.activity(i, 1) && e.activity(i, 2) && e.activity(i, 3); }, flow, flow_at);
+    // The flow runs' cells have their four faces in the order north, east, south, west, the south and west
+    // ones being their neighbours' north and east faces (the bed change's slope term takes those).
+    const cell_col<const int> ncface(g.ncface);
+    const face_col<const int> f2f(g.face2face);
+    cut(nc, c2c,
+        [&](int i, int) {
+          return e.activity(i, 1) && e.activity(i, 2) && e.activity(i, 3) && ncface[i] == 4 && f2f(3, i) == 1 && f2f(4, i) == 2;
+        },
+        flow, flow_at);
     const cell_col<const int> nsx(gop.nsx), nsy(gop.nsy);
     const face_col<const int> isx(gop.isx), isy(gop.isy);
     cut(nc, c2c,
@@ -557,8 +566,8 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   exp_faces::mean_ghost_faces(tr.adsscell.view(), acc);
   const one_col<adss_type> ad(tr.adsscell);
   const one_col<float> qx(tr.trqx), qy(tr.trqy), ctk(s.Ctk, 1), ctk1(s.Ctk1, 1), ctkstar(s.Ctkstar, 1), zb1(s.zb1), dzb(s.dzb),
-      zbw(g.zb), qbk(s.qbk, 1);
-  const one_col<const float> uv(f.uv), rsk(s.rsk, 1), cstar(s.CtstarP, 1), alphat(s.alphat), btk(s.btk, 1), sb(s.Sb, 1), dx(g.dx), dy(g.dy), zb(g.zb),
+      zbw(g.zb), qbk(s.qbk, 1), sb(s.Sb, 1);
+  const one_col<const float> uv(f.uv), rsk(s.rsk, 1), cstar(s.CtstarP, 1), alphat(s.alphat), btk(s.btk, 1), dx(g.dx), dy(g.dy), zb(g.zb),
       eta(f.eta), etanew(e.etanew), qxn(e.qxnew), qyn(e.qynew), vis(f.vis), h(f.h);
   const face_col<const int> c2c(g.cell2cell);
   const activity_cols act(e.activity);
@@ -676,6 +685,77 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       else
         zbw(i) = zbw(i) + dzb(i);
     };
+    // The same over a run of cells whose neighbours lie at fixed offsets: the slope source of
+    // bedslope_parts' source_with_faces with the faces in the order north, east (the cell's own), south,
+    // west (its neighbours' north and east faces), the same operations in the same order, without the
+    // table look-ups; most cells carry no load, whose coefficients are +0 and whose sum is +0.
+    const face_col<float> acoef(flow_def.acoef);
+    const face_col<const float> wface(interp_def.wface), dsxy(g.dsxy);
+    const cell_col<const int> iwetc(f.iwet);
+    const cell_col<const float> areap(g.areap);
+    const float dcoeff = s.dcoeff;
+    auto bed_run = [&](int p, int q, int S, auto moving, auto with_slope, auto with_structs) __attribute__((always_inline)) {
+      constexpr bool sl = decltype(with_slope)::value, st = decltype(with_structs)::value;
+      if constexpr (!decltype(moving)::value) {
+        for (int i = p; i <= q; ++i) dzb(i) = 0.0f;
+        return;
+      }
+      for (int i = p; i <= q; ++i) {
+        float sbi = 0.0f;
+        if constexpr (sl) {
+          const float qi = qbk(i);
+          float* const a = acoef.column(i);
+          if (!(qi > 1.0e-10f)) {
+            a[0] = 0.0f;
+            a[1] = 0.0f;
+            a[2] = 0.0f;
+            a[3] = 0.0f;
+            sbi = dcoeff * 0.0f / areap[i];
+          } else {
+            const int wi = iwetc[i];
+            const float zi = zb1(i);
+            const unsigned c = cut[static_cast<std::size_t>(i)];
+            float sum = 0.0f;
+            auto own = [&](int k, int nb) __attribute__((always_inline)) {
+              float an = 0.0f;
+              if ((c >> k & 1u) == 0u) {
+                const float qn = qbk(nb), w = wface(k, i);
+                const float qf = (qn > 1.0e-10f && qi > 1.0e-10f) ? 1.0f / (w / qn + (1.0f - w) / qi) : 0.0f;
+                an = static_cast<float>(iwetc[nb] * wi) * dsxy(k, i) * qf;
+              }
+              a[k - 1] = an;
+              sum += an * (zb1(nb) - zi);
+            };
+            auto theirs = [&](int k, int kn, int nb) __attribute__((always_inline)) {
+              float an = 0.0f;
+              if ((c >> k & 1u) == 0u) {
+                const float qn = qbk(nb), w = wface(kn, nb);
+                const float qf = (qi > 1.0e-10f && qn > 1.0e-10f) ? 1.0f / (w / qi + (1.0f - w) / qn) : 0.0f;
+                an = static_cast<float>(wi * iwetc[nb]) * dsxy(kn, nb) * qf;
+              }
+              a[k - 1] = an;
+              sum += an * (zb1(nb) - zi);
+            };
+            own(1, i + S);
+            own(2, i + 1);
+            theirs(3, 1, i - S);
+            theirs(4, 2, i - 1);
+            sbi = dcoeff * sum / areap[i];
+          }
+          sb(i, 1) = sbi;
+        } else {
+          sbi = sb(i, 1);
+        }
+        const float d = bedchange_of(alphat(i), ws, ctk1(i, 1), ctkstar(i, 1), sbi, factor);
+        dzb(i) = d;
+        if constexpr (!st) {
+          if (std::fabs(d) > 0.5f * h(i))
+            ++my_large;
+          else
+            zbw(i) = zbw(i) + d;
+        }
+      }
+    };
     auto flux_update_bed = [&](auto keep_start, auto with_load) {
       auto flux_blk = [&](int blk) {
         each_piece(
@@ -696,8 +776,15 @@ void sed_exp_joined(const sed_cell_plan& plan) {
             [&](int i) { update(i, c2c(2, i), c2c(1, i), with_load, false); });
       };
       auto bed_blk = [&](int blk) {
-        const int last = std::min(nc, (blk + 1) * run_block);
-        for (int i = blk * run_block + 1; i <= last; ++i) bed(i);
+        each_piece(
+            runs.flow, runs.flow_at, blk,
+            [&](int p, int q, int S) {
+              if (structs)
+                bed_run(p, q, S, keep_start, with_load, std::true_type{});
+              else
+                bed_run(p, q, S, keep_start, with_load, std::false_type{});
+            },
+            bed);
       };
       if (!runs.sweep) {
         // Three passes, each over all cells, with a barrier between.

@@ -332,16 +332,18 @@ TEST_F(test_exp_sed, one_grain_size_in_joined_passes_gives_the_bits_of_the_routi
   // with a late morphology start, with a large change and with a rubble mound on the bed; then on grids
   // of several blocks of cells, whose threads share the sweep of the fluxes, update and bed change: rows
   // shorter than a block with the river along them, and rows longer than a block (a block's neighbours
-  // two blocks on) with the river across them, from the south row to the north one.
+  // two blocks on) with the river across them, from the south row to the north one; cells of 10 m, or
+  // 10 by 7 m (the faces then differ by direction).
   struct grid_case {
     std::string extra;
     int ni, nj, threads, steps;
     bool across = false;
+    double dy = 10.0;
   };
   const std::vector<grid_case> cases = {
       {"", ni, nj, 3, 300}, {"USE_AVALANCHING ON\nREPOSE_ANGLE 2\n", ni, nj, 3, 300}, {"GLOBAL_SEDIMENT_BUDGET ON\n", ni, nj, 3, 300},
       {"MORPH_START_TIME 0.04 hrs\n", ni, nj, 3, 300}, {"MORPH_ACCEL_FACTOR 2000\n", ni, nj, 3, 300},
-      {"STRUCT_RM 1 95\nSTRUCT_RM_BASE 2\n", ni, nj, 3, 300}, {"", 45, 60, 2, 200}, {"", 45, 60, 8, 200},
+      {"STRUCT_RM 1 95\nSTRUCT_RM_BASE 2\n", ni, nj, 3, 300}, {"", 45, 60, 2, 200, false, 7.0}, {"", 45, 60, 8, 200},
       {"", 600, 8, 3, 100, true}, {"", 600, 4, 7, 100, true}};
   for (const grid_case& gc : cases) {
     const std::string& extra = gc.extra;
@@ -350,11 +352,11 @@ TEST_F(test_exp_sed, one_grain_size_in_joined_passes_gives_the_bits_of_the_routi
       test_reset_keeping_log();
       exp_sed_routine_road = road == 1;
       test_force_threads(road == 1 ? 1 : gc.threads);
-      test_cart(gc.ni, gc.nj, 10.0, 10.0, [](int i, int j) { return 1.0 + 0.2 * std::sin(0.7 * i + 1.3 * j); });
+      test_cart(gc.ni, gc.nj, 10.0, gc.dy, [](int i, int j) { return 1.0 + 0.2 * std::sin(0.7 * i + 1.3 * j); });
       test_write("s.bid", test_bid_text(gc.across ? std::vector<std::vector<int>>{row(gc.ni, 1), row(gc.ni, gc.nj)}
                                                   : std::vector<std::vector<int>>{column(gc.ni, gc.nj, 1), column(gc.ni, gc.nj, gc.ni)}));
       // 1 m^2/s through the river's string.
-      const std::string river = std::to_string(10 * (gc.across ? gc.ni : gc.nj));
+      const std::string river = std::to_string(gc.across ? 10.0 * gc.ni : gc.dy * gc.nj);
       test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.02 hrs\nMANNINGS_N_CONSTANT 0.01\n"
                  "BEDSLOPE_COEFFICIENT 1.0\nCALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\n"
                  "SEDIMENT_GRAIN_SIZE 0.2 mm\nSED_TRAN_CALC_INTERVAL 2\nSEDIMENT_INFLOW_BC CLEAR_WATER\n" + extra +
