@@ -287,11 +287,11 @@ struct one_class_totals {
   cell_col<float> ct, ctstar, rs, qtx, qty;
   cell_col<const float> ctk, rsk, qbk, h, vis, u, v, dzbx, dzby;
   cell_col<const int> iwet;
-  float schmidt, dcoeff;
+  float inv_schmidt, dcoeff;
   one_class_totals()
       : ct(sed_def.Ct), ctstar(sed_def.Ctstar), rs(sed_def.rs), qtx(sed_def.qtx), qty(sed_def.qty), ctk(sed_def.Ctk, 1),
         rsk(sed_def.rsk, 1), qbk(sed_def.qbk, 1), h(flow_def.h), vis(flow_def.vis), u(flow_def.u), v(flow_def.v),
-        dzbx(geo_def.dzbx), dzby(geo_def.dzby), iwet(flow_def.iwet), schmidt(sed_def.schmidt), dcoeff(sed_def.dcoeff) {}
+        dzbx(geo_def.dzbx), dzby(geo_def.dzby), iwet(flow_def.iwet), inv_schmidt(1.0f / sed_def.schmidt), dcoeff(sed_def.dcoeff) {}
   // Cell i with its new concentration c, its capacity cs and its suspended fraction r.
   [[gnu::always_inline]] inline void own(int i, float c, float cs, float r) const {
     const float t = 0.0f + c, rc = 0.0f + r * c;
@@ -303,7 +303,8 @@ struct one_class_totals {
     const float r = rsk[i];
     const float t = 0.0f + ctk[i], dx = 0.0f + r * 0.0f, dy = 0.0f + r * 0.0f, qb = 0.0f + qbk[i];
     const float hi = h[i];
-    const float K = hi * vis[i] / schmidt;
+    // K meets only the +0 above: its reciprocal form gives the same ±0.
+    const float K = hi * vis[i] * inv_schmidt;
     const float x = u[i] * hi * t - K * dx - dcoeff * qb * dzbx[i];
     const float y = v[i] * hi * t - K * dy - dcoeff * qb * dzby[i];
     const float w = static_cast<float>(iwet[i]);
@@ -536,10 +537,11 @@ template <class Run, class One>
 }
 
 // The step of one grain size in one parallel region (the step routine by routine opens a dozen): the
-// per-cell terms, the concentrations, the bed change, then the bed gradients with the totals. Every
-// pass is a static loop over the active cells in which a cell writes only its own entries (the slope
-// term: its own column of face coefficients, each formed as the face's owner forms it) and reads its
-// neighbours' entries only of what an earlier pass wrote, with a barrier between; the short lists
+// per-cell terms, the concentrations, the bed change, then the bed gradients with the totals. In every
+// pass a cell writes only its own entries (the slope term: its own column of face coefficients, each
+// formed as the face's owner forms it) and reads its neighbours' entries only of what an earlier pass
+// wrote, with a barrier between (the fluxes, the update and the bed change: in the order of a sweep that
+// keeps those dependences, see flux_update_bed); the short lists
 // (boundary values, the faces without slope transport, the structures' cells) run on one thread between
 // passes. The per-cell terms are the explicit road's own forms, which the routine road of the step uses
 // too; after them the operations per cell are those of the library's routines, in their order, so both
@@ -561,7 +563,8 @@ void sed_exp_joined(const sed_cell_plan& plan) {
     budget.inflow.assign(2, 0.0);
   }
   const interval_as_step step(acc);
-  const float factor = bedchange_factor(), ws = s.wsfall(1), schmidt = s.schmidt;
+  // The interval and the Schmidt number as reciprocals, formed once (the fluxes multiply by them).
+  const float factor = bedchange_factor(), ws = s.wsfall(1), inv_schmidt = 1.0f / s.schmidt, inv_acc = 1.0f / acc;
 
   exp_faces::mean_ghost_faces(tr.adsscell.view(), acc);
   const one_col<adss_type> ad(tr.adsscell);
@@ -630,15 +633,15 @@ void sed_exp_joined(const sed_cell_plan& plan) {
     auto flux = [&](int i, int w, int so, auto keep_start, bool all_faces) __attribute__((always_inline)) {
       zb1(i) = zb(i);
       if constexpr (decltype(keep_start)::value) ctk1(i, 1) = ctk(i, 1);
-      const float ux = (ad(i).fqx + qxn(i) * dt) / acc;
-      const float uy = (ad(i).fqy + qyn(i) * dt) / acc;
+      const float ux = (ad(i).fqx + qxn(i) * dt) * inv_acc;
+      const float uy = (ad(i).fqy + qyn(i) * dt) * inv_acc;
       const float cw = ctk(w, 1), cs = ctk(so, 1), ci = ctk(i, 1);
       float fx = ux * (ux > 0.0f ? cw : ci) * dy(i);
       float fy = uy * (uy > 0.0f ? cs : ci) * dx(i);
       const float di = eta(i) - zb(i);
-      const float dfx = (di + eta(w) - zb(w)) * dy(i) * 0.5f * ((vis(i) + vis(w)) * 0.5f / schmidt) * (ci - cw) /
+      const float dfx = (di + eta(w) - zb(w)) * dy(i) * 0.5f * ((vis(i) + vis(w)) * 0.5f * inv_schmidt) * (ci - cw) /
                         ((dx(i) + dx(w)) * 0.5f);
-      const float dfy = (di + eta(so) - zb(so)) * dx(i) * 0.5f * ((vis(i) + vis(so)) * 0.5f / schmidt) * (ci - cs) /
+      const float dfy = (di + eta(so) - zb(so)) * dx(i) * 0.5f * ((vis(i) + vis(so)) * 0.5f * inv_schmidt) * (ci - cs) /
                         ((dy(i) + dy(so)) * 0.5f);
       qx(i) = all_faces || act(i, 1) ? fx - dfx : fx;
       qy(i) = all_faces || act(i, 2) ? fy - dfy : fy;
@@ -1042,7 +1045,8 @@ void sed_exp() {
   const auto qyn = std::as_const(e.qynew).view();
   const auto vis = std::as_const(f.vis).view();
   const auto act = std::as_const(e.activity).view();
-  const float schmidt = s.schmidt;
+  // As on the joined road: the interval and the Schmidt number as reciprocals.
+  const float inv_schmidt = 1.0f / s.schmidt, inv_acc = 1.0f / acc;
   const bool sorted = !s.singlesize;
   const auto pbk = std::as_const(s.pbk).view();
   if (n < 1) {
@@ -1069,8 +1073,8 @@ void sed_exp() {
       for (int i = 1; i <= nc; ++i) {
         float ux = ad(i).fqx, uy = ad(i).fqy;
         if (first) {
-          ux = (ux + qxn(i) * dt) / acc;
-          uy = (uy + qyn(i) * dt) / acc;
+          ux = (ux + qxn(i) * dt) * inv_acc;
+          uy = (uy + qyn(i) * dt) * inv_acc;
           ad(i).fqx = ux;
           ad(i).fqy = uy;
         }
@@ -1079,12 +1083,12 @@ void sed_exp() {
         const float di = eta(i) - zb(i);
         if (act(i, 1)) {
           const int w = c2c(4, i);
-          fx -= (di + eta(w) - zb(w)) * dy(i) * 0.5f * ((vis(i) + vis(w)) * 0.5f / schmidt) *
+          fx -= (di + eta(w) - zb(w)) * dy(i) * 0.5f * ((vis(i) + vis(w)) * 0.5f * inv_schmidt) *
                 (ctk(i, k) - ctk(w, k)) / ((dx(i) + dx(w)) * 0.5f);
         }
         if (act(i, 2)) {
           const int so = c2c(3, i);
-          fy -= (di + eta(so) - zb(so)) * dx(i) * 0.5f * ((vis(i) + vis(so)) * 0.5f / schmidt) *
+          fy -= (di + eta(so) - zb(so)) * dx(i) * 0.5f * ((vis(i) + vis(so)) * 0.5f * inv_schmidt) *
                 (ctk(i, k) - ctk(so, k)) / ((dy(i) + dy(so)) * 0.5f);
         }
         qx(i) = fx;
