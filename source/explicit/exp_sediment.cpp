@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "interpolation/interp_def.h"
 #include "main/zefrin_def.h"
 #include "sediment/sed_cell_parts.h"
 #include "sediment/sed_cols.h"
@@ -59,15 +61,19 @@ int flux_back_cell(const exp_fluxdir_type& d, int t) {
   return t > nc ? exp_global_def.ghostsrc(t - nc) : geo_def.cell2cell(d.ydir ? 3 : 4, t);
 }
 
-void ghost_beds() {
-  const exp_global_def_t& e = exp_global_def;
+// The bed of ghost cell i (Cartesian grid) from its active cell.
+inline void ghost_bed(int i) {
   geo_def_t& g = geo_def;
-  const int nc = g.ncells;
+  g.zb(i) = g.zb(exp_global_def.ghostsrc(i - g.ncells));
+}
+
+void ghost_beds() {
+  geo_def_t& g = geo_def;
   if (g.igridtype == 1) {
     exp_ghost_beds_tel();
     return;
   }
-  for (int j = 1; j <= g.ncellsD - nc; ++j) g.zb(nc + j) = g.zb(e.ghostsrc(j));
+  for (int i = g.ncells + 1; i <= g.ncellsD; ++i) ghost_bed(i);
 }
 
 // The neighbours across the four sides of cell i (on a telescoping grid the first slot of each side) and
@@ -272,23 +278,30 @@ struct bed_gradient {
   }
 };
 
-// The totals of one class without waves, as sed_total_cell forms them (sums over the one class from 0).
+// The totals of one class without waves, as sed_total_cell forms them (sums over the one class from 0), in
+// two parts: the cell's own (concentration, capacity, suspended fraction), which the update forms with
+// the values at hand, and the transport vector, which needs the gradient of the new bed. The gradients
+// of the concentration are the implicit road's: this road leaves them at the 0 of their allocation, and
+// the sums take that +0 as a constant (r * +0 is the same ±0 or NaN as r times the stored +0).
 struct one_class_totals {
   cell_col<float> ct, ctstar, rs, qtx, qty;
-  cell_col<const float> ctk, ctkstar, rsk, qbk, dctkx, dctky, h, vis, u, v, dzbx, dzby;
+  cell_col<const float> ctk, rsk, qbk, h, vis, u, v, dzbx, dzby;
   cell_col<const int> iwet;
   float schmidt, dcoeff;
   one_class_totals()
       : ct(sed_def.Ct), ctstar(sed_def.Ctstar), rs(sed_def.rs), qtx(sed_def.qtx), qty(sed_def.qty), ctk(sed_def.Ctk, 1),
-        ctkstar(sed_def.Ctkstar, 1), rsk(sed_def.rsk, 1), qbk(sed_def.qbk, 1), dctkx(sed_def.dCtkx, 1),
-        dctky(sed_def.dCtky, 1), h(flow_def.h), vis(flow_def.vis), u(flow_def.u), v(flow_def.v), dzbx(geo_def.dzbx),
-        dzby(geo_def.dzby), iwet(flow_def.iwet), schmidt(sed_def.schmidt), dcoeff(sed_def.dcoeff) {}
-  [[gnu::always_inline]] inline void operator()(int i) const {
-    const float c = ctk[i], r = rsk[i];
-    const float t = 0.0f + c, rc = 0.0f + r * c, dx = 0.0f + r * dctkx[i], dy = 0.0f + r * dctky[i], qb = 0.0f + qbk[i];
+        rsk(sed_def.rsk, 1), qbk(sed_def.qbk, 1), h(flow_def.h), vis(flow_def.vis), u(flow_def.u), v(flow_def.v),
+        dzbx(geo_def.dzbx), dzby(geo_def.dzby), iwet(flow_def.iwet), schmidt(sed_def.schmidt), dcoeff(sed_def.dcoeff) {}
+  // Cell i with its new concentration c, its capacity cs and its suspended fraction r.
+  [[gnu::always_inline]] inline void own(int i, float c, float cs, float r) const {
+    const float t = 0.0f + c, rc = 0.0f + r * c;
     ct[i] = t;
-    ctstar[i] = 0.0f + ctkstar[i];
+    ctstar[i] = 0.0f + cs;
     rs[i] = rc / std::max(t, 1.0e-15f);
+  }
+  [[gnu::always_inline]] inline void transport(int i) const {
+    const float r = rsk[i];
+    const float t = 0.0f + ctk[i], dx = 0.0f + r * 0.0f, dy = 0.0f + r * 0.0f, qb = 0.0f + qbk[i];
     const float hi = h[i];
     const float K = hi * vis[i] / schmidt;
     const float x = u[i] * hi * t - K * dx - dcoeff * qb * dzbx[i];
@@ -352,7 +365,7 @@ struct activity_cols {
 
 // The cells of the joined passes in pieces: a run p..q (S > 0) of cells whose four neighbours are the cells
 // i - 1 (west), i + 1 (east), i - S (south) and i + S (north) by the grid's own table, with both faces
-// computed and advanced (the interior of a Cartesian grid's rows), or cells p..q (S = 0) to be taken one by
+// computed and advanced and four faces (the interior of a Cartesian grid's rows), or cells p..q (S = 0) to be taken one by
 // one by the general form. A run's loop reads its neighbours at fixed offsets and has no branch, which the
 // compiler vectorises; both forms take the same operations in the same order, so a cell gets the same bits
 // on either. The gradient's pieces: runs whose bed-gradient stencils are the east and west neighbours for x
@@ -362,9 +375,19 @@ constexpr int run_block = 512;
 struct row_runs {
   struct piece {
     int p, q, S;
+    // A gradient run whose cells share their stencil weights: those of its first cell (the x ones east
+    // then west, the y ones north then south), which the run then reads once instead of per cell.
+    bool same_weights = false;
+    float wx1 = 0.0f, wx2 = 0.0f, wy1 = 0.0f, wy2 = 0.0f;
   };
   std::vector<piece> flow, grad;
   std::vector<int> flow_at, grad_at;  // first piece of each block, and one past the last block's
+  // The passes of the fluxes, the update and the bed change in one sweep of the blocks (ahead, see
+  // sed_exp_joined): possible when every active cell's neighbours to the north and east are ghosts or
+  // cells of higher number, those to the south and west ghosts or cells of lower number, and the cells
+  // have no more than those four faces. reach[b] is the last block any cell of blocks 0..b neighbours.
+  bool sweep = false;
+  std::vector<int> reach;
   int nc = -1;
   const void* key[3] = {nullptr, nullptr, nullptr};
 
@@ -404,7 +427,15 @@ struct row_runs {
     nc = g.ncells;
     for (int j = 0; j < 3; ++j) key[j] = k[j];
     const face_col<const int> c2c(g.cell2cell);
-    cut(nc, c2c, [&](int i, int) { return e.activity(i, 1) && e.activity(i, 2) && e.activity(i, 3); }, flow, flow_at);
+    // The flow runs' cells have their four faces in the order north, east, south, west, the south and west
+    // ones being their neighbours' north and east faces (the bed change's slope term takes those).
+    const cell_col<const int> ncface(g.ncface);
+    const face_col<const int> f2f(g.face2face);
+    cut(nc, c2c,
+        [&](int i, int) {
+          return e.activity(i, 1) && e.activity(i, 2) && e.activity(i, 3) && ncface[i] == 4 && f2f(3, i) == 1 && f2f(4, i) == 2;
+        },
+        flow, flow_at);
     const cell_col<const int> nsx(gop.nsx), nsy(gop.nsy);
     const face_col<const int> isx(gop.isx), isy(gop.isy);
     cut(nc, c2c,
@@ -412,9 +443,82 @@ struct row_runs {
           return nsx[i] == 2 && nsy[i] == 2 && isx(1, i) == i + 1 && isx(2, i) == i - 1 && isy(1, i) == i + S && isy(2, i) == i - S;
         },
         grad, grad_at);
+    share_weights(gop);
+    make_reach(c2c);
     made = true;
   }
   bool made = false;
+  // Made again at the next call (a new run's set-up: its tables may sit where the last run's did).
+  void stale() { made = false; }
+
+  // The gradient runs cut where the weights change: stretches of at least min_same cells whose weights are
+  // those of their first cell become runs that read them once; the cells between stay runs that read
+  // each cell's own.
+  void share_weights(const gradop_type& gop) {
+    static constexpr int min_same = 8;
+    const face_col<const float> wcx(gop.wcx), wcy(gop.wcy);
+    auto same = [&](int a, int b) {
+      return bits_of(wcx(1, a)) == bits_of(wcx(1, b)) && bits_of(wcx(2, a)) == bits_of(wcx(2, b)) &&
+             bits_of(wcy(1, a)) == bits_of(wcy(1, b)) && bits_of(wcy(2, a)) == bits_of(wcy(2, b));
+    };
+    std::vector<piece> out;
+    std::vector<int> at;
+    for (std::size_t b = 0; b + 1 < grad_at.size(); ++b) {
+      at.push_back(static_cast<int>(out.size()));
+      for (int j = grad_at[b]; j < grad_at[b + 1]; ++j) {
+        const piece c = grad[static_cast<std::size_t>(j)];
+        if (c.S == 0) {
+          out.push_back(c);
+          continue;
+        }
+        int i = c.p;
+        while (i <= c.q) {
+          int e = i;
+          while (e < c.q && same(i, e + 1)) ++e;
+          if (e - i + 1 >= min_same) {
+            out.push_back({i, e, c.S, true, wcx(1, i), wcx(2, i), wcy(1, i), wcy(2, i)});
+          } else if (!out.empty() && out.back().S == c.S && !out.back().same_weights && out.back().q == i - 1 &&
+                     static_cast<int>(out.size()) > at.back()) {
+            out.back().q = e;
+          } else {
+            out.push_back({i, e, c.S});
+          }
+          i = e + 1;
+        }
+      }
+    }
+    at.push_back(static_cast<int>(out.size()));
+    grad = std::move(out);
+    grad_at = std::move(at);
+  }
+  static std::uint32_t bits_of(float v) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+  }
+
+  void make_reach(const face_col<const int>& c2c) {
+    const geo_def_t& g = geo_def;
+    const int nblocks = (nc + run_block - 1) / run_block;
+    reach.assign(static_cast<std::size_t>(nblocks), 0);
+    sweep = g.nmaxfaces <= 4 && nblocks > 0;
+    for (int i = 1; sweep && i <= nc; ++i) {
+      const int bi = (i - 1) / run_block;
+      int r = bi;
+      for (int k = 1; k <= 4 && sweep; ++k) {
+        const int nb = c2c(k, i);
+        if (nb < 1 || nb > nc) continue;  // a ghost, or no neighbour
+        if ((k <= 2) != (nb > i)) sweep = false;
+        const int bn = (nb - 1) / run_block;
+        r = std::max(r, bn);
+        int& back = reach[static_cast<std::size_t>(std::min(bn, bi))];
+        back = std::max(back, std::max(bn, bi));
+      }
+      reach[static_cast<std::size_t>(bi)] = std::max(reach[static_cast<std::size_t>(bi)], r);
+    }
+    for (int b = 1; b < nblocks; ++b)
+      reach[static_cast<std::size_t>(b)] = std::max(reach[static_cast<std::size_t>(b)], reach[static_cast<std::size_t>(b) - 1]);
+  }
 };
 row_runs runs;
 
@@ -462,8 +566,8 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   exp_faces::mean_ghost_faces(tr.adsscell.view(), acc);
   const one_col<adss_type> ad(tr.adsscell);
   const one_col<float> qx(tr.trqx), qy(tr.trqy), ctk(s.Ctk, 1), ctk1(s.Ctk1, 1), ctkstar(s.Ctkstar, 1), zb1(s.zb1), dzb(s.dzb),
-      zbw(g.zb), qbk(s.qbk, 1);
-  const one_col<const float> uv(f.uv), rsk(s.rsk, 1), cstar(s.CtstarP, 1), alphat(s.alphat), btk(s.btk, 1), sb(s.Sb, 1), dx(g.dx), dy(g.dy), zb(g.zb),
+      zbw(g.zb), qbk(s.qbk, 1), sb(s.Sb, 1);
+  const one_col<const float> uv(f.uv), rsk(s.rsk, 1), cstar(s.CtstarP, 1), alphat(s.alphat), btk(s.btk, 1), dx(g.dx), dy(g.dy), zb(g.zb),
       eta(f.eta), etanew(e.etanew), qxn(e.qxnew), qyn(e.qynew), vis(f.vis), h(f.h);
   const face_col<const int> c2c(g.cell2cell);
   const activity_cols act(e.activity);
@@ -471,15 +575,14 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   auto large_k = [&](int i) { return std::fabs(dzb(i)) > 0.5f * h(i); };
   int large = 0;
   // After the bed change, on one thread: the hard-bottom limit of the capacities, the warnings of large
-  // changes in cell order (with the cell's state before its change, then made), avalanching, the ghosts'
-  // beds.
+  // changes in cell order (with the cell's state before its change, then made), avalanching; then the
+  // ghosts' beds.
   auto after_bed = [&] {
     if (morph) {
       check_hardbottom();
       large_changes(large, large_k);
     }
     if (s.aval) avalanche();
-    ghost_beds();
   };
   const bool one_region = !s.aval;
   const bed_gradient grad(der_def.gopall);
@@ -521,8 +624,9 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       if (morph) ctk1(i, 1) = ctk(i, 1);
     }
     // Fluxes: the mean discharges of the interval (with the update step's own discharge) and the west and
-    // south face fluxes of the cell, from the neighbours' concentrations, which nobody writes here. A run
-    // takes cells whose both faces are computed and which are advanced (the interior of a grid's rows).
+    // south face fluxes of the cell, from its own and its south and west neighbours' concentrations, beds
+    // and levels. A run takes cells whose both faces are computed and which are advanced (the interior of
+    // a grid's rows).
     auto flux = [&](int i, int w, int so, auto keep_start, bool all_faces) __attribute__((always_inline)) {
       zb1(i) = zb(i);
       if constexpr (decltype(keep_start)::value) ctk1(i, 1) = ctk(i, 1);
@@ -539,24 +643,9 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       qx(i) = all_faces || act(i, 1) ? fx - dfx : fx;
       qy(i) = all_faces || act(i, 2) ? fy - dfy : fy;
     };
-    auto flux_pass = [&](auto keep_start) {
-      ZEFRIN_OMP(omp for schedule(static))
-      for (int blk = 0; blk < nblocks; ++blk) {
-        each_piece(
-            runs.flow, runs.flow_at, blk,
-            [&](int p, int q, int S) {
-              ZEFRIN_OMP(omp simd)
-              for (int i = p; i <= q; ++i) flux(i, i - 1, i - S, keep_start, true);
-            },
-            [&](int i) { flux(i, c2c(4, i), c2c(3, i), keep_start, false); });
-      }
-    };
-    if (morph)
-      flux_pass(std::true_type{});
-    else
-      flux_pass(std::false_type{});
     // Update: the cell's own concentration and volume from its faces' fluxes (its east and north faces are
-    // its neighbours' entries), the sums cleared, and the cell's bed-load rate from the new concentration.
+    // its neighbours' entries), the sums cleared, the cell's bed-load rate from the new concentration and
+    // its own totals.
     auto update = [&](int i, int ea, int no, auto with_load, bool advanced) __attribute__((always_inline)) {
       const float cs = cstar(i, 1);
       ctkstar(i, 1) = cs;
@@ -564,20 +653,120 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       adss_type r = ad(i);
       r.fqx = 0.0f;
       r.fqy = 0.0f;
+      float c = ctk(i, 1);
       if (advanced || act(i, 3)) {
         const float vnew = (etanew(i) - zb(i)) * dx(i) * dy(i);
-        const float ex = alphat(i) * ws * (cs - ctk(i, 1)) * dx(i) * dy(i);
-        const float cn = (ctk(i, 1) * r.vol + (qx(i) - qx(ea) + qy(i) - qy(no) + ex) * acc * btk(i, 1)) / vnew;
-        r.concnew = cn;
-        ctk(i, 1) = cn;
+        const float ex = alphat(i) * ws * (cs - c) * dx(i) * dy(i);
+        c = (c * r.vol + (qx(i) - qx(ea) + qy(i) - qy(no) + ex) * acc * btk(i, 1)) / vnew;
+        r.concnew = c;
+        ctk(i, 1) = c;
         r.vol = vnew;
       }
       ad(i) = r;
-      if constexpr (decltype(with_load)::value) qbk(i) = h(i) * uv(i) * (1.0f - rsk(i)) * ctk(i, 1);
+      const float rk = rsk(i);
+      if constexpr (decltype(with_load)::value) qbk(i) = h(i) * uv(i) * (1.0f - rk) * c;
+      total_t.own(i, c, cs, rk);
     };
-    auto update_pass = [&](auto with_load) {
-      ZEFRIN_OMP(omp for schedule(static))
-      for (int blk = 0; blk < nblocks; ++blk) {
+    // The bed change of the cell from the exchange with the concentration of the interval's start and the
+    // slope source of its own face coefficients (from its and its neighbours' bed-load rates); without
+    // structures, whose cells change it afterwards, the bed too, but at the rare cells of a large change,
+    // which are warned about with their state before it.
+    int my_large = 0;
+    auto bed = [&](int i) __attribute__((always_inline)) {
+      if (!morph) {
+        dzb(i) = 0.0f;
+        return;
+      }
+      if (slope) bs_t.source_with_faces(i, cut[static_cast<std::size_t>(i)]);
+      dzb(i) = bedchange_of(alphat(i), ws, ctk1(i, 1), ctkstar(i, 1), sb(i, 1), factor);
+      if (structs) return;
+      if (large_k(i))
+        ++my_large;
+      else
+        zbw(i) = zbw(i) + dzb(i);
+    };
+    // The same over a run of cells whose neighbours lie at fixed offsets: the slope source of
+    // bedslope_parts' source_with_faces with the faces in the order north, east (the cell's own), south,
+    // west (its neighbours' north and east faces), the same operations in the same order, without the
+    // table look-ups; most cells carry no load, whose coefficients are +0 and whose sum is +0.
+    const face_col<float> acoef(flow_def.acoef);
+    const face_col<const float> wface(interp_def.wface), dsxy(g.dsxy);
+    const cell_col<const int> iwetc(f.iwet);
+    const cell_col<const float> areap(g.areap);
+    const float dcoeff = s.dcoeff;
+    auto bed_run = [&](int p, int q, int S, auto moving, auto with_slope, auto with_structs) __attribute__((always_inline)) {
+      constexpr bool sl = decltype(with_slope)::value, st = decltype(with_structs)::value;
+      if constexpr (!decltype(moving)::value) {
+        for (int i = p; i <= q; ++i) dzb(i) = 0.0f;
+        return;
+      }
+      for (int i = p; i <= q; ++i) {
+        float sbi = 0.0f;
+        if constexpr (sl) {
+          const float qi = qbk(i);
+          float* const a = acoef.column(i);
+          if (!(qi > 1.0e-10f)) {
+            a[0] = 0.0f;
+            a[1] = 0.0f;
+            a[2] = 0.0f;
+            a[3] = 0.0f;
+            sbi = dcoeff * 0.0f / areap[i];
+          } else {
+            const int wi = iwetc[i];
+            const float zi = zb1(i);
+            const unsigned c = cut[static_cast<std::size_t>(i)];
+            float sum = 0.0f;
+            auto own = [&](int k, int nb) __attribute__((always_inline)) {
+              float an = 0.0f;
+              if ((c >> k & 1u) == 0u) {
+                const float qn = qbk(nb), w = wface(k, i);
+                const float qf = (qn > 1.0e-10f && qi > 1.0e-10f) ? 1.0f / (w / qn + (1.0f - w) / qi) : 0.0f;
+                an = static_cast<float>(iwetc[nb] * wi) * dsxy(k, i) * qf;
+              }
+              a[k - 1] = an;
+              sum += an * (zb1(nb) - zi);
+            };
+            auto theirs = [&](int k, int kn, int nb) __attribute__((always_inline)) {
+              float an = 0.0f;
+              if ((c >> k & 1u) == 0u) {
+                const float qn = qbk(nb), w = wface(kn, nb);
+                const float qf = (qi > 1.0e-10f && qn > 1.0e-10f) ? 1.0f / (w / qi + (1.0f - w) / qn) : 0.0f;
+                an = static_cast<float>(wi * iwetc[nb]) * dsxy(kn, nb) * qf;
+              }
+              a[k - 1] = an;
+              sum += an * (zb1(nb) - zi);
+            };
+            own(1, i + S);
+            own(2, i + 1);
+            theirs(3, 1, i - S);
+            theirs(4, 2, i - 1);
+            sbi = dcoeff * sum / areap[i];
+          }
+          sb(i, 1) = sbi;
+        } else {
+          sbi = sb(i, 1);
+        }
+        const float d = bedchange_of(alphat(i), ws, ctk1(i, 1), ctkstar(i, 1), sbi, factor);
+        dzb(i) = d;
+        if constexpr (!st) {
+          if (std::fabs(d) > 0.5f * h(i))
+            ++my_large;
+          else
+            zbw(i) = zbw(i) + d;
+        }
+      }
+    };
+    auto flux_update_bed = [&](auto keep_start, auto with_load) {
+      auto flux_blk = [&](int blk) {
+        each_piece(
+            runs.flow, runs.flow_at, blk,
+            [&](int p, int q, int S) {
+              ZEFRIN_OMP(omp simd)
+              for (int i = p; i <= q; ++i) flux(i, i - 1, i - S, keep_start, true);
+            },
+            [&](int i) { flux(i, c2c(4, i), c2c(3, i), keep_start, false); });
+      };
+      auto update_blk = [&](int blk) {
         each_piece(
             runs.flow, runs.flow_at, blk,
             [&](int p, int q, int S) {
@@ -585,33 +774,85 @@ void sed_exp_joined(const sed_cell_plan& plan) {
               for (int i = p; i <= q; ++i) update(i, i + 1, i + S, with_load, true);
             },
             [&](int i) { update(i, c2c(2, i), c2c(1, i), with_load, false); });
+      };
+      auto bed_blk = [&](int blk) {
+        each_piece(
+            runs.flow, runs.flow_at, blk,
+            [&](int p, int q, int S) {
+              if (structs)
+                bed_run(p, q, S, keep_start, with_load, std::true_type{});
+              else
+                bed_run(p, q, S, keep_start, with_load, std::false_type{});
+            },
+            bed);
+      };
+      if (!runs.sweep) {
+        // Three passes, each over all cells, with a barrier between.
+        ZEFRIN_OMP(omp for schedule(static))
+        for (int blk = 0; blk < nblocks; ++blk) flux_blk(blk);
+        ZEFRIN_OMP(omp for schedule(static))
+        for (int blk = 0; blk < nblocks; ++blk) update_blk(blk);
+        ZEFRIN_OMP(omp for schedule(static))
+        for (int blk = 0; blk < nblocks; ++blk) bed_blk(blk);
+        return;
       }
+      // One sweep of the thread's own blocks b0..b1-1 in which the fluxes run ahead of the update and the
+      // update ahead of the bed change, so that a cell's data are still in the cache when the next stage
+      // takes them. The stages of cells that are neighbours depend on each other: the update of a cell takes
+      // the fluxes of its north and east neighbours, which read its concentration, bed and level, which the
+      // update and the bed change replace; the bed change takes the neighbours' bed-load rates from the
+      // update. With the numbering of the sweep's grids (neighbours north and east higher, south and west
+      // lower), every such pair is a lower cell and a higher one no further than reach[] blocks on: the
+      // fluxes of blocks up to reach[reach[B]] and the update of blocks up to reach[B] come before the bed
+      // change of block B, each in the order of the passes it replaces. Between threads: a thread's first
+      // blocks up to reach[b0 - 1] are the only ones paired with the previous thread's; their fluxes (and
+      // those reach[] further, which their update takes) come first, then a barrier, their update, a
+      // barrier, and their bed change last after a third, when the previous thread has updated all its
+      // cells. Every cell thus takes the inputs it takes in the three passes: the same bits on any number
+      // of threads.
+#ifdef ZEFRIN_OPENMP
+      const int t = omp_get_thread_num(), nt = omp_get_num_threads();
+#else
+      const int t = 0, nt = 1;
+#endif
+      const int b0 = static_cast<int>(static_cast<long long>(nblocks) * t / nt);
+      const int b1 = static_cast<int>(static_cast<long long>(nblocks) * (t + 1) / nt);
+      auto reach = [&](int b) { return runs.reach[static_cast<std::size_t>(b)]; };
+      const int early = t > 0 && b0 > 0 ? std::min(reach(b0 - 1), b1 - 1) : b0 - 1;
+      int fluxed = b0 - 1, updated = b0 - 1;
+      if (early >= b0) {
+        const int ahead = std::min(reach(reach(b0 - 1)), b1 - 1);
+        while (fluxed < ahead) flux_blk(++fluxed);
+      }
+      ZEFRIN_OMP(omp barrier)
+      while (updated < early) update_blk(++updated);
+      ZEFRIN_OMP(omp barrier)
+      for (int b = b0; b < b1; ++b) {
+        const int ru = std::min(reach(b), b1 - 1), rf = std::min(reach(reach(b)), b1 - 1);
+        while (fluxed < rf) flux_blk(++fluxed);
+        while (updated < ru) update_blk(++updated);
+        if (b > early) bed_blk(b);
+      }
+      ZEFRIN_OMP(omp barrier)
+      for (int b = b0; b <= early; ++b) bed_blk(b);
+      ZEFRIN_OMP(omp barrier)
     };
-    if (slope)
-      update_pass(std::true_type{});
+    if (morph && slope)
+      flux_update_bed(std::true_type{}, std::true_type{});
+    else if (morph)
+      flux_update_bed(std::true_type{}, std::false_type{});
+    else if (slope)
+      flux_update_bed(std::false_type{}, std::true_type{});
     else
-      update_pass(std::false_type{});
+      flux_update_bed(std::false_type{}, std::false_type{});
+    if (my_large > 0) {
+      ZEFRIN_OMP(omp atomic)
+      large += my_large;
+    }
+    ZEFRIN_OMP(omp barrier)
     if (budget.on) {
       ZEFRIN_OMP(omp single)
       exp_sed_budget_inflow(1, inflow_to_advanced(nc, qx, qy, act, c2c) * static_cast<double>(acc));
-    }
-    // The slope source from the cell's own face coefficients (the neighbours' bed-load rates are all set
-    // at the barrier above) and the bed change of the cell (the exchange with the concentration of the
-    // interval's start); without structures, whose cells change it afterwards, the bed too, but at the
-    // rare cells of a large change, which are warned about with their state before it.
-    ZEFRIN_OMP(omp for schedule(static) reduction(+ : large))
-    for (int i = 1; i <= nc; ++i) {
-      if (!morph) {
-        dzb(i) = 0.0f;
-        continue;
-      }
-      if (slope) bs_t.source_with_faces(i, cut[static_cast<std::size_t>(i)]);
-      dzb(i) = bedchange_of(alphat(i), ws, ctk1(i, 1), ctkstar(i, 1), sb(i, 1), factor);
-      if (structs) continue;
-      if (large_k(i))
-        ++large;
-      else
-        zbw(i) = zbw(i) + dzb(i);
     }
     if (morph && structs) {
       ZEFRIN_OMP(omp single)
@@ -628,31 +869,45 @@ void sed_exp_joined(const sed_cell_plan& plan) {
     if (one_region) {
       ZEFRIN_OMP(omp single)
       after_bed();
-      // The bed gradients from the neighbours' new beds, and the cell's totals with its own gradient.
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int i = nc + 1; i <= nd; ++i) ghost_bed(i);
+      // The bed gradients from the neighbours' new beds, and the cell's transport with its own gradient.
       ZEFRIN_OMP(omp for schedule(static))
       for (int blk = 0; blk < nblocks; ++blk) {
-        each_piece(
-            runs.grad, runs.grad_at, blk,
-            [&](int p, int q, int S) {
-              ZEFRIN_OMP(omp simd)
-              for (int i = p; i <= q; ++i) {
-                grad_t.in_row(i, S, zbv, gx, gy);
-                total_t(i);
-              }
-            },
-            [&](int i) {
+        for (int j = runs.grad_at[static_cast<std::size_t>(blk)]; j < runs.grad_at[static_cast<std::size_t>(blk) + 1]; ++j) {
+          const row_runs::piece& c = runs.grad[static_cast<std::size_t>(j)];
+          if (c.same_weights) {
+            const int S = c.S;
+            const float wx1 = c.wx1, wx2 = c.wx2, wy1 = c.wy1, wy2 = c.wy2;
+            ZEFRIN_OMP(omp simd)
+            for (int i = c.p; i <= c.q; ++i) {
+              gy[i] = 0.0f + wy1 * zbv[i + S] + wy2 * zbv[i - S];
+              gx[i] = 0.0f + wx1 * zbv[i + 1] + wx2 * zbv[i - 1];
+              total_t.transport(i);
+            }
+          } else if (c.S > 0) {
+            ZEFRIN_OMP(omp simd)
+            for (int i = c.p; i <= c.q; ++i) {
+              grad_t.in_row(i, c.S, zbv, gx, gy);
+              total_t.transport(i);
+            }
+          } else {
+            for (int i = c.p; i <= c.q; ++i) {
               grad_t(i, zbv, gx, gy);
-              total_t(i);
-            });
+              total_t.transport(i);
+            }
+          }
+        }
       }
     }
   }
   if (!one_region) {
     after_bed();
+    ghost_beds();
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i) {
       grad(i, zbv, gx, gy);
-      total(i);
+      total.transport(i);
     }
   }
   sed_step_stat();
@@ -663,6 +918,8 @@ void sed_exp_joined(const sed_cell_plan& plan) {
 }  // namespace
 
 bool exp_sed_routine_road = false;
+
+void exp_sed_tables_changed() { runs.stale(); }
 
 bool exp_sed_budget_kept() { return budget.on; }
 

@@ -28,6 +28,7 @@ void initialize_transport() {
     exp_pair_salinity_strings();
   }
   if (sed_def.sedtrans) {
+    exp_sed_tables_changed();
     tr.adsscell.allocate(nd);
     for (int i = 1; i <= nd; ++i) {
       tr.adsscell(i) = adss_type{};

@@ -131,6 +131,8 @@ void sed_exp();
 // For tests: true sends one grain size on the Cartesian grid through the library's routines one after the
 // other too (the joined passes' reference); false, the default, through the joined passes.
 extern bool exp_sed_routine_road;
+// The grid's tables are set up anew (a run's set-up): the library step's runs of cells are made again.
+void exp_sed_tables_changed();
 // The sediment library's part of sed_exp before the concentration step (capacities, boundary values,
 // adaptation) and after it (bed change, avalanching, slopes, totals, the outflow beds of the level strings).
 void sed_exp_front();

@@ -55,12 +55,15 @@ class test_exp : public test_flow_imp {
   void test_cart(const test_grid_options& o) { zefrin::test_write_cart(dir_ / "case.cart", o); }
 
   // The control file with the given cards (the explicit scheme chosen), then the common and the explicit
-  // set-up; console output swallowed.
+  // set-up; console output swallowed. The thread count forced before it (test_force_threads) holds after
+  // it, where the cards name none: the set-up takes the control file's count, 1 by default.
   void test_setup(const std::string& cards) {
+    const int threads = current_thread_count();
     test_flow_imp::test_setup("SOLUTION_SCHEME EXPLICIT\n" + cards);
     testing::internal::CaptureStdout();
     exp_setup_c();
     testing::internal::GetCapturedStdout();
+    if (cards.find("NUM_THREADS") == std::string::npos) test_force_threads(threads, loop_min_cells());
   }
 
   // A start level: eta(x, y) where the bed lies below it by more than 0.9 drydep, else a column of

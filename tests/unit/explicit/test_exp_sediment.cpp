@@ -30,6 +30,11 @@ std::vector<int> column(int ni, int nj, int i) {
   for (int j = 1; j <= nj; ++j) c.push_back((j - 1) * ni + i);
   return c;
 }
+std::vector<int> row(int ni, int j) {
+  std::vector<int> c;
+  for (int i = 1; i <= ni; ++i) c.push_back((j - 1) * ni + i);
+  return c;
+}
 
 // A river of 1 m^2/s enters a channel of ni by 3 cells of 10 m over a flat sand bed 1 m deep at the west
 // end and leaves through a level string at the east end: van Rijn, 0.2 mm, no diffusion, adaptation length
@@ -322,27 +327,43 @@ TEST_F(test_exp_sed, same_bits_with_1_and_4_threads) {
 }
 
 TEST_F(test_exp_sed, one_grain_size_in_joined_passes_gives_the_bits_of_the_routines) {
-  // The single-size step in its joined passes (3 threads) against the library's routines one after the
-  // other (1 thread), over a rippled bed with the slope term: plain, with avalanching, with the budget,
-  // with a late morphology start, with a large change and with a rubble mound on the bed.
-  const std::vector<std::string> extras = {"", "USE_AVALANCHING ON\nREPOSE_ANGLE 2\n", "GLOBAL_SEDIMENT_BUDGET ON\n",
-                                           "MORPH_START_TIME 0.04 hrs\n", "MORPH_ACCEL_FACTOR 2000\n",
-                                           "STRUCT_RM 1 95\nSTRUCT_RM_BASE 2\n"};
-  for (const std::string& extra : extras) {
+  // The single-size step in its joined passes (several threads) against the library's routines one after
+  // the other (1 thread), over a rippled bed with the slope term: plain, with avalanching, with the budget,
+  // with a late morphology start, with a large change and with a rubble mound on the bed; then on grids
+  // of several blocks of cells, whose threads share the sweep of the fluxes, update and bed change: rows
+  // shorter than a block with the river along them, and rows longer than a block (a block's neighbours
+  // two blocks on) with the river across them, from the south row to the north one; cells of 10 m, or
+  // 10 by 7 m (the faces then differ by direction).
+  struct grid_case {
+    std::string extra;
+    int ni, nj, threads, steps;
+    bool across = false;
+    double dy = 10.0;
+  };
+  const std::vector<grid_case> cases = {
+      {"", ni, nj, 3, 300}, {"USE_AVALANCHING ON\nREPOSE_ANGLE 2\n", ni, nj, 3, 300}, {"GLOBAL_SEDIMENT_BUDGET ON\n", ni, nj, 3, 300},
+      {"MORPH_START_TIME 0.04 hrs\n", ni, nj, 3, 300}, {"MORPH_ACCEL_FACTOR 2000\n", ni, nj, 3, 300},
+      {"STRUCT_RM 1 95\nSTRUCT_RM_BASE 2\n", ni, nj, 3, 300}, {"", 45, 60, 2, 200, false, 7.0}, {"", 45, 60, 8, 200},
+      {"", 600, 8, 3, 100, true}, {"", 600, 4, 7, 100, true}};
+  for (const grid_case& gc : cases) {
+    const std::string& extra = gc.extra;
     std::vector<float> out[2];
     for (int road : {0, 1}) {
       test_reset_keeping_log();
       exp_sed_routine_road = road == 1;
-      test_force_threads(road == 1 ? 1 : 3);
-      test_cart(ni, nj, 10.0, 10.0, [](int i, int j) { return 1.0 + 0.2 * std::sin(0.7 * i + 1.3 * j); });
-      test_write("s.bid", test_bid_text({column(ni, nj, 1), column(ni, nj, ni)}));
+      test_force_threads(road == 1 ? 1 : gc.threads);
+      test_cart(gc.ni, gc.nj, 10.0, gc.dy, [](int i, int j) { return 1.0 + 0.2 * std::sin(0.7 * i + 1.3 * j); });
+      test_write("s.bid", test_bid_text(gc.across ? std::vector<std::vector<int>>{row(gc.ni, 1), row(gc.ni, gc.nj)}
+                                                  : std::vector<std::vector<int>>{column(gc.ni, gc.nj, 1), column(gc.ni, gc.nj, gc.ni)}));
+      // 1 m^2/s through the river's string.
+      const std::string river = std::to_string(gc.across ? 10.0 * gc.ni : gc.dy * gc.nj);
       test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.02 hrs\nMANNINGS_N_CONSTANT 0.01\n"
                  "BEDSLOPE_COEFFICIENT 1.0\nCALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\n"
                  "SEDIMENT_GRAIN_SIZE 0.2 mm\nSED_TRAN_CALC_INTERVAL 2\nSEDIMENT_INFLOW_BC CLEAR_WATER\n" + extra +
-                 "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE 30\n  FLUX_UNITS m^3/s/boundary\n"
-                 " FLUX_END\nBOUNDARY_END\n"
+                 "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE " + river +
+                 "\n  FLUX_UNITS m^3/s/boundary\n FLUX_END\nBOUNDARY_END\n"
                  "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n");
-      test_steps(300);
+      test_steps(gc.steps);
       const sed_def_t& s = sed_def;
       for (const array1<float>* a : std::initializer_list<const array1<float>*>{&geo_def.zb, &geo_def.dzbx, &geo_def.dzby, &s.dzb, &s.Ct, &s.Ctstar, &s.rs, &s.qtx,
                                      &s.qty, &s.zb1})
@@ -355,11 +376,12 @@ TEST_F(test_exp_sed, one_grain_size_in_joined_passes_gives_the_bits_of_the_routi
       }
     }
     exp_sed_routine_road = false;
-    ASSERT_EQ(out[0].size(), out[1].size()) << extra;
+    const std::string what = extra + " " + std::to_string(gc.ni) + " x " + std::to_string(gc.nj);
+    ASSERT_EQ(out[0].size(), out[1].size()) << what;
     std::size_t differ = 0;
     for (std::size_t k = 0; k < out[0].size(); ++k)
       if (std::memcmp(&out[0][k], &out[1][k], sizeof(float)) != 0) ++differ;
-    EXPECT_EQ(differ, 0u) << extra;
+    EXPECT_EQ(differ, 0u) << what;
   }
 }
 
