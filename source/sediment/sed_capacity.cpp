@@ -547,8 +547,9 @@ inline float opaque(float x) {
 }
 
 // Cells per block of the per-cell terms: a block's inputs and intermediate values stay in the first-level
-// cache from one of its loops to the next.
-constexpr int terms_block = 256;
+// cache from one of its loops to the next (on one thread at 10^5 cells the terms took a quarter less time
+// in blocks of 64 than of 256).
+constexpr int terms_block = 64;
 
 // The per-cell terms of the one class for one thread: hiding, capacity (van Rijn or Soulsby by a current)
 // with its limits, adaptation and the total-load factor, with the grain's constants formed once. The forms
@@ -1059,7 +1060,7 @@ bool sed_one_size_terms_fit() {
 void sed_one_size_terms_team(const sed_cell_plan& plan, float cap_limit) {
   // The team shares the cells in pieces of 512 by static division, as the explicit road's joined passes
   // do theirs, so that a thread has the same cells here as there.
-  constexpr int piece = 2 * terms_block;
+  constexpr int piece = 512;
   const int nc = geo_def.ncells;
   const int npieces = (nc + piece - 1) / piece;
   one_size_terms terms(plan, cap_limit);

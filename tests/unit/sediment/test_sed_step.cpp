@@ -545,7 +545,7 @@ TEST_F(test_sed_step, one_size_terms_are_the_routines_values) {
 // first block made fast, coarser and differently mixed and one of the second dry: every other cell keeps
 // its bits.
 TEST_F(test_sed_step, one_size_terms_of_a_cell_do_not_depend_on_its_block) {
-  basin(20, 100.0, 2.0, vanrijn);  // 400 cells: a block of 256 and one of 144
+  basin(20, 100.0, 2.0, vanrijn);  // 400 cells: the two changed cells in blocks of their own
   sed_def_t& s = sed_def;
   fric_def_t& fr = fric_def;
   for (int ibt : {1, 2}) {
