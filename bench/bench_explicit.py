@@ -22,7 +22,8 @@ dam break on a telescoping grid beside the Cartesian one, alone; --rounds=N: run
 row, 3 and 5 by default; --window=N: steps timed per run in those rows (by default some 10^8 cell-updates
 on 1 thread and 10^9 on several, 200 to 2000 steps); --before=PATH: another build of the program timed beside this one in the transport and
 legacy rows, its rows marked "before"; --cpu: those rows in processor time instead of wall time, for a loaded
-machine and 1 thread)
+machine and 1 thread; --moving-sand: the transport and legacy rows with a river ten times stronger, reached
+within 0.1 h, so the sand moves in the timed steps)
 """
 import math
 import os
@@ -367,7 +368,7 @@ def inlet(sides):
 
 
 TRANSPORT_CARDS = """STARTING_DATE_TIME 2016-03-15 06:00:00
-DURATION_RAMP 2.0 hrs
+DURATION_RAMP {ramp} hrs
 BOUNDARY_BEGIN
  CELLSTRING "case_bid.h5" "River"
  FLUX_BEGIN
@@ -391,8 +392,15 @@ TRANSPORT_KINDS = {
 }
 
 
+# --moving-sand: with the tide run's own river (0.05 m/s in its 4 m at full flow, reached over 2 h) the sand lies
+# still through the timed steps and the library takes its still-water shortcuts; this river (0.5 m/s,
+# reached within 0.1 h) moves it.
+MOVING_SAND = "--moving-sand" in sys.argv
+
+
 def transport_cards(side, kind):
-    return TRANSPORT_CARDS.format(flow=0.2 * 50.0 * side) + {**TRANSPORT_KINDS, **LEGACY_KINDS}[kind]
+    river, ramp = (2.0, 0.1) if MOVING_SAND else (0.2, 2.0)
+    return TRANSPORT_CARDS.format(flow=river * 50.0 * side, ramp=ramp) + {**TRANSPORT_KINDS, **LEGACY_KINDS}[kind]
 
 
 def transport_inputs(folder, side, kind):
