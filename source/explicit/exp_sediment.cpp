@@ -4,9 +4,9 @@
 // whole interval in one finite-volume step with the mean discharges, and the library's bed change of the
 // interval is applied to the bed. The boundary values of the open strings are set here too.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -372,7 +372,7 @@ struct activity_cols {
 // on either. The gradient's pieces: runs whose bed-gradient stencils are the east and west neighbours for x
 // and the north and south ones for y, in that order. Made at the first step after set-up (the tables do not
 // change in a run), cut at blocks of run_block cells, the unit the threads share.
-constexpr int run_block = 512;
+constexpr int run_block = sed_cell_piece;
 struct row_runs {
   struct piece {
     int p, q, S;
@@ -492,11 +492,7 @@ struct row_runs {
     grad = std::move(out);
     grad_at = std::move(at);
   }
-  static std::uint32_t bits_of(float v) {
-    std::uint32_t u = 0;
-    std::memcpy(&u, &v, sizeof u);
-    return u;
-  }
+  static std::uint32_t bits_of(float v) { return std::bit_cast<std::uint32_t>(v); }
 
   void make_reach(const face_col<const int>& c2c) {
     const geo_def_t& g = geo_def;

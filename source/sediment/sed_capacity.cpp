@@ -743,7 +743,6 @@ class one_size_terms {
     float* const vs = at(varsigma_, i0, n);
     const float* key = vs;
     const bool formula = form_ >= 1 && form_ <= 5;
-    float key0 = 0.0f;
     if (formula) {
       if (form_ == 3) {
         key = at(pbk_, i0, n);
@@ -755,10 +754,9 @@ class one_size_terms {
         ZEFRIN_OMP(omp simd)
         for (int k = 0; k < n; ++k) b.a[k] = 0.0f + p[k] * d;
         key = b.a;
-        key0 = 0.0f + p[0] * d;
       }
     }
-    if (key != b.a) key0 = key[0];
+    const float key0 = key[0];
     if (all_bits(key, n, key0)) {
       const float xi = formula ? hiding_of(key0) : key0;
       if (formula) put_all(vs, n, xi);
@@ -1058,9 +1056,7 @@ bool sed_one_size_terms_fit() {
 }
 
 void sed_one_size_terms_team(const sed_cell_plan& plan, float cap_limit) {
-  // The team shares the cells in pieces of 512 by static division, as the explicit road's joined passes
-  // do theirs, so that a thread has the same cells here as there.
-  constexpr int piece = 512;
+  constexpr int piece = sed_cell_piece;
   const int nc = geo_def.ncells;
   const int npieces = (nc + piece - 1) / piece;
   one_size_terms terms(plan, cap_limit);

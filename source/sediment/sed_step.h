@@ -59,6 +59,9 @@ void sed_cell_terms_team(const sed_cell_plan& plan, float cap_limit);
 // in a parallel region of its own (false, with nothing done, where they do not apply).
 bool sed_one_size_terms_fit();
 void sed_one_size_terms_team(const sed_cell_plan& plan, float cap_limit);
+// The cells a team's thread takes at a time in those terms, pieces of one static division: the explicit
+// road's passes after them share their cells in the same pieces, so a thread meets its own cells again.
+constexpr int sed_cell_piece = 512;
 bool sed_one_size_terms(float cap_limit);
 // Hiding and exposure, the slope correction of incipient motion and the potential capacity of the flow,
 // routine by routine.

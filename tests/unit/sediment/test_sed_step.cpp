@@ -40,6 +40,17 @@ const char* const vanrijn = "CALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_R
 class test_sed_step : public test_sed_basin {
  protected:
   static void gyre(double L, double dx) { test_sed_gyre(L, dx); }
+  // Adaptation lengths of every cell, varying, for the methods that read them.
+  static void given_lengths() {
+    sed_def_t& s = sed_def;
+    for (auto* a : {&s.Lbed, &s.Lsus, &s.Ltot})
+      if (!a->allocated()) a->allocate(geo_def.ncellsD);
+    for (int i = 1; i <= geo_def.ncellsD; ++i) {
+      s.Lbed(i) = 5.0f + static_cast<float>(i % 5);
+      s.Lsus(i) = 20.0f + static_cast<float>(i % 3);
+      s.Ltot(i) = 10.0f + static_cast<float>(i % 4);
+    }
+  }
 };
 
 TEST_F(test_sed_step, capacity_of_one_metre_per_second_over_five_metres_is_the_formula_value) {
@@ -386,13 +397,7 @@ TEST_F(test_sed_step, one_pass_cell_terms_equal_the_routines_in_turn) {
         if (several)
           for (int k = 1; k <= n; ++k) s.pbk(i, k, 1) = (i % 4 == 0) ? 1.0f / 3.0f : (k == 1 ? 0.5f : 0.25f);
       }
-      for (auto* a : {&s.Lbed, &s.Lsus, &s.Ltot})
-        if (!a->allocated()) a->allocate(geo_def.ncellsD);
-      for (int i = 1; i <= geo_def.ncellsD; ++i) {
-        s.Lbed(i) = 5.0f + static_cast<float>(i % 5);
-        s.Lsus(i) = 20.0f + static_cast<float>(i % 3);
-        s.Ltot(i) = 10.0f + static_cast<float>(i % 4);
-      }
+      given_lengths();
       int table = -1;
       for (const row& r : rows) {
         if (std::string(r.cards) != formula) continue;
@@ -491,13 +496,7 @@ TEST_F(test_sed_step, one_size_terms_are_the_routines_values) {
       s.rs(i) = 0.1f * static_cast<float>(i % 7);
       s.epsvk(i, 1) = 1e-3f * static_cast<float>(1 + i % 9);
     }
-    for (auto* a : {&s.Lbed, &s.Lsus, &s.Ltot})
-      if (!a->allocated()) a->allocate(geo_def.ncellsD);
-    for (int i = 1; i <= geo_def.ncellsD; ++i) {
-      s.Lbed(i) = 5.0f + static_cast<float>(i % 5);
-      s.Lsus(i) = 20.0f + static_cast<float>(i % 3);
-      s.Ltot(i) = 10.0f + static_cast<float>(i % 4);
-    }
+    given_lengths();
     std::vector<array2<float>*> tables = {&s.varsigma, &s.CtstarP, &s.rsk, &s.btk, &s.bsk, &s.ubk};
     auto outputs = [&] {
       std::vector<std::vector<float>> o;
