@@ -546,6 +546,13 @@ inline float opaque(float x) {
   for (int k = 0; k < n; ++k) p[k] = v;
 }
 
+// Whether the outputs of the one-size terms that the explicit road does not read have a reader in this run:
+// the hiding factor (the terms' capacity takes it from the block), bsk and ubk. Their readers are the implicit
+// time loop's (the debug dump of a failed solve shows bsk, the cell report of one the hiding factor), which an
+// explicit run never reaches; the routines that read the hiding factor (capacity, slope correction) follow a
+// hiding routine of their own in the same step.
+bool unread_outputs_read() { return flow_def.isolscheme != 1; }
+
 // Cells per block of the per-cell terms: a block's inputs and intermediate values stay in the first-level
 // cache from one of its loops to the next (on one thread at 10^5 cells the terms took a quarter less time
 // in blocks of 64 than of 256).
@@ -569,7 +576,7 @@ class one_size_terms {
  public:
   one_size_terms(const sed_cell_plan& plan, float cap_limit)
       : s_(sed_def), b_(beta_def), form_(s_.ihidexpform), adapt_m_(plan.adapt ? s_.iadapttot : 0),
-        vanrijn_(s_.icapac == 2), btk_(s_.ibt == 1 || s_.ibt == 2), rouse_(s_.ibt != 1) {
+        vanrijn_(s_.icapac == 2), btk_(s_.ibt == 1 || s_.ibt == 2), rouse_(s_.ibt != 1), store_(unread_outputs_read()) {
     sed_def_t& s = s_;
     const flow_def_t& f = flow_def;
     const fric_def_t& fr = fric_def;
@@ -676,8 +683,10 @@ class one_size_terms {
       rsk_[i] = 1.0f;
       if (btk_) {
         btk_k_[i] = 1.0f;
-        bsk_[i] = 1.0f;
-        ubk_[i] = 0.0f;
+        if (store_) {
+          bsk_[i] = 1.0f;
+          ubk_[i] = 0.0f;
+        }
       }
     }
   }
@@ -694,6 +703,7 @@ class one_size_terms {
     alignas(64) float b[terms_block];
     alignas(64) float c[terms_block];
     alignas(64) float e[2 * terms_block];
+    alignas(64) float bs[terms_block];
     alignas(64) int node[terms_block];
   };
 
@@ -757,9 +767,10 @@ class one_size_terms {
       }
     }
     const float key0 = key[0];
+    const bool put = formula && store_;
     if (all_bits(key, n, key0)) {
       const float xi = formula ? hiding_of(key0) : key0;
-      if (formula) put_all(vs, n, xi);
+      if (put) put_all(vs, n, xi);
       const float sx = root_of(xi);
       ZEFRIN_OMP(omp simd)
       for (int k = 0; k < n; ++k) b.sx[k] = sx;
@@ -767,7 +778,7 @@ class one_size_terms {
     }
     for (int k = 0; k < n; ++k) {
       const float xi = formula ? hiding_of(key[k]) : key[k];
-      if (formula) vs[k] = xi;
+      if (put) vs[k] = xi;
       b.sx[k] = root_of(xi);
     }
   }
@@ -883,23 +894,21 @@ class one_size_terms {
     }
   }
 
-  // The total-load factor: the apparent roughness of the near-bed speed (its exponential), the grain
-  // roughness's share of the stress and the bed-load velocity (square roots), the table's position and
-  // value, and the factor from them with one division (the dry cells' values are set afterwards).
+  // The total-load factor: the grain roughness's share of the stress and the bed-load velocity (square
+  // roots), its ratio to the current; then, where a cell carries suspended load, the apparent roughness of
+  // the near-bed speed (its exponential), the table's position and value, and the factor from them with one
+  // division (the dry cells' values are set afterwards). A cell without suspended load (rsk +0: a bed below
+  // the threshold of motion, or no suspended scale) has the factor of its bed load alone, the ratio rb
+  // itself (the formula's bs rb / bs): a block of such cells forms no profile value unless it is stored.
   void total_load(block& b, int i0) {
     const int n = b.n;
-    const float* const h = b.h;
     const float* const U = b.U;
-    const float* const uel = at(uelwc_, i0, n);
-    const float* const cf = at(cfrict_, i0, n);
     const float* const man = at(coefman_, i0, n);
     const float* const taub = at(taubm_, i0, n);
     const float* const d50 = at(d50_, i0, n);
-    float* const rt = b.a;                 // the drag ratio, then its square root
     float* const r = b.b;                  // the grain roughness ratio, then the bed-load velocity
-    float* const sr = b.c;                 // its square root and share, then the table position
-    float* const ez = b.e;                 // the roughness exponent, then its exponential
-    float* const ub2 = b.e + terms_block;  // the bed-load velocity over 1.64, squared
+    float* const sr = b.c;                 // its square root and share
+    float* const ub2 = b.e + terms_block;  // the bed-load velocity over 1.64, squared, then rb
     // The grain roughness's share of the stress r^1.5, r = min(0.05 d50^(1/6) / n, 1), once for a block of
     // one grain size and one Manning's n (and the thread's last grain roughness again for an equal size).
     float* const share = sr;
@@ -919,6 +928,61 @@ class one_size_terms {
     const float sgd = sgd_, inv_taucr = inv_taucr_;
     ZEFRIN_OMP(omp simd)
     for (int k = 0; k < n; ++k) ub2[k] = sgd * at_least(share[k] * taub[k] * inv_taucr - 1.0f, 1.0e-15f);
+    vec_math::vsqrt(ub2, ub2, n);
+    // The bed-load velocity (the Rouse profile's limited by the current) and its ratio rb to the current;
+    // whether every cell of the block is without suspended load.
+    float* const rb = ub2;
+    const float one = lim_.one, rb_min = lim_.rb_min, btk_min = lim_.btk_min;
+    float suspended = 0.0f;
+    if (rouse_) {
+      ZEFRIN_OMP(omp simd reduction(+ : suspended))
+      for (int k = 0; k < n; ++k) {
+        const float ub = at_least(at_most(1.64f * ub2[k], U[k]), 1.0e-20f);
+        r[k] = ub;
+        rb[k] = at_least(at_most(ub / at_least(U[k], 1.0e-6f), one), rb_min);
+        suspended += b.rsk[k] == 0.0f ? 0.0f : 1.0f;
+      }
+    } else {
+      ZEFRIN_OMP(omp simd reduction(+ : suspended))
+      for (int k = 0; k < n; ++k) {
+        const float ub = 1.64f * ub2[k];
+        r[k] = ub;
+        rb[k] = at_least(at_most(ub / at_least(U[k], 1.0e-6f), one), rb_min);
+        suspended += b.rsk[k] == 0.0f ? 0.0f : 1.0f;
+      }
+    }
+    float* const btk = at(btk_k_, i0, n);
+    if (store_) {
+      float* const ubk = at(ubk_, i0, n);
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) ubk[k] = r[k];
+    } else if (suspended == 0.0f) {
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) btk[k] = at_most(at_least(rb[k], btk_min), one);
+      return;
+    }
+    float* const bs = store_ ? at(bsk_, i0, n) : b.bs;
+    profile_values(b, i0, bs);
+    // The factor 1 / (rsk / bsk + (1 - rsk) / rb) with one division.
+    ZEFRIN_OMP(omp simd)
+    for (int k = 0; k < n; ++k) {
+      const float rs = b.rsk[k], q = rb[k];
+      const float full = bs[k] * q / (rs * q + (1.0f - rs) * bs[k]);
+      btk[k] = at_most(at_least(rs == 0.0f ? q : full, btk_min), one);
+    }
+  }
+
+  // The suspended-load factor of the block's cells into bs: the apparent roughness of the near-bed speed
+  // (its exponential), the table's position and value.
+  void profile_values(block& b, int i0, float* bs) {
+    const int n = b.n;
+    const float* const h = b.h;
+    const float* const U = b.U;
+    const float* const uel = at(uelwc_, i0, n);
+    const float* const cf = at(cfrict_, i0, n);
+    float* const rt = b.a;  // the drag ratio, then its square root
+    float* const sr = b.c;  // the table position
+    float* const ez = b.e;  // the roughness exponent, then its exponential
     // The roughness exponent -1 - 0.4 / sqrt(x) of the drag ratio x; a block whose ratios all lie below
     // za_x_cut_ has every exponent below the cut (by far more than the rounding) and forms none.
     const float cut = za_cut_, x_cut = za_x_cut_;
@@ -945,7 +1009,6 @@ class one_size_terms {
       ZEFRIN_OMP(omp simd)
       for (int k = 0; k < n; ++k) ez[k] = 0.0f;
     }
-    vec_math::vsqrt(ub2, ub2, n);
     const float ws = ws_, pmin = pmin_, inv_dp = inv_dp_, npf = static_cast<float>(np_);
     if (rouse_) {
       const float* const ust = at(ustar_, i0, n);
@@ -953,7 +1016,6 @@ class one_size_terms {
       for (int k = 0; k < n; ++k) {
         const float p = ws / (0.4f * ust[k]);
         sr[k] = at_most(at_least((p - pmin) * inv_dp + 1.0f, 1.0f), npf);
-        r[k] = at_least(at_most(1.64f * ub2[k], U[k]), 1.0e-20f);
       }
     } else {
       const float* const eps = at(epsvk_, i0, n);
@@ -961,7 +1023,6 @@ class one_size_terms {
       for (int k = 0; k < n; ++k) {
         const float p = ws * h[k] / at_least(eps[k], 1.0e-6f);
         sr[k] = at_most(at_least((p - pmin) * inv_dp + 1.0f, 1.0f), npf);
-        r[k] = 1.64f * ub2[k];
       }
     }
     // The table's bilinear value (the library's look-up, with the same operations), once for a block whose
@@ -980,11 +1041,10 @@ class one_size_terms {
     };
     // The node of a position x: its whole part, at least 1 (NaN too) and at most the last but one.
     auto node_of = [](float x, int last) { return std::min(static_cast<int>(at_least(x, 1.0f) == x ? x : 1.0f), last); };
-    float* const bsk = at(bsk_, i0, n);
     const int np = np_;
     if (all_bits(u, n, u[0]) && all_bits(sr, n, sr[0])) {
       const int i = node_of(u[0], nx - 1), j = node_of(sr[0], np - 1);
-      put_all(bsk, n, bilinear((i - 1) + nx * (j - 1), u[0] - static_cast<float>(i), sr[0] - static_cast<float>(j)));
+      put_all(bs, n, bilinear((i - 1) + nx * (j - 1), u[0] - static_cast<float>(i), sr[0] - static_cast<float>(j)));
     } else {
       int* const node = b.node;
       float* const wa = rt;
@@ -996,19 +1056,7 @@ class one_size_terms {
         wb[k] = sr[k] - static_cast<float>(j);
         node[k] = (i - 1) + nx * (j - 1);
       }
-      for (int k = 0; k < n; ++k) bsk[k] = bilinear(node[k], wa[k], wb[k]);
-    }
-    // The factor 1 / (rsk / bsk + (1 - rsk) / rb) with one division.
-    float* const ubk = at(ubk_, i0, n);
-    float* const btk = at(btk_k_, i0, n);
-    const float one = lim_.one, rb_min = lim_.rb_min, btk_min = lim_.btk_min;
-    ZEFRIN_OMP(omp simd)
-    for (int k = 0; k < n; ++k) {
-      const float bs = bsk[k], ub = r[k];
-      const float rb = at_least(at_most(ub / at_least(U[k], 1.0e-6f), one), rb_min);
-      const float rs = b.rsk[k];
-      ubk[k] = ub;
-      btk[k] = at_most(at_least(bs * rb / (rs * rb + (1.0f - rs) * bs), btk_min), one);
+      for (int k = 0; k < n; ++k) bs[k] = bilinear(node[k], wa[k], wb[k]);
     }
   }
 
@@ -1024,6 +1072,9 @@ class one_size_terms {
   const beta_def_t& b_;
   int form_, adapt_m_;
   bool vanrijn_, btk_, rouse_;
+  // Whether the outputs that the explicit road's passes do not read (the hiding factor, bsk and ubk) are
+  // stored.
+  bool store_;
   sed_lib::vanrijn_grain grain_;
   float d_ = 0.0f, dstar_ = 0.0f, grav_ = 0.0f, specgrav_ = 0.0f, ln_d50_ = 0.0f, ln_4_d90_ = 0.0f, inv_mob_ = 0.0f;
   float floor_ = 0.0f, scalebed_ = 0.0f, scalesus_ = 0.0f, rhosed_ = 0.0f, ctmax_ = 0.0f, cap_ = 0.0f, still_cap_ = 0.0f;

@@ -595,6 +595,60 @@ TEST_F(test_sed_step, one_size_terms_of_a_cell_do_not_depend_on_its_block) {
   }
 }
 
+// On the explicit road nothing reads the hiding factor, bsk or ubk after the one-size terms: they are left as
+// they were, and everything the road reads (capacity, suspended fraction, adaptation, total-load factor) has
+// the bits of a run that stores them. A gyre over a sloping bed holds still and moving cells, a dry one, and
+// cells with and without suspended load.
+TEST_F(test_sed_step, one_size_terms_on_the_explicit_road_store_only_what_it_reads) {
+  basin(20, 20, 50.0, [](int c, int r) { return 0.3 + 0.2 * c + 0.1 * r; }, vanrijn);
+  gyre(1000.0, 50.0);
+  sed_def_t& s = sed_def;
+  flow_def.iwet(17) = 0;
+  for (int i = 1; i <= geo_def.ncells; ++i) s.epsvk(i, 1) = 1e-3f * static_cast<float>(1 + i % 9);
+  const std::vector<array2<float>*> read = {&s.CtstarP, &s.rsk, &s.btk}, unread = {&s.varsigma, &s.bsk, &s.ubk};
+  auto values = [&](const std::vector<array2<float>*>& tables) {
+    std::vector<float> o;
+    for (auto* a : tables) o.insert(o.end(), a->begin(), a->end());
+    o.insert(o.end(), s.alphat.begin(), s.alphat.end());
+    return o;
+  };
+  for (int ibt : {1, 2}) {
+    s.ibt = ibt;
+    beta_lib::bs_init();
+    for (float scalesus : {1.0f, 0.0f}) {
+      for (int hiding : {0, 3}) {
+        SCOPED_TRACE("profile " + std::to_string(ibt) + " suspended scale " + std::to_string(scalesus) + " hiding " +
+                     std::to_string(hiding));
+        s.scalesus = scalesus;
+        s.ihidexpform = hiding;
+        auto run = [&](int scheme) {
+          for (auto* a : read) *a = -7.0f;
+          for (auto* a : unread) *a = -7.0f;
+          s.varsigma = 1.0f;
+          s.alphat = -7.0f;
+          flow_def.isolscheme = scheme;
+          EXPECT_TRUE(sed_one_size_terms(200.0f));
+          flow_def.isolscheme = 0;
+        };
+        run(0);
+        const std::vector<float> stored = values(read);
+        int moving = 0;
+        for (int i = 1; i <= geo_def.ncells; ++i) moving += s.rsk(i, 1) > 0.0f ? 1 : 0;
+        if (scalesus > 0.0f) {
+          EXPECT_GT(moving, 0);
+          EXPECT_LT(moving, geo_def.ncells - 1);
+        }
+        run(1);
+        EXPECT_TRUE(values(read) == stored);
+        for (std::size_t t = 0; t < unread.size(); ++t) {
+          const float kept = t == 0 ? 1.0f : -7.0f;
+          EXPECT_TRUE(std::all_of(unread[t]->begin(), unread[t]->end(), [&](float v) { return v == kept; })) << "table " << t;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(test_sed_step, one_and_four_threads_give_the_same_bits) {
   std::vector<float> zb[2], ctk[2];
   for (int t = 0; t < 2; ++t) {
