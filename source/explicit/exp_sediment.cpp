@@ -389,6 +389,8 @@ struct row_runs {
   // have no more than those four faces. reach[b] is the last block any cell of blocks 0..b neighbours.
   bool sweep = false;
   std::vector<int> reach;
+  // The blocks of a call whose runs took their gradients in the sweep (1), set anew at every call.
+  std::vector<char> swept;
   int nc = -1;
   const void* key[3] = {nullptr, nullptr, nullptr};
 
@@ -592,7 +594,11 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   if (morph && slope) slope_cuts.size_to(nd);
   const std::uint8_t* const cut = slope_cuts.bits.data();
   runs.make_if_stale(e, der_def.gopall);
+  // The gradients join the sweep where the bed of no cell changes after it: without structures (whose
+  // cells change theirs afterwards) and without avalanching.
+  const bool grad_in_sweep = one_region && !(morph && structs);
   const int nblocks = (nc + run_block - 1) / run_block;
+  runs.swept.assign(static_cast<std::size_t>(nblocks), 0);
 
   ZEFRIN_OMP(omp parallel firstprivate(ad, qx, qy, ctk, ctk1, ctkstar, zb1, dzb, zbw, qbk, uv, rsk, cstar, alphat, btk, sb, \
                                         c2c, dx, dy, zb, eta, etanew, qxn, qyn, vis, h, act))
@@ -687,8 +693,9 @@ void sed_exp_joined(const sed_cell_plan& plan) {
     // The same over a run of cells whose neighbours lie at fixed offsets: the slope source of
     // bedslope_parts' source_with_faces with the faces in the order north, east (the cell's own), south,
     // west (its neighbours' north and east faces), the same operations in the same order, without the
-    // table look-ups; most cells carry no load, whose coefficients are +0 and whose sum is +0.
-    const face_col<float> acoef(flow_def.acoef);
+    // table look-ups; most cells carry no load, whose sum is +0. The face coefficients stay in registers:
+    // the explicit solver assembles no equation, so nothing reads them after the cell's own source, and
+    // their column of the shared coefficients (a sixth of the bytes the step writes) is left as it was.
     const face_col<const float> wface(interp_def.wface), dsxy(g.dsxy);
     const cell_col<const int> iwetc(f.iwet);
     const cell_col<const float> areap(g.areap);
@@ -703,12 +710,7 @@ void sed_exp_joined(const sed_cell_plan& plan) {
         float sbi = 0.0f;
         if constexpr (sl) {
           const float qi = qbk(i);
-          float* const a = acoef.column(i);
           if (!(qi > 1.0e-10f)) {
-            a[0] = 0.0f;
-            a[1] = 0.0f;
-            a[2] = 0.0f;
-            a[3] = 0.0f;
             sbi = dcoeff * 0.0f / areap[i];
           } else {
             const int wi = iwetc[i];
@@ -722,7 +724,6 @@ void sed_exp_joined(const sed_cell_plan& plan) {
                 const float qf = (qn > 1.0e-10f && qi > 1.0e-10f) ? 1.0f / (w / qn + (1.0f - w) / qi) : 0.0f;
                 an = static_cast<float>(iwetc[nb] * wi) * dsxy(k, i) * qf;
               }
-              a[k - 1] = an;
               sum += an * (zb1(nb) - zi);
             };
             auto theirs = [&](int k, int kn, int nb) __attribute__((always_inline)) {
@@ -732,7 +733,6 @@ void sed_exp_joined(const sed_cell_plan& plan) {
                 const float qf = (qi > 1.0e-10f && qn > 1.0e-10f) ? 1.0f / (w / qi + (1.0f - w) / qn) : 0.0f;
                 an = static_cast<float>(wi * iwetc[nb]) * dsxy(kn, nb) * qf;
               }
-              a[k - 1] = an;
               sum += an * (zb1(nb) - zi);
             };
             own(1, i + S);
@@ -753,6 +753,40 @@ void sed_exp_joined(const sed_cell_plan& plan) {
           else
             zbw(i) = zbw(i) + d;
         }
+      }
+    };
+    // The bed gradients of a piece from the neighbours' new beds, and the cells' transport with their own
+    // gradients.
+    auto grad_piece = [&](const row_runs::piece& c) __attribute__((always_inline)) {
+      if (c.same_weights) {
+        const int S = c.S;
+        const float wx1 = c.wx1, wx2 = c.wx2, wy1 = c.wy1, wy2 = c.wy2;
+        ZEFRIN_OMP(omp simd)
+        for (int i = c.p; i <= c.q; ++i) {
+          gy[i] = 0.0f + wy1 * zbv[i + S] + wy2 * zbv[i - S];
+          gx[i] = 0.0f + wx1 * zbv[i + 1] + wx2 * zbv[i - 1];
+          total_t.transport(i);
+        }
+      } else if (c.S > 0) {
+        ZEFRIN_OMP(omp simd)
+        for (int i = c.p; i <= c.q; ++i) {
+          grad_t.in_row(i, c.S, zbv, gx, gy);
+          total_t.transport(i);
+        }
+      } else {
+        for (int i = c.p; i <= c.q; ++i) {
+          grad_t(i, zbv, gx, gy);
+          total_t.transport(i);
+        }
+      }
+    };
+    // The pieces the sweep may take: runs whose neighbours are all active cells (no ghost's bed, which is
+    // set after the sweep).
+    auto in_sweep = [&](const row_runs::piece& c) { return c.S > 0 && c.p - c.S >= 1 && c.q + c.S <= nc; };
+    auto grad_blk = [&](int blk, bool swept) {
+      for (int j = runs.grad_at[static_cast<std::size_t>(blk)]; j < runs.grad_at[static_cast<std::size_t>(blk) + 1]; ++j) {
+        const row_runs::piece& c = runs.grad[static_cast<std::size_t>(j)];
+        if (in_sweep(c) == swept) grad_piece(c);
       }
     };
     auto flux_update_bed = [&](auto keep_start, auto with_load) {
@@ -826,11 +860,23 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       ZEFRIN_OMP(omp barrier)
       while (updated < early) update_blk(++updated);
       ZEFRIN_OMP(omp barrier)
+      // The gradients (and transport) of block G take the new beds of G and its neighbours: with the
+      // gradients in the sweep, G's runs come once the bed change has reached reach[G] (within the
+      // thread's blocks); a block whose south or west neighbours lie in the first blocks (changed last) or
+      // in the previous thread's waits: those are the blocks up to reach[early] (or up to early), see
+      // above. The blocks left, and the pieces that read a ghost's bed, come after the sweep.
+      int gradded = early >= b0 ? std::min(reach(early), b1 - 1) : early;
       for (int b = b0; b < b1; ++b) {
         const int ru = std::min(reach(b), b1 - 1), rf = std::min(reach(reach(b)), b1 - 1);
         while (fluxed < rf) flux_blk(++fluxed);
         while (updated < ru) update_blk(++updated);
-        if (b > early) bed_blk(b);
+        if (b > early) {
+          bed_blk(b);
+          while (grad_in_sweep && gradded < b && reach(gradded + 1) <= b) {
+            grad_blk(++gradded, true);
+            runs.swept[static_cast<std::size_t>(gradded)] = 1;
+          }
+        }
       }
       ZEFRIN_OMP(omp barrier)
       for (int b = b0; b <= early; ++b) bed_blk(b);
@@ -870,32 +916,16 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       after_bed();
       ZEFRIN_OMP(omp for schedule(static))
       for (int i = nc + 1; i <= nd; ++i) ghost_bed(i);
-      // The bed gradients from the neighbours' new beds, and the cell's transport with its own gradient.
+      // The bed gradients from the neighbours' new beds, and the cell's transport with its own gradient:
+      // the pieces the sweep left, or every piece again after a large change (made since on this thread).
+      const bool again = large > 0;
       ZEFRIN_OMP(omp for schedule(static))
       for (int blk = 0; blk < nblocks; ++blk) {
-        for (int j = runs.grad_at[static_cast<std::size_t>(blk)]; j < runs.grad_at[static_cast<std::size_t>(blk) + 1]; ++j) {
-          const row_runs::piece& c = runs.grad[static_cast<std::size_t>(j)];
-          if (c.same_weights) {
-            const int S = c.S;
-            const float wx1 = c.wx1, wx2 = c.wx2, wy1 = c.wy1, wy2 = c.wy2;
-            ZEFRIN_OMP(omp simd)
-            for (int i = c.p; i <= c.q; ++i) {
-              gy[i] = 0.0f + wy1 * zbv[i + S] + wy2 * zbv[i - S];
-              gx[i] = 0.0f + wx1 * zbv[i + 1] + wx2 * zbv[i - 1];
-              total_t.transport(i);
-            }
-          } else if (c.S > 0) {
-            ZEFRIN_OMP(omp simd)
-            for (int i = c.p; i <= c.q; ++i) {
-              grad_t.in_row(i, c.S, zbv, gx, gy);
-              total_t.transport(i);
-            }
-          } else {
-            for (int i = c.p; i <= c.q; ++i) {
-              grad_t(i, zbv, gx, gy);
-              total_t.transport(i);
-            }
-          }
+        if (runs.swept[static_cast<std::size_t>(blk)] != 0 && !again) {
+          grad_blk(blk, false);
+        } else {
+          grad_blk(blk, false);
+          grad_blk(blk, true);
         }
       }
     }
