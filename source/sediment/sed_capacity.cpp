@@ -627,10 +627,14 @@ class one_size_terms {
     tw_ = s.Ttot * ws_;
     hidexpcoef_ = s.hidexpcoef;
     if (form_ == 3) {
-      // One cell's top-layer fraction, private to the thread and kept by it from call to call.
+      // Wu's factor of one class, p d / (d + d) over d p / (d + d), is 1 whatever the top layer's fraction p
+      // (a rearranged form: the same but for the rounding of the quotient): formed once, from a fraction of
+      // 1, and no cell's fraction read. (A fraction of 0, which one size never has, made the quotient 0/0.)
+      // The thread's one-fraction array, kept by it from call to call.
       thread_local array1<float> frac{"one_size_terms.frac"};
       if (!frac.allocated()) frac.allocate(1);
-      frac_ = &frac;
+      frac(1) = 1.0f;
+      wu_ = std::max(std::min(sed_lib::hidexp_wu(1, s.diam, 1, frac, s.hidexpcoef), s.hidexpmax), s.hidexpmin);
     }
     iwet_ = cell_col<const int>(f.iwet);
     h_ = cell_col<const float>(f.h);
@@ -714,18 +718,14 @@ class one_size_terms {
     return &col[i0];
   }
 
-  // The hiding factor of the formula's argument (the top-layer fraction, the median or the mean
-  // diameter), clipped, and the square root of a hiding factor: the thread's last ones again for equal
+  // The hiding factor of the formula's argument (the median or the mean diameter), clipped, and the square root of a hiding factor: the thread's last ones again for equal
   // arguments.
   float hiding_of(float key) {
     if (!(key == hid_key_)) {
       const sed_def_t& s = s_;
       hid_key_ = key;
       float xi = 0.0f;
-      if (form_ == 3) {
-        (*frac_)(1) = key;
-        xi = sed_lib::hidexp_wu(1, s.diam, 1, *frac_, hidexpcoef_);
-      } else if (form_ == 2) {
+      if (form_ == 2) {
         xi = sed_lib::hidexp_parker(d_, key, hidexpcoef_);
       } else if (form_ == 1) {
         xi = sed_lib::hidexp_egiazaroff(d_, key);
@@ -746,17 +746,22 @@ class one_size_terms {
     return sx_;
   }
 
-  // The hiding factor into varsigma (by the configured formula; as it stands without one) and its square
-  // root into b.sx.
+  // The hiding factor (by the configured formula; as it stands without one) and its square root into b.sx;
+  // the factor into varsigma where it is stored.
   void hiding(block& b, int i0) {
     const int n = b.n;
     float* const vs = at(varsigma_, i0, n);
     const float* key = vs;
     const bool formula = form_ >= 1 && form_ <= 5;
+    if (form_ == 3) {
+      if (store_) put_all(vs, n, wu_);
+      const float sx = root_of(wu_);
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) b.sx[k] = sx;
+      return;
+    }
     if (formula) {
-      if (form_ == 3) {
-        key = at(pbk_, i0, n);
-      } else if (form_ == 2) {
+      if (form_ == 2) {
         key = at(d50_, i0, n);
       } else {
         const float* const p = at(pbk_, i0, n);
@@ -1080,7 +1085,7 @@ class one_size_terms {
   float floor_ = 0.0f, scalebed_ = 0.0f, scalesus_ = 0.0f, rhosed_ = 0.0f, ctmax_ = 0.0f, cap_ = 0.0f, still_cap_ = 0.0f;
   float dry_cap_ = 0.0f;
   float ws_ = 0.0f, sgd_ = 0.0f, inv_taucr_ = 0.0f, pmin_ = 0.0f, inv_dp_ = 0.0f, lw_ = 0.0f, tw_ = 0.0f;
-  float hidexpcoef_ = 0.0f, za_cut_ = 0.0f, za_x_cut_ = 0.0f;
+  float hidexpcoef_ = 0.0f, wu_ = 0.0f, za_cut_ = 0.0f, za_x_cut_ = 0.0f;
   int np_ = 0;
   // The bounds of the clamps with a bound on each side, 1 and the lower ones of the speed ratio and the
   // factor, as values the compiler does not know: with two constant bounds it folds one comparison into
@@ -1090,7 +1095,6 @@ class one_size_terms {
   };
   limits lim_;
   const float* table_ = nullptr;
-  array1<float>* frac_ = nullptr;
   cell_col<const int> iwet_;
   cell_col<const float> h_, uv_, pbk_, d50_, epsvk_, uelwc_, cfrict_, coefman_, taubm_, ustar_;
   cell_col<float> varsigma_, cp_, rsk_, alphat_, btk_k_, bsk_, ubk_;
