@@ -389,6 +389,8 @@ struct row_runs {
   // have no more than those four faces. reach[b] is the last block any cell of blocks 0..b neighbours.
   bool sweep = false;
   std::vector<int> reach;
+  // Every active cell's area positive and finite: a signed zero (or a NaN) divided by it is itself.
+  bool areas_plain = false;
   // The blocks of a call whose runs took their gradients in the sweep (1), set anew at every call.
   std::vector<char> swept;
   int nc = -1;
@@ -448,6 +450,9 @@ struct row_runs {
         grad, grad_at);
     share_weights(gop);
     make_reach(c2c);
+    const cell_col<const float> areap(g.areap);
+    areas_plain = true;
+    for (int i = 1; i <= nc && areas_plain; ++i) areas_plain = areap[i] > 0.0f && std::isfinite(areap[i]);
     made = true;
   }
   bool made = false;
@@ -700,18 +705,23 @@ void sed_exp_joined(const sed_cell_plan& plan) {
     const cell_col<const int> iwetc(f.iwet);
     const cell_col<const float> areap(g.areap);
     const float dcoeff = s.dcoeff;
+    // The slope source of a cell without load, +0 (or -0, or a NaN, as dcoeff gives) over its area: that
+    // value itself where every area is positive and finite, without a division per cell.
+    const float zero_source = dcoeff * 0.0f;
+    const bool plain_areas = runs.areas_plain;
     auto bed_run = [&](int p, int q, int S, auto moving, auto with_slope, auto with_structs) __attribute__((always_inline)) {
       constexpr bool sl = decltype(with_slope)::value, st = decltype(with_structs)::value;
       if constexpr (!decltype(moving)::value) {
         for (int i = p; i <= q; ++i) dzb(i) = 0.0f;
         return;
       }
+      int nl = 0;
       for (int i = p; i <= q; ++i) {
         float sbi = 0.0f;
         if constexpr (sl) {
           const float qi = qbk(i);
           if (!(qi > 1.0e-10f)) {
-            sbi = dcoeff * 0.0f / areap[i];
+            sbi = plain_areas ? zero_source : dcoeff * 0.0f / areap[i];
           } else {
             const int wi = iwetc[i];
             const float zi = zb1(i);
@@ -749,11 +759,12 @@ void sed_exp_joined(const sed_cell_plan& plan) {
         dzb(i) = d;
         if constexpr (!st) {
           if (std::fabs(d) > 0.5f * h(i))
-            ++my_large;
+            ++nl;
           else
             zbw(i) = zbw(i) + d;
         }
       }
+      my_large += nl;
     };
     // The bed gradients of a piece from the neighbours' new beds, and the cells' transport with their own
     // gradients.
