@@ -718,8 +718,8 @@ class one_size_terms {
     return &col[i0];
   }
 
-  // The hiding factor of the formula's argument (the median or the mean diameter), clipped, and the square root of a hiding factor: the thread's last ones again for equal
-  // arguments.
+  // The hiding factor of the formula's argument (the median or the mean diameter), clipped, and the square
+  // root of a hiding factor: the thread's last ones again for equal arguments.
   float hiding_of(float key) {
     if (!(key == hid_key_)) {
       const sed_def_t& s = s_;
