@@ -727,28 +727,23 @@ void sed_exp_joined(const sed_cell_plan& plan) {
             const float zi = zb1(i);
             const unsigned c = cut[static_cast<std::size_t>(i)];
             float sum = 0.0f;
-            auto own = [&](int k, int nb) __attribute__((always_inline)) {
+            // Face k of the cell toward nb, formed as its owner forms it (the cell itself, mine, or nb):
+            // the owner's face kf, with the owner's bed-load rate on the (1 - w) side of the harmonic mean.
+            auto face = [&](int k, int nb, bool mine, int kf) __attribute__((always_inline)) {
               float an = 0.0f;
               if ((c >> k & 1u) == 0u) {
-                const float qn = qbk(nb), w = wface(k, i);
-                const float qf = (qn > 1.0e-10f && qi > 1.0e-10f) ? 1.0f / (w / qn + (1.0f - w) / qi) : 0.0f;
-                an = static_cast<float>(iwetc[nb] * wi) * dsxy(k, i) * qf;
+                const int owner = mine ? i : nb;
+                const float qn = qbk(nb), w = wface(kf, owner);
+                const float qo = mine ? qi : qn, qt = mine ? qn : qi;
+                const float qf = (qn > 1.0e-10f && qi > 1.0e-10f) ? 1.0f / (w / qt + (1.0f - w) / qo) : 0.0f;
+                an = static_cast<float>(iwetc[nb] * wi) * dsxy(kf, owner) * qf;
               }
               sum += an * (zb1(nb) - zi);
             };
-            auto theirs = [&](int k, int kn, int nb) __attribute__((always_inline)) {
-              float an = 0.0f;
-              if ((c >> k & 1u) == 0u) {
-                const float qn = qbk(nb), w = wface(kn, nb);
-                const float qf = (qi > 1.0e-10f && qn > 1.0e-10f) ? 1.0f / (w / qi + (1.0f - w) / qn) : 0.0f;
-                an = static_cast<float>(wi * iwetc[nb]) * dsxy(kn, nb) * qf;
-              }
-              sum += an * (zb1(nb) - zi);
-            };
-            own(1, i + S);
-            own(2, i + 1);
-            theirs(3, 1, i - S);
-            theirs(4, 2, i - 1);
+            face(1, i + S, true, 1);
+            face(2, i + 1, true, 2);
+            face(3, i - S, false, 1);
+            face(4, i - 1, false, 2);
             sbi = dcoeff * sum / areap[i];
           }
           sb(i, 1) = sbi;
@@ -932,12 +927,8 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       const bool again = large > 0;
       ZEFRIN_OMP(omp for schedule(static))
       for (int blk = 0; blk < nblocks; ++blk) {
-        if (runs.swept[static_cast<std::size_t>(blk)] != 0 && !again) {
-          grad_blk(blk, false);
-        } else {
-          grad_blk(blk, false);
-          grad_blk(blk, true);
-        }
+        grad_blk(blk, false);
+        if (runs.swept[static_cast<std::size_t>(blk)] == 0 || again) grad_blk(blk, true);
       }
     }
   }
