@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -107,6 +108,61 @@ void flux_face_cells(const exp_fluxdir_type& d, int t, int& b, int& gh) {
   b = t > nc ? back : t;
   gh = t > nc ? t : back;
 }
+
+// The boundary values of the strings (zsedbnd_eval_exp) cell by cell: the capacity and concentration of
+// every class at a cell of a level string from its neighbours' capacities (or the specified rate), and at
+// the ghost of a flux string's face from its boundary cell's.
+struct string_values {
+  sed_def_t& s = sed_def;
+  const exp_global_def_t& e = exp_global_def;
+  const flow_def_t& f = flow_def;
+  const int nc = geo_def.ncells, n = sed_def.nsed;
+  const float fac = sed_def.bcloadfac;
+  // Whether the level strings take values (the inflow modes of capacity and of a specified rate).
+  const bool level_on = sed_def.isedinflowbc == 1 || sed_def.isedinflowbc == 2;
+  const bool rate = sed_def.isedinflowbc == 2;
+
+  bool ghost(int c) const { return c > nc; }
+  bool advanced(int c) const { return c >= 1 && c <= nc && e.activity(c, 3); }
+  float cp(int c, int k) const { return s.CtstarP(c, k); }
+  template <class V>
+  void set(int i, V value) const {
+    for (int k = 1; k <= n; ++k) s.CtstarP(i, k) = value(k);
+  }
+  // Level cell i: reads the capacities of its four neighbours (of an advanced one only where a side's
+  // neighbour across is advanced) and writes its own.
+  void level(int i) const {
+    const auto [N, E, S, W, qxi, qyi] = sides_of(i);
+    // One side with a ghost: the opposite neighbour's capacity, loaded at inflow (or the specified rate's
+    // concentration); a cell with no inflow side keeps its own capacity in rate mode.
+    auto side = [&](int opp, bool inflow, int t1, int t2, int a1, int a2) {
+      if (advanced(opp)) {
+        if (!rate) {
+          set(i, [&](int k) { return inflow ? fac * cp(opp, k) : cp(opp, k); });
+        } else if (inflow) {
+          const float uh = f.uv(opp) * f.h(opp);
+          if (uh > 0.0f) set(i, [&](int) { return s.qsedin / uh / s.rhosed; });
+        }
+      } else if (ghost(t1)) {
+        set(i, [&](int k) { return 0.5f * (cp(a1, k) + cp(opp, k)); });
+      } else if (ghost(t2)) {
+        set(i, [&](int k) { return 0.5f * (cp(a2, k) + cp(opp, k)); });
+      }
+    };
+    if (ghost(W)) side(E, qxi > 0.0f, N, S, S, N);
+    if (ghost(E)) side(W, qxi < 0.0f, N, S, S, N);
+    if (ghost(S)) side(N, qyi > 0.0f, W, E, E, W);
+    if (ghost(N)) side(S, qyi < 0.0f, W, E, E, W);
+    for (int k = 1; k <= n; ++k) s.Ctk(i, k) = sed_exp_capacity(s.CtstarP(i, k), i, k);
+  }
+  // The ghost gh of a flux string's face with boundary cell b.
+  void flux(int b, int gh) const {
+    for (int k = 1; k <= n; ++k) {
+      s.CtstarP(gh, k) = fac * s.CtstarP(b, k);
+      s.Ctk(gh, k) = sed_exp_capacity(s.CtstarP(gh, k), b, k);
+    }
+  }
+};
 
 // The library's bed routines and budget take the length of their step from the flow step; the explicit
 // step covers the whole sediment interval, so while they run that interval is their step. The sorting of
@@ -393,6 +449,20 @@ struct row_runs {
   bool areas_plain = false;
   // The blocks of a call whose runs took their gradients in the sweep (1), set anew at every call.
   std::vector<char> swept;
+  // The per-cell terms in whole blocks of theirs: the blocks holding a cell whose terms the boundary values
+  // read (the level strings' cells and their four neighbours, the active cells of the flux strings'
+  // faces), as stretches (first cell, count) formed before the boundary values; and per piece of the
+  // sweep the stretches of its other blocks (rest_at: first stretch of each piece, and one past the last
+  // piece's), formed in the sweep.
+  std::vector<std::pair<int, int>> first_terms, rest_terms;
+  std::vector<int> rest_at;
+  // The boundary values of the strings shared among the threads (see string_values_team): the level cells
+  // that read no other level cell's capacity and whose own no level cell reads, once each, in any order;
+  // the other level cells in list order; the flux faces (boundary cell, ghost), each ghost once, the last
+  // face that sets it (all on one thread, in list order, if a ghost is also an active cell).
+  std::vector<int> level_any, level_ordered;
+  std::vector<std::pair<int, int>> flux_faces;
+  bool flux_any = true;
   int nc = -1;
   const void* key[3] = {nullptr, nullptr, nullptr};
 
@@ -450,6 +520,8 @@ struct row_runs {
         grad, grad_at);
     share_weights(gop);
     make_reach(c2c);
+    make_terms_split();
+    make_string_plan();
     const cell_col<const float> areap(g.areap);
     areas_plain = true;
     for (int i = 1; i <= nc && areas_plain; ++i) areas_plain = areap[i] > 0.0f && std::isfinite(areap[i]);
@@ -501,6 +573,120 @@ struct row_runs {
   }
   static std::uint32_t bits_of(float v) { return std::bit_cast<std::uint32_t>(v); }
 
+  void make_string_plan() {
+    const geo_def_t& g = geo_def;
+    const exp_global_def_t& e = exp_global_def;
+    const int nd = g.ncellsD;
+    std::vector<int> list;
+    each_level_cell([&](int i) { list.push_back(i); });
+    std::vector<char> level(static_cast<std::size_t>(nd) + 1, 0), read(level), taken(level);
+    auto at = [](std::vector<char>& v, int c) -> char& { return v[static_cast<std::size_t>(c)]; };
+    auto in = [&](int c) { return c >= 1 && c <= nd; };
+    for (int i : list)
+      if (in(i)) at(level, i) = 1;
+    // A level cell is alone when for every side with a ghost the cell across is an advanced cell of no
+    // level string: it reads only that cell's capacity. Any other may read its four neighbours'.
+    auto alone = [&](int i) {
+      if (!in(i)) return false;
+      const side_cells c = sides_of(i);
+      auto fine = [&](int nb, int opp) {
+        return !(nb > nc) || (opp >= 1 && opp <= nc && e.activity(opp, 3) && at(level, opp) == 0);
+      };
+      return fine(c.W, c.E) && fine(c.E, c.W) && fine(c.S, c.N) && fine(c.N, c.S);
+    };
+    for (int i : list) {
+      if (alone(i)) continue;
+      const side_cells c = sides_of(i);
+      for (int nb : {c.N, c.E, c.S, c.W})
+        if (in(nb)) at(read, nb) = 1;
+    }
+    level_any.clear();
+    level_ordered.clear();
+    for (int i : list) {
+      if (alone(i) && at(read, i) == 0) {
+        if (at(taken, i) == 0) level_any.push_back(i);
+        at(taken, i) = 1;
+      } else {
+        level_ordered.push_back(i);
+      }
+    }
+    // The flux faces: the last face of each ghost.
+    flux_faces.clear();
+    flux_any = true;
+    const exp_bndcond_def_t& x = exp_bndcond_def;
+    for (int m = 1; m <= x.nflux; ++m) {
+      const exp_fluxdir_type& d = x.fluxdir(m);
+      for (int j = 1; j <= d.nfaces; ++j) {
+        int b = 0, gh = 0;
+        flux_face_cells(d, d.faces(j), b, gh);
+        flux_faces.push_back({b, gh});
+        if (gh <= nc) flux_any = false;
+      }
+    }
+    if (flux_any) {
+      std::vector<char> seen(static_cast<std::size_t>(nd) + 1, 0);
+      std::vector<std::pair<int, int>> last;
+      for (std::size_t j = flux_faces.size(); j-- > 0;) {
+        const int gh = flux_faces[j].second;
+        if (!in(gh)) {
+          flux_any = false;
+          break;
+        }
+        if (at(seen, gh) != 0) continue;
+        at(seen, gh) = 1;
+        last.push_back(flux_faces[j]);
+      }
+      if (flux_any) flux_faces = std::move(last);
+    }
+  }
+
+  void make_terms_split() {
+    std::vector<char> first(static_cast<std::size_t>(nc) + 2, 0);
+    auto mark = [&](int c) {
+      if (c >= 1 && c <= nc) first[static_cast<std::size_t>(c)] = 1;
+    };
+    each_level_cell([&](int i) {
+      const side_cells n = sides_of(i);
+      for (int c : {i, n.N, n.E, n.S, n.W}) mark(c);
+    });
+    const exp_bndcond_def_t& x = exp_bndcond_def;
+    for (int m = 1; m <= x.nflux; ++m) {
+      const exp_fluxdir_type& d = x.fluxdir(m);
+      for (int j = 1; j <= d.nfaces; ++j) {
+        int b = 0, gh = 0;
+        flux_face_cells(d, d.faces(j), b, gh);
+        mark(b);
+      }
+    }
+    // Whole blocks of the terms (sed_one_size_terms_block cells from the start of each block here): those
+    // with a marked cell first, the others in the sweep. Stretches of a few cells would cost the terms'
+    // set-up of a block each, more than the sweep saves on them.
+    auto add = [](std::vector<std::pair<int, int>>& out, std::size_t from, int p, int n) {
+      if (out.size() > from && out.back().first + out.back().second == p)
+        out.back().second += n;
+      else
+        out.push_back({p, n});
+    };
+    first_terms.clear();
+    rest_terms.clear();
+    rest_at.clear();
+    constexpr int tb = sed_one_size_terms_block;
+    for (int a = 1; a <= nc; a += run_block) {
+      const int b = std::min(nc, a + run_block - 1);
+      rest_at.push_back(static_cast<int>(rest_terms.size()));
+      for (int p = a; p <= b; p += tb) {
+        const int n = std::min(tb, b - p + 1);
+        bool any = false;
+        for (int i = p; i < p + n; ++i) any = any || first[static_cast<std::size_t>(i)] != 0;
+        if (any)
+          add(first_terms, 0, p, n);
+        else
+          add(rest_terms, static_cast<std::size_t>(rest_at.back()), p, n);
+      }
+    }
+    rest_at.push_back(static_cast<int>(rest_terms.size()));
+  }
+
   void make_reach(const face_col<const int>& c2c) {
     const geo_def_t& g = geo_def;
     const int nblocks = (nc + run_block - 1) / run_block;
@@ -526,6 +712,31 @@ struct row_runs {
 };
 row_runs runs;
 
+// The boundary values of the strings by the threads of a team, the same as zsedbnd_eval_exp gives: the
+// level cells that read only advanced cells of no string (which nothing here writes) and that no level
+// cell reads shared among the threads, the others at the same time on one thread in list order (they
+// read no cell of the first kind); then, after a barrier (a face's boundary cell may be a level cell),
+// the flux faces, each ghost written once. Every thread of the team calls it; it ends with a barrier.
+void string_values_team(const string_values& sv) {
+  const row_runs& r = runs;
+  if (sv.level_on) {
+    const int na = static_cast<int>(r.level_any.size());
+    ZEFRIN_OMP(omp for schedule(static) nowait)
+    for (int j = 0; j < na; ++j) sv.level(r.level_any[static_cast<std::size_t>(j)]);
+    ZEFRIN_OMP(omp single nowait)
+    for (int i : r.level_ordered) sv.level(i);
+  }
+  ZEFRIN_OMP(omp barrier)
+  const int nf = static_cast<int>(r.flux_faces.size());
+  if (r.flux_any) {
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int j = 0; j < nf; ++j) sv.flux(r.flux_faces[static_cast<std::size_t>(j)].first, r.flux_faces[static_cast<std::size_t>(j)].second);
+  } else {
+    ZEFRIN_OMP(omp single)
+    for (const auto& [b, gh] : r.flux_faces) sv.flux(b, gh);
+  }
+}
+
 // The pieces of block blk: run(p, q, S) for a run, one(i) for every other cell, in cell order.
 template <class Run, class One>
 [[gnu::always_inline]] inline void each_piece(const std::vector<row_runs::piece>& pieces, const std::vector<int>& at, int blk,
@@ -549,6 +760,20 @@ template <class Run, class One>
 // passes. The per-cell terms are the explicit road's own forms, which the routine road of the step uses
 // too; after them the operations per cell are those of the library's routines, in their order, so both
 // roads give the same bits.
+//
+// The one-size terms (capacity, suspended fraction, adaptation, correction factor) of a cell are read by
+// the boundary values (the capacities of the level strings' cells and their four neighbours, and of the
+// active cells of the flux strings' faces), by the budget (the correction factor of every advanced cell),
+// and in the sweep by the cell's own update (all four), bed change (adaptation) and transport (suspended
+// fraction), no other cell's; the terms themselves read no value the step writes but the cell's own bed
+// change and suspended total of the last interval, which its bed change and update replace. So the terms'
+// blocks that hold a cell the boundary values read are formed first, in a pass before them (the string
+// cells then take their boundary values over their terms' capacity), and the other blocks in the sweep,
+// in the update of their piece just before its cells' own, on the thread that updates them; every read of
+// a cell's terms comes after they are formed on any number of threads, every cell's are formed once (the
+// string cells' before their boundary values), and a cell's values do not depend on its block, so the
+// bits are those of the pass over all cells. With the budget on (or several classes' terms) the terms
+// stay a pass of their own.
 void sed_exp_joined(const sed_cell_plan& plan) {
   sed_def_t& s = sed_def;
   exp_transport_def_t& tr = exp_transport_def;
@@ -596,6 +821,11 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   const cell_col<float> gx(g.dzbx), gy(g.dzby);
   const one_class_totals total;
   const bool one_size = sed_one_size_terms_fit();
+  // The one-size terms join the sweep: those of the cells the boundary values read first, the others' in
+  // each block just before its update. Not with the budget, which reads the correction factor of every
+  // advanced cell before the sweep: there they are a pass of their own, as are the terms of several classes.
+  const bool terms_in_sweep = one_size && !budget.on;
+  const string_values sv;
   if (morph && slope) slope_cuts.size_to(nd);
   const std::uint8_t* const cut = slope_cuts.bits.data();
   runs.make_if_stale(e, der_def.gopall);
@@ -613,13 +843,20 @@ void sed_exp_joined(const sed_cell_plan& plan) {
     const bedslope_parts bs_t = bs;
     const one_class_totals total_t = total;
     const bed_gradient grad_t = grad;
-    if (one_size)
+    std::optional<sed_one_size_cells> terms_t;
+    if (terms_in_sweep) {
+      terms_t.emplace(plan, 200.0f);
+      const int nfirst = static_cast<int>(runs.first_terms.size());
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int j = 0; j < nfirst; ++j) (*terms_t)(runs.first_terms[static_cast<std::size_t>(j)].first, runs.first_terms[static_cast<std::size_t>(j)].second);
+    } else if (one_size) {
       sed_one_size_terms_team(plan, 200.0f);
-    else
+    } else {
       sed_cell_terms_team(plan, 200.0f);
+    }
+    string_values_team(sv);
     ZEFRIN_OMP(omp single)
     {
-      zsedbnd_eval_exp();
       // The faces without slope transport, from the bed of the interval's start (before any cell's change).
       if (morph && slope) slope_cuts.make(bs_t, nd);
       if (budget.on) budget.before[1] = held_in_water(1);
@@ -806,6 +1043,9 @@ void sed_exp_joined(const sed_cell_plan& plan) {
             [&](int i) { flux(i, c2c(4, i), c2c(3, i), keep_start, false); });
       };
       auto update_blk = [&](int blk) {
+        if (terms_in_sweep)
+          for (int j = runs.rest_at[static_cast<std::size_t>(blk)]; j < runs.rest_at[static_cast<std::size_t>(blk) + 1]; ++j)
+            (*terms_t)(runs.rest_terms[static_cast<std::size_t>(j)].first, runs.rest_terms[static_cast<std::size_t>(j)].second);
         each_piece(
             runs.flow, runs.flow_at, blk,
             [&](int p, int q, int S) {
@@ -848,7 +1088,8 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       // those reach[] further, which their update takes) come first, then a barrier, their update, a
       // barrier, and their bed change last after a third, when the previous thread has updated all its
       // cells. Every cell thus takes the inputs it takes in the three passes: the same bits on any number
-      // of threads.
+      // of threads. The per-cell terms of a block run in its update, before any stage reads them (the
+      // update is their first reader; the bed change and the transport of a cell follow its update).
 #ifdef ZEFRIN_OPENMP
       const int t = omp_get_thread_num(), nt = omp_get_num_threads();
 #else
@@ -1213,56 +1454,16 @@ float sed_exp_capacity(float potential, int i, int k) {
 }
 
 void zsedbnd_eval_exp() {
-  sed_def_t& s = sed_def;
-  const exp_global_def_t& e = exp_global_def;
+  const string_values sv;
+  if (sv.level_on) each_level_cell([&](int i) { sv.level(i); });
   const exp_bndcond_def_t& x = exp_bndcond_def;
-  const flow_def_t& f = flow_def;
-  const geo_def_t& g = geo_def;
-  const int nc = g.ncells, n = s.nsed;
-  const float fac = s.bcloadfac;
-  auto ghost = [&](int c) { return c > nc; };
-  auto advanced = [&](int c) { return c >= 1 && c <= nc && e.activity(c, 3); };
-  auto set = [&](int i, auto value) {
-    for (int k = 1; k <= n; ++k) s.CtstarP(i, k) = value(k);
-  };
-  auto cp = [&](int c, int k) { return s.CtstarP(c, k); };
-  if (s.isedinflowbc == 1 || s.isedinflowbc == 2) {
-    const bool rate = s.isedinflowbc == 2;
-    each_level_cell([&](int i) {
-      const auto [N, E, S, W, qxi, qyi] = sides_of(i);
-      // One side with a ghost: the opposite neighbour's capacity, loaded at inflow (or the specified rate's
-      // concentration); a cell with no inflow side keeps its own capacity in rate mode.
-      auto side = [&](int opp, bool inflow, int t1, int t2, int a1, int a2) {
-        if (advanced(opp)) {
-          if (!rate) {
-            set(i, [&](int k) { return inflow ? fac * cp(opp, k) : cp(opp, k); });
-          } else if (inflow) {
-            const float uh = f.uv(opp) * f.h(opp);
-            if (uh > 0.0f) set(i, [&](int) { return s.qsedin / uh / s.rhosed; });
-          }
-        } else if (ghost(t1)) {
-          set(i, [&](int k) { return 0.5f * (cp(a1, k) + cp(opp, k)); });
-        } else if (ghost(t2)) {
-          set(i, [&](int k) { return 0.5f * (cp(a2, k) + cp(opp, k)); });
-        }
-      };
-      if (ghost(W)) side(E, qxi > 0.0f, N, S, S, N);
-      if (ghost(E)) side(W, qxi < 0.0f, N, S, S, N);
-      if (ghost(S)) side(N, qyi > 0.0f, W, E, E, W);
-      if (ghost(N)) side(S, qyi < 0.0f, W, E, E, W);
-      for (int k = 1; k <= n; ++k) s.Ctk(i, k) = sed_exp_capacity(s.CtstarP(i, k), i, k);
-    });
-  }
   for (int m = 1; m <= x.nflux; ++m) {
     const exp_fluxdir_type& d = x.fluxdir(m);
     for (int j = 1; j <= d.nfaces; ++j) {
       // The boundary cell is the active one of the face, the ghost the other.
       int b = 0, gh = 0;
       flux_face_cells(d, d.faces(j), b, gh);
-      for (int k = 1; k <= n; ++k) {
-        s.CtstarP(gh, k) = fac * s.CtstarP(b, k);
-        s.Ctk(gh, k) = sed_exp_capacity(s.CtstarP(gh, k), b, k);
-      }
+      sv.flux(b, gh);
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -1115,6 +1116,25 @@ class one_size_terms {
 
 }  // namespace
 
+static_assert(sed_one_size_terms_block == terms_block);
+
+struct sed_one_size_cells::impl {
+  one_size_terms terms;
+};
+
+sed_one_size_cells::sed_one_size_cells(const sed_cell_plan& plan, float cap_limit)
+    : impl_(new impl{one_size_terms(plan, cap_limit)}) {}
+
+sed_one_size_cells::~sed_one_size_cells() = default;
+
+// Everything inlined into the loop, as into the team's loop before the handle: the block's size is then
+// known to be at least one cell where its first key is read.
+[[gnu::flatten]] void sed_one_size_cells::operator()(int first, int count) {
+  one_size_terms& terms = impl_->terms;
+  const int last = first + count - 1;
+  for (int i0 = first; i0 <= last; i0 += terms_block) terms(i0, std::min(terms_block, last - i0 + 1));
+}
+
 bool sed_one_size_terms_fit() {
   const sed_def_t& s = sed_def;
   return s.nsed == 1 && s.singlesize && !wave_body();
@@ -1124,11 +1144,11 @@ void sed_one_size_terms_team(const sed_cell_plan& plan, float cap_limit) {
   constexpr int piece = sed_cell_piece;
   const int nc = geo_def.ncells;
   const int npieces = (nc + piece - 1) / piece;
-  one_size_terms terms(plan, cap_limit);
+  sed_one_size_cells terms(plan, cap_limit);
   ZEFRIN_OMP(omp for schedule(static))
   for (int q = 0; q < npieces; ++q) {
-    const int last = std::min(nc, (q + 1) * piece);
-    for (int i0 = 1 + q * piece; i0 <= last; i0 += terms_block) terms(i0, std::min(terms_block, last - i0 + 1));
+    const int first = 1 + q * piece;
+    terms(first, std::min(nc, (q + 1) * piece) - first + 1);
   }
 }
 

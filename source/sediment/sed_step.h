@@ -4,6 +4,7 @@
 // service.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "schemes/comp_lib.h"
@@ -63,6 +64,25 @@ void sed_one_size_terms_team(const sed_cell_plan& plan, float cap_limit);
 // road's passes after them share their cells in the same pieces, so a thread meets its own cells again.
 constexpr int sed_cell_piece = 512;
 bool sed_one_size_terms(float cap_limit);
+// The same terms of the cells a caller chooses, for one that forms them a stretch at a time inside its own
+// parallel region (each just before its first reader): made by each thread once per call (the grain's
+// constants), then called for cells first .. first + count - 1, which it takes in blocks of
+// sed_one_size_terms_block cells from first. A cell's values are those of the team's pass, whatever stretch
+// it is formed in; a block's set-up costs about as much as a few dozen cells, so stretches of whole blocks
+// cost least.
+constexpr int sed_one_size_terms_block = 64;
+class sed_one_size_cells {
+ public:
+  sed_one_size_cells(const sed_cell_plan& plan, float cap_limit);
+  ~sed_one_size_cells();
+  sed_one_size_cells(const sed_one_size_cells&) = delete;
+  sed_one_size_cells& operator=(const sed_one_size_cells&) = delete;
+  void operator()(int first, int count);
+
+ private:
+  struct impl;
+  std::unique_ptr<impl> impl_;
+};
 // Hiding and exposure, the slope correction of incipient motion and the potential capacity of the flow,
 // routine by routine.
 void sed_capacity();

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "explicit/exp_global_def.h"
@@ -333,18 +334,27 @@ TEST_F(test_exp_sed, one_grain_size_in_joined_passes_gives_the_bits_of_the_routi
   // of several blocks of cells, whose threads share the sweep of the fluxes, update and bed change: rows
   // shorter than a block with the river along them, and rows longer than a block (a block's neighbours
   // two blocks on) with the river across them, from the south row to the north one; cells of 10 m, or
-  // 10 by 7 m (the faces then differ by direction).
+  // 10 by 7 m (the faces then differ by direction). The string values read the capacities of the level
+  // string's cells and their neighbours and of the river's cells, which the joined road forms before the
+  // other cells' (those in its sweep): with sediment entering at a loaded capacity (the river from the
+  // west, whose cells are its boundary cells, or from the east, whose string lists the ghosts beyond) or at
+  // a specified rate (a level cell without inflow keeps its own capacity), on grids of several blocks whose
+  // string cells lie inside blocks, at 1 and 4 threads.
   struct grid_case {
     std::string extra;
     int ni, nj, threads, steps;
     bool across = false;
     double dy = 10.0;
+    bool from_east = false;
   };
+  const std::string loaded = "SEDIMENT_INFLOW_BC CAPACITY\nSEDIMENT_INFLOW_LOADING_FACTOR 1.5\n";
+  const std::string rate = "SEDIMENT_INFLOW_BC INFLOW_RATE\nSEDIMENT_INFLOW_TRANSPORT_RATE 0.002\n";
   const std::vector<grid_case> cases = {
       {"", ni, nj, 3, 300}, {"USE_AVALANCHING ON\nREPOSE_ANGLE 2\n", ni, nj, 3, 300}, {"GLOBAL_SEDIMENT_BUDGET ON\n", ni, nj, 3, 300},
       {"MORPH_START_TIME 0.04 hrs\n", ni, nj, 3, 300}, {"MORPH_ACCEL_FACTOR 2000\n", ni, nj, 3, 300},
       {"STRUCT_RM 1 95\nSTRUCT_RM_BASE 2\n", ni, nj, 3, 300}, {"", 45, 60, 2, 200, false, 7.0}, {"", 45, 60, 8, 200},
-      {"", 600, 8, 3, 100, true}, {"", 600, 4, 7, 100, true}};
+      {"", 600, 8, 3, 100, true}, {"", 600, 4, 7, 100, true}, {loaded, 45, 60, 4, 200}, {loaded, 45, 60, 1, 200},
+      {loaded, 45, 60, 4, 200, false, 10.0, true}, {rate, 45, 60, 4, 200}, {loaded, 600, 4, 4, 100, true}};
   for (const grid_case& gc : cases) {
     const std::string& extra = gc.extra;
     std::vector<float> out[2];
@@ -353,8 +363,10 @@ TEST_F(test_exp_sed, one_grain_size_in_joined_passes_gives_the_bits_of_the_routi
       exp_sed_routine_road = road == 1;
       test_force_threads(road == 1 ? 1 : gc.threads);
       test_cart(gc.ni, gc.nj, 10.0, gc.dy, [](int i, int j) { return 1.0 + 0.2 * std::sin(0.7 * i + 1.3 * j); });
-      test_write("s.bid", test_bid_text(gc.across ? std::vector<std::vector<int>>{row(gc.ni, 1), row(gc.ni, gc.nj)}
-                                                  : std::vector<std::vector<int>>{column(gc.ni, gc.nj, 1), column(gc.ni, gc.nj, gc.ni)}));
+      std::vector<std::vector<int>> strings = gc.across ? std::vector<std::vector<int>>{row(gc.ni, 1), row(gc.ni, gc.nj)}
+                                                        : std::vector<std::vector<int>>{column(gc.ni, gc.nj, 1), column(gc.ni, gc.nj, gc.ni)};
+      if (gc.from_east) std::swap(strings[0], strings[1]);
+      test_write("s.bid", test_bid_text(strings));
       // 1 m^2/s through the river's string.
       const std::string river = std::to_string(gc.across ? 10.0 * gc.ni : gc.dy * gc.nj);
       test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.02 hrs\nMANNINGS_N_CONSTANT 0.01\n"
@@ -376,7 +388,8 @@ TEST_F(test_exp_sed, one_grain_size_in_joined_passes_gives_the_bits_of_the_routi
       }
     }
     exp_sed_routine_road = false;
-    const std::string what = extra + " " + std::to_string(gc.ni) + " x " + std::to_string(gc.nj);
+    const std::string what = extra + " " + std::to_string(gc.ni) + " x " + std::to_string(gc.nj) + " threads " +
+                             std::to_string(gc.threads) + (gc.from_east ? " from the east" : "");
     ASSERT_EQ(out[0].size(), out[1].size()) << what;
     std::size_t differ = 0;
     for (std::size_t k = 0; k < out[0].size(); ++k)
