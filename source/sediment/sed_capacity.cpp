@@ -712,6 +712,13 @@ class one_size_terms {
     alignas(64) int node[terms_block];
   };
 
+  // c ? a : b through the bits, which the compiler keeps as a select in a vector loop where a ?: of floats
+  // around a division becomes a branch.
+  [[gnu::always_inline]] static float pick(bool c, float a, float b) {
+    const std::uint32_t m = 0u - static_cast<std::uint32_t>(c);
+    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & m) | (std::bit_cast<std::uint32_t>(b) & ~m));
+  }
+
   // The entries of cells i0 .. i0 + n - 1 of a column, contiguous (both ends checked in the check build).
   template <class T>
   static T* at(const cell_col<T>& col, int i0, int n) {
@@ -969,12 +976,13 @@ class one_size_terms {
     }
     float* const bs = store_ ? at(bsk_, i0, n) : b.bs;
     profile_values(b, i0, bs);
-    // The factor 1 / (rsk / bsk + (1 - rsk) / rb) with one division.
+    // The factor 1 / (rsk / bsk + (1 - rsk) / rb) with one division (formed in every cell and then picked
+    // through the bits: as a ?: the compiler leaves the division in a branch, and the loop scalar).
     ZEFRIN_OMP(omp simd)
     for (int k = 0; k < n; ++k) {
       const float rs = b.rsk[k], q = rb[k];
       const float full = bs[k] * q / (rs * q + (1.0f - rs) * bs[k]);
-      btk[k] = at_most(at_least(rs == 0.0f ? q : full, btk_min), one);
+      btk[k] = at_most(at_least(pick(rs == 0.0f, q, full), btk_min), one);
     }
   }
 
@@ -990,16 +998,17 @@ class one_size_terms {
     float* const sr = b.c;  // the table position
     float* const ez = b.e;  // the roughness exponent, then its exponential
     // The roughness exponent -1 - 0.4 / sqrt(x) of the drag ratio x; a block whose ratios all lie below
-    // za_x_cut_ has every exponent below the cut (by far more than the rounding) and forms none.
+    // za_x_cut_ has every exponent below the cut (by far more than the rounding) and forms none. Whether they
+    // do is found without the ratio's division (its numerator against the cut times its denominator, which a
+    // rounding can tip only where the exponent lies below the cut either way, and the formed values are
+    // those of no exponent then too); the ratio of its lower bound 1e-5 reaches any cut up to 1e-5.
     const float cut = za_cut_, x_cut = za_x_cut_;
-    float above = 0.0f;
+    float above = x_cut > 1.0e-5f ? 0.0f : 1.0f;
     ZEFRIN_OMP(omp simd reduction(+ : above))
-    for (int k = 0; k < n; ++k) {
-      const float x = at_least(uel[k] * cf[k] / at_least(U[k], 1.0e-6f), 1.0e-5f);
-      rt[k] = x;
-      above += x < x_cut ? 0.0f : 1.0f;
-    }
+    for (int k = 0; k < n; ++k) above += uel[k] * cf[k] < x_cut * at_least(U[k], 1.0e-6f) ? 0.0f : 1.0f;
     if (above > 0.0f) {
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) rt[k] = at_least(uel[k] * cf[k] / at_least(U[k], 1.0e-6f), 1.0e-5f);
       vec_math::vsqrt(rt, rt, n);
       above = 0.0f;
       ZEFRIN_OMP(omp simd reduction(+ : above))
@@ -1009,12 +1018,7 @@ class one_size_terms {
         above += a < cut ? 0.0f : 1.0f;
       }
     }
-    if (above > 0.0f) {
-      vec_math::vexp(ez, ez, n);
-    } else {
-      ZEFRIN_OMP(omp simd)
-      for (int k = 0; k < n; ++k) ez[k] = 0.0f;
-    }
+    if (above > 0.0f) vec_math::vexp(ez, ez, n);
     const float ws = ws_, pmin = pmin_, inv_dp = inv_dp_, npf = static_cast<float>(np_);
     if (rouse_) {
       const float* const ust = at(ustar_, i0, n);
@@ -1039,8 +1043,14 @@ class one_size_terms {
     const int nx = b_.nbsx;
     const float xmin = b_.bsxmin, dx = b_.dbsx, nxf = static_cast<float>(nx);
     float* const u = rt;
-    ZEFRIN_OMP(omp simd)
-    for (int k = 0; k < n; ++k) u[k] = at_most(at_least((at_most(ez[k], 0.01f) - xmin) / dx + 1.0f, 1.0f), nxf);
+    auto position = [xmin, dx, nxf](float z) { return at_most(at_least((at_most(z, 0.01f) - xmin) / dx + 1.0f, 1.0f), nxf); };
+    if (above > 0.0f) {
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) u[k] = position(ez[k]);
+    } else {
+      // Every roughness 0: one position.
+      put_all(u, n, position(0.0f));
+    }
     auto bilinear = [t, nx](int o, float x, float y) {
       const float* const c = t + o;
       return (1.0f - y) * ((1.0f - x) * c[0] + x * c[1]) + y * ((1.0f - x) * c[nx] + x * c[nx + 1]);
