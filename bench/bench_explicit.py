@@ -23,7 +23,8 @@ row, 3 and 5 by default; --window=N: steps timed per run in those rows (by defau
 on 1 thread and 10^9 on several, 200 to 2000 steps); --before=PATH: another build of the program timed beside this one in the transport and
 legacy rows, its rows marked "before"; --cpu: those rows in processor time instead of wall time, for a loaded
 machine and 1 thread; --moving-sand: the transport and legacy rows with a river ten times stronger, reached
-within 0.1 h, so the sand moves in the timed steps)
+within 0.1 h, so the sand moves in the timed steps, and the transport-cost rows counted after 600 steps of
+spin-up)
 """
 import math
 import os
@@ -565,14 +566,25 @@ def callgrind_costs(folder, steps):
     return cost
 
 
+# With --moving-sand the counted steps follow this many steps of spin-up: from rest the river has not reached
+# the sand in the first steps (the library takes its still-water shortcuts there); by step 600 some half of
+# the cells carry sand. The count is then the run of spin-up and counted steps less the spin-up alone.
+MOVING_SPIN_UP = 600
+
+
 def transport_callgrind(side, kind, steps=40):
     """Instructions per step of the tide run with the kind's transport every step, 1 thread, no output."""
-    with tempfile.TemporaryDirectory() as d:
-        extra = transport_inputs(d, side, kind)
-        grind = ("valgrind", "-q", "--tool=callgrind", "--callgrind-out-file=cg.out")
-        if run(d, 3.0, 3.0 * steps, 1, 0.05, out=False, extra=extra, ic=False, wrap=grind) is None:
-            sys.exit("the run under callgrind failed")
-        return callgrind_costs(d, steps)
+    def counted(n):
+        with tempfile.TemporaryDirectory() as d:
+            extra = transport_inputs(d, side, kind)
+            grind = ("valgrind", "-q", "--tool=callgrind", "--callgrind-out-file=cg.out")
+            if run(d, 3.0, 3.0 * n, 1, 0.05, out=False, extra=extra, ic=False, wrap=grind) is None:
+                sys.exit("the run under callgrind failed")
+            return callgrind_costs(d, 1)
+    if not MOVING_SAND:
+        return {k: v / steps for k, v in counted(steps).items()}
+    whole, spin = counted(MOVING_SPIN_UP + steps), counted(MOVING_SPIN_UP)
+    return {k: (v - spin.get(k, 0.0)) / steps for k, v in whole.items()}
 
 
 def transport_cost(sides):
