@@ -109,6 +109,20 @@ void flux_face_cells(const exp_fluxdir_type& d, int t, int& b, int& gh) {
   gh = t > nc ? t : back;
 }
 
+// The faces of the flux strings in list order, as (active cell, ghost cell) pairs.
+template <class F>
+void each_flux_face(F visit) {
+  const exp_bndcond_def_t& x = exp_bndcond_def;
+  for (int m = 1; m <= x.nflux; ++m) {
+    const exp_fluxdir_type& d = x.fluxdir(m);
+    for (int j = 1; j <= d.nfaces; ++j) {
+      int b = 0, gh = 0;
+      flux_face_cells(d, d.faces(j), b, gh);
+      visit(b, gh);
+    }
+  }
+}
+
 // The boundary values of the strings (zsedbnd_eval_exp) cell by cell: the capacity and concentration of
 // every class at a cell of a level string from its neighbours' capacities (or the specified rate), and at
 // the ghost of a flux string's face from its boundary cell's.
@@ -613,16 +627,10 @@ struct row_runs {
     // The flux faces: the last face of each ghost.
     flux_faces.clear();
     flux_any = true;
-    const exp_bndcond_def_t& x = exp_bndcond_def;
-    for (int m = 1; m <= x.nflux; ++m) {
-      const exp_fluxdir_type& d = x.fluxdir(m);
-      for (int j = 1; j <= d.nfaces; ++j) {
-        int b = 0, gh = 0;
-        flux_face_cells(d, d.faces(j), b, gh);
-        flux_faces.push_back({b, gh});
-        if (gh <= nc) flux_any = false;
-      }
-    }
+    each_flux_face([&](int b, int gh) {
+      flux_faces.push_back({b, gh});
+      if (gh <= nc) flux_any = false;
+    });
     if (flux_any) {
       std::vector<char> seen(static_cast<std::size_t>(nd) + 1, 0);
       std::vector<std::pair<int, int>> last;
@@ -649,15 +657,7 @@ struct row_runs {
       const side_cells n = sides_of(i);
       for (int c : {i, n.N, n.E, n.S, n.W}) mark(c);
     });
-    const exp_bndcond_def_t& x = exp_bndcond_def;
-    for (int m = 1; m <= x.nflux; ++m) {
-      const exp_fluxdir_type& d = x.fluxdir(m);
-      for (int j = 1; j <= d.nfaces; ++j) {
-        int b = 0, gh = 0;
-        flux_face_cells(d, d.faces(j), b, gh);
-        mark(b);
-      }
-    }
+    each_flux_face([&](int b, int) { mark(b); });
     // Whole blocks of the terms (sed_one_size_terms_block cells from the start of each block here): those
     // with a marked cell first, the others in the sweep. Stretches of a few cells would cost the terms'
     // set-up of a block each, more than the sweep saves on them.
@@ -1456,16 +1456,7 @@ float sed_exp_capacity(float potential, int i, int k) {
 void zsedbnd_eval_exp() {
   const string_values sv;
   if (sv.level_on) each_level_cell([&](int i) { sv.level(i); });
-  const exp_bndcond_def_t& x = exp_bndcond_def;
-  for (int m = 1; m <= x.nflux; ++m) {
-    const exp_fluxdir_type& d = x.fluxdir(m);
-    for (int j = 1; j <= d.nfaces; ++j) {
-      // The boundary cell is the active one of the face, the ghost the other.
-      int b = 0, gh = 0;
-      flux_face_cells(d, d.faces(j), b, gh);
-      sv.flux(b, gh);
-    }
-  }
+  each_flux_face([&](int b, int gh) { sv.flux(b, gh); });
 }
 
 void zbndzb_exp() {
