@@ -844,11 +844,16 @@ void sed_exp_joined(const sed_cell_plan& plan) {
     const one_class_totals total_t = total;
     const bed_gradient grad_t = grad;
     std::optional<sed_one_size_cells> terms_t;
+    // The terms of stretch j (first cell, count) of a list.
+    auto form_terms = [&](const std::vector<std::pair<int, int>>& list, int j) {
+      const auto [first, count] = list[static_cast<std::size_t>(j)];
+      (*terms_t)(first, count);
+    };
     if (terms_in_sweep) {
       terms_t.emplace(plan, 200.0f);
       const int nfirst = static_cast<int>(runs.first_terms.size());
       ZEFRIN_OMP(omp for schedule(static))
-      for (int j = 0; j < nfirst; ++j) (*terms_t)(runs.first_terms[static_cast<std::size_t>(j)].first, runs.first_terms[static_cast<std::size_t>(j)].second);
+      for (int j = 0; j < nfirst; ++j) form_terms(runs.first_terms, j);
     } else if (one_size) {
       sed_one_size_terms_team(plan, 200.0f);
     } else {
@@ -1045,7 +1050,7 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       auto update_blk = [&](int blk) {
         if (terms_in_sweep)
           for (int j = runs.rest_at[static_cast<std::size_t>(blk)]; j < runs.rest_at[static_cast<std::size_t>(blk) + 1]; ++j)
-            (*terms_t)(runs.rest_terms[static_cast<std::size_t>(j)].first, runs.rest_terms[static_cast<std::size_t>(j)].second);
+            form_terms(runs.rest_terms, j);
         each_piece(
             runs.flow, runs.flow_at, blk,
             [&](int p, int q, int S) {
