@@ -19,6 +19,7 @@
 #include "explicit/exp_bndcond_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
+#include "explicit/exp_sync.h"
 #include "explicit/exp_tel_def.h"
 #include "explicit/exp_transport_def.h"
 #include "explicit/exp_transport_faces.h"
@@ -477,6 +478,16 @@ struct row_runs {
   std::vector<int> level_any, level_ordered;
   std::vector<std::pair<int, int>> flux_faces;
   bool flux_any = true;
+  // Whether the level cells and the flux faces may take their values at the same time: no face's cells
+  // are level cells and no face's ghost is a level cell's neighbour (whose capacity the cell may read).
+  bool strings_apart = true;
+  // Whether a flux string lists ghosts (north and east strings, whose faces' fluxes are set apart).
+  bool ghost_face_strings = false;
+  // The ghosts by the block of the one active cell that touches them (ghost_at: first ghost of each
+  // block, and one past the last block's), for their beds on the thread that changes that cell's bed;
+  // ghosts_own: every ghost touches exactly one active cell, its source (else the list is not used).
+  std::vector<int> ghosts, ghost_at;
+  bool ghosts_own = false;
   int nc = -1;
   const void* key[3] = {nullptr, nullptr, nullptr};
 
@@ -536,6 +547,7 @@ struct row_runs {
     make_reach(c2c);
     make_terms_split();
     make_string_plan();
+    make_ghost_lists(c2c);
     const cell_col<const float> areap(g.areap);
     areas_plain = true;
     for (int i = 1; i <= nc && areas_plain; ++i) areas_plain = areap[i] > 0.0f && std::isfinite(areap[i]);
@@ -631,6 +643,18 @@ struct row_runs {
       flux_faces.push_back({b, gh});
       if (gh <= nc) flux_any = false;
     });
+    std::vector<char> near(static_cast<std::size_t>(nd) + 1, 0);
+    for (int i : list) {
+      if (!in(i)) continue;
+      const side_cells c = sides_of(i);
+      for (int nb : {c.N, c.E, c.S, c.W})
+        if (in(nb)) at(near, nb) = 1;
+    }
+    strings_apart = true;
+    for (const auto& [b, gh] : flux_faces)
+      if (!in(b) || !in(gh) || at(level, b) != 0 || at(level, gh) != 0 || at(near, gh) != 0) strings_apart = false;
+    ghost_face_strings = false;
+    exp_faces::each_ghost_face([&](const exp_fluxdir_type&, int) { ghost_face_strings = true; });
     if (flux_any) {
       std::vector<char> seen(static_cast<std::size_t>(nd) + 1, 0);
       std::vector<std::pair<int, int>> last;
@@ -687,6 +711,46 @@ struct row_runs {
     rest_at.push_back(static_cast<int>(rest_terms.size()));
   }
 
+  void make_ghost_lists(const face_col<const int>& c2c) {
+    const geo_def_t& g = geo_def;
+    const int nd = g.ncellsD, nblocks = (nc + run_block - 1) / run_block;
+    const exp_global_def_t& e = exp_global_def;
+    std::vector<int> touched(static_cast<std::size_t>(nd - nc) + 1, 0);
+    ghosts_own = g.igridtype == 0 && e.ghostsrc.allocated() && e.ghostsrc.size() == nd - nc;
+    for (int i = 1; ghosts_own && i <= nc; ++i)
+      for (int k = 1; k <= g.ncface(i); ++k) {
+        const int nb = c2c(k, i);
+        if (nb <= nc) continue;
+        if (nb > nd || e.ghostsrc(nb - nc) != i) ghosts_own = false;
+        else ++touched[static_cast<std::size_t>(nb - nc)];
+      }
+    for (int j = 1; ghosts_own && j <= nd - nc; ++j) {
+      const int src = e.ghostsrc(j);
+      ghosts_own = touched[static_cast<std::size_t>(j)] == 1 && src >= 1 && src <= nc;
+    }
+    ghosts.clear();
+    ghost_at.assign(static_cast<std::size_t>(nblocks) + 1, 0);
+    if (!ghosts_own) return;
+    for (int j = 1; j <= nd - nc; ++j) ++ghost_at[static_cast<std::size_t>((e.ghostsrc(j) - 1) / run_block) + 1];
+    for (int b = 0; b < nblocks; ++b) ghost_at[static_cast<std::size_t>(b) + 1] += ghost_at[static_cast<std::size_t>(b)];
+    ghosts.assign(static_cast<std::size_t>(nd - nc), 0);
+    std::vector<int> fill(ghost_at.begin(), ghost_at.end() - 1);
+    for (int j = 1; j <= nd - nc; ++j) ghosts[static_cast<std::size_t>(fill[static_cast<std::size_t>((e.ghostsrc(j) - 1) / run_block)]++)] = nc + j;
+  }
+
+  // Whether, with the blocks shared among nt threads as the sweep shares them, the cells of every pair of
+  // neighbours lie on one thread or on two threads next to each other (every thread holds a block, and
+  // the blocks a thread's cells reach end within the next thread's).
+  bool pairs_adjacent(int nblocks, int nt) const {
+    if (!sweep || nt < 1 || nblocks < nt) return false;
+    auto edge = [&](int t) { return static_cast<int>(static_cast<long long>(nblocks) * t / nt); };
+    for (int t = 0; t < nt; ++t) {
+      if (edge(t + 1) <= edge(t)) return false;
+      if (t + 2 <= nt && reach[static_cast<std::size_t>(edge(t + 1) - 1)] >= edge(t + 2)) return false;
+    }
+    return true;
+  }
+
   void make_reach(const face_col<const int>& c2c) {
     const geo_def_t& g = geo_def;
     const int nblocks = (nc + run_block - 1) / run_block;
@@ -711,12 +775,16 @@ struct row_runs {
   }
 };
 row_runs runs;
+// The marks of the sweep's stages, by thread (see flux_update_bed in sed_exp_joined).
+stage_marks sweep_marks;
 
 // The boundary values of the strings by the threads of a team, the same as zsedbnd_eval_exp gives: the
 // level cells that read only advanced cells of no string (which nothing here writes) and that no level
 // cell reads shared among the threads, the others at the same time on one thread in list order (they
-// read no cell of the first kind); then, after a barrier (a face's boundary cell may be a level cell),
-// the flux faces, each ghost written once. Every thread of the team calls it; it ends with a barrier.
+// read no cell of the first kind); then the flux faces, each ghost written once: at the same time as the
+// level cells where the strings lie apart (no face reads or writes a level cell, no level cell reads a
+// face's ghost), else after a barrier. Every thread of the team calls it; it ends without a barrier, so
+// the caller orders its values before their readers.
 void string_values_team(const string_values& sv) {
   const row_runs& r = runs;
   if (sv.level_on) {
@@ -725,14 +793,16 @@ void string_values_team(const string_values& sv) {
     for (int j = 0; j < na; ++j) sv.level(r.level_any[static_cast<std::size_t>(j)]);
     ZEFRIN_OMP(omp single nowait)
     for (int i : r.level_ordered) sv.level(i);
+    if (!r.strings_apart) {
+      ZEFRIN_OMP(omp barrier)
+    }
   }
-  ZEFRIN_OMP(omp barrier)
   const int nf = static_cast<int>(r.flux_faces.size());
   if (r.flux_any) {
-    ZEFRIN_OMP(omp for schedule(static))
+    ZEFRIN_OMP(omp for schedule(static) nowait)
     for (int j = 0; j < nf; ++j) sv.flux(r.flux_faces[static_cast<std::size_t>(j)].first, r.flux_faces[static_cast<std::size_t>(j)].second);
   } else {
-    ZEFRIN_OMP(omp single)
+    ZEFRIN_OMP(omp single nowait)
     for (const auto& [b, gh] : r.flux_faces) sv.flux(b, gh);
   }
 }
@@ -834,6 +904,15 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   const bool grad_in_sweep = one_region && !(morph && structs);
   const int nblocks = (nc + run_block - 1) / run_block;
   runs.swept.assign(static_cast<std::size_t>(nblocks), 0);
+  // Whether there are string values to form (they read terms formed on any thread).
+  const bool strings_any = (sv.level_on && (!runs.level_any.empty() || !runs.level_ordered.empty())) || !runs.flux_faces.empty();
+  // The ghosts' beds are set in the sweep, by the thread that changes the bed of the cell they touch,
+  // where no cell's bed changes after the sweep but at a large change (after which they are set again).
+  const bool ghosts_in_sweep = grad_in_sweep && runs.ghosts_own;
+#ifdef ZEFRIN_OPENMP
+  sweep_marks.size_to(omp_get_max_threads());
+#endif
+  const long long pass = sweep_marks.next_pass(3);
 
   ZEFRIN_OMP(omp parallel firstprivate(ad, qx, qy, ctk, ctk1, ctkstar, zb1, dzb, zbw, qbk, uv, rsk, cstar, alphat, btk, sb, \
                                         c2c, dx, dy, zb, eta, etanew, qxn, qyn, vis, h, act))
@@ -849,31 +928,44 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       const auto [first, count] = list[static_cast<std::size_t>(j)];
       (*terms_t)(first, count);
     };
+    // The terms, then (after a barrier: the string values read the terms of cells on any thread) the
+    // string values; the terms of the other paths end with their loop's barrier.
     if (terms_in_sweep) {
       terms_t.emplace(plan, 200.0f);
       const int nfirst = static_cast<int>(runs.first_terms.size());
-      ZEFRIN_OMP(omp for schedule(static))
+      ZEFRIN_OMP(omp for schedule(static) nowait)
       for (int j = 0; j < nfirst; ++j) form_terms(runs.first_terms, j);
+      if (strings_any) {
+        ZEFRIN_OMP(omp barrier)
+      }
     } else if (one_size) {
       sed_one_size_terms_team(plan, 200.0f);
     } else {
       sed_cell_terms_team(plan, 200.0f);
     }
+    // Beside the string values, which write only the capacities and concentrations of their cells, what
+    // reads none of those: the bed of the interval's start at the ghosts (that of the active cells is kept
+    // in the flux stage), which the bed change of their cells reads; the faces without slope transport,
+    // from that bed (before any cell's change), which the bed change reads. Then one barrier before the
+    // sweep, whose first stage reads the string cells' concentrations.
     string_values_team(sv);
-    ZEFRIN_OMP(omp single)
-    {
-      // The faces without slope transport, from the bed of the interval's start (before any cell's change).
-      if (morph && slope) slope_cuts.make(bs_t, nd);
-      if (budget.on) budget.before[1] = held_in_water(1);
-      exp_faces::ghost_face_fluxes(std::as_const(tr.adsscell).view(), [&](int c) { return ctk(c, 1); }, tr.trqx.view(),
-                                   tr.trqy.view());
-    }
-    // The bed and the concentrations of the interval's start (those of the ghosts here, of the active cells
-    // in the flux pass).
     ZEFRIN_OMP(omp for schedule(static) nowait)
-    for (int i = nc + 1; i <= nd; ++i) {
-      zb1(i) = zb(i);
-      if (morph) ctk1(i, 1) = ctk(i, 1);
+    for (int i = nc + 1; i <= nd; ++i) zb1(i) = zb(i);
+    if (morph && slope) {
+      ZEFRIN_OMP(omp single nowait)
+      slope_cuts.make(bs_t, nd);
+    }
+    ZEFRIN_OMP(omp barrier)
+    // The budget's water before the update and the fluxes through the ghost faces of north and east flux
+    // strings (from their ghosts' values, which the update of the cell behind reads) after that barrier,
+    // on one thread, with a barrier of their own: only where the run has them.
+    if (budget.on || runs.ghost_face_strings) {
+      ZEFRIN_OMP(omp single)
+      {
+        if (budget.on) budget.before[1] = held_in_water(1);
+        exp_faces::ghost_face_fluxes(std::as_const(tr.adsscell).view(), [&](int c) { return ctk(c, 1); }, tr.trqx.view(),
+                                     tr.trqy.view());
+      }
     }
     // Fluxes: the mean discharges of the interval (with the update step's own discharge) and the west and
     // south face fluxes of the cell, from its own and its south and west neighbours' concentrations, beds
@@ -1071,13 +1163,18 @@ void sed_exp_joined(const sed_cell_plan& plan) {
             bed);
       };
       if (!runs.sweep) {
-        // Three passes, each over all cells, with a barrier between.
+        // Three passes, each over all cells, with a barrier between; after the last the ghosts' beds (the
+        // caller's barrier follows).
         ZEFRIN_OMP(omp for schedule(static))
         for (int blk = 0; blk < nblocks; ++blk) flux_blk(blk);
         ZEFRIN_OMP(omp for schedule(static))
         for (int blk = 0; blk < nblocks; ++blk) update_blk(blk);
         ZEFRIN_OMP(omp for schedule(static))
         for (int blk = 0; blk < nblocks; ++blk) bed_blk(blk);
+        if (ghosts_in_sweep) {
+          ZEFRIN_OMP(omp for schedule(static) nowait)
+          for (int i = nc + 1; i <= nd; ++i) ghost_bed(i);
+        }
         return;
       }
       // One sweep of the thread's own blocks b0..b1-1 in which the fluxes run ahead of the update and the
@@ -1095,6 +1192,21 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       // cells. Every cell thus takes the inputs it takes in the three passes: the same bits on any number
       // of threads. The per-cell terms of a block run in its update, before any stage reads them (the
       // update is their first reader; the bed change and the transport of a cell follow its update).
+      //
+      // Where every pair of neighbours lies on one thread or on two threads next to each other
+      // (pairs_adjacent: each thread's cells reach no further than the next thread's blocks), the three
+      // barriers become waits for one thread each, on the marks it sets as it finishes a stage (1: the
+      // fluxes of its first blocks and those ahead; 2: their update; 3: the sweep of its blocks). With L a
+      // cell of thread t - 1 and H its north or east neighbour on thread t (H in t's first blocks), the
+      // orders the barriers gave are: the fluxes of H (which read the concentration and bed of L) before
+      // the update and bed change of L, and L's update (which reads H's fluxes) after them: thread t - 1
+      // waits for mark 1 of thread t before its first updates; the bed change of L (which reads H's
+      // bed-load rate from H's update and H's bed of the interval's start from H's fluxes) after H's
+      // update: t - 1 waits for t's mark 2 before its sweep; the bed change of H (which reads L's rate and
+      // start bed) after t - 1's sweep: t waits for t - 1's mark 3 before its first blocks' bed change.
+      // No stage of a thread reads what a thread other than these two writes, the sweep's gradients read
+      // only the thread's own blocks' beds, and the ghosts' beds set after its bed changes are read only
+      // after the barrier that follows. So every cell takes the inputs the barriers gave it.
 #ifdef ZEFRIN_OPENMP
       const int t = omp_get_thread_num(), nt = omp_get_num_threads();
 #else
@@ -1102,6 +1214,18 @@ void sed_exp_joined(const sed_cell_plan& plan) {
 #endif
       const int b0 = static_cast<int>(static_cast<long long>(nblocks) * t / nt);
       const int b1 = static_cast<int>(static_cast<long long>(nblocks) * (t + 1) / nt);
+      const bool paired = nt > 1 && nt <= sweep_marks.size() && runs.pairs_adjacent(nblocks, nt);
+      // After stage k: a barrier, or this thread's mark and the wait for the one thread whose writes the
+      // next stage reads (the next thread after stages 1 and 2, the previous one after stage 3).
+      auto stage_done = [&](int k) {
+        if (!paired) {
+          ZEFRIN_OMP(omp barrier)
+          return;
+        }
+        sweep_marks.mark(t, pass + k);
+        const int other = k < 3 ? t + 1 : t - 1;
+        if (other >= 0 && other < nt) sweep_marks.wait(other, pass + k);
+      };
       auto reach = [&](int b) { return runs.reach[static_cast<std::size_t>(b)]; };
       const int early = t > 0 && b0 > 0 ? std::min(reach(b0 - 1), b1 - 1) : b0 - 1;
       int fluxed = b0 - 1, updated = b0 - 1;
@@ -1109,9 +1233,9 @@ void sed_exp_joined(const sed_cell_plan& plan) {
         const int ahead = std::min(reach(reach(b0 - 1)), b1 - 1);
         while (fluxed < ahead) flux_blk(++fluxed);
       }
-      ZEFRIN_OMP(omp barrier)
+      stage_done(1);
       while (updated < early) update_blk(++updated);
-      ZEFRIN_OMP(omp barrier)
+      stage_done(2);
       // The gradients (and transport) of block G take the new beds of G and its neighbours: with the
       // gradients in the sweep, G's runs come once the bed change has reached reach[G] (within the
       // thread's blocks); a block whose south or west neighbours lie in the first blocks (changed last) or
@@ -1130,9 +1254,13 @@ void sed_exp_joined(const sed_cell_plan& plan) {
           }
         }
       }
-      ZEFRIN_OMP(omp barrier)
+      stage_done(3);
       for (int b = b0; b <= early; ++b) bed_blk(b);
-      ZEFRIN_OMP(omp barrier)
+      // The ghosts' beds from the cells of this thread's blocks, whose beds are now changed (the caller's
+      // barrier follows).
+      if (ghosts_in_sweep)
+        for (int j = runs.ghost_at[static_cast<std::size_t>(b0)]; j < runs.ghost_at[static_cast<std::size_t>(b1)]; ++j)
+          ghost_bed(runs.ghosts[static_cast<std::size_t>(j)]);
     };
     if (morph && slope)
       flux_update_bed(std::true_type{}, std::true_type{});
@@ -1164,18 +1292,40 @@ void sed_exp_joined(const sed_cell_plan& plan) {
     }
     // Avalanching runs its own loops: with it the gradients and totals take a region of their own.
     if (one_region) {
-      ZEFRIN_OMP(omp single)
-      after_bed();
-      ZEFRIN_OMP(omp for schedule(static))
-      for (int i = nc + 1; i <= nd; ++i) ghost_bed(i);
+      // Where the sweep set the ghosts' beds and no cell's bed changes after it (no large change: every
+      // thread reads the count after the barrier above), the hard-bottom limit (which writes only the
+      // capacities of its cells, read by nothing below) runs beside the gradients; else after the beds'
+      // last change, with the ghosts' beds after it.
+      const bool settled = ghosts_in_sweep && large == 0;
+      if (settled) {
+        if (morph && s.nhardbot > 0) {
+          ZEFRIN_OMP(omp single nowait)
+          check_hardbottom();
+        }
+      } else {
+        ZEFRIN_OMP(omp single)
+        after_bed();
+        ZEFRIN_OMP(omp for schedule(static))
+        for (int i = nc + 1; i <= nd; ++i) ghost_bed(i);
+      }
+      // The concentrations of the interval's start at the ghosts (of the active cells: in the flux stage),
+      // which nothing in the step reads.
+      if (morph) {
+        ZEFRIN_OMP(omp for schedule(static) nowait)
+        for (int i = nc + 1; i <= nd; ++i) ctk1(i, 1) = ctk(i, 1);
+      }
       // The bed gradients from the neighbours' new beds, and the cell's transport with its own gradient:
       // the pieces the sweep left, or every piece again after a large change (made since on this thread).
+      // The region's end is the barrier after them.
       const bool again = large > 0;
-      ZEFRIN_OMP(omp for schedule(static))
+      ZEFRIN_OMP(omp for schedule(static) nowait)
       for (int blk = 0; blk < nblocks; ++blk) {
         grad_blk(blk, false);
         if (runs.swept[static_cast<std::size_t>(blk)] == 0 || again) grad_blk(blk, true);
       }
+    } else if (morph) {
+      ZEFRIN_OMP(omp for schedule(static) nowait)
+      for (int i = nc + 1; i <= nd; ++i) ctk1(i, 1) = ctk(i, 1);
     }
   }
   if (!one_region) {
