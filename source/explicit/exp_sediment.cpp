@@ -975,11 +975,16 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       const auto area_t = areap;
       const std::uint8_t* const cut_t = cut;
       int nl = 0;
-      auto cells = [&](auto plain) __attribute__((always_inline)) {
+      // Cells a..b; with faces, the slope term's four faces of every cell, else (where no cell of a..b
+      // carries load) the source of a cell without load alone, which is what the faces would give.
+      auto cells = [&](int a, int b, auto plain, auto faces) __attribute__((always_inline)) {
         ZEFRIN_OMP(omp simd reduction(+ : nl))
-        for (int i = p; i <= q; ++i) {
+        for (int i = a; i <= b; ++i) {
           float sbi = 0.0f;
-          if constexpr (sl) {
+          if constexpr (sl && !decltype(faces)::value) {
+            sbi = decltype(plain)::value ? zero_source : dcoeff * 0.0f / area_t[i];
+            sb_t(i, 1) = sbi;
+          } else if constexpr (sl) {
             const float qi = qbk_t(i);
             const bool loaded = qi > 1.0e-10f;
             const int wi = iwet_t[i];
@@ -1022,10 +1027,29 @@ void sed_exp_joined(const sed_cell_plan& plan) {
           }
         }
       };
+      // Stretches of bed_chunk cells: the faces only where a cell of the stretch carries load (most
+      // stretches carry none or several).
+      static constexpr int bed_chunk = 16;
+      auto stretches = [&](auto plain) __attribute__((always_inline)) {
+        if constexpr (!sl) {
+          cells(p, q, plain, std::false_type{});
+        } else {
+          for (int a = p; a <= q; a += bed_chunk) {
+            const int b = std::min(q, a + bed_chunk - 1);
+            int any = 0;
+            ZEFRIN_OMP(omp simd reduction(| : any))
+            for (int i = a; i <= b; ++i) any |= qbk_t(i) > 1.0e-10f ? 1 : 0;
+            if (any != 0)
+              cells(a, b, plain, std::true_type{});
+            else
+              cells(a, b, plain, std::false_type{});
+          }
+        }
+      };
       if (plain_areas)
-        cells(std::true_type{});
+        stretches(std::true_type{});
       else
-        cells(std::false_type{});
+        stretches(std::false_type{});
       my_large += nl;
     };
     // The bed gradients of a piece from the neighbours' new beds, and the cells' transport with their own
