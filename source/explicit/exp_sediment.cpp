@@ -1027,22 +1027,29 @@ void sed_exp_joined(const sed_cell_plan& plan) {
           }
         }
       };
-      // Stretches of bed_chunk cells: the faces only where a cell of the stretch carries load (most
-      // stretches carry none or several).
+      // The faces only in stretches where a cell carries load: the run is looked at in pieces of
+      // bed_chunk cells, and consecutive pieces of the same kind (with load or without) go through the
+      // loop together.
       static constexpr int bed_chunk = 16;
+      auto any_load = [&](int a, int b) __attribute__((always_inline)) {
+        for (int i = a; i <= b; ++i)
+          if (qbk_t(i) > 1.0e-10f) return true;
+        return false;
+      };
       auto stretches = [&](auto plain) __attribute__((always_inline)) {
         if constexpr (!sl) {
           cells(p, q, plain, std::false_type{});
         } else {
-          for (int a = p; a <= q; a += bed_chunk) {
-            const int b = std::min(q, a + bed_chunk - 1);
-            int any = 0;
-            ZEFRIN_OMP(omp simd reduction(| : any))
-            for (int i = a; i <= b; ++i) any |= qbk_t(i) > 1.0e-10f ? 1 : 0;
-            if (any != 0)
+          int a = p;
+          while (a <= q) {
+            int b = std::min(q, a + bed_chunk - 1);
+            const bool any = any_load(a, b);
+            while (b < q && any_load(b + 1, std::min(q, b + bed_chunk)) == any) b = std::min(q, b + bed_chunk);
+            if (any)
               cells(a, b, plain, std::true_type{});
             else
               cells(a, b, plain, std::false_type{});
+            a = b + 1;
           }
         }
       };
