@@ -1113,50 +1113,106 @@ void sed_exp_joined(const sed_cell_plan& plan) {
         for (int i = p; i <= q; ++i) dzb(i) = 0.0f;
         return;
       }
+      // c ? a : b through the bits: a ?: of floats around a division is left a branch, which keeps the
+      // loop scalar; as a select it vectorises. Both sides are formed in every cell, the divisions of the
+      // side not taken included (exactly rounded in a vector as in a scalar, and no trap is enabled), so
+      // the taken side has the bits of the branch. A condition of two tests is one & of both (an && is a
+      // branch again).
+      auto pick = [](bool c, float a, float b) __attribute__((always_inline)) {
+        const std::uint32_t m = 0u - static_cast<std::uint32_t>(c);
+        return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & m) | (std::bit_cast<std::uint32_t>(b) & ~m));
+      };
+      const float zero = 0.0f;
+      // The views as locals, whose addresses the loop then reads once.
+      const auto qbk_t = qbk, zb1_t = zb1, sb_t = sb, dzb_t = dzb, zbw_t = zbw, ctk1_t = ctk1, ctkstar_t = ctkstar;
+      const auto alphat_t = alphat, h_t = h;
+      const auto wface_t = wface, dsxy_t = dsxy;
+      const auto iwet_t = iwetc;
+      const auto area_t = areap;
+      const std::uint8_t* const cut_t = cut;
       int nl = 0;
-      for (int i = p; i <= q; ++i) {
-        float sbi = 0.0f;
-        if constexpr (sl) {
-          const float qi = qbk(i);
-          if (!(qi > 1.0e-10f)) {
-            sbi = plain_areas ? zero_source : dcoeff * 0.0f / areap[i];
-          } else {
-            const int wi = iwetc[i];
-            const float zi = zb1(i);
-            const unsigned c = cut[static_cast<std::size_t>(i)];
+      // Cells a..b; with faces, the slope term's four faces of every cell, else (where no cell of a..b
+      // carries load) the source of a cell without load alone, which is what the faces would give.
+      auto cells = [&](int a, int b, auto plain, auto faces) __attribute__((always_inline)) {
+        ZEFRIN_OMP(omp simd reduction(+ : nl))
+        for (int i = a; i <= b; ++i) {
+          float sbi = 0.0f;
+          if constexpr (sl && !decltype(faces)::value) {
+            sbi = decltype(plain)::value ? zero_source : dcoeff * 0.0f / area_t[i];
+            sb_t(i, 1) = sbi;
+          } else if constexpr (sl) {
+            const float qi = qbk_t(i);
+            const bool loaded = qi > 1.0e-10f;
+            const int wi = iwet_t[i];
+            const float zi = zb1_t(i);
+            const unsigned c = cut_t[static_cast<std::size_t>(i)];
             float sum = 0.0f;
             // Face k of the cell toward nb, formed as its owner forms it (the cell itself, mine, or nb):
-            // the owner's face kf, with the owner's bed-load rate on the (1 - w) side of the harmonic mean.
+            // the owner's face kf, with the owner's bed-load rate on the (1 - w) side of the harmonic
+            // mean; 0 on a face without slope transport.
             auto face = [&](int k, int nb, bool mine, int kf) __attribute__((always_inline)) {
-              float an = 0.0f;
-              if ((c >> k & 1u) == 0u) {
-                const int owner = mine ? i : nb;
-                const float qn = qbk(nb), w = wface(kf, owner);
-                const float qo = mine ? qi : qn, qt = mine ? qn : qi;
-                const float qf = (qn > 1.0e-10f && qi > 1.0e-10f) ? 1.0f / (w / qt + (1.0f - w) / qo) : 0.0f;
-                an = static_cast<float>(iwetc[nb] * wi) * dsxy(kf, owner) * qf;
-              }
-              sum += an * (zb1(nb) - zi);
+              const int owner = mine ? i : nb;
+              const float qn = qbk_t(nb), w = wface_t(kf, owner);
+              const float qo = mine ? qi : qn, qt = mine ? qn : qi;
+              const float qf = pick((qn > 1.0e-10f) & loaded, 1.0f / (w / qt + (1.0f - w) / qo), zero);
+              const float an = pick((c >> k & 1u) == 0u, static_cast<float>(iwet_t[nb] * wi) * dsxy_t(kf, owner) * qf, zero);
+              sum += an * (zb1_t(nb) - zi);
             };
             face(1, i + S, true, 1);
             face(2, i + 1, true, 2);
             face(3, i - S, false, 1);
             face(4, i - 1, false, 2);
-            sbi = dcoeff * sum / areap[i];
+            // Without load the source is +0 over the area, that value itself where every area is plain.
+            if constexpr (decltype(plain)::value)
+              sbi = pick(loaded, dcoeff * sum / area_t[i], zero_source);
+            else
+              sbi = pick(loaded, dcoeff * sum / area_t[i], dcoeff * 0.0f / area_t[i]);
+            sb_t(i, 1) = sbi;
+          } else {
+            sbi = sb_t(i, 1);
           }
-          sb(i, 1) = sbi;
+          const float d = bedchange_of(alphat_t(i), ws, ctk1_t(i, 1), ctkstar_t(i, 1), sbi, factor);
+          dzb_t(i) = d;
+          if constexpr (!st) {
+            // A large change is counted and left for the warning after the sweep: the bed is stored as
+            // it was.
+            const bool large_d = std::fabs(d) > 0.5f * h_t(i);
+            nl += large_d ? 1 : 0;
+            const float zo = zbw_t(i);
+            zbw_t(i) = pick(large_d, zo, zo + d);
+          }
+        }
+      };
+      // The faces only in stretches where a cell carries load: the run is looked at in pieces of
+      // bed_chunk cells, and consecutive pieces of the same kind (with load or without) go through the
+      // loop together.
+      static constexpr int bed_chunk = 16;
+      auto any_load = [&](int a, int b) __attribute__((always_inline)) {
+        for (int i = a; i <= b; ++i)
+          if (qbk_t(i) > 1.0e-10f) return true;
+        return false;
+      };
+      auto stretches = [&](auto plain) __attribute__((always_inline)) {
+        if constexpr (!sl) {
+          cells(p, q, plain, std::false_type{});
         } else {
-          sbi = sb(i, 1);
+          int a = p;
+          while (a <= q) {
+            int b = std::min(q, a + bed_chunk - 1);
+            const bool any = any_load(a, b);
+            while (b < q && any_load(b + 1, std::min(q, b + bed_chunk)) == any) b = std::min(q, b + bed_chunk);
+            if (any)
+              cells(a, b, plain, std::true_type{});
+            else
+              cells(a, b, plain, std::false_type{});
+            a = b + 1;
+          }
         }
-        const float d = bedchange_of(alphat(i), ws, ctk1(i, 1), ctkstar(i, 1), sbi, factor);
-        dzb(i) = d;
-        if constexpr (!st) {
-          if (std::fabs(d) > 0.5f * h(i))
-            ++nl;
-          else
-            zbw(i) = zbw(i) + d;
-        }
-      }
+      };
+      if (plain_areas)
+        stretches(std::true_type{});
+      else
+        stretches(std::false_type{});
       my_large += nl;
     };
     // The bed gradients of a piece from the neighbours' new beds, and the cells' transport with their own

@@ -106,18 +106,22 @@ void convert_input(bool manning_everywhere, bool stress) {
     cell_pass_of<true>(kind, c);
   else
     cell_pass_of<false>(kind, c);
-  if (all || kind == 2) return;
-  // The flux strings' cells, where the river distribution reads Manning's n between iterations; a cell
-  // of two strings gets the same value twice.
-  const bnd_def_t& b = bnd_def;
-  for (int s = 1; s <= b.nflux; ++s) {
-    const flux_bnd_type& r = b.fluxbnd(s);
-    for (int j = 1; j <= r.ncells; ++j) {
-      const int i = r.cells(j);
-      if (i < 1 || i > nc) continue;
-      c.coefman(i) = fric_lib::fric_conv_drag2man(grav, c.cfrict(i), c.h(i), kind == 4 ? c.h(i) : hcap);
+  if (!all && kind != 2) {
+    // The flux strings' cells, where the river distribution reads Manning's n between iterations; a cell
+    // of two strings gets the same value twice.
+    const bnd_def_t& b = bnd_def;
+    for (int s = 1; s <= b.nflux; ++s) {
+      const flux_bnd_type& r = b.fluxbnd(s);
+      for (int j = 1; j <= r.ncells; ++j) {
+        const int i = r.cells(j);
+        if (i < 1 || i > nc) continue;
+        c.coefman(i) = fric_lib::fric_conv_drag2man(grav, c.cfrict(i), c.h(i), kind == 4 ? c.h(i) : hcap);
+      }
     }
   }
+  // Whether what this wrote holds one value everywhere (the scan stops at the first cell that differs).
+  if (kind == 0 || kind == 2 || kind == 3 || kind == 4) fd.cfrict_alike = nc >= 1 && cells_alike(fd.cfrict, nc);
+  if (kind != 2) fd.coefman_alike = nc >= 1 && cells_alike(fd.coefman, nc);
 }
 
 void update_bedslope_factor() {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -659,6 +660,18 @@ class one_size_terms {
     coefman_ = cell_col<const float>(fr.coefman);
     taubm_ = cell_col<const float>(fr.taubm);
     ustar_ = cell_col<const float>(fr.ustar);
+    // Inputs that hold one value in every active cell (as the routines that write them record): read once
+    // here, and a block reads none of them.
+    if (geo_def.ncells >= 1) {
+      if (s.d50_alike) d50_one_ = std::optional<float>(s.d50(1));
+      if (fr.coefman_alike) man_one_ = std::optional<float>(fr.coefman(1));
+      if (fr.cfrict_alike) cf_one_ = std::optional<float>(fr.cfrict(1));
+      if (s.epsvk_alike && s.epsvk.allocated()) eps_one_ = std::optional<float>(s.epsvk(1, 1));
+    }
+    if (d50_one_ && man_one_) {
+      const float rr = std::min(grain_roughness(*d50_one_) / *man_one_, 1.0f);
+      share_one_ = std::optional<float>(rr * std::sqrt(rr));
+    }
   }
 
   // Cells i0 .. i0 + n - 1, n at most terms_block.
@@ -769,6 +782,14 @@ class one_size_terms {
       return;
     }
     if (formula) {
+      if (form_ == 2 && d50_one_) {
+        const float xi = hiding_of(*d50_one_);
+        if (store_) put_all(vs, n, xi);
+        const float sx = root_of(xi);
+        ZEFRIN_OMP(omp simd)
+        for (int k = 0; k < n; ++k) b.sx[k] = sx;
+        return;
+      }
       if (form_ == 2) {
         key = at(d50_, i0, n);
       } else {
@@ -808,19 +829,24 @@ class one_size_terms {
     const float* const U = b.U;
     const float crit = grain_.crit;
     // A block whose wet cells all stay below the critical velocity by a bound of the logarithm without
-    // it (that of certainly_still()) takes the values of no transport at once.
+    // it (that of certainly_still()) takes the values of no transport at once. Its first cells are asked
+    // first: in moving water one of them moves, and the rest need not be asked.
     {
       const float inv_d90 = 4.0f / grain_.d90;
-      float moving = 0.0f;
-      ZEFRIN_OMP(omp simd reduction(+ : moving))
-      for (int k = 0; k < n; ++k) {
-        const float x = h[k] * inv_d90;
-        const int e = static_cast<int>((std::bit_cast<std::uint32_t>(x) >> 23) & 0xffu) - 127;
-        const float lb = static_cast<float>(e) * 0.30103f * 0.9999f;
-        const bool still = (x >= 2.0f) & (x <= 1.0e30f) & (U[k] <= b.sx[k] * (crit * lb));
-        moving += (wet[k] == 0) | still ? 0.0f : 1.0f;
-      }
-      if (moving == 0.0f) {
+      auto moving = [&](int k0, int k1) {
+        float m = 0.0f;
+        ZEFRIN_OMP(omp simd reduction(+ : m))
+        for (int k = k0; k < k1; ++k) {
+          const float x = h[k] * inv_d90;
+          const int e = static_cast<int>((std::bit_cast<std::uint32_t>(x) >> 23) & 0xffu) - 127;
+          const float lb = static_cast<float>(e) * 0.30103f * 0.9999f;
+          const bool still = (x >= 2.0f) & (x <= 1.0e30f) & (U[k] <= b.sx[k] * (crit * lb));
+          m += (wet[k] == 0) | still ? 0.0f : 1.0f;
+        }
+        return m;
+      };
+      const int first = std::min(n, 16);
+      if (moving(0, first) == 0.0f && moving(first, n) == 0.0f) {
         put_all(cp, n, still_cap_);
         put_all(rsk, n, 0.0f);
         ZEFRIN_OMP(omp simd)
@@ -916,27 +942,41 @@ class one_size_terms {
   void total_load(block& b, int i0) {
     const int n = b.n;
     const float* const U = b.U;
-    const float* const man = at(coefman_, i0, n);
     const float* const taub = at(taubm_, i0, n);
-    const float* const d50 = at(d50_, i0, n);
     float* const r = b.b;                  // the grain roughness ratio, then the bed-load velocity
     float* const sr = b.c;                 // its square root and share
     float* const ub2 = b.e + terms_block;  // the bed-load velocity over 1.64, squared, then rb
     // The grain roughness's share of the stress r^1.5, r = min(0.05 d50^(1/6) / n, 1), once for a block of
-    // one grain size and one Manning's n (and the thread's last grain roughness again for an equal size).
+    // one grain size and one Manning's n (and the thread's last grain roughness again for an equal size), or
+    // once for the call where each holds one value in every cell.
     float* const share = sr;
-    if (all_bits(d50, n, d50[0]) && all_bits(man, n, man[0])) {
-      const float rr = std::min(grain_roughness(d50[0]) / man[0], 1.0f);
-      const float sh = rr * std::sqrt(rr);
-      ZEFRIN_OMP(omp simd)
-      for (int k = 0; k < n; ++k) share[k] = sh;
+    if (share_one_) {
+      put_all(share, n, *share_one_);
     } else {
-      for (int k = 0; k < n; ++k) r[k] = grain_roughness(d50[k]);
-      ZEFRIN_OMP(omp simd)
-      for (int k = 0; k < n; ++k) r[k] = at_most(r[k] / man[k], 1.0f);
-      vec_math::vsqrt(r, sr, n);
-      ZEFRIN_OMP(omp simd)
-      for (int k = 0; k < n; ++k) share[k] = r[k] * sr[k];
+      const float* const man = man_one_ ? nullptr : at(coefman_, i0, n);
+      const float* const d50 = d50_one_ ? nullptr : at(d50_, i0, n);
+      const float man0 = man ? man[0] : *man_one_;
+      const float d500 = d50 ? d50[0] : *d50_one_;
+      if ((!d50 || all_bits(d50, n, d500)) && (!man || all_bits(man, n, man0))) {
+        const float rr = std::min(grain_roughness(d500) / man0, 1.0f);
+        put_all(share, n, rr * std::sqrt(rr));
+      } else {
+        if (d50) {
+          for (int k = 0; k < n; ++k) r[k] = grain_roughness(d50[k]);
+        } else {
+          put_all(r, n, grain_roughness(d500));
+        }
+        if (man) {
+          ZEFRIN_OMP(omp simd)
+          for (int k = 0; k < n; ++k) r[k] = at_most(r[k] / man[k], 1.0f);
+        } else {
+          ZEFRIN_OMP(omp simd)
+          for (int k = 0; k < n; ++k) r[k] = at_most(r[k] / man0, 1.0f);
+        }
+        vec_math::vsqrt(r, sr, n);
+        ZEFRIN_OMP(omp simd)
+        for (int k = 0; k < n; ++k) share[k] = r[k] * sr[k];
+      }
     }
     const float sgd = sgd_, inv_taucr = inv_taucr_;
     ZEFRIN_OMP(omp simd)
@@ -993,7 +1033,6 @@ class one_size_terms {
     const float* const h = b.h;
     const float* const U = b.U;
     const float* const uel = at(uelwc_, i0, n);
-    const float* const cf = at(cfrict_, i0, n);
     float* const rt = b.a;  // the drag ratio, then its square root
     float* const sr = b.c;  // the table position
     float* const ez = b.e;  // the roughness exponent, then its exponential
@@ -1004,11 +1043,24 @@ class one_size_terms {
     // those of no exponent then too); the ratio of its lower bound 1e-5 reaches any cut up to 1e-5.
     const float cut = za_cut_, x_cut = za_x_cut_;
     float above = x_cut > 1.0e-5f ? 0.0f : 1.0f;
-    ZEFRIN_OMP(omp simd reduction(+ : above))
-    for (int k = 0; k < n; ++k) above += uel[k] * cf[k] < x_cut * at_least(U[k], 1.0e-6f) ? 0.0f : 1.0f;
+    if (cf_one_) {
+      const float cf = *cf_one_;
+      ZEFRIN_OMP(omp simd reduction(+ : above))
+      for (int k = 0; k < n; ++k) above += uel[k] * cf < x_cut * at_least(U[k], 1.0e-6f) ? 0.0f : 1.0f;
+      if (above > 0.0f) {
+        ZEFRIN_OMP(omp simd)
+        for (int k = 0; k < n; ++k) rt[k] = at_least(uel[k] * cf / at_least(U[k], 1.0e-6f), 1.0e-5f);
+      }
+    } else {
+      const float* const cf = at(cfrict_, i0, n);
+      ZEFRIN_OMP(omp simd reduction(+ : above))
+      for (int k = 0; k < n; ++k) above += uel[k] * cf[k] < x_cut * at_least(U[k], 1.0e-6f) ? 0.0f : 1.0f;
+      if (above > 0.0f) {
+        ZEFRIN_OMP(omp simd)
+        for (int k = 0; k < n; ++k) rt[k] = at_least(uel[k] * cf[k] / at_least(U[k], 1.0e-6f), 1.0e-5f);
+      }
+    }
     if (above > 0.0f) {
-      ZEFRIN_OMP(omp simd)
-      for (int k = 0; k < n; ++k) rt[k] = at_least(uel[k] * cf[k] / at_least(U[k], 1.0e-6f), 1.0e-5f);
       vec_math::vsqrt(rt, rt, n);
       above = 0.0f;
       ZEFRIN_OMP(omp simd reduction(+ : above))
@@ -1025,6 +1077,13 @@ class one_size_terms {
       ZEFRIN_OMP(omp simd)
       for (int k = 0; k < n; ++k) {
         const float p = ws / (0.4f * ust[k]);
+        sr[k] = at_most(at_least((p - pmin) * inv_dp + 1.0f, 1.0f), npf);
+      }
+    } else if (eps_one_) {
+      const float eps = at_least(*eps_one_, 1.0e-6f);
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) {
+        const float p = ws * h[k] / eps;
         sr[k] = at_most(at_least((p - pmin) * inv_dp + 1.0f, 1.0f), npf);
       }
     } else {
@@ -1058,7 +1117,8 @@ class one_size_terms {
     // The node of a position x: its whole part, at least 1 (NaN too) and at most the last but one.
     auto node_of = [](float x, int last) { return std::min(static_cast<int>(at_least(x, 1.0f) == x ? x : 1.0f), last); };
     const int np = np_;
-    if (all_bits(u, n, u[0]) && all_bits(sr, n, sr[0])) {
+    // (Without an exponent every position is that of a roughness of 0.)
+    if ((!(above > 0.0f) || all_bits(u, n, u[0])) && all_bits(sr, n, sr[0])) {
       const int i = node_of(u[0], nx - 1), j = node_of(sr[0], np - 1);
       put_all(bs, n, bilinear((i - 1) + nx * (j - 1), u[0] - static_cast<float>(i), sr[0] - static_cast<float>(j)));
     } else {
@@ -1112,6 +1172,8 @@ class one_size_terms {
   // The thread's last arguments and values; the arguments start as NaN, which equals nothing.
   static constexpr float none_ = std::numeric_limits<float>::quiet_NaN();
   float hid_key_ = none_, hid_ = 0.0f, sx_key_ = none_, sx_ = 0.0f, d50_last_ = none_, ngrain_ = 0.0f;
+  // The one value of an input that every active cell shares, and the share of the stress they give.
+  std::optional<float> d50_one_, man_one_, cf_one_, eps_one_, share_one_;
 };
 
 }  // namespace

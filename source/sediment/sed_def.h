@@ -21,6 +21,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -31,6 +33,15 @@ namespace zefrin {
 inline constexpr int npercentiles = 13;
 inline constexpr int ncohpar = 19;
 inline constexpr int nconspar = 10;
+
+// Whether a(1 .. n) all hold the bits of a(1) (n at least 1): a per-cell input that does, a pass may read once.
+inline bool cells_alike(const array1<float>& a, int n) {
+  const float* const p = &a(1);
+  (void)a(n);
+  for (int i = 1; i < n; ++i)
+    if (std::bit_cast<std::uint32_t>(p[i]) != std::bit_cast<std::uint32_t>(p[0])) return false;
+  return true;
+}
 
 // One size class as the cards give it (diameters in mm).
 struct sedclass_type {
@@ -354,6 +365,11 @@ struct sed_def_t {
   array2<float> dzbk{"sed_def.dzbk"};        // m
   array2<float> pbk1{"sed_def.pbk1"};
   array2<float> pbkexch{"sed_def.pbkexch"};
+  // Whether d50 holds one value in every active cell, and epsvk one value in every active cell and class,
+  // kept by every routine that writes them (false until one has found it so): a per-cell pass may then read
+  // cell 1 for every cell.
+  bool d50_alike = false;
+  bool epsvk_alike = false;
 
   // ---- Bed layers
   array3<float> pbk{"sed_def.pbk"};  // (ncellsD, nsed, nlay)

@@ -100,6 +100,7 @@ void mixing(bool faces) {
   const geo_def_t& g = geo_def;
   const int nc = g.ncells, n = s.nsed;
   if (s.icapac != 1) {
+    s.epsvk_alike = false;  // each cell's own depth and stress
     // Each cell writes only its own entries, so the order of the cells does not matter.
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i) {

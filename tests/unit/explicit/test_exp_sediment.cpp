@@ -606,4 +606,82 @@ TEST(exp_sed_intervals, rounded_to_whole_steps) {
   exp_global_def = exp_global_def_t{};
 }
 
+TEST_F(test_exp_sed, bed_change_over_row_runs_with_faces_cut_by_a_hard_bottom_gives_the_bits_of_the_routines) {
+  // The bed change of the joined passes over the rows' runs against the library's routines (1 thread):
+  // moving sand over a rippled bed with the slope term, a patch of exposed hard bottom inside the rows
+  // (its faces to exposed or lower neighbours carry no slope transport: faces cut inside the runs, with
+  // sand on both sides), cells with and without load side by side, at 1 and 4 threads; and with the
+  // morphology sped up over the last intervals, so that changes larger than half the depth fall inside the
+  // runs.
+  struct grid_case {
+    int threads;
+    bool large;
+  };
+  const int gi = 45, gj = 60;
+  auto in_patch = [](int i, int j) { return i >= 12 && i <= 30 && j >= 20 && j <= 40; };
+  for (const grid_case& gc : {grid_case{1, false}, grid_case{4, false}, grid_case{4, true}}) {
+    std::vector<float> out[2];
+    int loaded_cut_faces = 0, large = 0;
+    for (int road : {0, 1}) {
+      test_reset_keeping_log();
+      exp_sed_routine_road = road == 1;
+      test_force_threads(road == 1 ? 1 : gc.threads);
+      test_cart(gi, gj, 10.0, 10.0, [](int i, int j) { return 1.0 + 0.2 * std::sin(0.7 * i + 1.3 * j); });
+      test_write("s.bid", test_bid_text({column(gi, gj, 1), column(gi, gj, gi)}));
+      test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.02 hrs\nMANNINGS_N_CONSTANT 0.01\n"
+                 "BEDSLOPE_COEFFICIENT 1.0\nCALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\n"
+                 "SEDIMENT_GRAIN_SIZE 0.2 mm\nSED_TRAN_CALC_INTERVAL 2\nSEDIMENT_INFLOW_BC CLEAR_WATER\n"
+                 "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE " + std::to_string(10.0 * gj) +
+                 "\n  FLUX_UNITS m^3/s/boundary\n FLUX_END\nBOUNDARY_END\n"
+                 "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n");
+      // The hard bottom at the bed of the patch's cells, as its reader lists it.
+      sed_def_t& s = sed_def;
+      const geo_def_t& g = geo_def;
+      std::vector<int> ids;
+      for (int j = 1; j <= gj; ++j)
+        for (int i = 1; i <= gi; ++i)
+          if (in_patch(i, j)) ids.push_back(g.full2active((j - 1) * gi + i));
+      if (!s.hardzb.allocated()) s.hardzb.allocate(g.ncellsD);
+      s.hardzb.fill(-999.0f);
+      s.nhardbot = static_cast<int>(ids.size());
+      s.idhardbot.allocate(s.nhardbot);
+      s.hardbotzb.allocate(s.nhardbot);
+      for (int k = 1; k <= s.nhardbot; ++k) {
+        const int c = ids[static_cast<std::size_t>(k - 1)];
+        s.idhardbot(k) = c;
+        s.hardzb(c) = s.hardbotzb(k) = g.zb(c);
+      }
+      s.hardbottom = true;
+      test_steps(200, [&](int step) {
+        if (gc.large && step == 198) s.scalemorph = 1.0e5f;
+        if (road != 0) return;
+        // The faces the patch cuts between its cells, with load on both sides at the interval's start.
+        for (int j = 21; j <= 40; ++j)
+          for (int i = 12; i <= 30; ++i) {
+            const int c = g.full2active((j - 1) * gi + i), n = g.cell2cell(3, c);
+            if (s.hardzb(c) >= s.zb1(c) && s.hardzb(n) >= s.zb1(n) && s.qbk(c, 1) > 1.0e-10f && s.qbk(n, 1) > 1.0e-10f)
+              ++loaded_cut_faces;
+          }
+        for (int c = 1; c <= g.ncells; ++c)
+          if (exp_global_def.activity(c, 3) && std::fabs(s.dzb(c)) > 0.5f * flow_def.h(c)) ++large;
+      });
+      for (const array1<float>* a : std::initializer_list<const array1<float>*>{&g.zb, &g.dzbx, &g.dzby, &s.dzb, &s.zb1, &s.qtx, &s.qty})
+        out[road].insert(out[road].end(), a->begin(), a->end());
+      for (const array2<float>* a : std::initializer_list<const array2<float>*>{&s.Ctk, &s.Sb, &s.qbk})
+        out[road].insert(out[road].end(), a->begin(), a->end());
+    }
+    exp_sed_routine_road = false;
+    const std::string what = "threads " + std::to_string(gc.threads) + (gc.large ? " large changes" : "");
+    EXPECT_GT(loaded_cut_faces, 0) << what;
+    if (gc.large) {
+      EXPECT_GT(large, 0) << what;
+    }
+    ASSERT_EQ(out[0].size(), out[1].size()) << what;
+    std::size_t differ = 0;
+    for (std::size_t k = 0; k < out[0].size(); ++k)
+      if (std::memcmp(&out[0][k], &out[1][k], sizeof(float)) != 0) ++differ;
+    EXPECT_EQ(differ, 0u) << what;
+  }
+}
+
 }  // namespace zefrin
