@@ -488,6 +488,9 @@ struct row_runs {
   // ghosts_own: every ghost touches exactly one active cell, its source (else the list is not used).
   std::vector<int> ghosts, ghost_at;
   bool ghosts_own = false;
+  // Per block, the first and last block whose cells' beds its gradients read (a ghost's: its source's
+  // block, which sets it in the sweep); empty where ghosts_own does not hold.
+  std::vector<int> grad_lo, grad_hi;
   int nc = -1;
   const void* key[3] = {nullptr, nullptr, nullptr};
 
@@ -548,6 +551,7 @@ struct row_runs {
     make_terms_split();
     make_string_plan();
     make_ghost_lists(c2c);
+    make_grad_reach(gop);
     const cell_col<const float> areap(g.areap);
     areas_plain = true;
     for (int i = 1; i <= nc && areas_plain; ++i) areas_plain = areap[i] > 0.0f && std::isfinite(areap[i]);
@@ -738,6 +742,50 @@ struct row_runs {
     for (int j = 1; j <= nd - nc; ++j) ghosts[static_cast<std::size_t>(fill[static_cast<std::size_t>((e.ghostsrc(j) - 1) / run_block)]++)] = nc + j;
   }
 
+  void make_grad_reach(const gradop_type& gop) {
+    const int nblocks = (nc + run_block - 1) / run_block;
+    grad_lo.clear();
+    grad_hi.clear();
+    if (!ghosts_own) return;
+    const exp_global_def_t& e = exp_global_def;
+    grad_lo.assign(static_cast<std::size_t>(nblocks), nblocks);
+    grad_hi.assign(static_cast<std::size_t>(nblocks), -1);
+    const cell_col<const int> nsx(gop.nsx), nsy(gop.nsy);
+    const face_col<const int> isx(gop.isx), isy(gop.isy);
+    const int nd = geo_def.ncellsD;
+    auto note = [&](int b, int c) {
+      if (c < 1 || c > nd) {
+        grad_lo[static_cast<std::size_t>(b)] = -1;
+        return;
+      }
+      const int src = c > nc ? e.ghostsrc(c - nc) : c;
+      const int bs = (src - 1) / run_block;
+      int& lo = grad_lo[static_cast<std::size_t>(b)];
+      int& hi = grad_hi[static_cast<std::size_t>(b)];
+      lo = std::min(lo, bs);
+      hi = std::max(hi, bs);
+    };
+    for (int i = 1; i <= nc; ++i) {
+      const int b = (i - 1) / run_block;
+      note(b, i);
+      for (int j = 1; j <= nsx[i]; ++j) note(b, isx(j, i));
+      for (int j = 1; j <= nsy[i]; ++j) note(b, isy(j, i));
+    }
+  }
+
+  // Whether, with the blocks shared among nt threads as the sweep shares them, every block's gradients
+  // read only beds of cells on its own thread or the threads next to it.
+  bool grads_adjacent(int nblocks, int nt) const {
+    if (grad_lo.size() != static_cast<std::size_t>(nblocks) || nt < 1) return false;
+    auto edge = [&](int t) { return static_cast<int>(static_cast<long long>(nblocks) * t / nt); };
+    for (int t = 0; t < nt; ++t) {
+      const int lo = edge(std::max(t - 1, 0)), hi = edge(std::min(t + 2, nt));
+      for (int b = edge(t); b < edge(t + 1); ++b)
+        if (grad_lo[static_cast<std::size_t>(b)] < lo || grad_hi[static_cast<std::size_t>(b)] >= hi) return false;
+    }
+    return true;
+  }
+
   // Whether, with the blocks shared among nt threads as the sweep shares them, the cells of every pair of
   // neighbours lie on one thread or on two threads next to each other (every thread holds a block, and
   // the blocks a thread's cells reach end within the next thread's).
@@ -912,11 +960,27 @@ void sed_exp_joined(const sed_cell_plan& plan) {
 #ifdef ZEFRIN_OPENMP
   sweep_marks.size_to(omp_get_max_threads());
 #endif
-  const long long pass = sweep_marks.next_pass(3);
+  const long long pass = sweep_marks.next_pass(4);
+  // Whether the team ended without its barrier after the sweep (set by its first thread).
+  bool ends_paired = false;
 
   ZEFRIN_OMP(omp parallel firstprivate(ad, qx, qy, ctk, ctk1, ctkstar, zb1, dzb, zbw, qbk, uv, rsk, cstar, alphat, btk, sb, \
                                         c2c, dx, dy, zb, eta, etanew, qxn, qyn, vis, h, act))
   {
+#ifdef ZEFRIN_OPENMP
+    const int t = omp_get_thread_num(), nt = omp_get_num_threads();
+#else
+    const int t = 0, nt = 1;
+#endif
+    // The thread's blocks in the sweep, and whether its stages wait for the neighbouring threads instead
+    // of the team (see flux_update_bed); and whether the gradients after the sweep do so too: where the
+    // ghosts' beds are set in the sweep, without the budget (which takes a section after it) and where
+    // every block's gradients read the beds of its own and the neighbouring threads' cells only.
+    const int b0 = static_cast<int>(static_cast<long long>(nblocks) * t / nt);
+    const int b1 = static_cast<int>(static_cast<long long>(nblocks) * (t + 1) / nt);
+    const bool paired = runs.sweep && nt > 1 && nt <= sweep_marks.size() && runs.pairs_adjacent(nblocks, nt);
+    const bool paired_end = paired && ghosts_in_sweep && !budget.on && runs.grads_adjacent(nblocks, nt);
+    if (paired_end && t == 0) ends_paired = true;
     // The thread's own copies of the views and parts (their tables' addresses and bounds), which the compiler then
     // keeps at hand through the loops instead of reading them again through the shared ones at every use.
     const bedslope_parts bs_t = bs;
@@ -1263,14 +1327,6 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       // No stage of a thread reads what a thread other than these two writes, the sweep's gradients read
       // only the thread's own blocks' beds, and the ghosts' beds set after its bed changes are read only
       // after the barrier that follows. So every cell takes the inputs the barriers gave it.
-#ifdef ZEFRIN_OPENMP
-      const int t = omp_get_thread_num(), nt = omp_get_num_threads();
-#else
-      const int t = 0, nt = 1;
-#endif
-      const int b0 = static_cast<int>(static_cast<long long>(nblocks) * t / nt);
-      const int b1 = static_cast<int>(static_cast<long long>(nblocks) * (t + 1) / nt);
-      const bool paired = nt > 1 && nt <= sweep_marks.size() && runs.pairs_adjacent(nblocks, nt);
       // After stage k: a barrier, or this thread's mark and the wait for the one thread whose writes the
       // next stage reads (the next thread after stages 1 and 2, the previous one after stage 3).
       auto stage_done = [&](int k) {
@@ -1330,6 +1386,25 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       ZEFRIN_OMP(omp atomic)
       large += my_large;
     }
+    if (paired_end) {
+      // The gradients (with the transport) that the sweep left of this thread's blocks once the two
+      // neighbouring threads have finished their sweep and set their ghosts' beds (mark 4): a block's
+      // gradients read the beds of those threads' cells and ghosts only (grads_adjacent), which nothing
+      // changes after, but at a large change, which is made after the region (with the gradients again).
+      // The hard-bottom limit, which reads the bed change of its cells on any thread and writes their
+      // capacities, which the updates read, runs after the region too.
+      sweep_marks.mark(t, pass + 4);
+      if (t > 0) sweep_marks.wait(t - 1, pass + 4);
+      if (t + 1 < nt) sweep_marks.wait(t + 1, pass + 4);
+      if (morph) {
+        ZEFRIN_OMP(omp for schedule(static) nowait)
+        for (int i = nc + 1; i <= nd; ++i) ctk1(i, 1) = ctk(i, 1);
+      }
+      for (int blk = b0; blk < b1; ++blk) {
+        grad_blk(blk, false);
+        if (runs.swept[static_cast<std::size_t>(blk)] == 0) grad_blk(blk, true);
+      }
+    } else {
     ZEFRIN_OMP(omp barrier)
     if (budget.on) {
       ZEFRIN_OMP(omp single)
@@ -1383,8 +1458,20 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       ZEFRIN_OMP(omp for schedule(static) nowait)
       for (int i = nc + 1; i <= nd; ++i) ctk1(i, 1) = ctk(i, 1);
     }
+    }
   }
-  if (!one_region) {
+  if (ends_paired) {
+    if (morph) check_hardbottom();
+    if (large > 0) {
+      large_changes(large, large_k);
+      ghost_beds();
+      ZEFRIN_OMP(omp parallel for schedule(static))
+      for (int i = 1; i <= nc; ++i) {
+        grad(i, zbv, gx, gy);
+        total.transport(i);
+      }
+    }
+  } else if (!one_region) {
     after_bed();
     ghost_beds();
     ZEFRIN_OMP(omp parallel for schedule(static))

@@ -468,11 +468,10 @@ TEST_F(test_exp_sed, joined_team_orders_give_the_bits_of_the_routines) {
         }
       }
       test_steps(140);
-      // Two intervals with the morphology sped up, whose scour near the inflow exceeds half the depth.
+      // The last two intervals with the morphology sped up, whose scour near the inflow exceeds half the
+      // depth (compared at once: the next interval would set the ghosts' beds and gradients anew).
       if (gc.burst) s.scalemorph = 3.0e4f;
       test_steps(4);
-      s.scalemorph = 1.0f;
-      test_steps(6);
       for (const array1<float>* a : std::initializer_list<const array1<float>*>{&g.zb, &g.dzbx, &g.dzby, &s.dzb, &s.Ct, &s.Ctstar,
                                                                                 &s.rs, &s.qtx, &s.qty, &s.zb1})
         out[road].insert(out[road].end(), a->begin(), a->end());
