@@ -19,6 +19,7 @@
 #include "explicit/exp_bndcond_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
+#include "explicit/exp_sync.h"
 #include "explicit/exp_tel_def.h"
 #include "explicit/exp_transport_def.h"
 #include "explicit/exp_transport_faces.h"
@@ -477,6 +478,19 @@ struct row_runs {
   std::vector<int> level_any, level_ordered;
   std::vector<std::pair<int, int>> flux_faces;
   bool flux_any = true;
+  // Whether the level cells and the flux faces may take their values at the same time: no face's cells
+  // are level cells and no face's ghost is a level cell's neighbour (whose capacity the cell may read).
+  bool strings_apart = true;
+  // Whether a flux string lists ghosts (north and east strings, whose faces' fluxes are set apart).
+  bool ghost_face_strings = false;
+  // The ghosts by the block of the one active cell that touches them (ghost_at: first ghost of each
+  // block, and one past the last block's), for their beds on the thread that changes that cell's bed;
+  // ghosts_own: every ghost touches exactly one active cell, its source (else the list is not used).
+  std::vector<int> ghosts, ghost_at;
+  bool ghosts_own = false;
+  // Per block, the first and last block whose cells' beds its gradients read (a ghost's: its source's
+  // block, which sets it in the sweep); empty where ghosts_own does not hold.
+  std::vector<int> grad_lo, grad_hi;
   int nc = -1;
   const void* key[3] = {nullptr, nullptr, nullptr};
 
@@ -536,6 +550,8 @@ struct row_runs {
     make_reach(c2c);
     make_terms_split();
     make_string_plan();
+    make_ghost_lists(c2c);
+    make_grad_reach(gop);
     const cell_col<const float> areap(g.areap);
     areas_plain = true;
     for (int i = 1; i <= nc && areas_plain; ++i) areas_plain = areap[i] > 0.0f && std::isfinite(areap[i]);
@@ -631,6 +647,18 @@ struct row_runs {
       flux_faces.push_back({b, gh});
       if (gh <= nc) flux_any = false;
     });
+    std::vector<char> near(static_cast<std::size_t>(nd) + 1, 0);
+    for (int i : list) {
+      if (!in(i)) continue;
+      const side_cells c = sides_of(i);
+      for (int nb : {c.N, c.E, c.S, c.W})
+        if (in(nb)) at(near, nb) = 1;
+    }
+    strings_apart = true;
+    for (const auto& [b, gh] : flux_faces)
+      if (!in(b) || !in(gh) || at(level, b) != 0 || at(level, gh) != 0 || at(near, gh) != 0) strings_apart = false;
+    ghost_face_strings = false;
+    exp_faces::each_ghost_face([&](const exp_fluxdir_type&, int) { ghost_face_strings = true; });
     if (flux_any) {
       std::vector<char> seen(static_cast<std::size_t>(nd) + 1, 0);
       std::vector<std::pair<int, int>> last;
@@ -687,6 +715,90 @@ struct row_runs {
     rest_at.push_back(static_cast<int>(rest_terms.size()));
   }
 
+  void make_ghost_lists(const face_col<const int>& c2c) {
+    const geo_def_t& g = geo_def;
+    const int nd = g.ncellsD, nblocks = (nc + run_block - 1) / run_block;
+    const exp_global_def_t& e = exp_global_def;
+    std::vector<int> touched(static_cast<std::size_t>(nd - nc) + 1, 0);
+    ghosts_own = g.igridtype == 0 && e.ghostsrc.allocated() && e.ghostsrc.size() == nd - nc;
+    for (int i = 1; ghosts_own && i <= nc; ++i)
+      for (int k = 1; k <= g.ncface(i); ++k) {
+        const int nb = c2c(k, i);
+        if (nb <= nc) continue;
+        if (nb > nd || e.ghostsrc(nb - nc) != i) ghosts_own = false;
+        else ++touched[static_cast<std::size_t>(nb - nc)];
+      }
+    for (int j = 1; ghosts_own && j <= nd - nc; ++j) {
+      const int src = e.ghostsrc(j);
+      ghosts_own = touched[static_cast<std::size_t>(j)] == 1 && src >= 1 && src <= nc;
+    }
+    ghosts.clear();
+    ghost_at.assign(static_cast<std::size_t>(nblocks) + 1, 0);
+    if (!ghosts_own) return;
+    for (int j = 1; j <= nd - nc; ++j) ++ghost_at[static_cast<std::size_t>((e.ghostsrc(j) - 1) / run_block) + 1];
+    for (int b = 0; b < nblocks; ++b) ghost_at[static_cast<std::size_t>(b) + 1] += ghost_at[static_cast<std::size_t>(b)];
+    ghosts.assign(static_cast<std::size_t>(nd - nc), 0);
+    std::vector<int> fill(ghost_at.begin(), ghost_at.end() - 1);
+    for (int j = 1; j <= nd - nc; ++j) ghosts[static_cast<std::size_t>(fill[static_cast<std::size_t>((e.ghostsrc(j) - 1) / run_block)]++)] = nc + j;
+  }
+
+  void make_grad_reach(const gradop_type& gop) {
+    const int nblocks = (nc + run_block - 1) / run_block;
+    grad_lo.clear();
+    grad_hi.clear();
+    if (!ghosts_own) return;
+    const exp_global_def_t& e = exp_global_def;
+    grad_lo.assign(static_cast<std::size_t>(nblocks), nblocks);
+    grad_hi.assign(static_cast<std::size_t>(nblocks), -1);
+    const cell_col<const int> nsx(gop.nsx), nsy(gop.nsy);
+    const face_col<const int> isx(gop.isx), isy(gop.isy);
+    const int nd = geo_def.ncellsD;
+    auto note = [&](int b, int c) {
+      if (c < 1 || c > nd) {
+        grad_lo[static_cast<std::size_t>(b)] = -1;
+        return;
+      }
+      const int src = c > nc ? e.ghostsrc(c - nc) : c;
+      const int bs = (src - 1) / run_block;
+      int& lo = grad_lo[static_cast<std::size_t>(b)];
+      int& hi = grad_hi[static_cast<std::size_t>(b)];
+      lo = std::min(lo, bs);
+      hi = std::max(hi, bs);
+    };
+    for (int i = 1; i <= nc; ++i) {
+      const int b = (i - 1) / run_block;
+      note(b, i);
+      for (int j = 1; j <= nsx[i]; ++j) note(b, isx(j, i));
+      for (int j = 1; j <= nsy[i]; ++j) note(b, isy(j, i));
+    }
+  }
+
+  // Whether, with the blocks shared among nt threads as the sweep shares them, every block's gradients
+  // read only beds of cells on its own thread or the threads next to it.
+  bool grads_adjacent(int nblocks, int nt) const {
+    if (grad_lo.size() != static_cast<std::size_t>(nblocks) || nt < 1) return false;
+    auto edge = [&](int t) { return static_cast<int>(static_cast<long long>(nblocks) * t / nt); };
+    for (int t = 0; t < nt; ++t) {
+      const int lo = edge(std::max(t - 1, 0)), hi = edge(std::min(t + 2, nt));
+      for (int b = edge(t); b < edge(t + 1); ++b)
+        if (grad_lo[static_cast<std::size_t>(b)] < lo || grad_hi[static_cast<std::size_t>(b)] >= hi) return false;
+    }
+    return true;
+  }
+
+  // Whether, with the blocks shared among nt threads as the sweep shares them, the cells of every pair of
+  // neighbours lie on one thread or on two threads next to each other (every thread holds a block, and
+  // the blocks a thread's cells reach end within the next thread's).
+  bool pairs_adjacent(int nblocks, int nt) const {
+    if (!sweep || nt < 1 || nblocks < nt) return false;
+    auto edge = [&](int t) { return static_cast<int>(static_cast<long long>(nblocks) * t / nt); };
+    for (int t = 0; t < nt; ++t) {
+      if (edge(t + 1) <= edge(t)) return false;
+      if (t + 2 <= nt && reach[static_cast<std::size_t>(edge(t + 1) - 1)] >= edge(t + 2)) return false;
+    }
+    return true;
+  }
+
   void make_reach(const face_col<const int>& c2c) {
     const geo_def_t& g = geo_def;
     const int nblocks = (nc + run_block - 1) / run_block;
@@ -711,12 +823,16 @@ struct row_runs {
   }
 };
 row_runs runs;
+// The marks of the sweep's stages, by thread (see flux_update_bed in sed_exp_joined).
+stage_marks sweep_marks;
 
 // The boundary values of the strings by the threads of a team, the same as zsedbnd_eval_exp gives: the
 // level cells that read only advanced cells of no string (which nothing here writes) and that no level
 // cell reads shared among the threads, the others at the same time on one thread in list order (they
-// read no cell of the first kind); then, after a barrier (a face's boundary cell may be a level cell),
-// the flux faces, each ghost written once. Every thread of the team calls it; it ends with a barrier.
+// read no cell of the first kind); then the flux faces, each ghost written once: at the same time as the
+// level cells where the strings lie apart (no face reads or writes a level cell, no level cell reads a
+// face's ghost), else after a barrier. Every thread of the team calls it; it ends without a barrier, so
+// the caller orders its values before their readers.
 void string_values_team(const string_values& sv) {
   const row_runs& r = runs;
   if (sv.level_on) {
@@ -725,14 +841,16 @@ void string_values_team(const string_values& sv) {
     for (int j = 0; j < na; ++j) sv.level(r.level_any[static_cast<std::size_t>(j)]);
     ZEFRIN_OMP(omp single nowait)
     for (int i : r.level_ordered) sv.level(i);
+    if (!r.strings_apart) {
+      ZEFRIN_OMP(omp barrier)
+    }
   }
-  ZEFRIN_OMP(omp barrier)
   const int nf = static_cast<int>(r.flux_faces.size());
   if (r.flux_any) {
-    ZEFRIN_OMP(omp for schedule(static))
+    ZEFRIN_OMP(omp for schedule(static) nowait)
     for (int j = 0; j < nf; ++j) sv.flux(r.flux_faces[static_cast<std::size_t>(j)].first, r.flux_faces[static_cast<std::size_t>(j)].second);
   } else {
-    ZEFRIN_OMP(omp single)
+    ZEFRIN_OMP(omp single nowait)
     for (const auto& [b, gh] : r.flux_faces) sv.flux(b, gh);
   }
 }
@@ -834,10 +952,35 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   const bool grad_in_sweep = one_region && !(morph && structs);
   const int nblocks = (nc + run_block - 1) / run_block;
   runs.swept.assign(static_cast<std::size_t>(nblocks), 0);
+  // Whether there are string values to form (they read terms formed on any thread).
+  const bool strings_any = (sv.level_on && (!runs.level_any.empty() || !runs.level_ordered.empty())) || !runs.flux_faces.empty();
+  // The ghosts' beds are set in the sweep, by the thread that changes the bed of the cell they touch,
+  // where no cell's bed changes after the sweep but at a large change (after which they are set again).
+  const bool ghosts_in_sweep = grad_in_sweep && runs.ghosts_own;
+#ifdef ZEFRIN_OPENMP
+  sweep_marks.size_to(omp_get_max_threads());
+#endif
+  const long long pass = sweep_marks.next_pass(4);
+  // Whether the team ended without its barrier after the sweep (set by its first thread).
+  bool ends_paired = false;
 
   ZEFRIN_OMP(omp parallel firstprivate(ad, qx, qy, ctk, ctk1, ctkstar, zb1, dzb, zbw, qbk, uv, rsk, cstar, alphat, btk, sb, \
                                         c2c, dx, dy, zb, eta, etanew, qxn, qyn, vis, h, act))
   {
+#ifdef ZEFRIN_OPENMP
+    const int t = omp_get_thread_num(), nt = omp_get_num_threads();
+#else
+    const int t = 0, nt = 1;
+#endif
+    // The thread's blocks in the sweep, and whether its stages wait for the neighbouring threads instead
+    // of the team (see flux_update_bed); and whether the gradients after the sweep do so too: where the
+    // ghosts' beds are set in the sweep, without the budget (which takes a section after it) and where
+    // every block's gradients read the beds of its own and the neighbouring threads' cells only.
+    const int b0 = static_cast<int>(static_cast<long long>(nblocks) * t / nt);
+    const int b1 = static_cast<int>(static_cast<long long>(nblocks) * (t + 1) / nt);
+    const bool paired = runs.sweep && nt > 1 && nt <= sweep_marks.size() && runs.pairs_adjacent(nblocks, nt);
+    const bool paired_end = paired && ghosts_in_sweep && !budget.on && runs.grads_adjacent(nblocks, nt);
+    if (paired_end && t == 0) ends_paired = true;
     // The thread's own copies of the views and parts (their tables' addresses and bounds), which the compiler then
     // keeps at hand through the loops instead of reading them again through the shared ones at every use.
     const bedslope_parts bs_t = bs;
@@ -849,31 +992,44 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       const auto [first, count] = list[static_cast<std::size_t>(j)];
       (*terms_t)(first, count);
     };
+    // The terms, then (after a barrier: the string values read the terms of cells on any thread) the
+    // string values; the terms of the other paths end with their loop's barrier.
     if (terms_in_sweep) {
       terms_t.emplace(plan, 200.0f);
       const int nfirst = static_cast<int>(runs.first_terms.size());
-      ZEFRIN_OMP(omp for schedule(static))
+      ZEFRIN_OMP(omp for schedule(static) nowait)
       for (int j = 0; j < nfirst; ++j) form_terms(runs.first_terms, j);
+      if (strings_any) {
+        ZEFRIN_OMP(omp barrier)
+      }
     } else if (one_size) {
       sed_one_size_terms_team(plan, 200.0f);
     } else {
       sed_cell_terms_team(plan, 200.0f);
     }
+    // Beside the string values, which write only the capacities and concentrations of their cells, what
+    // reads none of those: the bed of the interval's start at the ghosts (that of the active cells is kept
+    // in the flux stage), which the bed change of their cells reads; the faces without slope transport,
+    // from that bed (before any cell's change), which the bed change reads. Then one barrier before the
+    // sweep, whose first stage reads the string cells' concentrations.
     string_values_team(sv);
-    ZEFRIN_OMP(omp single)
-    {
-      // The faces without slope transport, from the bed of the interval's start (before any cell's change).
-      if (morph && slope) slope_cuts.make(bs_t, nd);
-      if (budget.on) budget.before[1] = held_in_water(1);
-      exp_faces::ghost_face_fluxes(std::as_const(tr.adsscell).view(), [&](int c) { return ctk(c, 1); }, tr.trqx.view(),
-                                   tr.trqy.view());
-    }
-    // The bed and the concentrations of the interval's start (those of the ghosts here, of the active cells
-    // in the flux pass).
     ZEFRIN_OMP(omp for schedule(static) nowait)
-    for (int i = nc + 1; i <= nd; ++i) {
-      zb1(i) = zb(i);
-      if (morph) ctk1(i, 1) = ctk(i, 1);
+    for (int i = nc + 1; i <= nd; ++i) zb1(i) = zb(i);
+    if (morph && slope) {
+      ZEFRIN_OMP(omp single nowait)
+      slope_cuts.make(bs_t, nd);
+    }
+    ZEFRIN_OMP(omp barrier)
+    // The budget's water before the update and the fluxes through the ghost faces of north and east flux
+    // strings (from their ghosts' values, which the update of the cell behind reads) after that barrier,
+    // on one thread, with a barrier of their own: only where the run has them.
+    if (budget.on || runs.ghost_face_strings) {
+      ZEFRIN_OMP(omp single)
+      {
+        if (budget.on) budget.before[1] = held_in_water(1);
+        exp_faces::ghost_face_fluxes(std::as_const(tr.adsscell).view(), [&](int c) { return ctk(c, 1); }, tr.trqx.view(),
+                                     tr.trqy.view());
+      }
     }
     // Fluxes: the mean discharges of the interval (with the update step's own discharge) and the west and
     // south face fluxes of the cell, from its own and its south and west neighbours' concentrations, beds
@@ -957,50 +1113,106 @@ void sed_exp_joined(const sed_cell_plan& plan) {
         for (int i = p; i <= q; ++i) dzb(i) = 0.0f;
         return;
       }
+      // c ? a : b through the bits: a ?: of floats around a division is left a branch, which keeps the
+      // loop scalar; as a select it vectorises. Both sides are formed in every cell, the divisions of the
+      // side not taken included (exactly rounded in a vector as in a scalar, and no trap is enabled), so
+      // the taken side has the bits of the branch. A condition of two tests is one & of both (an && is a
+      // branch again).
+      auto pick = [](bool c, float a, float b) __attribute__((always_inline)) {
+        const std::uint32_t m = 0u - static_cast<std::uint32_t>(c);
+        return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & m) | (std::bit_cast<std::uint32_t>(b) & ~m));
+      };
+      const float zero = 0.0f;
+      // The views as locals, whose addresses the loop then reads once.
+      const auto qbk_t = qbk, zb1_t = zb1, sb_t = sb, dzb_t = dzb, zbw_t = zbw, ctk1_t = ctk1, ctkstar_t = ctkstar;
+      const auto alphat_t = alphat, h_t = h;
+      const auto wface_t = wface, dsxy_t = dsxy;
+      const auto iwet_t = iwetc;
+      const auto area_t = areap;
+      const std::uint8_t* const cut_t = cut;
       int nl = 0;
-      for (int i = p; i <= q; ++i) {
-        float sbi = 0.0f;
-        if constexpr (sl) {
-          const float qi = qbk(i);
-          if (!(qi > 1.0e-10f)) {
-            sbi = plain_areas ? zero_source : dcoeff * 0.0f / areap[i];
-          } else {
-            const int wi = iwetc[i];
-            const float zi = zb1(i);
-            const unsigned c = cut[static_cast<std::size_t>(i)];
+      // Cells a..b; with faces, the slope term's four faces of every cell, else (where no cell of a..b
+      // carries load) the source of a cell without load alone, which is what the faces would give.
+      auto cells = [&](int a, int b, auto plain, auto faces) __attribute__((always_inline)) {
+        ZEFRIN_OMP(omp simd reduction(+ : nl))
+        for (int i = a; i <= b; ++i) {
+          float sbi = 0.0f;
+          if constexpr (sl && !decltype(faces)::value) {
+            sbi = decltype(plain)::value ? zero_source : dcoeff * 0.0f / area_t[i];
+            sb_t(i, 1) = sbi;
+          } else if constexpr (sl) {
+            const float qi = qbk_t(i);
+            const bool loaded = qi > 1.0e-10f;
+            const int wi = iwet_t[i];
+            const float zi = zb1_t(i);
+            const unsigned c = cut_t[static_cast<std::size_t>(i)];
             float sum = 0.0f;
             // Face k of the cell toward nb, formed as its owner forms it (the cell itself, mine, or nb):
-            // the owner's face kf, with the owner's bed-load rate on the (1 - w) side of the harmonic mean.
+            // the owner's face kf, with the owner's bed-load rate on the (1 - w) side of the harmonic
+            // mean; 0 on a face without slope transport.
             auto face = [&](int k, int nb, bool mine, int kf) __attribute__((always_inline)) {
-              float an = 0.0f;
-              if ((c >> k & 1u) == 0u) {
-                const int owner = mine ? i : nb;
-                const float qn = qbk(nb), w = wface(kf, owner);
-                const float qo = mine ? qi : qn, qt = mine ? qn : qi;
-                const float qf = (qn > 1.0e-10f && qi > 1.0e-10f) ? 1.0f / (w / qt + (1.0f - w) / qo) : 0.0f;
-                an = static_cast<float>(iwetc[nb] * wi) * dsxy(kf, owner) * qf;
-              }
-              sum += an * (zb1(nb) - zi);
+              const int owner = mine ? i : nb;
+              const float qn = qbk_t(nb), w = wface_t(kf, owner);
+              const float qo = mine ? qi : qn, qt = mine ? qn : qi;
+              const float qf = pick((qn > 1.0e-10f) & loaded, 1.0f / (w / qt + (1.0f - w) / qo), zero);
+              const float an = pick((c >> k & 1u) == 0u, static_cast<float>(iwet_t[nb] * wi) * dsxy_t(kf, owner) * qf, zero);
+              sum += an * (zb1_t(nb) - zi);
             };
             face(1, i + S, true, 1);
             face(2, i + 1, true, 2);
             face(3, i - S, false, 1);
             face(4, i - 1, false, 2);
-            sbi = dcoeff * sum / areap[i];
+            // Without load the source is +0 over the area, that value itself where every area is plain.
+            if constexpr (decltype(plain)::value)
+              sbi = pick(loaded, dcoeff * sum / area_t[i], zero_source);
+            else
+              sbi = pick(loaded, dcoeff * sum / area_t[i], dcoeff * 0.0f / area_t[i]);
+            sb_t(i, 1) = sbi;
+          } else {
+            sbi = sb_t(i, 1);
           }
-          sb(i, 1) = sbi;
+          const float d = bedchange_of(alphat_t(i), ws, ctk1_t(i, 1), ctkstar_t(i, 1), sbi, factor);
+          dzb_t(i) = d;
+          if constexpr (!st) {
+            // A large change is counted and left for the warning after the sweep: the bed is stored as
+            // it was.
+            const bool large_d = std::fabs(d) > 0.5f * h_t(i);
+            nl += large_d ? 1 : 0;
+            const float zo = zbw_t(i);
+            zbw_t(i) = pick(large_d, zo, zo + d);
+          }
+        }
+      };
+      // The faces only in stretches where a cell carries load: the run is looked at in pieces of
+      // bed_chunk cells, and consecutive pieces of the same kind (with load or without) go through the
+      // loop together.
+      static constexpr int bed_chunk = 16;
+      auto any_load = [&](int a, int b) __attribute__((always_inline)) {
+        for (int i = a; i <= b; ++i)
+          if (qbk_t(i) > 1.0e-10f) return true;
+        return false;
+      };
+      auto stretches = [&](auto plain) __attribute__((always_inline)) {
+        if constexpr (!sl) {
+          cells(p, q, plain, std::false_type{});
         } else {
-          sbi = sb(i, 1);
+          int a = p;
+          while (a <= q) {
+            int b = std::min(q, a + bed_chunk - 1);
+            const bool any = any_load(a, b);
+            while (b < q && any_load(b + 1, std::min(q, b + bed_chunk)) == any) b = std::min(q, b + bed_chunk);
+            if (any)
+              cells(a, b, plain, std::true_type{});
+            else
+              cells(a, b, plain, std::false_type{});
+            a = b + 1;
+          }
         }
-        const float d = bedchange_of(alphat(i), ws, ctk1(i, 1), ctkstar(i, 1), sbi, factor);
-        dzb(i) = d;
-        if constexpr (!st) {
-          if (std::fabs(d) > 0.5f * h(i))
-            ++nl;
-          else
-            zbw(i) = zbw(i) + d;
-        }
-      }
+      };
+      if (plain_areas)
+        stretches(std::true_type{});
+      else
+        stretches(std::false_type{});
       my_large += nl;
     };
     // The bed gradients of a piece from the neighbours' new beds, and the cells' transport with their own
@@ -1071,13 +1283,18 @@ void sed_exp_joined(const sed_cell_plan& plan) {
             bed);
       };
       if (!runs.sweep) {
-        // Three passes, each over all cells, with a barrier between.
+        // Three passes, each over all cells, with a barrier between; after the last the ghosts' beds (the
+        // caller's barrier follows).
         ZEFRIN_OMP(omp for schedule(static))
         for (int blk = 0; blk < nblocks; ++blk) flux_blk(blk);
         ZEFRIN_OMP(omp for schedule(static))
         for (int blk = 0; blk < nblocks; ++blk) update_blk(blk);
         ZEFRIN_OMP(omp for schedule(static))
         for (int blk = 0; blk < nblocks; ++blk) bed_blk(blk);
+        if (ghosts_in_sweep) {
+          ZEFRIN_OMP(omp for schedule(static) nowait)
+          for (int i = nc + 1; i <= nd; ++i) ghost_bed(i);
+        }
         return;
       }
       // One sweep of the thread's own blocks b0..b1-1 in which the fluxes run ahead of the update and the
@@ -1095,13 +1312,32 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       // cells. Every cell thus takes the inputs it takes in the three passes: the same bits on any number
       // of threads. The per-cell terms of a block run in its update, before any stage reads them (the
       // update is their first reader; the bed change and the transport of a cell follow its update).
-#ifdef ZEFRIN_OPENMP
-      const int t = omp_get_thread_num(), nt = omp_get_num_threads();
-#else
-      const int t = 0, nt = 1;
-#endif
-      const int b0 = static_cast<int>(static_cast<long long>(nblocks) * t / nt);
-      const int b1 = static_cast<int>(static_cast<long long>(nblocks) * (t + 1) / nt);
+      //
+      // Where every pair of neighbours lies on one thread or on two threads next to each other
+      // (pairs_adjacent: each thread's cells reach no further than the next thread's blocks), the three
+      // barriers become waits for one thread each, on the marks it sets as it finishes a stage (1: the
+      // fluxes of its first blocks and those ahead; 2: their update; 3: the sweep of its blocks). With L a
+      // cell of thread t - 1 and H its north or east neighbour on thread t (H in t's first blocks), the
+      // orders the barriers gave are: the fluxes of H (which read the concentration and bed of L) before
+      // the update and bed change of L, and L's update (which reads H's fluxes) after them: thread t - 1
+      // waits for mark 1 of thread t before its first updates; the bed change of L (which reads H's
+      // bed-load rate from H's update and H's bed of the interval's start from H's fluxes) after H's
+      // update: t - 1 waits for t's mark 2 before its sweep; the bed change of H (which reads L's rate and
+      // start bed) after t - 1's sweep: t waits for t - 1's mark 3 before its first blocks' bed change.
+      // No stage of a thread reads what a thread other than these two writes, the sweep's gradients read
+      // only the thread's own blocks' beds, and the ghosts' beds set after its bed changes are read only
+      // after the barrier that follows. So every cell takes the inputs the barriers gave it.
+      // After stage k: a barrier, or this thread's mark and the wait for the one thread whose writes the
+      // next stage reads (the next thread after stages 1 and 2, the previous one after stage 3).
+      auto stage_done = [&](int k) {
+        if (!paired) {
+          ZEFRIN_OMP(omp barrier)
+          return;
+        }
+        sweep_marks.mark(t, pass + k);
+        const int other = k < 3 ? t + 1 : t - 1;
+        if (other >= 0 && other < nt) sweep_marks.wait(other, pass + k);
+      };
       auto reach = [&](int b) { return runs.reach[static_cast<std::size_t>(b)]; };
       const int early = t > 0 && b0 > 0 ? std::min(reach(b0 - 1), b1 - 1) : b0 - 1;
       int fluxed = b0 - 1, updated = b0 - 1;
@@ -1109,9 +1345,9 @@ void sed_exp_joined(const sed_cell_plan& plan) {
         const int ahead = std::min(reach(reach(b0 - 1)), b1 - 1);
         while (fluxed < ahead) flux_blk(++fluxed);
       }
-      ZEFRIN_OMP(omp barrier)
+      stage_done(1);
       while (updated < early) update_blk(++updated);
-      ZEFRIN_OMP(omp barrier)
+      stage_done(2);
       // The gradients (and transport) of block G take the new beds of G and its neighbours: with the
       // gradients in the sweep, G's runs come once the bed change has reached reach[G] (within the
       // thread's blocks); a block whose south or west neighbours lie in the first blocks (changed last) or
@@ -1130,9 +1366,13 @@ void sed_exp_joined(const sed_cell_plan& plan) {
           }
         }
       }
-      ZEFRIN_OMP(omp barrier)
+      stage_done(3);
       for (int b = b0; b <= early; ++b) bed_blk(b);
-      ZEFRIN_OMP(omp barrier)
+      // The ghosts' beds from the cells of this thread's blocks, whose beds are now changed (the caller's
+      // barrier follows).
+      if (ghosts_in_sweep)
+        for (int j = runs.ghost_at[static_cast<std::size_t>(b0)]; j < runs.ghost_at[static_cast<std::size_t>(b1)]; ++j)
+          ghost_bed(runs.ghosts[static_cast<std::size_t>(j)]);
     };
     if (morph && slope)
       flux_update_bed(std::true_type{}, std::true_type{});
@@ -1146,6 +1386,25 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       ZEFRIN_OMP(omp atomic)
       large += my_large;
     }
+    if (paired_end) {
+      // The gradients (with the transport) that the sweep left of this thread's blocks once the two
+      // neighbouring threads have finished their sweep and set their ghosts' beds (mark 4): a block's
+      // gradients read the beds of those threads' cells and ghosts only (grads_adjacent), which nothing
+      // changes after, but at a large change, which is made after the region (with the gradients again).
+      // The hard-bottom limit, which reads the bed change of its cells on any thread and writes their
+      // capacities, which the updates read, runs after the region too.
+      sweep_marks.mark(t, pass + 4);
+      if (t > 0) sweep_marks.wait(t - 1, pass + 4);
+      if (t + 1 < nt) sweep_marks.wait(t + 1, pass + 4);
+      if (morph) {
+        ZEFRIN_OMP(omp for schedule(static) nowait)
+        for (int i = nc + 1; i <= nd; ++i) ctk1(i, 1) = ctk(i, 1);
+      }
+      for (int blk = b0; blk < b1; ++blk) {
+        grad_blk(blk, false);
+        if (runs.swept[static_cast<std::size_t>(blk)] == 0) grad_blk(blk, true);
+      }
+    } else {
     ZEFRIN_OMP(omp barrier)
     if (budget.on) {
       ZEFRIN_OMP(omp single)
@@ -1164,21 +1423,55 @@ void sed_exp_joined(const sed_cell_plan& plan) {
     }
     // Avalanching runs its own loops: with it the gradients and totals take a region of their own.
     if (one_region) {
-      ZEFRIN_OMP(omp single)
-      after_bed();
-      ZEFRIN_OMP(omp for schedule(static))
-      for (int i = nc + 1; i <= nd; ++i) ghost_bed(i);
+      // Where the sweep set the ghosts' beds and no cell's bed changes after it (no large change: every
+      // thread reads the count after the barrier above), the hard-bottom limit (which writes only the
+      // capacities of its cells, read by nothing below) runs beside the gradients; else after the beds'
+      // last change, with the ghosts' beds after it.
+      const bool settled = ghosts_in_sweep && large == 0;
+      if (settled) {
+        if (morph && s.nhardbot > 0) {
+          ZEFRIN_OMP(omp single nowait)
+          check_hardbottom();
+        }
+      } else {
+        ZEFRIN_OMP(omp single)
+        after_bed();
+        ZEFRIN_OMP(omp for schedule(static))
+        for (int i = nc + 1; i <= nd; ++i) ghost_bed(i);
+      }
+      // The concentrations of the interval's start at the ghosts (of the active cells: in the flux stage),
+      // which nothing in the step reads.
+      if (morph) {
+        ZEFRIN_OMP(omp for schedule(static) nowait)
+        for (int i = nc + 1; i <= nd; ++i) ctk1(i, 1) = ctk(i, 1);
+      }
       // The bed gradients from the neighbours' new beds, and the cell's transport with its own gradient:
       // the pieces the sweep left, or every piece again after a large change (made since on this thread).
+      // The region's end is the barrier after them.
       const bool again = large > 0;
-      ZEFRIN_OMP(omp for schedule(static))
+      ZEFRIN_OMP(omp for schedule(static) nowait)
       for (int blk = 0; blk < nblocks; ++blk) {
         grad_blk(blk, false);
         if (runs.swept[static_cast<std::size_t>(blk)] == 0 || again) grad_blk(blk, true);
       }
+    } else if (morph) {
+      ZEFRIN_OMP(omp for schedule(static) nowait)
+      for (int i = nc + 1; i <= nd; ++i) ctk1(i, 1) = ctk(i, 1);
+    }
     }
   }
-  if (!one_region) {
+  if (ends_paired) {
+    if (morph) check_hardbottom();
+    if (large > 0) {
+      large_changes(large, large_k);
+      ghost_beds();
+      ZEFRIN_OMP(omp parallel for schedule(static))
+      for (int i = 1; i <= nc; ++i) {
+        grad(i, zbv, gx, gy);
+        total.transport(i);
+      }
+    }
+  } else if (!one_region) {
     after_bed();
     ghost_beds();
     ZEFRIN_OMP(omp parallel for schedule(static))

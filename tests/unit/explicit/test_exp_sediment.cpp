@@ -398,6 +398,98 @@ TEST_F(test_exp_sed, one_grain_size_in_joined_passes_gives_the_bits_of_the_routi
   }
 }
 
+TEST_F(test_exp_sed, joined_team_orders_give_the_bits_of_the_routines) {
+  // The joined road's team on grids where every thread holds blocks of cells and a cell's neighbours lie on
+  // its own thread or the next (the sweep's stages then wait for one neighbouring thread each, not for the
+  // whole team), some threads with all their blocks next to the previous thread's, against the library's
+  // routines on 1 thread: the level and flux strings' values side by side, or one after the other where a
+  // cell is in both; a river from the east (its faces' fluxes from the ghosts); level strings alone; an
+  // island of inactive cells (ghosts inside the grid); large bed changes (the ghosts' beds set again);
+  // and a hard bottom under part of the bed (its limit beside the gradients).
+  struct grid_case {
+    std::string extra;
+    int ni, nj, threads;
+    std::vector<std::vector<int>> strings;
+    const char* river;  // cards of the first string; the second is a level string at 0
+    bool island = false, hard = false, burst = false;
+  };
+  const int ni = 100, nj = 30;
+  // 1 m^2/s through the river's string (of cells 10 m wide).
+  const std::string flux = " FLUX_BEGIN\n  FLUX_VALUE {q}\n  FLUX_UNITS m^3/s/boundary\n FLUX_END\n";
+  const std::string level = " WSE_BEGIN\n  WSE_VALUE 0.05\n WSE_END\n";
+  const std::vector<int> corner = row(ni, 1);  // the south row, whose east cell is also in the level string
+  const std::vector<grid_case> cases = {
+      {"", ni, nj, 4, {column(ni, nj, 1), column(ni, nj, ni)}, flux.c_str()},
+      {"", ni, nj, 3, {column(ni, nj, 1), column(ni, nj, ni)}, flux.c_str()},
+      {"", 120, 60, 8, {column(120, 60, 1), column(120, 60, 120)}, flux.c_str()},
+      {"SEDIMENT_INFLOW_BC CAPACITY\nSEDIMENT_INFLOW_LOADING_FACTOR 1.5\n", ni, nj, 4, {column(ni, nj, ni), column(ni, nj, 1)}, flux.c_str()},
+      {"SEDIMENT_INFLOW_BC CAPACITY\nSEDIMENT_INFLOW_LOADING_FACTOR 1.5\n", ni, nj, 4, {corner, column(ni, nj, ni)}, flux.c_str()},
+      {"SEDIMENT_INFLOW_BC CAPACITY\n", ni, nj, 4, {column(ni, nj, 1), column(ni, nj, ni)}, level.c_str()},
+      {"", ni, nj, 4, {column(ni, nj, 1), column(ni, nj, ni)}, flux.c_str(), true},
+      {"", ni, nj, 4, {column(ni, nj, 1), column(ni, nj, ni)}, flux.c_str(), false, false, true},
+      {"", ni, nj, 4, {column(ni, nj, 1), column(ni, nj, ni)}, flux.c_str(), false, true}};
+  for (const grid_case& gc : cases) {
+    std::vector<float> out[2];
+    for (int road : {0, 1}) {
+      test_reset_keeping_log();
+      exp_sed_routine_road = road == 1;
+      test_force_threads(road == 1 ? 1 : gc.threads);
+      const bool island = gc.island;
+      test_cart(gc.ni, gc.nj, 10.0, 10.0, [island](int i, int j) {
+        if (island && i >= 40 && i <= 44 && j >= 10 && j <= 13) return -999.0;
+        return 1.0 + 0.2 * std::sin(0.7 * i + 1.3 * j);
+      });
+      test_write("s.bid", test_bid_text(gc.strings));
+      std::string river = gc.river;
+      if (const std::size_t q = river.find("{q}"); q != std::string::npos)
+        river.replace(q, 3, std::to_string(10.0 * static_cast<double>(gc.strings[0].size())));
+      test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.02 hrs\nMANNINGS_N_CONSTANT 0.01\n"
+                 "BEDSLOPE_COEFFICIENT 1.0\nCALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\n"
+                 "SEDIMENT_GRAIN_SIZE 0.2 mm\nSED_TRAN_CALC_INTERVAL 2\nSEDIMENT_INFLOW_BC CLEAR_WATER\n" + gc.extra +
+                 "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n" + river + "BOUNDARY_END\n"
+                 "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n");
+      sed_def_t& s = sed_def;
+      const geo_def_t& g = geo_def;
+      if (gc.hard) {
+        // A hard bottom at the bed of the cells of every third column from the 20th: the scour reaches it
+        // at once, and it cuts the slope transport through their faces.
+        std::vector<int> cells;
+        for (int i = 1; i <= g.ncells; ++i)
+          if ((g.active2full(i) - 1) % gc.ni >= 19 && (g.active2full(i) - 1) % gc.ni % 3 == 0) cells.push_back(i);
+        s.nhardbot = static_cast<int>(cells.size());
+        s.idhardbot.allocate(s.nhardbot);
+        s.hardbotzb.allocate(s.nhardbot);
+        s.hardzb.allocate(g.ncellsD);
+        s.hardzb.fill(-999.0f);
+        for (int j = 1; j <= s.nhardbot; ++j) {
+          s.idhardbot(j) = cells[static_cast<std::size_t>(j - 1)];
+          s.hardzb(cells[static_cast<std::size_t>(j - 1)]) = g.zb(cells[static_cast<std::size_t>(j - 1)]);
+          s.hardbotzb(j) = s.hardzb(cells[static_cast<std::size_t>(j - 1)]);
+        }
+      }
+      test_steps(140);
+      // The last two intervals with the morphology sped up, whose scour near the inflow exceeds half the
+      // depth (compared at once: the next interval would set the ghosts' beds and gradients anew).
+      if (gc.burst) s.scalemorph = 3.0e4f;
+      test_steps(4);
+      for (const array1<float>* a : std::initializer_list<const array1<float>*>{&g.zb, &g.dzbx, &g.dzby, &s.dzb, &s.Ct, &s.Ctstar,
+                                                                                &s.rs, &s.qtx, &s.qty, &s.zb1})
+        out[road].insert(out[road].end(), a->begin(), a->end());
+      for (const array2<float>* a : std::initializer_list<const array2<float>*>{&s.Ctk, &s.Ctk1, &s.Ctkstar, &s.CtstarP, &s.Sb, &s.qbk})
+        out[road].insert(out[road].end(), a->begin(), a->end());
+      for (int i = 1; i <= g.ncells; ++i) out[road].push_back(exp_transport_def.adsscell(i).vol);
+    }
+    exp_sed_routine_road = false;
+    const std::string what = gc.extra + " " + std::to_string(gc.ni) + " x " + std::to_string(gc.nj) + " threads " +
+                             std::to_string(gc.threads) + (gc.island ? " island" : "") + (gc.hard ? " hard bottom" : "");
+    ASSERT_EQ(out[0].size(), out[1].size()) << what;
+    std::size_t differ = 0;
+    for (std::size_t k = 0; k < out[0].size(); ++k)
+      if (std::memcmp(&out[0][k], &out[1][k], sizeof(float)) != 0) ++differ;
+    EXPECT_EQ(differ, 0u) << what;
+  }
+}
+
 TEST_F(test_exp_sed, intervals_and_morphology_start) {
   // The interval is a whole number of steps; the sediment step runs when the summed time reaches it.
   test_channel("SED_TRAN_CALC_INTERVAL 2.5\nMORPH_START_TIME 0.1 hrs\n");
@@ -512,6 +604,84 @@ TEST(exp_sed_intervals, rounded_to_whole_steps) {
     EXPECT_EQ(exp_global_def.dtmorph, r.want_morph);
   }
   exp_global_def = exp_global_def_t{};
+}
+
+TEST_F(test_exp_sed, bed_change_over_row_runs_with_faces_cut_by_a_hard_bottom_gives_the_bits_of_the_routines) {
+  // The bed change of the joined passes over the rows' runs against the library's routines (1 thread):
+  // moving sand over a rippled bed with the slope term, a patch of exposed hard bottom inside the rows
+  // (its faces to exposed or lower neighbours carry no slope transport: faces cut inside the runs, with
+  // sand on both sides), cells with and without load side by side, at 1 and 4 threads; and with the
+  // morphology sped up over the last intervals, so that changes larger than half the depth fall inside the
+  // runs.
+  struct grid_case {
+    int threads;
+    bool large;
+  };
+  const int gi = 45, gj = 60;
+  auto in_patch = [](int i, int j) { return i >= 12 && i <= 30 && j >= 20 && j <= 40; };
+  for (const grid_case& gc : {grid_case{1, false}, grid_case{4, false}, grid_case{4, true}}) {
+    std::vector<float> out[2];
+    int loaded_cut_faces = 0, large = 0;
+    for (int road : {0, 1}) {
+      test_reset_keeping_log();
+      exp_sed_routine_road = road == 1;
+      test_force_threads(road == 1 ? 1 : gc.threads);
+      test_cart(gi, gj, 10.0, 10.0, [](int i, int j) { return 1.0 + 0.2 * std::sin(0.7 * i + 1.3 * j); });
+      test_write("s.bid", test_bid_text({column(gi, gj, 1), column(gi, gj, gi)}));
+      test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.02 hrs\nMANNINGS_N_CONSTANT 0.01\n"
+                 "BEDSLOPE_COEFFICIENT 1.0\nCALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\n"
+                 "SEDIMENT_GRAIN_SIZE 0.2 mm\nSED_TRAN_CALC_INTERVAL 2\nSEDIMENT_INFLOW_BC CLEAR_WATER\n"
+                 "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE " + std::to_string(10.0 * gj) +
+                 "\n  FLUX_UNITS m^3/s/boundary\n FLUX_END\nBOUNDARY_END\n"
+                 "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n");
+      // The hard bottom at the bed of the patch's cells, as its reader lists it.
+      sed_def_t& s = sed_def;
+      const geo_def_t& g = geo_def;
+      std::vector<int> ids;
+      for (int j = 1; j <= gj; ++j)
+        for (int i = 1; i <= gi; ++i)
+          if (in_patch(i, j)) ids.push_back(g.full2active((j - 1) * gi + i));
+      if (!s.hardzb.allocated()) s.hardzb.allocate(g.ncellsD);
+      s.hardzb.fill(-999.0f);
+      s.nhardbot = static_cast<int>(ids.size());
+      s.idhardbot.allocate(s.nhardbot);
+      s.hardbotzb.allocate(s.nhardbot);
+      for (int k = 1; k <= s.nhardbot; ++k) {
+        const int c = ids[static_cast<std::size_t>(k - 1)];
+        s.idhardbot(k) = c;
+        s.hardzb(c) = s.hardbotzb(k) = g.zb(c);
+      }
+      s.hardbottom = true;
+      test_steps(200, [&](int step) {
+        if (gc.large && step == 198) s.scalemorph = 1.0e5f;
+        if (road != 0) return;
+        // The faces the patch cuts between its cells, with load on both sides at the interval's start.
+        for (int j = 21; j <= 40; ++j)
+          for (int i = 12; i <= 30; ++i) {
+            const int c = g.full2active((j - 1) * gi + i), n = g.cell2cell(3, c);
+            if (s.hardzb(c) >= s.zb1(c) && s.hardzb(n) >= s.zb1(n) && s.qbk(c, 1) > 1.0e-10f && s.qbk(n, 1) > 1.0e-10f)
+              ++loaded_cut_faces;
+          }
+        for (int c = 1; c <= g.ncells; ++c)
+          if (exp_global_def.activity(c, 3) && std::fabs(s.dzb(c)) > 0.5f * flow_def.h(c)) ++large;
+      });
+      for (const array1<float>* a : std::initializer_list<const array1<float>*>{&g.zb, &g.dzbx, &g.dzby, &s.dzb, &s.zb1, &s.qtx, &s.qty})
+        out[road].insert(out[road].end(), a->begin(), a->end());
+      for (const array2<float>* a : std::initializer_list<const array2<float>*>{&s.Ctk, &s.Sb, &s.qbk})
+        out[road].insert(out[road].end(), a->begin(), a->end());
+    }
+    exp_sed_routine_road = false;
+    const std::string what = "threads " + std::to_string(gc.threads) + (gc.large ? " large changes" : "");
+    EXPECT_GT(loaded_cut_faces, 0) << what;
+    if (gc.large) {
+      EXPECT_GT(large, 0) << what;
+    }
+    ASSERT_EQ(out[0].size(), out[1].size()) << what;
+    std::size_t differ = 0;
+    for (std::size_t k = 0; k < out[0].size(); ++k)
+      if (std::memcmp(&out[0][k], &out[1][k], sizeof(float)) != 0) ++differ;
+    EXPECT_EQ(differ, 0u) << what;
+  }
 }
 
 }  // namespace zefrin
