@@ -950,8 +950,11 @@ class one_size_terms {
     // one grain size and one Manning's n (and the thread's last grain roughness again for an equal size), or
     // once for the call where each holds one value in every cell.
     float* const share = sr;
+    const float sgd = sgd_, inv_taucr = inv_taucr_;
     if (share_one_) {
-      put_all(share, n, *share_one_);
+      const float sh = *share_one_;
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) ub2[k] = sgd * at_least(sh * taub[k] * inv_taucr - 1.0f, 1.0e-15f);
     } else {
       const float* const man = man_one_ ? nullptr : at(coefman_, i0, n);
       const float* const d50 = d50_one_ ? nullptr : at(d50_, i0, n);
@@ -977,10 +980,9 @@ class one_size_terms {
         ZEFRIN_OMP(omp simd)
         for (int k = 0; k < n; ++k) share[k] = r[k] * sr[k];
       }
+      ZEFRIN_OMP(omp simd)
+      for (int k = 0; k < n; ++k) ub2[k] = sgd * at_least(share[k] * taub[k] * inv_taucr - 1.0f, 1.0e-15f);
     }
-    const float sgd = sgd_, inv_taucr = inv_taucr_;
-    ZEFRIN_OMP(omp simd)
-    for (int k = 0; k < n; ++k) ub2[k] = sgd * at_least(share[k] * taub[k] * inv_taucr - 1.0f, 1.0e-15f);
     vec_math::vsqrt(ub2, ub2, n);
     // The bed-load velocity (the Rouse profile's limited by the current) and its ratio rb to the current;
     // whether every cell of the block is without suspended load.
