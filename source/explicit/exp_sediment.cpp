@@ -960,7 +960,7 @@ void sed_exp_joined(const sed_cell_plan& plan) {
 #ifdef ZEFRIN_OPENMP
   sweep_marks.size_to(omp_get_max_threads());
 #endif
-  const long long pass = sweep_marks.next_pass(4);
+  const unsigned pass = sweep_marks.next_pass(4);
   // Whether the team ended without its barrier after the sweep (set by its first thread).
   bool ends_paired = false;
 
@@ -1334,9 +1334,9 @@ void sed_exp_joined(const sed_cell_plan& plan) {
           ZEFRIN_OMP(omp barrier)
           return;
         }
-        sweep_marks.mark(t, pass + k);
+        sweep_marks.mark(t, pass + static_cast<unsigned>(k));
         const int other = k < 3 ? t + 1 : t - 1;
-        if (other >= 0 && other < nt) sweep_marks.wait(other, pass + k);
+        if (other >= 0 && other < nt) sweep_marks.wait(other, pass + static_cast<unsigned>(k));
       };
       auto reach = [&](int b) { return runs.reach[static_cast<std::size_t>(b)]; };
       const int early = t > 0 && b0 > 0 ? std::min(reach(b0 - 1), b1 - 1) : b0 - 1;
