@@ -34,6 +34,7 @@
 #include "sediment/sed_layers.h"
 #include "sediment/sed_morph.h"
 #include "sediment/sed_step.h"
+#include "utilities/vec_math.h"
 #include "structures/structures.h"
 #include "utilities/diag_lib.h"
 #include "utilities/zefrin_omp.h"
@@ -1113,15 +1114,9 @@ void sed_exp_joined(const sed_cell_plan& plan) {
         for (int i = p; i <= q; ++i) dzb(i) = 0.0f;
         return;
       }
-      // c ? a : b through the bits: a ?: of floats around a division is left a branch, which keeps the
-      // loop scalar; as a select it vectorises. Both sides are formed in every cell, the divisions of the
-      // side not taken included (exactly rounded in a vector as in a scalar, and no trap is enabled), so
-      // the taken side has the bits of the branch. A condition of two tests is one & of both (an && is a
-      // branch again).
-      auto pick = [](bool c, float a, float b) __attribute__((always_inline)) {
-        const std::uint32_t m = 0u - static_cast<std::uint32_t>(c);
-        return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & m) | (std::bit_cast<std::uint32_t>(b) & ~m));
-      };
+      // Every ?: of floats goes through vec_math::pick, and a condition of two tests is one & of both (an &&
+      // is a branch again), so that the loop vectorises.
+      using vec_math::pick;
       const float zero = 0.0f;
       // The views as locals, whose addresses the loop then reads once.
       const auto qbk_t = qbk, zb1_t = zb1, sb_t = sb, dzb_t = dzb, zbw_t = zbw, ctk1_t = ctk1, ctkstar_t = ctkstar;

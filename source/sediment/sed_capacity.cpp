@@ -725,13 +725,6 @@ class one_size_terms {
     alignas(64) int node[terms_block];
   };
 
-  // c ? a : b through the bits, which the compiler keeps as a select in a vector loop where a ?: of floats
-  // around a division becomes a branch.
-  [[gnu::always_inline]] static float pick(bool c, float a, float b) {
-    const std::uint32_t m = 0u - static_cast<std::uint32_t>(c);
-    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & m) | (std::bit_cast<std::uint32_t>(b) & ~m));
-  }
-
   // The entries of cells i0 .. i0 + n - 1 of a column, contiguous (both ends checked in the check build).
   template <class T>
   static T* at(const cell_col<T>& col, int i0, int n) {
@@ -1024,7 +1017,7 @@ class one_size_terms {
     for (int k = 0; k < n; ++k) {
       const float rs = b.rsk[k], q = rb[k];
       const float full = bs[k] * q / (rs * q + (1.0f - rs) * bs[k]);
-      btk[k] = at_most(at_least(pick(rs == 0.0f, q, full), btk_min), one);
+      btk[k] = at_most(at_least(vec_math::pick(rs == 0.0f, q, full), btk_min), one);
     }
   }
 

@@ -6,7 +6,19 @@
 // inside parallel loops. `out` may be `in` (or `x`); otherwise the arrays must not overlap.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 namespace zefrin::vec_math {
+
+// c ? a : b through the bits, which the compiler keeps as a select in a vector loop where a ?: of floats
+// around a division (or an && of two tests) becomes a branch and keeps the loop scalar. Both sides are
+// formed wherever it is called, so a side's division runs in lanes not taken too (exactly rounded, no trap
+// enabled); the taken side has the bits of the branch.
+[[gnu::always_inline]] inline float pick(bool c, float a, float b) {
+  const std::uint32_t m = 0u - static_cast<std::uint32_t>(c);
+  return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & m) | (std::bit_cast<std::uint32_t>(b) & ~m));
+}
 
 void vlog(const float* in, float* out, int n);
 void vexp(const float* in, float* out, int n);
