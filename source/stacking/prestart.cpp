@@ -27,6 +27,7 @@
 #include "output/output.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
+#include "stacking/card_inputs.h"
 #include "stacking/setup_tables.h"
 #include "stacking/zefrin_flow.h"
 #include "steering/steering.h"
@@ -179,6 +180,7 @@ void prestart() {
   fileparts(zefrin_def.ctlfile, folder, base, ext);
   diag_lib::diag_console_line("Reading ZEFRIN-Flow Card File: " + base + "." + ext);
   read_control_cards();
+  note_card_inputs();
 
   // The old hot-start output is kept until the hot-start writer replaces it whole, so that a run that
   // fails early does not lose the user's last restart.
