@@ -1,5 +1,6 @@
 // The sediment set-up after the grid: the derived constants, the single size class, the state arrays with
 // their start values and the settings left to be chosen here.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -247,9 +248,13 @@ void sed_init() {
   struct_hardzb(s.hardzb);
 
   if (s.maxitsed < 0) {
+    // The derived count grows with the morphologic factor; held below a thousand iterations a step, so that a
+    // factor far above its recommended limit (2147483647 asked for 10^7 iterations a step) cannot stall
+    // the run. "SEDIMENT_MAX_ITERATIONS" still sets any count.
+    constexpr double most = 999.0 - 18.0;
     const double m = 0.15 * std::sqrt(g.ncells / 1000.0) * std::pow(static_cast<double>(s.nsed), 1.2) *
                      std::pow(static_cast<double>(s.scalemorph), 0.8);
-    s.maxitsed = static_cast<int>(m) + 18;
+    s.maxitsed = static_cast<int>(std::min(m, most)) + 18;
   }
   s.maxitsed = std::max(s.maxitsed, 5);
 
