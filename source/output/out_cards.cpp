@@ -443,6 +443,15 @@ void read_time_list(card_file& f, const std::string& kw, int k) {
     diag_lib::diag_print_error_v(problem);
   }
 
+  // A row that runs backwards, or repeats its start for ever (an increment of zero or less with an end
+  // apart from it), names no times the user can have meant.
+  for (std::size_t j = 0; j < start.size(); ++j) {
+    const std::string row = "  Row " + std::to_string(j + 1) + ": start " + std::to_string(start[j]) + ", end " +
+                            std::to_string(end[j]) + ", increment " + std::to_string(inc[j]);
+    if (inc[j] > 0.0 && end[j] < start[j]) time_list_error(kw, f, line, row + " ends before it starts");
+    if (!(inc[j] > 0.0) && end[j] != start[j]) time_list_error(kw, f, line, row + " needs an increment above 0");
+  }
+
   // Rows expanded: a positive increment gives trunc((end - start) / inc) + 1 times, any other one the start.
   std::vector<int> count(start.size());
   int total = 0;
