@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "flow/flow_def.h"
@@ -102,33 +101,17 @@ void set_water_properties() {
   if (fd.iviskin == 2) fd.viskin = flow_lib::water_viscosity_dynamic(fd.wtemp, fd.wsal) / fd.rhow;
 }
 
-// The shortest text of a number, for message lines.
-std::string free_text(double x) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", x);
-  return buf;
-}
-
 // Ramp of at least one time step, and the clock at the start time.
 void set_ramp_and_clock() {
   zefrin_def_t& z = zefrin_def;
   if (z.dtime > 0.0f) {
     z.rampdur = std::max(z.rampdur, z.dtime / 3600.0f);
     z.nramp = static_cast<int>(z.rampdur * 3600.0f / z.dtime);
-  } else {
-    // Both time loops advance by this step: without one they would never end.
+  } else if (flow_def.isolscheme == 0) {
+    // The implicit time loop advances by this step: without one it would never end.
     diag_lib::diag_print_error("Hydrodynamic time step not given", "  Card HYDRO_TIMESTEP is required",
                                "  File: " + rtrim_blanks(z.ctlfile));
   }
-  // The run ends at the clock time of DURATION_RUN (hours from the start of the clock): a run that ends
-  // where it starts (a card missing or misspelt) computes nothing, and one shorter than its time step
-  // overshoots its end by most of a step.
-  if (!(z.tdursec > static_cast<double>(z.timestart)))
-    diag_lib::diag_print_error("Run duration not after the start: " + free_text(z.tdurhrs) + " hrs",
-                               "  Card: DURATION_RUN", "  File: " + rtrim_blanks(z.ctlfile));
-  if (static_cast<double>(z.dtime) > z.tdursec - static_cast<double>(z.timestart))
-    diag_lib::diag_print_error("Time step longer than the run: " + free_text(static_cast<double>(z.dtime)) + " s", "  Card: HYDRO_TIMESTEP",
-                               "  Run duration: " + free_text(z.tdurhrs) + " hrs", "  File: " + rtrim_blanks(z.ctlfile));
   z.timesec = z.timestart;
   z.timehrs = z.timestart / 3600.0f;
   z.timesecd = static_cast<double>(z.timestart);

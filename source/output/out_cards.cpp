@@ -1,6 +1,7 @@
 // The output component's defaults and card reader, and the time-list cards.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -443,15 +444,6 @@ void read_time_list(card_file& f, const std::string& kw, int k) {
     diag_lib::diag_print_error_v(problem);
   }
 
-  // A row that runs backwards, or repeats its start for ever (an increment of zero or less with an end
-  // apart from it), names no times the user can have meant.
-  for (std::size_t j = 0; j < start.size(); ++j) {
-    const std::string row = "  Row " + std::to_string(j + 1) + ": start " + std::to_string(start[j]) + ", end " +
-                            std::to_string(end[j]) + ", increment " + std::to_string(inc[j]);
-    if (inc[j] > 0.0 && end[j] < start[j]) time_list_error(kw, f, line, row + " ends before it starts");
-    if (!(inc[j] > 0.0) && end[j] != start[j]) time_list_error(kw, f, line, row + " needs an increment above 0");
-  }
-
   // Rows expanded: a positive increment gives trunc((end - start) / inc) + 1 times, any other one the start.
   std::vector<int> count(start.size());
   int total = 0;
@@ -459,6 +451,15 @@ void read_time_list(card_file& f, const std::string& kw, int k) {
     count[j] = inc[j] > 0.0 ? static_cast<int>(std::trunc((end[j] - start[j]) / inc[j])) + 1 : 1;
     if (count[j] < 1) count[j] = 0;
     total += count[j];
+    // A row that runs backwards or has no increment gives its start alone, or no time at all: most likely
+    // not what was meant, so it is said once, and the run goes on with the times the list gives.
+    if (count[j] <= 1 && end[j] != start[j]) {
+      char row[160];
+      std::snprintf(row, sizeof row, "%s row %d runs from %g to %g by %g: it gives %s", kw.c_str(),
+                    static_cast<int>(j + 1), start[j], end[j], inc[j], count[j] == 0 ? "no time" : "its start only");
+      diag_lib::diag_print_warning(row, "  Line " + std::to_string(f.last_line_number()) + ": " + line,
+                                   "  File: " + f.name());
+    }
   }
   // Merge: the smallest next time of the rows; ties go to the later row. A time within 1 % of its row's
   // increment of the last kept one is dropped (in the card's unit). Both limits are the single-precision constants of

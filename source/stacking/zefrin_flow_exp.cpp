@@ -128,6 +128,7 @@ void zefrin_flow_exp(const exp_grid_road& r) {
   exp_global_def_t& e = exp_global_def;
   zefrin_def_t& z = zefrin_def;
   prestart();
+  check_run_clock();
   sim_start_print();
   exp_setup(r);
   e.nsteps = static_cast<int>((z.tdursec - 3600.0 * static_cast<double>(e.tstarthrs)) / static_cast<double>(e.dt) + 1.0) - 1;

@@ -58,25 +58,13 @@ void check_side_faces(const sided_kind& k) {
     for (int m = k.ptr(i - 1) + 1; m <= k.ptr(i); ++m) {
       const int c = k.cell(m);
       for (const int side : {k.seaside(i), k.bayside(i)}) {
-        bool has = false, active = false;
-        for (int f = 1; f <= g.ncface(c); ++f)
-          if (g.facedir(f, c) == side) {
-            has = true;
-            const int nb = g.cell2cell(f, c);
-            active = active || (nb >= 1 && nb <= g.ncells);
-          }
+        bool has = false;
+        for (int f = 1; f <= g.ncface(c); ++f) has = has || g.facedir(f, c) == side;
         if (!has)
           diag_lib::diag_print_error(structure_name(k, i) + " has a cell with no face on its " +
                                          (side == k.seaside(i) ? "sea" : "bay") + " side",
                                      "  Cell: " + std::to_string(g.active2full(c)),
                                      "  Side code: " + std::to_string(side));
-        // Flow through a structure goes between its cell and the active cells on its two sides: with a
-        // wall or an open boundary there, it would hold the water as a dam.
-        if (!active)
-          diag_lib::diag_print_error(structure_name(k, i) + " has a cell whose " +
-                                         (side == k.seaside(i) ? "sea" : "bay") + "-side neighbour is not an active cell",
-                                     "  Cell: " + std::to_string(g.active2full(c)),
-                                     "  Side code: " + std::to_string(side), "  Check its ORIENTATION");
       }
     }
 }
