@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "explicit/exp_bndcond_def.h"
+#include "explicit/exp_cards.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_structures_def.h"
 #include "explicit/exp_transport_def.h"
@@ -85,6 +86,23 @@ void read_modbc_file(card_file& ctl, const std::string& card, const std::string&
 }
 
 }  // namespace
+
+bool is_exp_card(std::string_view card) {
+  static constexpr std::string_view names[] = {
+      "USE_ADVECTION_TERMS", "USE_MIXING_TERMS", "SED_TRAN_FORMULATION", "SED_TRAN_CALC_INTERVAL",
+      "MORPH_UPDATE_INTERVAL", "A_COEFFICIENT_WATANABE", "THETA_CRITICAL", "AVALANCHE_RATE", "SALINITY_DENSITY",
+      "SALINITY_CALC_INTERVAL", "TEMPERATURE_CALC_INTERVAL", "BOUND_ADVECTION_EXTRAP_COEFFIC",
+      "MODIFY_BC_CONSTANT", "MODIFY_BC_VARIABLE", "COHESIVE_E", "COHESIVE_TCRIT_EROSION",
+      "COHESIVE_TCRIT_DEPOSITION", "COHESIVE_WS_MAX", "COHESIVE_CONC_MAX", "COHESIVE_CONC_PEAK",
+      "COHESIVE_WSE_BC", "COHESIVE_DIFF_FAC", "COHES_FLOW_BC_INPUT", "COHES_TCRIT_VARIABLE", "STRUCT_RM",
+      "STRUCT_RM_POR", "STRUCT_RM_HC", "STRUCT_RM_A", "STRUCT_RM_B", "STRUCT_RM_BASE", "STRUCT_CUL",
+      "STRUCT_CUL_INVERT", "STRUCT_CUL_DIA", "STRUCT_CUL_FRIC", "STRUCT_CUL_LEN", "RF_FILENAME", "RF_FRAC_RO"};
+  return std::find(std::begin(names), std::end(names), card) != std::end(names);
+}
+
+void exp_claim_cards(card_file&, const std::string& keyword, bool& found) {
+  found = flow_def.isolscheme == 1 && is_exp_card(std::string_view(keyword).substr(0, card_width));
+}
 
 bool exp_card(card_file& ctl, const std::string& card) {
   exp_global_def_t& e = exp_global_def;

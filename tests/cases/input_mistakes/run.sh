@@ -50,11 +50,18 @@ printf 'GRID_FILE "basin.cart"\nHYDRO_TIMESTEP 600.0 sec\nEND_PARAMETERS\n' > no
 fails no_duration "ERROR: Run duration not after the start: 0 hrs" "  Card: DURATION_RUN"
 printf 'GRID_FILE "basin.cart"\nHYDRO_TIMESTEP 7200.0 sec\nDURATION_RUN 1.0 hrs\nEND_PARAMETERS\n' > long_step.zfcards
 fails long_step "ERROR: Time step longer than the run: 7200 s" "  Card: HYDRO_TIMESTEP"
-hour reversed_list "TIME_LIST_1 1 1.0 0.0 0.5\nWSE_OUT_TIMES_LIST 1\n" \
-  "TIME_LIST_1" "  Row 1: start 1.000000, end 0.000000, increment 0.500000 ends before it starts"
-hour zero_increment "TIME_LIST_1 1 0.0 1.0 0.0\nWSE_OUT_TIMES_LIST 1\n" \
-  "TIME_LIST_1" "  Row 1: start 0.000000, end 1.000000, increment 0.000000 needs an increment above 0"
-
+# Time-list rows that run backwards or have no increment give their start alone (or nothing): the run goes
+# on, with one warning naming the row.
+warns() {
+  local name="$1"
+  case_hour "$name" "$2"
+  shift 2
+  case_zefrin "$name.zfcards" "$name" && case_lines console.txt "$@"
+}
+warns reversed_list "TIME_LIST_1 1 1.0 0.0 0.5\nWSE_OUT_TIMES_LIST 1\n" \
+  "WARNING: TIME_LIST_1 row 1 runs from 1 to 0 by 0.5: it gives no time" "  File: reversed_list.zfcards"
+warns zero_increment "TIME_LIST_1 1 0.0 1.0 0.0\nWSE_OUT_TIMES_LIST 1\n" \
+  "WARNING: TIME_LIST_1 row 1 runs from 0 to 1 by 0: it gives its start only"
 hour latitude "AVERAGE_LATITUDE 152\n" "AVERAGE_LATITUDE" "  Value must be a latitude from -90 to 90 degrees"
 
 # Counts that would size tables beyond what the control file holds stop at once, naming card and file.
@@ -134,10 +141,11 @@ hour trimmed "HYDRO_TIMESTEP 7200 sec\nBOUNDARY_BEGIN\n  CELLSTRING edge.bid 1\n
   "WARNING: Cellstring cells not at the boundary edge are left out: 1 of 4" "  File: edge.bid" "  Boundary ID: 1"
 
 # The explicit pass reports only cards that neither it nor the card loop's readers take: none in a run
-# whose cards are all correct (an explicit card among them), exactly one for one misspelt card.
+# whose cards are all correct (an explicit card among them, which the card loop does not call "not
+# found" either), exactly one for one misspelt card.
 sed 's/^DURATION_RUN.*/DURATION_RUN 0.05 hrs\nBOUND_ADVECTION_EXTRAP_COEFFIC 1.0/' explicit_basin.zfcards > correct.zfcards
-case_zefrin correct.zfcards correct && [ "$(grep -c 'UNRECOGNIZED' console.txt)" = 0 ] ||
-  { echo "correct: UNRECOGNIZED lines"; grep UNRECOGNIZED console.txt; status=1; }
+case_zefrin correct.zfcards correct && [ "$(grep -c 'UNRECOGNIZED\| not found$' console.txt)" = 0 ] ||
+  { echo "correct: cards reported"; grep 'UNRECOGNIZED\| not found$' console.txt; status=1; }
 sed 's/^MANNINGS_N_CONSTANT/MANNINGS_N_CONSTAN/' correct.zfcards > misspelt.zfcards
 case_zefrin misspelt.zfcards misspelt && [ "$(grep -c 'UNRECOGNIZED' console.txt)" = 1 ] &&
   case_lines console.txt " WARNING: UNRECOGNIZED CARD: MANNINGS_N_CONSTAN" ||
