@@ -371,7 +371,7 @@ void readdirsteph5(const std::string& file, const std::string& path, int step, f
     return;
   }
   std::vector<float> work;
-  if (read_scalar_step(ds.group(), step, work) < 0) {
+  if (read_scalar_step(ds, step, work) < 0) {
     status = status_no_step;
     return;
   }
