@@ -23,9 +23,10 @@
 // effect); --threads=a,b,... runs those thread counts instead of 1 and all. --min-cells=N sets the
 // iterations per thread below which a loop over cells stays on one thread (loop_min_cells, default 8192),
 // --kernel-share=N the solvers' vector kernels' share of it (kernel_share, default 8): thresholds to
-// compare on an idle machine, since what waking threads costs depends on the wait policy. The table's
-// head names the OpenMP wait policy in force (OMP_WAIT_POLICY, unset: the runtime's default) and both
-// thresholds.
+// compare on an idle machine, since what waking threads costs depends on the wait policy. --load=N runs N
+// busy single-thread processes beside the benchmark for the rows of a shared machine. The table's head names
+// both thresholds, the threads' wait setting in force (the program's own unless OMP_WAIT_POLICY or
+// GOMP_SPINCOUNT is set), the competing load and the load average at the start.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -41,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_load.h"
 #include "bench_seiche.h"
 #include "flow/flow_def.h"
 #include "flow/flow_state.h"
@@ -175,7 +177,7 @@ struct row {
 int usage() {
   std::fprintf(stderr,
                "bench_flow_step: --sides and --threads take numbers above 0 separated by commas, --min-cells and "
-               "--kernel-share one number above 0\n");
+               "--kernel-share one number above 0, --load one number 0 to 64\n");
   return 2;
 }
 
@@ -233,6 +235,10 @@ row run(const std::filesystem::path& dir, int n, int threads, int nsteps, int bl
 }  // namespace
 
 int main(int argc, char** argv) {
+  take_thread_wait_setting(argv);
+  const int busy = bench_take_load_arg(argc, argv);
+  if (busy < 0) return usage();
+  bench_busy_load load(busy);
   std::vector<std::string> pos;
   std::string form;
   std::vector<int> sides{100, 316, 1000};
@@ -291,12 +297,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, " ordered in parts of at least %d cells, separators last", order_cells);
   else
     std::fprintf(stderr, " of the whole matrix");
-  const char* policy = std::getenv("OMP_WAIT_POLICY");
-  std::fprintf(stderr, ".\nOpenMP wait policy: %s; loops on all threads from %d iterations, vector kernels from %d.",
-               policy != nullptr ? policy : "the runtime's default", 2 * loop_min_cells(),
+  std::fprintf(stderr, ".\nLoops on all threads from %d iterations, vector kernels from %d.\n", 2 * loop_min_cells(),
                2 * loop_min_cells() * kernel_share());
+  bench_print_conditions(stderr, load.count());
   std::fprintf(stderr,
-               "\nmem: peak resident memory of set-up and steps per cell; asm GB/s: bytes of the arrays the "
+               "mem: peak resident memory of set-up and steps per cell; asm GB/s: bytes of the arrays the "
                "assembly touches,\nonce per outer iteration, over the assembly's time; triad: a[i] = b[i] + s c[i] "
                "at the same thread count.\n");
   std::fprintf(stderr, "%9s %7s %13s %6s %8s %8s %8s %8s %8s %8s %7s %8s %8s %8s", "cells", "threads",
