@@ -19,6 +19,7 @@
 // or "ordered" (the grid cut into parts of at least the given number of cells, the run's default if none
 // is given, interiors side by side and the separator cells last; the default form unless a number of
 // cells alone asks for blocks).
+// --dt=SECONDS sets the time step (default 60).
 // --sides=a,b,... runs basins of those sides instead of 100, 316 and 1000 (the largest side then has no
 // effect); --threads=a,b,... runs those thread counts instead of 1 and all. --min-cells=N sets the
 // iterations per thread below which a loop over cells stays on one thread (loop_min_cells, default 8192),
@@ -177,7 +178,7 @@ struct row {
 int usage() {
   std::fprintf(stderr,
                "bench_flow_step: --sides and --threads take numbers above 0 separated by commas, --min-cells and "
-               "--kernel-share one number above 0, --load one number 0 to 64\n");
+               "--kernel-share one number above 0, --load one number 0 to 64, --dt seconds above 0 up to 3600\n");
   return 2;
 }
 
@@ -196,11 +197,11 @@ std::vector<int> int_list(const char* text) {
 }
 
 row run(const std::filesystem::path& dir, int n, int threads, int nsteps, int block_cells, int order_cells,
-        const std::string& cards) {
+        const std::string& cards, double dt) {
   reset_all_blocks();
   reset_peak_rss();
   diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
-  bench_seiche_files(dir, n, threads, cards);
+  bench_seiche_files(dir, n, threads, cards, dt);
   bench_seiche_setup(dir / "seiche.zfcards", 100.0f * static_cast<float>(n));
   flow_def_t& f = flow_def;
   solv_def.ilu_block_cells = block_cells;
@@ -244,6 +245,7 @@ int main(int argc, char** argv) {
   std::vector<int> sides{100, 316, 1000};
   std::vector<int> thread_counts{1, processor_count()};
   bool sides_given = false;
+  double dt = 60.0;
   for (int k = 1; k < argc; ++k) {
     if (std::strncmp(argv[k], "--factors=", 10) == 0) {
       form = argv[k] + 10;
@@ -256,6 +258,10 @@ int main(int argc, char** argv) {
       const std::vector<int> v = int_list(argv[k] + 12);
       if (v.size() != 1) return usage();
       set_loop_min_cells(v[0]);
+    } else if (std::strncmp(argv[k], "--dt=", 5) == 0) {
+      char* end = nullptr;
+      dt = std::strtod(argv[k] + 5, &end);
+      if (end == argv[k] + 5 || *end != '\0' || !(dt > 0.0 && dt <= 3600.0)) return usage();
     } else if (std::strncmp(argv[k], "--kernel-share=", 15) == 0) {
       const std::vector<int> v = int_list(argv[k] + 15);
       if (v.size() != 1) return usage();
@@ -290,7 +296,7 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(dir);
   // The step's console lines go nowhere; the table goes to standard error.
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
-  std::fprintf(stderr, "Seiche in a closed square basin (100 m cells, 10 m deep, 60 s steps), GMRES with ILUTP");
+  std::fprintf(stderr, "Seiche in a closed square basin (100 m cells, 10 m deep, %g s steps), GMRES with ILUTP", dt);
   if (block_cells > 0)
     std::fprintf(stderr, " in blocks of %d cells", block_cells);
   else if (order_cells > 0)
@@ -320,7 +326,7 @@ int main(int argc, char** argv) {
       for (const std::string& v : variants) {
         int weir_cells = 0;
         const std::string cards = v.empty() ? std::string() : structure_cards(n, weir_cells);
-        const row r = run(dir, n, threads, nsteps, block_cells, order_cells, cards);
+        const row r = run(dir, n, threads, nsteps, block_cells, order_cells, cards, dt);
         const double per = r.seconds / nsteps;
         const double nsolves = static_cast<double>(std::max(r.nsolves, 1LL));
         const double assembly = r.seconds - r.tsolve;
