@@ -12,6 +12,7 @@
 #include "explicit/exp_tel_def.h"
 #include "explicit/exp_tel_views.h"
 #include "explicit/exp_transport_def.h"
+#include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
@@ -108,20 +109,19 @@ void interval_verdict(const char* what, const char* card, float acc, const Facto
 // What leaves Cartesian cell i over its four faces (m^3/s), from the mean unit discharges ux(c), uy(c) of
 // the west and south faces of cell c.
 template <class UX, class UY>
-double cart_outflow(int i, const UX& ux, const UY& uy) {
-  const geo_def_t& g = geo_def;
-  const int n = g.cell2cell(1, i), e = g.cell2cell(2, i);
-  return std::max(-ux(i), 0.0) * static_cast<double>(g.dy(i)) + std::max(ux(e), 0.0) * static_cast<double>(g.dy(e)) +
-         std::max(-uy(i), 0.0) * static_cast<double>(g.dx(i)) + std::max(uy(n), 0.0) * static_cast<double>(g.dx(n));
+float cart_outflow(int i, const exp_grid_views& g, const UX& ux, const UY& uy) {
+  const int n = g.c2c(1, i), e = g.c2c(2, i);
+  return std::max(-ux(i), 0.0f) * g.dy(i) + std::max(ux(e), 0.0f) * g.dy(e) + std::max(-uy(i), 0.0f) * g.dx(i) +
+         std::max(uy(n), 0.0f) * g.dx(n);
 }
 
 // What leaves telescoping cell m through its eight face slots, from the faces' mean discharges.
 template <class FX, class FY>
-double tel_outflow(const exp_tel_views& w, int m, const FX& fx, const FY& fy) {
+float tel_outflow(const exp_tel_views& w, int m, const FX& fx, const FY& fy) {
   auto out = [&](int f, bool xface, bool positive_out) {
-    const double q = xface ? fx(f) : fy(f);
-    const double len = xface ? w.fxlen(f) : w.fylen(f);
-    return std::max(positive_out ? q : -q, 0.0) * len;
+    const float q = xface ? fx(f) : fy(f);
+    const float len = xface ? w.fxlen(f) : w.fylen(f);
+    return std::max(positive_out ? q : -q, 0.0f) * len;
   };
   return out(w.tf(3, m), true, true) + out(w.tf(4, m), true, true) + out(w.tf(7, m), true, false) +
          out(w.tf(8, m), true, false) + out(w.tf(1, m), false, true) + out(w.tf(2, m), false, true) +
@@ -129,18 +129,24 @@ double tel_outflow(const exp_tel_views& w, int m, const FX& fx, const FY& fy) {
 }
 
 // The sediment factor of a cell from its outflow: every class's update takes its face fluxes and its
-// exchange with the bed times the total-load factor btk.
-double sediment_factor(int i, double out, double area, double vol, double acc) {
+// exchange with the bed times the total-load factor btk (1 where the run keeps none).
+struct sediment_factor {
   const sed_def_t& s = sed_def;
-  if (!(vol > 0.0)) return 0.0;
-  double worst = 0.0;
-  for (int k = 1; k <= s.nsed; ++k) {
-    const double b = s.btk.allocated() ? static_cast<double>(s.btk(i, k)) : 1.0;
-    const double a = s.alphat.allocated() ? static_cast<double>(s.alphat(i)) : 0.0;
-    worst = std::max(worst, acc * b * (out + a * static_cast<double>(s.wsfall(k)) * area) / vol);
+  bool with_btk = s.btk.allocated(), with_alphat = s.alphat.allocated();
+  int n = s.nsed;
+  float acc;
+  explicit sediment_factor(float interval) : acc(interval) {}
+  float operator()(int i, float out, float area, float vol) const {
+    if (!(vol > 0.0f)) return 0.0f;
+    const float a = with_alphat ? s.alphat(i) : 0.0f;
+    float worst = 0.0f;
+    for (int k = 1; k <= n; ++k) {
+      const float b = with_btk ? s.btk(i, k) : 1.0f;
+      worst = std::max(worst, acc * b * (out + a * s.wsfall(k) * area) / vol);
+    }
+    return worst;
   }
-  return worst;
-}
+};
 
 }  // namespace
 
@@ -227,37 +233,39 @@ std::string exp_courant_report() {
 void exp_check_salinity_interval() {
   const exp_transport_def_t& tr = exp_transport_def;
   exp_global_def_t& e = exp_global_def;
-  const int nc = geo_def.ncells;
-  const double acc = tr.dtsalacc, dt = e.dt;
+  const exp_grid_views g = exp_grid();
+  const int nc = g.nc;
+  const float acc = tr.dtsalacc, inv = 1.0f / acc, dt = e.dt;
   const auto sc = std::as_const(tr.saltcell).view();
   const auto qxn = std::as_const(e.qxnew).view();
   const auto qyn = std::as_const(e.qynew).view();
   const auto act = std::as_const(e.activity).view();
   // The active cells' sums still lack the update step's own discharge; the ghosts' hold it.
-  auto ux = [&](int c) { return (sc(c).fqx + (c <= nc ? static_cast<double>(qxn(c)) * dt : 0.0)) / acc; };
-  auto uy = [&](int c) { return (sc(c).fqy + (c <= nc ? static_cast<double>(qyn(c)) * dt : 0.0)) / acc; };
-  interval_verdict("salinity", "SALINITY_CALC_INTERVAL", tr.dtsalacc, [&](int i) {
-    if (!act(i, 3) || !(sc(i).vol > 0.0)) return 0.0f;
-    return static_cast<float>(acc * cart_outflow(i, ux, uy) / sc(i).vol);
+  auto ux = [&](int c) { return static_cast<float>(sc(c).fqx + (c <= nc ? static_cast<double>(qxn(c) * dt) : 0.0)) * inv; };
+  auto uy = [&](int c) { return static_cast<float>(sc(c).fqy + (c <= nc ? static_cast<double>(qyn(c) * dt) : 0.0)) * inv; };
+  interval_verdict("salinity", "SALINITY_CALC_INTERVAL", acc, [&](int i) {
+    const float vol = static_cast<float>(sc(i).vol);
+    if (!act(i, 3) || !(vol > 0.0f)) return 0.0f;
+    return acc * cart_outflow(i, g, ux, uy) / vol;
   }, e.sal_interval_warned);
 }
 
 void exp_check_sediment_interval() {
   const exp_transport_def_t& tr = exp_transport_def;
   exp_global_def_t& e = exp_global_def;
-  const geo_def_t& g = geo_def;
-  const int nc = g.ncells;
-  const double acc = tr.dtsedacc, dt = e.dt;
+  const exp_grid_views g = exp_grid();
+  const int nc = g.nc;
+  const float acc = tr.dtsedacc, inv = 1.0f / acc, dt = e.dt;
   const auto ad = std::as_const(tr.adsscell).view();
   const auto qxn = std::as_const(e.qxnew).view();
   const auto qyn = std::as_const(e.qynew).view();
   const auto act = std::as_const(e.activity).view();
-  auto ux = [&](int c) { return (static_cast<double>(ad(c).fqx) + (c <= nc ? static_cast<double>(qxn(c)) * dt : 0.0)) / acc; };
-  auto uy = [&](int c) { return (static_cast<double>(ad(c).fqy) + (c <= nc ? static_cast<double>(qyn(c)) * dt : 0.0)) / acc; };
-  interval_verdict("sediment", "SED_TRAN_CALC_INTERVAL", tr.dtsedacc, [&](int i) {
+  auto ux = [&](int c) { return (ad(c).fqx + (c <= nc ? qxn(c) * dt : 0.0f)) * inv; };
+  auto uy = [&](int c) { return (ad(c).fqy + (c <= nc ? qyn(c) * dt : 0.0f)) * inv; };
+  const sediment_factor factor(acc);
+  interval_verdict("sediment", "SED_TRAN_CALC_INTERVAL", acc, [&](int i) {
     if (!act(i, 3)) return 0.0f;
-    const double area = static_cast<double>(g.dx(i)) * static_cast<double>(g.dy(i));
-    return static_cast<float>(sediment_factor(i, cart_outflow(i, ux, uy), area, static_cast<double>(ad(i).vol), acc));
+    return factor(i, cart_outflow(i, g, ux, uy), g.dx(i) * g.dy(i), ad(i).vol);
   }, e.sed_interval_warned);
 }
 
@@ -265,15 +273,16 @@ void exp_check_salinity_interval_tel() {
   const exp_transport_def_t& tr = exp_transport_def;
   exp_global_def_t& e = exp_global_def;
   const exp_tel_views w;
-  const double acc = tr.dtsalacc;
+  const float acc = tr.dtsalacc;
   const auto sc = std::as_const(tr.saltcell).view();
   const auto fx = std::as_const(exp_tel_def.fxqsal).view();
   const auto fy = std::as_const(exp_tel_def.fyqsal).view();
   const auto act = std::as_const(e.activity).view();
   // Called after the sums became means.
-  interval_verdict("salinity", "SALINITY_CALC_INTERVAL", tr.dtsalacc, [&](int i) {
-    if (!act(i, 3) || !(sc(i).vol > 0.0)) return 0.0f;
-    return static_cast<float>(acc * tel_outflow(w, i, fx, fy) / sc(i).vol);
+  interval_verdict("salinity", "SALINITY_CALC_INTERVAL", acc, [&](int i) {
+    const float vol = static_cast<float>(sc(i).vol);
+    if (!act(i, 3) || !(vol > 0.0f)) return 0.0f;
+    return acc * tel_outflow(w, i, fx, fy) / vol;
   }, e.sal_interval_warned);
 }
 
@@ -281,15 +290,15 @@ void exp_check_sediment_interval_tel() {
   const exp_transport_def_t& tr = exp_transport_def;
   exp_global_def_t& e = exp_global_def;
   const exp_tel_views w;
-  const double acc = tr.dtsedacc;
+  const float acc = tr.dtsedacc;
   const auto ad = std::as_const(tr.adsscell).view();
   const auto fx = std::as_const(exp_tel_def.fxqsed).view();
   const auto fy = std::as_const(exp_tel_def.fyqsed).view();
   const auto act = std::as_const(e.activity).view();
-  interval_verdict("sediment", "SED_TRAN_CALC_INTERVAL", tr.dtsedacc, [&](int i) {
+  const sediment_factor factor(acc);
+  interval_verdict("sediment", "SED_TRAN_CALC_INTERVAL", acc, [&](int i) {
     if (!act(i, 3)) return 0.0f;
-    const double area = static_cast<double>(w.dx(i)) * static_cast<double>(w.dy(i));
-    return static_cast<float>(sediment_factor(i, tel_outflow(w, i, fx, fy), area, static_cast<double>(ad(i).vol), acc));
+    return factor(i, tel_outflow(w, i, fx, fy), w.dx(i) * w.dy(i), ad(i).vol);
   }, e.sed_interval_warned);
 }
 
@@ -299,32 +308,30 @@ void exp_check_intervals_at_start() {
   const bool tel = geo_def.igridtype == 1;
   // The start discharges (those a warm start read; 0 on a cold start) held over a whole interval.
   auto check = [&](const char* what, const char* card, float acc, auto vol, bool& warned) {
-    const double a = acc;
     if (tel) {
       const exp_tel_views w;
       const auto fx = std::as_const(exp_tel_def.fxq).view();
       const auto fy = std::as_const(exp_tel_def.fyq).view();
       interval_verdict(what, card, acc, [&](int i) {
-        const double v = vol(i);
-        return v > 0.0 ? static_cast<float>(a * tel_outflow(w, i, fx, fy) / v) : 0.0f;
+        const float v = vol(i);
+        return v > 0.0f ? acc * tel_outflow(w, i, fx, fy) / v : 0.0f;
       }, warned);
     } else {
+      const exp_grid_views g = exp_grid();
       const auto qx = std::as_const(e.qx).view();
       const auto qy = std::as_const(e.qy).view();
-      auto ux = [&](int c) { return static_cast<double>(qx(c)); };
-      auto uy = [&](int c) { return static_cast<double>(qy(c)); };
       interval_verdict(what, card, acc, [&](int i) {
-        const double v = vol(i);
-        return v > 0.0 ? static_cast<float>(a * cart_outflow(i, ux, uy) / v) : 0.0f;
+        const float v = vol(i);
+        return v > 0.0f ? acc * cart_outflow(i, g, qx, qy) / v : 0.0f;
       }, warned);
     }
   };
   if (sal_def.calcsal && tr.saltcell.allocated())
-    check("salinity", "SALINITY_CALC_INTERVAL", e.dtsal, [&](int i) { return tr.saltcell(i).vol; },
+    check("salinity", "SALINITY_CALC_INTERVAL", e.dtsal, [&](int i) { return static_cast<float>(tr.saltcell(i).vol); },
           e.sal_interval_warned);
   if (sed_def.sedtrans && !e.legacysed && tr.adsscell.allocated())
-    check("sediment", "SED_TRAN_CALC_INTERVAL", e.dtsed,
-          [&](int i) { return static_cast<double>(tr.adsscell(i).vol); }, e.sed_interval_warned);
+    check("sediment", "SED_TRAN_CALC_INTERVAL", e.dtsed, [&](int i) { return tr.adsscell(i).vol; },
+          e.sed_interval_warned);
 }
 
 }  // namespace zefrin

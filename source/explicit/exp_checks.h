@@ -25,11 +25,12 @@ struct exp_step_extremes {
   int bad = 0;
 };
 
-// One active cell's share of those: u, v its centre velocity, d its depth.
+// One active cell's share of those: u, v its centre velocity, d its depth (a depth that is not finite has
+// no Courant number; its level stops the run).
 [[gnu::always_inline]] inline void exp_extremes_cell(float u, float v, float eta, float d, float dx, float dy,
                                                      bool computed, float drydep, float grav, float& cour,
                                                      float& level, float& imposed, int& bad) {
-  if (d > drydep) {
+  if (d > drydep && d <= FLT_MAX) {
     const float c = std::sqrt(grav * d);
     cour = std::max(cour, std::max((std::fabs(u) + c) / dx, (std::fabs(v) + c) / dy));
   }

@@ -69,10 +69,12 @@ TEST_F(test_exp, start_surface_ghost_beds_and_corner_lists) {
   test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\nDRYING_DEPTH 0.05 m\n");
   const exp_global_def_t& e = exp_global_def;
   const geo_def_t& g = geo_def;
-  // A bed at -1 m starts at level 0; one at -0.04 m with a column of 0.9 drydep, flagged wet.
+  // A bed at -1 m starts at level 0, wet; one at -0.04 m with a column of 0.9 drydep, flagged dry (the
+  // first output marks it so).
   EXPECT_EQ(flow_def.eta(2), 0.0f);
   EXPECT_FLOAT_EQ(flow_def.eta(1), -0.04f + 0.045f);
-  EXPECT_EQ(flow_def.iwet(1), 1);
+  EXPECT_EQ(flow_def.iwet(1), 0);
+  EXPECT_EQ(flow_def.iwet(2), 1);
   for (int j = 1; j <= g.ncellsD - g.ncells; ++j) {
     const int s = e.ghostsrc(j), ghost = g.ncells + j;
     EXPECT_EQ(g.zb(ghost), g.zb(s));
