@@ -118,7 +118,9 @@ float cart_outflow(int i, const exp_grid_views& g, const UX& ux, const UY& uy) {
 // What leaves telescoping cell m through its eight face slots, from the faces' mean discharges.
 template <class FX, class FY>
 float tel_outflow(const exp_tel_views& w, int m, const FX& fx, const FY& fy) {
+  // An empty slot is face 0, which the transport sums (from face 1) do not hold.
   auto out = [&](int f, bool xface, bool positive_out) {
+    if (f == 0) return 0.0f;
     const float q = xface ? fx(f) : fy(f);
     const float len = xface ? w.fxlen(f) : w.fylen(f);
     return std::max(positive_out ? q : -q, 0.0f) * len;
