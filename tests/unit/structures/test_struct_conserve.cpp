@@ -22,8 +22,8 @@ double water() {
 
 // A row of three cells of 10 m: a weir on cell 2 (sea side east) and a culvert from cell 1 to cell 3, their
 // discharges and derivatives set by hand (weir 0.2 m^2/s, 1.5 and -1.2 m/s; culvert 0.5 m^3/s, 3 and
-// -3 m^2/s). The pressure-correction rows hold each side's own correction implicitly (the culvert's other
-// end as it stood at assembly), so the water cell 1 gives and cell 3 receives differ; after the settlement
+// -3 m^2/s). The culvert ends' pressure-correction rows hold the other end's correction as it stood at
+// assembly, so the water cell 1 gives and cell 3 receives differ; after the settlement
 // both have exchanged, per structure, the discharge linearised in the corrections of both. A correction that
 // the level update rounds away has moved no water and settles nothing.
 TEST_F(test_flow_imp, settlement_gives_both_sides_of_a_structure_one_discharge) {
@@ -55,8 +55,11 @@ TEST_F(test_flow_imp, settlement_gives_both_sides_of_a_structure_one_discharge) 
   correct(lag1, lag3, pp1, pp3, settle1, settle3);
   // The corrections as the update makes them (4-byte levels).
   const double m1 = (level + pp1) - level, m3 = (level + pp3) - level;
-  const double took1 = (0.2 + 1.5 * m1 / g) * w + 0.5 + (3.0 * m1 - 3.0 * lag3) / g;
-  const double gave3 = (0.2 - 1.2 * m3 / g) * w + 0.5 + (3.0 * lag1 - 3.0 * m3) / g;
+  // The weir's rows hold both sides' derivatives (through the weir cell's row); the culvert ends' rows the
+  // other end's correction as estimated.
+  const double weir = (0.2 + (1.5 * m1 - 1.2 * m3) / g) * w;
+  const double took1 = weir + 0.5 + (3.0 * m1 - 3.0 * lag3) / g;
+  const double gave3 = weir + 0.5 + (3.0 * lag1 - 3.0 * m3) / g;
   const double both = (0.2 + (1.5 * m1 - 1.2 * m3) / g) * w + 0.5 + (3.0 * m1 - 3.0 * m3) / g;
   EXPECT_GT(std::fabs(took1 - gave3), 1e-3);
   EXPECT_NEAR(took1 - settle1, both, 1e-6);
