@@ -38,6 +38,7 @@ TEST_F(test_flow_imp, settlement_gives_both_sides_of_a_structure_one_discharge) 
   // level changes as volumes over the step (m^3/s).
   auto correct = [&](float lag1, float lag3, float pp1, float pp3, double& settle1, double& settle3) {
     f.p(1) = f.p(3) = level;
+    f.iwet(1) = f.iwet(3) = 1;  // the weir's two sides wet (alone, the narrow-channel rule dries them)
     f.pp(1) = lag1;
     f.pp(3) = lag3;
     s.wrq(1) = 0.2f, s.wrdqup(1) = 1.5f, s.wrdqdn(1) = -1.2f;
@@ -50,7 +51,7 @@ TEST_F(test_flow_imp, settlement_gives_both_sides_of_a_structure_one_discharge) 
     settle1 = (f.p(1) - level) * area / (g * dt);
     settle3 = (f.p(3) - level) * area / (g * dt);
   };
-  const float lag1 = 2.0e-3f, lag3 = -1.0e-3f, pp1 = 4.0e-3f, pp3 = -3.0e-3f;
+  const float lag1 = -2.0e-3f, lag3 = -1.0e-3f, pp1 = 4.0e-3f, pp3 = -3.0e-3f;
   double settle1 = 0.0, settle3 = 0.0;
   correct(lag1, lag3, pp1, pp3, settle1, settle3);
   // The corrections as the update makes them (4-byte levels).

@@ -349,12 +349,13 @@ TEST_F(test_struct_flow, gate_terms_in_the_equations) {
   EXPECT_TRUE(test_close(struct_def.tgqmoved.at(0), q - 0.03 * struct_def.tgdqup(1), 0.0, 1e-4));
   EXPECT_TRUE(struct_def.settle_cell.empty());  // both rows already exchanged that discharge
 
-  f.su.fill(0.0f), f.sp.fill(0.0f);
+  f.su.fill(0.0f), f.sp.fill(0.0f), f.acoef.fill(2.0f);
   struct_uv(flow_uv_system());
   // The jet enters the sea cell only; both neighbours lose their link to the gate cell.
   EXPECT_FLOAT_EQ(f.su(3), q * 10.0f * q / 1.5f);
   EXPECT_EQ(f.su(1), 0.0f);
   EXPECT_FLOAT_EQ(f.spu(3), -std::fabs(q) * 10.0f);
+  EXPECT_EQ(f.spu(1), 0.0f);  // the giving side's inflow faces already carry the water's momentum
   EXPECT_FLOAT_EQ(f.spv(3), -2.0f);
   EXPECT_EQ(f.acoef(west, 3), 0.0f);
   EXPECT_EQ(f.acoef(east, 1), 0.0f);
@@ -463,9 +464,9 @@ TEST_F(test_struct_flow, culvert_outflow_momentum_and_mass) {
 
 // Rubble mounds in a row of 4 x 3 cells: mound 1 of cells 6 and 7, mound 2 of cell 8 (Kadlec, d 0.5 m,
 // n 0.4). In the rock only the time term and the pressure gradient drive the water, against the
-// Forchheimer drag; each face to a cell outside the same mound gives that cell half the drag at its own
-// speed and depth (so cell 7 gets half of mound 2's and cell 8 half of mound 1's); the solid part leaves
-// the water storage; no eddy viscosity on the mounds' faces.
+// Forchheimer drag, in the shared implicit source too; each face to a cell of no mound gives that cell
+// half the drag at its own speed and depth (cells 7 and 8, of two mounds side by side, take none from each
+// other); the solid part leaves the water storage; no eddy viscosity on the mounds' faces.
 TEST_F(test_struct_flow, rubble_mound_terms) {
   test_grid_file(4, 3, [](int, int) { return -3.0; });
   ASSERT_FALSE(test_prestart("RUBBLE_MOUND 2 2 3 6 7 8 0.5 0.4 2 0.5 0.4 2\n")) << console_;
@@ -485,17 +486,18 @@ TEST_F(test_struct_flow, rubble_mound_terms) {
     f.p(i) = 0.1f * static_cast<float>(i);
     f.p1(i) = 0.05f * static_cast<float>(i);
   }
-  f.su.fill(7.0f), f.sv.fill(7.0f), f.spu.fill(-1.0f), f.spv.fill(-1.0f);
+  f.su.fill(7.0f), f.sv.fill(7.0f), f.spu.fill(-1.0f), f.spv.fill(-1.0f), f.sp.fill(-1.0f);
   struct_uv(flow_uv_system());
   auto drag = [&](int c) { return (b * f.uv(c) + a) * g * f.h(c) * area; };
-  // Half the drag from the neighbouring mound cells of the other mounds, one per face.
-  const std::vector<std::vector<int>> from = {{}, {}, {6}, {7}, {8}, {6}, {}, {8}, {7}, {}, {6}, {7}, {8}};
+  // Half the drag from the neighbouring mound cells, one per face, for cells of no mound.
+  const std::vector<std::vector<int>> from = {{}, {}, {6}, {7}, {8}, {6}, {}, {}, {}, {}, {6}, {7}, {8}};
   for (int c = 1; c <= 12; ++c) {
     const bool mound = c >= 6 && c <= 8;
     double sp = -1.0 - (mound ? drag(c) : 0.0);
     for (std::size_t k = 0; k < from[c].size(); ++k) sp -= 0.5 * drag(c);
     EXPECT_TRUE(test_close(f.spu(c), sp, 0.0, 1e-5)) << c;
     EXPECT_EQ(f.spu(c), f.spv(c)) << c;
+    EXPECT_EQ(f.sp(c), f.spu(c)) << c;
     if (!mound) {
       EXPECT_EQ(f.su(c), 7.0f) << c;
       continue;
