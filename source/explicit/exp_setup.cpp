@@ -14,12 +14,12 @@
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
+#include "flow/flow_waves.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
 #include "output/hotstart_def.h"
 #include "output/stat_def.h"
-#include "steering/wave_flowgrid_def.h"
 #include "structures/structures.h"
 #include "temperature/heat_def.h"
 #include "utilities/diag_lib.h"
@@ -50,10 +50,6 @@ std::string switch_word(int s) { return s == 1 ? "ON " : "OFF"; }
 }  // namespace
 
 void exp_check_available() {
-  if (zefrin_def.noptset == 3 || zefrin_def.noptset == 4 || zefrin_def.waveflag ||
-      wave_flowgrid_def.wavestrx.allocated())
-    unavailable("Waves acting on the flow are",
-                "Remove the wave simulation file, the steering cards and the wave dataset and constant-wave cards");
   exp_check_boundaries();
   if (heat_def.calcheat) unavailable("Temperature transport is", "Card: CALC_TEMPERATURE");
   if (struct_defined()) unavailable("The flow model's structures are", "Structure cards and blocks of the control file");
@@ -82,7 +78,9 @@ void prestart_exp() {
     // A continued run starts at the restored clock.
     e.tstarthrs = zefrin_def.timehrs;
   }
-  e.wavesinline = zefrin_def.noptset == 3;
+  // The wave terms of the explicit sediment formulations act whenever waves reach the flow grid: inline,
+  // from datasets or constant.
+  e.wavesinline = waves_on_flow_grid();
   e.watanabe_on = e.lundkamo_on = e.adeq_on = e.calccohes = false;
   e.legacysed = e.isedform == 1 || e.isedform == 2 || e.isedform == 3 || e.isedform == 5;
   if (e.legacysed) prestart_legacy();
