@@ -33,7 +33,7 @@ struct exp_global_def_t {
   bool advon = false;
   bool mixon = false;
   float tstarthrs = 0.0f;  // hours: 0 on a cold start, the restart time on a warm one
-  bool wavesinline = false;  // wave fields on the flow grid (inline, datasets or constant waves)
+  bool wavesinline = false;
   bool legacysed = false;
   bool watanabe_on = false;
   bool lundkamo_on = false;

@@ -78,12 +78,15 @@ void prestart_exp() {
     // A continued run starts at the restored clock.
     e.tstarthrs = zefrin_def.timehrs;
   }
-  // The wave terms of the explicit sediment formulations act whenever waves reach the flow grid: inline,
-  // from datasets or constant.
-  e.wavesinline = waves_on_flow_grid();
+  e.wavesinline = zefrin_def.noptset == 3;
   e.watanabe_on = e.lundkamo_on = e.adeq_on = e.calccohes = false;
   e.legacysed = e.isedform == 1 || e.isedform == 2 || e.isedform == 3 || e.isedform == 5;
   if (e.legacysed) prestart_legacy();
+  // The explicit solver's own formulations take their wave terms from the inline wave model alone.
+  if (e.legacysed && !e.wavesinline && waves_on_flow_grid())
+    diag_lib::diag_print_warning(
+        "The explicit solver's own sediment formulations take the waves of the inline wave model only:",
+        "  the waves of the wave datasets or the constant-wave cards do not act on their transport");
   // The sediment interval a whole number of steps (at least one), the morphology interval of sediment
   // intervals.
   e.dtsed = std::max(e.dtsed, e.dt);
