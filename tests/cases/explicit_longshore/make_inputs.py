@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The inputs of the beach cases on the explicit road. Arguments: the thread count, then "datasets" (the
-default) or "constant".
+default), "telescoping" or "constant".
 
 The beach of the longshore_datasets case (80 by 6 cells of 2 by 10 m on a 1:50 slope, 75 wet columns),
 run by the explicit solver with 0.1 s steps (a Courant number of 0.27 on the 3 m offshore), ramp 0.1 h,
@@ -10,6 +10,8 @@ road has no cross-shore strings: the south and north rows of the wet columns are
 at 0 like the offshore column, so a current passes along the shore through them and no alongshore slope
 builds up.
 - datasets: the wave datasets of that case, a saturated surf zone out to 2 m driving the current.
+- telescoping: the same on a telescoping grid file of the same cells, numbered as the Cartesian grid's
+  (no cell refined), so that the datasets and strings hold as they are.
 - constant: no datasets; constant waves of 1 m and 8 s, and a steady wind of 10 m/s from the south (one-point
   speed and direction curves) driving the current against the waves' bed friction."""
 import os
@@ -31,6 +33,21 @@ for cells in [offshore] + rows:
 pathlib.Path("beach.bid").write_text(text)
 
 cards = pathlib.Path("beach.zfcards").read_text()
+if mode == "telescoping":
+    dx, dy, slope = 2.0, 10.0, 0.02
+    lines = ["the longshore beach", f"0.0 0.0 0.0 {ni * nj}"]
+    for j in range(1, nj + 1):
+        for i in range(1, ni + 1):
+            n = i + (j - 1) * ni
+            north = n + ni if j < nj else 0
+            east = n + 1 if i < ni else 0
+            south = n - ni if j > 1 else 0
+            west = n - 1 if i > 1 else 0
+            depth = slope * dx * (nwet - i + 0.5)
+            lines.append(f"{n:4d} {(i - 0.5) * dx:8.2f} {(j - 0.5) * dy:8.2f} {dx:6.2f} {dy:6.2f} "
+                         f"{north:4d} 0 {east:4d} 0 {south:4d} 0 {west:4d} 0 {depth:8.3f}")
+    pathlib.Path("beach.tel").write_text("\n".join(lines) + "\n")
+    cards = cards.replace('GRID_FILE "beach.cart"', 'GRID_FILE "beach.tel"\nTELESCOPING "beach.tel"')
 strings = "".join(f"""BOUNDARY_BEGIN
 CELLSTRING "beach.bid" {k}
 WSE_BEGIN
