@@ -17,6 +17,7 @@
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "explicit/exp_bndcond_def.h"
+#include "explicit/exp_checks.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
 #include "explicit/exp_sync.h"
@@ -1557,6 +1558,7 @@ void exp_sediment_library() {
   }
   // The step's own discharges join the sums of the active cells in sed_exp's first flux pass, which also
   // takes their means; its last pass sets those sums back to 0.
+  exp_check_sediment_interval();
   sed_exp();
   exp_faces::reset_ghost_faces(ad);
   tr.dtsedacc = 0.0f;
