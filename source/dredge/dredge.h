@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "utilities/arrays.h"
 
@@ -92,6 +93,19 @@ void dredge_hardbottom();
 void dredge_implicit_update();
 // The grain diameter (m) at percentile `percentile` of bed layer `layer` of every active cell, into dia.
 void sedpercentile_bedlayer(int percentile, int layer, array1<float>& dia);
+
+// ---- Restarts (dredge_state.cpp) ---------------------------------------------------------------------
+
+// The running state of every operation (active, the CELL positions of its source and areas, its totals)
+// and the clock towards the next event, as the hot-start file keeps it.
+struct dredge_saved_state {
+  std::vector<int> ints;
+  std::vector<double> reals;
+};
+dredge_saved_state dredge_state_pack();
+// Puts a packed state back, after the set-up; false, with nothing changed, when it does not fit the
+// operations of this run (another count of operations or areas, a position beyond its cell list).
+bool dredge_state_unpack(const dredge_saved_state& s);
 
 // ---- Utilities (dredge_lib.cpp) ----------------------------------------------------------------------
 

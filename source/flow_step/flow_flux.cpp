@@ -17,7 +17,6 @@
 #include "geospatial/geo_def.h"
 #include "geospatial/geo_views.h"
 #include "interpolation/interp_def.h"
-#include "structures/structures.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -218,7 +217,6 @@ void velface_eta() {
     }
   }
   bnd_flux_check();
-  struct_velbnd(fd.u, fd.v);
 }
 
 }  // namespace zefrin

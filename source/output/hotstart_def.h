@@ -38,4 +38,7 @@ struct hot_def_t {
 
 inline hot_def_t hot_def;
 
+// The group, at the root of a hot-start file, that holds the dredge operations' running state.
+inline constexpr const char* hot_dredge_group = "Dredging_State";
+
 }  // namespace zefrin

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
@@ -41,6 +42,28 @@ namespace {
 constexpr double due_tolerance_s = 0.5;
 
 std::string two_digits(int k) { return (k < 10 ? "_0" : "_") + std::to_string(k); }
+
+// The dredge operations' running state (dredge_state_pack) as two properties of the group
+// hot_dredge_group, at the file's root.
+void write_dredge_state(const std::string& file) {
+  const dredge_saved_state st = dredge_state_pack();
+  hid_t fid = -1, gid = -1, pid = -1;
+  orvid::ov_err_t err = -1;
+  orvid::ov_open_file(file, orvid::orviddefs::readwrite, fid, err);
+  bool ok = err >= 0;
+  if (ok) orvid::ov_create_generic_group(fid, hot_dredge_group, gid, err);
+  ok = ok && err >= 0;
+  if (ok) orvid::ov_create_property_group(gid, pid, err);
+  ok = ok && err >= 0;
+  if (ok) orvid::ov_write_property_int(pid, "Integers", static_cast<int>(st.ints.size()), st.ints, 0, err);
+  ok = ok && err >= 0;
+  if (ok) orvid::ov_write_property_double(pid, "Reals", static_cast<int>(st.reals.size()), st.reals, 0, err);
+  ok = ok && err >= 0;
+  if (pid >= 0) orvid::ov_close_group(pid, err);
+  if (gid >= 0) orvid::ov_close_group(gid, err);
+  if (fid >= 0) orvid::ov_close_file(fid, err);
+  if (!ok || err < 0) diag_lib::diag_print_error("Could not write the dredging state: ", file);
+}
 
 // Every dataset of the hot-start file, written into file (which exists and is an empty ORVID file).
 void write_datasets(const std::string& file) {
@@ -82,6 +105,7 @@ void write_datasets(const std::string& file) {
   }
   if (sal_def.calcsal) out_lib::writescalh5(file, path, "Salinity", sal_def.sal, "ppt", t, 1);
   if (heat_def.calcheat) out_lib::writescalh5(file, path, "Temperature", heat_def.heat, "c", t, 1);
+  if (dredge_def.dredging) write_dredge_state(file);
 }
 
 // The file on disk before the rename: data and metadata reach the disk, so that the rename never makes a

@@ -34,7 +34,6 @@
 #include "flow/flow_waves.h"
 #include "temperature/heat_def.h"
 #include "temperature/temperature.h"
-#include "structures/structures.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
 #include "utilities/time_lib.h"
@@ -180,9 +179,6 @@ void flow_update() {
       }
     }
   }
-  // The velocities beside method-1 gates and weirs enter the previous level as they were before the step
-  // doubled them, so the doubling does not compound from step to step.
-  struct_velbnd_previous(f.u1, f.v1);
   if (sed_def.sedtrans) sed_update_levels();
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <initializer_list>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "input/card_values.h"
@@ -195,8 +196,10 @@ void culvert_block(card_file& f) {
   struct_def_t& s = struct_def;
   const int opening = f.last_line_number();
   if (s.cvcell.allocated()) twice_error(f, "Culverts");
+  std::vector<std::string> given;
   read_block(f, 20, 37, [&](const std::string& w) {
     if (w == "CULVERT_END" || w == "END") return false;
+    given.push_back(w);
     if (is_comment(w)) return true;
     const int n = s.nculvert;
     if (w == "NUMBER_CULVERTS") {
@@ -264,6 +267,18 @@ void culvert_block(card_file& f) {
     return true;
   });
   check_circular_culverts(f, opening);
+  // The values without a default; set-up stops on the first one missing (struct_init), naming the block.
+  auto has = [&given](const char* w) { return std::find(given.begin(), given.end(), w) != given.end(); };
+  s.cvblock_missing.clear();
+  for (const char* w : {"CELLS", "LENGTH", "INVERT_ELEVATIONS", "OUTFLOW_ANGLES"})
+    if (!has(w)) s.cvblock_missing.emplace_back(w);
+  if (!has("WIDTH") && !has("RADIUS")) s.cvblock_missing.emplace_back("WIDTH or RADIUS");
+  bool box = false;
+  for (int i = 1; i <= s.nculvert; ++i) box = box || s.cvtype(i) == 2;
+  if (box && !has("HEIGHT")) s.cvblock_missing.emplace_back("HEIGHT");
+  const int line = opening >= 1 && opening <= f.line_count() ? opening : 0;
+  s.cvblock_where = line > 0 ? "  Line " + std::to_string(line) + ": " + f.line(line) : "  At the end of the file";
+  s.cvblock_file = f.name();
 }
 
 }  // namespace zefrin

@@ -119,6 +119,11 @@ void struct_default() {
   s.nweir = 0;
   s.nculvert = 0;
   s.nrubble = 0;
+  s.rmcellflag.clear();
+  s.tgqmoved.clear();
+  s.wrqmoved.clear();
+  s.cvqmoved.clear();
+  s.cvblock_missing.clear();
 }
 
 void struct_cards(card_file& ctl, const std::string& card, bool& found) {

@@ -96,6 +96,11 @@ struct struct_def_t {
   array1<float> cvdqsea{"struct_def.cvdqsea"};
   array1<float> cvvel{"struct_def.cvvel"};            // barrel velocity, m/s
 
+  // The culvert block's values given by no sub-card (set-up stops on the first), and where the block
+  // opened
+  std::vector<std::string> cvblock_missing;
+  std::string cvblock_where, cvblock_file;
+
   // ---- Rubble mounds (n = nrubble, m = rmptr(n) cells)
   array1<int> rmptr{"struct_def.rmptr"};              // (0:n)
   array1<int> rmcell{"struct_def.rmcell"};            // (m)
@@ -105,6 +110,10 @@ struct struct_def_t {
   array1<float> rmforcha{"struct_def.rmforcha"};      // (n) linear coefficient a, s/m
   array1<float> rmforchb{"struct_def.rmforchb"};      // (n) quadratic coefficient b, s^2/m^2
   array1<float> rmbasedepth{"struct_def.rmbasedepth"};  // (n) base depth, m positive down; block only
+
+  // 1 for every cell of a rubble mound, by active cell (0..ncellsD); made by the first momentum assembly
+  // after the cell lists are final (struct_init clears it)
+  std::vector<char> rmcellflag;
 
   // ---- Discharge files, opened by their first line: method-1 and method-2 tide gates, then weirs
   std::ofstream unit107, unit207, unit108, unit208;
@@ -117,9 +126,10 @@ struct struct_def_t {
   std::vector<int> settle_cell;
   std::vector<float> settle_dp;
 
-  // ---- The cells whose velocities the last step doubled, each with (u, v) as before that doubling
-  std::vector<int> velbnd_cell;
-  std::vector<float> velbnd_u, velbnd_v;
+  // ---- The discharges the last pressure correction moved: per method-1 gate and weir cell (list
+  // position, m^2/s; 0 for closed cells and other methods) and per culvert (m^3/s). The settlement makes
+  // them the water each structure's two sides exchanged, so they are what the discharge files record.
+  std::vector<float> tgqmoved, wrqmoved, cvqmoved;
 };
 
 inline struct_def_t struct_def;

@@ -1,8 +1,10 @@
 // Discharges through the structures from the water levels on their two sides, and their record after
 // each step: the "fort.107" / "fort.207" (tide gates) and "fort.108" / "fort.208" (weirs) files and the
 // culvert lines of the message service.
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
@@ -40,6 +42,23 @@ side_levels struct_side_levels(int c, int bayside, int seaside) {
   out.bay = nbay > 0 ? bay / static_cast<float>(nbay) : 0.0f;
   out.sea = nsea > 0 ? sea / static_cast<float>(nsea) : 0.0f;
   return out;
+}
+
+float struct_face_width(int c, int k, int bayside, int seaside) {
+  const geo_def_t& g = geo_def;
+  const int d = g.facedir(k, c);
+  const float s = g.ds(k, c);
+  if (d != bayside && d != seaside) return s;
+  float bay = 0.0f, sea = 0.0f;
+  for (int j = 1; j <= g.ncface(c); ++j) {
+    const int e = g.facedir(j, c);
+    if (e == bayside)
+      bay += g.ds(j, c);
+    else if (e == seaside)
+      sea += g.ds(j, c);
+  }
+  if (bay == sea || bay <= 0.0f || sea <= 0.0f) return s;
+  return s * (std::min(bay, sea) / (d == bayside ? bay : sea));
 }
 
 namespace {
@@ -96,11 +115,17 @@ void discharge_line(std::ofstream& out, const char* name, float q) {
   if (!out) diag_lib::diag_print_error("Could not write the structure discharge file", "  " + std::string(name));
 }
 
-// Totals of method-1 and method-2 gates or weirs over their bay-side faces: the cell discharges of
+// What the last pressure correction moved at list position m (or culvert m), else the discharge q (a
+// step that made no correction).
+float moved_of(const std::vector<float>& qmoved, int m, float q) {
+  return static_cast<std::size_t>(m) <= qmoved.size() ? qmoved[static_cast<std::size_t>(m - 1)] : q;
+}
+
+// Totals of method-1 and method-2 gates or weirs over their bay-side faces: the moved cell discharges of
 // method 1, the face fluxes entering the cells from the bay side for method 2.
 template <class Open>
-void sided_totals(struct_read::sided_kind k, Open open, std::ofstream& out1, const char* name1, std::ofstream& out2,
-                  const char* name2) {
+void sided_totals(struct_read::sided_kind k, Open open, const std::vector<float>& qmoved, std::ofstream& out1,
+                  const char* name1, std::ofstream& out2, const char* name2) {
   const geo_def_t& g = geo_def;
   const flow_def_t& f = flow_def;
   for (int i = 1; i <= k.count; ++i) {
@@ -112,7 +137,8 @@ void sided_totals(struct_read::sided_kind k, Open open, std::ofstream& out1, con
       const int c = k.cell(m);
       for (int j = 1; j <= g.ncface(c); ++j) {
         if (g.facedir(j, c) != k.bayside(i)) continue;
-        sum += meth == 1 ? k.q(m) * g.ds(j, c) : -f.flux(j, c);
+        sum += meth == 1 ? moved_of(qmoved, m, k.q(m)) * struct_face_width(c, j, k.bayside(i), k.seaside(i))
+                          : -f.flux(j, c);
       }
     }
     k.flux(i) = sum;
@@ -134,7 +160,7 @@ void struct_flux() {
   sided_flux(struct_read::tide_gates(), [&s](int m) { return s.tgopen(m) == 1; },
              [&](int i, int m, int c, const side_levels& z) {
                return struct_lib::gate_flow_k(z.bay, z.sea, z.wet, g.zb(c), s.tgopenh(i), s.tgbotelev(i), s.tgdist(m),
-                                              s.tgcoef(i, 1), s.tgcoef(i, 2), grav, hmin);
+                                              s.tgcoef(i, 1), s.tgcoef(i, 2), grav);
              });
   sided_flux(struct_read::weirs(), [](int) { return true; }, [&](int i, int m, int c, const side_levels& z) {
     return struct_lib::weir_flow_k(z.bay, z.sea, z.wet, g.zb(c), s.wrdist(m), s.wrcoef(i, 1), s.wrcoef(i, 2), sqrtgrav);
@@ -162,11 +188,13 @@ void struct_flux() {
 
 void fluxthrustructure() {
   struct_def_t& s = struct_def;
-  sided_totals(struct_read::tide_gates(), [&s](int m) { return s.tgopen(m) == 1; }, s.unit107, "fort.107", s.unit207,
-               "fort.207");
-  sided_totals(struct_read::weirs(), [](int) { return true; }, s.unit108, "fort.108", s.unit208, "fort.208");
+  sided_totals(struct_read::tide_gates(), [&s](int m) { return s.tgopen(m) == 1; }, s.tgqmoved, s.unit107,
+               "fort.107", s.unit207, "fort.207");
+  sided_totals(struct_read::weirs(), [](int) { return true; }, s.wrqmoved, s.unit108, "fort.108", s.unit208,
+               "fort.208");
   for (int j = 1; j <= s.nculvert; ++j)
-    diag_lib::diag_print_message("   Culvert " + ffmt::i(j, 4) + " Flow" + ffmt::f(s.cvq(j), 12, 5) + " m^3/s");
+    diag_lib::diag_print_message("   Culvert " + ffmt::i(j, 4) + " Flow" + ffmt::f(moved_of(s.cvqmoved, j, s.cvq(j)), 12, 5) +
+                                 " m^3/s");
 }
 
 }  // namespace zefrin

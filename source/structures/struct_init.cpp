@@ -70,6 +70,30 @@ void check_side_faces(const sided_kind& k) {
     }
 }
 
+// A method-2 gate or weir cell whose only active neighbours lie on its bay and sea sides is a channel
+// one cell wide: where such channels are not allowed, the wetting and drying dries it at every step, so
+// the structure would never pass water. Set-up stops instead, naming it.
+void check_one_cell_method_2(const sided_kind& k) {
+  const geo_def_t& g = geo_def;
+  if (flow_def.narrowchan) return;
+  for (int i = 1; i <= k.count; ++i) {
+    if (k.meth(i) != 2) continue;
+    for (int m = k.ptr(i - 1) + 1; m <= k.ptr(i); ++m) {
+      const int c = k.cell(m);
+      bool across = false;
+      for (int f = 1; f <= g.ncface(c); ++f) {
+        const int d = g.facedir(f, c), n = g.cell2cell(f, c);
+        if (d != k.seaside(i) && d != k.bayside(i) && n >= 1 && n <= g.ncells) across = true;
+      }
+      if (!across)
+        diag_lib::diag_print_error(structure_name(k, i) + " is one cell wide and would never open",
+                                   "  Cell: " + std::to_string(g.active2full(c)),
+                                   "  Narrow channels are not allowed, so the wetting and drying dries that cell",
+                                   "  Give NARROW_CHANNELS ON, widen the structure, or make it method 1");
+    }
+  }
+}
+
 void map_list(int n, array1<int>& cells) {
   if (n > 0) map_cell_full2active(n, cells);
 }
@@ -83,6 +107,10 @@ void struct_init() {
   sided_kind weir_kind = weirs();
 
   check_schedules();
+  if (s.nculvert > 0 && !s.cvblock_missing.empty())
+    diag_lib::diag_print_error("Culvert block without " + s.cvblock_missing.front(),
+                               "  Culvert 1 has no " + s.cvblock_missing.front() + " value, and it has no default",
+                               s.cvblock_where, "  File: " + s.cvblock_file);
   check_side_codes_before_mapping(gates);
   check_side_codes_before_mapping(weir_kind);
   if (s.rubbleblock == 1) rubble_setup();
@@ -100,8 +128,11 @@ void struct_init() {
     }
   }
   if (s.nrubble > 0) map_list(s.rmptr(s.nrubble), s.rmcell);
+  s.rmcellflag.clear();  // made again from the active cells by the first momentum assembly
   check_side_faces(gates);
   check_side_faces(weir_kind);
+  check_one_cell_method_2(gates);
+  check_one_cell_method_2(weir_kind);
 
   // The bed of each structure cell; where kinds overlap, the later one decides.
   for (int i = 1; i <= s.ntidegate; ++i)

@@ -54,8 +54,19 @@ constexpr float eps = 1.0e-15f;
 constexpr float pi = 3.1415927f;
 }  // namespace
 
+root_law head_root(float dz) {
+  dz = std::max(dz, 0.0f);
+  if (dz >= small_head) {
+    const float r = std::sqrt(dz);
+    return {r, 0.5f / r};
+  }
+  const float t = dz / small_head;
+  const float r = std::sqrt(small_head);
+  return {r * t * (1.25f - 0.25f * t * t), r / small_head * (1.25f - 0.75f * t * t)};
+}
+
 structure_flow gate_flow_k(float zbay, float zsea, float fw, float zbcell, float openh, float botelev, float dist,
-                           float cf_bs, float cf_sb, float grav, float hmin) {
+                           float cf_bs, float cf_sb, float grav) {
   const bool bay_up = zbay >= zsea;
   const float zup = bay_up ? zbay : zsea, zdn = bay_up ? zsea : zbay;
   const float cf = bay_up ? cf_bs : cf_sb;
@@ -66,9 +77,9 @@ structure_flow gate_flow_k(float zbay, float zsea, float fw, float zbcell, float
   const float r1 = openh > 0.0f ? std::min(wet / openh, 1.0f) : 0.0f;
   const float r2 = std::min(wet / std::max(zup - botelev, eps), 1.0f);
   const float q = k * cf * r1 * r2;
-  const float d = std::sqrt(zup - zdn);
-  const float g = 0.5f * q / std::sqrt(std::max(zup - zdn, hmin));
-  return {s * d * q, s * g, -s * g};
+  const root_law d = head_root(zup - zdn);
+  const float g = q * d.df;
+  return {s * d.f * q, s * g, -s * g};
 }
 
 structure_flow weir_flow_k(float zbay, float zsea, float fw, float zbcell, float dist, float cf_bs, float cf_sb,
@@ -91,7 +102,7 @@ structure_flow weir_flow_k(float zbay, float zsea, float fw, float zbcell, float
 
 culvert_flow culvert_flow_k(const culvert_shape& c, float zbay, float zsea, float grav, float hmin) {
   culvert_flow out;
-  if (std::fabs(zbay - zsea) <= eps) return out;  // level ends: zero, then relaxed
+  if (zbay == zsea) return out;  // level ends: zero, then relaxed
   const bool bay_up = zbay > zsea;
   if (!bay_up && c.flap == 1) {
     out.relax = false;
@@ -121,8 +132,9 @@ culvert_flow culvert_flow_k(const culvert_shape& c, float zbay, float zsea, floa
   if (zdn > id + hc) {
     // Full barrel.
     const float kf = area * std::sqrt(twog / (ke + kx + c.darcy * len * 0.25f / hydr));
-    qm = kf * std::sqrt(zup - zdn);
-    du = 0.5f * kf / std::sqrt(std::max(zup - zdn, hmin));
+    const root_law d = head_root(zup - zdn);
+    qm = kf * d.f;
+    du = kf * d.df;
     dd = -du;
   } else if (zup > iu + 1.5f * hc) {
     // Submerged inlet, free outlet: the head over the outlet's crown.
@@ -159,13 +171,14 @@ culvert_flow culvert_flow_k(const culvert_shape& c, float zbay, float zsea, floa
     hydr = area / (per + eps);
     const float qc = area * std::sqrt(grav * area / top);
     const float kf = area * std::sqrt(twog / (ke + kx + twog * c.manning * c.manning * len / std::pow(hydr, 1.3333f)));
-    const float qf = kf * std::sqrt(zup - zdn);
+    const root_law d = head_root(zup - zdn);
+    const float qf = kf * d.f;
     if (zdn <= id || qc < qf) {
       qm = qc;
       du = 0.5f * std::sqrt(grav * area / (top * top * top)) * (3.0f * top * top - area * dtop);
     } else {
       qm = qf;
-      du = 0.5f * kf / std::sqrt(std::max(zup - zdn, hmin));
+      du = kf * d.df;
       dd = -du;
     }
   }

@@ -32,10 +32,22 @@ struct structure_flow {
 // A tide-gate cell per unit width (m^2/s): an orifice of the opening height over the gate bottom,
 // q = cf D min(zup - zb, h) r2 sqrt(2 g (zup - zdn)), with r2 the wetted part of the height above the gate
 // bottom; cf is cf_bs when the bay side is upstream (or level), cf_sb otherwise; fw = 0 shuts it. The
-// derivatives take the root of a level difference of at least hmin, so that level sides do not pin the
-// levels through an unbounded derivative.
+// root of the level difference is head_root's, so the derivatives stay finite and true to the discharge
+// at level sides.
 structure_flow gate_flow_k(float zbay, float zsea, float fw, float zbcell, float openh, float botelev, float dist,
-                           float cf_bs, float cf_sb, float grav, float hmin);
+                           float cf_bs, float cf_sb, float grav);
+
+// The root of a level difference dz >= 0 as the orifice and barrel laws take it, with its derivative:
+// sqrt(dz) from small_head up, and below it the odd cubic sqrt(small_head) t (1.25 - 0.25 t^2),
+// t = dz / small_head, linear in dz near level sides, meeting the root with the same value and slope at
+// small_head. A Newton step then sees at every head the discharge the law gives (the plain root's slope
+// is unbounded at level sides).
+constexpr float small_head = 0.01f;  // m
+struct root_law {
+  float f = 0.0f;
+  float df = 0.0f;
+};
+root_law head_root(float dz);
 
 // A weir cell per unit width (m^2/s): the free broad-crested discharge cf D sqrt(g) H^1.5 over the cell's
 // bed (the crest), H = zup - zb, reduced by the submergence factor 1 - exp(-8.5 (zup - zdn) / H).
@@ -54,7 +66,8 @@ struct culvert_shape {
 // One evaluation of a culvert from the levels at its two ends, before the relaxation with the previous
 // discharge: q (m^3/s, bay to sea positive), its derivatives with respect to the bay-end and sea-end levels
 // and the barrel velocity q / area. relax is false when the culvert is shut outright (flap gate against the
-// flow, upstream level below the higher invert plus hmin): then the zeros stand as they are.
+// flow, upstream level below the higher invert plus hmin): then the zeros stand as they are. The
+// friction-controlled regimes take the root of the level difference through head_root.
 struct culvert_flow {
   float q = 0.0f;
   float dqbay = 0.0f;

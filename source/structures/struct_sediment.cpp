@@ -74,7 +74,7 @@ void struct_ctk(int ks, const array2<float>& ctk, const array2<float>& rsk, arra
         for (int j = 1; j <= g.ncface(c); ++j) {
           const int d = g.facedir(j, c), n = g.cell2cell(j, c);
           if (d != bay && d != sea) continue;
-          const float w = g.ds(j, c);
+          const float w = struct_face_width(c, j, bay, sea);
           // Water enters n from the gate when n lies downstream: the bay side for q < 0, the sea side for q > 0.
           const float in = d == bay ? std::max(-q, 0.0f) : std::max(q, 0.0f);
           const float out = d == bay ? std::max(q, 0.0f) : std::max(-q, 0.0f);

@@ -43,7 +43,8 @@ void struct_print();
 void struct_flux();
 // After the outer iterations: the total discharge of every method-1 and method-2 gate and weir, one line
 // each to its file ("fort.107", "fort.207", "fort.108", "fort.208" in the working folder), and one
-// message line per culvert.
+// message line per culvert. Method-1 gates and weirs and culverts record what the last pressure
+// correction moved (struct_pp_balance), the water their two sides exchanged.
 void fluxthrustructure();
 
 // Wetting and drying: the open flag of every tide-gate cell from its schedule at the current time, then the
@@ -61,24 +62,22 @@ inline wetdry_structures structure_wetdry() { return {struct_wetdry, struct_pond
 // bound_uv.
 void struct_uv(const uv_system& sys);
 // The pressure-correction equation: the discharges of method-1 gates and weirs and of culverts as mass
-// sources with their level derivatives, the solid part of rubble-mound cells out of their storage. Last
+// sources with their level derivatives, the solid part of rubble-mound cells out of their storage. A
+// method-1 gate or weir cell's row couples its two sides, so each side's row holds the derivative with
+// respect to the other side's level too (the links go again after the solve, in struct_pp_balance). Last
 // step of bound_pp.
 void struct_pp(const pp_system& sys);
-// After each pressure-correction solve (pp as solved, p before the corrections are applied): that
-// equation held each structure end's own correction implicitly and the other end's as estimated, so the
-// two sides of a structure saw different discharges. Notes, for struct_settle, the level changes of the
-// cells beside method-1 gates and weirs and at culvert ends that give each side the discharge linearised
-// in the corrections of both.
-void struct_pp_balance(const array1<float>& pp, const array1<float>& p);
+// After each pressure-correction solve (pp as solved, p before the corrections are applied): the
+// discharge of every method-1 gate and weir cell and every culvert linearised in the level changes of
+// both its sides, as the update will round them, is what the structure moves in this iteration (kept for
+// the discharge files). Notes, for struct_settle, the level changes that give each side that discharge
+// where its row exchanged another (a culvert end's estimate of the other end's correction, a cell with
+// several faces on one side); puts back the corrections and links of the structure cells that carried the
+// coupling of their two sides.
+void struct_pp_balance(array1<float>& pp, const array1<float>& p);
 // After the outer iterations: the level changes of the last struct_pp_balance into the levels p and depths
 // h, so that every structure has given one side the water it took from the other.
 void struct_settle(array1<float>& p, array1<float>& h);
-// End of velface_eta: the velocity component across the bay and sea faces of method-1 gates and weirs
-// doubled in the neighbour cells.
-void struct_velbnd(array1<float>& u, array1<float>& v);
-// After the copy of the step's velocities to the previous level: the doubled cells of the step get their
-// values from before the doubling.
-void struct_velbnd_previous(array1<float>& u1, array1<float>& v1);
 // End of flow_eddyvis: no face viscosity on the faces of rubble-mound cells.
 void struct_vis(array2<float>& visk);
 
@@ -113,6 +112,11 @@ struct side_levels {
   float wet = 1.0f;
 };
 side_levels struct_side_levels(int c, int bayside, int seaside);
+// The width through which face k of a gate or weir cell c passes the cell's discharge per unit width: the
+// face's own on a Cartesian grid; where the faces on the bay side and on the sea side add up to different
+// widths (a telescoping grid), the lesser sum shared among each side's faces by their widths, so that one
+// side gives the volume the other receives. Faces on neither side keep their width.
+float struct_face_width(int c, int k, int bayside, int seaside);
 
 // True when the run defines a tide gate, weir, culvert or rubble mound.
 bool struct_defined();

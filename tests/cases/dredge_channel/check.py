@@ -84,6 +84,11 @@ for n in (1, 4):
     diff = np.max(np.abs(d_full[-1] - d_split[-1]))
     metric(f"t{n} restarted run's bed at 4 h = straight run's, bit for bit",
            np.array_equal(t_full, t_split) and np.array_equal(d_full, d_split), f"({diff:.1e} m)")
+    for op in OPERATIONS:
+        a, _ = rows(os.path.join(full, f"DredgeDetailsOpNum_{op}.csv"))
+        b, _ = rows(os.path.join(split, f"DredgeDetailsOpNum_{op}.csv"))
+        metric(f"t{n} op {op}: the restarted run's log ends with the straight run's totals",
+               np.array_equal(a[-1, 4:7], b[-1, 4:7]), f"({b[-1, 4:7]} against {a[-1, 4:7]})")
     first, _ = rows(os.path.join(split, "first_op1.csv"))
     both, headers = rows(os.path.join(split, "DredgeDetailsOpNum_1.csv"))
     metric(f"t{n} the continued log keeps the first part, below a second header",

@@ -6,8 +6,10 @@ ample room to place what they remove, and the control file of one run:
   first  the same run stopped at 2 h;
   rest   the continuation from the hot-start file of "first" to 4 h, into the same solution files.
 Operation 1 levels a channel (SHALLOW, 30 cells) into one UNIFORM area; operation 2 digs a pocket cell by
-cell (CELL, 12 cells) into a CELL berm that fills and then a UNIFORM site (SEQUENTIAL). Both trigger at
-their dredge depth, so a restarted run takes them up where the straight run is."""
+cell (CELL, 12 cells) into a CELL berm that fills and then a UNIFORM site (SEQUENTIAL). The channel
+triggers where a bed is shallower than 2.2 m and, once started, goes on down to its dredge depth of 4 m:
+by 2 h its beds lie below 2.2 m, so only the hot start's record of the running campaign keeps it going
+after a restart."""
 import os
 import sys
 
@@ -67,7 +69,7 @@ DREDGE_OPERATION_BEGIN
     DEPTH_DATASET "areas.h5" "Dredge/Channel"
     DREDGE_RATE 8640
     TRIGGER_METHOD DEPTH
-    TRIGGER_DEPTH 4.0
+    TRIGGER_DEPTH 2.2
   DREDGE_END
   PLACEMENT_BEGIN
     AREA "areas.h5" "Place/Site"

@@ -45,6 +45,11 @@ CELLS
   Value must be an integer
   Line 7: CELLS 2
   File: short_cells.zfcards" 'WEIR_BEGIN' 'NUMBER_WEIRS 1' 'NUM_CELL_WEIRS 2' 'CELLS 2' '3' 'END'
+check culvert_values grid.cart "ERROR: Culvert block without OUTFLOW_ANGLES
+  Culvert 1 has no OUTFLOW_ANGLES value, and it has no default
+  Line 4: CULVERT_BEGIN
+  File: culvert_values.zfcards" 'CULVERT_BEGIN' 'NUMBER_CULVERTS 1' 'CELLS 2 8' 'WIDTH 1' 'HEIGHT 1' 'LENGTH 10' \
+  'INVERT_ELEVATIONS -1 -1' 'CULVERT_END'
 check mesh channel.2dm "ERROR: Weir 1 needs side codes, which a mesh does not have
   Cell: 2
   Tide gates and weirs need a Cartesian or telescoping grid" "$weir"

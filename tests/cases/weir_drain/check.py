@@ -18,7 +18,7 @@ NI, NJ, DX = 10, 14, 100.0            # make_inputs.py
 CF, B, AREA, H0 = 0.5443, 100.0, 1.0e6, 1.0
 DT = 30.0
 C = CF * math.sqrt(9.81) * B / AREA
-# Head over the crest at 0.5, 1 and 2 h: the reservoir's mean stands 4.1, 4.8 and 4.0 mm above the law (the
+# Head over the crest at 0.5, 1 and 2 h: the reservoir's mean stands 3.2, 3.5 and 2.8 mm above the law (the
 # weir sees the level of the cell beside it, drawn down below the mean); 0.02 m.
 TOL_HEAD = 0.02
 # Volume: the file's discharges times the step against the mean level's fall; measured below 0.001 %; 0.5 %.

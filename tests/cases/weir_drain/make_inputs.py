@@ -3,7 +3,8 @@
 (south) the sea, bed -5 m, its row 1 held at -2 m by a water-level string (drain.bid); row 4 one active
 cell, a method-1 weir 100 m wide with its crest at 0 m, coefficient 0.5443, sea side south; rows 5 to 14
 the reservoir, 1 km^2 of bed -5 m at +1 m (ic.h5, the start levels); drain.zfcards, 2 h of 30 s steps,
-levels written every half hour, with the thread count of argument 1."""
+levels written every half hour, with the thread count of argument 1 (argument 2, the weir's method, 1 when
+not given)."""
 import os
 import sys
 
@@ -30,6 +31,7 @@ def start_level(i, j):
 
 if __name__ == "__main__":
     threads = sys.argv[1]
+    method = int(sys.argv[2]) if len(sys.argv) > 2 else 1
     caseinputs.write_cart("drain.cart", NI, NJ, DX, DX, lambda i, j: 5.0, active)
     caseinputs.write_bid("drain.bid", [[cell(i, 1) for i in range(1, NI + 1)]])
     caseinputs.write_start_datasets("ic.h5", NI, NJ, {"Water_Elevation": start_level})
@@ -43,7 +45,7 @@ if __name__ == "__main__":
         f"    WSE_VALUE                {SEA}", "  WSE_END", "BOUNDARY_END",
         # one weir of one cell: pointer, cell, distribution; ORIENTATION 3 (sea south), type, coefficients,
         # crest, method 1
-        f"WEIR 1 1 {cell(WEIR_I, WEIR_J)} 1.0 3 1 {CF} {CF} {CREST} 1",
+        f"WEIR 1 1 {cell(WEIR_I, WEIR_J)} 1.0 3 1 {CF} {CF} {CREST} {method}",
         f"NUM_THREADS                  {threads}",
         f"TIME_LIST_1                  1 0 {HOURS} 0.5 hrs",
         "WSE_OUT_TIMES_LIST           1",

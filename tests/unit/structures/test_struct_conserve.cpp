@@ -22,8 +22,8 @@ double water() {
 
 // A row of three cells of 10 m: a weir on cell 2 (sea side east) and a culvert from cell 1 to cell 3, their
 // discharges and derivatives set by hand (weir 0.2 m^2/s, 1.5 and -1.2 m/s; culvert 0.5 m^3/s, 3 and
-// -3 m^2/s). The pressure-correction rows hold each side's own correction implicitly (the culvert's other
-// end as it stood at assembly), so the water cell 1 gives and cell 3 receives differ; after the settlement
+// -3 m^2/s). The culvert ends' pressure-correction rows hold the other end's correction as it stood at
+// assembly, so the water cell 1 gives and cell 3 receives differ; after the settlement
 // both have exchanged, per structure, the discharge linearised in the corrections of both. A correction that
 // the level update rounds away has moved no water and settles nothing.
 TEST_F(test_flow_imp, settlement_gives_both_sides_of_a_structure_one_discharge) {
@@ -38,6 +38,7 @@ TEST_F(test_flow_imp, settlement_gives_both_sides_of_a_structure_one_discharge) 
   // level changes as volumes over the step (m^3/s).
   auto correct = [&](float lag1, float lag3, float pp1, float pp3, double& settle1, double& settle3) {
     f.p(1) = f.p(3) = level;
+    f.iwet(1) = f.iwet(3) = 1;  // the weir's two sides wet (alone, the narrow-channel rule dries them)
     f.pp(1) = lag1;
     f.pp(3) = lag3;
     s.wrq(1) = 0.2f, s.wrdqup(1) = 1.5f, s.wrdqdn(1) = -1.2f;
@@ -50,13 +51,16 @@ TEST_F(test_flow_imp, settlement_gives_both_sides_of_a_structure_one_discharge) 
     settle1 = (f.p(1) - level) * area / (g * dt);
     settle3 = (f.p(3) - level) * area / (g * dt);
   };
-  const float lag1 = 2.0e-3f, lag3 = -1.0e-3f, pp1 = 4.0e-3f, pp3 = -3.0e-3f;
+  const float lag1 = -2.0e-3f, lag3 = -1.0e-3f, pp1 = 4.0e-3f, pp3 = -3.0e-3f;
   double settle1 = 0.0, settle3 = 0.0;
   correct(lag1, lag3, pp1, pp3, settle1, settle3);
   // The corrections as the update makes them (4-byte levels).
   const double m1 = (level + pp1) - level, m3 = (level + pp3) - level;
-  const double took1 = (0.2 + 1.5 * m1 / g) * w + 0.5 + (3.0 * m1 - 3.0 * lag3) / g;
-  const double gave3 = (0.2 - 1.2 * m3 / g) * w + 0.5 + (3.0 * lag1 - 3.0 * m3) / g;
+  // The weir's rows hold both sides' derivatives (through the weir cell's row); the culvert ends' rows the
+  // other end's correction as estimated.
+  const double weir = (0.2 + (1.5 * m1 - 1.2 * m3) / g) * w;
+  const double took1 = weir + 0.5 + (3.0 * m1 - 3.0 * lag3) / g;
+  const double gave3 = weir + 0.5 + (3.0 * lag1 - 3.0 * m3) / g;
   const double both = (0.2 + (1.5 * m1 - 1.2 * m3) / g) * w + 0.5 + (3.0 * m1 - 3.0 * m3) / g;
   EXPECT_GT(std::fabs(took1 - gave3), 1e-3);
   EXPECT_NEAR(took1 - settle1, both, 1e-6);

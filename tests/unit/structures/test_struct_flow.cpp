@@ -42,21 +42,23 @@ TEST(struct_discharge, gate_and_weir_on_prescribed_levels) {
   // Orifice: 0.6 * 0.5 m * sqrt(2 g 0.5 m); the derivative half of that over the level difference.
   const double q_gate = 0.6 * 0.5 * std::sqrt(2.0 * 9.81 * 0.5);
   EXPECT_TRUE(test_close(q_gate, 0.93963, 0.0, 1e-5));
-  struct_lib::structure_flow r = struct_lib::gate_flow_k(1.0f, 0.5f, 1.0f, -1.0f, 0.5f, -1.0f, 1.0f, 0.6f, 0.3f, g, hmin);
+  struct_lib::structure_flow r = struct_lib::gate_flow_k(1.0f, 0.5f, 1.0f, -1.0f, 0.5f, -1.0f, 1.0f, 0.6f, 0.3f, g);
   EXPECT_TRUE(test_close(r.q, q_gate, 0.0, 1e-5));
   EXPECT_TRUE(test_close(r.dqup, 0.5 * q_gate / 0.5, 0.0, 1e-5));
   EXPECT_TRUE(test_close(r.dqdn, -0.5 * q_gate / 0.5, 0.0, 1e-5));
   // Sea side higher: the reverse coefficient, a negative discharge.
-  r = struct_lib::gate_flow_k(0.5f, 1.0f, 1.0f, -1.0f, 0.5f, -1.0f, 1.0f, 0.6f, 0.3f, g, hmin);
+  r = struct_lib::gate_flow_k(0.5f, 1.0f, 1.0f, -1.0f, 0.5f, -1.0f, 1.0f, 0.6f, 0.3f, g);
   EXPECT_TRUE(test_close(r.q, -0.5 * q_gate, 0.0, 1e-5));
   // A dry neighbour shuts the gate.
-  r = struct_lib::gate_flow_k(1.0f, 0.5f, 0.0f, -1.0f, 0.5f, -1.0f, 1.0f, 0.6f, 0.3f, g, hmin);
+  r = struct_lib::gate_flow_k(1.0f, 0.5f, 0.0f, -1.0f, 0.5f, -1.0f, 1.0f, 0.6f, 0.3f, g);
   EXPECT_EQ(r.q, 0.0f);
   EXPECT_EQ(r.dqup, 0.0f);
-  // Level sides: no discharge, and a derivative bounded by the root of hmin (not 0.5 Q / 1e-15).
-  r = struct_lib::gate_flow_k(1.0f, 1.0f, 1.0f, -1.0f, 0.5f, -1.0f, 1.0f, 0.6f, 0.3f, g, hmin);
+  // Level sides: no discharge, and the slope of the law linear in the head there, 1.25 K / sqrt(0.01 m)
+  // (not 0.5 Q / 1e-15).
+  r = struct_lib::gate_flow_k(1.0f, 1.0f, 1.0f, -1.0f, 0.5f, -1.0f, 1.0f, 0.6f, 0.3f, g);
   EXPECT_EQ(r.q, 0.0f);
-  EXPECT_TRUE(test_close(r.dqup, 0.5 * 0.6 * 0.5 * std::sqrt(2.0 * 9.81) / std::sqrt(0.05), 0.0, 1e-5));
+  const double kgate = 0.6 * 0.5 * std::sqrt(2.0 * 9.81);
+  EXPECT_TRUE(test_close(r.dqup, 1.25 * kgate / 0.1, 0.0, 1e-5));
 
   // Broad-crested weir, H = 0.5 m: 0.6 sqrt(g) H^1.5; the submergence term exp(-8.5 dz / H) read back from
   // the downstream derivative -8.5 e F / H.
@@ -71,6 +73,27 @@ TEST(struct_discharge, gate_and_weir_on_prescribed_levels) {
   // No head over the crest.
   r = struct_lib::weir_flow_k(0.4f, 0.0f, 1.0f, 0.5f, 1.0f, 0.6f, 0.6f, std::sqrt(g));
   EXPECT_EQ(r.q, 0.0f);
+}
+
+TEST(struct_discharge, derivatives_follow_the_discharge_at_every_head) {
+  // The small-head law meets the root at 0.01 m with the same value and slope, and is odd and rising.
+  const struct_lib::root_law at = struct_lib::head_root(struct_lib::small_head);
+  EXPECT_TRUE(test_close(at.f, 0.1, 0.0, 1e-6));
+  EXPECT_TRUE(test_close(at.df, 5.0, 0.0, 1e-5));
+  // Central differences of the gate and the full culvert against their derivatives, from a tenth of a
+  // millimetre to a metre of head, across the joint at 0.01 m.
+  const culvert_shape box = box_culvert();
+  for (const double dz : {1e-4, 1e-3, 0.005, 0.0099, 0.0101, 0.02, 0.3, 1.0}) {
+    const float e = static_cast<float>(std::min(dz, 0.01) * 0.05);
+    const float zs = 1.0f, zb = zs + static_cast<float>(dz);
+    auto gate = [&](float bay) { return struct_lib::gate_flow_k(bay, zs, 1.0f, -1.0f, 0.5f, -1.0f, 1.0f, 0.6f, 0.3f, g); };
+    const double dgate = (static_cast<double>(gate(zb + e).q) - gate(zb - e).q) / (2.0 * e);
+    EXPECT_TRUE(test_close(gate(zb).dqup, dgate, 0.0, 2e-2)) << dz;
+    EXPECT_TRUE(test_close(gate(zb).dqdn, -gate(zb).dqup, 0.0, 1e-6)) << dz;
+    auto cv = [&](float bay) { return culvert_flow_k(box, 2.0f + (bay - zs), 2.0f, g, hmin); };
+    const double dcv = (static_cast<double>(cv(zb + e).q) - cv(zb - e).q) / (2.0 * e);
+    EXPECT_TRUE(test_close(cv(zb).dqbay, dcv, 0.0, 2e-2)) << dz;
+  }
 }
 
 TEST(struct_discharge, culvert_regimes) {
@@ -244,7 +267,7 @@ TEST_F(test_struct_flow, wet_flags_of_structure_cells) {
   // Five cells: weirs of method 2 at cells 2 and 3 (crests -0.5), sea side east, in the list order 3, 2;
   // cell 1 wet at +0.0, cells 4, 5 at -0.9 (below the crests).
   test_row(5, [](int, int) { return -1.0; },
-           "WEIR 2 1 2 3 2 1.0 1.0 2 1 0.5 0.5 -0.5 2 2 1 0.5 0.5 -0.5 2\n");
+           "NARROW_CHANNELS ON\nWEIR 2 1 2 3 2 1.0 1.0 2 1 0.5 0.5 -0.5 2 2 1 0.5 0.5 -0.5 2\n");
   for (int i = 1; i <= 5; ++i) level(i, i == 1 ? 0.0f : -0.9f);
   flow_def.iwet(2) = flow_def.iwet(3) = 0;
   struct_wetdry(flow_def.iwet);
@@ -286,19 +309,53 @@ TEST_F(test_struct_flow, gate_terms_in_the_equations) {
   f.su.fill(0.0f), f.sp.fill(0.0f), f.sv.fill(0.0f), f.spu.fill(0.0f), f.spv.fill(0.0f);
   f.acoef.fill(2.0f);
   f.h(3) = 1.5f;
+  f.acoef.fill(0.0f);  // the gate cell is dry: no links across its faces
   struct_pp(flow_pp_system());
-  // The bay cell gives q over the 10 m face, the sea cell receives it; both carry their derivative.
+  // The bay cell gives q over the 10 m face, the sea cell receives it.
   EXPECT_FLOAT_EQ(f.su(1), -q * 10.0f);
   EXPECT_FLOAT_EQ(f.su(3), q * 10.0f);
-  EXPECT_FLOAT_EQ(f.sp(1), -std::fabs(struct_def.tgdqup(1)) * 10.0f / f.grav);
-  EXPECT_FLOAT_EQ(f.sp(3), -std::fabs(dq) * 10.0f / f.grav);
+  // The gate cell's row couples the two sides: eliminated, each side's row holds its own derivative on
+  // the diagonal and the other side's on the other side's correction.
+  const float a = std::fabs(struct_def.tgdqup(1)) * 10.0f / f.grav, b = std::fabs(dq) * 10.0f / f.grav;
+  EXPECT_EQ(f.sp(2), 0.0f);
+  EXPECT_EQ(f.su(2), 0.0f);
+  const float row = f.acoef(west, 2) + f.acoef(east, 2);
+  ASSERT_GT(row, 0.0f);
+  const float bay_own = f.acoef(east, 1) - f.sp(1) - f.acoef(east, 1) * f.acoef(west, 2) / row;
+  const float bay_cross = f.acoef(east, 1) * f.acoef(east, 2) / row;
+  const float sea_own = f.acoef(west, 3) - f.sp(3) - f.acoef(west, 3) * f.acoef(east, 2) / row;
+  const float sea_cross = f.acoef(west, 3) * f.acoef(west, 2) / row;
+  EXPECT_TRUE(test_close(bay_own, a, 0.0, 1e-5));
+  EXPECT_TRUE(test_close(bay_cross, b, 0.0, 1e-5));
+  EXPECT_TRUE(test_close(sea_own, b, 0.0, 1e-5));
+  EXPECT_TRUE(test_close(sea_cross, a, 0.0, 1e-5));
+  // After the solve the links go and the cell's correction is its dry row's again (its level the mean of
+  // its wet neighbours'); the discharge moved is the one linearised in both sides' level changes.
+  f.pp.fill(0.0f);
+  f.pp(1) = -0.02f * f.grav;
+  f.pp(2) = 0.7f;
+  f.pp(3) = 0.01f * f.grav;
+  struct_pp_balance(f.pp, f.p);
+  float wet_sum = 0.0f, wet_n = 0.0f;
+  for (int k = 1; k <= geo_def.ncface(2); ++k) {
+    const int n = geo_def.cell2cell(k, 2);
+    if (f.iwet(n) == 0) continue;
+    wet_sum += f.p(n) + f.pp(n);
+    wet_n += 1.0f;
+  }
+  EXPECT_EQ(f.pp(2), wet_sum / wet_n - f.p(2));
+  EXPECT_EQ(f.acoef(east, 1), 0.0f);
+  EXPECT_EQ(f.acoef(west, 2), 0.0f);
+  EXPECT_TRUE(test_close(struct_def.tgqmoved.at(0), q - 0.03 * struct_def.tgdqup(1), 0.0, 1e-4));
+  EXPECT_TRUE(struct_def.settle_cell.empty());  // both rows already exchanged that discharge
 
-  f.su.fill(0.0f), f.sp.fill(0.0f);
+  f.su.fill(0.0f), f.sp.fill(0.0f), f.acoef.fill(2.0f);
   struct_uv(flow_uv_system());
   // The jet enters the sea cell only; both neighbours lose their link to the gate cell.
   EXPECT_FLOAT_EQ(f.su(3), q * 10.0f * q / 1.5f);
   EXPECT_EQ(f.su(1), 0.0f);
   EXPECT_FLOAT_EQ(f.spu(3), -std::fabs(q) * 10.0f);
+  EXPECT_EQ(f.spu(1), 0.0f);  // the giving side's inflow faces already carry the water's momentum
   EXPECT_FLOAT_EQ(f.spv(3), -2.0f);
   EXPECT_EQ(f.acoef(west, 3), 0.0f);
   EXPECT_EQ(f.acoef(east, 1), 0.0f);
@@ -310,16 +367,6 @@ TEST_F(test_struct_flow, gate_terms_in_the_equations) {
   struct_pp(flow_pp_system());
   struct_uv(flow_uv_system());
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(f.su(i) + f.sp(i) + f.spu(i), 0.0f) << i;
-}
-
-TEST_F(test_struct_flow, velocities_beside_method_1_weirs_double) {
-  test_row(3, [](int, int) { return -1.0; }, "WEIR 1 1 2 1.0 2 1 0.5 0.5 -0.5 1\n");
-  flow_def.u.fill(0.3f);
-  flow_def.v.fill(0.1f);
-  struct_velbnd(flow_def.u, flow_def.v);
-  EXPECT_FLOAT_EQ(flow_def.u(1), 0.6f);
-  EXPECT_FLOAT_EQ(flow_def.u(3), 0.6f);
-  EXPECT_FLOAT_EQ(flow_def.v(1), 0.1f);
 }
 
 // A method-2 weir in the middle of 3 x 3 cells (cell 5, sea side east, distribution 0.8, coefficients 0.5
@@ -417,9 +464,9 @@ TEST_F(test_struct_flow, culvert_outflow_momentum_and_mass) {
 
 // Rubble mounds in a row of 4 x 3 cells: mound 1 of cells 6 and 7, mound 2 of cell 8 (Kadlec, d 0.5 m,
 // n 0.4). In the rock only the time term and the pressure gradient drive the water, against the
-// Forchheimer drag; each face to a cell outside the same mound gives that cell half the drag at its own
-// speed and depth (so cell 7 gets half of mound 2's and cell 8 half of mound 1's); the solid part leaves
-// the water storage; no eddy viscosity on the mounds' faces.
+// Forchheimer drag, in the shared implicit source too; each face to a cell of no mound gives that cell
+// half the drag at its own speed and depth (cells 7 and 8, of two mounds side by side, take none from each
+// other); the solid part leaves the water storage; no eddy viscosity on the mounds' faces.
 TEST_F(test_struct_flow, rubble_mound_terms) {
   test_grid_file(4, 3, [](int, int) { return -3.0; });
   ASSERT_FALSE(test_prestart("RUBBLE_MOUND 2 2 3 6 7 8 0.5 0.4 2 0.5 0.4 2\n")) << console_;
@@ -439,17 +486,18 @@ TEST_F(test_struct_flow, rubble_mound_terms) {
     f.p(i) = 0.1f * static_cast<float>(i);
     f.p1(i) = 0.05f * static_cast<float>(i);
   }
-  f.su.fill(7.0f), f.sv.fill(7.0f), f.spu.fill(-1.0f), f.spv.fill(-1.0f);
+  f.su.fill(7.0f), f.sv.fill(7.0f), f.spu.fill(-1.0f), f.spv.fill(-1.0f), f.sp.fill(-1.0f);
   struct_uv(flow_uv_system());
   auto drag = [&](int c) { return (b * f.uv(c) + a) * g * f.h(c) * area; };
-  // Half the drag from the neighbouring mound cells of the other mounds, one per face.
-  const std::vector<std::vector<int>> from = {{}, {}, {6}, {7}, {8}, {6}, {}, {8}, {7}, {}, {6}, {7}, {8}};
+  // Half the drag from the neighbouring mound cells, one per face, for cells of no mound.
+  const std::vector<std::vector<int>> from = {{}, {}, {6}, {7}, {8}, {6}, {}, {}, {}, {}, {6}, {7}, {8}};
   for (int c = 1; c <= 12; ++c) {
     const bool mound = c >= 6 && c <= 8;
     double sp = -1.0 - (mound ? drag(c) : 0.0);
     for (std::size_t k = 0; k < from[c].size(); ++k) sp -= 0.5 * drag(c);
     EXPECT_TRUE(test_close(f.spu(c), sp, 0.0, 1e-5)) << c;
     EXPECT_EQ(f.spu(c), f.spv(c)) << c;
+    EXPECT_EQ(f.sp(c), f.spu(c)) << c;
     if (!mound) {
       EXPECT_EQ(f.su(c), 7.0f) << c;
       continue;
@@ -547,8 +595,6 @@ TEST_F(test_struct_flow, without_structures_the_step_is_unchanged_bit_for_bit) {
   struct_pp(flow_pp_system());
   struct_pp_balance(f.pp, f.p);
   struct_settle(f.p, f.h);
-  struct_velbnd(f.u, f.v);
-  struct_velbnd_previous(f.u1, f.v1);
   struct_vis(f.visk);
   struct_wetdry(f.iwet);
   array1<int> seeds("seeds");

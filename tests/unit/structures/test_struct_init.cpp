@@ -111,6 +111,13 @@ TEST_F(test_struct, set_up_refuses_what_it_cannot_place) {
        "Invalid rock diameter at a rubble-mound cell: 0"},
       {rubble + "ROCK_DIAMETER_CONSTANT 1\nSTRUCTURE_POROSITY_DATASET rm.h5 Wet\n" + props + "END\n",
        "Invalid porosity at a rubble-mound cell: 1.2"},
+      // A culvert block without a value that has no default (it would take 0: an invert at the datum).
+      {"CULVERT_BEGIN\nNUMBER_CULVERTS 1\nCELLS 2 3\nWIDTH 1\nHEIGHT 1\nLENGTH 10\nOUTFLOW_ANGLES 0 0\nEND\n",
+       "Culvert block without INVERT_ELEVATIONS"},
+      {"CULVERT_BEGIN\nNUMBER_CULVERTS 1\nCELLS 2 3\nWIDTH 1\nHEIGHT 1\nLENGTH 10\nINVERT_ELEVATIONS -1 -1\nEND\n",
+       "Culvert block without OUTFLOW_ANGLES"},
+      // A method-2 weir one cell wide, where narrow channels are dried: it would never open.
+      {"WEIR 1 1 2 1.0 2 1 0.5 0.5 -0.5 2\n", "Weir 1 is one cell wide and would never open"},
   };
   for (const test_case& c : cases) {
     test_reset();

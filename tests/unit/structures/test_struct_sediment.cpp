@@ -116,7 +116,7 @@ TEST_F(test_struct_sed, open_gate_carries_the_suspended_load_downstream) {
 
 TEST_F(test_struct_sed, closed_gate_method_2_weir_and_still_culvert_add_nothing) {
   const std::string culvert = "CULVERT 1 1 3 2 0 1.0 1.0 -3.0 -3.0 20.0 0.5 0.5 0.5 0.5 0.04 0.02 0.0 0.0\n";
-  for (const std::string& cards : {std::string(gate) + culvert, std::string("WEIR 1 1 2 1.0 2 1 0.5 0.5 -0.5 2\n")}) {
+  for (const std::string& cards : {std::string(gate) + culvert, std::string("NARROW_CHANNELS ON\nWEIR 1 1 2 1.0 2 1 0.5 0.5 -0.5 2\n")}) {
     test_reset();
     test_row(3, cards);
     for (int i = 1; i <= geo_def.ncellsD; ++i) ctk_(i, 1) = 1.0f + i, rsk_(i, 1) = 0.5f;
