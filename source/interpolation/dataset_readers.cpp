@@ -342,6 +342,45 @@ void readvecsteph5(const std::string& file, const std::string& path, int step, f
   map_vector(work, x, y);
 }
 
+void readdirsteph5(const std::string& file, const std::string& path, int step, float& time, float offset,
+                   array1<float>& x, array1<float>& y, int& status) {
+  dataset_access ds(file, path);
+  if (!ds.has_group()) {
+    status = status_no_group;
+    return;
+  }
+  std::vector<float> work;
+  if (read_scalar_step(ds.group(), step, work) < 0) {
+    status = status_no_step;
+    return;
+  }
+  status = 0;
+  if (!step_time(ds.group(), step, time)) {
+    time = null_value;
+    ds.warn("Could not read time stamp from");
+    status = status_no_times;
+  }
+  ds.close();
+  // Each stored direction as its unit vector, so that a mesh cell's mean of its nodes is the mean
+  // direction (359 and 1 degrees give 0, not 180); the mean is then made a unit vector again.
+  constexpr float deg2rad = 0.017453292f;
+  const std::size_t n = work.size();
+  std::vector<float> vec(2 * n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const float a = (work[k] - offset) * deg2rad;
+    vec[2 * k] = std::cos(a);
+    vec[2 * k + 1] = std::sin(a);
+  }
+  map_vector(vec, x, y);
+  if (geo_def.npolycells == 0) return;
+  for (int i = 1; i <= geo_def.ncells; ++i) {
+    const float len = std::hypot(x(i), y(i));
+    // Opposite directions at the corners have no mean: the cell gets none (a zero vector).
+    x(i) = len > 1.0e-6f ? x(i) / len : 0.0f;
+    y(i) = len > 1.0e-6f ? y(i) / len : 0.0f;
+  }
+}
+
 void readveclasth5(const std::string& file, const std::string& path, int& nsteps, array1<float>& x,
                    array1<float>& y, double& reftime, float& time, int& status) {
   dataset_access ds(file, path);
@@ -397,7 +436,7 @@ void readvectimeh5(const std::string& file, const std::string& path, float time,
   map_vector(work, x, y);
 }
 
-float dataset_units_per_hour(const std::string& file, const std::string& path, int& status) {
+std::string dataset_time_units(const std::string& file, const std::string& path, int& status) {
   orvid::ov_err_t err = 0;
   hid_t fid = -1, gid = -1;
   status = 0;
@@ -407,16 +446,21 @@ float dataset_units_per_hour(const std::string& file, const std::string& path, i
   if (err < 0) {
     orvid::ov_close_file(fid, err);
     status = -2;
-    return 3600.0f;
+    return {};
   }
   std::string units;
   orvid::ov_get_dataset_time_units(gid, units, err);
   const bool known = err >= 0;
   orvid::ov_close_group(gid, err);
   orvid::ov_close_file(fid, err);
-  if (!known) return 3600.0f;
+  if (!known) return {};
+  while (!units.empty() && (units.back() == ' ' || units.back() == '\0')) units.pop_back();
+  return units;
+}
+
+float dataset_units_per_hour(const std::string& file, const std::string& path, int& status) {
+  std::string units = dataset_time_units(file, path, status);
   for (char& c : units) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  while (!units.empty() && units.back() == ' ') units.pop_back();
   if (units == "hours") return 1.0f;
   if (units == "minutes") return 60.0f;
   if (units == "days") return 1.0f / 24.0f;

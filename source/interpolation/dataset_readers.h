@@ -51,6 +51,11 @@ void readscaltimeh5(const std::string& file, const std::string& path, float time
 void readvech5(const std::string& file, const std::string& path, array1<float>& x, array1<float>& y, int& status);
 void readvecsteph5(const std::string& file, const std::string& path, int step, float& time, array1<float>& x,
                    array1<float>& y, int& status);
+// The given step of a scalar dataset of directions (degrees), as unit vectors of the direction less offset
+// (degrees): on a mesh a cell takes the mean of its nodes' unit vectors, made a unit vector again (a zero
+// vector where they cancel). Status as readscalsteph5.
+void readdirsteph5(const std::string& file, const std::string& path, int step, float& time, float offset,
+                   array1<float>& x, array1<float>& y, int& status);
 // Values that cannot be read give a warning and a negative status, outputs untouched.
 void readveclasth5(const std::string& file, const std::string& path, int& nsteps, array1<float>& x,
                    array1<float>& y, double& reftime, float& time, int& status);
@@ -61,6 +66,9 @@ void readvectimeh5(const std::string& file, const std::string& path, float time,
 // days, 3600 (seconds) when it names no known unit. Status -2 (and 3600) when the group cannot be opened;
 // a file that cannot be opened ends the run.
 float dataset_units_per_hour(const std::string& file, const std::string& path, int& status);
+// The dataset's "TimeUnits" as stored, trailing blanks removed; empty when it has none. Status -2 (and an
+// empty text) when the group cannot be opened; a file that cannot be opened ends the run.
+std::string dataset_time_units(const std::string& file, const std::string& path, int& status);
 
 }  // namespace zefrin::in_lib
 

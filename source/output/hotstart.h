@@ -28,6 +28,9 @@ void hot_read_dat();
 // After hot_read: the clock, wet and dry cells, previous levels, open-boundary ghost cells and the
 // boundaries' start values from the restored state.
 void hot_init();
+// The restored flow state alone: depths, wet and dry cells, levels, previous levels and open-boundary ghost
+// cells (hot_init does it too; a second call changes nothing), for the wave start-up, which runs on it.
+void hot_restore_flow();
 // The restart clock alone (the first thing hot_init does), for what must run at the restart time before
 // the rest of the restart initialisation: the wave start-up.
 void hot_clock();

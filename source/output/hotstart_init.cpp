@@ -77,20 +77,10 @@ void hot_clock() {
   hd.hotstarttime = z.timehrs;
 }
 
-void hot_init() {
-  hot_def_t& hd = hot_def;
-  const zefrin_def_t& z = zefrin_def;
+void hot_restore_flow() {
+  const hot_def_t& hd = hot_def;
   flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
-
-  hot_clock();
-
-  diag_lib::diag_print_message(" ", " " + std::string("  Hot Start Time:   ") + ffmt::f(z.timehrs, 10, 3) + " hours",
-                               " " + std::string("  Last Output Time: ") + ffmt::f(hd.timelastout, 10, 3) + " hours");
-
-  const stat_window& w = stat_def.glob_stat_time;
-  if (stat_def.glob_stat && w[0] <= z.timesec && z.timesec <= w[1]) stat_read();
-
   for (int i = 1; i <= g.ncellsD; ++i) {
     f.h(i) = f.p(i) * f.gravinv - g.zb(i);
     if (f.h(i) < f.hmin + 1e-5f) {
@@ -131,6 +121,21 @@ void hot_init() {
       f.h(gc) = depth;
     }
   }
+}
+
+void hot_init() {
+  hot_def_t& hd = hot_def;
+  const zefrin_def_t& z = zefrin_def;
+
+  hot_clock();
+
+  diag_lib::diag_print_message(" ", " " + std::string("  Hot Start Time:   ") + ffmt::f(z.timehrs, 10, 3) + " hours",
+                               " " + std::string("  Last Output Time: ") + ffmt::f(hd.timelastout, 10, 3) + " hours");
+
+  const stat_window& w = stat_def.glob_stat_time;
+  if (stat_def.glob_stat && w[0] <= z.timesec && z.timesec <= w[1]) stat_read();
+
+  hot_restore_flow();
 
   if (sed_def.sedtrans) hot_sediment_start();
 

@@ -444,10 +444,13 @@ void read_time_list(card_file& f, const std::string& kw, int k) {
   }
 
   // Rows expanded: a positive increment gives trunc((end - start) / inc) + 1 times, any other one the start.
+  // An end that the increment misses by less than the dropping tolerance (1 % of the increment) is one of
+  // the row's times: "0 1 0.1666667" means every sixth of an hour up to 1, and six increments of 0.1666667
+  // land 2e-7 past the end, which a plain quotient would cut off (and with it the run's last output).
   std::vector<int> count(start.size());
   int total = 0;
   for (std::size_t j = 0; j < start.size(); ++j) {
-    count[j] = inc[j] > 0.0 ? static_cast<int>(std::trunc((end[j] - start[j]) / inc[j])) + 1 : 1;
+    count[j] = inc[j] > 0.0 ? static_cast<int>(std::trunc((end[j] - start[j]) / inc[j] + 0.01)) + 1 : 1;
     if (count[j] < 1) count[j] = 0;
     total += count[j];
   }
@@ -463,7 +466,10 @@ void read_time_list(card_file& f, const std::string& kw, int k) {
     int jmin = -1;
     for (std::size_t j = 0; j < start.size(); ++j) {
       if (next[j] > count[j]) continue;
-      const double t = start[j] + static_cast<double>(next[j] - 1) * inc[j];
+      // The last time of a row that reaches its end is the end itself.
+      const double t = inc[j] > 0.0
+                           ? std::min(start[j] + static_cast<double>(next[j] - 1) * inc[j], std::max(end[j], start[j]))
+                           : start[j];
       if (t < no_time && t <= tmin) {
         tmin = t;
         jmin = static_cast<int>(j);

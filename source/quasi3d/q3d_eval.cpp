@@ -69,10 +69,8 @@ void cell_surface_stress(int i, float& taux, float& tauy, float& ustars) {
     const rol_def_t& r = rol_def;
     const float h = std::max(fd.h(i), fd.hmin);
     const float er = w.Eroller.allocated() ? w.Eroller(i) : 0.0f;
-    // Without the roller all the breaking dissipation acts at the surface: its efficiency (1 by default)
-    // would otherwise send that share to a roller that does not exist.
-    const float gamma = r.calc_roller ? r.roller_eff_coef : 0.0f, beta = r.roller_diss_coef;
-    const float d = q3d_def.evsurffac * (gamma * fd.grav * beta * er + (1.0f - gamma) * w.wavediss(i)) /
+    const float d = q3d_def.evsurffac * q3d_lib::q3d_surface_dissipation(w.wavediss(i), er, h, fd.grav, r.calc_roller,
+                                                                          r.roller_eff_coef, r.roller_diss_coef) /
                     std::sqrt(fd.grav * h);
     const float m = 0.5f * w.Whgt(i) / 1.4142135f / h;
     taux = w.wunitx(i) * d * m;

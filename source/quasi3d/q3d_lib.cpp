@@ -25,6 +25,12 @@ struct pair_t {
 
 }  // namespace
 
+float q3d_surface_dissipation(float diss, float er, float h, float grav, bool roller, float gamma, float beta) {
+  if (!roller) return diss;
+  const float dr = grav * beta * er / std::sqrt(grav * h);
+  return dr + (1.0f - gamma) * (diss - dr);
+}
+
 float q3d_eddyvert_mean(float h, float b, float s) {
   const q3d_def_t& q = q3d_def;
   return q.evshear * (b + s) * h + q.evbase + q.evcel * h * std::sqrt(flow_def.grav * h);

@@ -28,6 +28,15 @@ namespace zefrin::q3d_lib {
 inline float s1000() { return std::sqrt(1.25f / 1000.0f); }
 inline float s1025() { return std::sqrt(1.25f / 1025.0f); }
 
+// ---- Breaking at the surface
+
+// The breaking dissipation that acts at the water surface (W/m^2) in depth h, from the dissipation handed to
+// the flow (diss) and the roller energy er (J/m^2). With the roller on, diss already holds the roller's
+// dissipation Dr = grav beta er / c (c = sqrt(grav h)) beside the waves' own Dw = diss - Dr, of which the
+// roller took the share gamma: the surface gets Dr + (1 - gamma) Dw, each counted once. Without the roller
+// it gets all of diss. Divided by c it is the surface stress in Pa.
+float q3d_surface_dissipation(float diss, float er, float h, float grav, bool roller, float gamma, float beta);
+
 // ---- Vertical eddy viscosity
 
 // Depth-mean vertical eddy viscosity evshear (b + s) h + evbase + evcel h sqrt(grav h), with b the mean

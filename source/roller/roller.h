@@ -21,6 +21,9 @@ void rol_cards(card_file& f, const std::string& keyword, bool& found);
 int rol_scheme_code(const std::string& word);
 // The roller block of the settings summary, to the console and the log.
 void rol_print();
+// A roller asked for where it cannot run (waves not from the wave model run inline) is switched off with
+// one warning, before the summaries print what runs.
+void rol_check_mode();
 
 // ---- Solver (rol_solve.cpp)
 // At the wave start-up, while the wave-grid geometry exists: spans and steps of the columns and rows (a

@@ -267,7 +267,13 @@ void sed_init() {
     s.balstarted = false;
   }
 
-  if (zefrin_def.noptset < 3) s.wavesedtrans = false;
+  // Wave-induced transport needs waves on the flow grid: inline, from datasets or constant (the coupling
+  // mode is settled before this set-up).
+  if (s.wavesedtrans && zefrin_def.noptset < 3) {
+    s.wavesedtrans = false;
+    diag_lib::diag_print_warning("WAVE_INDUCED_SED_TRANS is ON but the run has no waves:",
+                                 "  wave-induced sediment transport is off");
+  }
   if (s.wavesedtrans) {
     s.cwroller = s.scalesus * s.fonshore * s.froller;
     s.cwasym = s.scalebed * s.fonshore * s.fasym;

@@ -260,7 +260,9 @@ void sedcapac_lundkamo() {
     if (wst) {
       Hrms = w.Whgt(i) / 1.4142135f;
       Qb = lund_kamo::brkwavratio(h, Hrms, w.Wlen(i), 0.78f);
-      const float r = std::min(1.0f, 0.5f * std::max(0.0f, h / std::max(w.Whgt2(i), 0.01f) - 1.0f));
+      // The surf zone of the taper is that of the waves whose terms it weighs: the height of the moment
+      // (the later wave state's alone would be 0 under constant waves, which keep no wave states).
+      const float r = std::min(1.0f, 0.5f * std::max(0.0f, h / std::max(w.Whgt(i), 0.01f) - 1.0f));
       wt = 0.5f + 0.5f * std::cos(lund_kamo::pi * r);
     }
     const float D = waves ? U * h + 1.0e-15f : std::max(U * h, 1.0e-15f);

@@ -286,6 +286,7 @@ std::vector<std::string> sed_summary_lines() {
   } else {
     out.emplace_back("  Avalanching:                  OFF");
   }
+  out.emplace_back(s.wavesedtrans ? "  Wave-Induced Transport:       ON" : "  Wave-Induced Transport:       OFF");
   out.emplace_back("  Scaling factors ");
   out.push_back("    Suspended Load:           " + f(s.scalesus, 6, 2));
   out.push_back("    Bed Load:                 " + f(s.scalebed, 6, 2));

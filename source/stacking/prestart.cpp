@@ -191,20 +191,24 @@ void prestart() {
 
   run_steps(print_steps());
 
-  // The wave start-up runs the wave model at the start time: on a restart once the restart clock is set,
-  // before the restart initialisation; on a cold start after the boundary start values.
+  // The wave start-up runs at the start time on the wet and dry cells of the start state, so that its
+  // masking and smoothing see the cells every later step sees: on a cold start after the first wet/dry
+  // pass; on a restart on the restored flow state, before the rest of the restart initialisation (the
+  // restored sediment and friction read the waves).
   if (hot_def.coldstart) {
     // The boundary ramp starts from the initial state set up above.
     bnd_start_values();
+    first_wet_dry_pass();
     wave_init();
   } else {
     hot_read();
     hot_clock();
+    hot_restore_flow();
     wave_init();
     hot_init();
     flow_update();
+    first_wet_dry_pass();
   }
-  first_wet_dry_pass();
   start_values();
 }
 

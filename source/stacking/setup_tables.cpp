@@ -99,6 +99,7 @@ const std::vector<card_step>& card_steps() {
 
 const std::vector<setup_step>& init_steps() {
   static const std::vector<setup_step> steps = {
+      {"WAVE_MODE_INIT", wave_mode_init},
       {"GEO_INIT", geo_init},
       {"GEO_BATHY_INIT", geo_init_bathydata, bathy_on},
       {"BND_INIT", bnd_init},

@@ -30,6 +30,7 @@
 #include "stacking/prestart.h"
 #include "stacking/zefrin_print.h"
 #include "steering/steering.h"
+#include "steering/steering_def.h"
 #include "flow/flow_waves.h"
 #include "temperature/heat_def.h"
 #include "temperature/temperature.h"
@@ -185,6 +186,8 @@ void zefrin_flow() {
   while (run_continues(zefrin_def.timesecd, zefrin_def.tdursec, zefrin_def.dtimed)) {
     timing();
     if (zefrin_def.waveflag && waves_on_flow_grid()) wave_eval();  // the wave fields at the new time
+    // Constant waves: the sediment reads an orbital velocity that follows the water depth.
+    if (steering_def.wavconst && sed_def.sedtrans && waves_on_flow_grid()) update_const_wave();
     // With sediment transport the bed is the sediment's: a bathymetry dataset would overwrite its change.
     if (geo_def.bathyupdate && !sed_def.sedtrans) {
       // The bed follows the bathymetry dataset at the new time; the flow depths follow the bed.

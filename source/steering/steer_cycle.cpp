@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "output/hotstart_def.h"
 #include "roller/rol_def.h"
 #include "roller/roller.h"
 #include "steering/steering.h"
@@ -80,24 +80,6 @@ void advance() {
     diag_lib::diag_print_error("Wave boundary input time series is wrong at: ", "  steering cycle " + std::to_string(s.nsteer));
 }
 
-// The cards whose waves the constant waves replace.
-std::string ignored_wave_cards() {
-  const zefrin_def_t& z = zefrin_def;
-  const steering_def_t& s = steering_def;
-  if (z.noptset == 4) {
-    std::string cards;
-    for (const auto& [card, path] : {std::pair<const char*, const std::string&>{"WAVE_HEIGHT_DATASET", s.wavhgtpath},
-                                     {"WAVE_PERIOD_DATASET", s.wavperpath},
-                                     {"WAVE_DIRECTION_DATASET", s.wavdirpath},
-                                     {"WAVE_DISS_DATASET", s.wavdisspath},
-                                     {"WAVE_RSTRESS_DATASET", s.wavstrpath}})
-      if (!path.empty()) cards += (cards.empty() ? "  " : ", ") + std::string(card);
-    return cards;
-  }
-  if (!z.wavsimfile.empty()) return "  WAVE_SIM_FILE " + rtrim_blanks(z.wavsimfile) + " and the steering interval";
-  return "  STEERING_INTERVAL";
-}
-
 // The current fields at the flow time from the two levels.
 void current_fields() {
   const steering_def_t& s = steering_def;
@@ -147,6 +129,19 @@ void ramp_fields() {
   }
 }
 
+// The restored flow state onto the wave grid for the start-up run of a restart: wet cells from the
+// restored flags, the level at the restart time (flow and wave time are one).
+void hand_restored_flow() {
+  const zefrin_def_t& z = zefrin_def;
+  steering_def_t& s = steering_def;
+  const auto& iwet = flow_def.iwet;
+  wave_flowgrid_def_t& w = wave_flowgrid_def;
+  for (int i = 1; i <= geo_def.ncells; ++i) w.wetmask(i) = static_cast<float>(iwet(i));
+  tidevalue(z.timesec, s.tide_wave);
+  s.tide_flow = s.tide_wave;
+  setwave();
+}
+
 }  // namespace
 
 void wave_init() {
@@ -154,10 +149,7 @@ void wave_init() {
   steering_def_t& s = steering_def;
   if (s.wavconst) {
     // Constant waves win over inline waves or datasets: the cycle would run on levels they never fill.
-    if (z.waveflag) {
-      z.waveflag = false;
-      diag_lib::diag_print_warning("Constant waves are used; ignored:", ignored_wave_cards());
-    }
+    wave_mode_init();
     wave_const_init();
     return;
   }
@@ -172,11 +164,27 @@ void wave_init() {
   steer_bed_method();
   ++s.nsteer;
   s.twave2 = z.timesec;  // the wave time of this run
-  run_wave_model();
-  steer_init();
-  interp_coef_flwav();
-  interp_coef_wavfl();
-  rol_init();
+  if (hot_def.coldstart || wave_run_standin != nullptr) {
+    // A cold start: the flow is still at its initial state; the wave model runs on its own level.
+    run_wave_model();
+    steer_init();
+    interp_coef_flwav();
+    interp_coef_wavfl();
+    rol_init();
+  } else {
+    // A restart hands the wave model the restored level and currents, as the cycle hands the flow's
+    // state to every later run: the wave model's set-up first (its grid), then the transfer, then the run.
+    {
+      diag_lib::diag_log_hold log_open;
+      zefrin_wave_setup();
+    }
+    steer_init();
+    interp_coef_flwav();
+    interp_coef_wavfl();
+    rol_init();
+    hand_restored_flow();
+    run_wave_model();
+  }
   freememory_fl_wav();
   getwave();
   diag_lib::diag_print_message("*** Finished ZEFRIN-Wave Run ***", " ", "*** Starting ZEFRIN-Flow Run ***");

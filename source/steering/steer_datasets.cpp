@@ -5,6 +5,7 @@
 // where waves break) and forcing (per unit density, flow-grid axes) of step n are read together; the step
 // times are converted to seconds from each dataset's "TimeUnits".
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -19,13 +20,13 @@
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 
 namespace {
 
-constexpr float deg2rad = 0.017453292f;
 constexpr int status_no_group = -2;
 constexpr int status_no_times = 4;  // values read, the time stamps not: the time is -999.0
 
@@ -56,10 +57,10 @@ void to_seconds(float stored, float sec_per_unit, int status, float& time) {
 // any failure but unreadable time stamps (the first step, without which nothing can start).
 enum class stop_on { none, missing_group, any };
 
-// Reads step n of the five datasets into the level, the direction into dir (degrees); every read writes
-// the level's wave time. Returns 0 when every read gave 0, else the first other status: a read that
-// delivered no values ends the step at once.
-int read_step(int n, const wave_level& lv, array1<float>& dir, stop_on stop) {
+// Reads step n of the five datasets into the level, the direction as unit vectors in flow-grid axes;
+// every read writes the level's wave time. Returns 0 when every read gave 0, else the first other status:
+// a read that delivered no values ends the step at once.
+int read_step(int n, const wave_level& lv, stop_on stop) {
   const steering_def_t& s = steering_def;
   int result = 0;
   auto check = [&](int status, float stored, const std::string& file, const std::string& path, float sec) {
@@ -77,12 +78,15 @@ int read_step(int n, const wave_level& lv, array1<float>& dir, stop_on stop) {
   };
   for (const scal& d : {scal{s.wavhgtfile, s.wavhgtpath, s.wavhgtsec, lv.hgt},
                         scal{s.wavperfile, s.wavperpath, s.wavpersec, lv.per},
-                        scal{s.wavdirfile, s.wavdirpath, s.wavdirsec, dir},
                         scal{s.wavdissfile, s.wavdisspath, s.wavdisssec, lv.diss}}) {
     float stored = 0.0f;
     int status = 0;
     in_lib::readscalsteph5(d.file, d.path, n, stored, d.values, status);
     if (!check(status, stored, d.file, d.path, d.sec)) return status;
+    if (&d.values != &lv.per) continue;
+    // The direction after the period, as the datasets are listed.
+    in_lib::readdirsteph5(s.wavdirfile, s.wavdirpath, n, stored, geo_def.gridangle, lv.ux, lv.uy, status);
+    if (!check(status, stored, s.wavdirfile, s.wavdirpath, s.wavdirsec)) return status;
   }
   float stored = 0.0f;
   int status = 0;
@@ -92,15 +96,18 @@ int read_step(int n, const wave_level& lv, array1<float>& dir, stop_on stop) {
 }
 
 // A step just read: dissipation to a positive rate (times the water density), breaking where it exceeds
-// brkdissmin (a new step starts from no breaking), and the direction as a unit vector in flow-grid axes.
-void prepare_read(const wave_level& lv, const array1<float>& dir) {
-  const float rhow = flow_def.rhow, dmin = steering_def.brkdissmin, angle = geo_def.gridangle;
+// brkdissmin (a new step starts from no breaking).
+void prepare_read(const wave_level& lv) {
+  const float rhow = flow_def.rhow, dmin = steering_def.brkdissmin;
   const int nd = geo_def.ncellsD;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nd; ++i) {
     lv.diss(i) = -rhow * lv.diss(i);
     lv.brk(i) = lv.diss(i) > dmin ? 1.0f : 0.0f;
-    const float a = (dir(i) - angle) * deg2rad;
+  }
+  // Ghost cells, which no read fills, take direction 0 of the projection.
+  const float a = -geo_def.gridangle * 0.017453292f;
+  for (int i = geo_def.ncells + 1; i <= nd; ++i) {
     lv.ux(i) = std::cos(a);
     lv.uy(i) = std::sin(a);
   }
@@ -151,21 +158,76 @@ void hold_last_step() {
 // in 8 bytes, where 1e-6 s still tells.
 bool reached(float t, float twave2) { return static_cast<double>(t) > static_cast<double>(twave2) - 1.0e-6; }
 
+// The data have ended with step nsteer - 1 (of two or more: one step is the whole waves of a run) before the
+// run does: one warning, at the flow time that reads past their end.
+void warn_data_end() {
+  const steering_def_t& s = steering_def;
+  const zefrin_def_t& z = zefrin_def;
+  if (s.nsteer <= 2 || static_cast<double>(s.twave1) >= z.tdursec - 1.0e-3) return;
+  diag_lib::diag_print_warning(
+      "The wave datasets end before the run does:",
+      "  Last step " + std::to_string(s.nsteer - 1) + " at " + ffmt::f(s.twave1 / 3600.0f, 10, 3) +
+          " hrs; the run ends at " + ffmt::f(static_cast<float>(z.tdursec / 3600.0), 10, 3) + " hrs",
+      "  The waves of the last step are held to the end of the run");
+}
+
 // One step further: level 2 becomes level 1 and the next step is read into level 2; at the end of the
 // data both levels keep the last step read.
-void advance_once(array1<float>& dir) {
+void advance_once() {
   steering_def_t& s = steering_def;
   wave_shift_levels();
   s.twave1 = s.twave2;
   ++s.nsteer;
   const wave_level lv = level(2);
-  if (read_step(s.nsteer, lv, dir, stop_on::none) != 0) {
+  if (read_step(s.nsteer, lv, stop_on::none) != 0) {
     hold_last_step();
     s.twave2 = s.twave1;
+    warn_data_end();
     return;
   }
-  prepare_read(lv, dir);
+  prepare_read(lv);
   smooth_and_mask(lv);
+}
+
+// Seconds per stored time unit: hours, minutes, days or seconds (no units: seconds). Any other unit stops
+// the run naming it and the dataset: read as seconds it would put the waves at the wrong times.
+float seconds_per_unit(const std::string& units, const char* card, const std::string& file,
+                       const std::string& path) {
+  std::string u = units;
+  for (char& c : u) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (u == "hours") return 3600.0f;
+  if (u == "minutes") return 60.0f;
+  if (u == "days") return 86400.0f;
+  if (u == "seconds" || u.empty()) return 1.0f;
+  diag_lib::diag_print_error("Unknown time units \"" + units + "\" of the dataset of " + card, "  File: " + file,
+                             "  Path: " + path, "  Time units must be Hours, Minutes, Days or Seconds");
+}
+
+// A dissipation dataset that never passes the breaking threshold but does pass it with the other sign was
+// most likely written with the dissipation positive: say so once, at set-up.
+void check_dissipation_sign() {
+  const steering_def_t& s = steering_def;
+  const float limit = s.brkdissmin / flow_def.rhow;
+  array1<float> values{"check_dissipation_sign.values"};
+  values.allocate(geo_def.ncellsD);
+  bool breaks = false, positive = false;
+  for (int n = 1; !breaks; ++n) {
+    float time = 0.0f;
+    int status = 0;
+    values.fill(0.0f);
+    in_lib::readscalsteph5(s.wavdissfile, s.wavdisspath, n, time, values, status);
+    if (status != 0 && status != status_no_times) break;
+    for (int i = 1; i <= geo_def.ncells; ++i) {
+      breaks = breaks || values(i) < -limit;
+      positive = positive || values(i) > limit;
+    }
+  }
+  if (breaks || !positive) return;
+  diag_lib::diag_print_warning("No cell breaks in the whole wave dissipation dataset: its values are positive",
+                               "  File: " + s.wavdissfile, "  Path: " + s.wavdisspath,
+                               "  Waves break where the dataset is negative: it holds the dissipation per unit",
+                               "  water density with negative sign where waves break; a dataset of positive",
+                               "  dissipation needs its sign changed");
 }
 
 // The dataset files found and their time units read; a card not given, or a path not in its file, stops
@@ -189,9 +251,9 @@ void open_datasets() {
                                  "  forcing datasets");
     d.file = find_dataset_file(d.file, folder);
     int status = 0;
-    const float per_hour = in_lib::dataset_units_per_hour(d.file, d.path, status);
+    const std::string units = in_lib::dataset_time_units(d.file, d.path, status);
     if (status == status_no_group) open_fail(d.file, d.path);
-    d.sec = 3600.0f / per_hour;
+    d.sec = seconds_per_unit(units, d.card, d.file, d.path);
   }
 }
 
@@ -206,13 +268,11 @@ void wave_dataset_init() {
   z.ramp = z.rampdur > 0.0f ? std::min(z.timehrs / z.rampdur, 1.0f) : 1.0f;
   wave_flgrid_init();
   open_datasets();
+  check_dissipation_sign();
 
-  // The directions read (degrees); ghost cells, which no read fills, keep direction 0.
-  array1<float> dir{"wave_dataset_init.dir"};
-  dir.allocate(geo_def.ncellsD);
   const wave_level one = level(1), two = level(2);
-  read_step(1, one, dir, stop_on::any);  // without a first step nothing can start
-  prepare_read(one, dir);
+  read_step(1, one, stop_on::any);  // without a first step nothing can start
+  prepare_read(one);
   // A first step after the start stands for the start as well.
   s.twave2 = std::max(s.twave1, z.timesec);
   s.twave1 = std::min(s.twave1, z.timesec);
@@ -220,15 +280,15 @@ void wave_dataset_init() {
 
   s.nsteer = 2;
   const float twave2 = s.twave2;
-  if (read_step(2, two, dir, stop_on::missing_group) != 0) {
+  if (read_step(2, two, stop_on::missing_group) != 0) {
     hold_last_step();
     s.twave2 = twave2;
   } else {
-    prepare_read(two, dir);
+    prepare_read(two);
     smooth_and_mask(two);
   }
   // A hot start reads on to the steps around its start time.
-  while (!s.wavdataend && reached(z.timesec, s.twave2)) advance_once(dir);
+  while (!s.wavdataend && reached(z.timesec, s.twave2)) advance_once();
 
   // The current fields from level 1, under the start-up ramp.
   wave_flowgrid_def_t& w = wave_flowgrid_def;
@@ -251,10 +311,8 @@ void wave_dataset_advance() {
   const steering_def_t& s = steering_def;
   const float t = zefrin_def.timesec;
   if (s.wavdataend || !reached(t, s.twave2)) return;
-  array1<float> dir{"wave_dataset_advance.dir"};
-  dir.allocate(geo_def.ncellsD);
   // Flow steps longer than the data interval read on until the later wave time reaches the flow time.
-  while (!s.wavdataend && reached(t, s.twave2)) advance_once(dir);
+  while (!s.wavdataend && reached(t, s.twave2)) advance_once();
 }
 
 }  // namespace zefrin

@@ -165,9 +165,11 @@ void wavebreaking(const array1<float>& H, const array1<float>& T, const array1<f
 
 float wave_diss(float h, float H, float T, float L, float rhow, float grav) {
   const float hb = 0.14f * L * std::tanh(pi2 * h / L * 0.78f / 0.88f);
+  if (!(hb > 0.0f)) return 0.0f;  // no water: nothing breaks (and no 0/0)
   const float hrms = H / std::sqrt(2.0f);
   const float b = hrms * hrms / (hb * hb);
-  const float qb = std::exp((0.9698f * b - 1.0f) / (0.6574f * b));
+  // A fraction of breaking waves: the fit passes 1 above b = 1.031, where every wave breaks.
+  const float qb = std::min(std::exp((0.9698f * b - 1.0f) / (0.6574f * b)), 1.0f);
   return qb < 0.5f ? 0.0f : 0.25f * qb * rhow * grav * hb * hb / T;
 }
 

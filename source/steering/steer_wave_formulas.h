@@ -43,8 +43,8 @@ void wavebreaking(const array1<float>& H, const array1<float>& T, const array1<f
                   const array1<float>& u, const array1<float>& v, array1<float>& qb, array1<float>& rate);
 
 // Bore dissipation (W/m^2) of waves of height H, period T and wavelength L in depth h, with an explicit
-// breaking fraction of the Miche height Hb = 0.14 L tanh(2 pi h/L 0.78/0.88): 0.25 qb rhow grav Hb^2/T,
-// and 0 whenever that fraction is below 0.5.
+// breaking fraction of the Miche height Hb = 0.14 L tanh(2 pi h/L 0.78/0.88), at most 1: 0.25 qb rhow grav
+// Hb^2/T, and 0 whenever that fraction is below 0.5 (or Hb is 0).
 float wave_diss(float h, float H, float T, float L, float rhow, float grav);
 
 // ---- On the flow grid

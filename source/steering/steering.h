@@ -65,6 +65,12 @@ void wave_const_init();
 // Wavelength and orbital velocities of the constant waves from the depth and currents of the moment, at
 // the active cells (10 m and 0 for a height of 0).
 void wave_const_update();
+// The bottom orbital velocity of the constant waves from the water depth of the moment, for the sediment
+// step: a height above 0.78 of the depth counts as 0.78 of the depth; 0 for a height of 0.
+void update_const_wave();
+// The coupling mode the cards give, settled before the components' set-up reads it: constant waves are
+// mode 5 and win over a wave simulation file or wave datasets (one warning names what they replace).
+void wave_mode_init();
 // The constant-wave summary block, when constant waves are on.
 void wave_print();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "input/card_boolean.h"
@@ -9,6 +10,7 @@
 #include "input/card_values.h"
 #include "main/zefrin_def.h"
 #include "steering/steering_def.h"
+#include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 
 namespace zefrin {
@@ -84,6 +86,12 @@ void steering_cards(card_file& f, const std::string& keyword) {
     z.noptset = 3;
   } else if (is_card(kw, {"STEERING_INTERVAL", "ZEFRIN-STEERING_INTERVAL"})) {
     card_scalar(f, "hrs", "sec", z.dtsteer, ierr);
+    // An interval of 0 would run the wave model every flow step (and stamp every wave step 0 h).
+    if (ierr == 0 && !(z.dtsteer > 0.0f)) {
+      const int n = f.last_line_number();
+      diag_lib::diag_print_error("The steering interval must be positive: " + rtrim_blanks(f.line(n)),
+                                 "  Line " + std::to_string(n) + " of " + f.name());
+    }
     z.waveflag = true;
   } else if (is_card(kw, {"TEMPORAL_WAVE_INTERPOLATION"})) {
     card_boolean(f, sd.wavetimeinterp, ierr);

@@ -1,6 +1,8 @@
 // Constant waves: one height, period and direction from cards, the same at every cell for the whole run.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flow/flow_def.h"
@@ -8,18 +10,39 @@
 #include "input/card_scalar.h"
 #include "input/card_values.h"
 #include "main/zefrin_def.h"
+#include "roller/roller.h"
 #include "steering/steering.h"
 #include "steering/steering_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/zefrin_omp.h"
 #include "waves/wave_column.h"
 
 namespace zefrin {
 
 namespace {
 constexpr float deg2rad = 0.017453292f;
+
+// The cards whose waves the constant waves replace.
+std::string ignored_wave_cards() {
+  const zefrin_def_t& z = zefrin_def;
+  const steering_def_t& s = steering_def;
+  if (z.noptset == 4) {
+    std::string cards;
+    for (const auto& [card, path] : {std::pair<const char*, const std::string&>{"WAVE_HEIGHT_DATASET", s.wavhgtpath},
+                                     {"WAVE_PERIOD_DATASET", s.wavperpath},
+                                     {"WAVE_DIRECTION_DATASET", s.wavdirpath},
+                                     {"WAVE_DISS_DATASET", s.wavdisspath},
+                                     {"WAVE_RSTRESS_DATASET", s.wavstrpath}})
+      if (!path.empty()) cards += (cards.empty() ? "  " : ", ") + std::string(card);
+    return cards;
+  }
+  if (!z.wavsimfile.empty()) return "  WAVE_SIM_FILE " + rtrim_blanks(z.wavsimfile) + " and the steering interval";
+  return "  STEERING_INTERVAL";
+}
+
 }  // namespace
 
 void wave_default() {
@@ -84,6 +107,45 @@ void wave_const_update() {
       w.Worbrep(i) = wave_lib::waveorbrep_ss87(f.grav, f.h(i), w.Whgt(i), w.Wper(i));
     }
   }
+}
+
+void update_const_wave() {
+  const steering_def_t& s = steering_def;
+  const flow_def_t& f = flow_def;
+  wave_flowgrid_def_t& w = wave_flowgrid_def;
+  constexpr float pi = 3.1415927f, twopi = 2.0f * pi;
+  const int nc = geo_def.ncells;
+  if (s.Whgt_const <= 0.0f) {
+    for (int i = 1; i <= nc; ++i) w.Worb(i) = 0.0f;
+    return;
+  }
+  const float T = s.Wper_const;
+  const float L0 = T * T * f.grav * 0.5f / pi + 1.0e-15f;  // deep-water wavelength
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    const float h = f.h(i);
+    if (h <= 0.0f) {
+      w.Worb(i) = 0.0f;
+      continue;
+    }
+    // An explicit approximation of the dispersion relation.
+    const float L = L0 * std::pow(std::tanh(std::pow(twopi * h / L0, 0.75f)), 0.66667f);
+    const float kh = std::min(twopi * h / L, 20.0f);
+    const float H = std::min(s.Whgt_const, 0.78f * h);
+    w.Worb(i) = pi * H / (T * std::sinh(kh));
+  }
+}
+
+void wave_mode_init() {
+  zefrin_def_t& z = zefrin_def;
+  if (steering_def.wavconst) {
+    if (z.waveflag) {
+      z.waveflag = false;
+      diag_lib::diag_print_warning("Constant waves are used; ignored:", ignored_wave_cards());
+    }
+    z.noptset = 5;
+  }
+  rol_check_mode();
 }
 
 void wave_print() {

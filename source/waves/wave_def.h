@@ -106,6 +106,8 @@ struct wave_def_t {
   int isteer = 0;      // 1 when the simulation file name marks an external steering cycle
   int iview_pass = 0;  // 0 single pass, 1 and 2 the passes of the two-sided view mode
   bool setup_done = false;
+  bool setup_ahead = false;     // zefrin_wave_setup() ran the set-up: the next call runs a spectrum at once
+  bool setup_ahead_ok = false;  // what that set-up returned (false: the spectra ended while skipping)
   bool turned = false;  // NI and NJ hold the local sizes of a grid turned by a quarter
   bool spec_eof_in_record = false;  // the spectrum input ended inside a record: the run fails
 

@@ -15,6 +15,10 @@ namespace zefrin {
 // stand-alone run, or the next spectrum in a coupled run (zefrin_def.noptset 3, steering_def.nsteer
 // counted by the caller). The simulation file is wave_def.simname in a stand-alone run.
 void zefrin_wave();
+// The coupled wave model's set-up alone (the wave grid, options and spectrum file, skipping the spectra
+// of a restart), so that the flow can hand its state to the wave grid before the first spectrum runs; the
+// next zefrin_wave() call runs that spectrum. False when the spectrum input ended while skipping.
+bool zefrin_wave_setup();
 
 namespace wave_lib {
 

@@ -217,12 +217,23 @@ void transform_pass() {
 
 }  // namespace
 
+bool zefrin_wave_setup() {
+  wave_def_t& w = wave_def;
+  call_end end_of_call;
+  w.setup_ahead = true;
+  w.setup_ahead_ok = setup();
+  return w.setup_ahead_ok;
+}
+
 void zefrin_wave() {
   wave_def_t& w = wave_def;
   const bool coupled = zefrin_def.noptset == 3;
   call_end end_of_call;
   bool go_on = true;
-  if (coupled && steering_def.nsteer >= 2 && w.setup_done) {
+  if (coupled && w.setup_ahead) {
+    w.setup_ahead = false;
+    go_on = w.setup_ahead_ok;
+  } else if (coupled && steering_def.nsteer >= 2 && w.setup_done) {
     w.imod = 0;
     if (w.iwvbk != 2 && w.iwvbk != 4) w.iwvbk = 2;
     if (w.irs == 0) w.irs = 1;

@@ -21,7 +21,12 @@ h = a["Height"][1][-1].astype(np.float64).reshape(NJ, NI).mean(axis=0)
 casecheck.metric("waves of about 1 m offshore that break before the shore", 0.7 < h[2] < 1.3 and h[45] < 0.8 * h[2],
                  f"(column 3 {h[2]:.3f} m, column 46 {h[45]:.3f} m)")
 
-el = h5py.File(os.path.join(one, "beach_wse.h5"), "r")["Simulation/Water_Elevation"]["Values"][-1]
+# The list "0 1 0.1666667 hrs" reaches the run's end: its last time, the 1-hour state, is written.
+wse = h5py.File(os.path.join(one, "beach_wse.h5"), "r")["Simulation/Water_Elevation"]
+stored = wse["Times"][:]
+casecheck.metric("water levels stored every sixth of an hour up to the run's end", len(stored) == 7
+                 and np.allclose(stored, np.arange(7) / 6.0, atol=1e-6), f"({stored})")
+el = wse["Values"][-1]
 eta = el.astype(np.float64).reshape(NJ, NI)[5:-5].mean(axis=0)
 casecheck.metric("set-up in the surf zone", eta[44] - eta[5] > 0.005, f"({eta[44] - eta[5]:.4f} m)")
 vel = h5py.File(os.path.join(one, "beach_vel.h5"), "r")["Simulation/Current_Velocity"]["Values"][-1]

@@ -27,7 +27,10 @@ if len(tr) == 3 and len(tf) == 5:
     off_f, off_r = hf[2:, 0], hr[:, 0]
     casecheck.metric("offshore heights of the same spectra", np.allclose(off_r, off_f, rtol=1e-6),
                      f"(continuous {off_f}, restarted {off_r})")
-    # The start-up run takes the wave model's own level and no current; the cycle's runs take the flow's.
+    # The start-up run at 6 h takes the restored level and currents, the continuous run's 6 h run took the
+    # flow of 3 h (each run is made one steering interval ahead): they differ by that interval's change.
+    diff6 = np.abs(hr[0] - hf[2]).max()
+    casecheck.metric("heights over the grid at 6 h within 5 mm", diff6 < 5e-3, f"({diff6:.2e} m)")
     diff = np.abs(hr[1:] - hf[3:]).max()
     casecheck.metric("heights over the grid at 9 and 12 h within 1 mm", diff < 1e-3, f"({diff:.2e} m)")
 casecheck.finish()

@@ -14,7 +14,7 @@ import casecheck  # noqa: E402
 from casecheck import metric  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_inputs import CD, DEPTH, DX, H_WAVE, LENGTH, NI, NJ, T_WAVE, WAVFRIC  # noqa: E402
+from make_inputs import AMP, CD, DEPTH, DX, H_WAVE, LENGTH, NI, NJ, T_WAVE, WAVFRIC, level  # noqa: E402
 
 G = 9.81
 # Measured 0.9235 against 0.9237 (1 and 4 threads alike): the quadratic law's own current term and the
@@ -58,12 +58,17 @@ expect = math.exp(-r * period / 2.0)
 metric("wavelength 70.90 m, bottom orbital velocity 0.390 m/s", abs(2 * math.pi / k - 70.90) < 0.01 and
        abs(worb - 0.390) < 0.0005, f"({2 * math.pi / k:.2f} m, {worb:.4f} m/s, r {r:.3e} 1/s)")
 
-# The output sees the constant waves: height, wavelength and orbital velocity at every cell and time.
+# The output sees the constant waves: height, wavelength and orbital velocity at every cell and time, those
+# of linear theory in each cell's depth at the start (the tilted level, 10 m +- 5 cm), kept for the run.
 with h5py.File(os.path.join("waves_t1", "seiche_wave.h5"), "r") as f:
     out = {k: f["Simulation/" + k + "/Values"][:] for k in ("Wave_Height", "Wave_Length", "Wave_Bot_Orb_Vel")}
-metric("wave output: height 1 m, wavelength and orbital velocity of linear theory at every cell and time",
-       np.all(out["Wave_Height"] == np.float32(H_WAVE)) and np.allclose(out["Wave_Length"], 2 * math.pi / k, rtol=2e-4)
-       and np.allclose(out["Wave_Bot_Orb_Vel"], worb, rtol=1e-3),
+h0 = np.tile([DEPTH + level(i, AMP) for i in range(1, NI + 1)], NJ)
+k0 = np.array([wavenumber(2.0 * math.pi / T_WAVE, h) for h in h0])
+worb0 = math.pi * H_WAVE / (T_WAVE * np.sinh(k0 * h0))
+metric("wave output: height 1 m, wavelength and orbital velocity of linear theory in the start depth at every "
+       "cell and time",
+       np.all(out["Wave_Height"] == np.float32(H_WAVE)) and np.allclose(out["Wave_Length"], 2 * math.pi / k0, rtol=2e-4)
+       and np.allclose(out["Wave_Bot_Orb_Vel"], worb0, rtol=1e-3),
        f"({out['Wave_Length'].min():.3f} m, {out['Wave_Bot_Orb_Vel'].min():.4f} m/s)")
 
 waves, still = mode_peaks("waves_t1"), mode_peaks("still")

@@ -180,6 +180,10 @@ TEST_F(test_out, time_lists_merge_their_rows) {
       // Equal times come from the later row; the earlier row's copies are then dropped.
       {"TIME_LIST_1 2 0 24 6 12 48 12", {0, 6, 12, 18, 24, 36, 48}},
       {"TIME_LIST_1 1 0 10 3", {0, 3, 6, 9}},
+      // An end missed by less than 1 % of the increment is the row's last time, stored as the end itself.
+      {"TIME_LIST_1 1 0 1 0.1666667", {0, 0.1666667, 0.3333334, 0.5000001, 0.6666668, 0.8333335, 1}},
+      {"TIME_LIST_1 1 0 10 3.3337", {0, 3.3337, 6.6674, 10}},
+      {"TIME_LIST_1 1 0 10 3.333", {0, 3.333, 6.666, 9.999}},
       {"TIME_LIST_1 1 5 5 1", {5}},
       {"TIME_LIST_1 1 7 100 0", {7}},
       {"TIME_LIST_1 1 10 9.5 1", {10}},

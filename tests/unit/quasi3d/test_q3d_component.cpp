@@ -198,9 +198,10 @@ TEST_F(test_q3d, surface_stress_of_a_run_is_the_wind_stress_in_pascal) {
   EXPECT_TRUE(test_close(ty, 1025.0 * (-3.0 + 0.2 + 0.02) * cf, 0.0, 1e-5));
 }
 
-// Where breaking drives the surface: the roller takes the share gamma of the breaking dissipation and gives
-// it off as g beta Eroller; without a roller nothing is taken, so the whole dissipation acts at the surface
-// whatever the (default 1) efficiency says, and the surf-zone profile keeps its driving stress.
+// Where breaking drives the surface: the dissipation handed on (50 W/m^2) holds the roller's Dr = g beta
+// Eroller / c beside the waves' own, of which the roller took the share gamma; the surface gets Dr and the
+// rest of the waves' share, divided by c (Pa). Without a roller nothing is taken, so the whole dissipation
+// acts at the surface whatever the (default 1) efficiency says.
 TEST_F(test_q3d, breaking_stress_at_the_surface_with_and_without_the_roller) {
   test_cells();
   met_def.windfield = false;
@@ -214,8 +215,9 @@ TEST_F(test_q3d, breaking_stress_at_the_surface_with_and_without_the_roller) {
     float gamma;
     double d;  // the driving term before evsurffac and the height factor
   };
-  for (const row& r : {row{false, 1.0f, 50.0 / c}, row{false, 0.3f, 50.0 / c}, row{true, 1.0f, g * 0.1 * 40.0 / c},
-                       row{true, 0.7f, (0.7 * g * 0.1 * 40.0 + 0.3 * 50.0) / c}}) {
+  const double dr = g * 0.1 * 40.0 / c;
+  for (const row& r : {row{false, 1.0f, 50.0 / c}, row{false, 0.3f, 50.0 / c}, row{true, 1.0f, dr / c},
+                       row{true, 0.7f, (dr + 0.3 * (50.0 - dr)) / c}}) {
     SCOPED_TRACE(std::string(r.roller ? "roller, gamma " : "no roller, gamma ") + std::to_string(r.gamma));
     rol_def.calc_roller = r.roller;
     rol_def.roller_eff_coef = r.gamma;

@@ -324,6 +324,26 @@ TEST_F(test_q3d_lib, surf_zone_coefficients_balance_the_linear_stress) {
   }
 }
 
+// The dissipation at the surface, by hand: 2 m deep (c = 4.42945 m/s), 50 W/m^2 handed on, a roller of
+// 40 J/m^2 with beta 0.1 giving off Dr = 9.81 0.1 40 / c = 8.85889 W/m^2 of those 50.
+TEST_F(test_q3d_lib, surface_dissipation_counts_the_roller_once) {
+  struct row {
+    bool roller;
+    float gamma, er;
+    double want;
+  } rows[] = {
+      {false, 0.7f, 40.0f, 50.0},  // no roller: all of it, whatever the efficiency
+      {true, 1.0f, 40.0f, 8.858894},  // the roller took all of the waves' share: its own alone
+      {true, 0.7f, 40.0f, 21.201226},  // Dr + 0.3 (50 - Dr)
+      {true, 0.0f, 40.0f, 50.0},  // the roller took nothing: all of it
+      {true, 0.7f, 0.0f, 15.0},  // an empty roller: the waves' 30 % that stays at the surface
+  };
+  for (const row& r : rows)
+    EXPECT_TRUE(test_close(q3d_surface_dissipation(50.0f, r.er, 2.0f, 9.81f, r.roller, r.gamma, 0.1f), r.want, 0.0,
+                           1e-6))
+        << r.roller << " " << r.gamma << " " << r.er;
+}
+
 TEST_F(test_q3d_lib, vertical_eddy_viscosity) {
   flow_def.grav = 9.81f;
   flow_def.viskin = 1.0e-6f;

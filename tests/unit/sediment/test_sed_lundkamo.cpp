@@ -200,8 +200,10 @@ TEST_F(test_lundkamo_capacity, waves_raise_the_capacity_and_give_a_wave_transpor
   sedcapac_lundkamo();
   EXPECT_EQ(s.Qwsk(5, 1), 0.0f);
   EXPECT_NE(s.Qwsk(4, 1), 0.0f);
-  // The taper: no breaking-zone terms at three wave heights of depth, only the asymmetry.
-  wave_flowgrid_def.Whgt2 = 0.5f;
+  // The taper: no breaking-zone terms at three wave heights of depth, only the asymmetry. It reads the
+  // height of the moment (the later wave state's is left apart).
+  wave_flowgrid_def.Whgt(4) = 0.5f;
+  wave_flowgrid_def.Whgt2 = 100.0f;
   sedcapac_lundkamo();
   const float tapered_off = s.Qwsk(4, 1);
   s.cwasym = 0.0f;

@@ -12,6 +12,7 @@
 #include "steering/steering.h"
 #include "steering/steering_def.h"
 #include "steering/wave_flowgrid_def.h"
+#include "utilities/run_stopped.h"
 
 namespace zefrin {
 
@@ -216,15 +217,16 @@ TEST_F(test_wave_datasets, the_end_of_the_data_holds_the_last_step) {
   }
 }
 
-// Step times are read in the dataset's time unit (seconds when it names none known): an hourly dataset
-// advances once an hour whatever unit it is written in.
+// Step times are read in the dataset's time unit: an hourly dataset advances once an hour whatever unit it
+// is written in; a unit the flow does not know stops the start-up (read as seconds it put the waves at the
+// wrong times).
 TEST_F(test_wave_datasets, step_times_are_converted_from_the_time_units) {
   struct row {
     const char* units;
     double per_hour;
   };
   for (const row& c :
-       {row{"Hours", 1.0}, row{"Minutes", 60.0}, row{"Seconds", 3600.0}, row{"Fortnights", 3600.0}}) {
+       {row{"Hours", 1.0}, row{"Minutes", 60.0}, row{"Seconds", 3600.0}, row{"Days", 1.0 / 24.0}}) {
     SCOPED_TRACE(c.units);
     test_basin();
     test_datasets(c.units, {0.0, c.per_hour, 2.0 * c.per_hour, 3.0 * c.per_hour, 4.0 * c.per_hour}, test_uniform);
@@ -237,6 +239,9 @@ TEST_F(test_wave_datasets, step_times_are_converted_from_the_time_units) {
     EXPECT_EQ(reads, (std::vector<int>{2, 3, 3, 4, 4, 5}));
     EXPECT_EQ(steering_def.twave2, 14400.0f);
   }
+  test_basin();
+  test_datasets("Fortnights", {0.0, 1.0, 2.0, 3.0, 4.0}, test_uniform);
+  EXPECT_THROW(test_start(0.0f), run_stopped);
 }
 
 // A cell dry when a step is read breaks fully: it keeps its forcing, and the smoothing, which averages wet

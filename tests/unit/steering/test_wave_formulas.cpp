@@ -4,6 +4,7 @@
 // with the roller's share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -246,12 +247,14 @@ TEST(test_wave_diss, zero_below_half_breaking_then_the_bore_dissipation) {
   // h 2 m, L 20 m: Hb = 0.14 L tanh(2 pi h/L 0.78/0.88); b = (Hrms/Hb)^2 sets the explicit fraction
   // exp((0.9698 b - 1)/(0.6574 b)), which passes 0.5 at b = 0.7015.
   const double hb = 0.14 * 20.0 * std::tanh(2 * pi * 0.1 * 0.78 / 0.88);
-  for (double b : {0.2, 0.70, 0.71, 1.0, 1.5}) {
-    const double qb = std::exp((0.9698 * b - 1.0) / (0.6574 * b));
+  // Above b = 1.031 the fit passes 1: every wave breaks, the fraction stays 1 (b = 1.5 gave 1.59).
+  for (double b : {0.2, 0.70, 0.71, 1.0, 1.03, 1.5, 4.0}) {
+    const double qb = std::min(std::exp((0.9698 * b - 1.0) / (0.6574 * b)), 1.0);
     const double want = qb < 0.5 ? 0.0 : 0.25 * qb * rho * g * hb * hb / 6.0;
     const float H = static_cast<float>(std::sqrt(2.0 * b) * hb);
     EXPECT_TRUE(test_close(wave_diss(2.0f, H, 6.0f, 20.0f, 1025.0f, 9.81f), want, 1e-6, 1e-5)) << b;
   }
+  EXPECT_EQ(wave_diss(0.0f, 1.0f, 6.0f, 20.0f, 1025.0f, 9.81f), 0.0f);  // no depth: no breaking, no NaN
 }
 
 // ---- On the flow grid
