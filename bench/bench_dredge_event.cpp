@@ -32,6 +32,7 @@
 #include "stacking/zefrin_flow.h"
 #include "test_grid.h"
 #include "utilities/diag_def.h"
+#include "utilities/thread_wait.h"
 #include "utilities/zefrin_omp.h"
 
 using namespace zefrin;
@@ -104,6 +105,7 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  take_thread_wait_setting(argv);
   const int largest = argc > 1 ? std::atoi(argv[1]) : 1000;
   const int nrep = argc > 2 ? std::atoi(argv[2]) : 3;
   const bool sediment = (argc > 3 ? std::atoi(argv[3]) : 5) > 0;

@@ -24,7 +24,7 @@ on 1 thread and 10^9 on several, 200 to 2000 steps); --before=PATH: another buil
 legacy rows, its rows marked "before"; --cpu: those rows in processor time instead of wall time, for a loaded
 machine and 1 thread; --moving-sand: the transport and legacy rows with a river ten times stronger, reached
 within 0.1 h, so the sand moves in the timed steps, and the transport-cost rows counted after 600 steps of
-spin-up)
+spin-up; --load=N: N busy single-thread processes beside the runs, for the rows of a shared machine)
 """
 import math
 import os
@@ -81,8 +81,19 @@ NUM_THREADS {threads}
             os.remove(os.path.join(folder, old))
 
 
-# Idle threads wait without spinning, so that a loaded machine does not starve the working ones.
-RUN_ENV = dict(os.environ, OMP_WAIT_POLICY=os.environ.get("OMP_WAIT_POLICY", "passive"))
+# The program runs as a user runs it: its own wait setting unless OMP_WAIT_POLICY or GOMP_SPINCOUNT is set.
+RUN_ENV = dict(os.environ)
+
+
+def busy_load():
+    """--load=N: N busy single-thread processes beside the runs, for the rows of a shared machine (ended with
+    the benchmark)."""
+    n = 0
+    for a in sys.argv:
+        if a.startswith("--load="):
+            n = int(a.split("=", 1)[1])
+    procs = [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(n)]
+    return procs
 
 
 def run(folder, dt, end, threads, drydep, out=True, scheme="EXPLICIT", every=None, extra="", ic=True, wrap=()):
@@ -670,7 +681,19 @@ def main():
     if not os.path.exists(ZEFRIN):
         sys.exit("build/zefrin is missing: run scripts/build first")
     sizes = [256, 512, 1024] if quick else [256, 512, 1024, 2048, 4096]
-    print(f"# {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}, {ALL} processors, load {os.getloadavg()[0]:.1f}")
+    load = busy_load()
+    try:
+        wait = " ".join(f"{k}={os.environ[k]}" for k in ("OMP_WAIT_POLICY", "GOMP_SPINCOUNT") if k in os.environ)
+        print(f"# {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}, {ALL} processors, load {os.getloadavg()[0]:.1f}, "
+              f"{len(load)} busy processes beside, threads wait: {wait or 'the program setting'}")
+        rows(quick, sizes)
+    finally:
+        for p in load:
+            p.kill()
+            p.wait()
+
+
+def rows(quick, sizes):
     if "--inlet-only" in sys.argv:
         inlet([100, 316] if quick else [100, 316, 1000])
         return

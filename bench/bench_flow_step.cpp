@@ -19,13 +19,15 @@
 // or "ordered" (the grid cut into parts of at least the given number of cells, the run's default if none
 // is given, interiors side by side and the separator cells last; the default form unless a number of
 // cells alone asks for blocks).
+// --dt=SECONDS sets the time step (default 60).
 // --sides=a,b,... runs basins of those sides instead of 100, 316 and 1000 (the largest side then has no
 // effect); --threads=a,b,... runs those thread counts instead of 1 and all. --min-cells=N sets the
 // iterations per thread below which a loop over cells stays on one thread (loop_min_cells, default 8192),
 // --kernel-share=N the solvers' vector kernels' share of it (kernel_share, default 8): thresholds to
-// compare on an idle machine, since what waking threads costs depends on the wait policy. The table's
-// head names the OpenMP wait policy in force (OMP_WAIT_POLICY, unset: the runtime's default) and both
-// thresholds.
+// compare on an idle machine, since what waking threads costs depends on the wait policy. --load=N runs N
+// busy single-thread processes beside the benchmark for the rows of a shared machine. The table's head names
+// both thresholds, the threads' wait setting in force (the program's own unless OMP_WAIT_POLICY or
+// GOMP_SPINCOUNT is set), the competing load and the load average at the start.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -41,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_load.h"
 #include "bench_seiche.h"
 #include "flow/flow_def.h"
 #include "flow/flow_state.h"
@@ -175,7 +178,7 @@ struct row {
 int usage() {
   std::fprintf(stderr,
                "bench_flow_step: --sides and --threads take numbers above 0 separated by commas, --min-cells and "
-               "--kernel-share one number above 0\n");
+               "--kernel-share one number above 0, --load one number 0 to 64, --dt seconds above 0 up to 3600\n");
   return 2;
 }
 
@@ -194,11 +197,11 @@ std::vector<int> int_list(const char* text) {
 }
 
 row run(const std::filesystem::path& dir, int n, int threads, int nsteps, int block_cells, int order_cells,
-        const std::string& cards) {
+        const std::string& cards, double dt) {
   reset_all_blocks();
   reset_peak_rss();
   diag_def.dgfile = (dir / "ZEFRIN_DIAG.txt").string();
-  bench_seiche_files(dir, n, threads, cards);
+  bench_seiche_files(dir, n, threads, cards, dt);
   bench_seiche_setup(dir / "seiche.zfcards", 100.0f * static_cast<float>(n));
   flow_def_t& f = flow_def;
   solv_def.ilu_block_cells = block_cells;
@@ -233,11 +236,16 @@ row run(const std::filesystem::path& dir, int n, int threads, int nsteps, int bl
 }  // namespace
 
 int main(int argc, char** argv) {
+  take_thread_wait_setting(argv);
+  const int busy = bench_take_load_arg(argc, argv);
+  if (busy < 0) return usage();
+  bench_busy_load load(busy);
   std::vector<std::string> pos;
   std::string form;
   std::vector<int> sides{100, 316, 1000};
   std::vector<int> thread_counts{1, processor_count()};
   bool sides_given = false;
+  double dt = 60.0;
   for (int k = 1; k < argc; ++k) {
     if (std::strncmp(argv[k], "--factors=", 10) == 0) {
       form = argv[k] + 10;
@@ -250,6 +258,10 @@ int main(int argc, char** argv) {
       const std::vector<int> v = int_list(argv[k] + 12);
       if (v.size() != 1) return usage();
       set_loop_min_cells(v[0]);
+    } else if (std::strncmp(argv[k], "--dt=", 5) == 0) {
+      char* end = nullptr;
+      dt = std::strtod(argv[k] + 5, &end);
+      if (end == argv[k] + 5 || *end != '\0' || !(dt > 0.0 && dt <= 3600.0)) return usage();
     } else if (std::strncmp(argv[k], "--kernel-share=", 15) == 0) {
       const std::vector<int> v = int_list(argv[k] + 15);
       if (v.size() != 1) return usage();
@@ -284,19 +296,18 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(dir);
   // The step's console lines go nowhere; the table goes to standard error.
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
-  std::fprintf(stderr, "Seiche in a closed square basin (100 m cells, 10 m deep, 60 s steps), GMRES with ILUTP");
+  std::fprintf(stderr, "Seiche in a closed square basin (100 m cells, 10 m deep, %g s steps), GMRES with ILUTP", dt);
   if (block_cells > 0)
     std::fprintf(stderr, " in blocks of %d cells", block_cells);
   else if (order_cells > 0)
     std::fprintf(stderr, " ordered in parts of at least %d cells, separators last", order_cells);
   else
     std::fprintf(stderr, " of the whole matrix");
-  const char* policy = std::getenv("OMP_WAIT_POLICY");
-  std::fprintf(stderr, ".\nOpenMP wait policy: %s; loops on all threads from %d iterations, vector kernels from %d.",
-               policy != nullptr ? policy : "the runtime's default", 2 * loop_min_cells(),
+  std::fprintf(stderr, ".\nLoops on all threads from %d iterations, vector kernels from %d.\n", 2 * loop_min_cells(),
                2 * loop_min_cells() * kernel_share());
+  bench_print_conditions(stderr, load.count());
   std::fprintf(stderr,
-               "\nmem: peak resident memory of set-up and steps per cell; asm GB/s: bytes of the arrays the "
+               "mem: peak resident memory of set-up and steps per cell; asm GB/s: bytes of the arrays the "
                "assembly touches,\nonce per outer iteration, over the assembly's time; triad: a[i] = b[i] + s c[i] "
                "at the same thread count.\n");
   std::fprintf(stderr, "%9s %7s %13s %6s %8s %8s %8s %8s %8s %8s %7s %8s %8s %8s", "cells", "threads",
@@ -315,7 +326,7 @@ int main(int argc, char** argv) {
       for (const std::string& v : variants) {
         int weir_cells = 0;
         const std::string cards = v.empty() ? std::string() : structure_cards(n, weir_cells);
-        const row r = run(dir, n, threads, nsteps, block_cells, order_cells, cards);
+        const row r = run(dir, n, threads, nsteps, block_cells, order_cells, cards, dt);
         const double per = r.seconds / nsteps;
         const double nsolves = static_cast<double>(std::max(r.nsolves, 1LL));
         const double assembly = r.seconds - r.tsolve;

@@ -24,6 +24,7 @@
 #include "interpolation/test_tables_literal.h"
 #include "test_grid.h"
 #include "stacking/reset_all_blocks.h"
+#include "utilities/thread_wait.h"
 #include "utilities/zefrin_omp.h"
 
 using namespace zefrin;
@@ -371,6 +372,7 @@ void bench_distance2wall(long cells) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  take_thread_wait_setting(argv);
   const long largest = argc > 1 ? std::atol(argv[1]) : 1000000L;
   // An optional second argument keeps only the builders whose name contains it.
   const std::string only = argc > 2 ? argv[2] : "";

@@ -41,6 +41,7 @@
 #include "stacking/zefrin_flow.h"
 #include "test_grid.h"
 #include "utilities/diag_def.h"
+#include "utilities/thread_wait.h"
 #include "utilities/zefrin_omp.h"
 
 using namespace zefrin;
@@ -87,6 +88,7 @@ void gyre(double L, double dx) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  take_thread_wait_setting(argv);
   const int largest = argc > 1 ? std::atoi(argv[1]) : 1000;
   const int nsteps = argc > 2 ? std::atoi(argv[2]) : 3;
   // A folder of this run's own: two runs at once in one folder would read each other's files.

@@ -26,8 +26,9 @@
 namespace zefrin {
 
 // Square basin of n x n cells of 100 m, 10 m deep, written as dir/seiche.cart with its control file
-// dir/seiche.zfcards (60 s steps, no ramp); cards, when given, stand before its end.
-inline void bench_seiche_files(const std::filesystem::path& dir, int n, int threads, const std::string& cards = {}) {
+// dir/seiche.zfcards (steps of dt seconds, no ramp); cards, when given, stand before its end.
+inline void bench_seiche_files(const std::filesystem::path& dir, int n, int threads, const std::string& cards = {},
+                               double dt = 60.0) {
   test_grid_options o;
   o.ni = o.nj = n;
   o.dx = o.dy = 100.0f;
@@ -35,7 +36,7 @@ inline void bench_seiche_files(const std::filesystem::path& dir, int n, int thre
   o.depth = [](int, int) { return 10.0; };
   test_write_cart(dir / "seiche.cart", o);
   std::ofstream c(dir / "seiche.zfcards");
-  c << "GRID_FILE \"seiche.cart\"\nAVERAGE_LATITUDE 30.0\nHYDRO_TIMESTEP 60.0 sec\nDURATION_RUN 10.0 hrs\n"
+  c << "GRID_FILE \"seiche.cart\"\nAVERAGE_LATITUDE 30.0\nHYDRO_TIMESTEP " << dt << " sec\nDURATION_RUN 10.0 hrs\n"
     << "DURATION_RAMP 0.0 hrs\nNUM_THREADS " << threads << "\n" << cards << "END_PARAMETERS\n";
 }
 

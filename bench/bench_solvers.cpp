@@ -20,6 +20,7 @@
 #include "solvers/solv_lib.h"
 #include "solvers/test_solver_grid.h"
 #include "stacking/reset_all_blocks.h"
+#include "utilities/thread_wait.h"
 #include "utilities/zefrin_omp.h"
 
 using namespace zefrin;
@@ -159,6 +160,7 @@ result run_eigen(int reps, const eigen_copy& e, const Eigen::VectorXd& xref, flo
 }  // namespace
 
 int main(int argc, char** argv) {
+  take_thread_wait_setting(argv);
   const int largest = argc > 1 ? std::atoi(argv[1]) : 1000;
   const int rscale = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
   const int ncores = processor_count();

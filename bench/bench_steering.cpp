@@ -42,6 +42,7 @@
 #include "steering/wave_wavegrid_def.h"
 #include "test_grid.h"
 #include "utilities/diag_def.h"
+#include "utilities/thread_wait.h"
 #include "utilities/zefrin_omp.h"
 #include "waves/wave_def.h"
 
@@ -163,6 +164,7 @@ void bench_datasets(const std::filesystem::path& dir, int largest, int repeats) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  take_thread_wait_setting(argv);
   const int largest = argc > 1 ? std::atoi(argv[1]) : 1000;
   const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
   // A folder of this run's own: two runs at once in one folder would read each other's files.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "stacking/reset_all_blocks.h"
+#include "utilities/thread_wait.h"
 #include "utilities/zefrin_omp.h"
 #include "waves/wave_column.h"
 #include "waves/wave_def.h"
@@ -71,6 +72,7 @@ void bench_beach(int ni, int nj, int nf) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  take_thread_wait_setting(argv);
   const int ncol = argc > 1 ? std::atoi(argv[1]) : 60;
   const int nf = argc > 2 ? std::atoi(argv[2]) : 20;
   const int nj = 400;

@@ -4,7 +4,8 @@
 // direction updates per second of the columns the solver computed. With "wind", the same pass in a wind
 // field of 10 to 14 m/s turning over the grid, read from a wind file.
 //
-// Usage: bench_wave_pass [grid side, default 400] [wind]
+// Usage: bench_wave_pass [grid side, default 400] [wind] [--load=N]
+// --load=N runs N busy single-thread processes beside it, for the rows of a shared machine.
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_load.h"
 #include "main/zefrin_def.h"
 #include "stacking/reset_all_blocks.h"
 #include "utilities/diag_def.h"
@@ -75,6 +77,13 @@ void write_case(int n, int threads, bool wind) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  take_thread_wait_setting(argv);
+  const int busy = bench_take_load_arg(argc, argv);
+  if (busy < 0) {
+    std::fprintf(stderr, "bench_wave_pass: --load takes one number 0 to 64\n");
+    return 2;
+  }
+  bench_busy_load load(busy);
   const int n = argc > 1 ? std::atoi(argv[1]) : 400;
   const bool wind = argc > 2 && std::string(argv[2]) == "wind";
   const auto home = std::filesystem::current_path();
@@ -84,6 +93,7 @@ int main(int argc, char** argv) {
   std::vector<int> counts = {1, 4, processor_count()};
   std::printf("Wave model, one pass over a %d x %d plane beach, JONSWAP, 35 direction bins, Gauss-Seidel%s\n", n, n,
               wind ? ", wind field" : "");
+  bench_print_conditions(stdout, load.count());
   std::printf("threads  computed columns  updates (M)   wall (s)   updates/s (M)\n");
   for (int threads : counts) {
     reset_all_blocks();

@@ -238,6 +238,12 @@ bool exp_card(card_file& ctl, const std::string& card) {
   } else if (card == "RF_FRAC_RO") {
     tr.rffracro = read_real(ctl, card, tr.rffracro);
     if (tr.rffracro < 0.0f || tr.rffracro > 1.0f) diag_lib::diag_print_error("RF_FRAC_RO 0 <= and <= 1.0");
+  } else if (card == "RIEMANN_SOLVER") {
+    e.riemann_given = true;  // read by the first pass; the set-up says what the explicit solver does instead
+  } else if (card == "EXPLICIT_ORDER" || card == "EXPLICIT_SOLUTION_ORDER") {
+    e.order_given = true;
+  } else if (card == "ADVECTION_SCHEME") {
+    e.advscheme_given = true;
   } else if (card == "END_PARAMETERS") {
     // read and passed over: the pass goes on to the end of the file
   } else {
@@ -261,6 +267,7 @@ void readcardfile_exp() {
   exp_transport_def.cohes_difffac = 1.0f;
   e.avalrate = 0.01f;
   exp_transport_def.rfon = false;
+  e.riemann_given = e.order_given = e.advscheme_given = false;
 
   card_file ctl;
   if (!ctl.open(zefrin_def.ctlfile)) diag_lib::diag_print_error(rtrim_blanks(zefrin_def.ctlfile) + " does not exist");

@@ -81,6 +81,24 @@ struct exp_global_def_t {
 
   // Zero forcing read in place of the fields of components that are off (pressure, wind, waves).
   array1<float> zeroforce{"exp_global_def.zeroforce"};
+
+  // ---- Checks of the run's limits (explicit/exp_checks.cpp)
+  bool guard_on = false;        // set at set-up; the step's checks wait for it
+  float guard_top = 0.0f;       // m, the highest start level, raised by every level a string imposes
+  float guard_margin = 0.0f;    // m, what a level may stand above it (the deepest start water, at least 1 m)
+  double guard_vol0 = 0.0;      // m^3, water of the active cells at the start
+  double guard_area0 = 0.0;     // m^2, wet area at the start
+  float cour_start = 0.0f;      // Courant number (|u| + sqrt(g h)) dt / dx of the start state
+  float cour_step = 0.0f;       // the largest of the last step
+  float cour_since = 0.0f;      // the largest since the last progress report
+  bool cour_warned = false;
+  bool sal_interval_warned = false;
+  bool sed_interval_warned = false;
+
+  // ---- Common cards that the explicit solver does not follow, as its card pass met them
+  bool riemann_given = false;
+  bool order_given = false;
+  bool advscheme_given = false;
 };
 
 inline exp_global_def_t exp_global_def;

@@ -132,13 +132,8 @@ void update_momentum() {
     advy(i) = (qyv(i) - qyv(s)) / (0.5f * (dy(s) + dy(i))) + (qxv(ea) - qxv(i)) / dx(i);
   }
 
-  // 4. Divergence test: a level above 1000 m, or one that is no number (a bed or a discharge gone to
-  // infinity reaches the level within a step), stops the run with the message and exit status 1.
-  int bad = 0;
-  ZEFRIN_OMP(omp parallel for schedule(static) reduction(max : bad))
-  for (int i = 1; i <= nd; ++i)
-    if (!(eta(i) <= 1000.0f)) bad = 1;
-  if (bad != 0) diag_lib::diag_print_error("ETA values greater than 100 are evident.  Reduce the timestep");
+  // 4. The test of the levels against what the run can make, and of their being numbers, is the step's
+  // (exp_guard_step(), after the cell velocities, which read the same levels).
 
   // 5. Face equations of the faces the momentum update computes.
   ZEFRIN_OMP(omp parallel for schedule(static))

@@ -8,6 +8,7 @@
 
 #include "boundaries/bnd_def.h"
 #include "explicit/exp_bndcond_def.h"
+#include "explicit/exp_checks.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_structures_def.h"
 #include "explicit/exp_transport_def.h"
@@ -75,6 +76,7 @@ void update_salinity() {
   }
   // The update step's own discharges join the sums of the active cells inside the update, in one pass
   // with their means and fluxes.
+  exp_check_salinity_interval();
   update_salinity_bc();
   update_salt_conc();
   exp_faces::reset_ghost_faces(sc);

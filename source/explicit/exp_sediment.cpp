@@ -17,6 +17,7 @@
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "explicit/exp_bndcond_def.h"
+#include "explicit/exp_checks.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
 #include "explicit/exp_sync.h"
@@ -126,6 +127,51 @@ void each_flux_face(F visit) {
   }
 }
 
+// The unit discharge (m^2/s) that enters level-string cell i through its ghost sides, summed over the sides
+// where the values of the strings take the inflow branch (a ghost side whose opposite neighbour is
+// advanced and whose discharge points into the domain), times the side's width (m^3/s).
+template <class Advanced>
+double level_inflow(int i, Advanced advanced) {
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells;
+  const auto [N, E, S, W, qxi, qyi] = sides_of(i);
+  // The cell's mean unit discharges: sides_of gives twice them on a Cartesian grid.
+  const double half = g.igridtype == 1 ? 1.0 : 0.5;
+  const double ux = half * static_cast<double>(qxi), uy = half * static_cast<double>(qyi);
+  double q = 0.0;
+  const double wx = static_cast<double>(g.dy(i)), wy = static_cast<double>(g.dx(i));
+  if (W > nc && advanced(E) && ux > 0.0) q += ux * wx;
+  if (E > nc && advanced(W) && ux < 0.0) q -= ux * wx;
+  if (S > nc && advanced(N) && uy > 0.0) q += uy * wy;
+  if (N > nc && advanced(S) && uy < 0.0) q -= uy * wy;
+  return q;
+}
+
+// The concentration (kg/m^3) of a specified inflow rate: the rate (kg/s) over the discharge entering through
+// every inflow face of the strings (m^3/s), as the implicit step gives it; 0 when nothing flows in.
+template <class Advanced>
+float inflow_rate_concentration(Advanced advanced) {
+  const exp_global_def_t& e = exp_global_def;
+  const exp_bndcond_def_t& x = exp_bndcond_def;
+  const exp_tel_def_t& tel = exp_tel_def;
+  const geo_def_t& g = geo_def;
+  const bool tele = g.igridtype == 1;
+  double q = 0.0;
+  for (int m = 1; m <= x.nflux; ++m) {
+    const exp_fluxdir_type& d = x.fluxdir(m);
+    for (int j = 1; j <= d.nfaces; ++j) {
+      const int t = d.faces(j);
+      int b = 0, gh = 0;
+      flux_face_cells(d, t, b, gh);
+      const double u = static_cast<double>(tele ? (d.ydir ? tel.fyq(t) : tel.fxq(t)) : (d.ydir ? e.qy(t) : e.qx(t)));
+      const double w = static_cast<double>(tele ? (d.ydir ? tel.fylen(t) : tel.fxlen(t)) : (d.ydir ? g.dx(b) : g.dy(b)));
+      if (d.sgn * u > 0.0) q += d.sgn * u * w;
+    }
+  }
+  each_level_cell([&](int i) { q += level_inflow(i, advanced); });
+  return q > 0.0 ? static_cast<float>(static_cast<double>(sed_def.qsedin) / q) : 0.0f;
+}
+
 // The boundary values of the strings (zsedbnd_eval_exp) cell by cell: the capacity and concentration of
 // every class at a cell of a level string from its neighbours' capacities (or the specified rate), and at
 // the ghost of a flux string's face from its boundary cell's.
@@ -138,6 +184,8 @@ struct string_values {
   // Whether the level strings take values (the inflow modes of capacity and of a specified rate).
   const bool level_on = sed_def.isedinflowbc == 1 || sed_def.isedinflowbc == 2;
   const bool rate = sed_def.isedinflowbc == 2;
+  // With a specified rate, the concentration of every inflow face.
+  const float cb = rate ? inflow_rate_concentration([this](int c) { return advanced(c); }) : 0.0f;
 
   bool ghost(int c) const { return c > nc; }
   bool advanced(int c) const { return c >= 1 && c <= nc && e.activity(c, 3); }
@@ -157,8 +205,7 @@ struct string_values {
         if (!rate) {
           set(i, [&](int k) { return inflow ? fac * cp(opp, k) : cp(opp, k); });
         } else if (inflow) {
-          const float uh = f.uv(opp) * f.h(opp);
-          if (uh > 0.0f) set(i, [&](int) { return s.qsedin / uh / s.rhosed; });
+          set(i, [&](int) { return cb; });
         }
       } else if (ghost(t1)) {
         set(i, [&](int k) { return 0.5f * (cp(a1, k) + cp(opp, k)); });
@@ -175,7 +222,7 @@ struct string_values {
   // The ghost gh of a flux string's face with boundary cell b.
   void flux(int b, int gh) const {
     for (int k = 1; k <= n; ++k) {
-      s.CtstarP(gh, k) = fac * s.CtstarP(b, k);
+      s.CtstarP(gh, k) = rate ? cb : fac * s.CtstarP(b, k);
       s.Ctk(gh, k) = sed_exp_capacity(s.CtstarP(gh, k), b, k);
     }
   }
@@ -902,6 +949,7 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   const zefrin_def_t& z = zefrin_def;
   const int nc = g.ncells, nd = g.ncellsD;
   const float acc = tr.dtsedacc, dt = e.dt;
+  sed_mixing_coefficient();  // the implicit step's rule
   s.calcmorph = !(z.timehrs < s.tStartMorph || s.scalemorph < 1.0e-6f);
   const bool morph = s.calcmorph, slope = s.bedslope, structs = struct_defined();
   budget.on = s.sedbalance && morph;
@@ -1529,6 +1577,7 @@ void exp_sediment_library() {
   }
   // The step's own discharges join the sums of the active cells in sed_exp's first flux pass, which also
   // takes their means; its last pass sets those sums back to 0.
+  exp_check_sediment_interval();
   sed_exp();
   exp_faces::reset_ghost_faces(ad);
   tr.dtsedacc = 0.0f;
@@ -1563,6 +1612,7 @@ void sed_exp_front() {
       for (int l = 1; l <= nl; ++l) s.db1(i, l) = s.db(i, l);
     }
   }
+  sed_mixing_coefficient();  // the implicit step's rule
   // Hiding, capacity, its limit, adaptation and correction factors in one pass where the formulas allow;
   // none of the last two reads what the boundary values change.
   const bool fused = sed_one_size_terms(200.0f) || sed_cell_terms(200.0f);

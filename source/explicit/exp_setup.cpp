@@ -11,6 +11,7 @@
 #include "boundaries/bnd_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_legacy.h"
+#include "explicit/exp_structures_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
@@ -67,6 +68,28 @@ void exp_check_available() {
   const stat_def_t& s = stat_def;
   if (s.glob_stat || s.flow_stat || s.sed_stat || s.sal_stat || s.wave_stat)
     diag_lib::diag_print_warning("The explicit solver keeps no statistics:", "  the statistics cards are ignored");
+  exp_warn_inactive_cards();
+}
+
+void exp_warn_inactive_cards() {
+  const exp_global_def_t& e = exp_global_def;
+  const bool tel = geo_def.igridtype == 1;
+  if (e.riemann_given)
+    diag_lib::diag_print_warning("RIEMANN_SOLVER does not act in the explicit solver:",
+                                 "  it advances levels and face discharges on a staggered grid, without a Riemann solver");
+  if (e.order_given)
+    diag_lib::diag_print_warning("EXPLICIT_ORDER does not act in the explicit solver:",
+                                 "  its scheme is first order, upwind momentum advection and a forward step in time");
+  if (e.advscheme_given && flow_def.iadvsch != 0)
+    diag_lib::diag_print_warning("ADVECTION_SCHEME does not act in the explicit solver:",
+                                 "  it takes first-order upwind momentum advection; NONE switches advection off");
+  // On the Cartesian grid the two switches are printed but not followed.
+  if (!tel && e.advterms == 0)
+    diag_lib::diag_print_warning("USE_ADVECTION_TERMS OFF does not act on a Cartesian grid:",
+                                 "  ADVECTION_SCHEME NONE switches advection off");
+  if (!tel && e.mixterms == 0)
+    diag_lib::diag_print_warning("USE_MIXING_TERMS OFF does not act on a Cartesian grid:",
+                                 "  the mixing terms follow the eddy viscosity cards");
 }
 
 void prestart_exp() {
@@ -111,6 +134,11 @@ void exp_start_surface(int nc, int nd) {
       f.eta(i) = static_cast<float>(static_cast<double>(g.zb(i)) + floor09);
       e.etanew(i) = f.eta(i);
     }
+  // The wet flags of the start, by the continuity update's rule, so that the first output marks dry cells
+  // as every later one does.
+  const double drydep = e.drydep;
+  for (int i = 1; i <= nc; ++i)
+    f.iwet(i) = static_cast<double>(f.eta(i)) - static_cast<double>(g.zb(i)) <= drydep ? 0 : 1;
 }
 
 void initialize_flow_arrays() {
@@ -192,8 +220,13 @@ void print_status() {
   const zefrin_def_t& z = zefrin_def;
   std::vector<std::string> l = {"", " *********************", " * SETUP INFORMATION *", " *********************", "",
                                 " HYDRODYNAMICS"};
-  l.push_back(col40("  Wall Friction   - OFF", "Mixing                 - " + switch_word(e.mixterms)));
-  l.push_back(col40("  Advection       - " + switch_word(e.advterms),
+  // What is in force: on the Cartesian grid the advection follows ADVECTION_SCHEME alone and the mixing is
+  // always on; on the telescoping grid the two switches act as well.
+  const bool tel = geo_def.igridtype == 1;
+  const int advection = e.advon && (!tel || e.advterms == 1) ? 1 : 0;
+  const int mixing = e.mixon && (!tel || e.mixterms == 1) ? 1 : 0;
+  l.push_back(col40("  Wall Friction   - OFF", "Mixing                 - " + switch_word(mixing)));
+  l.push_back(col40("  Advection       - " + switch_word(advection),
                     "Advection Extrap Coeff -    " + fixed(e.bndadvcoef, 3)));
   const float durhrs = static_cast<float>(z.tdurhrs);
   if (durhrs > 24.0f) {
@@ -207,6 +240,13 @@ void print_status() {
   }
   if (hot_def.coldstart) l.emplace_back("  Run type        - COLDSTART");
   l.push_back(col40("  Solution scheme - EXPLICIT", "Timestep               -  " + fixed(e.dt, 3) + " secs"));
+  l.emplace_back("  Courant number  - " + fixed(e.cour_start, 3) + " (largest of the start state, (|u| + sqrt(gh)) dt/dx)");
+  const exp_structures_def_t& st = exp_structures_def;
+  std::string acting;
+  if (st.structures && st.rubblemound) acting = "rubble mounds";
+  if (st.structures && st.culverts)
+    acting += (acting.empty() ? "" : ", ") + std::to_string(st.ncul) + (st.ncul == 1 ? " culvert" : " culverts");
+  l.push_back("  Structures      - " + (acting.empty() ? std::string("OFF") : "ON (" + acting + ")"));
   l.emplace_back("");
   for (std::string& s : legacy_status_lines()) l.push_back(std::move(s));
   diag_lib::diag_print_lines(l);

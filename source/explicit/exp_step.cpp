@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "explicit/exp_checks.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
@@ -70,12 +71,29 @@ void exp_cell_velocities() {
   const auto u = f.u.view();
   const auto v = f.v.view();
   const auto uv = f.uv.view();
-  ZEFRIN_OMP(omp parallel for schedule(static))
+  const auto eta = g.eta;
+  const auto zb = g.zb;
+  const auto dx = g.dx;
+  const auto dy = g.dy;
+  const auto act = std::as_const(e.activity).view();
+  const float drydep = e.drydep, grav = f.grav;
+  // The step's Courant number and levels join the loop (exp_checks.h).
+  exp_step_extremes x;
+  float cour = x.cour, level = x.level, imposed = x.imposed;
+  int bad = 0;
+  ZEFRIN_OMP(omp parallel for schedule(static) reduction(max : cour, level, imposed, bad))
   for (int i = 1; i <= nc; ++i) {
     u(i) = 0.5f * (uf(i) + uf(c2c(2, i)));
     v(i) = 0.5f * (vf(i) + vf(c2c(1, i)));
     uv(i) = std::sqrt(u(i) * u(i) + v(i) * v(i));
+    exp_extremes_cell(u(i), v(i), eta(i), eta(i) - zb(i), dx(i), dy(i), act(i, 3), drydep, grav, cour, level,
+                      imposed, bad);
   }
+  x.cour = cour;
+  x.level = level;
+  x.imposed = imposed;
+  x.bad = bad;
+  exp_guard_step(x);
   for (int j = 1; j <= nd - nc; ++j) {
     const int s = e.ghostsrc(j);
     u(nc + j) = u(s);
@@ -164,7 +182,8 @@ void exp_progress_line() {
   const int n = exp_report_interval(exp_global_def.dt);
   const int next = zefrin_def.ntime + 1;
   if (n != 0 && next % n == 0)
-    diag_lib::diag_print_lines({" " + std::to_string(next) + " of " + std::to_string(exp_global_def.nsteps) + " time steps"});
+    diag_lib::diag_print_lines({" " + std::to_string(next) + " of " + std::to_string(exp_global_def.nsteps) + " time steps",
+                                exp_courant_report()});
 }
 
 void exp_output_levels() {

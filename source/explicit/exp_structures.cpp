@@ -322,13 +322,18 @@ void update_culverts() {
   if (sal_def.calcsal) exp_culvert_salt();
   if (exp_global_def.adeq_on) exp_culvert_sediment();  // after the salt: culsalq ends with the sediment
   for (int j = 1; j <= st.nculcell; ++j) f.eta(st.culcell(j)) = e.etanew(st.culcell(j));
-  // Ghost levels follow their cells again.
-  const int nc = g.ncells, nd = g.ncellsD;
-  for (int j = 1; j <= nd - nc; ++j) {
-    const int s = e.ghostsrc(j);
-    f.eta(nc + j) = f.eta(s);
-    e.etanew(nc + j) = e.etanew(s);
+  // Ghost levels follow their cells again: by the pairs on a telescoping grid, by the sources on a
+  // Cartesian one.
+  auto copy = [&](int gh, int s) {
+    f.eta(gh) = f.eta(s);
+    e.etanew(gh) = e.etanew(s);
+  };
+  if (g.igridtype == 1) {
+    for (int k = 1; k <= exp_tel_def.nghostpair; ++k) copy(exp_tel_def.ghostpair(2, k), exp_tel_def.ghostpair(1, k));
+    return;
   }
+  const int nc = g.ncells, nd = g.ncellsD;
+  for (int j = 1; j <= nd - nc; ++j) copy(nc + j, e.ghostsrc(j));
 }
 
 }  // namespace zefrin

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <utility>
 
+#include "explicit/exp_checks.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_structures_def.h"
 #include "explicit/exp_tel.h"
@@ -65,19 +66,26 @@ void exp_cell_velocities_tel() {
   const auto u = fl.u.view();
   const auto v = fl.v.view();
   const auto uv = fl.uv.view();
+  const auto act = std::as_const(exp_global_def.activity).view();
+  const float drydep = exp_global_def.drydep, grav = fl.grav;
+  // The step's Courant number and levels join the loops (exp_checks.h).
+  exp_step_extremes x;
+  float cour = x.cour, level = x.level, imposed = x.imposed;
+  int bad = 0;
   ZEFRIN_OMP(omp parallel)
   {
-  ZEFRIN_OMP(omp for schedule(static) nowait)
+  ZEFRIN_OMP(omp for schedule(static) nowait reduction(max : cour, level, imposed, bad))
   for (int k = 1; k <= w.nreg; ++k) {
     const int i = w.reg(k);
     const float d = eta(i) - zb(i);
     u(i) = 0.5f * (fxq(tf(3, i)) + fxq(tf(7, i))) / d;
     v(i) = 0.5f * (fyq(tf(1, i)) + fyq(tf(5, i))) / d;
     uv(i) = std::sqrt(u(i) * u(i) + v(i) * v(i));
+    exp_extremes_cell(u(i), v(i), eta(i), d, w.dx(i), w.dy(i), act(i, 3), drydep, grav, cour, level, imposed, bad);
   }
   // A side with two faces: the length-weighted mean of all the cell's faces of that direction (an empty
   // slot is face 0, of length 0). The regular and the telescoping cells are apart: no barrier between.
-  ZEFRIN_OMP(omp for schedule(static))
+  ZEFRIN_OMP(omp for schedule(static) reduction(max : cour, level, imposed, bad))
   for (int k = 1; k <= w.ntel; ++k) {
     const int i = w.tel(k);
     const float d = eta(i) - zb(i);
@@ -94,11 +102,17 @@ void exp_cell_velocities_tel() {
     }
     v(i) = sq / (d * sl);
     uv(i) = std::sqrt(u(i) * u(i) + v(i) * v(i));
+    exp_extremes_cell(u(i), v(i), eta(i), d, w.dx(i), w.dy(i), act(i, 3), drydep, grav, cour, level, imposed, bad);
   }
   ghost_fill(u);
   ghost_fill(v);
   ghost_fill(uv);
   }
+  x.cour = cour;
+  x.level = level;
+  x.imposed = imposed;
+  x.bad = bad;
+  exp_guard_step(x);
 }
 
 void derivativeexp_tel() {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "explicit/exp_checks.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
 #include "explicit/exp_tel_def.h"
@@ -105,6 +106,7 @@ void initialize_transport_tel() {
     t.fxqsed.allocate(t.nfacex);
     t.fyqsed.allocate(t.nfacey);
   }
+  exp_check_intervals_at_start();
 }
 
 void update_salinity_tel() {
@@ -117,6 +119,7 @@ void update_salinity_tel() {
   if (tr.dtsalacc < e.dtsal) return;
   const float acc = tr.dtsalacc;
   mean_discharges(t.fxqsal, t.fyqsal, acc);
+  exp_check_salinity_interval_tel();
 
   // Boundary salinities at the cells of the strings.
   bndsaleval();
@@ -185,6 +188,7 @@ void exp_tel_concentrations() {
   const int nd = geo_def.ncellsD, n = s.nsed;
   const float acc = tr.dtsedacc;
   mean_discharges(t.fxqsed, t.fyqsed, acc);
+  exp_check_sediment_interval_tel();
   const exp_tel_views w;
   const auto& [fxc, fyc, fxlen, fylen, dx, dy, zb, eta, nc] =
       std::tie(w.fxc, w.fyc, w.fxlen, w.fylen, w.dx, w.dy, w.zb, w.eta, w.nc);

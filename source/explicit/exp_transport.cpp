@@ -3,6 +3,7 @@
 // the salinity strings set. And the dredging clock of the explicit loop.
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
+#include "explicit/exp_checks.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
 #include "explicit/exp_transport_def.h"
@@ -40,6 +41,7 @@ void initialize_transport() {
     tr.trqx.allocate(nd);
     tr.trqy.allocate(nd);
   }
+  exp_check_intervals_at_start();
 }
 
 void exp_dredge_clock() {

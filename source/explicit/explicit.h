@@ -33,10 +33,15 @@ bool exp_card(card_file& ctl, const std::string& card);
 // Stops the run when the explicit road would need a component this build does not run with it yet, or
 // would silently ignore an input; warns once each for what it does not write.
 void exp_check_available();
+// One warning for each common card the explicit solver does not follow (RIEMANN_SOLVER, EXPLICIT_ORDER, an
+// ADVECTION_SCHEME other than NONE, and on a Cartesian grid the two switches turned off), saying what it
+// does instead.
+void exp_warn_inactive_cards();
 void prestart_exp();
 void initialize_flow_arrays();
 // The start surface of cells 1..nd (both grids): level 0, or the level a warm start read, raised to 0.9 drydep
-// above the bed in active cells where it is shallower; eta and etanew alike. Ghost copies are the caller's.
+// above the bed in active cells where it is shallower; eta and etanew alike, and the active cells' wet flags
+// (dry at most drydep deep). Ghost copies are the caller's.
 void exp_start_surface(int nc, int nd);
 void print_status();
 void initialize_activityarray();

@@ -132,8 +132,11 @@ std::vector<std::string> flow_summary_lines() {
   } else {
     out.emplace_back(fd.isolscheme == 1 ? "   Solution Scheme:             EXPLICIT"
                                         : "   Solution Scheme:             SEMI_IMPLICIT");
-    out.push_back("    Order Accuracy:            " + i(fd.iexporder, 3));
-    out.push_back("    Riemann Solver:             " + name_at(riemannnames, fd.iriemann - 1));
+    // The explicit solver's staggered scheme is first order and has no Riemann solver, whatever the cards
+    // say (its set-up warns about them).
+    const bool exp = fd.isolscheme == 1;
+    out.push_back("    Order Accuracy:            " + i(exp ? 1 : fd.iexporder, 3));
+    out.push_back("    Riemann Solver:             " + (exp ? std::string("NONE") : name_at(riemannnames, fd.iriemann - 1)));
     out.push_back("    Spatial Derivative Scheme:  " + name_at(dergradnames, dd.idergrad));
     out.push_back("    Slope Limiter:              " + name_at(slopelimnames, dd.islopelim));
   }

@@ -17,6 +17,16 @@ namespace zefrin {
 
 namespace {
 
+// How far above its tolerance a residual that has stopped falling may lie for the step to end converged.
+constexpr float settle_band = 2.0f;
+
+// r1 and ruv of the previous test: of the previous outer iteration, since the step tests every iteration.
+// Read from iteration 6 on only, so the first iterations of a step set it afresh.
+struct norms {
+  float r1 = 0.0f, ruv = 0.0f;
+};
+norms last_norms;
+
 // Debug line of a decision: the code, the iteration and the values the decision rests on.
 void conv_line(int code, int it, std::initializer_list<float> values) {
   if (!diag_def.debug_mode) return;
@@ -34,6 +44,8 @@ int check_conv() {
   const int it = fd.iter;
   const float r1 = sd.rnorm(1), r2 = sd.rnorm(2), r3 = sd.rnorm(3);
   const float ruv = std::max(r2, r3);
+  const float r1_last = last_norms.r1, ruv_last = last_norms.ruv;
+  last_norms = {r1, ruv};
 
   // Reference norms: those of iteration 2. A cross-shore string fixes its balance velocity only at faces
   // without outflow (a face at rest counts as one, so most steps fix it from iteration 1); when every string
@@ -100,6 +112,22 @@ int check_conv() {
       conv_line(13, it, {prn, uvn, r1, ruv});
       return 13;
     }
+  }
+  // Settled: each residual below its tolerance, or within settle_band times it and no longer falling (down by
+  // less than half since the last iteration). The 4-byte sums of the pressure correction leave a floor of
+  // rounding in its residual that scales with the system, not with the tolerance: on a 10^5-cell basin it
+  // lay at 6-7e-9 with 60 s steps but at 1.04-1.28e-8 with 5 s steps, just above `prmin`, where every step
+  // ran to the iteration limit without changing the solution. The band keeps the end four orders of
+  // magnitude below the target residuals.
+  const auto done = [](float r, float last, float tol) {
+    return r <= tol || (r <= settle_band * tol && r > 0.5f * last);
+  };
+  if (done(r1, r1_last, fd.prmin) && done(ruv, ruv_last, fd.uvmin)) {
+    fd.prdrop = r1_last - r1;
+    fd.uvdrop = ruv_last - ruv;
+    solstat = solstat_converged;
+    conv_line(9, it, {fd.prdrop, fd.uvdrop, r1, ruv});
+    return 9;
   }
   if (it <= fd.maxit / 2 || it % 2 == 1) {
     solstat = solstat_ok;

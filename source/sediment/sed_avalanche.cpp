@@ -10,6 +10,7 @@
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_card_values.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_layers.h"
 #include "sediment/sed_morph.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
@@ -72,6 +73,14 @@ void avalanche() {
   zbav.allocate(nd);
   dzbavface.allocate(nf, nd);
   cut.allocate(nd);
+  // With several classes each face's slide is summed over the iterations, so that the slid sand's
+  // composition can be carried from the cell that gave it to the cell that took it.
+  const bool classes = s.nsed > 1 && s.dzbk.allocated();
+  array2<float> slid{"avalanche.slid"};
+  if (classes) {
+    slid.allocate(nf, nd);
+    slid = 0.0f;
+  }
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nd; ++i) {
     zbav(i) = g.zb(i);
@@ -127,6 +136,7 @@ void avalanche() {
         float sum = 0.0f;
         for (int k = 1; k <= g.ncface(i); ++k) {
           sum += dzbavface(k, i);
+          if (classes) slid(k, i) += relax * dzbavface(k, i);
           dzbavface(k, i) = 0.0f;
         }
         zbav(i) += relax * sum;
@@ -142,7 +152,6 @@ void avalanche() {
   }
   if (!corrected) return;
 
-  const bool classes = s.nsed > 1 && s.dzbk.allocated();
   array1<float> dzbav{"avalanche.dzbav"};
   dzbav.allocate(nd);
   ZEFRIN_OMP(omp parallel for schedule(static))
@@ -150,9 +159,8 @@ void avalanche() {
     dzbav(i) = zbav(i) - g.zb(i);
     sed_bed_set(i, sed_bed_of(s.zbd(i), g.zb(i)) + static_cast<double>(dzbav(i)));
     s.dzb(i) += dzbav(i);
-    if (classes)
-      for (int k = 1; k <= s.nsed; ++k) s.dzbk(i, k) += s.pbk(i, k, 1) * dzbav(i);
   }
+  if (classes) avalanche_layers(slid);
   if (nfaceaval > 0) {
     // Still steep after the last iteration: name the cell that moved most (the lower cell of equals).
     const int i = std::max(block_maxloc(1, nc, [&](int c) { return std::fabs(dzbav(c)); }), 1);

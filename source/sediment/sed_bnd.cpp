@@ -293,7 +293,8 @@ void sedbnd_eval() {
     }
   } else if (s.isedinflowbc == 2) {
     // The specified rate (kg/s) over the inflow discharge of every wet inflow face: each face then carries
-    // its share of it, and all of them together the rate.
+    // its share of it, and all of them together the rate. The same value for every class: the step splits
+    // it by the boundary cell's surface fractions, so several classes together carry the rate once.
     double q = 0.0;
     for (int st = 1; st <= b.nbndstr; ++st) {
       const bndstr_type& r = b.bndstr(st);
@@ -309,7 +310,7 @@ void sedbnd_eval() {
         const int p = r.cells(j), k = r.faces(j);
         if (f.flux(k, p) >= 0.0f) continue;
         const int gh = g.cell2cell(k, p);
-        for (int ks = 1; ks <= n; ++ks) s.CtstarP(gh, ks) = cb / std::max(s.pbk(p, ks, 1), 1.0e-20f);
+        for (int ks = 1; ks <= n; ++ks) s.CtstarP(gh, ks) = cb;
       }
     }
   }

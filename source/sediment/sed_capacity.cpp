@@ -417,7 +417,7 @@ void adaptlensus() {
       case 4: L = s.dzb(i) > 0.0f ? s.Ldeposus : s.Lerossus; break;
       case 5: L = U * h / (sed_lib::adaptsusp_armanini_disilvio(f.sqrtgrav, h, s.d90(i), w, fr.ustar(i)) * w); break;
       case 6: L = U * h / (sed_lib::adaptsusp_lin(w, fr.ustar(i)) * w); break;
-      case 7: L = U * sed_lib::adaptsusp_gallappatti(h, U, w, fr.ustar(i)); break;
+      case 7: L = sed_lib::adaptlen_gallappatti(h, U, w, fr.ustar(i)); break;
       default: L = U * std::max(0.05f * h / w, 0.2f); break;
     }
     s.Lsus(i) = std::max(L, lmin);

@@ -178,6 +178,7 @@ bool general_cards(card_file& f, const std::string& kw) {
     const int n = std::max(read_int(f, kw), 5);
     solv_def.nitsolv(4) = n;
     solv_def.nitsolv0(4) = n;
+    s.itercard = kw;
   } else if (kw == "SEDIMENT_COUPLING") {
     read_switch(f, s.sedcoupling);
   } else if (kw == "CONC_TOLERANCE") {
@@ -500,6 +501,15 @@ bool boundary_cards(card_file& f, const std::string& kw) {
   auto& s = sed_def;
   if (kw == "SEDIMENT_INFLOW_BC") {
     const std::string w = read_word(f, kw, word_len);
+    // "CAPACITY" and "CLEAR_WATER" contradict each other: the later one holds, and the first time both
+    // have been given a warning says so.
+    const int word = w == "CAPACITY" ? 1 : w == "CLEAR_WATER" ? 2 : 0;
+    if (word > 0 && s.inflowbc_word > 0 && word != s.inflowbc_word && !s.inflowbc_warned) {
+      s.inflowbc_warned = true;
+      diag_lib::diag_print_warning("SEDIMENT_INFLOW_BC is given as both CAPACITY and CLEAR_WATER",
+                                   "  The later one is used: " + w);
+    }
+    if (word > 0) s.inflowbc_word = word;
     if (w == "CLEAR_WATER") {
       s.isedinflowbc = 1;
       s.bcloadfac = 0.0f;  // the capacity times zero: clear water enters
@@ -507,11 +517,13 @@ bool boundary_cards(card_file& f, const std::string& kw) {
       s.isedinflowbc = 2;
     } else if (w == "CAPACITY") {
       s.isedinflowbc = 1;
+      s.bcloadfac = s.bcloadfac_given;
     }
   } else if (kw == "SEDIMENT_INFLOW_TRANSPORT_RATE") {
     s.qsedin = read_real(f, kw);
   } else if (kw == "SEDIMENT_INFLOW_LOADING_FACTOR") {
     s.bcloadfac = read_real(f, kw);
+    s.bcloadfac_given = s.bcloadfac;
   } else if (is_card(kw, {"WAVE_INDUCED_SED_TRANS", "WAVE-INDUCED_SED_TRANS"})) {
     read_switch(f, s.wavesedtrans);
   } else if (kw == "ONSHORE_SED_TRANS_SCALE_FACTOR") {

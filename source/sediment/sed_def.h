@@ -178,6 +178,7 @@ struct sed_def_t {
   bool sedcoupling = true;
   int maxitsed = -1;         // -1: chosen by the initialisation
   int maxitbed = 10;
+  std::string itercard;      // the card that gave the solver's sweeps of the sediment equation, if any
   float tolconc = 1.0e-8f;
   float tolcomp = 1.0e-8f;
   bool sedbalance = false;
@@ -276,6 +277,9 @@ struct sed_def_t {
   std::string hardpath;
   int isedinflowbc = 1;      // 1 capacity times bcloadfac, 2 specified rate qsedin
   float bcloadfac = 1.0f;
+  float bcloadfac_given = 1.0f;  // the loading factor of the cards, which "CAPACITY" keeps or gives back
+  int inflowbc_word = 0;         // the last of "CAPACITY" (1) and "CLEAR_WATER" (2) given
+  bool inflowbc_warned = false;  // the warning that both were given is written
   float qsedin = 0.0f;       // kg/s, as read
   int nsedstr = 0;           // flux cellstrings
   int nsedsrc = 0;           // source cellstrings

@@ -12,6 +12,7 @@
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
 #include "output/output.h"
+#include "quasi3d/q3d_def.h"
 #include "quasi3d/q3d_lib.h"
 #include "quasi3d/quasi3d.h"
 #include "schemes/defcor.h"
@@ -99,18 +100,8 @@ void mixing(bool faces) {
   sed_def_t& s = sed_def;
   flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
-  const int nc = g.ncells, n = s.nsed;
-  if (s.icapac != 1) {
-    s.epsvk_alike = false;  // each cell's own depth and stress
-    // Each cell writes only its own entries, so the order of the cells does not matter.
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
-      float tx = 0.0f, ty = 0.0f, us = 0.0f;
-      surface_windwave_stress(i, tx, ty, us);
-      const float e = q3d_lib::q3d_eddyvert_mean(f.h(i), fric_def.taubm(i), us);
-      for (int ks = 1; ks <= n; ++ks) s.epsvk(i, ks) = e / s.schmidt;
-    }
-  }
+  const int nc = g.ncells;
+  sed_mixing_coefficient();
   if (!faces) return;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i)
@@ -118,6 +109,30 @@ void mixing(bool faces) {
 }
 
 }  // namespace
+
+void sed_mixing_coefficient() {
+  sed_def_t& s = sed_def;
+  const flow_def_t& f = flow_def;
+  const q3d_def_t& q = q3d_def;
+  const int nc = geo_def.ncells, n = s.nsed;
+  if (s.icapac == 1) return;
+  if (q.evshear == 0.0f && q.evbase == 0.0f && q.evcel == 0.0f) {
+    // The quasi-3D eddy viscosity is 0 at every depth and stress: so is the coefficient in every cell,
+    // and the total-load correction takes its floor.
+    if (!(s.epsvk_alike && s.epsvk(1, 1) == 0.0f)) s.epsvk = 0.0f;
+    s.epsvk_alike = true;
+    return;
+  }
+  s.epsvk_alike = false;  // each cell's own depth and stress
+  // Each cell writes only its own entries, so the order of the cells does not matter.
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    float tx = 0.0f, ty = 0.0f, us = 0.0f;
+    surface_windwave_stress(i, tx, ty, us);
+    const float e = q3d_lib::q3d_eddyvert_mean(f.h(i), fric_def.taubm(i), us);
+    for (int ks = 1; ks <= n; ++ks) s.epsvk(i, ks) = e / s.schmidt;
+  }
+}
 
 // Hiding and exposure, the slope correction of incipient motion and the potential capacity of the flow.
 void sed_capacity() {
@@ -182,7 +197,9 @@ void sed_imp() {
   adaptcoef();
   if (s.ibt == 1) btklogexp();
   if (s.ibt == 2) btklogrouse();
-  if (n > 1) mixing_layer();
+  // Before morphology starts the bed keeps its layers: the mixing layer keeps its thickness and, in the
+  // sorting, its composition, and the layers below are not touched.
+  if (n > 1 && s.calcmorph) mixing_layer();
 
   diag_lib::diag_console_line(progress_header());
   array1<float> phi{"sed_imp.phi"}, gx{"sed_imp.gx"}, gy{"sed_imp.gy"};
@@ -244,7 +261,7 @@ void sed_imp() {
     }
   }
   sd.rnorm(4) = s.rnormsed;
-  if (!s.singlesize && bedcomp) bedgrad();
+  if (!s.singlesize && bedcomp && s.calcmorph) bedgrad();
 
   const std::string line = progress_line(last, s.rnormsed);
   diag_lib::diag_log_lines({progress_header(), line});

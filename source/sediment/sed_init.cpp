@@ -14,6 +14,7 @@
 #include "sediment/sed_morph.h"
 #include "sediment/sed_step.h"
 #include "sediment/sediment.h"
+#include "solvers/solv_def.h"
 #include "structures/structures.h"
 #include "utilities/diag_lib.h"
 
@@ -256,8 +257,17 @@ void sed_init() {
     const double m = 0.15 * std::sqrt(g.ncells / 1000.0) * std::pow(static_cast<double>(s.nsed), 1.2) *
                      std::pow(static_cast<double>(s.scalemorph), 0.8);
     s.maxitsed = static_cast<int>(m) + 18;
+    // With several classes the composition needs more: a step cut off before it settles makes or loses
+    // sediment of a class (the water sees the fractions of the last assembly, the bed the new ones).
+    if (s.nsed > 1) s.maxitsed = std::max(s.maxitsed, 40);
   }
   s.maxitsed = std::max(s.maxitsed, 5);
+  // The HYBRID solver raises the sweeps of the sediment equation to three times the velocity's once it
+  // turns to sweeping, whatever the card gave.
+  if (f.isolver == 5 && !s.itercard.empty())
+    diag_lib::diag_print_warning(s.itercard + " is overridden by the HYBRID solver",
+                                 "  The sediment equation takes " + std::to_string(3 * solv_def.nitsolv0(2)) +
+                                     " iterations once the solver sweeps");
 
   if (s.sedbalance) {
     for (auto* b : {&s.balcur, &s.balcum, &s.balnet}) b->allocate(bounds(0, s.nsed));

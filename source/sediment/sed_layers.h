@@ -61,6 +61,11 @@ void bedchangesort();
 // The layers below the mixing layer after the outer iterations: layer 2 takes what crossed the bottom of the
 // mixing layer, and layers are split or merged to keep it between dbmin and dbmax.
 void bedgrad();
+// The layers of both cells of every avalanching face follow the slide: slid(f, i) is the bed change of cell
+// i through its face f summed over the avalanching (negative where it gave). A cell gives the top of its
+// column and takes its neighbours' on top of what is left; the mixing layer keeps its thickness. dzbk
+// follows the classes moved, and the surface D50 and D90 the new mixing layers.
+void avalanche_layers(const array2<float>& slid);
 // Potential capacity and suspended fraction of every class by Wu, Wang and Jia (2000).
 void wucapac();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "friction/fric_lib.h"
 
@@ -288,11 +289,23 @@ float adaptsusp_armanini_disilvio(float sqrtg, float h, float ks, float ws, floa
 }
 
 float adaptsusp_gallappatti(float h, float U, float ws, float ustar) {
+  constexpr float unbounded = std::numeric_limits<float>::infinity();
+  if (!(U > 0.0f) || !(ustar > 0.0f)) return unbounded;
   const float u = ws / ustar;
   const float w = ustar / U;
   const float p = (1.547f - 20.12f * w) * u * u * u + (326.832f * std::pow(w, 2.2047f) - 0.2f) * u * u +
                   (0.1385f * std::log(w) - 6.4061f) * u + (0.5467f * w + 2.1963f);
+  // A very slow current makes the shear term infinite and the cubic term minus infinite: the first
+  // grows faster (b^2.2 against b), so the time is unbounded there too.
+  if (std::isnan(p)) return unbounded;
   return std::max(std::exp(p) * h / ustar, 0.2f);
+}
+
+float adaptlen_gallappatti(float h, float U, float ws, float ustar) {
+  constexpr float longest = std::numeric_limits<float>::max();
+  const float T = adaptsusp_gallappatti(h, U, ws, ustar);
+  if (!(T < std::numeric_limits<float>::infinity())) return longest;
+  return std::min(U * T, longest);
 }
 
 // ---- Bed-load velocity -----------------------------------------------------------------------------------

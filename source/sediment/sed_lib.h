@@ -117,8 +117,15 @@ float hidexp_proffitt_sutherland(float theta, float da, float dk);
 float adaptsusp_lin(float ws, float ustar);
 // Armanini and Di Silvio (1988) suspended-load adaptation coefficient, 0.1 to 30; ks the roughness height.
 float adaptsusp_armanini_disilvio(float sqrtg, float h, float ks, float ws, float ustar);
-// Gallappatti (1983) adaptation time of the suspended load, at least 0.2 s.
+// Gallappatti (1983) adaptation time of the suspended load, at least 0.2 s. As the current U or the shear
+// velocity ustar goes to 0 with the other held, the exponent grows without bound, and so does the time:
+// a cell at rest (U or ustar 0) gets that limit, +infinity, as does a slow cell whose time passes the
+// largest float.
 float adaptsusp_gallappatti(float h, float U, float ws, float ustar);
+// The suspended-load adaptation length U times the Gallappatti time, at most the largest float: at rest it
+// is that unbounded length (the limit of U times the time as U goes to 0), so the adaptation coefficient
+// U h / (L ws) of the cell is 0 and no product with it makes a not-a-number.
+float adaptlen_gallappatti(float h, float U, float ws, float ustar);
 
 // ---- Bed-load velocity (m/s); theta and thetacr any consistent pair of stresses or Shields numbers -------
 // van Rijn (1984) as used by Wu (2007).

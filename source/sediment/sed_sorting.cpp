@@ -53,6 +53,7 @@ void bedchangesort() {
   const int nc = geo_def.ncells, n = s.nsed;
   const double Tm = static_cast<double>(s.scalemorph) * static_cast<double>(zefrin_def.dtime);
   const double bed = static_cast<double>(s.solid) * static_cast<double>(s.rhosed);
+  const bool sort = s.calcmorph;
   float rmax = -3.4028235e38f;
   // A cell reads and writes only its own rows. The cell's system is solved in 8 bytes: the new fraction is
   // a small difference of layer contents, and its rounding would keep the composition residual from settling.
@@ -98,6 +99,9 @@ void bedchangesort() {
         P[q] = 0.5 * pnew + 0.5 * pold[q];
         sum += std::max(P[q], 1.0e-20);
       }
+      // A bed change that is not kept (before morphology starts) sorts nothing: the mixing layer keeps the
+      // composition the water sees.
+      if (!sort) continue;
       float r = 0.0f;
       for (int k = 1; k <= n; ++k) {
         const std::size_t q = static_cast<std::size_t>(k);
@@ -199,6 +203,140 @@ void bedgrad() {
       }
     }
   }
+}
+
+namespace {
+
+// The class volumes per unit thickness of the top t metres of cell i's layers, from the surface down; below
+// the stack the bottom layer goes on (the bed beneath supplies more of its material).
+void top_composition(int i, double t, std::vector<double>& frac) {
+  const sed_def_t& s = sed_def;
+  const int n = s.nsed, nl = s.nlay;
+  std::fill(frac.begin(), frac.end(), 0.0);
+  double left = t;
+  for (int l = 1; l <= nl && left > 0.0; ++l) {
+    const double take = l == nl ? left : std::min(left, static_cast<double>(s.db(i, l)));
+    for (int k = 1; k <= n; ++k) frac[static_cast<std::size_t>(k)] += take * static_cast<double>(s.pbk(i, k, l));
+    left -= take;
+  }
+  for (int k = 1; k <= n; ++k) frac[static_cast<std::size_t>(k)] /= t;
+}
+
+}  // namespace
+
+void avalanche_layers(const array2<float>& slid) {
+  sed_def_t& s = sed_def;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells, n = s.nsed, nl = s.nlay;
+  const std::size_t nk = static_cast<std::size_t>(n) + 1;
+  // What each cell gave: the top of its column, as thick as all it lost through its faces.
+  std::vector<double> gave(static_cast<std::size_t>(nc + 1) * nk, 0.0);
+  const auto given = [&](int i) { return gave.data() + static_cast<std::size_t>(i) * nk; };
+  const auto lost = [&](int i) {
+    double out = 0.0;
+    for (int k = 1; k <= g.ncface(i); ++k) out -= std::min(static_cast<double>(slid(k, i)), 0.0);
+    return out;
+  };
+  ZEFRIN_OMP(omp parallel)
+  {
+    std::vector<double> frac(nk);
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      const double out = lost(i);
+      if (out <= 0.0) continue;
+      top_composition(i, out, frac);
+      std::copy(frac.begin(), frac.end(), given(i));
+    }
+    // Each cell now takes its neighbours' sand onto what is left of its own column and writes only its
+    // own rows. The column is cut again below a mixing layer of the same thickness: what lies between it
+    // and what is left of layer 2 joins layer 2.
+    std::vector<double> dep(nk), th(static_cast<std::size_t>(nl) + 1), am((static_cast<std::size_t>(nl) + 1) * nk);
+    std::vector<double> top(nk);
+    cell_stack c;
+    c.n = n;
+    c.t.resize(static_cast<std::size_t>(nl));
+    c.p.resize(static_cast<std::size_t>(nl) * static_cast<std::size_t>(n));
+    const auto amount = [&](int l, int k) -> double& {
+      return am[static_cast<std::size_t>(l) * nk + static_cast<std::size_t>(k)];
+    };
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      double in = 0.0;
+      std::fill(dep.begin(), dep.end(), 0.0);
+      for (int f = 1; f <= g.ncface(i); ++f) {
+        const double m = static_cast<double>(slid(f, i));
+        if (m <= 0.0) continue;
+        const double* from = given(g.cell2cell(f, i));
+        in += m;
+        for (int k = 1; k <= n; ++k) dep[static_cast<std::size_t>(k)] += m * from[k];
+      }
+      const double out = lost(i);
+      if (in <= 0.0 && out <= 0.0) continue;
+      const double* own = given(i);
+      for (int k = 1; k <= n; ++k)
+        s.dzbk(i, k) += static_cast<float>(dep[static_cast<std::size_t>(k)] - out * own[k]);
+
+      // The column as chunks from the top: the deposit (0), then the layers with the lost top taken off.
+      th[0] = in;
+      for (int k = 1; k <= n; ++k) amount(0, k) = dep[static_cast<std::size_t>(k)];
+      double cut = out;
+      for (int l = 1; l <= nl; ++l) {
+        const double t = static_cast<double>(s.db(i, l)), take = std::min(cut, t);
+        th[static_cast<std::size_t>(l)] = t - take;
+        for (int k = 1; k <= n; ++k) amount(l, k) = (t - take) * static_cast<double>(s.pbk(i, k, l));
+        cut -= take;
+      }
+      if (cut > 0.0) {
+        // Below the whole stack: the bottom layer supplies it and keeps its thickness.
+        th[static_cast<std::size_t>(nl)] = static_cast<double>(s.db(i, nl));
+        for (int k = 1; k <= n; ++k) amount(nl, k) = th[static_cast<std::size_t>(nl)] * static_cast<double>(s.pbk(i, k, nl));
+      }
+      // The new mixing layer: the top d of the chunks.
+      const double d = static_cast<double>(s.db(i, 1));
+      std::fill(top.begin(), top.end(), 0.0);
+      double need = d;
+      for (int l = 0; l <= nl && need > 0.0; ++l) {
+        const double t = th[static_cast<std::size_t>(l)];
+        if (t <= 0.0) continue;
+        const double take = std::min(need, t), r = take / t;
+        for (int k = 1; k <= n; ++k) {
+          const double a = amount(l, k) * r;
+          top[static_cast<std::size_t>(k)] += a;
+          amount(l, k) -= a;
+        }
+        th[static_cast<std::size_t>(l)] = t - take;
+        need -= take;
+      }
+      double sum = 0.0;
+      for (int k = 1; k <= n; ++k) sum += top[static_cast<std::size_t>(k)];
+      if (sum > 0.0)
+        for (int k = 1; k <= n; ++k) s.pbk(i, k, 1) = static_cast<float>(top[static_cast<std::size_t>(k)] / sum);
+      // Layer 2 gathers what is left of the deposit, of the old mixing layer and of itself.
+      double t2 = th[0] + th[1] + th[2];
+      c.thick(2) = static_cast<float>(t2);
+      for (int k = 1; k <= n; ++k) {
+        const double a = amount(0, k) + amount(1, k) + amount(2, k);
+        c.frac(k, 2) = t2 > 0.0 ? static_cast<float>(a / t2) : s.pbk(i, k, 2);
+      }
+      for (int l = 3; l <= nl; ++l) {
+        const double t = th[static_cast<std::size_t>(l)];
+        c.thick(l) = static_cast<float>(t);
+        for (int k = 1; k <= n; ++k) c.frac(k, l) = t > 0.0 ? static_cast<float>(amount(l, k) / t) : s.pbk(i, k, l);
+      }
+      // Layers dug away close up from below: the stack moves up one and the bottom layer is split in two
+      // halves to keep the count (no sand comes from below the stack).
+      for (int guard = 0; c.thick(2) <= 0.0f && guard < nl; ++guard) {
+        for (int l = 2; l <= nl - 1; ++l) c.copy_layer(l, l + 1);
+        c.thick(nl - 1) = c.thick(nl) = 0.5f * c.thick(nl);
+      }
+      for (int l = 2; l <= nl; ++l) {
+        s.db(i, l) = c.thick(l);
+        for (int k = 1; k <= n; ++k) s.pbk(i, k, l) = c.frac(k, l);
+      }
+    }
+  }
+  sedpercentile(50, s.d50);
+  sedpercentile(90, s.d90);
 }
 
 }  // namespace zefrin

@@ -38,6 +38,9 @@ void sedcapac_vanrijn();
 void sedcapac_soulsby();
 void sedcapac_watanabe();
 void adaptcoef();
+// The vertical mixing coefficient epsvk of every class for the formulas other than LUND_KAMO (which sets
+// its own): the quasi-3D depth-mean eddy viscosity over the Schmidt number, the same on both solvers' roads.
+void sed_mixing_coefficient();
 void btklogexp();
 void btklogrouse();
 // The hiding factor, the potential capacity limited to cap_limit, the adaptation coefficient and the

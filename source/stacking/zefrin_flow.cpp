@@ -105,17 +105,27 @@ bool run_continues(double timesecd, double tdursec, double dtimed) {
 void check_final_state() {
   const flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
-  for (const auto& [a, what] : {std::pair{&f.eta, "Water level"}, {&f.u, "Current velocity u"}, {&f.v, "Current velocity v"}}) {
+  auto stop = [&](const std::string& what, int i, float x) {
+    const int cell = g.active2full.allocated() ? g.active2full(i) : i;
+    diag_lib::diag_print_error(what + " is not a finite number at the end of the run",
+                               "  Cell: " + std::to_string(cell), in_lib::value_piece(x),
+                               "  The results of the run are not valid");
+  };
+  // The flow, the carried fields and the bed, as the outputs write them: a run whose fields went to no
+  // number does not end as a success.
+  const sed_def_t& s = sed_def;
+  for (const auto& [a, what] : {std::pair{&f.eta, "Water level"}, {&f.u, "Current velocity u"},
+                                {&f.v, "Current velocity v"}, {&sal_def.sal, "Salinity"},
+                                {&heat_def.heat, "Water temperature"}, {&s.Ct, "Sediment concentration"},
+                                {&g.zb, "Bed elevation"}}) {
     if (!a->allocated()) continue;
-    for (int i = 1; i <= g.ncells; ++i) {
-      const float x = (*a)(i);
-      if (std::isfinite(x)) continue;
-      const int cell = g.active2full.allocated() ? g.active2full(i) : i;
-      diag_lib::diag_print_error(std::string(what) + " is not a finite number at the end of the run",
-                                 "  Cell: " + std::to_string(cell), in_lib::value_piece(x),
-                                 "  The results of the run are not valid");
-    }
+    for (int i = 1; i <= g.ncells; ++i)
+      if (!std::isfinite((*a)(i))) stop(what, i, (*a)(i));
   }
+  if (s.Ctk.allocated())
+    for (int k = 1; k <= s.Ctk.ubound(2); ++k)
+      for (int i = 1; i <= g.ncells; ++i)
+        if (!std::isfinite(s.Ctk(i, k))) stop("Sediment concentration of size class " + std::to_string(k), i, s.Ctk(i, k));
 }
 
 void flow_update() {

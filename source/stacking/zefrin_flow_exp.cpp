@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dredge/dredge_def.h"
+#include "explicit/exp_checks.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_legacy.h"
 #include "explicit/exp_tel.h"
@@ -115,6 +116,7 @@ void exp_setup(const exp_grid_road& r) {
   prestart_exp();
   r.checks();
   r.flow_arrays();
+  exp_guard_start();
   print_status();
   r.activity();
   r.bc();

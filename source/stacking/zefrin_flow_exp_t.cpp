@@ -1,7 +1,9 @@
 // The explicit solver's road on a telescoping grid: the face-list routines in place of the regular ones,
 // the split momentum update, cell-centre velocities from the face discharges, ghost copies by pairs and the
 // sediment sums on faces; the set-up, the step and the run around them are the Cartesian driver's. The
-// legacy sediment step does not run on this grid.
+// legacy sediment step does not run on this grid: its set-up stops on its formulations.
+#include <string>
+
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
 #include "flow/flow_def.h"
@@ -19,12 +21,16 @@ const exp_grid_road telescoping_road{
       if (flow_def.fcor0 != 0.0f)
         diag_lib::diag_print_warning("The explicit solver has no Coriolis term on a telescoping grid:",
                                      "  the Coriolis parameter is ignored");
-      // The explicit solver's own sediment step does not run on this grid; with sediment transport on,
-      // the sediment library does.
+      // The explicit solver's own sediment step does not run on this grid: running the sediment library
+      // in its place would move sand by another formula than the one asked for.
+      const int form = exp_global_def.isedform;
       if (exp_global_def.legacysed)
-        diag_lib::diag_print_warning(
-            "The explicit solver's own sediment formulations do not run on a telescoping grid:",
-            "  Card: SED_TRAN_FORMULATION");
+        diag_lib::diag_print_error(
+            "The explicit solver's own sediment formulations do not run on a telescoping grid",
+            form == 5 ? "  Card: SED_TRAN_FORMULATION or COHESIVE_E" : "  Card: SED_TRAN_FORMULATION",
+            std::string("  Value: ") + (form == 1 ? "WATANABE" : form == 2 ? "LUND_KAMO" : form == 3 ? "A-D" : "COHES"),
+            "  On this grid sediment runs through the sediment library: leave SED_TRAN_FORMULATION out",
+            "  and choose its formula with TRANSPORT_FORMULA");
     },
     initialize_flow_arrays_tel,
     initialize_activityarray_tel,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "structures/struct_def.h"
@@ -126,6 +127,9 @@ void struct_init() {
 void struct_print() {
   const struct_def_t& s = struct_def;
   std::vector<std::string> lines;
+  // The explicit solver has structures of its own cards, which its set-up summary lists; it runs none of
+  // these (its set-up refuses them), so an "OFF" here would stand beside its mounds and culverts.
+  if (flow_def.isolscheme == 1) return;
   if (s.ntidegate + s.nweir + s.nculvert < 1) {
     lines.emplace_back("  Structures:                   OFF");
   } else {

@@ -83,13 +83,29 @@ sed -i '/^  VEL_BEGIN/,/^  VEL_END/d' child.zfcards
 case_error_block child "ERROR: Boundary string not applied by the explicit solver: nested water level
   Boundary ID file: child.bid, string 1"
 cd ..
+# On a telescoping grid the explicit solver's own sediment formulations stop at set-up: the sediment library
+# running in their place would move sand by another formula.
+printf '%s\n' 'GRID_FILE "bay.tel"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
+  'CALC_SEDIMENT_TRANSPORT ON' 'SEDIMENT_GRAIN_SIZE 0.2 mm' 'SED_TRAN_FORMULATION A-D' END_PARAMETERS > telsed.zfcards
+case_error_block telsed "ERROR: The explicit solver's own sediment formulations do not run on a telescoping grid
+  Card: SED_TRAN_FORMULATION
+  Value: A-D
+  On this grid sediment runs through the sediment library: leave SED_TRAN_FORMULATION out
+  and choose its formula with TRANSPORT_FORMULA"
 # A mesh prints the two lines of the entry and ends with status 1.
 printf '%s\n' 'GRID_FILE "channel.2dm"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
   END_PARAMETERS > mesh.zfcards
 case_fails mesh.zfcards " igridtype = 2" "Grid Type not supported by the explicit solver" "Program terminated"
-# A step far beyond the gravity-wave limit under a wind: the level runs away and the run stops.
+# A step far beyond the gravity-wave limit under a wind: the level runs away and the run stops, naming
+# the time step, the cell and the Courant number, after the one warning of the Courant number.
 printf 'XYS 1 1\n0.0 20.0\n' > speed.xys
 printf 'XYS 2 1\n0.0 270.0\n' > dir.xys
-check unstable "ERROR: ETA values greater than 100 are evident.  Reduce the timestep" 'HYDRO_TIMESTEP 60 sec' \
-  'WIND_SPEED_CURVE speed.xys' 'WIND_DIRECTION_CURVE dir.xys'
+printf '%s\n' 'GRID_FILE "basin.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 60 sec' 'DURATION_RUN 1 hrs' \
+  'WIND_SPEED_CURVE speed.xys' 'WIND_DIRECTION_CURVE dir.xys' END_PARAMETERS > unstable.zfcards
+case_fails unstable.zfcards "ERROR: The water level left the bounds the run can reach: reduce the time step" \
+  "  Card: HYDRO_TIMESTEP" "  Value: 60" && {
+  grep -q '^  Courant number: [0-9.]* in the step, [0-9.]* since the last report$' unstable.txt &&
+    grep -q '^  Cell: [0-9]*$' unstable.txt && [ "$(grep -c '^WARNING: Courant number above' unstable.txt)" = 1 ] ||
+    { echo "unstable: no cell, Courant number or single warning"; status=1; }
+}
 case_end

@@ -59,6 +59,11 @@ def main():
     # The shock at 655.26 m; within two cells.
     metric("shock within 2 cells of 655.26 m", abs(xs - (X0 + SHOCK * T)) <= 2.0 * DX, f"{xs:.2f} m")
     metric("1 and 4 threads write identical levels", casecheck.same_solution_bits(one, four, "stoker_sol.h5"))
+    console = open(os.path.join(one, "console.txt")).read()
+    metric("no Courant warning at 0.25", "WARNING: Courant number above" not in console)
+    # The start state's Courant number: sqrt(g 1 m) dt / dx.
+    start = math.sqrt(G * H0) * (T / 440) / DX
+    metric("start Courant number in the summary", f"  Courant number  - {start:.3f} " in console, f"{start:.3f}")
     casecheck.finish()
 
 

@@ -3,7 +3,8 @@
 1.953125 m (1000 m long) on a flat frictionless bed 1 m below the zero level, walls all round, still water
 1 m deep behind a dam at 500 m and 0.1 m deep before it, given as an ASCII initial-condition file; 50 s of
 440 steps (Courant number (|u| + c) dt/dx = 0.25 with the middle state's 4.293 m/s), the water level
-written at 50 s only. Argument: the thread count."""
+written at 50 s only. Arguments: the thread count, and the number of steps in place of 440 (another
+Courant number)."""
 import os
 import sys
 
@@ -45,4 +46,6 @@ END_PARAMETERS
 if __name__ == "__main__":
     write_grid()
     write_initial_condition()
+    if len(sys.argv) > 2:
+        STEPS = int(sys.argv[2])
     write_cards(sys.argv[1])

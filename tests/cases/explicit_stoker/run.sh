@@ -4,4 +4,14 @@
 # solution.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
+# Past the clean range: 244 steps (a Courant number of 0.45 on the middle state) end with one warning of the
+# Courant number; 220 steps (0.5) leave the bounds of the level and stop, naming the cell and the Courant
+# number.
+case_inputs "$work/c045" 1 244
+"$zefrin" stoker.zfcards > console.txt 2>&1 <&- || { echo "c045: the run failed"; tail -n 20 console.txt; status=1; }
+[ "$(grep -c '^WARNING: Courant number above 0.32' console.txt)" = 1 ] || { echo "c045: not one Courant warning"; status=1; }
+case_inputs "$work/c050" 1 220
+case_fails stoker.zfcards "ERROR: The water level left the bounds the run can reach: reduce the time step" \
+  "  Card: HYDRO_TIMESTEP" && { grep -qx '  Cell: [0-9]*' stoker.txt && grep -q '^  Courant number: ' stoker.txt ||
+  { echo "c050: no cell or Courant number"; status=1; }; }
 case_threads stoker.zfcards

@@ -4,7 +4,6 @@
 set -uo pipefail
 zefrin="$1"; work="$2"
 examples="$(cd "$here/../../../examples" && pwd)"
-export OMP_WAIT_POLICY="${OMP_WAIT_POLICY:-passive}"
 status=0
 rm -rf "$work"; mkdir -p "$work"; cd "$work"
 

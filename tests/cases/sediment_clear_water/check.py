@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The concentration along the channel against the discrete adaptation law, the scour against the outflow
-load, the deposition of an overloaded inflow, and the thread counts bit for bit."""
+load, the deposition of an overloaded inflow, the thread counts bit for bit, and both inflow words given."""
 import os
 import sys
 
@@ -52,4 +52,11 @@ err = np.abs(c[:30] - expected[:30]).max() / cstar
 casecheck.metric("rate-1: 30 kg/s entering, concentration of the first 30 columns against C* + (cb - C*)(1 + dx/L)^-n",
                  err <= 0.005, f"(cb = {cb:.4f} kg/m^3, largest error {100 * err:.3f} % of C*)")
 casecheck.metric("1 and 4 threads bit for bit", casecheck.same_solution_bits("clear-1", "clear-4", "channel_sol.h5"))
+# Both inflow words on one control file: the later one holds, and the console says once that both were given.
+for folder, like, later in (("capclear-1", "clear-1", "CLEAR_WATER"), ("clearcap-1", "load2-1", "CAPACITY")):
+    casecheck.metric(f"{folder}: the later word, {later}, gives the bits of {like}",
+                     casecheck.same_solution_bits(folder, like, "channel_sol.h5"))
+    console = open(os.path.join(folder, "console.txt")).read()
+    warning = "WARNING: SEDIMENT_INFLOW_BC is given as both CAPACITY and CLEAR_WATER\n  The later one is used: " + later + "\n"
+    casecheck.metric(f"{folder}: one warning that both were given", console.count(warning) == 1)
 casecheck.finish()

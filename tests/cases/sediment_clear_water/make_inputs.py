@@ -2,7 +2,8 @@
 """Writes the clear-water case into the current folder: a channel of 100 by 3 cells of 5 m whose bed falls
 6.116e-5 per metre towards the east (uniform flow of 1 m/s over 5 m with a drag coefficient of 0.003), with
 its river and mouth strings and series, and channel.zfcards. Arguments: the inflow ("CLEAR" for clear
-water, "RATE<kg/s>" for a specified inflow rate, or a loading factor) and the thread count."""
+water, "RATE<kg/s>" for a specified inflow rate, "CAPCLEAR" and "CLEARCAP2" for both inflow words in either
+order, or a loading factor) and the thread count."""
 import os
 import sys
 
@@ -17,6 +18,13 @@ threads = int(sys.argv[2]) if len(sys.argv) > 2 else 1
 write_channel(NI, NJ, DX, lambda x: SLOPE * (LENGTH - x) - DEPTH)
 if inflow == "CLEAR":
     inflow_cards = "SEDIMENT_INFLOW_BC           CLEAR_WATER\n"
+elif inflow == "CAPCLEAR":
+    # Both words: the later, clear water, holds.
+    inflow_cards = "SEDIMENT_INFLOW_BC           CAPACITY\nSEDIMENT_INFLOW_BC           CLEAR_WATER\n"
+elif inflow == "CLEARCAP2":
+    # Both words: the later, the capacity with the loading factor given, holds.
+    inflow_cards = ("SEDIMENT_INFLOW_LOADING_FACTOR 2\nSEDIMENT_INFLOW_BC           CLEAR_WATER\n"
+                    "SEDIMENT_INFLOW_BC           CAPACITY\n")
 elif inflow.startswith("RATE"):
     inflow_cards = f"SEDIMENT_INFLOW_BC           INFLOW_RATE\nSEDIMENT_INFLOW_TRANSPORT_RATE {inflow[4:]}\n"
 else:

@@ -11,6 +11,7 @@
 #include "explicit/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
+#include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "output/hotstart_def.h"
 #include "utilities/test_diag_fixture.h"
@@ -127,8 +128,12 @@ TEST_F(test_exp_cards, errors_name_the_card_line_and_file) {
 
 TEST_F(test_exp_cards, set_up_summary) {
   exp_global_def_t& e = exp_global_def;
+  // The summary prints what is in force: on a telescoping grid the two switches act.
+  geo_def.igridtype = 1;
+  e.advon = e.mixon = true;
   e.mixterms = 0;
   e.advterms = 1;
+  e.cour_start = 0.4567f;
   e.bndadvcoef = 1.0f;
   e.dt = 0.5f;
   zefrin_def.rampdur = 0.0f;
@@ -158,15 +163,20 @@ TEST_F(test_exp_cards, set_up_summary) {
         r.duration +
         "  Run type        - COLDSTART\n"
         "  Solution scheme - EXPLICIT           Timestep               -  0.500 secs\n"
+        "  Courant number  - 0.457 (largest of the start state, (|u| + sqrt(gh)) dt/dx)\n"
+        "  Structures      - OFF\n"
         "\n";
     EXPECT_EQ(console, expect);
     EXPECT_EQ(test_take_log(), expect);
   }
-  // A warm start has no run-type line.
+  // A warm start has no run-type line. On a Cartesian grid the mixing is on whatever its switch says.
   hot_def.coldstart = false;
+  geo_def.igridtype = 0;
   testing::internal::CaptureStdout();
   print_status();
-  EXPECT_EQ(testing::internal::GetCapturedStdout().find("Run type"), std::string::npos);
+  const std::string warm = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(warm.find("Run type"), std::string::npos);
+  EXPECT_NE(warm.find("Mixing                 - ON \n"), std::string::npos) << warm;
 }
 
 TEST_F(test_exp_cards, derived_settings) {

@@ -327,6 +327,27 @@ TEST_F(test_exp_sed, same_bits_with_1_and_4_threads) {
   EXPECT_EQ(c[0], c[1]);
 }
 
+// A specified inflow rate enters as the rate over the discharge of the inflow faces, as in the implicit
+// step: 12 kg/s with the river's 30 m^3/s is 0.4 kg/m^3 at every ghost cell of the river's string, on
+// the joined road and on the library's routines alike.
+TEST_F(test_exp_sed, a_specified_rate_enters_as_the_rate_over_the_inflow_discharge) {
+  for (int road : {0, 1}) {
+    SCOPED_TRACE(road);
+    test_reset_keeping_log();
+    exp_sed_routine_road = road == 1;
+    test_channel("SEDIMENT_INFLOW_BC INFLOW_RATE\nSEDIMENT_INFLOW_TRANSPORT_RATE 12\n", road == 1 ? 1 : 3);
+    test_steps(400);
+    const geo_def_t& g = geo_def;
+    for (int c : column(ni, nj, 1)) {
+      const int gh = g.cell2cell(4, g.full2active(c));
+      ASSERT_GT(gh, g.ncells);
+      EXPECT_NEAR(sed_def.CtstarP(gh, 1), 0.4f, 1e-6f);
+      EXPECT_NEAR(sed_def.Ctk(gh, 1), 0.4f, 1e-6f);
+    }
+  }
+  exp_sed_routine_road = false;
+}
+
 TEST_F(test_exp_sed, one_grain_size_in_joined_passes_gives_the_bits_of_the_routines) {
   // The single-size step in its joined passes (several threads) against the library's routines one after
   // the other (1 thread), over a rippled bed with the slope term: plain, with avalanching, with the budget,

@@ -69,10 +69,12 @@ TEST_F(test_exp, start_surface_ghost_beds_and_corner_lists) {
   test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\nDRYING_DEPTH 0.05 m\n");
   const exp_global_def_t& e = exp_global_def;
   const geo_def_t& g = geo_def;
-  // A bed at -1 m starts at level 0; one at -0.04 m with a column of 0.9 drydep, flagged wet.
+  // A bed at -1 m starts at level 0, wet; one at -0.04 m with a column of 0.9 drydep, flagged dry (the
+  // first output marks it so).
   EXPECT_EQ(flow_def.eta(2), 0.0f);
   EXPECT_FLOAT_EQ(flow_def.eta(1), -0.04f + 0.045f);
-  EXPECT_EQ(flow_def.iwet(1), 1);
+  EXPECT_EQ(flow_def.iwet(1), 0);
+  EXPECT_EQ(flow_def.iwet(2), 1);
   for (int j = 1; j <= g.ncellsD - g.ncells; ++j) {
     const int s = e.ghostsrc(j), ghost = g.ncells + j;
     EXPECT_EQ(g.zb(ghost), g.zb(s));
@@ -150,33 +152,36 @@ TEST_F(test_exp, coriolis_does_not_depend_on_the_grid_angle) {
   EXPECT_EQ(result[0], result[1]);
 }
 
-// The momentum update stops the run on a level above 1000 m in any cell, ghosts too, and on one that is no
-// number (a bed that ran away reaches the level so); 1000 m itself passes.
-TEST_F(test_exp, divergence_stop_threshold_ghosts_and_no_number) {
+// The step stops the run on a level above the highest start level by more than the deepest start water
+// (at least 1 m) and the water the run brought in over the start's wet area, and on one that is no number;
+// the bound itself passes. Three cells of 10 m, 1 m deep at level 0: bound 1 m, and a cell raised to L
+// brings 100 L m^3 over 300 m^2, so L passes up to 1.5 m.
+TEST_F(test_exp, level_guard_bound_and_no_number) {
   test_cart(3, 1, 10.0, 10.0, [](int, int) { return 1.0; });
-  test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\n");
-  const int ghost = geo_def.ncells + 1;
+  test_setup("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 1 hrs\n");
   struct row {
     int cell;
     float level;
-    bool stops;
+    const char* stops;  // the level line, or nullptr
   };
-  const std::vector<row> rows = {{2, 1000.0f, false},
-                                 {2, std::nextafter(1000.0f, 2000.0f), true},
-                                 {ghost, 1001.0f, true},
-                                 {3, std::numeric_limits<float>::quiet_NaN(), true},
-                                 {ghost, std::numeric_limits<float>::infinity(), true}};
+  const std::vector<row> rows = {{2, 1.5f, nullptr},
+                                 {2, 1.51f, "  Water level: 1.510 m, above the bound of 1.503 m"},
+                                 {3, std::numeric_limits<float>::quiet_NaN(), "  Water level: not a number"},
+                                 {1, std::numeric_limits<float>::infinity(), "  Water level: not a number"}};
   for (const row& r : rows) {
     for (int i = 1; i <= geo_def.ncellsD; ++i) flow_def.eta(i) = 0.0f;
     flow_def.eta(r.cell) = r.level;
-    if (!r.stops) {
-      EXPECT_NO_THROW(update_momentum()) << r.cell << " " << r.level;
+    if (r.stops == nullptr) {
+      EXPECT_NO_THROW(exp_cell_velocities()) << r.cell << " " << r.level;
       continue;
     }
     testing::internal::CaptureStdout();
-    const std::string log = test_error_of([] { update_momentum(); });
+    const std::string log = test_error_of([] { exp_cell_velocities(); });
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(log, "\nERROR: ETA values greater than 100 are evident.  Reduce the timestep\n") << r.cell << " " << r.level;
+    const std::string head = "\nERROR: The water level left the bounds the run can reach: reduce the time step\n"
+                             "  Card: HYDRO_TIMESTEP\n  Value: 0.5\n  Cell: " + std::to_string(r.cell) + "\n" + r.stops +
+                             "\n  Time: 0.0000 hrs\n  Courant number: ";
+    EXPECT_EQ(log.substr(0, head.size()), head) << log;
   }
 }
 
@@ -198,13 +203,17 @@ TEST_F(test_exp, progress_line_interval) {
   for (const auto& [dt, n] : rows) EXPECT_EQ(exp_report_interval(dt), n) << dt;
   exp_global_def.dt = 1.0f;
   exp_global_def.nsteps = 3600;
+  exp_global_def.cour_since = 0.4123f;
   zefrin_def.ntime = 299;
   testing::internal::CaptureStdout();
   exp_progress_line();
   zefrin_def.ntime = 300;
   exp_progress_line();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), " 300 of 3600 time steps\n");
-  EXPECT_EQ(test_take_log(), " 300 of 3600 time steps\n");
+  // The report carries the largest Courant number since the last one, which then starts again.
+  const std::string report = " 300 of 3600 time steps\n Largest Courant number since the last report: 0.412\n";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), report);
+  EXPECT_EQ(test_take_log(), report);
+  EXPECT_EQ(exp_global_def.cour_since, 0.0f);
 }
 
 TEST_F(test_exp, derivatives_of_linear_velocities) {

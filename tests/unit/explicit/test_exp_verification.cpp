@@ -289,7 +289,7 @@ TEST_F(test_exp_seiche, period_and_amplitude) {
 TEST_F(test_exp_seiche, a_step_beyond_the_limit_stops_the_run) {
   test_basin(1.05 * 100.0 / std::sqrt(9.81 * 10.0));
   const std::string log = test_error_of([] { test_steps(100000); });
-  EXPECT_NE(log.find("ETA values greater than 100 are evident.  Reduce the timestep"), std::string::npos) << log;
+  EXPECT_NE(log.find("The water level left the bounds the run can reach: reduce the time step"), std::string::npos) << log;
 }
 
 }  // namespace zefrin

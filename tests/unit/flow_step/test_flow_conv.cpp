@@ -30,6 +30,7 @@ TEST_F(test_flow_imp, check_conv_decides_by_the_residual_history) {
     bool adaptdt, debug;
     float umax;         // largest u of the step (debug mode only)
     int solstat, code;
+    float l1 = -1.0f, luv = -1.0f;  // norms of the previous iteration; below 0: those of this one
   };
   // maxit 20; reference norms 1e-3 (pressure) and 1 (momentum) unless the iteration sets them.
   const history table[] = {
@@ -46,7 +47,18 @@ TEST_F(test_flow_imp, check_conv_decides_by_the_residual_history) {
       {"last iteration, momentum above its target", 20, 1e-9f, 5e-3f, 1e-3f, 0, 0, true, false, 0, 3, 13},
       {"first half goes on", 10, 5e-5f, 1e-4f, 1e-4f, 0, 0, true, false, 0, 1, 0},
       {"odd iterations skip the stagnation test", 13, 5e-5f, 1e-4f, 1e-4f, 0, 0, true, false, 0, 1, 0},
-      {"stagnated", 12, 1.5e-8f, 1.5e-7f, 1.5e-7f, 2e-8f, 2e-7f, true, false, 0, 2, 9},
+      {"stagnated", 12, 1.5e-8f, 1.5e-7f, 1.5e-7f, 2e-8f, 2e-7f, true, false, 0, 2, 9, 3e-8f, 3e-7f},
+      // Settled: each residual below its tolerance, or within twice it and down by less than half since the
+      // last iteration, from iteration 6 on (the pressure floor of a 10^5-cell basin at 5 s steps).
+      {"settled just above the pressure tolerance", 6, 1.1e-8f, 4.4e-8f, 1e-9f, 0, 0, true, false, 0, 2, 9,
+       1.3e-8f, 2.2e-7f},
+      {"settled, both within the band", 7, 1.9e-8f, 1.9e-7f, 1e-9f, 0, 0, true, false, 0, 2, 9, 1.8e-8f, 2.1e-7f},
+      {"within the band, pressure still halving", 7, 1.1e-8f, 4e-8f, 1e-9f, 0, 0, true, false, 0, 1, 0,
+       2.3e-8f, 2e-7f},
+      {"within the band, momentum still halving", 7, 1.1e-8f, 1.5e-7f, 1e-9f, 0, 0, true, false, 0, 1, 0,
+       1.1e-8f, 3.1e-7f},
+      {"stopped above the band", 7, 2.1e-8f, 4e-8f, 1e-9f, 0, 0, true, false, 0, 1, 0},
+      {"settled, but not before iteration 6", 5, 1.1e-8f, 4e-8f, 1e-9f, 0, 0, true, false, 0, 1, 0},
       {"risen since the last test", 12, 5e-5f, 1e-4f, 1e-4f, 4e-5f, 2e-4f, true, false, 0, 1, 0},
       {"still falling", 12, 5e-5f, 1e-4f, 1e-4f, 6e-5f, 2e-4f, true, false, 0, 1, 0},
       {"debug: a velocity above the maximum", 8, 1e-5f, 1e-4f, 1e-4f, 0, 0, true, true, 11.0f, 0, 0},
@@ -61,6 +73,13 @@ TEST_F(test_flow_imp, check_conv_decides_by_the_residual_history) {
     f.adaptdt = c.adaptdt;
     diag_def.debug_mode = c.debug;
     f.umaxstep = c.umax;
+    testing::internal::CaptureStdout();
+    // The previous iteration's norms: a test of iteration 1 (which decides nothing) leaves them.
+    f.iter = 1;
+    s.rnorm(1) = c.l1 < 0.0f ? c.r1 : c.l1;
+    s.rnorm(2) = s.rnorm(3) = c.luv < 0.0f ? std::max(c.r2, c.r3) : c.luv;
+    check_conv();
+    f.iter = c.iter;
     s.rnorm(1) = c.r1;
     s.rnorm(2) = c.r2;
     s.rnorm(3) = c.r3;
@@ -68,7 +87,6 @@ TEST_F(test_flow_imp, check_conv_decides_by_the_residual_history) {
     s.rnorm0(2) = s.rnorm0(3) = 1.0f;
     s.rnormold(1) = c.o1;
     s.rnormold(2) = s.rnormold(3) = c.o2;
-    testing::internal::CaptureStdout();
     const int code = check_conv();
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(s.solstat, c.solstat);

@@ -297,5 +297,26 @@ TEST_F(test_sed_bnd, total_rate_splits_by_mean_fractions) {
   EXPECT_FLOAT_EQ(s.pbk(geo_def.cell2cell(r.faces(2), r.cells(2)), 1, 1), 0.4f);
 }
 
+// A specified inflow rate enters as one concentration, the rate over the discharge of the inflow faces,
+// which the classes share by the boundary cell's surface fractions: 3 kg/s over 4 m^3/s is 0.75 kg/m^3
+// in all, 0.1875 and 0.5625 of the two classes.
+TEST_F(test_sed_bnd, a_specified_rate_is_one_concentration_shared_by_the_classes) {
+  write_strings({}, {0.0f, 10.0f}, {0.0f, 0.0f});
+  channel(std::string(vanrijn) + "MULTIPLE_GRAIN_SIZES 2 0.1 0.2\nSEDIMENT_SIZE_CLASS_FRACTIONS 2 1 3\n"
+          "SEDIMENT_INFLOW_BC INFLOW_RATE\nSEDIMENT_INFLOW_TRANSPORT_RATE 3\n");
+  sed_def_t& s = sed_def;
+  uniform_flow(5.0f, 0.5f, 0.0f);
+  const bndstr_type& r = bnd_def.bndstr(1);
+  for (int j = 1; j <= r.ncells; ++j) flow_def.flux(r.faces(j), r.cells(j)) = -2.0f;
+  sedbnd_eval();
+  for (int ks = 1; ks <= 2; ++ks) bound_c(ks);
+  for (int j = 1; j <= r.ncells; ++j) {
+    const int p = r.cells(j), gh = geo_def.cell2cell(r.faces(j), p);
+    EXPECT_NEAR(s.pbk(p, 1, 1), 0.25f, 1e-6f);
+    EXPECT_NEAR(s.Ctk(gh, 1), 0.1875f, 1e-6f);
+    EXPECT_NEAR(s.Ctk(gh, 2), 0.5625f, 1e-6f);
+  }
+}
+
 }  // namespace
 }  // namespace zefrin

@@ -666,6 +666,38 @@ TEST_F(test_sed, process_cards) {
   EXPECT_NE(log.find("WARNING: Small input avalanching bed-slope angle:\nRepose angle: 4\n"), std::string::npos);
 }
 
+// "CAPACITY" and "CLEAR_WATER" on one control file: the later one holds (with the loading factor given, if
+// any), and one warning says both were given; either alone, or "INFLOW_RATE" beside one, warns of nothing.
+TEST_F(test_sed, capacity_and_clear_water_the_later_holds_with_one_warning) {
+  struct row {
+    const char* cards;
+    float factor;
+    bool warned;
+  };
+  for (const row& r : {row{"SEDIMENT_INFLOW_BC CLEAR_WATER\nSEDIMENT_INFLOW_BC CAPACITY\n", 1.0f, true},
+                       row{"SEDIMENT_INFLOW_BC CAPACITY\nSEDIMENT_INFLOW_BC CLEAR_WATER\n", 0.0f, true},
+                       row{"SEDIMENT_INFLOW_LOADING_FACTOR 2\nSEDIMENT_INFLOW_BC CLEAR_WATER\nSEDIMENT_INFLOW_BC CAPACITY\n"
+                           "SEDIMENT_INFLOW_BC CLEAR_WATER\nSEDIMENT_INFLOW_BC CAPACITY\n",
+                           2.0f, true},
+                       row{"SEDIMENT_INFLOW_BC CAPACITY\nSEDIMENT_INFLOW_BC CAPACITY\n", 1.0f, false},
+                       row{"SEDIMENT_INFLOW_BC CLEAR_WATER\nSEDIMENT_INFLOW_BC INFLOW_RATE\n", 0.0f, false}}) {
+    SCOPED_TRACE(r.cards);
+    sed_default();
+    test_take_log();
+    test_cards(r.cards);
+    const std::string log = test_take_log();
+    EXPECT_EQ(sed_def.bcloadfac, r.factor);
+    const std::string warning = "WARNING: SEDIMENT_INFLOW_BC is given as both CAPACITY and CLEAR_WATER\n";
+    const std::size_t at = log.find(warning);
+    EXPECT_EQ(at != std::string::npos, r.warned) << log;
+    if (r.warned) {
+      EXPECT_EQ(log.find(warning, at + 1), std::string::npos) << "warned twice";
+      EXPECT_NE(log.find(std::string("  The later one is used: ") + (r.factor == 0.0f ? "CLEAR_WATER" : "CAPACITY")),
+                std::string::npos);
+    }
+  }
+}
+
 TEST_F(test_sed, boundary_and_stored_cards) {
   const std::string long_path = "Strings/" + std::string(142, 'p');
   test_table(

@@ -22,6 +22,7 @@
 #include "output/test_h5_read.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
+#include "sediment/sed_morph.h"
 #include "sediment/sed_step.h"
 #include "sediment/test_sed_basin.h"
 #include "sediment/test_sed_gyre.h"
@@ -287,6 +288,7 @@ TEST_F(test_sed_layers, compositions_from_datasets) {
 TEST_F(test_sed_layers, bed_change_and_sorting_satisfy_both_relations) {
   basin(4, 10.0, 5.0, three);
   sed_def_t& s = sed_def;
+  s.calcmorph = true;  // a bed change that is kept sorts the mixing layer
   const int nc = geo_def.ncells, n = 3;
   std::mt19937 gen(7);
   std::uniform_real_distribution<float> u(0.0f, 1.0f);
@@ -499,19 +501,123 @@ TEST_F(test_sed_layers, wu_capacity_against_the_published_formulas) {
 
 // ---- Whole steps ---------------------------------------------------------------------------------------
 
-// Each class is neither made nor lost: over 100 steps of a gyre eroding a three-class bed, each class's
-// mass in the water plus its bed change stays within 1e-5 of its gross exchange with the bed (measured
-// 0.4e-6, 1.1e-6 and 8.2e-6). The iterations run until the composition has converged (26 or 27 of them): the
-// water sees the fractions of the last assembly, the bed the new ones, so a composition left unconverged
-// shows as a class's imbalance (with the default limit of 18 here: 1.1e-5 and 1.2e-4 for classes 2 and 3).
+// Each class is neither made nor lost: over 100 steps of a gyre eroding a three-class bed, at the default
+// settings, each class's mass in the water plus its bed change stays within 1e-5 of its gross exchange with
+// the bed (measured 0.4e-6, 1.1e-6 and 8.2e-6). The iterations run until the composition has converged (26
+// or 27 of them, within the limit of 40 that several classes get): the water sees the fractions of the last
+// assembly, the bed the new ones, so a composition left unconverged shows as a class's imbalance (with the
+// one-size limit of 18 here: 1.4e-5 and 1.2e-4 for classes 2 and 3). The class in the layers themselves
+// (water plus thickness times fraction of every layer) follows within 1e-4 (measured 1.1e-5, 4.9e-5,
+// 3.7e-5, at any iteration limit): the layers are 4-byte reals, each update of a cell's layer rounding its
+// content of some 0.1 m to 6e-8.
+// Sediment of class k in the bed layers, kg.
+double layer_mass(int k) {
+  const sed_def_t& s = sed_def;
+  const geo_def_t& g = geo_def;
+  double m = 0.0;
+  for (int i = 1; i <= g.ncells; ++i)
+    for (int l = 1; l <= s.nlay; ++l)
+      m += static_cast<double>(g.areap(i)) * static_cast<double>(s.db(i, l)) * static_cast<double>(s.pbk(i, k, l));
+  return m * static_cast<double>(s.solid) * static_cast<double>(s.rhosed);
+}
+
+// Before morphology starts the step's bed change is thrown away, and with it everything it would have done
+// to the layers: thicknesses, fractions and the surface D50 stay to the bit; from the start on they move.
+TEST_F(test_sed_layers, before_morphology_starts_nothing_in_the_layer_column_moves) {
+  basin(30, 100.0, 10.0, std::string(three) + "MORPH_START_TIME 0.5 hours\n");
+  uniform_flow(10.0f, 0.0f, 0.0f);
+  test_sed_gyre(3000.0, 100.0);
+  const sed_def_t& s = sed_def;
+  auto column = [&] {
+    std::vector<float> c(s.db.begin(), s.db.end());
+    c.insert(c.end(), s.pbk.begin(), s.pbk.end());
+    c.insert(c.end(), s.d50.begin(), s.d50.end());
+    return c;
+  };
+  const std::vector<float> start = column();
+  auto same = [&] { return column() == start; };
+  for (int step = 1; step <= 29; ++step) {
+    sediment_step();
+    ASSERT_TRUE(same()) << "step " << step;
+  }
+  for (int step = 30; step <= 32; ++step) sediment_step();
+  EXPECT_FALSE(same());
+}
+
+// A 1 m step between two cells of 1 m settles in one iteration (relaxation 1): each cell moves by 0.18757 m.
+// The high cell gives the top of its column (all its mixing layer and layer 2, and the rest from layer 3),
+// the low cell takes that sand on top: its mixing layer gets the slid composition, layer 2 the rest of the
+// deposit over what it had. Thicknesses follow the bed, every class is kept, dzbk carries the classes.
+TEST_F(test_sed_layers, avalanching_carries_the_slid_sand_through_the_layers_of_both_cells) {
+  basin(2, 1, 1.0, [](int i, int) { return i == 1 ? 3.0 : 2.0; }, std::string(three) + "USE_AVALANCHING ON\n");
+  sed_def_t& s = sed_def;
+  geo_def_t& g = geo_def;
+  ASSERT_EQ(s.nlay, 5);
+  s.avalrelax = 1.0f;
+  const std::vector<std::vector<float>> thick = {{0.01f, 0.2f, 0.5f, 0.5f, 0.5f}, {0.01f, 0.1f, 0.5f, 0.5f, 0.5f}};
+  const std::vector<std::vector<std::vector<float>>> frac = {
+      {{0, 0, 1}, {0, 0.5f, 0.5f}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}},
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}};
+  for (int i = 1; i <= 2; ++i) {
+    const std::size_t c = static_cast<std::size_t>(i - 1);
+    for (int l = 1; l <= 5; ++l) {
+      s.db(i, l) = s.db1(i, l) = thick[c][static_cast<std::size_t>(l - 1)];
+      for (int k = 1; k <= 3; ++k) s.pbk(i, k, l) = frac[c][static_cast<std::size_t>(l - 1)][static_cast<std::size_t>(k - 1)];
+    }
+    s.dzb(i) = 0.0f;
+    for (int k = 1; k <= 3; ++k) s.dzbk(i, k) = 0.0f;
+  }
+  sedpercentile(50, s.d50);
+  const float d50_low = s.d50(1);
+  g.zb(1) = -3.0f;
+  g.zb(2) = -2.0f;
+  std::vector<double> mass0(4);
+  for (int k = 1; k <= 3; ++k) mass0[static_cast<std::size_t>(k)] = layer_mass(k);
+  testing::internal::CaptureStdout();
+  avalanche();
+  testing::internal::GetCapturedStdout();
+
+  const double slide = (1.0 - std::tan(32.0 * std::numbers::pi / 180.0)) / 2.0;
+  const double given[4] = {0.0, 0.01, 0.1, slide - 0.11};
+  EXPECT_NEAR(g.zb(1), -3.0 + slide, 1e-5);
+  auto column = [&](int i) {
+    double t = 0.0;
+    for (int l = 1; l <= 5; ++l) t += s.db(i, l);
+    return t;
+  };
+  EXPECT_NEAR(column(1), 1.71 + slide, 2e-6);
+  EXPECT_NEAR(column(2), 1.61 - slide, 2e-6);
+  EXPECT_EQ(s.db(1, 1), 0.01f);
+  EXPECT_EQ(s.db(2, 1), 0.01f);
+  double sum1 = 0.0, sum2 = 0.0;
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(layer_mass(k), mass0[static_cast<std::size_t>(k)], 1e-6 * s.solid * s.rhosed);
+    EXPECT_NEAR(s.pbk(1, k, 1), given[k] / slide, 1e-5);
+    EXPECT_NEAR(s.pbk(2, k, 1), k == 3 ? 1.0 : 0.0, 1e-6);
+    EXPECT_NEAR(s.dzbk(1, k), given[k], 1e-6);
+    EXPECT_NEAR(s.dzbk(2, k), -given[k], 1e-6);
+    sum1 += s.dzbk(1, k);
+    sum2 += s.dzbk(2, k);
+  }
+  EXPECT_NEAR(sum1, s.dzb(1), 1e-6);
+  EXPECT_NEAR(sum2, s.dzb(2), 1e-6);
+  // Layer 2 of the low cell: the rest of the deposit, its old mixing layer and its old layer 2.
+  EXPECT_NEAR(s.db(1, 2), slide - 0.01 + 0.01 + 0.2, 2e-6);
+  EXPECT_NEAR(s.pbk(1, 2, 2), ((slide - 0.01) * 0.1 / slide + 0.1) / s.db(1, 2), 1e-5);
+  // The finer sand on top of the low cell.
+  EXPECT_LT(s.d50(1), d50_low);
+}
+
 TEST_F(test_sed_layers, a_closed_basin_keeps_each_class) {
-  basin(30, 100.0, 10.0, std::string(three) + "SEDIMENT_MAX_ITERATIONS 40\n");
+  basin(30, 100.0, 10.0, three);
   uniform_flow(10.0f, 0.0f, 0.0f);
   test_sed_gyre(3000.0, 100.0);
   const sed_def_t& s = sed_def;
   const geo_def_t& g = geo_def;
-  std::vector<double> m0(4), bed(4, 0.0), gross(4, 0.0);
+  std::vector<double> m0(4), bed(4, 0.0), gross(4, 0.0), lay0(4);
   for (int k = 1; k <= 3; ++k) m0[static_cast<std::size_t>(k)] = water_mass(k);
+  for (int k = 1; k <= 3; ++k) lay0[static_cast<std::size_t>(k)] = layer_mass(k);
   for (int step = 1; step <= 100; ++step) {
     const std::string out = sediment_step();
     if (step == 1) {
@@ -528,7 +634,9 @@ TEST_F(test_sed_layers, a_closed_basin_keeps_each_class) {
     const std::size_t q = static_cast<std::size_t>(k);
     ASSERT_GT(gross[q], 0.0);
     EXPECT_LT(std::fabs(water_mass(k) + bed[q] - m0[q]), 1e-5 * gross[q]) << k << " gross " << gross[q];
+    EXPECT_LT(std::fabs(water_mass(k) + layer_mass(k) - lay0[q] - m0[q]), 1e-4 * gross[q]) << k;
   }
+  EXPECT_EQ(s.maxitsed, 40);
 }
 
 }  // namespace

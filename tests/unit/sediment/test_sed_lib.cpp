@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "friction/fric_lib.h"
 #include "sediment/sed_lib.h"
@@ -318,6 +319,42 @@ TEST(test_sed_lib, adaptation) {
   EXPECT_EQ(adaptsusp_lin(1e20f, 1e-3f), 30.0f);
   EXPECT_EQ(adaptsusp_gallappatti(1e-6f, 1.0f, 0.02f, 0.05f), 0.2f);
   EXPECT_EQ(adaptsusp_armanini_disilvio(std::sqrt(gf), 5.0f, 0.01f, 1.0f, 1e-3f), 30.0f);
+}
+
+// Gallappatti's time as the current stops (h 5 m, ws 0.02 m/s, u* 0.05 m/s held): with b = u*/U the
+// exponent's b^2.2 term outgrows the cubic's -20 b, so the time grows without bound as U goes to 0. The
+// kernel follows the published form (in double here) while it is finite in float, is +infinity beyond and
+// at rest (U or u* 0, also a denormal U where the terms would make inf - inf); the length U T holds the
+// largest float there, so the cell's adaptation coefficient U h / (L ws) is 0 and never a not-a-number.
+TEST(test_sed_lib, gallappatti_as_the_current_stops) {
+  auto published = [](double h, double U, double ws, double us) {
+    const double b = us / U, c = ws / us;
+    return h / us *
+           std::exp((1.547 - 20.12 * b) * c * c * c + (326.832 * std::pow(b, 2.2047) - 0.2) * c * c +
+                    (0.1385 * std::log(b) - 6.4061) * c + 0.5467 * b + 2.1963);
+  };
+  const float inf = std::numeric_limits<float>::infinity(), longest = std::numeric_limits<float>::max();
+  double before = 0.0;
+  for (float U : {1.0f, 0.5f, 0.3f, 0.2f}) {
+    SCOPED_TRACE(U);
+    const double T = published(5.0, U, 0.02, 0.05);
+    EXPECT_GT(T, before);
+    before = T;
+    EXPECT_TRUE(test_close(adaptsusp_gallappatti(5.0f, U, 0.02f, 0.05f), T, 0.0, 1e-4));
+    EXPECT_TRUE(test_close(adaptlen_gallappatti(5.0f, U, 0.02f, 0.05f), U * T, 0.0, 1e-4));
+  }
+  // Past the largest float (the published value at 0.03 m/s is about 2e71 s).
+  EXPECT_GT(published(5.0, 0.03, 0.02, 0.05), 1e70);
+  for (float U : {0.03f, 1e-3f, 1e-40f, 0.0f}) {
+    SCOPED_TRACE(U);
+    EXPECT_EQ(adaptsusp_gallappatti(5.0f, U, 0.02f, 0.05f), inf);
+    EXPECT_EQ(adaptlen_gallappatti(5.0f, U, 0.02f, 0.05f), longest);
+    EXPECT_LT(U * 5.0f / (adaptlen_gallappatti(5.0f, U, 0.02f, 0.05f) * 0.02f), 1e-37f);
+  }
+  // No shear velocity (still water without waves), or neither.
+  EXPECT_EQ(adaptsusp_gallappatti(5.0f, 0.3f, 0.02f, 0.0f), inf);
+  EXPECT_EQ(adaptsusp_gallappatti(5.0f, 0.0f, 0.02f, 0.0f), inf);
+  EXPECT_EQ(adaptlen_gallappatti(5.0f, 0.0f, 0.02f, 0.0f), longest);
 }
 
 TEST(test_sed_lib, bed_load_velocities) {

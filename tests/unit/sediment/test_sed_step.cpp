@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -291,6 +292,70 @@ TEST_F(test_sed_step, a_thrown_away_step_gets_back_its_bed_concentrations_and_fa
   EXPECT_EQ(std::vector<float>(geo_def.zb.begin(), geo_def.zb.end()), zb);
   EXPECT_EQ(std::vector<float>(s.Ctk.begin(), s.Ctk.end()), ctk);
   EXPECT_EQ(std::vector<float>(s.btk.begin(), s.btk.end()), btk);
+}
+
+// Gallappatti's suspended-load length through the adaptation of both combined methods: a cell at rest (no
+// current, no shear velocity) and a slow one get the unbounded length and a coefficient of 0, never a
+// not-a-number, also where the weighted method multiplies that length by a suspended share of 0.
+TEST_F(test_sed_step, gallappatti_at_rest_adapts_nothing_and_stays_finite) {
+  basin(3, 10.0, 5.0, vanrijn + std::string("ADAPTATION_METHOD_SUSPENDED GALLAPPATTI\n"));
+  uniform_flow(2.0f, 0.5f, 0.0f);
+  sed_def_t& s = sed_def;
+  flow_def.uv(2) = 0.0f;
+  fric_def.ustar(2) = 0.0f;
+  flow_def.uv(3) = 1e-3f;
+  for (auto* a : {&s.Lbed, &s.Lsus, &s.Ltot})
+    if (!a->allocated()) a->allocate(geo_def.ncellsD);
+  s.Lbed = 10.0f;
+  s.rs = 0.0f;
+  for (int method : {5, 6}) {
+    SCOPED_TRACE(method);
+    s.iadapttot = method;
+    adaptcoef();
+    for (int i = 2; i <= 3; ++i) {
+      EXPECT_EQ(s.Lsus(i), std::numeric_limits<float>::max());
+      EXPECT_TRUE(std::isfinite(s.Ltot(i)));
+      EXPECT_TRUE(std::isfinite(s.alphat(i)));
+    }
+    EXPECT_EQ(s.alphat(2), 0.0f);
+    // The slow cell: nothing from the unbounded length, or the bed-load length alone where it has all the
+    // weight.
+    if (method == 5) {
+      EXPECT_LT(s.alphat(3), 1e-30f);
+    } else {
+      EXPECT_FLOAT_EQ(s.alphat(3), 1e-3f * 2.0f / (10.0f * s.wsfall(1)));
+    }
+    EXPECT_GT(s.alphat(1), 0.0f);
+  }
+}
+
+// The HYBRID solver overrides the sediment equation's sweeps from a card, and set-up says so once, naming
+// the card; without the card, or with another solver, nothing is said.
+TEST_F(test_sed_step, hybrid_solver_names_the_overridden_iteration_card) {
+  struct row {
+    const char* cards;
+    const char* card;  // the card named, or none
+  };
+  for (const row& r : {row{"MATRIX_SOLVER HYBRID\nSEDIMENT_CONCENTRATION_ITERATIONS 8\n", "SEDIMENT_CONCENTRATION_ITERATIONS"},
+                       row{"MATRIX_SOLVER HYBRID\nSEDIMENT_TRANSPORT_ITERATIONS 8\n", "SEDIMENT_TRANSPORT_ITERATIONS"},
+                       row{"MATRIX_SOLVER HYBRID\n", nullptr},
+                       row{"MATRIX_SOLVER BICGSTAB\nSEDIMENT_CONCENTRATION_ITERATIONS 8\n", nullptr}}) {
+    SCOPED_TRACE(r.cards);
+    test_reset_keeping_log();
+    test_take_log();
+    basin(3, 10.0, 5.0, vanrijn + std::string(r.cards));
+    const std::string log = test_take_log();
+    const std::string line = " is overridden by the HYBRID solver\n";
+    const std::size_t at = log.find(line);
+    EXPECT_EQ(at != std::string::npos, r.card != nullptr) << log;
+    if (r.card == nullptr) continue;
+    EXPECT_NE(log.find(std::string("WARNING: ") + r.card + line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "warned twice";
+    EXPECT_NE(log.find("  The sediment equation takes " + std::to_string(3 * solv_def.nitsolv0(2)) +
+                       " iterations once the solver sweeps\n"),
+              std::string::npos)
+        << log;
+  }
 }
 
 TEST_F(test_sed_step, a_large_bed_change_is_reported_with_the_cell_and_applied) {

@@ -12,6 +12,7 @@
 #include "friction/fric_def.h"
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
+#include "quasi3d/q3d_def.h"
 #include "sediment/beta_lib.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
@@ -74,8 +75,8 @@ TEST_F(test_sed_uniform_inputs, friction_flags_follow_what_the_evaluation_writes
 }
 
 // d50 of one grain size, and the surface d50 of several classes as the composition changes; epsvk from the
-// set-up (0 everywhere) until the implicit step's mixing coefficient or the Lund-KAMO formula writes each
-// cell's own.
+// set-up (0 everywhere), kept 0 by the mixing coefficient while the quasi-3D eddy viscosity is 0, until the
+// mixing coefficient of a quasi-3D eddy viscosity or the Lund-KAMO formula writes each cell's own.
 TEST_F(test_sed_uniform_inputs, sediment_flags_follow_what_the_routines_write) {
   basin(6, 5, 10.0, sloping, vanrijn);
   sed_def_t& s = sed_def;
@@ -84,7 +85,14 @@ TEST_F(test_sed_uniform_inputs, sediment_flags_follow_what_the_routines_write) {
   uniform_flow(2.0f, 0.6f, 0.0f);
   for (int i = 1; i <= geo_def.ncells; ++i) flow_def.h(i) = flow_def.h1(i) = static_cast<float>(1.0 + 0.1 * i);
   sediment_step();
+  EXPECT_TRUE(s.epsvk_alike);
+  EXPECT_EQ(s.epsvk(3, 1), 0.0f);
+  q3d_def.evbase = 1.0e-4f;
+  q3d_def.evshear = 0.067f;
+  sediment_step();
   EXPECT_FALSE(s.epsvk_alike);
+  EXPECT_GT(s.epsvk(3, 1), 0.0f);
+  q3d_def.evbase = q3d_def.evshear = 0.0f;
   test_reset_keeping_log();
 
   basin(6, 5, 10.0, sloping, "CALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA LUND-KAMO\nSEDIMENT_GRAIN_SIZE 0.2 mm\n");

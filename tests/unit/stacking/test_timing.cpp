@@ -3,10 +3,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "salinity/sal_def.h"
+#include "sediment/sed_def.h"
+#include "temperature/heat_def.h"
 #include "solvers/solv_def.h"
 #include "utilities/run_stopped.h"
 #include "stacking/zefrin_flow.h"
@@ -167,15 +171,18 @@ TEST_F(timing_test, the_run_ends_at_its_duration) {
   EXPECT_TRUE(run_continues(996.0, 1000.0, 4.0));
 }
 
-// After the last step a level or current that is not a number stops the run naming the field and the cell;
-// dry cells (level -999, no current) and finite values pass.
+// After the last step a level, current, salinity, temperature, concentration or bed that is not a number
+// stops the run naming the field and the cell; dry cells (level -999, no current) and finite values pass.
 TEST_F(timing_test, the_run_does_not_end_as_a_success_over_values_that_are_not_numbers) {
   geo_def.ncells = 4;
   geo_def.active2full.deallocate();
-  for (auto* a : {&flow_def.eta, &flow_def.u, &flow_def.v}) {
+  const std::vector<array1<float>*> fields = {&flow_def.eta, &flow_def.u,  &flow_def.v, &sal_def.sal,
+                                              &heat_def.heat, &sed_def.Ct, &geo_def.zb};
+  for (auto* a : fields) {
     a->allocate(6);
     a->fill(0.0f);
   }
+  sed_def.Ctk.allocate(6, 2);
   flow_def.eta(2) = -999.0f;
   flow_def.eta(5) = std::nanf("");  // a ghost cell: not a result of the run
   EXPECT_NO_THROW(check_final_state());
@@ -187,13 +194,22 @@ TEST_F(timing_test, the_run_does_not_end_as_a_success_over_values_that_are_not_n
   };
   for (const row r : {row{&flow_def.eta, 3, std::nanf(""), "ERROR: Water level is not a finite number at the end of the run\n  Cell: 3\n  Value: nan\n"},
                       row{&flow_def.u, 4, INFINITY, "ERROR: Current velocity u is not a finite number at the end of the run\n  Cell: 4\n  Value: inf\n"},
-                      row{&flow_def.v, 1, -INFINITY, "ERROR: Current velocity v is not a finite number at the end of the run\n  Cell: 1\n  Value: -inf\n"}}) {
+                      row{&flow_def.v, 1, -INFINITY, "ERROR: Current velocity v is not a finite number at the end of the run\n  Cell: 1\n  Value: -inf\n"},
+                      row{&sal_def.sal, 2, std::nanf(""), "ERROR: Salinity is not a finite number at the end of the run\n  Cell: 2\n"},
+                      row{&heat_def.heat, 1, INFINITY, "ERROR: Water temperature is not a finite number at the end of the run\n  Cell: 1\n"},
+                      row{&sed_def.Ct, 4, std::nanf(""), "ERROR: Sediment concentration is not a finite number at the end of the run\n  Cell: 4\n"},
+                      row{&geo_def.zb, 3, -INFINITY, "ERROR: Bed elevation is not a finite number at the end of the run\n  Cell: 3\n"}}) {
     const float kept = (*r.field)(r.cell);
     (*r.field)(r.cell) = r.value;
     EXPECT_THROW(check_final_state(), run_stopped);
     EXPECT_NE(test_take_log().find(r.expected), std::string::npos) << r.expected;
     (*r.field)(r.cell) = kept;
   }
+  sed_def.Ctk(3, 2) = std::nanf("");
+  EXPECT_THROW(check_final_state(), run_stopped);
+  EXPECT_NE(test_take_log().find("ERROR: Sediment concentration of size class 2 is not a finite number at the end of the run\n  Cell: 3\n"),
+            std::string::npos);
   geo_def.ncells = 0;
-  for (auto* a : {&flow_def.eta, &flow_def.u, &flow_def.v}) a->deallocate();
+  for (auto* a : fields) a->deallocate();
+  sed_def.Ctk.deallocate();
 }

@@ -1,0 +1,69 @@
+// The explicit solver's checks of its own limits: the gravity-wave Courant number of every step (reported,
+// warned about once past the value up to which the scheme stays clean), the water level against what the
+// run can make of its start and boundary levels, and the transport intervals against the bound within
+// which their one explicit update over the interval stays bounded.
+#pragma once
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+namespace zefrin {
+
+// The Courant number (|u| + sqrt(g h)) dt / dx above which the explicit dam breaks leave their
+// tolerances (the plateau and the L1 error of the Stoker case); the run warns once past it.
+inline constexpr float exp_courant_clean = 0.32f;
+
+// What one step's cell loop gathers: the largest (|u| + sqrt(g h)) / dx (or / dy with |v|) over the wet
+// cells (1/s), the highest level of the cells whose level the step computes and of those a string
+// imposes, and whether any level is not a finite number. The loops reduce these fields one by one.
+struct exp_step_extremes {
+  float cour = 0.0f;
+  float level = -FLT_MAX;
+  float imposed = -FLT_MAX;
+  int bad = 0;
+};
+
+// One active cell's share of those: u, v its centre velocity, d its depth (a depth that is not finite has
+// no Courant number; its level stops the run).
+[[gnu::always_inline]] inline void exp_extremes_cell(float u, float v, float eta, float d, float dx, float dy,
+                                                     bool computed, float drydep, float grav, float& cour,
+                                                     float& level, float& imposed, int& bad) {
+  if (d > drydep && d <= FLT_MAX) {
+    const float c = std::sqrt(grav * d);
+    cour = std::max(cour, std::max((std::fabs(u) + c) / dx, (std::fabs(v) + c) / dy));
+  }
+  if (computed)
+    level = std::max(level, eta);
+  else
+    imposed = std::max(imposed, eta);
+  if (!(std::fabs(eta) <= FLT_MAX)) bad = 1;
+}
+
+// Set-up (after the start surface): the highest start level, the margin above it, the start volume and
+// wet area, and the Courant number of the start state for the set-up summary.
+void exp_guard_start();
+
+// After a step's cell velocities: keeps the step's Courant number, warns once past exp_courant_clean
+// (naming the cell), and stops the run with "ERROR:" where a level is not a number or stands above every
+// start and boundary level by more than the run can make (naming the cell, the time and the Courant number).
+void exp_guard_step(const exp_step_extremes& x);
+
+// The second line of a progress report: the largest Courant number since the last one (then reset).
+std::string exp_courant_report();
+
+// The transport intervals: the bound of the update's factor, outflow plus exchange with the bed over the
+// interval over the cell's content. Past 1 a warning naming the card and the cell (once for each card);
+// past 2, where the update runs away, the run stops naming the card, its value, the largest stable
+// interval and the cell. The Cartesian and telescoping salinity and sediment-library updates call these at
+// each interval (the sediment from the adaptation of the last interval on the Cartesian grid, where the
+// terms of this one are formed inside the update); the set-up calls the start check with the start
+// discharges.
+void exp_check_salinity_interval();
+void exp_check_sediment_interval();
+void exp_check_salinity_interval_tel();
+void exp_check_sediment_interval_tel();
+void exp_check_intervals_at_start();
+
+}  // namespace zefrin
