@@ -205,7 +205,13 @@ void sed_init() {
   alloc1(s.qty, nd, 0.0f);
   alloc1(s.dzb, nd, 0.0f);
   s.zb1.allocate(nd);
-  for (int i = 1; i <= nd; ++i) s.zb1(i) = g.zb(i);
+  s.zbd.allocate(nd);
+  s.zbd1.allocate(nd);
+  for (int i = 1; i <= nd; ++i) {
+    s.zb1(i) = g.zb(i);
+    s.zbd(i) = static_cast<double>(g.zb(i));
+    s.zbd1(i) = s.zbd(i);
+  }
   if (!g.zb0.allocated()) {
     g.zb0.allocate(nd);
     for (int i = 1; i <= nd; ++i) g.zb0(i) = g.zb(i);
