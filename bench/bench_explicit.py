@@ -18,7 +18,8 @@ per step of the inlet's boundary routines under valgrind's callgrind, alone; --t
 with salinity and with the sediment library alone; --transport-cost: their instructions per step under
 callgrind, alone; --legacy-only: the tide run with the Watanabe and the cohesive step alone; --legacy-cost:
 their instructions per step under callgrind, alone; --seiche-only: the seiche alone; --telescoping-only: the
-dam break on a telescoping grid beside the Cartesian one, alone; --rounds=N: runs per transport and legacy
+dam break on a telescoping grid beside the Cartesian one, alone; --coupled-only: the coupled beach with the
+wave model inline at 10^4 and 10^5 cells, the wave cycle's share of a step, alone (with --cpu on 1 thread); --rounds=N: runs per transport and legacy
 row, 3 and 5 by default; --window=N: steps timed per run in those rows (by default some 10^8 cell-updates
 on 1 thread and 10^9 on several, 200 to 2000 steps); --before=PATH: another build of the program timed beside this one in the transport and
 legacy rows, its rows marked "before"; --cpu: those rows in processor time instead of wall time, for a loaded
@@ -676,6 +677,116 @@ def seiche(sides):
                       f"{seiche_hour(side, scheme, dt, th):9.1f} s per simulated hour", flush=True)
 
 
+COUPLED_DX, COUPLED_DT = 25.0, 1.0
+
+
+def coupled_inputs(folder, side, steering_h, duration_s, threads):
+    """The coupled beach of examples/coupled at side x side cells of 25 m (a 1:side*5 slope from 5 m deep at
+    the west wall to 1 m of land at the east one, closed), the wave model on the same cells with one
+    frequency (0.1 Hz) and one direction bin 20 degrees off the shore normal, Hs 1 m; 1 s steps (Courant
+    number 0.28 offshore), no output. steering_h None: the flow alone."""
+    depth = lambda i: 5.0 - 6.0 * (i - 0.5) / side  # noqa: E731
+    e = lambda v: f"{v:13.6E}"  # noqa: E731
+    lines = ["GRID_TYPE REGULAR", "GRID_VERSION 1.0", "GRID_MODIFICATION_NUMBER 0", "GRID_ANGLE " + e(0.0) + " 'deg'",
+             "GRID_ORIGIN_X " + e(0.0) + " 'm'", "GRID_ORIGIN_Y " + e(0.0) + " 'm'", f"GRID_NUMBER_CELLS_X {side}",
+             f"GRID_NUMBER_CELLS_Y {side}", "GRID_RESOLUTION_X " + e(COUPLED_DX) + " m",
+             "GRID_RESOLUTION_Y " + e(COUPLED_DX) + " m", "GRID_DEPTHS_BEGIN"]
+    lines += [e(depth(i)) for _ in range(side) for i in range(1, side + 1)]
+    lines += ["GRID_DEPTHS_END", "GRID_ACTIVITY_BEGIN"] + ["1"] * (side * side) + ["GRID_ACTIVITY_END"]
+    with open(os.path.join(folder, "case.cart"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    with open(os.path.join(folder, "case.dep"), "w") as f:
+        row = " ".join(f"{depth(i):.3f}" for i in range(1, side + 1))
+        f.write(f"{side} {side} {COUPLED_DX} {COUPLED_DX}\n" + "\n".join([row] * side) + "\n")
+    with open(os.path.join(folder, "case.sim"), "w") as f:
+        f.write("ZEFRIN    0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\nWAVE  case_wave.wav\n")
+    with open(os.path.join(folder, "case.opt"), "w") as f:
+        f.write("1 !iprp\n1 !ibre\n1 !irs\n0 !iwet\n0 !iorvid\n")
+    out = ["3 35", "0.09 0.10 0.11"]
+    for stamp in range(1, 2 + int(duration_s / 3600.0 / (steering_h or 1.0)) + 1):
+        out.append(f"{stamp} 0.0 0.0 0.10 0.0")
+        for k in range(3):
+            dens = [0.0] * 35
+            if k == 1:
+                dens[21] = 1.0 / 16.0 / (0.01 * math.pi / 36)
+            out.append(" ".join(f"{v:.6e}" for v in dens))
+    with open(os.path.join(folder, "case.spc"), "w") as f:
+        f.write("\n".join(out) + "\n")
+    waves = "" if steering_h is None else f'WAVE_SIM_FILE "case.sim"\nSTEERING_INTERVAL {steering_h} hrs\n'
+    with open(os.path.join(folder, "case.zfcards"), "w") as f:
+        f.write(f"""GRID_FILE "case.cart"
+{waves}SOLUTION_SCHEME EXPLICIT
+HYDRO_TIMESTEP {COUPLED_DT} sec
+DURATION_RUN {duration_s} sec
+DURATION_RAMP 0.05 hrs
+NUM_THREADS {threads}
+END_PARAMETERS
+""")
+
+
+def coupled_steps(folder, window):
+    """Wall seconds per step between the progress lines (every 300 steps at 1 s) of the first and of the one
+    `window` steps later."""
+    p = subprocess.Popen([ZEFRIN, "case.zfcards"], cwd=folder, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                         env=RUN_ENV, text=True)
+    marks = []
+    for line in p.stdout:
+        m = PROGRESS.match(line)
+        if m:
+            marks.append((int(m.group(1)), cpu_seconds(p.pid) if CPU else time.perf_counter()))
+    if p.wait() != 0 or len(marks) < 2 or marks[-1][0] - marks[0][0] != window:
+        return None
+    return (marks[-1][1] - marks[0][1]) / window
+
+
+def whole_run(folder):
+    """Seconds of one whole run of case.zfcards: wall, or with --cpu the processor time of the program."""
+    import resource
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    t0 = time.perf_counter()
+    ok = subprocess.run([ZEFRIN, "case.zfcards"], cwd=folder, stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
+                        env=RUN_ENV).returncode == 0
+    wall = time.perf_counter() - t0
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
+    return float("nan") if not ok else (cpu if CPU else wall)
+
+
+def coupled(side, rounds):
+    """The wave cycle's share of an explicit step on the coupled beach: the steps of the flow alone against
+    the steps with inline waves between wave runs (the current wave fields each step, their wet/dry
+    adjustment every twentieth), and one wave run (with its hand-over both ways) from whole runs with and
+    without a run in their steps, spread over the 1800 steps of a half-hour steering interval."""
+    window, report = 600, 300
+    print(f"# coupled beach, {side * side} cells of {COUPLED_DX:.0f} m, {COUPLED_DT:.0f} s steps: "
+          + ("CPU" if CPU else "wall") + " ms per step "
+          f"(median of {rounds} interleaved runs, {window} steps each) and one wave run (s)")
+    for th in ((1,) if CPU else (1, ALL)):
+        with tempfile.TemporaryDirectory() as flow, tempfile.TemporaryDirectory() as waves:
+            coupled_inputs(flow, side, None, (window + report) * COUPLED_DT, th)
+            coupled_inputs(waves, side, 1.0, (window + report) * COUPLED_DT, th)
+            t = {"flow": [], "waves": []}
+            for r in range(rounds):
+                for k, d in ((("flow", flow), ("waves", waves)) if r % 2 == 0 else (("waves", waves), ("flow", flow))):
+                    t[k].append(coupled_steps(d, window))
+            if None in t["flow"] or None in t["waves"]:
+                print(f"coupled {side * side:8d} cells  {th} threads  stopped", flush=True)
+                continue
+            flow_ms, wave_ms = (1e3 * float(np.median(t[k])) for k in ("flow", "waves"))
+        # One wave run in the steps: a 0.1 h steering interval puts one at 360 s of a 600 s run.
+        runs = {"none": [], "one": []}
+        for r in range(rounds):
+            for k, steer in (("none", 1.0), ("one", 0.1)):
+                with tempfile.TemporaryDirectory() as d:
+                    coupled_inputs(d, side, steer, 600.0, th)
+                    runs[k].append(whole_run(d))
+        wave_run = float(np.median(runs["one"]) - np.median(runs["none"]))
+        per_step = wave_ms - flow_ms + 1e3 * wave_run / 1800.0
+        print(f"coupled {side * side:8d} cells  {th} threads  flow {flow_ms:8.3f} ms  with waves {wave_ms:8.3f} ms  "
+              f"wave run {wave_run:7.2f} s  wave cycle {per_step:7.3f} ms a step = {per_step / (flow_ms + per_step):.2f} "
+              "of a coupled step (0.5 h steering)", flush=True)
+
+
 def main():
     quick = "--quick" in sys.argv
     if not os.path.exists(ZEFRIN):
@@ -715,6 +826,10 @@ def rows(quick, sizes):
     if "--seiche-only" in sys.argv:
         seiche([100, 316] if quick else [100, 316, 1000])
         return
+    if "--coupled-only" in sys.argv:
+        for side in ([100] if quick else [100, 316]):
+            coupled(side, rounds_arg())
+        return
     if "--telescoping-only" in sys.argv:
         # The Cartesian square beside a telescoping one of about as many cells (a refined centre block).
         print("# 2-D dam break, 1000 m square: loop rate, cell-updates per second")
@@ -745,6 +860,8 @@ def rows(quick, sizes):
     transport([100, 316] if quick else [316, 1000])
     legacy([100, 316] if quick else [316, 1000])
     seiche([100, 316] if quick else [100, 316, 1000])
+    for side in ([100] if quick else [100, 316]):
+        coupled(side, rounds_arg())
 
 
 if __name__ == "__main__":

@@ -4,8 +4,8 @@ from 5 m depth at the offshore (west) wall to 1 m of dry land at the east wall, 
 same cells, fed every half hour by a JONSWAP spectrum (Hs 1 m, peak 0.1 Hz, gamma 3.3, cos^2 spreading about
 20 degrees north of the shore normal). The waves break on the beach, raise the water there and drive a
 current along it. Run it in this folder; then `zefrin beach.zfcards` (or scripts/run
-examples/coupled/beach.zfcards); beach_roller.zfcards runs the same beach with the surface roller. An
-optional argument sets the flow's thread count."""
+examples/coupled/beach.zfcards); beach_roller.zfcards runs the same beach with the surface roller, and
+beach_explicit.zfcards with the explicit solver. An optional argument sets the flow's thread count."""
 import math
 import os
 import sys
@@ -83,11 +83,20 @@ ROLLER_ENERGY_OUTPUT         ON
 ROLLER_STRESS_OUTPUT         ON
 ROLLER_DISSIPATION_OUTPUT    ON
 """
+# The same beach run by the explicit solver: a fixed step of 0.4 s (a Courant number of about 0.3 on the
+# 5 m offshore depth), the wave model inline every half hour as in the implicit run.
+explicit = cards.replace("! Waves on a plane beach drive set-up and a longshore current (made by make_beach.py).",
+                         "! The plane beach run by the explicit solver (made by make_beach.py).")
+explicit = explicit.replace("HYDRO_TIMESTEP               10.0 sec",
+                            "SOLUTION_SCHEME              EXPLICIT\nHYDRO_TIMESTEP               0.4 sec")
+explicit = explicit.replace("into beach_wse.h5 and beach_vel.h5", "into beach_explicit_wse.h5 and beach_explicit_vel.h5")
 if threads > 0:
     cards += f"NUM_THREADS                  {threads}\n"
     roller += f"NUM_THREADS                  {threads}\n"
+    explicit += f"NUM_THREADS                  {threads}\n"
 write("beach.zfcards", cards + "END_PARAMETERS\n")
 write("beach_roller.zfcards", roller + "END_PARAMETERS\n")
+write("beach_explicit.zfcards", explicit + "END_PARAMETERS\n")
 
 # Wave model: the same cells, land as negative depth; results into the ORVID file beach_wave_out.h5.
 write("beach.sim", "ZEFRIN    0.0 0.0 0.0\n"

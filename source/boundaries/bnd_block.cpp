@@ -12,6 +12,7 @@
 #include "input/card_values.h"
 #include "geospatial/geo_def.h"
 #include "input/card_bid.h"
+#include "input/card_blocks.h"
 #include "input/card_boolean.h"
 #include "input/card_dataset.h"
 #include "input/card_scalar.h"
@@ -216,6 +217,8 @@ void flux_block(card_file& f, bnd_block_values& w) {
       w.qtswidth = std::clamp(read_int(f, kw), 0, 9);
     } else if (is_card(kw, {"FLUX_BOUNDARY_END", "FLUX_END", "END"})) {
       ended = true;
+    } else {
+      warn_unknown_block_card(f, "FLUX_BEGIN", kw);
     }
   }
   if (!ended && !next_is_end(f, {})) warn_line_limit(f, "Flux block", limit);
@@ -314,6 +317,8 @@ void wse_block(card_file& f, bnd_block_values& w) {
         diag_lib::diag_print_error("Invalid value for card WSE_CONSTITUENTS", "  Valid options are:",
                                  "    TIDAL_CONSTITUENTS", "    HARMONIC_CONSTITUENTS", "    TIDAL_DATABASE");
       }
+    } else {
+      warn_unknown_block_card(f, "WSE_BEGIN", kw);
     }
   }
   if (!ended && !next_is_end(f, {})) warn_line_limit(f, "Water level block", limit);
@@ -361,6 +366,8 @@ void vel_block(card_file& f, bnd_block_values& w) {
       else
         diag_lib::diag_print_error("Invalid value for card VEL_CONSTITUENTS", "  Only valid options is:",
                                    "    TIDAL_DATABASE");
+    } else {
+      warn_unknown_block_card(f, "VEL_BEGIN", kw);
     }
   }
   if (!ended && !next_is_end(f, {})) warn_line_limit(f, "Velocity block", limit);
@@ -422,6 +429,8 @@ void bnd_block(card_file& f) {
       // Nothing to read: the following lines are lines of this block again.
     } else if (kw == "BOUNDARY_END" || kw == "END") {
       ended = true;
+    } else {
+      warn_unknown_block_card(f, "BOUNDARY_BEGIN", kw);
     }
   }
   if (!ended && !next_is_end(f, {})) warn_line_limit(f, "Boundary block", limit);

@@ -267,15 +267,26 @@ void cellstr_bnd(int& ncells, array1<int>& cells, array1<int>& faces, const std:
         ef.push_back(k);
       }
   };
+  // Cells of the string that give no face (not on the open edge) are left out: counted for one warning.
+  int left_out = 0;
+  auto counted = [&](auto add, int i, auto... more) {
+    const std::size_t before = ec.size();
+    add(i, more...);
+    if (ec.size() == before) ++left_out;
+  };
   if (ncells == 1) {
-    own_faces(cells(1));
+    counted(own_faces, cells(1));
   } else if (ncells >= 2) {
-    end_cell(cells(1), cells(2));
-    for (int m = 2; m <= ncells - 1; ++m) own_faces(cells(m));
-    end_cell(cells(ncells), cells(ncells - 1));
+    counted(end_cell, cells(1), cells(2));
+    for (int m = 2; m <= ncells - 1; ++m) counted(own_faces, cells(m));
+    counted(end_cell, cells(ncells), cells(ncells - 1));
   }
   if (ec.empty())
     diag_lib::diag_print_error("Cellstring has no cells at boundary edge", file_piece(file), id_piece(id));
+  if (left_out > 0)
+    diag_lib::diag_print_warning("Cellstring cells not at the boundary edge are left out: " + std::to_string(left_out) +
+                                     " of " + std::to_string(ncells),
+                                 file_piece(file), id_piece(id));
   ncells = static_cast<int>(ec.size());
   cells.allocate(ncells);
   faces.allocate(ncells);

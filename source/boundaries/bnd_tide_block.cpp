@@ -14,6 +14,7 @@
 #include "geospatial/geospatial.h"
 #include "input/card_bid.h"
 #include "input/card_boolean.h"
+#include "input/card_blocks.h"
 #include "input/card_values.h"
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
@@ -256,6 +257,8 @@ void tidal_block(card_file& f, bnd_block_values& w) {
       list.push_back(r);
     } else if (is_card(kw, {"TIDAL_CONSTITUENTS_END", "TIDAL_END", "END"})) {
       return true;
+    } else {
+      warn_unknown_block_card(f, "TIDAL_CONSTITUENTS_BEGIN", kw);
     }
     return false;
   });
@@ -290,6 +293,8 @@ void harmonic_block(card_file& f, bnd_block_values& w) {
       p.push_back(v3);
     } else if (is_card(kw, {"HARMONIC_CONSTITUENTS_END", "HARMONIC_END", "END"})) {
       return true;
+    } else {
+      warn_unknown_block_card(f, "HARMONIC_CONSTITUENTS_BEGIN", kw);
     }
     return false;
   });
@@ -343,6 +348,8 @@ void tsta_block(card_file& f, bnd_block_values& w) {
       w.incdir = incident_direction(w.incdir_card);
     } else if (is_card(kw, {"TIDAL_STATION_END", "STATION_END", "END"})) {
       return true;
+    } else {
+      warn_unknown_block_card(f, "TIDAL_STATION_BEGIN", kw);
     }
     return false;
   });
@@ -435,6 +442,8 @@ void tdb_block(card_file& f, bnd_block_values& w) {
       if (w.dbsswidth % 2 != 0) w.dbsswidth += 1;
     } else if (is_card(kw, {"TIDAL_DATABASE_END", "DATABASE_END", "END"})) {
       return true;
+    } else {
+      warn_unknown_block_card(f, "TIDAL_DATABASE_BEGIN", kw);
     }
     return false;
   });

@@ -3,6 +3,7 @@
 #include "boundaries/boundaries.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "boundaries/bnd_tide.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
 #include "utilities/series_lib.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
@@ -207,6 +209,33 @@ void copy2bnd(int& counter, int kind, int ncells, const array1<int>& cells, cons
   }
 }
 
+// A series that ends before the run does is held at its last value from then on: said once at set-up,
+// naming the file, the dataset and the last time.
+void warn_series_ending() {
+  const bnd_def_t& b = bnd_def;
+  const double end = zefrin_def.tdurhrs;
+  auto check = [end](int n, const array1<float>& times, const std::string& file, const std::string& path) {
+    if (n < 1 || !times.allocated() || !(static_cast<double>(times(n)) < end)) return;
+    char last[32], run[32];
+    std::snprintf(last, sizeof last, "%g", static_cast<double>(times(n)));
+    std::snprintf(run, sizeof run, "%g", end);
+    diag_lib::diag_print_warning("Boundary series ends before the run: its last value is held",
+                                 "  File: " + rtrim_blanks(file), "  Path: " + rtrim_blanks(path),
+                                 "  Last time: " + std::string(last) + " hrs, the run ends at " + run + " hrs");
+  };
+  for (int s = 1; s <= b.nflux; ++s)
+    if (b.fluxbnd(s).valtype == 2) check(b.fluxbnd(s).ntimes, b.fluxbnd(s).times, b.fluxbnd(s).datafile, b.fluxbnd(s).datapath);
+  for (int s = 1; s <= b.nsinglewse; ++s)
+    check(b.singlewsebnd(s).ntimes, b.singlewsebnd(s).times, b.singlewsebnd(s).datafile, b.singlewsebnd(s).datapath);
+  for (int s = 1; s <= b.nmultiwse; ++s)
+    check(b.multiwsebnd(s).ntimes, b.multiwsebnd(s).times, b.multiwsebnd(s).datafile, b.multiwsebnd(s).datapath);
+  for (int s = 1; s <= b.nmultiwsevel; ++s) {
+    const multiwsevel_bnd_type& r = b.multiwsevelbnd(s);
+    check(r.ntimes, r.times, r.datafile, r.datapath);
+    check(r.ntimesvel, r.timesvel, r.datafilevel, r.datapathvel);
+  }
+}
+
 void bnd_init() {
   drop_taken_over();
   bnd_tide_pairing();
@@ -220,6 +249,7 @@ void bnd_init() {
   init_tdb();
   bnd_init_strings();
   bnd_init_walls();
+  warn_series_ending();
 }
 
 void bnd_init_strings() {

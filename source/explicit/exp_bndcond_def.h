@@ -54,7 +54,7 @@ struct exp_bndcond_def_t {
   array2<int> exts{"exp_bndcond_def.exts"};
   array2<int> extw{"exp_bndcond_def.extw"};
 
-  // Wave- and wind-adjusted levels: on with inline waves; the records exist while wabc or a wind is on.
+  // Wave- and wind-adjusted levels: on with waves that force the flow (inline or datasets); the records exist while wabc or a wind is on.
   bool wabc = false;
   bool wabcactive = false;
   array1<exp_wabc_type> swabc{"exp_bndcond_def.swabc"};  // (nsinglewse)

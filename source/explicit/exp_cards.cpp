@@ -1,16 +1,19 @@
 // The explicit solver's own pass over the control file: its short list of cards, read from the first line
-// to the end of the file (cards after "END_PARAMETERS" included). Every other line draws a warning on the
-// console and is passed over; the common cards were claimed by their components in the first pass.
+// to the end of the file (cards after "END_PARAMETERS" included). A line that neither this list nor the
+// card loop's readers took draws a warning on the console and is passed over.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "explicit/exp_bndcond_def.h"
+#include "explicit/exp_cards.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_structures_def.h"
 #include "explicit/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "input/card_file.h"
+#include "input/card_pass_def.h"
 #include "input/card_values.h"
 #include "main/zefrin_def.h"
 #include "sediment/sed_def.h"
@@ -84,6 +87,23 @@ void read_modbc_file(card_file& ctl, const std::string& card, const std::string&
 
 }  // namespace
 
+bool is_exp_card(std::string_view card) {
+  static constexpr std::string_view names[] = {
+      "USE_ADVECTION_TERMS", "USE_MIXING_TERMS", "SED_TRAN_FORMULATION", "SED_TRAN_CALC_INTERVAL",
+      "MORPH_UPDATE_INTERVAL", "A_COEFFICIENT_WATANABE", "THETA_CRITICAL", "AVALANCHE_RATE", "SALINITY_DENSITY",
+      "SALINITY_CALC_INTERVAL", "TEMPERATURE_CALC_INTERVAL", "BOUND_ADVECTION_EXTRAP_COEFFIC",
+      "MODIFY_BC_CONSTANT", "MODIFY_BC_VARIABLE", "COHESIVE_E", "COHESIVE_TCRIT_EROSION",
+      "COHESIVE_TCRIT_DEPOSITION", "COHESIVE_WS_MAX", "COHESIVE_CONC_MAX", "COHESIVE_CONC_PEAK",
+      "COHESIVE_WSE_BC", "COHESIVE_DIFF_FAC", "COHES_FLOW_BC_INPUT", "COHES_TCRIT_VARIABLE", "STRUCT_RM",
+      "STRUCT_RM_POR", "STRUCT_RM_HC", "STRUCT_RM_A", "STRUCT_RM_B", "STRUCT_RM_BASE", "STRUCT_CUL",
+      "STRUCT_CUL_INVERT", "STRUCT_CUL_DIA", "STRUCT_CUL_FRIC", "STRUCT_CUL_LEN", "RF_FILENAME", "RF_FRAC_RO"};
+  return std::find(std::begin(names), std::end(names), card) != std::end(names);
+}
+
+void exp_claim_cards(card_file&, const std::string& keyword, bool& found) {
+  found = flow_def.isolscheme == 1 && is_exp_card(std::string_view(keyword).substr(0, card_width));
+}
+
 bool exp_card(card_file& ctl, const std::string& card) {
   exp_global_def_t& e = exp_global_def;
   exp_structures_def_t& st = exp_structures_def;
@@ -92,6 +112,11 @@ bool exp_card(card_file& ctl, const std::string& card) {
   const int line = ctl.last_line_number();
   auto once = [&](bool given) {
     if (given) card_error(ctl, card, line, "The card may be given only once");
+  };
+  // An interval below zero would pass its test at every step without a word.
+  auto interval = [&](float& x) {
+    x = read_real(ctl, card, x);
+    if (x < 0.0f) card_error(ctl, card, line, "Value must be an interval of 0 s or more");
   };
   if (card == "USE_ADVECTION_TERMS") {
     off_switch(ctl, card, e.advterms);
@@ -104,9 +129,9 @@ bool exp_card(card_file& ctl, const std::string& card) {
     if (w == "A-D") e.isedform = 3;
     if (w == "COHES") e.isedform = 5;
   } else if (card == "SED_TRAN_CALC_INTERVAL") {
-    e.dtsed = read_real(ctl, card, e.dtsed);
+    interval(e.dtsed);
   } else if (card == "MORPH_UPDATE_INTERVAL") {
-    e.dtmorph = read_real(ctl, card, e.dtmorph);
+    interval(e.dtmorph);
   } else if (card == "A_COEFFICIENT_WATANABE") {
     e.awatanabe = read_real(ctl, card, e.awatanabe);
   } else if (card == "THETA_CRITICAL") {
@@ -116,9 +141,9 @@ bool exp_card(card_file& ctl, const std::string& card) {
   } else if (card == "SALINITY_DENSITY") {
     e.saldensity = read_word(ctl, card, 3) != "OFF";
   } else if (card == "SALINITY_CALC_INTERVAL") {
-    e.dtsal = read_real(ctl, card, e.dtsal);
+    interval(e.dtsal);
   } else if (card == "TEMPERATURE_CALC_INTERVAL") {
-    e.dttemp = read_real(ctl, card, e.dttemp);
+    interval(e.dttemp);
   } else if (card == "BOUND_ADVECTION_EXTRAP_COEFFIC") {
     e.bndadvcoef = read_real(ctl, card, e.bndadvcoef);
   } else if (card == "MODIFY_BC_CONSTANT") {
@@ -271,12 +296,18 @@ void readcardfile_exp() {
 
   card_file ctl;
   if (!ctl.open(zefrin_def.ctlfile)) diag_lib::diag_print_error(rtrim_blanks(zefrin_def.ctlfile) + " does not exist");
+  const card_pass_def_t& pass = card_pass_def;
   std::string line;
   while (ctl.read_line(line)) {
     std::string card;
     // The card name is the first word, cut to 30 characters; an empty line or a "!" comment is passed over.
     if (list_read_text(line, text_item{card, card_width}) != io_ok || card.empty() || card[0] == '!') continue;
-    if (!exp_card(ctl, card)) diag_lib::diag_console_line(" WARNING: UNRECOGNIZED CARD: " + card);
+    const int n = ctl.last_line_number();
+    if (exp_card(ctl, card)) continue;
+    // Lines the card loop's readers took (cards, their blocks, comments) are theirs; only a line that
+    // neither took is reported.
+    const bool taken = n <= pass.lines_read && !std::binary_search(pass.unclaimed.begin(), pass.unclaimed.end(), n);
+    if (!taken) diag_lib::diag_console_line(" WARNING: UNRECOGNIZED CARD: " + card);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "explicit/exp_transport_def.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_cols.h"
 #include "sediment/sed_def.h"
 #include "utilities/arrays.h"
@@ -71,6 +72,7 @@ struct cells {
   col<float> qsx{exp_legacy_def.qsedx};
   col<float> qsy{exp_legacy_def.qsedy};
   col<float> dzb{exp_legacy_def.dzbsum};
+  col<double> zbd{exp_legacy_def.zbd};
   col<adss_type> ad{exp_transport_def.adsscell};
   col<cohes_type> ch{exp_legacy_def.cohescell};
 
@@ -154,7 +156,10 @@ struct morph {
   [[gnu::always_inline]] void apply_change(const cells& c, int i, float v) const {
     const float z0 = c.zb(i), e0 = c.eta(i);
     const float h0 = e0 - z0;
-    const float z1 = z0 + v * factor;
+    // The change joins the 8-byte bed (its rounded copy z0's, or z0 where another writer set the bed).
+    const double zd0 = sed_bed_of(c.zbd(i), z0), zd1 = zd0 + static_cast<double>(v * factor);
+    const float z1 = static_cast<float>(zd1);
+    if (std::bit_cast<std::uint64_t>(zd1) != std::bit_cast<std::uint64_t>(c.zbd(i))) c.zbd(i) = zd1;
     store_changed(c.zb(i), z0, z1);
     store_changed(c.dzb(i), c.dzb(i), 0.0f);
     float e1 = e0;

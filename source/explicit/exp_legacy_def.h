@@ -38,6 +38,10 @@ struct exp_legacy_def_t {
   array1<float> qsedx{"exp_legacy_def.qsedx"};    // m^2/s of solids at the cell centre
   array1<float> qsedy{"exp_legacy_def.qsedy"};
   array1<float> dzbsum{"exp_legacy_def.dzbsum"};  // m of solids since the last morphology update
+  // The bed the morphology updates advance, in 8-byte reals (geo_def.zb its rounded copy): an update's
+  // change below a unit in the last place of a 4-byte bed is kept. A bed another writer set since is taken
+  // up at the cell's next update.
+  array1<double> zbd{"exp_legacy_def.zbd"};       // m
   float dtmorphacc = 0.0f;                        // s since the last morphology update
 
   // Avalanche transport a cell gives its east and north neighbour, kept by the cell and gathered by the

@@ -164,11 +164,12 @@ bool st_bed_divergence(bool bed) {
   keep.erase(std::unique(keep.begin(), keep.end()), keep.end());
   struct saved {
     float dzb, zb, eta, vol;
+    double zbd;
   };
   std::vector<saved> before(keep.size());
   for (std::size_t k = 0; k < keep.size(); ++k) {
     const int m = keep[k];
-    before[k] = {c.dzb(m), c.zb(m), c.eta(m), ad ? c.ad(m).vol : 0.0f};
+    before[k] = {c.dzb(m), c.zb(m), c.eta(m), ad ? c.ad(m).vol : 0.0f, c.zbd(m)};
   }
   const exp_legacy_cells::morph mo;
   ZEFRIN_OMP(omp parallel for schedule(static))
@@ -181,6 +182,7 @@ bool st_bed_divergence(bool bed) {
     const int m = keep[k];
     c.dzb(m) = before[k].dzb;
     c.zb(m) = before[k].zb;
+    c.zbd(m) = before[k].zbd;
     c.eta(m) = before[k].eta;
     if (ad) c.ad(m).vol = before[k].vol;
     c.divergence(m, T);

@@ -172,6 +172,8 @@ void initialize_legacy_transport() {
   auto volume = [&](int i) { return (f.eta(i) - g.zb(i)) * g.dx(i) * g.dy(i); };
   if (e.legacysed) {
     for (array1<float>* a : {&l.qsedx, &l.qsedy, &l.dzbsum, &l.avx, &l.avy}) a->allocate(nd);
+    l.zbd.allocate(nd);
+    for (int i = 1; i <= nd; ++i) l.zbd(i) = static_cast<double>(g.zb(i));
     tr.dtsedacc = 0.0f;
     l.dtmorphacc = 0.0f;
     for (array1<float>* a : {&s.qtx, &s.qty})

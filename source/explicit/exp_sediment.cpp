@@ -29,6 +29,7 @@
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_def.h"
 #include "main/zefrin_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_cell_parts.h"
 #include "sediment/sed_cols.h"
 #include "sediment/sed_def.h"
@@ -295,7 +296,7 @@ void report_interval_budget() {
   const int nc = g.ncells, n = s.nsed;
   const double rho = static_cast<double>(s.rhosed), solid = static_cast<double>(s.solid);
   if (!s.balstarted) {
-    for (int i = 1; i <= g.ncellsD; ++i) s.zbbal0(i) = s.zb1(i);
+    for (int i = 1; i <= g.ncellsD; ++i) s.zbbal0(i) = s.zbd1(i);
     s.balstore0(0) = 0.0;
     for (int k = 1; k <= n; ++k) {
       s.balstore0(k) = budget.before[static_cast<std::size_t>(k)] / rho;
@@ -318,7 +319,7 @@ void report_interval_budget() {
   for (int i = 1; i <= nc; ++i) {
     if (!e.activity(i, 3)) continue;
     const double area = static_cast<double>(g.areap(i));
-    net[0].add_bed((static_cast<double>(g.zb(i)) - static_cast<double>(s.zbbal0(i))) * solid * area);
+    net[0].add_bed((s.zbd(i) - s.zbbal0(i)) * solid * area);
     for (int k = 1; k <= n; ++k) {
       const double v = solid * static_cast<double>(n > 1 ? s.dzbk(i, k) : s.dzb(i)) * area;
       cur[0].add_bed(v);
@@ -362,13 +363,12 @@ void water_takes_the_sorted_exchange() {
 // state before the change, which is then made.
 template <class Large>
 void large_changes(int count, const Large& is_large) {
-  geo_def_t& g = geo_def;
   const sed_def_t& s = sed_def;
-  for (int i = 1; count > 0 && i <= g.ncells; ++i) {
+  for (int i = 1; count > 0 && i <= geo_def.ncells; ++i) {
     if (!is_large(i)) continue;
     diag_lib::diag_print_warning("Large bed change");
     print_sedvar(i, 1);
-    g.zb(i) = g.zb(i) + s.dzb(i);
+    sed_bed_set(i, s.zbd(i) + static_cast<double>(s.dzb(i)));
     --count;
   }
 }
@@ -965,6 +965,8 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   const one_col<adss_type> ad(tr.adsscell);
   const one_col<float> qx(tr.trqx), qy(tr.trqy), ctk(s.Ctk, 1), ctk1(s.Ctk1, 1), ctkstar(s.Ctkstar, 1), zb1(s.zb1), dzb(s.dzb),
       zbw(g.zb), qbk(s.qbk, 1), sb(s.Sb, 1);
+  // The 8-byte bed the change accumulates in (zbw its rounded copy), and its level at the interval's start.
+  const one_col<double> zbd(s.zbd), zbd1(s.zbd1);
   const one_col<const float> uv(f.uv), rsk(s.rsk, 1), cstar(s.CtstarP, 1), alphat(s.alphat), btk(s.btk, 1), dx(g.dx), dy(g.dy), zb(g.zb),
       eta(f.eta), etanew(e.etanew), qxn(e.qxnew), qyn(e.qynew), vis(f.vis), h(f.h);
   const face_col<const int> c2c(g.cell2cell);
@@ -1013,7 +1015,7 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   // Whether the team ended without its barrier after the sweep (set by its first thread).
   bool ends_paired = false;
 
-  ZEFRIN_OMP(omp parallel firstprivate(ad, qx, qy, ctk, ctk1, ctkstar, zb1, dzb, zbw, qbk, uv, rsk, cstar, alphat, btk, sb, \
+  ZEFRIN_OMP(omp parallel firstprivate(ad, qx, qy, ctk, ctk1, ctkstar, zb1, dzb, zbw, zbd, zbd1, qbk, uv, rsk, cstar, alphat, btk, sb, \
                                         c2c, dx, dy, zb, eta, etanew, qxn, qyn, vis, h, act))
   {
 #ifdef ZEFRIN_OPENMP
@@ -1064,6 +1066,15 @@ void sed_exp_joined(const sed_cell_plan& plan) {
     string_values_team(sv);
     ZEFRIN_OMP(omp for schedule(static) nowait)
     for (int i = nc + 1; i <= nd; ++i) zb1(i) = zb(i);
+    // The 8-byte bed takes up the beds other writers set since the last interval (a level cell's, a
+    // ghost's, a dredged cell's): the level the bed change and avalanching start from.
+    if (morph || s.aval) {
+      ZEFRIN_OMP(omp for schedule(static) nowait)
+      for (int i = 1; i <= nd; ++i) {
+        zbd(i) = sed_bed_of(zbd(i), zb(i));
+        zbd1(i) = zbd(i);
+      }
+    }
     if (morph && slope) {
       ZEFRIN_OMP(omp single nowait)
       slope_cuts.make(bs_t, nd);
@@ -1137,10 +1148,13 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       if (slope) bs_t.source_with_faces(i, cut[static_cast<std::size_t>(i)]);
       dzb(i) = bedchange_of(alphat(i), ws, ctk1(i, 1), ctkstar(i, 1), sb(i, 1), factor);
       if (structs) return;
-      if (large_k(i))
+      if (large_k(i)) {
         ++my_large;
-      else
-        zbw(i) = zbw(i) + dzb(i);
+      } else {
+        const double zn = zbd(i) + static_cast<double>(dzb(i));
+        zbd(i) = zn;
+        zbw(i) = static_cast<float>(zn);
+      }
     };
     // The same over a run of cells whose neighbours lie at fixed offsets: the slope source of
     // bedslope_parts' source_with_faces with the faces in the order north, east (the cell's own), south,
@@ -1168,6 +1182,7 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       const float zero = 0.0f;
       // The views as locals, whose addresses the loop then reads once.
       const auto qbk_t = qbk, zb1_t = zb1, sb_t = sb, dzb_t = dzb, zbw_t = zbw, ctk1_t = ctk1, ctkstar_t = ctkstar;
+      const auto zbd_t = zbd;
       const auto alphat_t = alphat, h_t = h;
       const auto wface_t = wface, dsxy_t = dsxy;
       const auto iwet_t = iwetc;
@@ -1218,11 +1233,12 @@ void sed_exp_joined(const sed_cell_plan& plan) {
           dzb_t(i) = d;
           if constexpr (!st) {
             // A large change is counted and left for the warning after the sweep: the bed is stored as
-            // it was.
+            // it was (its 8-byte bed plus +0, which rounds to the stored bed).
             const bool large_d = std::fabs(d) > 0.5f * h_t(i);
             nl += large_d ? 1 : 0;
-            const float zo = zbw_t(i);
-            zbw_t(i) = pick(large_d, zo, zo + d);
+            const double zn = zbd_t(i) + static_cast<double>(pick(large_d, zero, d));
+            zbd_t(i) = zn;
+            zbw_t(i) = static_cast<float>(zn);
           }
         }
       };
@@ -1458,10 +1474,13 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       struct_dzb(s.dzb, s.dzbk, 1);
       ZEFRIN_OMP(omp for schedule(static) reduction(+ : large))
       for (int i = 1; i <= nc; ++i) {
-        if (large_k(i))
+        if (large_k(i)) {
           ++large;
-        else
-          zbw(i) = zbw(i) + dzb(i);
+        } else {
+          const double zn = zbd(i) + static_cast<double>(dzb(i));
+          zbd(i) = zn;
+          zbw(i) = static_cast<float>(zn);
+        }
       }
     }
     // Avalanching runs its own loops: with it the gradients and totals take a region of their own.
@@ -1571,10 +1590,17 @@ void sed_exp_front() {
   const int nc = g.ncells, nd = g.ncellsD, n = s.nsed;
 
   {
+    // The interval's start level of the bed, in 4 and 8 bytes; the 8-byte bed takes up the beds other
+    // writers set since the last interval (a level cell's, a ghost's, a dredged cell's).
     auto zb1 = s.zb1.view();
+    auto zbd = s.zbd.view(), zbd1 = s.zbd1.view();
     const auto zb = std::as_const(g.zb).view();
     ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nd; ++i) zb1(i) = zb(i);
+    for (int i = 1; i <= nd; ++i) {
+      zb1(i) = zb(i);
+      zbd(i) = sed_bed_of(zbd(i), zb(i));
+      zbd1(i) = zbd(i);
+    }
   }
   if (!s.singlesize) {
     // The bed layers at the start of the interval are the previous level of the sorting and of the layer
@@ -1763,6 +1789,7 @@ void sed_exp_back() {
   {
     auto dzb = s.dzb.view();
     auto zbw = g.zb.view();
+    auto zbd = s.zbd.view();
     const auto h = std::as_const(f.h).view();
     if (s.calcmorph) {
       // The bed of every cell in parallel but the cells of a large change, rare, which are warned about
@@ -1771,10 +1798,13 @@ void sed_exp_back() {
       int large = 0;
       ZEFRIN_OMP(omp parallel for schedule(static) reduction(+ : large))
       for (int i = 1; i <= nc; ++i) {
-        if (large_k(i))
+        if (large_k(i)) {
           ++large;
-        else
-          zbw(i) = zbw(i) + dzb(i);
+        } else {
+          const double zn = zbd(i) + static_cast<double>(dzb(i));
+          zbd(i) = zn;
+          zbw(i) = static_cast<float>(zn);
+        }
       }
       large_changes(large, large_k);
     } else {
@@ -1808,10 +1838,12 @@ void zbndzb_exp() {
   each_level_cell([&](int i) {
     const auto [N, E, S, W, qx, qy] = sides_of(i);
     // At outflow the bed follows the interior neighbour upstream of the boundary.
-    if (qx > 0.0f && E > nc) g.zb(i) = g.zb(W);
-    if (qx <= 0.0f && W > nc) g.zb(i) = g.zb(E);
-    if (qy > 0.0f && N > nc) g.zb(i) = g.zb(S);
-    if (qy <= 0.0f && S > nc) g.zb(i) = g.zb(N);
+    // The neighbour's bed in 8 bytes (its rounded copy where another writer set it since).
+    auto from = [&](int j) { sed_bed_set(i, sed_bed_of(sed_def.zbd(j), g.zb(j))); };
+    if (qx > 0.0f && E > nc) from(W);
+    if (qx <= 0.0f && W > nc) from(E);
+    if (qy > 0.0f && N > nc) from(S);
+    if (qy <= 0.0f && S > nc) from(N);
   });
   ghost_beds();
 }

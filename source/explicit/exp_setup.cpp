@@ -15,12 +15,12 @@
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
+#include "flow/flow_waves.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
 #include "output/hotstart_def.h"
 #include "output/stat_def.h"
-#include "steering/wave_flowgrid_def.h"
 #include "structures/structures.h"
 #include "temperature/heat_def.h"
 #include "utilities/diag_lib.h"
@@ -51,10 +51,6 @@ std::string switch_word(int s) { return s == 1 ? "ON " : "OFF"; }
 }  // namespace
 
 void exp_check_available() {
-  if (zefrin_def.noptset == 3 || zefrin_def.noptset == 4 || zefrin_def.waveflag ||
-      wave_flowgrid_def.wavestrx.allocated())
-    unavailable("Waves acting on the flow are",
-                "Remove the wave simulation file, the steering cards and the wave dataset and constant-wave cards");
   exp_check_boundaries();
   if (heat_def.calcheat) unavailable("Temperature transport is", "Card: CALC_TEMPERATURE");
   if (struct_defined()) unavailable("The flow model's structures are", "Structure cards and blocks of the control file");
@@ -109,6 +105,11 @@ void prestart_exp() {
   e.watanabe_on = e.lundkamo_on = e.adeq_on = e.calccohes = false;
   e.legacysed = e.isedform == 1 || e.isedform == 2 || e.isedform == 3 || e.isedform == 5;
   if (e.legacysed) prestart_legacy();
+  // The explicit solver's own formulations take their wave terms from the inline wave model alone.
+  if (e.legacysed && !e.wavesinline && waves_on_flow_grid())
+    diag_lib::diag_print_warning(
+        "The explicit solver's own sediment formulations take the waves of the inline wave model only:",
+        "  the waves of the wave datasets or the constant-wave cards do not act on their transport");
   // The sediment interval a whole number of steps (at least one), the morphology interval of sediment
   // intervals.
   e.dtsed = std::max(e.dtsed, e.dt);

@@ -109,7 +109,8 @@ void set_ramp_and_clock() {
     z.nramp = static_cast<int>(z.rampdur * 3600.0f / z.dtime);
   } else if (flow_def.isolscheme == 0) {
     // The implicit time loop advances by this step: without one it would never end.
-    diag_lib::diag_print_error("Hydrodynamic time step not given", "  Card HYDRO_TIMESTEP is required");
+    diag_lib::diag_print_error("Hydrodynamic time step not given", "  Card HYDRO_TIMESTEP is required",
+                               "  File: " + rtrim_blanks(z.ctlfile));
   }
   z.timesec = z.timestart;
   z.timehrs = z.timestart / 3600.0f;

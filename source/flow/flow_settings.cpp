@@ -125,7 +125,11 @@ bool time_cards(card_file& f, const std::string& kw) {
     z.dtimed = dt;
     z.dtime0 = dt;
     z.dtime1 = dt;
-    if (dt < 1.0e-6f) diag_lib::diag_print_error("Invalid time step: " + free_format(dt));
+    if (!(dt >= 1.0e-6f))
+      diag_lib::diag_print_error("Invalid time step: " + free_format(dt), "  Card: HYDRO_TIMESTEP",
+                                 "  Line " + std::to_string(f.last_line_number()) + ": " +
+                                     reread_card_line(f),
+                                 "  File: " + f.name());
   } else if (is_card(kw, {"VARIABLE_TIMESTEP", "ADAPTATIVE_TIMESTEP"})) {
     read_switch(f, flow_def.adaptdt);
   } else if (is_card(kw, {"STARTING_DATE_TIME"})) {

@@ -6,6 +6,7 @@
 #include "input/card_values.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/run_files.h"
 
 namespace zefrin {
 
@@ -44,6 +45,7 @@ void card_dataset(card_file& f, std::string_view defaultfile, std::string_view f
     }
   }
   file = find_dataset_file(item, folder);
+  note_input(file);
 }
 
 std::string find_dataset_file(const std::string& name, std::string_view folder) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "input/card_boolean.h"
+#include "input/card_counts.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 
@@ -27,6 +28,48 @@ std::string reread_card_line(card_file& f) {
   std::string line;
   if (!f.read_line(line)) line.clear();
   return line;
+}
+
+long long values_held(const card_file& f) {
+  constexpr long long most = 1LL << 50;  // beyond any table, and far from overflow
+  long long n = 0;
+  for (int k = 1; k <= f.line_count() && n < most; ++k) {
+    const std::string& l = f.line(k);
+    std::size_t i = 0;
+    while (i < l.size()) {
+      while (i < l.size() && (l[i] == ' ' || l[i] == '\t' || l[i] == ',')) ++i;
+      if (i >= l.size()) break;
+      const std::size_t start = i;
+      if (l[i] == '\'' || l[i] == '"') {
+        const char q = l[i++];
+        while (i < l.size() && l[i] != q) ++i;
+        ++i;
+      } else {
+        while (i < l.size() && l[i] != ' ' && l[i] != '\t' && l[i] != ',') ++i;
+      }
+      // "n*x" stands for n values.
+      const std::string_view item(l.data() + start, std::min(i, l.size()) - start);
+      const std::size_t star = item.find('*');
+      long long r = 1;
+      if (star != std::string_view::npos && star > 0 &&
+          std::all_of(item.begin(), item.begin() + static_cast<std::ptrdiff_t>(star), [](char c) { return c >= '0' && c <= '9'; })) {
+        r = 0;
+        for (std::size_t j = 0; j < star && r < most; ++j) r = r * 10 + (item[j] - '0');
+      }
+      n += std::min(r, most);
+    }
+  }
+  return std::min(n, most);
+}
+
+void check_count(const card_file& f, std::string_view card, int line, long long n) {
+  const long long held = values_held(f);
+  if (n <= held) return;
+  const std::string text = line >= 1 && line <= f.line_count() ? f.line(line) : std::string();
+  diag_lib::diag_print_error("Could not read ZEFRIN-Flow Control file card: ", std::string(card),
+                             "  Count " + std::to_string(n) + " is more than the file holds values for (" +
+                                 std::to_string(held) + ")",
+                             "  Line " + std::to_string(line) + ": " + text, "  File: " + f.name());
 }
 
 card_values::card_values(card_file& f, std::string_view keyword)

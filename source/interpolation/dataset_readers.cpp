@@ -83,17 +83,38 @@ class dataset_access {
 // Values per row: one per grid-file cell (mesh: node).
 int row_length() { return geo_def.ncellsfull; }
 
-orvid::ov_err_t read_scalar_step(hid_t group, int step, std::vector<float>& work) {
+// Every value of a step that the grid takes (an active cell's of a grid with inactive cells, every node's
+// of a mesh) must be a finite number: a NaN or an infinity would spread through every cell it reaches. The
+// first that is not stops the run naming the file, the dataset, the step and the grid-file index.
+void check_finite(dataset_access& ds, int step, const std::vector<float>& work, int ncomp) {
+  const geo_def_t& g = geo_def;
+  const bool mapped = g.npolycells == 0 && g.active2full.allocated();
+  const int n = mapped ? g.ncells : row_length();
+  for (int i = 1; i <= n; ++i) {
+    const int j = mapped ? g.active2full(i) : i;
+    if (j < 1 || j > row_length()) continue;
+    for (int c = 0; c < ncomp; ++c) {
+      const float v = work[static_cast<std::size_t>(ncomp * (j - 1) + c)];
+      if (!std::isfinite(v))
+        ds.fail("Dataset value is not a finite number: " + std::string(std::isnan(v) ? "NaN" : v > 0.0f ? "Inf" : "-Inf"),
+                step_line(step), "   Index: " + std::to_string(j));
+    }
+  }
+}
+
+orvid::ov_err_t read_scalar_step(dataset_access& ds, int step, std::vector<float>& work) {
   orvid::ov_err_t err = 0;
   work.assign(static_cast<std::size_t>(row_length()), 0.0f);
-  orvid::ov_read_scalar_values_timestep(group, step, row_length(), work, err);
+  orvid::ov_read_scalar_values_timestep(ds.group(), step, row_length(), work, err);
+  if (err >= 0) check_finite(ds, step, work, 1);
   return err;
 }
 
-orvid::ov_err_t read_vector_step(hid_t group, int step, std::vector<float>& work) {
+orvid::ov_err_t read_vector_step(dataset_access& ds, int step, std::vector<float>& work) {
   orvid::ov_err_t err = 0;
   work.assign(2 * static_cast<std::size_t>(row_length()), 0.0f);
-  orvid::ov_read_vector_values_timestep(group, step, row_length(), 2, work, err);
+  orvid::ov_read_vector_values_timestep(ds.group(), step, row_length(), 2, work, err);
+  if (err >= 0) check_finite(ds, step, work, 2);
   return err;
 }
 
@@ -230,7 +251,7 @@ void readscalh5(const std::string& file, const std::string& path, array1<float>&
   dataset_access ds(file, path);
   if (!ds.has_group()) ds.fail("Could not open dataset from");
   std::vector<float> work;
-  const orvid::ov_err_t err = read_scalar_step(ds.group(), 1, work);
+  const orvid::ov_err_t err = read_scalar_step(ds, 1, work);
   ds.close();
   if (err < 0) {
     status = as_status(err);
@@ -252,7 +273,7 @@ void readscalsteph5(const std::string& file, const std::string& path, int step, 
     return;
   }
   std::vector<float> work;
-  if (read_scalar_step(ds.group(), step, work) < 0) {
+  if (read_scalar_step(ds, step, work) < 0) {
     status = status_no_step;
     return;
   }
@@ -277,7 +298,7 @@ void readscallasth5(const std::string& file, const std::string& path, int& nstep
   if (n < 0) ds.fail("Could not read number of times from");
   nsteps = n;
   std::vector<float> work;
-  if (read_scalar_step(ds.group(), n, work) < 0) ds.fail("Could not read last time step scalar values from", step_line(n));
+  if (read_scalar_step(ds, n, work) < 0) ds.fail("Could not read last time step scalar values from", step_line(n));
   read_last_time(ds, n, time, reftime, status);
   ds.close();
   map_scalar(work, values);
@@ -301,7 +322,7 @@ void readscaltimeh5(const std::string& file, const std::string& path, float time
   }
   const int step = nearest_step(ds, time, times);
   std::vector<float> work;
-  if (read_scalar_step(ds.group(), step, work) < 0)
+  if (read_scalar_step(ds, step, work) < 0)
     ds.fail("Could not read last time step scalar values from", step_line(n));
   read_reftime(ds, reftime, status);
   ds.close();
@@ -312,7 +333,7 @@ void readvech5(const std::string& file, const std::string& path, array1<float>& 
   dataset_access ds(file, path);
   if (!ds.has_group()) ds.fail("Could not open dataset from");
   std::vector<float> work;
-  if (read_vector_step(ds.group(), 1, work) < 0) ds.fail("Could not read vector dataset from");
+  if (read_vector_step(ds, 1, work) < 0) ds.fail("Could not read vector dataset from");
   ds.close();
   map_vector(work, x, y);
   status = 0;
@@ -326,7 +347,7 @@ void readvecsteph5(const std::string& file, const std::string& path, int step, f
     return;
   }
   std::vector<float> work;
-  if (read_vector_step(ds.group(), step, work) < 0) {
+  if (read_vector_step(ds, step, work) < 0) {
     ds.close();
     ds.warn("Could not vector time step values");
     status = status_no_step;
@@ -350,7 +371,7 @@ void readdirsteph5(const std::string& file, const std::string& path, int step, f
     return;
   }
   std::vector<float> work;
-  if (read_scalar_step(ds.group(), step, work) < 0) {
+  if (read_scalar_step(ds, step, work) < 0) {
     status = status_no_step;
     return;
   }
@@ -392,7 +413,7 @@ void readveclasth5(const std::string& file, const std::string& path, int& nsteps
   if (n < 0) ds.fail("Could not read number of times from");
   nsteps = n;
   std::vector<float> work;
-  const orvid::ov_err_t err = read_vector_step(ds.group(), n, work);
+  const orvid::ov_err_t err = read_vector_step(ds, n, work);
   if (err < 0) {
     ds.close();
     ds.warn("Could not read last time step vector values from", step_line(n));
@@ -423,7 +444,7 @@ void readvectimeh5(const std::string& file, const std::string& path, float time,
   }
   const int step = nearest_step(ds, time, times);
   std::vector<float> work;
-  const orvid::ov_err_t err = read_vector_step(ds.group(), step, work);
+  const orvid::ov_err_t err = read_vector_step(ds, step, work);
   if (err < 0) {
     ds.close();
     ds.warn("Could not read vector values from", step_line(step));

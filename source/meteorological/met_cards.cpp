@@ -6,6 +6,7 @@
 
 #include "geospatial/geo_lib.h"
 #include "geospatial/geospatial.h"
+#include "input/card_blocks.h"
 #include "input/card_boolean.h"
 #include "input/card_dataset.h"
 #include "input/card_scalar.h"
@@ -207,6 +208,8 @@ void windcurve_block(card_file& ctl) {
       proj_horiz_block(ctl, m.windproj);
     } else if (is_card(kw, {"WIND_CURVE_END", "END"})) {
       break;
+    } else if (!kw.empty()) {
+      warn_unknown_block_card(ctl, "WIND_CURVE_BEGIN", kw);
     }
   }
   if (m.windpath.empty()) m.windpath = z.flowpath;
@@ -232,6 +235,8 @@ void oceanweather_block(card_file& ctl) {
       projection = true;
     } else if (is_card(kw, {"OCEANWEATHER_END", "END"})) {
       break;
+    } else if (!kw.empty()) {
+      warn_unknown_block_card(ctl, "OCEANWEATHER_BEGIN", kw);
     }
   }
   if (!projection) {
@@ -274,6 +279,8 @@ void windpresfield_block(card_file& ctl) {
       m.outmetgrid = true;
     } else if (is_card(kw, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {
       proj_horiz_block(ctl, m.windproj);
+    } else if (!kw.empty()) {
+      warn_unknown_block_card(ctl, "WIND_PRESSURE_BEGIN", kw);
     }
   }
 }

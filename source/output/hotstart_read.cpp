@@ -24,6 +24,7 @@
 #include "output/hotstart_def.h"
 #include "output/out_def.h"
 #include "salinity/sal_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
 #include "temperature/heat_def.h"
@@ -317,8 +318,13 @@ void hot_read_sediment(const std::string& file) {
 
   if (read_scalar("Depth", work, time, nsteps)) {
     diag_lib::diag_print_message("Read initial water depths: " + ic_path("Depth"));
-    for (int i = 1; i <= nc; ++i) g.zb(i) = -work(i);
-    for (int i = 1; i <= nc; ++i) s.zb1(i) = g.zb(i);
+    // The file holds the bed rounded to 4 bytes: the 8-byte bed starts from it (the one rounding of a
+    // restart, at most half a unit in the last place of the bed).
+    for (int i = 1; i <= nc; ++i) {
+      sed_bed_set(i, -static_cast<double>(work(i)));
+      s.zb1(i) = g.zb(i);
+      s.zbd1(i) = s.zbd(i);
+    }
   } else {
     diag_lib::diag_print_warning("Unable to find depths ", "   Using grid depths as depths");
   }

@@ -1,6 +1,7 @@
 // The output component's defaults and card reader, and the time-list cards.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -453,6 +454,15 @@ void read_time_list(card_file& f, const std::string& kw, int k) {
     count[j] = inc[j] > 0.0 ? static_cast<int>(std::trunc((end[j] - start[j]) / inc[j] + 0.01)) + 1 : 1;
     if (count[j] < 1) count[j] = 0;
     total += count[j];
+    // A row that runs backwards or has no increment gives its start alone, or no time at all: most likely
+    // not what was meant, so it is said once, and the run goes on with the times the list gives.
+    if (count[j] <= 1 && end[j] != start[j]) {
+      char row[160];
+      std::snprintf(row, sizeof row, "%s row %d runs from %g to %g by %g: it gives %s", kw.c_str(),
+                    static_cast<int>(j + 1), start[j], end[j], inc[j], count[j] == 0 ? "no time" : "its start only");
+      diag_lib::diag_print_warning(row, "  Line " + std::to_string(f.last_line_number()) + ": " + line,
+                                   "  File: " + f.name());
+    }
   }
   // Merge: the smallest next time of the rows; ties go to the later row. A time within 1 % of its row's
   // increment of the last kept one is dropped (in the card's unit). Both limits are the single-precision constants of

@@ -61,8 +61,9 @@ constexpr std::array<group_name, out_ngroups> group_names = {{{"WSE", "_wse.h5"}
 }
 
 // A file the run will write: its folder must be a folder we may write in, and it must not be one of the
-// files the run reads (a cold start deletes its old output).
-void check_writable(const std::string& file) {
+// files the run reads (a cold start deletes its old output). A hot start's solution files may be the file
+// it starts from (continues): a continued run appends to it by design.
+void check_writable(const std::string& file, const std::string& continues = {}) {
   std::string folder = filepath(file);
   if (folder.empty()) folder = ".";
   std::error_code ec;
@@ -70,7 +71,7 @@ void check_writable(const std::string& file) {
   for (const std::string& input : {zefrin_def.ctlfile, geo_def.grdfile, geo_def.telfile, zefrin_def.mpfile})
     if (same_existing_file(file, input)) access_error(file);
   if (std::filesystem::is_directory(file, ec)) access_error(file);
-  note_output(file);
+  note_output(file, continues);
 }
 
 // Deletes a stale output file; one that stays is an error, since the run would append to it.
@@ -251,12 +252,13 @@ void out_init() {
   if (!flow_def.waveflux) o.out_totvel = o.out_totvelmag = o.out_wavevel = o.out_wavevelmag = false;
   if (!o.out_totvel) o.out_totvelmag = false;
 
+  const std::string continued = hot_def.coldstart ? std::string() : hot_def.icfile;
   // Every file the run will write is checked here, so that a run never stops at its first output time
   // after hours of computing.
   if (o.out_global)
     for (int g = 1; g <= out_ngroups; ++g)
-      if (outgrp(g).on) check_writable(outgrp(g).file);
-  if (o.out_cellarea) check_writable(o.solfile);
+      if (outgrp(g).on) check_writable(outgrp(g).file, continued);
+  if (o.out_cellarea) check_writable(o.solfile, continued);
   if (o.out_tecplot) {
     check_writable(o.tecfiledat);
     check_writable(o.tecfilehis);
@@ -267,7 +269,7 @@ void out_init() {
   if (hot_def.hotout_on) {
     for (const std::string& input : {zefrin_def.ctlfile, geo_def.grdfile, geo_def.telfile, zefrin_def.mpfile})
       if (same_existing_file(hot_def.hotfile, input)) access_error(hot_def.hotfile);
-    note_output(hot_def.hotfile);
+    note_output(hot_def.hotfile, continued);
     // A run killed while writing its hot start leaves the temporary behind; the next one clears them.
     const int stale = remove_stale_temporaries(rtrim_blanks(hot_def.hotfile));
     if (stale > 0)

@@ -16,6 +16,7 @@
 #include "output/out_def.h"
 #include "salinity/sal_def.h"
 #include "output/out_lib.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/run_files.h"
@@ -293,7 +294,7 @@ void write_save_point() {
       for (int i = 1; i <= nd; ++i) d(i) = -geo_def.zb(i);
       write_row(5, 0, d, nullptr);
       if (sed_def.sedtrans && geo_def.zb0.allocated()) {
-        for (int i = 1; i <= nd; ++i) d(i) = geo_def.zb(i) - geo_def.zb0(i);
+        for (int i = 1; i <= nd; ++i) d(i) = static_cast<float>(sed_bed_8(i) - static_cast<double>(geo_def.zb0(i)));
         write_row(5, 1, d, nullptr);
       }
     }

@@ -21,6 +21,7 @@
 #include "output/output.h"
 #include "roller/rol_def.h"
 #include "salinity/sal_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
 #include "temperature/heat_def.h"
@@ -114,7 +115,7 @@ void orvid_wse(const h5_out& o, work_arrays& w) {
     const geo_def_t& g = geo_def;
     fill(w.a, [&](int i) { return -g.zb(i); });
     o.scal(grp_morph, "Depth", w.a, "m", all_cells);
-    fill(w.a, [&](int i) { return g.zb(i) - g.zb0(i); });
+    fill(w.a, [&](int i) { return static_cast<float>(sed_bed_8(i) - static_cast<double>(g.zb0(i))); });
     o.scal(grp_morph, "Morphology_Change", w.a, "m", all_cells);
   }
 }
@@ -203,7 +204,7 @@ void orvid_morph(const h5_out& o, work_arrays& w) {
   fill(w.a, [&](int i) { return -g.zb(i); });
   o.scal(grp_morph, "Depth", w.a, "m", all_cells);
   if (out_def.out_morph) {
-    fill(w.a, [&](int i) { return g.zb(i) - g.zb0(i); });
+    fill(w.a, [&](int i) { return static_cast<float>(sed_bed_8(i) - static_cast<double>(g.zb0(i))); });
     o.scal(grp_morph, "Morphology_Change", w.a, "m", all_cells);
   }
 }
@@ -502,7 +503,7 @@ void write_output_sup(bool& printed) {
     fill(w.a, [&](int i) { return -g.zb(i); });
     scal("Depth", "dep", w.a);
     if (od.out_morph) {
-      fill(w.a, [&](int i) { return g.zb(i) - g.zb0(i); });
+      fill(w.a, [&](int i) { return static_cast<float>(sed_bed_8(i) - static_cast<double>(g.zb0(i))); });
       scal("Morphology_Change", "dzb", w.a);
     }
   }

@@ -4,6 +4,7 @@
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "input/card_blocks.h"
 #include "input/card_dataset.h"
 #include "input/card_scalar.h"
 #include "input/card_values.h"
@@ -43,6 +44,8 @@ void sal_bnd_block(card_file& ctl) {
       r.salbnd = read_real(ctl, w);
     } else if (is_card(w, {"SALINITY_BOUNDARY_END", "SALT_BOUNDARY_END", "END"})) {
       break;
+    } else {
+      warn_unknown_block_card(ctl, "SALINITY_BOUNDARY_BEGIN", w);
     }
   }
 }

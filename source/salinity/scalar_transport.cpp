@@ -310,6 +310,15 @@ void scalar_read_bnd_series(const std::string& file, const std::string& path, co
     }
     ntimes = m;
   }
+  for (int k = 1; problem.empty() && k <= ntimes; ++k) {
+    const std::string at = " at index " + std::to_string(k);
+    if (!std::isfinite(times(k)))
+      problem = std::string(t.times) + " is not a finite number" + at;
+    else if (!std::isfinite(vals(k)))
+      problem = std::string(t.values) + " is not a finite number" + at;
+    else if (t.nonnegative && vals(k) < 0.0f)
+      problem = std::string(t.values) + " is below zero" + at + ": " + std::to_string(vals(k));
+  }
   if (!problem.empty())
     diag_lib::diag_print_error("Invalid boundary series: " + problem, "  File: " + rtrim_blanks(file),
                                "  Path: " + rtrim_blanks(path));

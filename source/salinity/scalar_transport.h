@@ -141,9 +141,11 @@ void scalar_set_start(const scalar_strings<R>& s, const array1<float>& phi) {
 struct scalar_setup_texts {
   std::string_view times, values;      // "Sal_Times", "Salinity"
   std::string_view no_series;           // "Salinity must be specified at multi-wse boundary conditions"
+  bool nonnegative = false;             // a value below zero stops the run (a salinity)
 };
 // The series of one string from the group of its boundary file; stops when the file, the group or the
-// times are missing (no_series), or the values are missing or of another length (naming them).
+// times are missing (no_series), or the values are missing or of another length (naming them), and at a
+// time or value that is not a finite number or a value below zero where none may be (naming the index).
 void scalar_read_bnd_series(const std::string& file, const std::string& path, const scalar_setup_texts& t,
                             int& ntimes, array1<float>& times, array1<float>& vals);
 

@@ -7,6 +7,7 @@
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_card_values.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
@@ -156,7 +157,7 @@ void avalanche() {
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
     dzbav(i) = zbav(i) - g.zb(i);
-    g.zb(i) = zbav(i);
+    sed_bed_set(i, sed_bed_of(s.zbd(i), g.zb(i)) + static_cast<double>(dzbav(i)));
     s.dzb(i) += dzbav(i);
   }
   if (classes) avalanche_layers(slid);
@@ -200,14 +201,14 @@ void sed_dry() {
       W += w;
     }
     s.dzb(i) = (1.0f - W) * s.dzb(i);
-    g.zb(i) = s.zb1(i) + s.dzb(i);
+    sed_bed_set(i, s.zbd1(i) + static_cast<double>(s.dzb(i)));
     const float v1 = g.areap(i) * s.dzb(i);
     float vs = 0.0f;
     for (std::size_t m = 0; m < nbr.size(); ++m) {
       const int j = nbr[m];
       flagged[static_cast<std::size_t>(j)] = 1;
       s.dzb(j) = v0 * wgt[m] / g.areap(j);
-      g.zb(j) = s.zb1(j) + s.dzb(j);
+      sed_bed_set(j, s.zbd1(j) + static_cast<double>(s.dzb(j)));
       vs += v0 * wgt[m];
     }
     if (std::fabs(vs + v1 - v0) > 1.0e-6f * std::fabs(v0))

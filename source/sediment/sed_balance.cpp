@@ -73,7 +73,7 @@ void sed_balance() {
   // The "Net" row compares with the state the first counted step started from (the set-up's or the
   // restart's bed and water column), so that a start with sediment in the water or a moved bed balances.
   if (!s.balstarted) {
-    for (int i = 1; i <= g.ncellsD; ++i) s.zbbal0(i) = s.zb1(i);
+    for (int i = 1; i <= g.ncellsD; ++i) s.zbbal0(i) = s.zbd1(i);
     s.balstore0(0) = 0.0;
     for (int k = 1; k <= n; ++k) {
       s.balstore0(k) = held(k, true);
@@ -115,7 +115,7 @@ void sed_balance() {
   // Bed against the starting state (all classes together), and over the step per class.
   for (int i = 1; i <= nc; ++i) {
     const double area = static_cast<double>(g.areap(i));
-    N(0).add_bed((static_cast<double>(g.zb(i)) - static_cast<double>(s.zbbal0(i))) * solid * area);
+    N(0).add_bed((s.zbd(i) - s.zbbal0(i)) * solid * area);
     for (int k = 1; k <= n; ++k) {
       const double dz = n > 1 ? static_cast<double>(s.dzbk(i, k)) : static_cast<double>(s.dzb(i));
       const double v = solid * dz * area;

@@ -144,6 +144,7 @@ void bndzb() {
       const int i = r.cells(j), gh = g.cell2cell(r.faces(j), i);
       s.dzb(gh) = s.dzb(i);
       g.zb(gh) = g.zb(i);
+      s.zbd(gh) = s.zbd(i);
     }
   }
 }

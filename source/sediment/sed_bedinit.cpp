@@ -7,6 +7,7 @@
 
 #include "geospatial/geo_def.h"
 #include "interpolation/dataset_readers.h"
+#include "sediment/sed_card_values.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
 #include "sediment/sed_lib.h"
@@ -282,6 +283,13 @@ void layer_thicknesses() {
         int status = 0;
         in_lib::readscalh5(b.thickfile, b.thickpath, v, status);
         if (status != 0) diag_lib::diag_print_error("Problem reading bed layer thickness dataset");
+        for (int i = 1; i <= geo_def.ncells; ++i)
+          if (v(i) < 0.0f) {
+            const int id = geo_def.active2full.allocated() ? geo_def.active2full(i) : i;
+            diag_lib::diag_print_error("Bed layer thickness below zero: " + sed_cards_detail::free_text(v(i)) + " m", layer_line(j),
+                                       "  File: " + b.thickfile, "  Path: " + b.thickpath,
+                                       "  Cell: " + std::to_string(id));
+          }
         for (int i = 1; i <= nd; ++i) s.db(i, j) = v(i);
         break;
       }
@@ -289,6 +297,8 @@ void layer_thicknesses() {
         // A listed thickness (LAYER_THICKNESS) is taken like a constant one.
         if (b.thick == -999.0f)
           diag_lib::diag_print_error("Bed layer thickness not specified for ", layer_line(j));
+        if (b.thick < 0.0f)
+          diag_lib::diag_print_error("Bed layer thickness below zero: " + sed_cards_detail::free_text(b.thick) + " m", layer_line(j));
         for (int i = 1; i <= nd; ++i) s.db(i, j) = b.thick;
         break;
     }

@@ -149,7 +149,7 @@ void bedlay_block(card_file& ctl) {
     if (kw.empty()) continue;
     if (is_card(kw, {"BED_LAYER_END", "END"})) break;
     if (is_card(kw, {"BED_LAYER_NUMBER", "LAYER_NUMBER", "BED_LAYER_ID", "LAYER", "LAYER_ID"})) {
-      const int m = read_int(ctl, kw);
+      const int m = read_layer_count(ctl, kw);
       if (m < 0) diag_lib::diag_print_error("Invalid bed layer number: " + std::to_string(m));
       L = std::max(m, 1);
       if (L > s.nlay) {

@@ -90,6 +90,20 @@ std::string card_file_name(const std::string& name, bool source) {
   return file;
 }
 
+// Every time and rate of a series is a finite number, and an inflow rate is not below zero (an inflow
+// that takes sediment out of the model would empty the boundary cells); the first that is not stops the
+// run naming the file, the path, the dataset and the index.
+void check_series(const std::vector<float>& v, bool rate, bool source, const std::string& what,
+                  const std::string& file, const std::string& path) {
+  for (std::size_t t = 0; t < v.size(); ++t) {
+    const float x = v[t];
+    if (std::isfinite(x) && (!rate || source || x >= 0.0f)) continue;
+    diag_lib::diag_print_error(std::string(std::isfinite(x) ? "Sediment inflow rate below zero" : "Sediment series value is not a finite number"),
+                               "  File: " + rtrim_blanks(file), "  Path: " + rtrim_blanks(path),
+                               "  Dataset: " + what + ", index " + std::to_string(t + 1) + ": " + std::to_string(x));
+  }
+}
+
 // The series of an open group holding "Sed_Times" of n entries: the total "Sediment", or one dataset per
 // class when the total cannot be read. A series needs two entries for its intervals.
 void read_series(const sed_group& g, int n, bool source, const std::string& file, const std::string& path,
@@ -98,6 +112,7 @@ void read_series(const sed_group& g, int n, bool source, const std::string& file
   if (n < 2) invalid(source, file, path);
   std::vector<float> v;
   if (!g.floats("Sed_Times", n, v)) invalid(source, file, path);
+  check_series(v, false, source, "Sed_Times", file, path);
   r.ntimes = n;
   r.itime = 1;
   r.times.allocate(n);
@@ -107,6 +122,7 @@ void read_series(const sed_group& g, int n, bool source, const std::string& file
   for (int t = 2; t <= n; ++t)
     if (!(r.times(t) > r.times(t - 1))) invalid(source, file, path);
   if (g.floats("Sediment", n, v)) {
+    check_series(v, true, source, "Sediment", file, path);
     r.sedtype = source ? 3 : 1;
     for (int t = 1; t <= n; ++t) r.values(t, 1) = v[static_cast<std::size_t>(t - 1)];
     return;
@@ -114,6 +130,7 @@ void read_series(const sed_group& g, int n, bool source, const std::string& file
   r.sedtype = source ? 4 : 2;
   for (int k = 1; k <= nsed; ++k) {
     if (!g.floats("Sediment_" + std::to_string(k), n, v)) invalid(source, file, path);
+    check_series(v, true, source, "Sediment_" + std::to_string(k), file, path);
     for (int t = 1; t <= n; ++t) r.values(t, k) = v[static_cast<std::size_t>(t - 1)];
   }
 }

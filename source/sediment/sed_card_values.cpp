@@ -34,6 +34,14 @@ int match_word(std::string_view word, const array1<std::string>& names, int firs
   return 0;
 }
 
+int read_layer_count(card_file& f, const std::string& kw) {
+  card_values v(f, kw);
+  int n = 0;
+  v.integer(n);
+  if (n > max_bed_layers) v.fail("a layer count or number of at most " + std::to_string(max_bed_layers));
+  return n;
+}
+
 std::string free_text(float x) {
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, x);

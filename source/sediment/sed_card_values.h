@@ -27,6 +27,12 @@ bool same_start(std::string_view word, std::string_view name, int n);
 // word); 0 when none has.
 int match_word(std::string_view word, const array1<std::string>& names, int first, int last, int n);
 
+// The most bed layers a run may have: far more than any bed description needs (a thousand layers of a
+// centimetre are ten metres of bed), and few enough that the layer records and the per-cell layer tables
+// fit. A layer number or count above it stops the run naming the card, its line and the file.
+inline constexpr int max_bed_layers = 1000;
+int read_layer_count(card_file& f, const std::string& kw);
+
 // The shortest text that reads back as x, for message lines.
 std::string free_text(float x);
 

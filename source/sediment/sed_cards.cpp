@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flow/flow_def.h"
+#include "input/card_counts.h"
 #include "input/card_dataset.h"
 #include "input/card_values.h"
 #include "main/zefrin_def.h"
@@ -29,6 +30,7 @@ int read_count(card_file& f, const std::string& kw, int least) {
   card_values c(f, kw);
   c.integer(n);
   if (n < least) c.fail("a count of at least " + std::to_string(least));
+  check_count(f, kw, f.last_line_number(), n);
   return n;
 }
 
@@ -233,6 +235,7 @@ bool grain_cards(card_file& f, const std::string& kw) {
   } else if (kw == "SEDIMENT_SIZE_CLASS_NUMBER") {
     // The list follows the count, so that a size-class block after this card adds class nsed + 1.
     s.nsed = std::max(read_int(f, kw), 1);
+    check_count(f, kw, f.last_line_number(), s.nsed);
     sedclass_resize();
   } else if (kw == "MULTIPLE_GRAIN_SIZES") {
     set_class_diameters(f, kw, read_count(f, kw, 1));
@@ -326,10 +329,10 @@ bool bed_cards(card_file& f, const std::string& kw) {
     }
     s.singlesize = false;
   } else if (is_card(kw, {"BED_LAYERS_MAX_NUMBER", "BED_LAYER_MAX_NUMBER"})) {
-    s.nlay = read_int(f, kw);
+    s.nlay = read_layer_count(f, kw);
     bedlay_resize();
   } else if (kw == "BED_LAYERS_NUMBER") {
-    s.nlaythk = read_int(f, kw);
+    s.nlaythk = read_layer_count(f, kw);
   } else if (is_card(kw, {"BED_LAYERS_CONSTANT_THICKNESS", "BED_LAYER_CONSTANT_THICKNESS",
                           "BED_LAYERS_THICKNESS_CONSTANT", "BED_LAYER_THICKNESS_CONSTANT"})) {
     const float thick = read_real(f, kw);
@@ -521,8 +524,10 @@ bool boundary_cards(card_file& f, const std::string& kw) {
     }
   } else if (kw == "SEDIMENT_INFLOW_TRANSPORT_RATE") {
     s.qsedin = read_real(f, kw);
+    if (s.qsedin < 0.0f) card_values(f, kw).fail("an inflow rate of 0 or more");
   } else if (kw == "SEDIMENT_INFLOW_LOADING_FACTOR") {
     s.bcloadfac = read_real(f, kw);
+    if (s.bcloadfac < 0.0f) card_values(f, kw).fail("a loading factor of 0 or more");
     s.bcloadfac_given = s.bcloadfac;
   } else if (is_card(kw, {"WAVE_INDUCED_SED_TRANS", "WAVE-INDUCED_SED_TRANS"})) {
     read_switch(f, s.wavesedtrans);

@@ -339,6 +339,12 @@ struct sed_def_t {
   array1<float> qty{"sed_def.qty"};
   array1<float> dzb{"sed_def.dzb"};        // m
   array1<float> zb1{"sed_def.zb1"};        // m
+  // The bed the sediment advances, in 8-byte reals, and its previous time level: geo_def.zb and zb1 are
+  // their rounded copies. A step's change, often far below a unit in the last place of a 4-byte bed at a
+  // datum of metres, accumulates here without loss. Writers of geo_def.zb outside the sediment step are
+  // taken up at the time-level copy (sed_bed_of).
+  array1<double> zbd{"sed_def.zbd"};       // m
+  array1<double> zbd1{"sed_def.zbd1"};     // m
   array1<float> alphat{"sed_def.alphat"};
   array1<float> hardzb{"sed_def.hardzb"};  // m, -999 where there is none
   array1<float> Ltot{"sed_def.Ltot"};      // m
@@ -390,7 +396,7 @@ struct sed_def_t {
   // balcum's five sums in 8-byte reals (storage, bedvol, erosion, deposition, efflux; 0..nsed): a long run's
   // small residual would drown in 4-byte running sums.
   array2<double> balcum8{"sed_def.balcum8"};
-  array1<float> zbbal0{"sed_def.zbbal0"};       // (ncellsD) m
+  array1<double> zbbal0{"sed_def.zbbal0"};      // (ncellsD) m
   array1<double> balstore0{"sed_def.balstore0"};  // (0..nsed) m^3
   array1<int> idhardbot{"sed_def.idhardbot"};
   array1<float> hardbotzb{"sed_def.hardbotzb"};

@@ -16,6 +16,7 @@
 #include "quasi3d/q3d_lib.h"
 #include "quasi3d/quasi3d.h"
 #include "schemes/defcor.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
 #include "sediment/sed_morph.h"
@@ -278,7 +279,7 @@ void sed_imp() {
       }
     }
     ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) g.zb(i) = s.zb1(i) + s.dzb(i);
+    for (int i = 1; i <= nc; ++i) sed_bed_set(i, s.zbd1(i) + static_cast<double>(s.dzb(i)));
     if (s.aval) avalanche();
     der_lib::der_grad_eval(der_def.gopall, 0, g.zb, g.dzbx, g.dzby);
     interp_lib::interp_scal_cell2face(g.zb, 0, g.zbk, g.dzbx, g.dzby);
@@ -317,6 +318,8 @@ void sed_update_levels() {
   const bool layers = !s.singlesize;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nd; ++i) {
+    s.zbd(i) = sed_bed_of(s.zbd(i), g.zb(i));
+    s.zbd1(i) = s.zbd(i);
     s.zb1(i) = g.zb(i);
     for (int ks = 1; ks <= n; ++ks) {
       if (three_level) s.Ctk2(i, ks) = s.Ctk1(i, ks);
@@ -341,6 +344,7 @@ void sed_restore_levels() {
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nd; ++i) {
     g.zb(i) = s.zb1(i);
+    s.zbd(i) = s.zbd1(i);
     for (int ks = 1; ks <= n; ++ks) {
       s.Ctk(i, ks) = s.Ctk1(i, ks);
       if (btk_moves) s.btk(i, ks) = s.btk1(i, ks);

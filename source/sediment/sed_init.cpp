@@ -1,5 +1,6 @@
 // The sediment set-up after the grid: the derived constants, the single size class, the state arrays with
 // their start values and the settings left to be chosen here.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -204,7 +205,13 @@ void sed_init() {
   alloc1(s.qty, nd, 0.0f);
   alloc1(s.dzb, nd, 0.0f);
   s.zb1.allocate(nd);
-  for (int i = 1; i <= nd; ++i) s.zb1(i) = g.zb(i);
+  s.zbd.allocate(nd);
+  s.zbd1.allocate(nd);
+  for (int i = 1; i <= nd; ++i) {
+    s.zb1(i) = g.zb(i);
+    s.zbd(i) = static_cast<double>(g.zb(i));
+    s.zbd1(i) = s.zbd(i);
+  }
   if (!g.zb0.allocated()) {
     g.zb0.allocate(nd);
     for (int i = 1; i <= nd; ++i) g.zb0(i) = g.zb(i);
@@ -248,9 +255,13 @@ void sed_init() {
   struct_hardzb(s.hardzb);
 
   if (s.maxitsed < 0) {
+    // The derived count grows with the morphologic factor; held below a thousand iterations a step, so that a
+    // factor far above its recommended limit (2147483647 asked for 10^7 iterations a step) cannot stall
+    // the run. "SEDIMENT_MAX_ITERATIONS" still sets any count.
+    constexpr double most = 999.0 - 18.0;
     const double m = 0.15 * std::sqrt(g.ncells / 1000.0) * std::pow(static_cast<double>(s.nsed), 1.2) *
                      std::pow(static_cast<double>(s.scalemorph), 0.8);
-    s.maxitsed = static_cast<int>(m) + 18;
+    s.maxitsed = static_cast<int>(std::min(m, most)) + 18;
     // With several classes the composition needs more: a step cut off before it settles makes or loses
     // sediment of a class (the water sees the fractions of the last assembly, the bed the new ones).
     if (s.nsed > 1) s.maxitsed = std::max(s.maxitsed, 40);

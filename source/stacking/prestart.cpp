@@ -18,6 +18,7 @@
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "input/card_file.h"
+#include "input/card_pass_def.h"
 #include "input/card_values.h"
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
@@ -27,6 +28,7 @@
 #include "output/output.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
+#include "stacking/card_inputs.h"
 #include "stacking/setup_tables.h"
 #include "stacking/zefrin_flow.h"
 #include "steering/steering.h"
@@ -137,10 +139,13 @@ void read_input_version() {
 
 void read_control_cards() {
   card_file ctl = open_control_file();
+  card_pass_def = card_pass_def_t{};
   int n = 0;
   for (; n < max_keywords; ++n) {
     std::string keyword;  // fresh for every line, so that a line holding only "/" offers nothing
+    card_pass_def.lines_read = ctl.line_count();
     if (list_read(ctl, text_item{keyword, keyword_width}) != io_ok) return;
+    card_pass_def.lines_read = ctl.last_line_number();
     if (starts_with(keyword, "END_PARAMETERS")) return;
     // The card loop also takes "*" as a comment mark, the block readers do not.
     if (keyword.empty() || is_comment(keyword, "!#*")) continue;
@@ -157,7 +162,11 @@ void read_control_cards() {
         list_read_text(ctl.line(last_line), text_item{keyword, keyword_width});
       }
     }
-    if (!found) diag_lib::diag_print_lines({keyword + " not found"});
+    card_pass_def.lines_read = std::max(card_pass_def.lines_read, ctl.last_line_number());
+    if (!found) {
+      card_pass_def.unclaimed.push_back(last_line);
+      diag_lib::diag_print_lines({keyword + " not found"});
+    }
   }
   // The keyword limit ends the loop: say so when cards remain, instead of dropping them silently.
   const int stop_line = ctl.next_line_number();
@@ -179,6 +188,7 @@ void prestart() {
   fileparts(zefrin_def.ctlfile, folder, base, ext);
   diag_lib::diag_console_line("Reading ZEFRIN-Flow Card File: " + base + "." + ext);
   read_control_cards();
+  note_card_inputs();
 
   // The old hot-start output is kept until the hot-start writer replaces it whole, so that a run that
   // fails early does not lose the user's last restart.

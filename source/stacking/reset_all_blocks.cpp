@@ -12,6 +12,7 @@
 #include "flow/flow_pending_blocks.h"
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
+#include "input/card_pass_def.h"
 #include "interpolation/interp_def.h"
 #include "main/zefrin_def.h"
 #include "quasi3d/q3d_def.h"
@@ -43,6 +44,7 @@ void reset_all_blocks() {
   diag_def = diag_def_t{};
   watch_def = watch_def_t{};
   run_files_def = run_files_def_t{};
+  card_pass_def = card_pass_def_t{};
   geo_def = geo_def_t{};
   solv_def = solv_def_t{};
   flow_def = flow_def_t{};

@@ -6,6 +6,7 @@
 #include "derivatives/derivatives.h"
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
+#include "explicit/exp_cards.h"
 #include "flow/flow_settings.h"
 #include "flow/flow_state.h"
 #include "friction/friction.h"
@@ -93,6 +94,7 @@ const std::vector<card_step>& card_steps() {
       {"DREDGE_CARDS", dredge_cards},
       {"DER_CARDS", der_cards},
       {"STAT_CARDS", stat_cards},
+      {"EXP_CARDS", exp_claim_cards},
   };
   return steps;
 }

@@ -1,6 +1,7 @@
 #include "stacking/zefrin_flow.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -35,6 +36,7 @@
 #include "temperature/heat_def.h"
 #include "temperature/temperature.h"
 #include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
 #include "utilities/time_lib.h"
 #include "utilities/zefrin_omp.h"
@@ -182,8 +184,27 @@ void flow_update() {
   if (sed_def.sedtrans) sed_update_levels();
 }
 
+void check_run_clock() {
+  const zefrin_def_t& z = zefrin_def;
+  const auto text = [](double x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", x);
+    return std::string(buf);
+  };
+  const std::string file = "  File: " + rtrim_blanks(z.ctlfile);
+  if (!(z.dtime > 0.0f))
+    diag_lib::diag_print_error("Hydrodynamic time step not given", "  Card HYDRO_TIMESTEP is required", file);
+  if (!(z.tdursec > static_cast<double>(z.timestart)))
+    diag_lib::diag_print_error("Run duration not after the start: " + text(z.tdurhrs) + " hrs", "  Card: DURATION_RUN",
+                               "  Start: " + text(static_cast<double>(z.timestart) / 3600.0) + " hrs", file);
+  if (static_cast<double>(z.dtime) > z.tdursec - static_cast<double>(z.timestart))
+    diag_lib::diag_print_error("Time step longer than the run: " + text(static_cast<double>(z.dtime)) + " s",
+                               "  Card: HYDRO_TIMESTEP", "  Run duration: " + text(z.tdurhrs) + " hrs", file);
+}
+
 void zefrin_flow() {
   prestart();
+  check_run_clock();
   sim_start_print();
   if (zefrin_def.timehrs > hot_def.timelastout) {
     write_output();

@@ -6,6 +6,11 @@ namespace zefrin {
 // The whole implicit run: set-up, start block, the steps until the end time, end block.
 void zefrin_flow();
 
+// After set-up, before the first step of either solver: a time step that is missing or not above zero, a
+// run that does not end after its start (DURATION_RUN is the clock time of the end) and a time step longer
+// than the run each stop the run naming the card and the control file.
+void check_run_clock();
+
 // Start of every step: step counter, progress report, time-step reduction and recovery, clock, ramp and
 // the temporal scheme of the step.
 void timing();

@@ -11,6 +11,7 @@
 #include "explicit/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
+#include "flow/flow_waves.h"
 #include "flow_step/flow_eddyvis.h"
 #include "friction/friction.h"
 #include "meteorological/met_def.h"
@@ -26,6 +27,8 @@
 #include "stacking/prestart.h"
 #include "stacking/zefrin_flow.h"
 #include "stacking/zefrin_print.h"
+#include "steering/steering.h"
+#include "steering/steering_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/time_lib.h"
 #include "utilities/zefrin_omp.h"
@@ -65,6 +68,22 @@ void exp_slow_forcing() {
   flow_eddyvis();
 }
 
+void exp_wave_forcing() {
+  const zefrin_def_t& z = zefrin_def;
+  // A wave run due now hands the wave model the flow's levels (read from the pressure) and depths of the
+  // moment; the explicit step keeps the pressure only for its output.
+  if (z.noptset == 3 && z.timesec > steering_def.twave2) {
+    exp_output_levels();
+    const auto eta = std::as_const(flow_def.eta).view();
+    const auto zb = std::as_const(geo_def.zb).view();
+    const auto h = flow_def.h.view();
+    const int nd = geo_def.ncellsD;
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nd; ++i) h(i) = eta(i) - zb(i);
+  }
+  wave_eval();
+}
+
 void exp_step(const exp_grid_road& r) {
   exp_global_def_t& e = exp_global_def;
   zefrin_def_t& z = zefrin_def;
@@ -73,6 +92,7 @@ void exp_step(const exp_grid_road& r) {
   const auto h = flow_def.h.view();
   const int nd = geo_def.ncellsD;
 
+  if (z.waveflag && waves_on_flow_grid()) exp_wave_forcing();
   // Slow-forcing cycle: friction, eddy viscosity and met forcing on steps 1, 21, 41, ...
   e.slowupdate = e.slowcount == e.slowcycle;
   if (e.slowupdate) e.slowcount = 0;
@@ -87,6 +107,8 @@ void exp_step(const exp_grid_road& r) {
   r.cell_velocities();
   if (out_def.obscell_on) write_obs_cell();
   if (out_def.savept_on) write_save_point();
+  // The wave fields follow the wet and dry cells with the slow forcing.
+  if (z.waveflag && e.slowupdate && waves_on_flow_grid()) wave_wetdry(flow_def.us, flow_def.vs);
   if (e.slowupdate) exp_slow_forcing();
   r.flow();
   update_wabc();
@@ -130,6 +152,7 @@ void zefrin_flow_exp(const exp_grid_road& r) {
   exp_global_def_t& e = exp_global_def;
   zefrin_def_t& z = zefrin_def;
   prestart();
+  check_run_clock();
   sim_start_print();
   exp_setup(r);
   e.nsteps = static_cast<int>((z.tdursec - 3600.0 * static_cast<double>(e.tstarthrs)) / static_cast<double>(e.dt) + 1.0) - 1;

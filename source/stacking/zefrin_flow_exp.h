@@ -37,6 +37,8 @@ struct exp_grid_road {
 void exp_setup(const exp_grid_road& r);
 void exp_step(const exp_grid_road& r);
 void zefrin_flow_exp(const exp_grid_road& r);
+// The wave fields at the new time, with a wave run when its time has come (the step's first call).
+void exp_wave_forcing();
 // Friction, eddy viscosity and the met forcing, refreshed every twentieth step.
 void exp_slow_forcing();
 

@@ -153,8 +153,7 @@ void wave_init() {
     wave_const_init();
     return;
   }
-  // The explicit road refuses waves after its set-up; only the implicit time loop runs the cycle.
-  if (!z.waveflag || flow_def.isolscheme != 0) return;
+  if (!z.waveflag) return;
   if (z.noptset == 4) {
     wave_dataset_init();
     return;

@@ -31,7 +31,7 @@ void steer_bed_method();
 
 // ---- The steering cycle (steer_cycle.cpp)
 // Wave start-up of the flow model. Constant-wave cards first: mode 5 whatever else was asked for (the wave
-// flag goes off with a warning naming what is ignored). Then, with the wave flag on the implicit road:
+// flag goes off with a warning naming what is ignored). Then, with the wave flag on (either solver):
 // mode 3, the first wave run at the start time, the coupling's set-up, both wave states and the current
 // fields, ramped; mode 4, the wave datasets' first steps (wave_dataset_init). Nothing otherwise.
 void wave_init();

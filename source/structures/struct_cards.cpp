@@ -24,6 +24,7 @@ void read_sided_card(card_file& f, const std::string& kw, sided_kind k, Each eac
   int n = 0;
   v.integer(n);
   if (n < 1) return;
+  count_fits(f, n);
   if (k.ptr.allocated()) twice_error(f, k.plural);
   alloc_structures(k, n);
   read_pointers(v, f, k.ptr, n);
@@ -71,6 +72,7 @@ void culvert_card(card_file& f, const std::string& kw) {
   int n = 0;
   v.integer(n);
   if (n < 1) return;
+  count_fits(f, n);
   if (s.cvcell.allocated()) twice_error(f, "Culverts");
   alloc_culverts(n);
   for (int i = 1; i <= n; ++i) {
@@ -92,6 +94,7 @@ void rubble_card(card_file& f, const std::string& kw) {
   int n = 0;
   v.integer(n);
   if (n < 1) return;
+  count_fits(f, n);
   if (s.rubbleblock == 1 || s.rmptr.allocated()) twice_error(f, "Rubble mounds");
   s.nrubble = n;
   s.rmptr.allocate(bounds(0, n));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "input/card_counts.h"
 #include "structures/struct_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
@@ -44,12 +45,25 @@ int read_count(card_values& v, const card_file& f) {
   int n = 0;
   v.integer(n);
   if (n < 0) card_error(f, "A count must be 0 or more: " + std::to_string(n));
+  count_fits(f, n);
   return n;
+}
+
+void count_fits(const card_file& f, long long n) {
+  const int line = f.last_line_number();
+  std::string card;
+  if (line >= 1 && line <= f.line_count()) list_read_text(f.line(line), text_item{card, 37});
+  check_count(f, card, line, n);
 }
 
 void read_counts_as_pointers(card_values& v, const card_file& f, array1<int>& ptr, int n) {
   ptr(0) = 0;
-  for (int i = 1; i <= n; ++i) ptr(i) = ptr(i - 1) + read_count(v, f);
+  long long sum = 0;
+  for (int i = 1; i <= n; ++i) {
+    sum += read_count(v, f);
+    count_fits(f, sum);
+    ptr(i) = static_cast<int>(sum);
+  }
 }
 
 void read_pointers(card_values& v, const card_file& f, array1<int>& ptr, int n) {
@@ -60,6 +74,7 @@ void read_pointers(card_values& v, const card_file& f, array1<int>& ptr, int n) 
       card_error(f, "Cell positions must not decrease: structure " + std::to_string(i) + " ends at " +
                         std::to_string(ptr(i)) + ", before " + std::to_string(ptr(i - 1)),
                  "  Each value is the list position of the structure's last cell");
+    count_fits(f, ptr(i));
   }
 }
 

@@ -38,6 +38,9 @@ int opposite_side_k(int side);
 
 // A count of 0 or more.
 int read_count(card_values& v, const card_file& f);
+// A count (or a running sum of counts) on the line f has just read that sizes tables: more than the values
+// the file holds stops the run naming the card, its line and the file.
+void count_fits(const card_file& f, long long n);
 // n counts of 0 or more, into ptr(1..n) as running sums after ptr(0) = 0 (a block's per-structure counts).
 void read_counts_as_pointers(card_values& v, const card_file& f, array1<int>& ptr, int n);
 // n list positions, none below the one before, into ptr(1..n) after ptr(0) = 0 (the single-line cards).

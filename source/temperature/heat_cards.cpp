@@ -4,6 +4,7 @@
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "input/card_blocks.h"
 #include "input/card_dataset.h"
 #include "input/card_scalar.h"
 #include "input/card_values.h"
@@ -83,6 +84,8 @@ void heat_bnd_block(card_file& ctl) {
       if (heat_bnd_type* r = last(w)) r->heatbnd = v;
     } else if (is_card(w, {"HEAT_BOUNDARY_END", "END"})) {
       break;
+    } else {
+      warn_unknown_block_card(ctl, "HEAT_BOUNDARY_BEGIN", w);
     }
   }
 }

@@ -40,11 +40,22 @@ void note_input(const std::string& name) {
   if (std::find(in.begin(), in.end(), file) == in.end()) in.push_back(file);
 }
 
-void note_output(const std::string& name) {
+void note_input_in(const std::string& name, const std::string& folder) {
   const std::string file = rtrim_blanks(name);
   if (file.empty()) return;
+  if (file_exists(file) || folder.empty() || file.front() == '/') {
+    note_input(file);
+  } else {
+    note_input(rtrim_blanks(folder) + file);
+  }
+}
+
+void note_output(const std::string& name, const std::string& continues) {
+  const std::string file = rtrim_blanks(name);
+  if (file.empty()) return;
+  const std::string kept = rtrim_blanks(continues);
   for (const std::string& input : run_files_def.inputs)
-    if (same_existing_file(file, input)) clash(file);
+    if (same_existing_file(file, input) && !same_existing_file(input, kept)) clash(file);
   std::vector<std::string>& out = run_files_def.outputs;
   if (std::find(out.begin(), out.end(), file) == out.end()) out.push_back(file);
 }

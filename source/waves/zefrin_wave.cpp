@@ -2,6 +2,7 @@
 // coupled run the first call does the set-up and one spectrum, every later call the next spectrum.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main/zefrin_def.h"
@@ -12,6 +13,7 @@
 #include "utilities/run_files.h"
 #include "utilities/run_files_def.h"
 #include "waves/wave_def.h"
+#include "waves/wave_inputs.h"
 #include "waves/wave_lib.h"
 
 namespace zefrin {
@@ -39,6 +41,35 @@ void banner() {
                         "  ZEFRIN development team", "  (see the README of this distribution)", "", " "}) {
     console_line(*l == '\0' ? stars : std::string(l));
   }
+}
+
+// In a coupled run, the flow's lists of files read and written, set aside for the wave model's set-up and
+// put back after it, whatever way it ends. A wave run alone keeps the wave model's lists.
+class flow_files_back {
+ public:
+  explicit flow_files_back(bool coupled) : coupled_(coupled) {
+    if (coupled_)
+      kept_ = std::exchange(run_files_def, run_files_def_t{});
+    else
+      run_files_def = run_files_def_t{};
+  }
+  flow_files_back(const flow_files_back&) = delete;
+  flow_files_back& operator=(const flow_files_back&) = delete;
+  ~flow_files_back() {
+    if (coupled_) run_files_def = std::move(kept_);
+  }
+
+ private:
+  bool coupled_;
+  run_files_def_t kept_;
+};
+
+// The wave model's inputs as the simulation file names them (read into wave_def).
+void note_wave_inputs_named() {
+  const wave_def_t& w = wave_def;
+  for (const std::string* f : {&w.optsfile, &w.depfile, &w.curfile, &w.specfile, &w.spec2file, &w.strucfile,
+                               &w.etafile, &w.mudfile, &w.fricfile, &w.freffile, &w.breffile, &w.windfile})
+    note_input(*f);
 }
 
 void open_input(card_file& f, const std::string& name) {
@@ -69,14 +100,13 @@ bool setup() {
     if (w.simname.empty()) w.simname = "none";
     pelkinfiles(w.simname);
   }
-  // Each call of the wave model checks its own files afresh: a coupled run calls it again and again, and
-  // reads what the flow and its earlier calls wrote for it by design.
-  run_files_def = run_files_def_t{};
+  // The wave model checks its own files apart from the flow's: a coupled run calls it again and again,
+  // and it reads what the flow and its earlier calls wrote for it by design. The flow's lists come back
+  // when the set-up ends, so that the flow's later outputs are still checked against the flow's inputs.
+  const flow_files_back flow_files(coupled);
   // The inputs named so far, so that no result file opened below lands on one of them; a file of
   // these that the options leave unread is kept too (it was named as an input).
-  for (const std::string* f : {&w.optsfile, &w.depfile, &w.curfile, &w.specfile, &w.spec2file, &w.strucfile,
-                               &w.etafile, &w.mudfile, &w.fricfile, &w.freffile, &w.breffile, &w.windfile})
-    note_input(*f);
+  note_wave_inputs_named();
 
   open_input(w.opts_in, w.optsfile);
   w.opts_open = true;
@@ -216,6 +246,16 @@ void transform_pass() {
 }
 
 }  // namespace
+
+void note_wave_inputs() {
+  const zefrin_def_t& z = zefrin_def;
+  if (z.noptset != 3 || z.wavsimfile.empty()) return;
+  // A missing simulation file is left to the wave model's own start, which reports it.
+  if (!file_exists(rtrim_blanks(z.wavepath) + z.wavsimfile)) return;
+  std::string simname;
+  getwavefilenames(simname);
+  note_wave_inputs_named();
+}
 
 bool zefrin_wave_setup() {
   wave_def_t& w = wave_def;

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Wave set-up of the coupled run against the cross-shore momentum balance
 g (h + eta) d(eta)/dx = -(1/rho) dSxx/dx, Sxx = rho g Hs^2 (2n - 1/2) / 16, integrated over the fully breaking
-columns of the run's own heights (to 0.5 m depth); alongshore uniformity; 1 and 4 threads bit for bit."""
+columns of the run's own heights (to 0.5 m depth); alongshore uniformity; 1 and 4 threads bit for bit.
+Arguments: the run folders at 1 and 4 threads, then the relative tolerance of the set-up (0.1 by default)."""
 import math
 import os
 import sys
@@ -37,6 +38,7 @@ def flow_points(folder):
 
 
 one, four = sys.argv[1], sys.argv[2]
+TOL = float(sys.argv[3]) if len(sys.argv) > 3 else 0.1
 same = all(np.array_equal(h5py.File(os.path.join(one, f), "r")[p][:], h5py.File(os.path.join(four, f), "r")[p][:])
            for f, p in (("setup_wse.h5", "Simulation/Water_Elevation/Values"),
                         ("setup_wave_out.h5", "Dataset/Height/Values")))
@@ -73,7 +75,7 @@ if len(broken) >= 4:
             s.append(H[kk] ** 2 * (2 * n - 0.5) / 16.0)
         pred -= (s[1] - s[0]) / (0.5 * (depth[k] + e0 + depth[k + 1] + e1))
     rise = levels[-1] - levels[0]
-    casecheck.metric("set-up across the surf zone within 10 % of the balance", abs(rise - pred) <= 0.1 * abs(pred),
+    casecheck.metric(f"set-up across the surf zone within {100 * TOL:g} % of the balance", abs(rise - pred) <= TOL * abs(pred),
                      f"(model {rise:.4f} m, balance {pred:.4f} m, x {xc[k0]:.0f} to {xc[k1]:.0f} m)")
     left = [level_at(k, band & (y < CY)) for k in (k0, k1)]
     right = [level_at(k, band & (y >= CY)) for k in (k0, k1)]

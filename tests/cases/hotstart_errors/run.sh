@@ -72,8 +72,8 @@ import h5py, math
 with h5py.File('$work/nan_h5/ic.h5', 'r+') as f:
     f['Datasets/Water_Elevation/Values'][-1, 4] = math.nan" || fail=1
 expect nan_h5 'INITIAL_CONDITION_FILE "ic.h5" Datasets/' \
-  "ERROR: Value is not a finite number in initial condition file" "  Path: Datasets/Water_Elevation" \
-  "  Cell: 5" "  Value: nan"
+  "ERROR: Dataset value is not a finite number: NaN" "   File: ic.h5" "   Path: Datasets/Water_Elevation" \
+  "   Index: 5"
 
 prepare nan_dat
 sed -i '13s/.*/inf/' "$work/nan_dat/seiche_ic.dat"

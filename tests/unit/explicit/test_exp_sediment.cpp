@@ -558,7 +558,9 @@ TEST_F(test_exp_sed, a_large_bed_change_is_reported_with_the_bed_before_it_and_a
   sed_def.scalemorph = 3.0e4f;
   const geo_def_t& g = geo_def;
   const std::vector<float> zb0(g.zb.begin(), g.zb.end());
+  const std::vector<double> zbd0(sed_def.zbd.begin(), sed_def.zbd.end());
   auto before = [&](int i) { return zb0[static_cast<std::size_t>(i - g.zb.lbound())]; };
+  auto before8 = [&](int i) { return zbd0[static_cast<std::size_t>(i - sed_def.zbd.lbound())]; };
   test_take_log();
   test_steps(1);
   const std::string log = test_take_log();
@@ -570,8 +572,12 @@ TEST_F(test_exp_sed, a_large_bed_change_is_reported_with_the_bed_before_it_and_a
       ++large;
       if (first == 0) first = i;
     }
-    // Interval of one step of HYDRO_TIMESTEP: the whole change, warned about or not.
-    EXPECT_EQ(g.zb(i), before(i) + sed_def.dzb(i)) << i;
+    // Interval of one step of HYDRO_TIMESTEP: the whole change, warned about or not, added to the 8-byte
+    // bed and rounded once.
+    const double after = before8(i) + static_cast<double>(sed_def.dzb(i));
+    EXPECT_EQ(sed_def.zbd(i), after) << i;
+    EXPECT_EQ(g.zb(i), static_cast<float>(after)) << i;
+    EXPECT_EQ(static_cast<float>(before8(i)), before(i)) << i;
   }
   ASSERT_GT(large, 0);
   EXPECT_LT(large, advanced);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boundaries/bnd_def.h"
@@ -251,6 +252,23 @@ TEST_F(test_exp_struct, wave_forcing_sets_a_north_south_string_up_at_its_north_e
   EXPECT_LT(r.wsetup(6), 0.0f);
   EXPECT_LE(std::fabs(sum), 1e-6 * scale);
   EXPECT_EQ(flow_def.eta(s.cells(1)), r.wsetup(1));  // level 0 plus the set-up
+}
+
+TEST_F(test_exp_struct, strings_are_wave_adjusted_with_inline_and_dataset_waves_only) {
+  test_cart(3, 3, 10.0, 10.0, [](int, int) { return 2.0; });
+  test_write("s.bid", "1\n3\n1\n4\n7\n");
+  test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\n"
+             "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n");
+  // Constant waves carry no forcing; without waves or wind no records are kept.
+  for (const auto& [mode, on] : {std::pair{0, false}, {2, false}, {3, true}, {4, true}, {5, false}}) {
+    exp_bndcond_def.wabc = exp_bndcond_def.wabcactive = false;
+    zefrin_def.noptset = mode;
+    testing::internal::CaptureStdout();
+    initialize_wabc();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(on ? "WABC = T" : "WABC = F"), std::string::npos) << mode << "\n" << out;
+    EXPECT_EQ(exp_bndcond_def.wabcactive, on) << mode;
+  }
 }
 
 // A steady wave force along a north-south string is held by the set-up alone once the along-string flow

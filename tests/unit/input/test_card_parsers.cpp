@@ -12,6 +12,7 @@
 #include "input/bndpath2id.h"
 #include "input/card_bid.h"
 #include "input/card_boolean.h"
+#include "input/card_counts.h"
 #include "input/card_dataset.h"
 #include "input/card_datetime.h"
 #include "input/card_file.h"
@@ -275,6 +276,30 @@ TEST_F(test_card_parsers, dataset_errors) {
     EXPECT_EQ(test_error_of([&] { card_dataset(g, "mp.h5", folder_, file, path); }),
               "\nERROR: Could not read dataset card:\nBATHYMETRY_DATASET\n");
   }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Counts against the values a file holds
+
+TEST_F(test_card_parsers, values_held_counts_items_and_repeats) {
+  struct row {
+    const char* text;
+    long long held;
+  };
+  for (const row& r : {row{"", 0}, row{"A 1 2 3", 4}, row{"A 1,2,,3\n  4\t5", 6}, row{"A 'x y' \"p, q\" 2", 4},
+                       row{"A 100*0.5", 101}, row{"A 3* x*2 *4", 6}, row{"A 99999999999999999999*1", 1LL << 50}}) {
+    SCOPED_TRACE(r.text);
+    EXPECT_EQ(values_held(card_file::from_text("t", r.text)), r.held);
+  }
+}
+
+TEST_F(test_card_parsers, a_count_beyond_the_values_held_stops_naming_card_line_and_file) {
+  const card_file f = card_file::from_text("test.zfcards", "GRID_FILE x\nNUMBER_WEIRS 1000000000\n");
+  check_count(f, "NUMBER_WEIRS", 2, 3);  // within the 4 values the file holds
+  EXPECT_EQ(test_error_of([&] { check_count(f, "NUMBER_WEIRS", 2, 1000000000); }),
+            "\nERROR: Could not read ZEFRIN-Flow Control file card:\nNUMBER_WEIRS\n"
+            "  Count 1000000000 is more than the file holds values for (4)\n"
+            "  Line 2: NUMBER_WEIRS 1000000000\n  File: test.zfcards\n");
 }
 
 // ---------------------------------------------------------------------------------------------------------

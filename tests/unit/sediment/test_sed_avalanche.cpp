@@ -32,6 +32,9 @@ class test_aval : public test_der {
     s.hardzb = -999.0f;
     s.dzb.allocate(nd);
     s.dzb = 0.0f;
+    // The 8-byte bed, which avalanching takes up from the bed each test sets.
+    s.zbd.allocate(nd);
+    s.zbd = 0.0;
   }
   // avalanche() with its console lines.
   static std::string run() {
@@ -166,7 +169,11 @@ TEST_F(test_aval, dry_banks_take_part_of_the_erosion) {
     geo_def.zb(1) = -2.0f;
     geo_def.zb(2) = -2.0f + r.bank;
     geo_def.zb(3) = geo_def.zb(2);
-    for (int i = 1; i <= geo_def.ncellsD; ++i) s.zb1(i) = geo_def.zb(i);
+    s.zbd1.allocate(geo_def.ncellsD);
+    for (int i = 1; i <= geo_def.ncellsD; ++i) {
+      s.zb1(i) = geo_def.zb(i);
+      s.zbd1(i) = geo_def.zb(i);
+    }
     s.dzb(1) = -0.2f;
     geo_def.zb(1) += s.dzb(1);
     flow_def.iwet = 0;

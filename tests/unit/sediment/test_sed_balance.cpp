@@ -7,6 +7,7 @@
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
 #include "sediment/test_sed_basin.h"
@@ -42,7 +43,7 @@ TEST_F(test_sed_balance, report_of_a_state_set_by_hand) {
     s.dzbk(i, 1) = -1.0e-3f;
     s.dzbk(i, 2) = 2.0e-3f;
     s.dzb(i) = 1.0e-3f;
-    g.zb(i) = s.zb1(i) + 1.0e-3f;
+    sed_bed_set(i, s.zbd1(i) + 1.0e-3);
   }
   f.iwet(5) = 0;
   testing::internal::CaptureStdout();
@@ -58,13 +59,23 @@ TEST_F(test_sed_balance, report_of_a_state_set_by_hand) {
 
 // In a closed basin the step's budget balances: a gyre eroding its bed over 200 steps keeps the "Current"
 // error below 1e-3 % (measured 4.8e-4 % at factor 1, 4.3e-5 % at 10), with no efflux; a basin at rest
-// reports zeros. The "Net" row compares the bed elevation itself, held in 4-byte reals whose rounding of
-// each step's small change at 10 m depth is a true drift of the stored bed: measured 0.048 % at factor 1
-// and 0.0022 % at 10, pinned at about twice that.
-TEST_F(test_sed_balance, a_closed_basin_balances) {
-  for (const char* factor : {"1", "10"}) {
-    SCOPED_TRACE(factor);
-    basin(40, 100.0, 10.0, vanrijn + std::string("SEDIMENT_GRAIN_SIZE 0.2 mm\nMORPH_ACCEL_FACTOR ") + factor + "\n");
+// reports zeros. The "Net" row compares the bed the step advances in 8 bytes, so it closes as "Current"
+// does whatever the datum (with the bed held in 4 bytes its rounding of each step's small change at 10 m
+// lost 0.048 %), and its storage and bed volume are the cumulative rows' within 1e-3 % of their gross. The
+// same 10 m of water over a bed at 0.5, 10 and 100 m below the datum.
+TEST_F(test_sed_balance, a_closed_basin_balances_at_every_datum) {
+  struct run {
+    const char* factor;
+    double bed;
+  };
+  for (const run r : {run{"1", 0.5}, run{"1", 10.0}, run{"1", 100.0}, run{"10", 10.0}}) {
+    SCOPED_TRACE(std::string("factor ") + r.factor + ", bed " + std::to_string(r.bed));
+    basin(40, 100.0, r.bed, vanrijn + std::string("SEDIMENT_GRAIN_SIZE 0.2 mm\nMORPH_ACCEL_FACTOR ") + r.factor + "\n");
+    flow_def_t& f = flow_def;
+    for (int i = 1; i <= geo_def.ncellsD; ++i) {
+      f.eta(i) = static_cast<float>(10.0 - r.bed);
+      f.p(i) = f.p1(i) = f.grav * f.eta(i);
+    }
     uniform_flow(10.0f, 0.0f, 0.0f);
     const sed_def_t& s = sed_def;
     sediment_step();
@@ -73,16 +84,21 @@ TEST_F(test_sed_balance, a_closed_basin_balances) {
     EXPECT_EQ(s.balnet(0).perror, 0.0f);
     test_sed_gyre(4000.0, 100.0);
     float worst_current = 0.0f, worst_net = 0.0f;
+    double worst_apart = 0.0;
     for (int n = 1; n <= 200; ++n) {
       sediment_step();
       worst_current = std::max(worst_current, std::fabs(s.balcur(0).perror));
       worst_net = std::max(worst_net, std::fabs(s.balnet(0).perror));
+      const double gross = static_cast<double>(s.balcum(0).gross);
+      worst_apart = std::max({worst_apart, std::fabs(static_cast<double>(s.balnet(0).bedvol) - s.balcum8(0, 2)) / gross,
+                              std::fabs(static_cast<double>(s.balnet(0).storage) - s.balcum8(0, 1)) / gross});
       EXPECT_EQ(s.balcur(0).efflux, 0.0f);
     }
     EXPECT_GT(s.balcum(0).gross, 0.0f);
     EXPECT_EQ(s.balcum(0).efflux, 0.0f);
     EXPECT_LT(worst_current, 1.0e-3f);
-    EXPECT_LT(worst_net, std::string(factor) == "1" ? 0.1f : 0.005f);
+    EXPECT_LT(worst_net, 1.0e-3f);
+    EXPECT_LT(worst_apart, 1.0e-5);
     test_reset_keeping_log();
   }
 }
