@@ -11,6 +11,7 @@
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel_def.h"
 #include "explicit/exp_tel_views.h"
+#include "explicit/exp_text.h"
 #include "explicit/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
@@ -25,12 +26,6 @@ namespace zefrin {
 
 namespace {
 
-std::string fixed(double v, int d) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%.*f", d, v);
-  return b;
-}
-
 std::string short_num(double v) {
   char b[64];
   std::snprintf(b, sizeof b, "%g", v);
@@ -43,7 +38,7 @@ std::string cell_piece(int i) {
   return "  Cell: " + std::to_string(g.active2full.allocated() ? g.active2full(i) : i);
 }
 
-std::string time_piece() { return "  Time: " + fixed(zefrin_def.timehrs, 4) + " hrs"; }
+std::string time_piece() { return "  Time: " + exp_fixed(zefrin_def.timehrs, 4) + " hrs"; }
 
 // The Courant number (|u| + sqrt(g h)) dt / dx of active cell i, 0 where it is dry.
 float cell_courant(int i) {
@@ -92,9 +87,9 @@ void interval_verdict(const char* what, const char* card, float acc, const Facto
   // The factor grows with the interval as the outflow and the exchange do, in proportion.
   auto interval_for = [&](float bound) {
     const float longest = std::floor(bound * acc / at / dt) * dt;
-    return fixed(std::max(longest, dt), 1) + " s";
+    return exp_fixed(std::max(longest, dt), 1) + " s";
   };
-  const std::string factor_line = "  Outflow and exchange over the interval, of the content: " + fixed(at, 2);
+  const std::string factor_line = "  Outflow and exchange over the interval, of the content: " + exp_fixed(at, 2);
   if (!(worst <= 2.0f))
     diag_lib::diag_print_error(std::string("The ") + what + " update runs away: its interval is too long",
                                "  Card: " + std::string(card), "  Value: " + short_num(acc),
@@ -192,10 +187,10 @@ void exp_guard_step(const exp_step_extremes& x) {
     int cell = 1;
     for (int i = 1; i <= nc; ++i)
       if (cell_courant(i) > cell_courant(cell)) cell = i;
-    diag_lib::diag_print_warning("Courant number above " + fixed(exp_courant_clean, 2) +
+    diag_lib::diag_print_warning("Courant number above " + exp_fixed(exp_courant_clean, 2) +
                                      ": the explicit solution may oscillate; a shorter time step keeps it clean",
                                  "  Card: HYDRO_TIMESTEP", cell_piece(cell),
-                                 "  Courant number: " + fixed(cell_courant(cell), 3), time_piece());
+                                 "  Courant number: " + exp_fixed(cell_courant(cell), 3), time_piece());
   }
   if (x.bad == 0 && x.level <= e.guard_top + e.guard_margin) return;
   double bound = static_cast<double>(e.guard_top) + static_cast<double>(e.guard_margin);
@@ -216,18 +211,18 @@ void exp_guard_step(const exp_step_extremes& x) {
   }
   const float lv = f.eta(cell);
   const std::string level = std::fabs(lv) <= FLT_MAX
-                                ? "  Water level: " + fixed(lv, 3) + " m, above the bound of " + fixed(bound, 3) + " m"
+                                ? "  Water level: " + exp_fixed(lv, 3) + " m, above the bound of " + exp_fixed(bound, 3) + " m"
                                 : "  Water level: not a number";
   diag_lib::diag_print_error("The water level left the bounds the run can reach: reduce the time step",
                              "  Card: HYDRO_TIMESTEP", "  Value: " + short_num(e.dt), cell_piece(cell), level,
                              time_piece(),
-                             "  Courant number: " + fixed(e.cour_step, 3) + " in the step, " +
-                                 fixed(e.cour_since, 3) + " since the last report");
+                             "  Courant number: " + exp_fixed(e.cour_step, 3) + " in the step, " +
+                                 exp_fixed(e.cour_since, 3) + " since the last report");
 }
 
 std::string exp_courant_report() {
   exp_global_def_t& e = exp_global_def;
-  const std::string line = " Largest Courant number since the last report: " + fixed(e.cour_since, 3);
+  const std::string line = " Largest Courant number since the last report: " + exp_fixed(e.cour_since, 3);
   e.cour_since = 0.0f;
   return line;
 }

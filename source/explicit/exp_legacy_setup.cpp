@@ -14,6 +14,7 @@
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_legacy.h"
 #include "explicit/exp_legacy_def.h"
+#include "explicit/exp_text.h"
 #include "explicit/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
@@ -27,23 +28,11 @@ namespace zefrin {
 
 namespace {
 
-std::string fixed_text(double v, int d) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%.*f", d, v);
-  return b;
-}
-
 // A real of a free-format console line.
 std::string free_text(float v) {
   char b[32];
   std::snprintf(b, sizeof b, "%.7g", static_cast<double>(v));
   return b;
-}
-
-// The left part of a summary line, continued at column 40.
-std::string at_col40(std::string left, const std::string& right) {
-  if (left.size() < 39) left.resize(39, ' ');
-  return left + right;
 }
 
 // One record of the cohesive boundary file: the time (hours) and one concentration (mg/l) per flux
@@ -262,17 +251,17 @@ std::vector<std::string> legacy_status_lines() {
   if (e.isedform != 1) return l;
   l.emplace_back(" SEDIMENT TRANSPORT");
   l.emplace_back("  WATANABE formulation");
-  l.push_back(at_col40("  Sediment Density      - " + fixed_text(static_cast<double>(s.rhosed), 2),
-                       "Water Density       - " + fixed_text(static_cast<double>(flow_def.rhow), 2)));
-  l.push_back(at_col40("  Theta Critical          - " + fixed_text(static_cast<double>(e.thetacr), 2),
-                       "A0 parameter          - " + fixed_text(static_cast<double>(e.awatanabe), 2)));
-  l.push_back("  Morphology Accel. Factor - " + fixed_text(static_cast<double>(s.scalemorph), 2));
-  l.push_back("  Porosity                - " + fixed_text(static_cast<double>(s.poro), 2));
-  const std::string sed = "  Timestep: Sed Transport - " + fixed_text(static_cast<double>(e.dtsed), 3) + " s";
+  l.push_back(exp_col40("  Sediment Density      - " + exp_fixed(static_cast<double>(s.rhosed), 2),
+                       "Water Density       - " + exp_fixed(static_cast<double>(flow_def.rhow), 2)));
+  l.push_back(exp_col40("  Theta Critical          - " + exp_fixed(static_cast<double>(e.thetacr), 2),
+                       "A0 parameter          - " + exp_fixed(static_cast<double>(e.awatanabe), 2)));
+  l.push_back("  Morphology Accel. Factor - " + exp_fixed(static_cast<double>(s.scalemorph), 2));
+  l.push_back("  Porosity                - " + exp_fixed(static_cast<double>(s.poro), 2));
+  const std::string sed = "  Timestep: Sed Transport - " + exp_fixed(static_cast<double>(e.dtsed), 3) + " s";
   if (e.dtmorph < 900.0f)
-    l.push_back(at_col40(sed, "Morphology Update   - " + fixed_text(static_cast<double>(e.dtmorph), 2) + " s"));
+    l.push_back(exp_col40(sed, "Morphology Update   - " + exp_fixed(static_cast<double>(e.dtmorph), 2) + " s"));
   else
-    l.push_back(at_col40(sed, "Morphology Update   -   " + fixed_text(static_cast<double>(e.dtmorph) / 3600.0, 2) + " hr"));
+    l.push_back(exp_col40(sed, "Morphology Update   -   " + exp_fixed(static_cast<double>(e.dtmorph) / 3600.0, 2) + " hr"));
   l.emplace_back("");
   return l;
 }

@@ -1788,8 +1788,6 @@ void sed_exp_back() {
   // change of an earlier interval.
   {
     auto dzb = s.dzb.view();
-    auto zbw = g.zb.view();
-    auto zbd = s.zbd.view();
     const auto h = std::as_const(f.h).view();
     if (s.calcmorph) {
       // The bed of every cell in parallel but the cells of a large change, rare, which are warned about
@@ -1798,13 +1796,10 @@ void sed_exp_back() {
       int large = 0;
       ZEFRIN_OMP(omp parallel for schedule(static) reduction(+ : large))
       for (int i = 1; i <= nc; ++i) {
-        if (large_k(i)) {
+        if (large_k(i))
           ++large;
-        } else {
-          const double zn = zbd(i) + static_cast<double>(dzb(i));
-          zbd(i) = zn;
-          zbw(i) = static_cast<float>(zn);
-        }
+        else
+          sed_bed_set(i, s.zbd(i) + static_cast<double>(dzb(i)));
       }
       large_changes(large, large_k);
     } else {

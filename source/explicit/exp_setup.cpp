@@ -12,6 +12,7 @@
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_legacy.h"
 #include "explicit/exp_structures_def.h"
+#include "explicit/exp_text.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "flow/flow_pending_blocks.h"
@@ -31,19 +32,6 @@ namespace {
 
 [[noreturn]] void unavailable(const std::string& what, const std::string& input) {
   diag_lib::diag_print_error(what + " not available in the explicit solver in this build", "  " + input);
-}
-
-// A real with d decimals in the smallest width that holds it.
-std::string fixed(double v, int d) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%.*f", d, v);
-  return b;
-}
-
-// The left part of a summary line, continued at column 40.
-std::string col40(std::string left, const std::string& right) {
-  if (left.size() < 39) left.resize(39, ' ');
-  return left + right;
 }
 
 std::string switch_word(int s) { return s == 1 ? "ON " : "OFF"; }
@@ -226,22 +214,22 @@ void print_status() {
   const bool tel = geo_def.igridtype == 1;
   const int advection = e.advon && (!tel || e.advterms == 1) ? 1 : 0;
   const int mixing = e.mixon && (!tel || e.mixterms == 1) ? 1 : 0;
-  l.push_back(col40("  Wall Friction   - OFF", "Mixing                 - " + switch_word(mixing)));
-  l.push_back(col40("  Advection       - " + switch_word(advection),
-                    "Advection Extrap Coeff -    " + fixed(e.bndadvcoef, 3)));
+  l.push_back(exp_col40("  Wall Friction   - OFF", "Mixing                 - " + switch_word(mixing)));
+  l.push_back(exp_col40("  Advection       - " + switch_word(advection),
+                    "Advection Extrap Coeff -    " + exp_fixed(e.bndadvcoef, 3)));
   const float durhrs = static_cast<float>(z.tdurhrs);
   if (durhrs > 24.0f) {
     const int days = static_cast<int>(durhrs / 24.0f);
     const int hrs = static_cast<int>(durhrs) % 24;
-    l.push_back(col40("  Run Duration    - " + std::to_string(days) + " days, " + std::to_string(hrs) + " hrs",
-                      "Ramp Duration   - " + fixed(z.rampdur, 3) + " hrs"));
+    l.push_back(exp_col40("  Run Duration    - " + std::to_string(days) + " days, " + std::to_string(hrs) + " hrs",
+                      "Ramp Duration   - " + exp_fixed(z.rampdur, 3) + " hrs"));
   } else {
-    l.push_back(col40("  Run Duration    - " + fixed(durhrs, 3) + " hrs",
-                      "Ramp Duration          -   " + fixed(z.rampdur, 3) + " hrs"));
+    l.push_back(exp_col40("  Run Duration    - " + exp_fixed(durhrs, 3) + " hrs",
+                      "Ramp Duration          -   " + exp_fixed(z.rampdur, 3) + " hrs"));
   }
   if (hot_def.coldstart) l.emplace_back("  Run type        - COLDSTART");
-  l.push_back(col40("  Solution scheme - EXPLICIT", "Timestep               -  " + fixed(e.dt, 3) + " secs"));
-  l.emplace_back("  Courant number  - " + fixed(e.cour_start, 3) + " (largest of the start state, (|u| + sqrt(gh)) dt/dx)");
+  l.push_back(exp_col40("  Solution scheme - EXPLICIT", "Timestep               -  " + exp_fixed(e.dt, 3) + " secs"));
+  l.emplace_back("  Courant number  - " + exp_fixed(e.cour_start, 3) + " (largest of the start state, (|u| + sqrt(gh)) dt/dx)");
   const exp_structures_def_t& st = exp_structures_def;
   std::string acting;
   if (st.structures && st.rubblemound) acting = "rubble mounds";

@@ -265,17 +265,19 @@ void readscalh5(const std::string& file, const std::string& path, array1<float>&
   status = 0;
 }
 
-void readscalsteph5(const std::string& file, const std::string& path, int step, float& time, array1<float>& values,
-                    int& status) {
+namespace {
+
+// The stored values of a scalar step and its time, status as readscalsteph5; false when no values came.
+bool read_scalar_step_timed(const std::string& file, const std::string& path, int step, float& time,
+                            std::vector<float>& work, int& status) {
   dataset_access ds(file, path);
   if (!ds.has_group()) {
     status = status_no_group;
-    return;
+    return false;
   }
-  std::vector<float> work;
   if (read_scalar_step(ds, step, work) < 0) {
     status = status_no_step;
-    return;
+    return false;
   }
   status = 0;
   if (!step_time(ds.group(), step, time)) {
@@ -284,7 +286,15 @@ void readscalsteph5(const std::string& file, const std::string& path, int step, 
     status = status_no_times;
   }
   ds.close();
-  map_scalar(work, values);
+  return true;
+}
+
+}  // namespace
+
+void readscalsteph5(const std::string& file, const std::string& path, int step, float& time, array1<float>& values,
+                    int& status) {
+  std::vector<float> work;
+  if (read_scalar_step_timed(file, path, step, time, work, status)) map_scalar(work, values);
 }
 
 void readscallasth5(const std::string& file, const std::string& path, int& nsteps, array1<float>& values,
@@ -365,23 +375,8 @@ void readvecsteph5(const std::string& file, const std::string& path, int step, f
 
 void readdirsteph5(const std::string& file, const std::string& path, int step, float& time, float offset,
                    array1<float>& x, array1<float>& y, int& status) {
-  dataset_access ds(file, path);
-  if (!ds.has_group()) {
-    status = status_no_group;
-    return;
-  }
   std::vector<float> work;
-  if (read_scalar_step(ds, step, work) < 0) {
-    status = status_no_step;
-    return;
-  }
-  status = 0;
-  if (!step_time(ds.group(), step, time)) {
-    time = null_value;
-    ds.warn("Could not read time stamp from");
-    status = status_no_times;
-  }
-  ds.close();
+  if (!read_scalar_step_timed(file, path, step, time, work, status)) return;
   // Each stored direction as its unit vector, so that a mesh cell's mean of its nodes is the mean
   // direction (359 and 1 degrees give 0, not 180); the mean is then made a unit vector again.
   constexpr float deg2rad = 0.017453292f;

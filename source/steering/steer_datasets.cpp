@@ -10,6 +10,7 @@
 #include <string>
 
 #include "flow/flow_def.h"
+#include "flow/flow_lib.h"
 #include "flow/flow_smooth.h"
 #include "geospatial/geo_def.h"
 #include "input/card_dataset.h"
@@ -106,7 +107,7 @@ void prepare_read(const wave_level& lv) {
     lv.brk(i) = lv.diss(i) > dmin ? 1.0f : 0.0f;
   }
   // Ghost cells, which no read fills, take direction 0 of the projection.
-  const float a = -geo_def.gridangle * 0.017453292f;
+  const float a = -geo_def.gridangle * flow_lib::deg2rad;
   for (int i = geo_def.ncells + 1; i <= nd; ++i) {
     lv.ux(i) = std::cos(a);
     lv.uy(i) = std::sin(a);
