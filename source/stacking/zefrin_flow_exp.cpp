@@ -160,7 +160,11 @@ void zefrin_flow_exp(const exp_grid_road& r) {
   prestart();
   check_run_clock();
   sim_start_print();
-  exp_setup(r);
+  {
+    // The explicit set-up's loops cover the flow grid alone, like the step's (below).
+    const team_scope team(loop_threads(geo_def.ncellsD));
+    exp_setup(r);
+  }
   e.nsteps = static_cast<int>((z.tdursec - 3600.0 * static_cast<double>(e.tstarthrs)) / static_cast<double>(e.dt) + 1.0) - 1;
   z.ramp = z.rampdur > 0.0f ? time_lib::ramp_func(z.timehrs, z.rampdur) : 1.0f;
   // A continued solution file already holds the restart time.

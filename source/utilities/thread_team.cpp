@@ -77,6 +77,7 @@ double own_cpu_seconds() {
 struct team_watch {
   bool started = false;
   bool unreadable = false;
+  int looks = 0;
   std::chrono::steady_clock::time_point when;
   cpu_times cpu;
   double own = 0.0;
@@ -91,6 +92,7 @@ void set_thread_team_fitting(bool on) {
   fitting_on = on;
 #ifdef ZEFRIN_THREAD_TEAM
   watch.started = false;
+  watch.looks = 0;
   if (!on) omp_set_num_threads(requested_thread_count());
 #endif
 }
@@ -106,7 +108,11 @@ void thread_team_update() {
   static const bool user_choice = std::getenv("OMP_DYNAMIC") != nullptr;
   if (user_choice) return;
   const auto now = std::chrono::steady_clock::now();
-  if (watch.started && now - watch.when < std::chrono::seconds(1)) return;
+  // The first look a quarter of a second after the first step, so that a run started beside other work
+  // is fitted at once; then once a second.
+  if (watch.started && now - watch.when < (watch.looks > 1 ? std::chrono::milliseconds(1000)
+                                                             : std::chrono::milliseconds(250)))
+    return;
   cpu_times cpu;
   const double own = own_cpu_seconds();
   if (!read_cpu_times(cpu) || own < 0.0) {
@@ -122,6 +128,7 @@ void thread_team_update() {
     if (team != before) omp_set_num_threads(team);
   }
   watch.started = true;
+  ++watch.looks;
   watch.when = now;
   watch.cpu = cpu;
   watch.own = own;

@@ -4,7 +4,8 @@
 // that is what makes 8 threads several times faster than one, since waking a sleeping thread costs tens of
 // microseconds at every region. When other processes share the processors, more runnable threads than
 // processors make every barrier wait for a thread the scheduler has put aside, and a step on 8 threads
-// runs several times slower than on one. So, at most once a second and only between steps, the program
+// runs several times slower than on one. So, only between steps, a quarter of a second after the first
+// step and then at most once a second, the program
 // looks at how busy the processors it may run on have been since the last look, takes away its own share,
 // and sets the team to the processors left (at least 1, at most the count asked for). Results do not
 // change with the team: loops have independent iterations, sums are block-ordered, and work split per
@@ -20,7 +21,8 @@ namespace zefrin {
 // nearest whole one, at least 1 and at most `requested`.
 int team_for_load_k(int requested, int processors, double others);
 
-// Looks at the processors' load when a second has passed since the last look and sets the team of the
+// Looks at the processors' load when a second has passed since the last look (a quarter of a second at the
+// first) and sets the team of the
 // following parallel regions (current_thread_count()). Call it between parallel regions only (the start of
 // a flow step, of an explicit step, of a wave column); it does nothing inside a region, with one thread
 // asked for, with OMP_DYNAMIC set, where the processors' times cannot be read, or after
