@@ -57,12 +57,12 @@ set(_simulation_tests
   "wave_backward.wall_pass_reflects_from_the_wall_column_on"
   "wave_column.solver_edge_cases"
 )
-cmake_policy(SET CMP0057 NEW)
 get_cmake_property(_variables VARIABLES)
 foreach(_v ${_variables})
   if(_v MATCHES "^test_.*_TESTS$")
     foreach(_t ${${_v}})
-      if(_t IN_LIST _simulation_tests)
+      list(FIND _simulation_tests "${_t}" _at)
+      if(_at GREATER -1)
         set_tests_properties("${_t}" PROPERTIES LABELS "unit;simulation")
       else()
         set_tests_properties("${_t}" PROPERTIES LABELS "unit;fast")
