@@ -1,6 +1,7 @@
 #include "utilities/thread_team.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -27,6 +28,15 @@ int team_for_load_k(int requested, int processors, double others) {
 namespace {
 
 bool fitting_on = true;
+
+// OMP_WAIT_POLICY=passive (any case): idle threads sleep at once, so threads that outnumber the free
+// processors cost a wake-up, not a collapse, and on a crowded machine a full team takes a larger share.
+bool sleeps_at_once(const char* policy) {
+  if (policy == nullptr) return false;
+  std::string p(policy);
+  for (char& c : p) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return p == "passive";
+}
 double team_sum = 0.0;
 long long team_count = 0;
 
@@ -105,7 +115,8 @@ void thread_team_update() {
   team_sum += before;
   ++team_count;
   if (!fitting_on || requested <= 1 || watch.unreadable) return;
-  static const bool user_choice = std::getenv("OMP_DYNAMIC") != nullptr;
+  static const bool user_choice =
+      std::getenv("OMP_DYNAMIC") != nullptr || sleeps_at_once(std::getenv("OMP_WAIT_POLICY"));
   if (user_choice) return;
   const auto now = std::chrono::steady_clock::now();
   // The first look a quarter of a second after the first step, so that a run started beside other work

@@ -11,7 +11,10 @@
 // change with the team: loops have independent iterations, sums are block-ordered, and work split per
 // thread by design is split by the count asked for (requested_thread_count()).
 //
-// The user's own choice stands: with OMP_DYNAMIC set (to anything) the team is left to the runtime.
+// The user's own choice stands: with OMP_DYNAMIC set (to anything) the team is left to the runtime, and
+// with OMP_WAIT_POLICY=passive (threads that sleep at once, which never collapse and take a larger share of
+// a crowded machine) it stays as asked. On a machine whose processors are all busy with other work the
+// fitted team is one thread.
 #pragma once
 
 namespace zefrin {
@@ -25,7 +28,8 @@ int team_for_load_k(int requested, int processors, double others);
 // first) and sets the team of the
 // following parallel regions (current_thread_count()). Call it between parallel regions only (the start of
 // a flow step, of an explicit step, of a wave column); it does nothing inside a region, with one thread
-// asked for, with OMP_DYNAMIC set, where the processors' times cannot be read, or after
+// asked for, with OMP_DYNAMIC or OMP_WAIT_POLICY=passive set, where the processors' times cannot be read, or
+// after
 // set_thread_team_fitting(false).
 void thread_team_update();
 
