@@ -93,6 +93,9 @@ void exp_step(const exp_grid_road& r) {
   const int nd = geo_def.ncellsD;
 
   if (z.waveflag && waves_on_flow_grid()) exp_wave_forcing();
+  // Constant waves: the sediment reads an orbital velocity that follows the water depth, as on the
+  // implicit road.
+  if (steering_def.wavconst && sed_def.sedtrans && waves_on_flow_grid()) update_const_wave();
   // Slow-forcing cycle: friction, eddy viscosity and met forcing on steps 1, 21, 41, ...
   e.slowupdate = e.slowcount == e.slowcycle;
   if (e.slowupdate) e.slowcount = 0;
