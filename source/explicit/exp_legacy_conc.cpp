@@ -370,7 +370,7 @@ bool cohes_interval(bool bed) {
         b.conc[q] = r.conc;
         b.tce[q] = r.tce;
         b.tcd[q] = r.tcd;
-        b.rx[q] = static_cast<float>(static_cast<double>(c.dx(i) * c.dy(i)) / r.vol);
+        b.rx[q] = c.dx(i) * c.dy(i) / static_cast<float>(r.vol);
         if (k.waves) {
           b.H[q] = wh(i);
           b.T[q] = wp(i);

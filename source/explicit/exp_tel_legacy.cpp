@@ -460,7 +460,7 @@ bool cohes_interval(const tel_cols& c, bool bed) {
       b.conc[q] = ch(i).conc;
       b.tce[q] = ch(i).tce;
       b.tcd[q] = ch(i).tcd;
-      b.rx[q] = static_cast<float>(static_cast<double>(c.dx(i) * c.dy(i)) / ch(i).vol);
+      b.rx[q] = c.dx(i) * c.dy(i) / static_cast<float>(ch(i).vol);
       if (k.waves) {
         b.H[q] = wv.Whgt(i);
         b.T[q] = wv.Wper(i);
