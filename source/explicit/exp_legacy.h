@@ -1,8 +1,10 @@
 // The explicit solver's own sediment step: total-load transport by the Watanabe or the Lund-KAMO formula,
 // suspended sediment carried by advection and diffusion ("A-D"), and cohesive sediment, with the
-// morphology that turns their transport and exchange into bed change. Regular Cartesian grid only.
+// morphology that turns their transport and exchange into bed change. The step on a telescoping grid, its
+// twin on the face lists, is in exp_tel.h.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,10 @@ void prestart_legacy();
 // The legacy arrays and clocks, the A-D and cohesive records and the cohesive boundary file. After the
 // common transport set-up and before the structures.
 void initialize_legacy_transport();
+// The same on any grid: dx, dy the cell sizes (every cell), string_cell(m, ydir) the cell whose
+// concentration stands for a flux string at its boundary face m (an entry of exp_fluxdir_type::faces).
+void initialize_legacy_transport(const array1<float>& dx, const array1<float>& dy,
+                                 const std::function<int(int, bool)>& string_cell);
 // How far in cell numbers the active neighbours of the active cells lie (the lags of exp_legacy_def.h):
 // west and south ones at most behind below and ahead above a cell, east and north ones at most behind
 // above and ahead below it.
@@ -37,6 +43,8 @@ void st_watanabe(bool finish);
 // The constants of the Watanabe formula in this run.
 exp_watanabe_consts exp_watanabe_run_consts();
 void st_lundkamo();
+// Its transport in every active cell from the centre velocities (ucnew, vcnew) and the new levels.
+void st_lundkamo_cells();
 void st_wet_dry_check();
 void st_avalanche();
 // The bed change of a transport computation in its order: the slope factor, the divergence, the beds that
@@ -50,6 +58,9 @@ bool st_bed_divergence(bool bed);
 void st_morphology();
 void ghost_beds();
 void st_adeq();
+// Its pickup, deposition, bed load and diffusion in every active cell from the centre velocities and the
+// new levels (the ghost cells' diffusion is the grid's to copy).
+void st_adeq_cells();
 void update_adss_conc();
 // Cohesive: the step's discharges into the sums (steps without a transport computation), and the
 // transport computation with its bed change and, with bed, the bed update when it can share the pass.

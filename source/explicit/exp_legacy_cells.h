@@ -149,11 +149,14 @@ struct morph {
   float floorf = 0.1f * exp_global_def.drydep;
   bool sus = exp_global_def.adeq_on, coh = exp_global_def.calccohes;
 
-  [[gnu::always_inline]] void apply(const cells& c, int i) const { apply_change(c, i, c.dzb(i)); }
+  // C: the columns of cells (or of the telescoping grid's twin): zb, eta, zbd, dzb, dx, dy, ad, ch.
+  template <class C>
+  [[gnu::always_inline]] void apply(const C& c, int i) const { apply_change(c, i, c.dzb(i)); }
 
   // The same with the cell's bed change v in hand (dzb(i) may still hold an older value). A value is stored
   // only where its bits change: most cells of a run have no bed change, and their lines then stay clean.
-  [[gnu::always_inline]] void apply_change(const cells& c, int i, float v) const {
+  template <class C>
+  [[gnu::always_inline]] void apply_change(const C& c, int i, float v) const {
     const float z0 = c.zb(i), e0 = c.eta(i);
     const float h0 = e0 - z0;
     // The change joins the 8-byte bed (its rounded copy z0's, or z0 where another writer set the bed).

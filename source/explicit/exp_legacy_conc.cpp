@@ -146,13 +146,21 @@ void zero_ghost_fluxes() {
 
 void st_adeq() {
   update_q_forsedtrans();
+  st_adeq_cells();
+  const exp_global_def_t& e = exp_global_def;
+  auto ad = exp_transport_def.adsscell.view();
+  const int nc = geo_def.ncells, nd = geo_def.ncellsD;
+  for (int j = 1; j <= nd - nc; ++j) ad(nc + j).diff = ad(e.ghostsrc(j)).diff;
+}
+
+void st_adeq_cells() {
   const exp_global_def_t& e = exp_global_def;
   exp_legacy_def_t& l = exp_legacy_def;
   exp_transport_def_t& tr = exp_transport_def;
   const geo_def_t& g = geo_def;
   const flow_def_t& f = flow_def;
   const sed_def_t& s = sed_def;
-  const int nc = g.ncells, nd = g.ncellsD, opt = e.lkopt;
+  const int nc = g.ncells, opt = e.lkopt;
   const double d = static_cast<double>(l.d50), rhow = static_cast<double>(f.rhow);
   const double rhos = static_cast<double>(s.rhosed), grav = static_cast<double>(f.grav);
   // The grain's part of the formula, once for the call: one grain size.
@@ -191,7 +199,6 @@ void st_adeq() {
     a.dep = static_cast<float>(static_cast<double>(a.conc) * vdep);
     a.diff = waves ? f.vis(i) : f.vis(i) / 0.7f;
   }
-  for (int j = 1; j <= nd - nc; ++j) ad(nc + j).diff = ad(e.ghostsrc(j)).diff;
 }
 
 void update_adss_conc() {
@@ -203,12 +210,13 @@ void update_adss_conc() {
   const int nc = g.ncells;
   const float T = tr.dtsedacc;
   auto ad = tr.adsscell.view();
-  const auto eta = std::as_const(e.etanew).view();
-  const auto zb = std::as_const(g.zb).view();
-  // 1. Exchange with the bed; the sums become mean discharges.
+  // 1. Exchange with the bed, taken from the water the concentration refers to (the stored volume), so the
+  // water loses what the bed gains; the sums become mean discharges.
+  const auto dx = std::as_const(g.dx).view();
+  const auto dy = std::as_const(g.dy).view();
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
-    ad(i).conc -= (ad(i).dep - ad(i).ero) * T / (eta(i) - zb(i));
+    ad(i).conc -= (ad(i).dep - ad(i).ero) * T * dx(i) * dy(i) / ad(i).vol;
     ad(i).fqx /= T;
     ad(i).fqy /= T;
   }
@@ -362,6 +370,7 @@ bool cohes_interval(bool bed) {
         b.conc[q] = r.conc;
         b.tce[q] = r.tce;
         b.tcd[q] = r.tcd;
+        b.rx[q] = c.dx(i) * c.dy(i) / static_cast<float>(r.vol);
         if (k.waves) {
           b.H[q] = wh(i);
           b.T[q] = wp(i);

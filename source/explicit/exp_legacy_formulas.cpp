@@ -210,7 +210,7 @@ void exp_cohesive_block(const exp_cohes_consts& c, exp_cohes_block& b, float T) 
     const float ero = erodes ? eroding : 0.0f;
     b.dep[k] = dep;
     b.ero[k] = ero;
-    b.conc[k] = cc - (dep - ero) * T * b.rh[k];
+    b.conc[k] = cc - (dep - ero) * T * b.rx[k];
   };
   if (!c.waves) {
     ZEFRIN_OMP(omp simd)

@@ -146,9 +146,10 @@ struct exp_cohes_block {
   static constexpr int cap = 256;
   int n = 0;
   // In: depth, the centre's unit discharges (velocity times depth), concentration (changed by the
-  // exchange over the interval), critical stresses; the wave height, period and length read only with
-  // waves.
-  alignas(16) float h[cap], qu[cap], qv[cap], conc[cap], tce[cap], tcd[cap];
+  // exchange over the interval), critical stresses; the reciprocal depth of the water the concentration
+  // refers to (area over the stored volume: the exchange leaves the water what it gives the bed); the wave
+  // height, period and length read only with waves.
+  alignas(16) float h[cap], qu[cap], qv[cap], conc[cap], tce[cap], tcd[cap], rx[cap];
   alignas(16) float H[cap], T[cap], L[cap];
   // Out.
   alignas(16) float taub[cap], ero[cap], dep[cap], diff[cap];
@@ -156,7 +157,7 @@ struct exp_cohes_block {
   alignas(16) float rh[cap], u2[cap], lg[cap], speed[cap], ustc[cap];
 };
 
-// Over the interval T the exchange takes (dep - ero) T / h from each concentration. Every cell of the block
+// Over the interval T the exchange takes (dep - ero) T rx from each concentration. Every cell of the block
 // takes the same vector routines, whatever its place in the block or the block's length.
 void exp_cohesive_block(const exp_cohes_consts& c, exp_cohes_block& b, float T);
 
@@ -171,6 +172,7 @@ inline exp_cohes_out exp_cohesive_k(const exp_cohes_consts& c, float h, float u,
   b.conc[0] = conc;
   b.tce[0] = tce;
   b.tcd[0] = tcd;
+  b.rx[0] = 1.0f / h;
   b.H[0] = H;
   b.T[0] = T;
   b.L[0] = L;

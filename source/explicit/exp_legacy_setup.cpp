@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ void read_cohes_record(card_file& f, int nflux, float rhosed, float& t, array2<f
   for (int k = 1; k <= nflux; ++k) conc(row, k) = conc(row, k) / (1000.0f * rhosed);
 }
 
-void open_cohes_bc_file() {
+void open_cohes_bc_file(const std::function<int(int, bool)>& string_cell) {
   exp_legacy_def_t& l = exp_legacy_def;
   exp_global_def_t& e = exp_global_def;
   const exp_transport_def_t& tr = exp_transport_def;
@@ -93,8 +94,10 @@ void open_cohes_bc_file() {
     const exp_fluxdir_type& d = x.fluxdir(k);
     for (int j = 1; j <= d.nfaces; ++j) {
       const int m = d.faces(j);
-      l.cohbccell(k, j) = m > nc ? m : g.cell2cell(d.ydir ? 3 : 4, m);
-      if (m > nc) l.ghostface(m - nc) |= d.ydir ? 2 : 1;
+      const int c = string_cell(m, d.ydir);
+      l.cohbccell(k, j) = c;
+      // The Cartesian cohesive passes make the fluxes of these ghost faces themselves.
+      if (g.igridtype == 0 && m > nc) l.ghostface(m - nc) |= d.ydir ? 2 : 1;
     }
   }
 }
@@ -151,6 +154,14 @@ void prestart_legacy() {
 }
 
 void initialize_legacy_transport() {
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells;
+  // A boundary face is the west or south face of its cell: a ghost's on the north and east sides.
+  initialize_legacy_transport(g.dx, g.dy, [&g, nc](int m, bool ydir) { return m > nc ? m : g.cell2cell(ydir ? 3 : 4, m); });
+}
+
+void initialize_legacy_transport(const array1<float>& dx, const array1<float>& dy,
+                                 const std::function<int(int, bool)>& string_cell) {
   const exp_global_def_t& e = exp_global_def;
   exp_legacy_def_t& l = exp_legacy_def;
   exp_transport_def_t& tr = exp_transport_def;
@@ -158,7 +169,7 @@ void initialize_legacy_transport() {
   const flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
   const int nd = g.ncellsD;
-  auto volume = [&](int i) { return (f.eta(i) - g.zb(i)) * g.dx(i) * g.dy(i); };
+  auto volume = [&](int i) { return (f.eta(i) - g.zb(i)) * dx(i) * dy(i); };
   if (e.legacysed) {
     for (array1<float>* a : {&l.qsedx, &l.qsedy, &l.dzbsum, &l.avx, &l.avy}) a->allocate(nd);
     l.zbd.allocate(nd);
@@ -222,7 +233,7 @@ void initialize_legacy_transport() {
   if (exp_bndcond_def.nflux == 0) {
     tr.cohflowbc = false;
   } else if (tr.cohflowbc) {
-    open_cohes_bc_file();
+    open_cohes_bc_file(string_cell);
   }
 }
 

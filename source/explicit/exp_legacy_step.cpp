@@ -261,6 +261,10 @@ void st_watanabe(bool finish) {
 
 void st_lundkamo() {
   update_q_forsedtrans();
+  st_lundkamo_cells();
+}
+
+void st_lundkamo_cells() {
   const exp_global_def_t& e = exp_global_def;
   exp_legacy_def_t& l = exp_legacy_def;
   const geo_def_t& g = geo_def;

@@ -17,6 +17,9 @@ void initialize_bc_tel();
 void initialize_wabc_tel();
 void initialize_extrapolations_cwr_tel();
 void initialize_transport_tel();
+// The arrays, clocks and records of the explicit solver's own sediment step and the cohesive boundary file,
+// on the face lists; after initialize_transport_tel().
+void initialize_legacy_transport_tel();
 
 // ---- One step
 void update_q_bc_tel();
@@ -42,6 +45,10 @@ void exp_sediment_library_tel();
 void sed_exp_tel();
 // Its concentration step: the mean face discharges of the interval, then every class over the interval.
 void exp_tel_concentrations();
+// The explicit solver's own sediment step (Watanabe, Lund-KAMO, A-D, cohesive) on the face lists: every
+// step the face discharges of the concentration models; at the sediment interval the transport and its bed
+// change; at the morphology interval the bed.
+void update_sedtrans_tel();
 // The ghost cells' bed from their active cells.
 void exp_ghost_beds_tel();
 

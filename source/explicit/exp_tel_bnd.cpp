@@ -28,13 +28,40 @@ constexpr int first_slot[5] = {0, 1, 3, 5, 7};
 
 void initialize_bc_tel() {
   const exp_tel_def_t& t = exp_tel_def;
-  const int nc = geo_def.ncells;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells;
   exp_initialize_flux_strings(
       [&](int c, int side) {
         const int s = first_slot[side];
         return t.telcellid(s, c) > nc ? t.telfaceid(s, c) : 0;
       },
       t.dx, t.dy);
+  // A side half open (half its length against an inactive cell, the other half against an active finer
+  // one) has a ghost of half the side: its face would take the whole side as its length and the string
+  // would not pass what it is given there. Such a string stops the set-up.
+  const exp_bndcond_def_t& x = exp_bndcond_def;
+  const bnd_def_t& b = bnd_def;
+  for (int k = 1; k <= x.nflux; ++k) {
+    const exp_fluxdir_type& d = x.fluxdir(k);
+    const int side = d.ydir ? (d.sgn == -1 ? 1 : 3) : (d.sgn == -1 ? 2 : 4);
+    const flux_bnd_type& r = b.fluxbnd(k);
+    for (int j = 1; j <= r.ncells; ++j) {
+      const int c = r.cells(j);
+      for (int s : {first_slot[side], first_slot[side] + 1}) {
+        const int gh = t.telcellid(s, c);
+        if (gh <= nc) continue;
+        const bool half = d.ydir ? g.dx(gh) < 0.75f * t.dx(c) : g.dy(gh) < 0.75f * t.dy(c);
+        if (!half) continue;
+        static const char* const names[5] = {"", "north", "east", "south", "west"};
+        diag_lib::diag_print_error(
+            "Flux string along a cell side that is only partly open (telescoping grid)",
+            "  String: " + std::to_string(k) + " (cell string " + std::to_string(r.idnum) + " of " + r.bidfile + ")",
+            "  Cell: " + std::to_string(g.active2full(c)) + ", its " + names[side] +
+                " side half against an inactive cell, half against a finer active one",
+            "  Give the string cells whose whole side lies on the boundary");
+      }
+    }
+  }
 }
 
 void update_q_bc_tel() {

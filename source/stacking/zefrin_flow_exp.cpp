@@ -99,6 +99,9 @@ void exp_step(const exp_grid_road& r) {
   // the implicit road's loops do below twice loop_min_cells() iterations (8 threads were 1.5 to 3 times
   // slower than one on a 2048-cell channel).
   const team_scope team(loop_threads(nd));
+  // Constant waves: the sediment reads an orbital velocity that follows the water depth, as on the
+  // implicit road.
+  if (steering_def.wavconst && sed_def.sedtrans && waves_on_flow_grid()) update_const_wave();
   // Slow-forcing cycle: friction, eddy viscosity and met forcing on steps 1, 21, 41, ...
   e.slowupdate = e.slowcount == e.slowcycle;
   if (e.slowupdate) e.slowcount = 0;

@@ -5,7 +5,7 @@
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
 cp "$examples/basin/basin.cart" "$examples/estuary/estuary.bid" "$examples/estuary/estuary.cart" \
-  "$examples/estuary/river.xys" "$examples/mesh/channel.2dm" "$examples/telescoping/bay.tel" .
+  "$examples/estuary/river.xys" "$examples/mesh/channel.2dm" .
 # Each case: a name, the expected error block and the card lines after the grid card and the scheme.
 check() {
   local name="$1" expect="$2"; shift 2
@@ -83,15 +83,6 @@ sed -i '/^  VEL_BEGIN/,/^  VEL_END/d' child.zfcards
 case_error_block child "ERROR: Boundary string not applied by the explicit solver: nested water level
   Boundary ID file: child.bid, string 1"
 cd ..
-# On a telescoping grid the explicit solver's own sediment formulations stop at set-up: the sediment library
-# running in their place would move sand by another formula.
-printf '%s\n' 'GRID_FILE "bay.tel"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
-  'CALC_SEDIMENT_TRANSPORT ON' 'SEDIMENT_GRAIN_SIZE 0.2 mm' 'SED_TRAN_FORMULATION A-D' END_PARAMETERS > telsed.zfcards
-case_error_block telsed "ERROR: The explicit solver's own sediment formulations do not run on a telescoping grid
-  Card: SED_TRAN_FORMULATION
-  Value: A-D
-  On this grid sediment runs through the sediment library: leave SED_TRAN_FORMULATION out
-  and choose its formula with TRANSPORT_FORMULA"
 # A mesh prints the two lines of the entry and ends with status 1.
 printf '%s\n' 'GRID_FILE "channel.2dm"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
   END_PARAMETERS > mesh.zfcards

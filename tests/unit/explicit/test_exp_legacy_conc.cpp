@@ -116,6 +116,39 @@ TEST_F(test_exp_conc, ad_basin_conserves_its_sediment_without_exchange) {
   EXPECT_TRUE(test_close(m1, m0, 0.0, 1e-6));
 }
 
+TEST_F(test_exp_conc, ad_and_cohesive_sediment_keep_what_they_exchange_with_the_bed) {
+  // A closed basin with a tilted level, 0.6 m deep: the seiche picks sand up and lets it settle for 5
+  // minutes, the bed not yet updated. The water loses what the bed change gains: the exchange is taken from
+  // the volume the concentration refers to. (Taken over the new depth, the water lost 4.5 % (A-D) and
+  // 0.19 % (cohesive) of what moved more or less than the bed gained.)
+  for (const char* cards : {"SED_TRAN_FORMULATION A-D\n",
+                            "COHESIVE_E 1e-5\nCOHESIVE_TCRIT_EROSION 0.05\nCOHESIVE_TCRIT_DEPOSITION 0.02\n"
+                            "COHESIVE_WS_MAX 1e-3\n"}) {
+    test_reset_keeping_log();
+    test_cart(12, 4, 10.0, 10.0, [](int, int) { return 0.6; });
+    test_setup(std::string("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 1 hrs\nMANNINGS_N_CONSTANT 0.015\n"
+                           "CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.15 mm\nSED_TRAN_CALC_INTERVAL 2\n"
+                           "MORPH_UPDATE_INTERVAL 5000\n") +
+               cards);
+    test_start_level([](double x, double) { return 0.25 * (60.0 - x) / 60.0; });
+    test_steps(600);
+    const exp_global_def_t& e = exp_global_def;
+    double held = 0.0, moved = 0.0;
+    for (int i = 1; i <= geo_def.ncells; ++i) {
+      const double dz = static_cast<double>(exp_legacy_def.dzbsum(i)) * static_cast<double>(geo_def.dx(i) * geo_def.dy(i));
+      held += dz;
+      moved += std::fabs(dz);
+      if (e.adeq_on)
+        held += static_cast<double>(exp_transport_def.adsscell(i).conc) * static_cast<double>(exp_transport_def.adsscell(i).vol);
+      if (e.calccohes)
+        held += static_cast<double>(exp_legacy_def.cohescell(i).conc) * exp_legacy_def.cohescell(i).vol;
+    }
+    std::printf("%s: moved %.6g m^3, held %.3g of it\n", e.adeq_on ? "A-D" : "cohesive", moved, held / moved);
+    EXPECT_GT(moved, 0.1);
+    EXPECT_LE(std::fabs(held), 1e-6 * moved) << cards;
+  }
+}
+
 TEST_F(test_exp_conc, rain_dilutes_the_suspended_sand) {
   test_write("rain.txt", "0.02 0.01\n");
   test_cart(4, 3, 10.0, 10.0, [](int, int) { return 0.5; });

@@ -20,6 +20,7 @@
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "sediment/sed_def.h"
+#include "steering/wave_flowgrid_def.h"
 #include "test_exp_fixture.h"
 
 namespace zefrin {
@@ -709,6 +710,23 @@ TEST_F(test_exp_sed, bed_change_over_row_runs_with_faces_cut_by_a_hard_bottom_gi
       if (std::memcmp(&out[0][k], &out[1][k], sizeof(float)) != 0) ++differ;
     EXPECT_EQ(differ, 0u) << what;
   }
+}
+
+// Constant waves: the orbital velocity the sediment reads follows the water depth every step, as on the
+// implicit road. A metre more water over the 2 m of the set-up: at 8 s linear waves (omega^2 = g k tanh(k h))
+// have a bottom orbital velocity pi H / (T sinh(k h)) of 1.0608 m/s for a 1 m wave at 2 m (k h = 0.3622) and
+// 0.8470 m/s at 3 m (k h = 0.4485); the dispersion fit of the update gives 1.5 % more at 3 m.
+TEST_F(test_exp, constant_waves_orbital_velocity_follows_the_depth) {
+  test_cart(6, 3, 10.0, 10.0, [](int, int) { return 2.0; });
+  test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\nCALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\n"
+             "CONSTANT_WAVE_HEIGHT 1.0\nCONSTANT_WAVE_PERIOD 8.0\n");
+  const wave_flowgrid_def_t& w = wave_flowgrid_def;
+  const int c = geo_def.full2active(9);
+  EXPECT_NEAR(w.Worb(c), 1.0608, 0.002) << "set-up, 2 m";
+  test_start_level([](double, double) { return 1.0; });
+  // The first step reads the depths of the set-up, the second those of the first step.
+  test_steps(2);
+  EXPECT_NEAR(w.Worb(c), 0.8470, 0.017) << "3 m";
 }
 
 }  // namespace zefrin

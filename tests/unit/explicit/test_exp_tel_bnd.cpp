@@ -94,6 +94,27 @@ TEST_F(test_exp_tel, strings_along_refined_edges_take_first_slot_faces) {
   EXPECT_FLOAT_EQ(flow_def.eta(c1), 0.1f);
 }
 
+TEST_F(test_exp_tel, flux_string_on_a_partly_open_side_stops_set_up) {
+  // Two columns of 20 m cells with a column of 10 m cells to the west of them, three of its four cells
+  // inactive: the south coarse cell's west side is half against the inactive fine cell (a ghost of half
+  // the side) and half against the active one. A river on the west side of the first coarse column.
+  const double off = -999.0;
+  const std::vector<test_tel_rect> r = {{0, 0, 10, 10, off},  {0, 10, 10, 10, 2.0}, {0, 20, 10, 10, off},
+                                        {0, 30, 10, 10, off}, {10, 0, 20, 20, 2.0}, {10, 20, 20, 20, 2.0},
+                                        {30, 0, 20, 20, 2.0}, {30, 20, 20, 20, 2.0}};
+  test_tel(r);
+  test_write("s.bid", test_bid_text({{5, 6}, {7, 8}}));
+  test_take_log();
+  EXPECT_THROW(test_setup_tel("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 1 hrs\n"
+                              "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE 20\n"
+                              "  FLUX_UNITS m^3/s/boundary\n FLUX_END\nBOUNDARY_END\n"
+                              "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n"),
+               run_stopped);
+  const std::string log = test_take_log();
+  EXPECT_NE(log.find("Flux string along a cell side that is only partly open (telescoping grid)"), std::string::npos) << log;
+  EXPECT_NE(log.find("  Cell: 5, its west side half against an inactive cell"), std::string::npos) << log;
+}
+
 TEST_F(test_exp_tel, south_boundary_inflow_scaled_whatever_the_orientation) {
   // A level string along the south edge: northward flow through its cells is inflow and is scaled.
   const std::vector<test_tel_rect> r =
