@@ -8,8 +8,9 @@
 // With "structures", every size and thread count runs twice: as above, then with the basin crossed by
 // columns of method-1 weir cells (one column per 100 cells of side: 10^2, about 10^3 and 10^4 weir cells)
 // and ten box culverts across the first column. Both rows add the seconds of one outer iteration, the
-// steps that converged by the flow's own test, the structure cells, and on the second row its seconds
-// per outer iteration over those of the first.
+// steps that converged by the flow's own test, the seconds per converged step (the time of those steps
+// over their count), the structure cells, and on the second row its outer iterations per step, seconds
+// per outer iteration and seconds per converged step over those of the first.
 //
 // Usage: bench_flow_step [largest side, default 1000] [steps per size, default 3]
 //                        [cells per block of the incomplete factors, default 0: the whole matrix]
@@ -170,6 +171,7 @@ struct row {
   double seconds = 0.0;   // of all timed steps
   long iters = 0;         // outer iterations of all timed steps
   int converged = 0;      // timed steps that converged before the iteration limit
+  double converged_seconds = 0.0;  // of the steps that converged
   double tsolve = 0.0, tfactor = 0.0;
   long long nsolves = 0, nmatvecs = 0;
   double peak = 0.0;     // resident bytes at the peak of set-up and steps
@@ -219,12 +221,17 @@ row run(const std::filesystem::path& dir, int n, int threads, int nsteps, int bl
   thread_team_mean();
   const auto t0 = std::chrono::steady_clock::now();
   for (int s = 1; s <= nsteps; ++s) {
+    const auto s0 = std::chrono::steady_clock::now();
     timing();
     flow_imp();
     // The loop leaves iter at the iteration that converged, or one past the limit.
     r.iters += std::min(f.iter, f.maxit);
-    if (f.iter <= f.maxit) ++r.converged;
+    const bool converged = f.iter <= f.maxit;
     flow_update();
+    if (converged) {
+      ++r.converged;
+      r.converged_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
+    }
   }
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   r.team = thread_team_mean();
@@ -317,7 +324,9 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "%9s %7s %5s %13s %6s %8s %8s %8s %8s %8s %8s %7s %8s %8s %8s", "cells", "threads",
                "team", "cell-steps/s", "it/st", "s/step", "assembly", "factor", "krylov", "s/solve", "mv/solve", "B/cell",
                "asm GB/s", "triad", "asm/trd");
-  if (structures) std::fprintf(stderr, " %10s %9s %8s %7s", "s/iter", "converged", "structs", "ratio");
+  if (structures)
+    std::fprintf(stderr, " %10s %9s %10s %8s %7s %7s %7s", "s/iter", "converged", "s/conv", "structs", "it/st x",
+                 "s/it x", "s/cv x");
   std::fprintf(stderr, "\n");
   for (int n : sides) {
     if (!sides_given && n > largest) break;
@@ -326,7 +335,7 @@ int main(int argc, char** argv) {
       const double triad = triad_bandwidth();
       std::vector<std::string> variants{""};
       if (structures) variants.push_back("with");
-      double plain_per_iter = 0.0;
+      double plain_iters = 0.0, plain_per_iter = 0.0, plain_per_conv = 0.0;
       for (const std::string& v : variants) {
         int weir_cells = 0;
         const std::string cards = v.empty() ? std::string() : structure_cards(n, weir_cells);
@@ -342,13 +351,21 @@ int main(int argc, char** argv) {
                      static_cast<double>(r.nmatvecs) / nsolves, r.peak / static_cast<double>(r.ncells),
                      asm_bw / 1e9, triad / 1e9, asm_bw / triad);
         if (structures) {
+          const double iters = static_cast<double>(r.iters) / nsteps;
           const double per_iter = r.seconds / static_cast<double>(std::max(r.iters, 1L));
-          std::fprintf(stderr, " %10.4f %6d/%-2d %8d", per_iter, r.converged, nsteps,
+          // No converged step has no time per converged step: shown as 0, and its ratio as 0.
+          const double per_conv = r.converged > 0 ? r.converged_seconds / r.converged : 0.0;
+          std::fprintf(stderr, " %10.4f %6d/%-2d %10.4f %8d", per_iter, r.converged, nsteps, per_conv,
                        v.empty() ? 0 : weir_cells + 20);
-          if (v.empty())
+          if (v.empty()) {
+            plain_iters = iters;
             plain_per_iter = per_iter;
-          else
-            std::fprintf(stderr, " %7.3f", per_iter / plain_per_iter);
+            plain_per_conv = per_conv;
+          } else {
+            std::fprintf(stderr, " %7.3f %7.3f %7.3f", iters / std::max(plain_iters, 1e-9),
+                         per_iter / std::max(plain_per_iter, 1e-12),
+                         plain_per_conv > 0.0 ? per_conv / plain_per_conv : 0.0);
+          }
         }
         std::fprintf(stderr, "\n");
       }

@@ -42,15 +42,20 @@ void flow_srcsnk_static() {
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     const float a = gv.areap(i);
-    sp0p(i) = -a * rgdt;
+    // The storage coefficient is rounded once and used for both levels: (p1 a) rgdt beside p (a rgdt) differ
+    // by the rounding of a rgdt, one relative error for every cell of a size, which shifted every level the
+    // step moved by that fraction of itself (4.4e-8 with 100 m^2 cells and 30 s steps: 4.4e-4 m^3 a step over
+    // 2 ha at +0.5 m, created or lost).
+    const float storage = a * rgdt;
+    sp0p(i) = -storage;
     if (twolevel) {
-      su0p(i) = fv.p1(i) * a * rgdt;
+      su0p(i) = fv.p1(i) * storage;
       sp0uv(i) = -fv.h1(i) * a * rdt;
       su0u(i) = fv.h1(i) * fv.u1(i) * a * rdt;
       su0v(i) = fv.h1(i) * fv.v1(i) * a * rdt;
     } else {
       // The new level's weight enters the pressure-correction source in its assembly.
-      su0p(i) = (c1 * fv.p1(i) - c2 * fv.p2(i)) * a * rgdt;
+      su0p(i) = (c1 * fv.p1(i) - c2 * fv.p2(i)) * storage;
       sp0uv(i) = (c2 * fv.h2(i) - c1 * fv.h1(i)) * a * rdt;
       su0u(i) = (c1 * fv.h1(i) * fv.u1(i) - c2 * fv.h2(i) * fv.u2(i)) * a * rdt;
       su0v(i) = (c1 * fv.h1(i) * fv.v1(i) - c2 * fv.h2(i) * fv.v2(i)) * a * rdt;

@@ -17,7 +17,7 @@ BED, DT, STEPS = -2.0, 30.0, 120
 SETTLED = 20          # steps: the first 10 min are the start
 NOISE = 1e-6          # m: level changes below this are the last digits of 4-byte levels
 # Pinned near the measurements (README.md).
-TOL_STEP = {"culvert": 1.5e-3, "weir": 1.5e-3}   # m^3 per step (README.md: 4-byte levels)
+TOL_STEP = {"culvert": 8e-4, "weir": 5e-4}   # m^3 per step (README.md: 4-byte levels, the culvert line's decimals)
 TOL_WATER = 1e-6
 
 
@@ -40,7 +40,7 @@ def check(root, name, weir):
     diff = np.abs(q * DT - moved).max()
     kind = "weir" if weir else "culvert"
     metric(f"{name}: recorded discharge x step against the water moved", diff <= TOL_STEP[kind],
-           f"largest {diff:.2e} m^3 per step (tolerance {TOL_STEP[kind]:.0e}); {moved.sum():.3f} m^3 moved in all")
+           f"largest {diff:.2e} m^3 per step (tolerance {TOL_STEP[kind]:.1e}); {moved.sum():.3f} m^3 moved in all")
     cells = [(DAM_J, 0), (DAM_J - 2, 0)] + ([(DAM_J, WEIR_I - 1), (DAM_J - 2, WEIR_I - 1)] if weir else [])
     swings = 0
     for j, i in cells:

@@ -16,9 +16,9 @@ NI, NJ, GATE_I, GATE_J = 10, 14, 5, 4    # make_inputs.py
 CF, OPENING, BED = 0.6, 0.1, -3.0
 DT, STEPS = 60.0, 780
 # Water: the bay's change against the discharge file's sum, over the bay's volume. Pinned near the
-# measurement (README.md): 4-byte levels allow no closer on 10 m cells.
-TOL_WATER = {100: 1e-6, 10: 1e-5}
-# Gate law at heads above 5 cm: measured at most 4.3e-7 (README.md); 1e-5.
+# measurement (README.md): what is left is the rounding of 4-byte levels.
+TOL_WATER = {100: 1e-7, 10: 1e-6}
+# Gate law at heads above 5 cm: measured at most 3.4e-7 (README.md); 1e-5.
 TOL_LAW, MIN_HEAD = 1e-5, 0.05
 # The ebb gate's landward water against its seaward water: measured 2e-5 to 7e-5; 1e-4.
 TOL_BACK = 1e-4

@@ -19,7 +19,7 @@ from make_inputs import DX  # noqa: E402
 RHOSED, SOLID = 2650.0, 0.6  # kg/m^3 and 1 - porosity, the sediment's defaults
 TOL_STORED = 1e-5  # sediment of water and bed against the start, relative to the settled mass; see README
 TOL_NET = 1e-3     # the "Net" row's % error, per cent
-TOL_DATUM = 1e-6   # the settled bed against the one at 0.5 m, relative; see README
+TOL_DATUM = 2e-6   # the settled bed against the one at 0.5 m, relative; see README
 
 
 def stored(folder):

@@ -1,10 +1,12 @@
 // Water through structures in the flow step: what the pressure correction lets a structure take from one
-// side is what it gives the other, and two basins joined by a weir and a culvert keep their water.
+// side is what it gives the other, two basins joined by a weir and a culvert keep their water, and the
+// discharges the structures log are the water that left the upper basin.
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "flow/flow_system.h"
+#include "main/zefrin_def.h"
 #include "flow_step/test_flow_imp_fixture.h"
 #include "structures/struct_def.h"
 
@@ -79,9 +81,9 @@ TEST_F(test_flow_imp, settlement_gives_both_sides_of_a_structure_one_discharge) 
 // millimetres the culvert's outer iterations do not settle (its ends swing about equal levels), and with
 // each side's pressure-correction row holding only its own level's derivative the two sides saw different
 // discharges: the basins gained 2.81 m^3 (the culvert alone 0.79, the weir alone 0.0044). Settled, the
-// largest departure is 0.083 m^3 (1.4e-5 of the water; the culvert alone 0.078, the weir alone 0.009, an
-// open dam cell instead of the weir 0.0057): what is left is the pressure-correction solver's residual
-// in the swinging iterations and the 4-byte levels.
+// largest departure was 0.083 m^3 (1.4e-5 of the water) while the pressure correction's storage coefficient
+// was rounded apart for the old and the new level; rounded once, it is 8.6e-4 m^3 (1.4e-7 of the water; the
+// culvert alone 1.0e-3, the weir alone 8.6e-4): the rounding of 4-byte levels.
 TEST_F(test_flow_imp, basins_joined_by_a_weir_and_a_culvert_keep_their_water) {
   constexpr int ni = 6, nbasin = 8, nres = 2;
   auto id = [](int i, int j) { return std::to_string(i + (j - 1) * ni); };
@@ -104,7 +106,64 @@ TEST_F(test_flow_imp, basins_joined_by_a_weir_and_a_culvert_keep_their_water) {
     const double start = water();
     double worst = 0.0;
     test_steps(300, [&](int) { worst = std::max(worst, std::fabs(water() - start)); });
-    EXPECT_LT(worst, 2e-5 * start);
+    EXPECT_LT(worst, 3e-7 * start);
+  }
+}
+
+// Two basins of 1 ha (10 x 10 cells of 10 m, bed -2 m), north at +0.504 m and south at +0.500 m, at rest,
+// behind a dam row and joined by a 1 x 1 m box culvert from the north basin's cell (1, 12) to the south
+// basin's cell (1, 10), and in the second set-up by a method-1 weir in the dam row's column 5 (crest 0 m):
+// 1 h of 30 s steps. Each step the discharges the structures log (the culvert line, the weir's total) times
+// the step are the water the north basin lost, and the water of both basins is kept.
+//
+// The 4-byte levels set the floor: a correction below half a unit in the last place of a level (5e-8 m at
+// 0.5 m) is lost in the update, and near equal levels the whole basin's share of a step's discharge is of
+// that size (1.3e-4 m^3 over 100 cells of 100 m^2 is 1.3e-8 m each). Measured: at most 3.1e-4 m^3 a step
+// (culvert), 2.5e-4 (and weir); over the hour the water of both basins changes by 5.8e-4 and 9.7e-4 m^3.
+// With the storage coefficient of the pressure correction rounded apart for the old and the new level, the
+// basins lost 4.4e-4 m^3 in every step that moved water (0.023 and 0.027 m^3 over the hour) and the north
+// basin's loss lay 2e-4 m^3 a step beyond the logged discharge.
+TEST_F(test_flow_imp, culvert_basins_log_the_water_they_move) {
+  constexpr int ni = 10, nj = 21, dam = 11;
+  auto id = [](int i, int j) { return std::to_string(i + (j - 1) * ni); };
+  for (const bool weir : {false, true}) {
+    SCOPED_TRACE(weir ? "culvert and weir" : "culvert");
+    test_reset_keeping_log();
+    test_write_cart(ni, nj, 10.0, 10.0, [&](int i, int j) { return j != dam || (weir && i == 5) ? 2.0 : -999.0; });
+    std::string cards = "HYDRO_TIMESTEP 30.0 sec\nDURATION_RUN 1.0 hrs\nDURATION_RAMP 0.0 hrs\nCULVERT 1 " +
+                        id(1, dam + 1) + " " + id(1, dam - 1) +
+                        " 2 0 1.0 1.0 -1.5 -1.5 20.0 0.5 0.5 0.5 0.5 0.04 0.02 270.0 90.0\n";
+    if (weir) cards += "WEIR 1 1 " + id(5, dam) + " 1.0 3 1 0.5443 0.5443 0.0 1\n";
+    test_setup(cards);
+    const double ydam = 10.0 * dam;
+    test_start_level([&](double, double y) { return y > ydam ? 0.504 : 0.5; });
+    // The water of the basin north (or south) of the dam row, m^3, summed in 8 bytes from the levels.
+    auto basin = [&](bool north) {
+      double v = 0.0;
+      for (int i = 1; i <= geo_def.ncells; ++i) {
+        const double y = static_cast<double>(geo_def.y(i));
+        if (north ? y > ydam : y < ydam - 10.0)
+          v += static_cast<double>(flow_def.p(i)) / static_cast<double>(flow_def.grav) *
+               static_cast<double>(geo_def.areap(i));
+      }
+      return v;
+    };
+    const double dt = static_cast<double>(zefrin_def.dtime);
+    const double start = basin(true) + basin(false);
+    double north = basin(true), gap = 0.0, moved = 0.0;
+    test_steps(120, [&](int) {
+      const struct_def_t& s = struct_def;
+      double q = s.cvqmoved.empty() ? static_cast<double>(s.cvq(1)) : static_cast<double>(s.cvqmoved[0]);
+      if (weir) q += static_cast<double>(s.wrflux(1));
+      const double now = basin(true);
+      gap = std::max(gap, std::fabs((north - now) - q * dt));
+      moved += north - now;
+      north = now;
+    });
+    // Settled at the common level: half the 4 mm of difference over 1 ha.
+    EXPECT_NEAR(moved, 20.0, 0.01);
+    EXPECT_LT(gap, 4e-4);
+    EXPECT_LT(std::fabs(basin(true) + basin(false) - start), 2e-3);
   }
 }
 
