@@ -8,6 +8,12 @@ case_zefrin explicit_basin.zfcards explicit_basin || case_end
 case_lines console.txt "      using explicit cartesian grid solver" " * SETUP INFORMATION *" "  START OF SIMULATION " \
   " 5400 of 10800 time steps" "  END OF SIMULATION "
 case_lines ZEFRIN_DIAG.txt " * SETUP INFORMATION *" " 10800 of 10800 time steps" "  END OF SIMULATION "
+# Each progress report ends with the remaining clock time, as the implicit road's do: some time halfway,
+# none at the last step.
+grep -A2 -xF " 5400 of 10800 time steps" console.txt | tail -n 1 | grep -qE "^Remaining Clock Time: +([0-9]+ (hrs|min), )*[0-9.]+ s$" ||
+  { echo "no remaining time after step 5400"; grep -A2 -xF " 5400 of 10800 time steps" console.txt; status=1; }
+[ "$(grep -A2 -xF " 10800 of 10800 time steps" ZEFRIN_DIAG.txt | tail -n 1)" = "Remaining Clock Time:       0.000 s" ] ||
+  { echo "the last report's remaining time is not 0"; grep -A2 -xF " 10800 of 10800 time steps" ZEFRIN_DIAG.txt; status=1; }
 "$zefrin" explicit_basin_hot.zfcards > console_hot.txt 2>&1 <&- || { tail -20 console_hot.txt; status=1; case_end; }
 case_lines console_hot.txt "Start Mode:                     HOT" "   Last Output Time:      6.000 hours" \
   "  END OF SIMULATION "
