@@ -154,10 +154,15 @@ void obs_continue_files() {
     if (!o.on) continue;
     for (std::size_t j = 0; j < o.varnames.size(); ++j) {
       if (!has_header(g, o.varnames[j])) continue;
-      // The records after the restart time go (times of 4 decimals), and a second header shows where the
-      // restart began.
+      // The records after the time the run writes from go (times of 4 decimals), and a second header
+      // shows where the restart began.
       std::ofstream out;
-      open_series_file(out, o.files[j], record, 5e-5);
+      if (file_exists(o.files[j])) {
+        cut_series_after(o.files[j], series_restart_hours(), 5e-5, record);
+        out.open(o.files[j], std::ios::app);
+      } else {
+        out.open(o.files[j], std::ios::trunc);
+      }
       out << header(o.fullids);
       if (!out) diag_lib::diag_print_error("Could not access output file " + o.files[j]);
     }

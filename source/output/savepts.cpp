@@ -255,7 +255,8 @@ void save_point_continue_files() {
         ++k;
         return first && first_item_time(line, hours);
       };
-      cut_series_after(f, static_cast<double>(hot_def.hotstarttime), restart_time_tolerance(5), record);
+      const double from = series_restart_hours();
+      cut_series_after(f, from, printed_time_tolerance(from, 5), record);
       drop_closing_line(f, closing(g, j));
     }
   }

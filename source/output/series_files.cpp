@@ -72,6 +72,10 @@ double restart_time_tolerance(int digits) {
   return printed_time_tolerance(static_cast<double>(hot_def.hotstarttime), digits);
 }
 
+double series_restart_hours() {
+  return std::max(static_cast<double>(hot_def.hotstarttime), static_cast<double>(hot_def.timelastout));
+}
+
 void open_series_file(std::ofstream& out, const std::string& file, const series_record_time& record_time,
                       double tol) {
   const hot_def_t& hd = hot_def;

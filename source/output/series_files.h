@@ -31,6 +31,11 @@ void open_series_file(std::ofstream& out, const std::string& file, const series_
 // printed_time_tolerance of the restart time.
 double restart_time_tolerance(int digits);
 
+// The time from which a restarted run writes its output, and with it the observation-cell and save-point
+// rows: the restart time, or the last time the continued solution files hold when that is later (the run
+// writes no output time the files already have).
+double series_restart_hours();
+
 // The record time of a file whose every non-blank line is one record beginning with its time.
 bool first_item_time(const std::string& line, double& hours);
 

@@ -41,6 +41,6 @@ assert len(rest) == 240 and np.all(np.diff(t) > 0), (len(rest), "times not incre
 assert np.allclose(t, tw, rtol=0, atol=1e-6), "times differ from the continuous run's"
 err = np.max(np.abs(q[120:] - qw[120:]) / np.max(np.abs(qw)))
 print(f"rows after the restart against the continuous run: largest difference {err:.2e} of the largest discharge")
-assert err < 1e-3, err
+assert err < 1e-6, err  # measured 1.2e-7: the restored state is the continuous run's to rounding
 PY
 case_end

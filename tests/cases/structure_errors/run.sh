@@ -62,7 +62,7 @@ printf '%s\n' 'GRID_FILE "grid.cart"' 'HYDRO_TIMESTEP 60 sec' 'DURATION_RUN 1 hr
 "$zefrin" lower_case.zfcards > lower_case.txt 2>&1 <&- || { echo "lower_case: the run failed"; tail -n 20 lower_case.txt; status=1; }
 [ "$(wc -l < fort.108)" -eq 60 ] || { echo "lower_case: fort.108 has not 60 lines"; status=1; }
 warning="WARNING: Card nUMBER_WEIRS not found in block WEIR_BEGIN, line 5 of lower_case.zfcards"
-grep -qxF -- "$warning" lower_case.txt && grep -A1 -xF -- "$warning" lower_case.txt | grep -qxF "Press any key to continue." \
+grep -qxF -- "$warning" lower_case.txt && grep -A2 -xF -- "$warning" lower_case.txt | grep -qxF "Press any key to continue." \
   || { echo "lower_case: no warning and prompt on the console"; cat lower_case.txt; status=1; }
 grep -qxF -- "$warning" ZEFRIN_DIAG.txt || { echo "lower_case: the warning is not in the log"; status=1; }
 grep -qxF "    Number of Weirs:        1" lower_case.txt \

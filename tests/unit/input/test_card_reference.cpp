@@ -115,9 +115,11 @@ TEST_F(test_card_reference, every_card_the_readers_know_has_its_line_and_no_othe
   }
   testing::internal::GetCapturedStdout();
 
+  std::set<std::string> documented_cut;  // as the card loop sees them
+  for (const std::string& d : documented) documented_cut.insert(d.substr(0, keyword_width));
   std::vector<std::string> undocumented, unknown;
   for (const auto& [k, step] : known)
-    if (!documented.count(k)) undocumented.push_back(k + " (" + step + ")");
+    if (!documented_cut.count(k)) undocumented.push_back(k + " (" + step + ")");
   for (const std::string& d : documented)
     if (!known.count(d.substr(0, keyword_width))) unknown.push_back(d);
   auto joined = [](const std::vector<std::string>& v) {
