@@ -1,4 +1,4 @@
-// Series files that a restarted run continues: the records after the restart time are dropped.
+// Series files that a restarted run continues: the records after the time it writes from are dropped.
 #include "output/series_files.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Series files that a restarted run continues (structure discharges, observation cells, save points).
-// A hot start keeps every record up to the restart time and drops the ones after it, which a run that went
-// on past its hot-start time wrote: the continued file reads in time order, no time twice.
+// A hot start keeps every record up to the time the run writes from and drops the ones after it, which a
+// run that went on past its hot-start time wrote: the continued file reads in time order, no time twice.
 #pragma once
 
 #include <functional>

@@ -48,12 +48,7 @@ std::string free_text(float x) {
   return std::string(buf, r.ptr);
 }
 
-// "_DATASET" in characters 4 to 11 after the percentile's two digits ("D50_DATASET"): a block word such as
-// "WSE_DATASET" outside its block is no percentile card.
-bool is_percentile_card(std::string_view kw) {
-  return kw.size() >= 11 && kw[1] >= '0' && kw[1] <= '9' && kw[2] >= '0' && kw[2] <= '9' &&
-         kw.substr(3, 8) == "_DATASET";
-}
+bool is_percentile_card(std::string_view kw) { return kw.size() >= 11 && kw.substr(3, 8) == "_DATASET"; }
 
 int percentile_slot(std::string_view text, std::size_t first, const std::string& card) {
   int p = 0;
