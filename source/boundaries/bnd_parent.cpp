@@ -16,6 +16,7 @@
 #include "geospatial/geo_lib.h"
 #include "geospatial/geo_proj_conv.h"
 #include "geospatial/geospatial.h"
+#include "input/card_blocks.h"
 #include "input/card_dataset.h"
 #include "input/card_datetime.h"
 #include "input/card_scalar.h"
@@ -110,6 +111,8 @@ void parent_block(card_file& f, bnd_parent_values& p, int& order) {
       order = std::clamp(k, 1, 3);
     } else if (is_card(kw, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {
       proj_horiz_block(f, p.parproj);
+    } else {
+      warn_unknown_block_card(f, "PARENT_BEGIN", kw);
     }
   }
 }

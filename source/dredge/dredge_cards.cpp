@@ -13,6 +13,7 @@
 
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
+#include "input/card_blocks.h"
 #include "input/card_file.h"
 #include "input/card_scalar.h"
 #include "input/card_values.h"
@@ -187,7 +188,7 @@ void dredge_op_block(card_file& ctl) {
     } else if (kw == "DREDGE_OPERATION_END") {
       return;
     } else {
-      console(rtrim_blanks(kw) + " not recognized");
+      warn_unknown_block_card(ctl, "DREDGE_OPERATION_BEGIN", rtrim_blanks(kw));
     }
   }
 }
@@ -232,7 +233,7 @@ void dredge_source_block(card_file& ctl) {
     } else if (kw == "DREDGE_END") {
       return;
     } else {
-      diag_lib::diag_print_warning(rtrim_blanks(kw) + " not recognized");
+      warn_unknown_block_card(ctl, "DREDGE_BEGIN", rtrim_blanks(kw));
     }
   }
 }
@@ -267,7 +268,7 @@ void placement_block(card_file& ctl) {
     } else if (kw == "PLACEMENT_END") {
       return;
     } else {
-      console(rtrim_blanks(kw) + " not recognized");
+      warn_unknown_block_card(ctl, "PLACEMENT_BEGIN", rtrim_blanks(kw));
     }
   }
 }

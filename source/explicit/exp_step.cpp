@@ -2,6 +2,7 @@
 // velocities, the wet/dry limiter, continuity, the time-level copy and the progress line.
 // Every parallel loop runs over the active cells and writes only its own cell's entries; the ghost fills
 // run on the calling thread after the loop whose values they copy.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -28,10 +29,6 @@ exp_grid_views exp_grid() {
 void exp_timing() {
   zefrin_def_t& z = zefrin_def;
   z.ntime = z.ntime + 1;
-  if (z.telapse > 0.0f && z.timesecd > 0.0 && (z.ntime == 11 || std::fmod(z.timesecd, static_cast<double>(z.telapse)) == 0.0)) {
-    z.clock_last = time_lib::time_jul();
-    z.simtime_last = z.timesec;
-  }
   z.ndtsteps = z.ndtsteps + 1;
   z.timesecd = z.timesecd + z.dtimed;
   z.timesec = static_cast<float>(z.timesecd);
@@ -179,11 +176,19 @@ int exp_report_interval(float dt) {
 }
 
 void exp_progress_line() {
+  zefrin_def_t& z = zefrin_def;
   const int n = exp_report_interval(exp_global_def.dt);
-  const int next = zefrin_def.ntime + 1;
-  if (n != 0 && next % n == 0)
-    diag_lib::diag_print_lines({" " + std::to_string(next) + " of " + std::to_string(exp_global_def.nsteps) + " time steps",
-                                exp_courant_report()});
+  const int next = z.ntime + 1;
+  if (n == 0 || next % n != 0) return;
+  // The remaining time at the speed since the last report, as the implicit road reports it.
+  const double now = time_lib::time_jul();
+  const double speed = time_lib::time_speed(static_cast<double>(z.timesec - z.simtime_last), now - z.clock_last);
+  z.clock_last = now;
+  z.simtime_last = z.timesec;
+  const double remaining = speed > 0.0 ? std::max(0.0, z.tdursec - z.timesecd) / speed : 0.0;
+  diag_lib::diag_print_lines({" " + std::to_string(next) + " of " + std::to_string(exp_global_def.nsteps) + " time steps",
+                              exp_courant_report(),
+                              "Remaining Clock Time:     " + time_lib::time_sec2str(remaining)});
 }
 
 void exp_output_levels() {

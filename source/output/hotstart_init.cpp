@@ -11,6 +11,7 @@
 #include "main/zefrin_def.h"
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
+#include "output/obs.h"
 #include "output/stat.h"
 #include "output/stat_def.h"
 #include "salinity/sal_def.h"
@@ -128,6 +129,9 @@ void hot_init() {
   const zefrin_def_t& z = zefrin_def;
 
   hot_clock();
+  // The series the run appends to go on from the restart time.
+  obs_continue_files();
+  save_point_continue_files();
 
   diag_lib::diag_print_message(" ", " " + std::string("  Hot Start Time:   ") + ffmt::f(z.timehrs, 10, 3) + " hours",
                                " " + std::string("  Last Output Time: ") + ffmt::f(hd.timelastout, 10, 3) + " hours");

@@ -13,14 +13,21 @@ namespace zefrin {
 void obs_default();
 void obs_cards(card_file& f, const std::string& keyword, bool& found);
 
-// After out_init: intervals, files and headers (a second header on a hot start), cells to active ids. An
-// observation cell on no active cell stops the run.
+// After out_init: intervals, files and headers, cells to active ids. An observation cell on no active cell
+// stops the run. A hot start leaves the files to obs_continue_files.
 void obs_cell_init();
+// On a hot start, once its time is known: each file keeps its records up to the restart time and takes a
+// second header, which shows where the restart began (a missing file is started with one).
+void obs_continue_files();
 // Each due group appends one line per variable.
 void write_obs_cell();
 
-// After obs_cell_init: intervals, files and headers, the index file, each point's nearest active cell.
+// After obs_cell_init: intervals, files and headers, the index file, each point's nearest active cell. A
+// hot start leaves the files it continues to save_point_continue_files.
 void save_point_init();
+// On a hot start, once its time is known: each file keeps its rows up to the restart time, without the
+// closing line of the run it continues (a missing file is started with its header).
+void save_point_continue_files();
 // Each due group appends one row per variable.
 void write_save_point();
 // After the time loop: the closing line of every file.

@@ -12,6 +12,7 @@
 #include "output/obs.h"
 #include "output/obs_def.h"
 #include "output/out_def.h"
+#include "output/series_files.h"
 #include "quasi3d/q3d_def.h"
 #include "quasi3d/quasi3d.h"
 #include "salinity/sal_def.h"
@@ -127,10 +128,41 @@ void obs_cell_init() {
     if (!o.on) continue;
     for (std::size_t j = 0; j < o.varnames.size(); ++j) {
       if (!has_header(g, o.varnames[j])) continue;
-      // A hot start appends a second header, which shows where the restart began.
       note_output(o.files[j]);
-      const bool keep = !hot_def.coldstart && file_exists(o.files[j]);
-      std::ofstream out(o.files[j], keep ? std::ios::app : std::ios::trunc);
+      // A hot start continues the files once the start file is read and the restart time known.
+      if (!hot_def.coldstart) continue;
+      std::ofstream out(o.files[j], std::ios::trunc);
+      out << header(o.fullids);
+      if (!out) diag_lib::diag_print_error("Could not access output file " + o.files[j]);
+    }
+  }
+}
+
+void obs_continue_files() {
+  // A record begins with its time in fixed notation; its continuation lines hold values with exponents.
+  const series_record_time record = [](const std::string& line, double& hours) {
+    if (line.empty() || line[0] == '%') return false;
+    const std::size_t a = line.find_first_not_of(' ');
+    if (a == std::string::npos) return false;
+    const std::size_t b = line.find(' ', a);
+    const std::string first = line.substr(a, b == std::string::npos ? std::string::npos : b - a);
+    if (first.find_first_of("Ee") != std::string::npos) return false;
+    return first_item_time(first, hours);
+  };
+  for (int g = 1; g <= obs_ngroups; ++g) {
+    const obscell_type& o = grp(g);
+    if (!o.on) continue;
+    for (std::size_t j = 0; j < o.varnames.size(); ++j) {
+      if (!has_header(g, o.varnames[j])) continue;
+      // The records after the time the run writes from go (times of 4 decimals), and a second header
+      // shows where the restart began.
+      std::ofstream out;
+      if (file_exists(o.files[j])) {
+        cut_series_after(o.files[j], series_restart_hours(), 5e-5, record);
+        out.open(o.files[j], std::ios::app);
+      } else {
+        out.open(o.files[j], std::ios::trunc);
+      }
       out << header(o.fullids);
       if (!out) diag_lib::diag_print_error("Could not access output file " + o.files[j]);
     }

@@ -392,6 +392,10 @@ void read_time_series(card_file& f, const std::string& kw, int k) {
   if (!r.ok() || r.last_null()) time_list_error(kw, f, line, "  Value must be the number of times and the times");
   tl.ntimes = static_cast<int>(times.size());
   tl.times = std::move(times);
+  tl.card = kw;
+  tl.line = f.last_line_number();
+  tl.text = line;
+  tl.file = f.name();
 }
 
 }  // namespace
@@ -499,6 +503,10 @@ void read_time_list(card_file& f, const std::string& kw, int k) {
   tl.times.clear();
   for (double t : merged) tl.times.push_back(static_cast<double>(fac) * t + static_cast<double>(offset));
   tl.ntimes = static_cast<int>(tl.times.size());
+  tl.card = kw;
+  tl.line = f.last_line_number();
+  tl.text = line;
+  tl.file = f.name();
 }
 
 void out_cards(card_file& f, const std::string& keyword, bool& found) {

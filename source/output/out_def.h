@@ -49,6 +49,11 @@ struct outgroup_type {
 struct timelist_type {
   int ntimes = 0;
   std::vector<double> times;
+  // Where the list was given, for the messages about it: its card, the line and the file.
+  std::string card;
+  int line = 0;
+  std::string text;
+  std::string file;
 };
 
 struct out_def_t {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -211,6 +212,34 @@ void set_times(int g) {
   if (filepath(grp.file).empty()) grp.file = rtrim_blanks(zefrin_def.flowpath) + grp.file;
 }
 
+// A list that a group follows but whose times all lie outside the run writes nothing: most likely not what
+// was meant (a list in seconds read as hours, an end time taken for a duration), so it is said once per
+// list, and the run goes on.
+void warn_lists_outside_run() {
+  const zefrin_def_t& z = zefrin_def;
+  const double first = hot_def.coldstart ? static_cast<double>(z.timehrs) : 0.0;
+  const double last = z.tdurhrs;
+  constexpr double tol = 0.0001;  // hours, as the due test's
+  for (int k = 1; k <= out_nlists; ++k) {
+    const timelist_type& tl = out_def.timelist[static_cast<std::size_t>(k - 1)];
+    if (tl.times.empty()) continue;
+    bool used = false;
+    for (int g = 1; g <= out_ngroups; ++g) used = used || (outgrp(g).on && outgrp(g).itlist == k);
+    if (!used) continue;
+    bool inside = false;
+    for (double t : tl.times) inside = inside || (t >= first - tol && t <= last + tol);
+    if (inside) continue;
+    char what[200];
+    std::snprintf(what, sizeof what, "%s has no time inside the run (%g to %g hrs): its times run from %g to %g hrs",
+                  tl.card.empty() ? ("TIME_LIST_" + std::to_string(k)).c_str() : tl.card.c_str(), first, last,
+                  tl.times.front(), tl.times.back());
+    if (tl.line > 0)
+      diag_lib::diag_print_warning(what, "  Line " + std::to_string(tl.line) + ": " + tl.text, "  File: " + tl.file);
+    else
+      diag_lib::diag_print_warning(what);
+  }
+}
+
 }  // namespace
 
 void out_init() {
@@ -241,6 +270,7 @@ void out_init() {
   outgrp(grp_met).itlist = met_def.wind_itlist;
   match_to_run();
   for (int g = 1; g <= out_ngroups; ++g) set_times(g);
+  warn_lists_outside_run();
 
   if (outgrp(grp_trans).itlist > 0) {
     if (sed_def.sedtrans && outgrp(grp_sed).itlist == 0) take_over(grp_sed, grp_trans);

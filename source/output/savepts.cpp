@@ -16,6 +16,7 @@
 #include "output/out_def.h"
 #include "salinity/sal_def.h"
 #include "output/out_lib.h"
+#include "output/series_files.h"
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "steering/wave_flowgrid_def.h"
@@ -191,15 +192,7 @@ void save_point_init() {
   } else {
     for (int g = 1; g <= savept_ngroups; ++g) {
       if (!grp(g).on) continue;
-      for (std::size_t j = 0; j < grp(g).files.size(); ++j) {
-        const std::string& f = grp(g).files[j];
-        if (file_exists(f)) {
-          drop_closing_line(f, closing(g, j));
-        } else {
-          std::ofstream out(f, std::ios::trunc);
-          out << header(g, j);
-        }
-      }
+      for (const std::string& f : grp(g).files) note_output(f);
     }
   }
 
@@ -230,6 +223,41 @@ void save_point_init() {
                                      " Calculated Coordinates: " + ffmt::f(gd.xglob(found), 0, 3) + " " +
                                          ffmt::f(gd.yglob(found), 0, 3) + " m");
       s.ptcell[k] = found;
+    }
+  }
+}
+
+void save_point_continue_files() {
+  for (int g = 1; g <= savept_ngroups; ++g) {
+    const savept_grp_type& s = grp(g);
+    if (!s.on) continue;
+    for (std::size_t j = 0; j < s.files.size(); ++j) {
+      const std::string& f = s.files[j];
+      if (!file_exists(f)) {
+        std::ofstream out(f, std::ios::trunc);
+        out << header(g, j);
+        if (!out) diag_lib::diag_print_error("Could not access output file " + f);
+        continue;
+      }
+      // After the line that opens the series, a row is the time and the values of every point, on as many
+      // lines as write_row breaks them into.
+      const std::size_t nvals = s.ptcell.size() * static_cast<std::size_t>(s.ncomp[j]);
+      const std::size_t lines_per_row = nvals == 0 ? 1 : (nvals + per_line - 1) / per_line;
+      bool in_rows = false;
+      std::size_t k = 0;
+      const series_record_time record = [&](const std::string& line, double& hours) {
+        if (!in_rows) {
+          in_rows = line.rfind("SCALAR_TS_BEGIN", 0) == 0 || line.rfind("VECTOR_TS_BEGIN", 0) == 0;
+          return false;
+        }
+        if (line.find("_TS_END") != std::string::npos) return false;
+        const bool first = k % lines_per_row == 0;
+        ++k;
+        return first && first_item_time(line, hours);
+      };
+      const double from = series_restart_hours();
+      cut_series_after(f, from, printed_time_tolerance(from, 5), record);
+      drop_closing_line(f, closing(g, j));
     }
   }
 }

@@ -114,8 +114,6 @@ void exp_step(const exp_grid_road& r) {
   for (int i = 1; i <= nd; ++i) h(i) = eta(i) - zb(i);
   r.extrapolate();
   r.cell_velocities();
-  if (out_def.obscell_on) write_obs_cell();
-  if (out_def.savept_on) write_save_point();
   // The wave fields follow the wet and dry cells with the slow forcing.
   if (z.waveflag && e.slowupdate && waves_on_flow_grid()) wave_wetdry(flow_def.us, flow_def.vs);
   if (e.slowupdate) exp_slow_forcing();

@@ -9,6 +9,7 @@
 #include <vector>
 #include <string_view>
 
+#include "input/card_blocks.h"
 #include "input/card_values.h"
 #include "structures/struct_def.h"
 #include "structures/struct_read.h"
@@ -126,7 +127,7 @@ void tide_gate_block(card_file& f) {
       if (!k.ptr.allocated()) order_error(f, w, "NUMBER_TIDE_GATE");
       tg_schedule_block(f);
     } else {
-      unknown_subcard_wait(w);
+      unknown_subcard_wait(f, "TIDE_GATE_BEGIN", w);
     }
     return true;
   });
@@ -171,7 +172,7 @@ void tg_schedule_block(card_file& f) {
       card_values v(f, w);
       for (int j = p; j <= last; j += 2) v.real(s.tgsched(j));
     } else {
-      unknown_subcard_wait(w);
+      unknown_subcard_wait(f, "SCHEDULE_BEGIN", w);
     }
     return true;
   });
@@ -185,13 +186,13 @@ void weir_block(card_file& f) {
     if (w == "WEIR_END" || w == "END") return false;
     if (!sided_subcard(f, w, k, "NUMBER_WEIRS", "NUM_CELL_WEIRS",
                        {{"TYPE", nullptr, &s.wrtype}, {"CREST_ELEVATION", &s.wrcrest}}))
-      unknown_subcard_wait(w);
+      unknown_subcard_wait(f, "WEIR_BEGIN", w);
     return true;
   });
 }
 
-// Comment lines are passed over (they count toward the limit); an unknown sub-card is reported on the
-// console without a wait.
+// Comment lines are passed over (they count toward the limit); an unknown sub-card is warned about
+// without a wait.
 void culvert_block(card_file& f) {
   struct_def_t& s = struct_def;
   const int opening = f.last_line_number();
@@ -216,7 +217,7 @@ void culvert_block(card_file& f) {
         "CELLS", "TYPE", "FLAP_GATE", "RADIUS", "WIDTH", "HEIGHT", "LENGTH", "DARCY_FRICTION_FACTOR",
         "MANNINGS_COEFFICIENT", "INVERT_ELEVATIONS", "ENTRY_HEAD_LOSSES", "EXIT_HEAD_LOSSES", "OUTFLOW_ANGLES"};
     if (std::find(subcards.begin(), subcards.end(), w) == subcards.end()) {
-      diag_lib::diag_console_line("WARNING: Card " + w + " not found");
+      warn_unknown_block_card(f, "CULVERT_BEGIN", w);
       return true;
     }
     if (!s.cvcell.allocated()) order_error(f, w, "NUMBER_CULVERTS");

@@ -9,6 +9,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "output/series_files.h"
 #include "structures/struct_def.h"
 #include "structures/struct_lib.h"
 #include "structures/struct_read.h"
@@ -102,11 +103,11 @@ struct_lib::culvert_shape culvert_shape_of(int j) {
   return c;
 }
 
-// One line of a discharge file, opened afresh by the first line of the run and flushed at once, so a run
-// that stops keeps every step it finished.
+// One line of a discharge file, opened by the first line of the run (afresh, or on a restart continued
+// from the restart time) and flushed at once, so a run that stops keeps every step it finished.
 void discharge_line(std::ofstream& out, const char* name, float q) {
   if (!out.is_open()) {
-    out.open(name, std::ios::trunc);
+    open_series_file(out, name, first_item_time, restart_time_tolerance(8));
     if (!out) diag_lib::diag_print_error("Could not create the structure discharge file", "  " + std::string(name));
   }
   const double t = static_cast<double>(zefrin_def.timesec) / 3600.0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
@@ -66,6 +67,38 @@ void check_side_faces(const sided_kind& k) {
                                          (side == k.seaside(i) ? "sea" : "bay") + " side",
                                      "  Cell: " + std::to_string(g.active2full(c)),
                                      "  Side code: " + std::to_string(side));
+      }
+    }
+}
+
+// Every neighbour across the sea-side and bay-side faces of a tide gate or weir cell is an active cell or
+// the ghost of an open-boundary string, which the boundary gives its level: water passed to or taken from
+// any other ghost (the grid's edge, an inactive cell) would enter or leave the grid through a wall.
+void check_side_neighbours(const sided_kind& k) {
+  const geo_def_t& g = geo_def;
+  const bnd_def_t& b = bnd_def;
+  std::vector<char> open_ghost(static_cast<std::size_t>(g.ncellsD + 1), 0);
+  for (int j = 1; j <= b.nbndstr; ++j) {
+    const bndstr_type& str = b.bndstr(j);
+    for (int m = 1; m <= str.ncells; ++m) {
+      const int gc = g.cell2cell(str.faces(m), str.cells(m));
+      if (gc >= 1 && gc <= g.ncellsD) open_ghost[static_cast<std::size_t>(gc)] = 1;
+    }
+  }
+  for (int i = 1; i <= k.count; ++i)
+    for (int m = k.ptr(i - 1) + 1; m <= k.ptr(i); ++m) {
+      const int c = k.cell(m);
+      for (int f = 1; f <= g.ncface(c); ++f) {
+        const int d = g.facedir(f, c), n = g.cell2cell(f, c);
+        if (d != k.seaside(i) && d != k.bayside(i)) continue;
+        if (n >= 1 && n <= g.ncells) continue;
+        if (n > g.ncells && n <= g.ncellsD && open_ghost[static_cast<std::size_t>(n)] != 0) continue;
+        diag_lib::diag_print_error(structure_name(k, i) + " has no active cell on its " +
+                                       (d == k.seaside(i) ? "sea" : "bay") + " side",
+                                   "  Cell: " + std::to_string(g.active2full(c)),
+                                   "  Side code: " + std::to_string(d),
+                                   "  The neighbour there is the grid's edge or an inactive cell, through which no "
+                                   "water can pass");
       }
     }
 }
@@ -133,6 +166,8 @@ void struct_init() {
   check_side_faces(weir_kind);
   check_one_cell_method_2(gates);
   check_one_cell_method_2(weir_kind);
+  check_side_neighbours(gates);
+  check_side_neighbours(weir_kind);
 
   // The bed of each structure cell; where kinds overlap, the later one decides.
   for (int i = 1; i <= s.ntidegate; ++i)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "input/card_blocks.h"
 #include "input/card_counts.h"
 #include "structures/struct_def.h"
 #include "utilities/diag_lib.h"
@@ -25,8 +26,8 @@ void twice_error(const card_file& f, const std::string& what) {
   card_error(f, what + " given twice", "  Each kind of structure and each of its tables is given once");
 }
 
-void unknown_subcard_wait(const std::string& word) {
-  diag_lib::diag_console_line("WARNING: Card " + ffmt::left(word, 34) + " not found");
+void unknown_subcard_wait(const card_file& f, std::string_view block, const std::string& word) {
+  warn_unknown_block_card(f, block, word);
   diag_lib::diag_console_line("Press any key to continue.");
   diag_lib::diag_read_key();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "input/card_file.h"
 #include "input/card_values.h"
@@ -29,9 +30,9 @@ void read_block(card_file& f, int limit, int width, Apply apply) {
 // A kind of structure, or one of its tables, given a second time.
 [[noreturn]] void twice_error(const card_file& f, const std::string& what);
 
-// A sub-card a tide-gate, schedule or weir block does not know, on the console only: "WARNING: Card ",
-// the word in 34 characters, " not found", then "Press any key to continue." and one line of input.
-void unknown_subcard_wait(const std::string& word);
+// A sub-card a tide-gate, schedule or weir block does not know: the warning naming the word, the block,
+// the line and the file (console and log), then "Press any key to continue." and one line of input.
+void unknown_subcard_wait(const card_file& f, std::string_view block, const std::string& word);
 
 // The bay side opposite a sea side: 1 <-> 3, 2 <-> 4; 0 for a code outside 1..4.
 int opposite_side_k(int side);

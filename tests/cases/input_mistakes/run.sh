@@ -62,6 +62,10 @@ warns reversed_list "TIME_LIST_1 1 1.0 0.0 0.5\nWSE_OUT_TIMES_LIST 1\n" \
   "WARNING: TIME_LIST_1 row 1 runs from 1 to 0 by 0.5: it gives no time" "  File: reversed_list.zfcards"
 warns zero_increment "TIME_LIST_1 1 0.0 1.0 0.0\nWSE_OUT_TIMES_LIST 1\n" \
   "WARNING: TIME_LIST_1 row 1 runs from 0 to 1 by 0: it gives its start only"
+# A list whose times all lie outside the run writes nothing for the groups that follow it.
+warns outside_list "TIME_LIST_1 1 2.0 3.0 0.5\nWSE_OUT_TIMES_LIST 1\n" \
+  "WARNING: TIME_LIST_1 has no time inside the run (0 to 1 hrs): its times run from 2 to 3 hrs" \
+  "  Line 4: TIME_LIST_1 1 2.0 3.0 0.5" "  File: outside_list.zfcards"
 hour latitude "AVERAGE_LATITUDE 152\n" "AVERAGE_LATITUDE" "  Value must be a latitude from -90 to 90 degrees"
 
 # Counts that would size tables beyond what the control file holds stop at once, naming card and file.
@@ -159,4 +163,36 @@ printf '%s\n' 'GRID_FILE "basin.cart"' 'HYDRO_TIMESTEP 600.0 sec' 'DURATION_RUN 
 printf '1\n3 !# of cells\n1 65 129\n' > sea.bid
 case_zefrin block.zfcards block &&
   case_lines console.txt "WARNING: Card WSE_CURV not found in block WSE_BEGIN, line 8 of block.zfcards"
+
+# Unknown words in the parent, dredge and structure blocks are reported like those of the boundary blocks,
+# naming the block, the line and the file; the runs go on.
+mkdir nest && cp "$examples/nested/"* nest/ && cd nest
+sed -e 's/^DURATION_RUN .*/DURATION_RUN 1.0 hrs/' -e 's/^    CONTROL_FILE .*/&\n    PARENT_GRIDFILE "x.cart"/' \
+  child.zfcards > nest_word.zfcards
+case_zefrin nest_word.zfcards nest_word &&
+  case_lines console.txt "WARNING: Card PARENT_GRIDFILE not found in block PARENT_BEGIN, line 27 of nest_word.zfcards"
+cd ..
+mkdir dredge && cp "$examples/dredge/"* dredge/ && cd dredge
+sed -e 's/^DURATION_RUN .*/DURATION_RUN 0.1 hrs/' -e '0,/^ *DREDGE_BEGIN/s//&\n    TRIGER_DEPTH 4.5/' \
+  -e '0,/^ *PLACEMENT_BEGIN/s//&\n    THICKNES_LIMIT 1.0/' -e '0,/^ *DREDGE_OPERATION_BEGIN/s//&\n  NAMES "x"/' \
+  channel.zfcards > dredge_words.zfcards
+case_zefrin dredge_words.zfcards dredge_words &&
+  for b in DREDGE_OPERATION_BEGIN:NAMES DREDGE_BEGIN:TRIGER_DEPTH PLACEMENT_BEGIN:THICKNES_LIMIT; do
+    n=$(grep -n "^ *${b#*:} " dredge_words.zfcards | head -n 1 | cut -d: -f1)
+    case_lines console.txt "WARNING: Card ${b#*:} not found in block ${b%%:*}, line $n of dredge_words.zfcards" || break
+  done
+cd ..
+mkdir weir && cp "$examples/reservoir/"* weir/ && cd weir
+sed -e 's/^DURATION_RUN .*/DURATION_RUN 0.1 hrs/' -e 's/^  CREST_ELEVATION .*/&\n  CREST_ELEVATON 0.0/' \
+  reservoir.zfcards > weir_word.zfcards
+case_zefrin weir_word.zfcards weir_word &&
+  case_lines console.txt "WARNING: Card CREST_ELEVATON not found in block WEIR_BEGIN, line 22 of weir_word.zfcards" \
+    "Press any key to continue." &&
+  case_lines ZEFRIN_DIAG.txt "WARNING: Card CREST_ELEVATON not found in block WEIR_BEGIN, line 22 of weir_word.zfcards"
+cd ..
+
+# A tide gate or weir whose sea or bay side is the grid's edge (or an inactive cell) would pass water
+# through a wall: set-up stops naming it.
+hour weir_edge "WEIR_BEGIN\n  NUMBER_WEIRS 1\n  NUM_CELL_WEIRS 1\n  CELLS 1\n  DISTRIBUTION_COEFFICIENT 1.0\n  ORIENTATION 3\n  TYPE 1\n  FLOW_COEFFICIENT 0.5 0.5\n  CREST_ELEVATION 0.0\n  METH 1\nWEIR_END\n" \
+  "ERROR: Weir 1 has no active cell on its sea side" "  Cell: 1" "  Side code: 3"
 case_end

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Structure input that cannot be placed stops the run with exit status 1 and the whole error block on the
-# console and in the log; an unknown sub-card of a weir block warns on the console, waits for one line
-# and goes on.
+# console and in the log; an unknown sub-card of a weir block warns, waits for one line and goes on.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
 cp "$examples/mesh/channel.2dm" .
@@ -54,18 +53,18 @@ check mesh channel.2dm "ERROR: Weir 1 needs side codes, which a mesh does not ha
   Cell: 2
   Tide gates and weirs need a Cartesian or telescoping grid" "$weir"
 
-# An unknown sub-card (lower case) warns on the console only, with the word in 34 characters, waits for
-# one line (here the end of input) and goes on; the weir is read whole, summarised and run for an hour of
+# An unknown sub-card (lower case) warns naming the block, the line and the file, waits for one line (here
+# the end of input) and goes on; the weir is read whole, summarised and run for an hour of
 # 60 s steps, one line of its discharge file per step.
 printf '%s\n' 'GRID_FILE "grid.cart"' 'HYDRO_TIMESTEP 60 sec' 'DURATION_RUN 1 hrs' \
-  'WEIR_BEGIN' 'nUMBER_WEIRS 1' 'NUMBER_WEIRS 1' 'NUM_CELL_WEIRS 1' 'CELLS 2' 'DISTRIBUTION_COEFFICIENT 1' \
+  'WEIR_BEGIN' 'nUMBER_WEIRS 1' 'NUMBER_WEIRS 1' 'NUM_CELL_WEIRS 1' 'CELLS 6' 'DISTRIBUTION_COEFFICIENT 1' \
   'ORIENTATION 2' 'FLOW_COEFFICIENT 0.5 0.5' 'CREST_ELEVATION -1' 'METH 1' 'WEIR_END' END_PARAMETERS > lower_case.zfcards
 "$zefrin" lower_case.zfcards > lower_case.txt 2>&1 <&- || { echo "lower_case: the run failed"; tail -n 20 lower_case.txt; status=1; }
 [ "$(wc -l < fort.108)" -eq 60 ] || { echo "lower_case: fort.108 has not 60 lines"; status=1; }
-warning="WARNING: Card nUMBER_WEIRS                       not found"
-grep -qxF -- "$warning" lower_case.txt && grep -A1 -xF -- "$warning" lower_case.txt | grep -qxF "Press any key to continue." \
+warning="WARNING: Card nUMBER_WEIRS not found in block WEIR_BEGIN, line 5 of lower_case.zfcards"
+grep -qxF -- "$warning" lower_case.txt && grep -A2 -xF -- "$warning" lower_case.txt | grep -qxF "Press any key to continue." \
   || { echo "lower_case: no warning and prompt on the console"; cat lower_case.txt; status=1; }
-grep -qF "nUMBER_WEIRS" ZEFRIN_DIAG.txt && { echo "lower_case: the warning reached the log"; status=1; }
+grep -qxF -- "$warning" ZEFRIN_DIAG.txt || { echo "lower_case: the warning is not in the log"; status=1; }
 grep -qxF "    Number of Weirs:        1" lower_case.txt \
   || { echo "lower_case: no summary before the stop"; cat lower_case.txt; status=1; }
 

@@ -14,6 +14,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "utilities/time_lib.h"
 #include "test_exp_fixture.h"
 
 namespace zefrin {
@@ -209,11 +210,24 @@ TEST_F(test_exp, progress_line_interval) {
   exp_progress_line();
   zefrin_def.ntime = 300;
   exp_progress_line();
-  // The report carries the largest Courant number since the last one, which then starts again.
-  const std::string report = " 300 of 3600 time steps\n Largest Courant number since the last report: 0.412\n";
+  // The report carries the largest Courant number since the last one, which then starts again, and the
+  // remaining clock time (none known while no model time has passed since the last report).
+  const std::string report = " 300 of 3600 time steps\n Largest Courant number since the last report: 0.412\n"
+                             "Remaining Clock Time:       0.000 s\n";
   EXPECT_EQ(testing::internal::GetCapturedStdout(), report);
   EXPECT_EQ(test_take_log(), report);
   EXPECT_EQ(exp_global_def.cour_since, 0.0f);
+  // 100 s of model time in some 10 s of clock time since the last report, 1000 s left: some 100 s to go.
+  zefrin_def.simtime_last = 0.0f;
+  zefrin_def.timesec = 100.0f;
+  zefrin_def.timesecd = 100.0;
+  zefrin_def.tdursec = 1100.0;
+  zefrin_def.clock_last = time_lib::time_jul() - 10.0;
+  zefrin_def.ntime = 599;
+  testing::internal::CaptureStdout();
+  exp_progress_line();
+  const std::string later = testing::internal::GetCapturedStdout();
+  EXPECT_NE(later.find("\nRemaining Clock Time:     1 min, "), std::string::npos) << later;
 }
 
 TEST_F(test_exp, derivatives_of_linear_velocities) {

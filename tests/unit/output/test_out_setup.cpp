@@ -14,6 +14,7 @@
 #include "steering/wave_flowgrid_def.h"
 #include "output/test_out_fixture.h"
 #include "salinity/sal_def.h"
+#include "sediment/sed_def.h"
 #include "utilities/run_stopped.h"
 
 namespace zefrin {
@@ -246,6 +247,38 @@ TEST_F(test_out, summary_matches_its_golden_text_on_console_and_in_the_log) {
   const std::string golden = test_read(std::string(ZEFRIN_TEST_SOURCE_DIR) + "/tests/unit/output/golden/out_print.txt");
   EXPECT_EQ(console, golden);
   EXPECT_EQ(log, golden);
+}
+
+// The summary names the files the run writes: the sediment and salinity groups' files (the transport
+// file when they follow the transport list), never the transport group's own; a common file once.
+TEST_F(test_out, summary_lists_the_files_written) {
+  test_grid(3, 2);
+  test_alloc();
+  struct summary_case {
+    std::string cards;
+    std::vector<std::string> lines, absent;
+  } cases[] = {
+      {"SED_OUT_TIMES_LIST 1\n",
+       {"  Water Level File:             case_wse.h5", "  Sediment File:                case_sed.h5"},
+       {"Transport", "Salinity", "case_vel.h5"}},
+      {"TRANS_OUT_TIMES_LIST 1\n",
+       {"  Sediment File:                case_trans.h5", "  Salinity File:                case_trans.h5"},
+       {"Transport", "case_sed.h5"}},
+      {"TRANS_OUT_TIMES_LIST 1\nUSE_COMMON_SOLUTION_FILE ON\n", {"  Solution File:                case_sol.h5"},
+       {"Water Level File", "Sediment File"}},
+  };
+  for (const summary_case& c : cases) {
+    out_default();
+    test_cards("TIME_LIST_1 1 0 1 1\nWSE_OUT_TIMES_LIST 1\n" + c.cards);
+    sed_def.sedtrans = true;
+    sed_def.singlesize = true;
+    sal_def.calcsal = true;
+    out_init();
+    std::string text;
+    for (const std::string& l : out_summary_lines()) text += l + "\n";
+    for (const std::string& l : c.lines) EXPECT_NE(text.find("\n" + l + "\n"), std::string::npos) << l << text;
+    for (const std::string& a : c.absent) EXPECT_EQ(text.find(a), std::string::npos) << a << text;
+  }
 }
 
 }  // namespace zefrin

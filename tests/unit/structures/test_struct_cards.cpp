@@ -261,29 +261,35 @@ TEST_F(test_struct, rubble_block_reads_datasets_and_constants) {
   EXPECT_EQ(s.rmdiamconst, 0.5f);
 }
 
-// Unknown sub-cards of the tide-gate, schedule and weir blocks warn on the console, wait for one line and
-// go on; those of the culvert block warn without waiting. Nothing reaches the log.
-TEST_F(test_struct, unknown_subcards_warn_on_the_console) {
-  const std::string field = "nUMBER_WEIRS                      ";  // 34 characters
+// Unknown sub-cards of the tide-gate, schedule and weir blocks warn naming the word, the block, the line
+// and the file (console and log), wait for one line and go on; those of the culvert block warn without
+// waiting.
+TEST_F(test_struct, unknown_subcards_warn_naming_block_line_and_file) {
+  auto warning = [](const std::string& word, const std::string& block, int line) {
+    return "WARNING: Card " + word + " not found in block " + block + ", line " + std::to_string(line) +
+           " of test.zfcards\n";
+  };
+  const std::string wait = "\nPress any key to continue.\n";
   keys_.str("first\nsecond\nthird\n");
   test_cards("WEIR_BEGIN\nnUMBER_WEIRS 1\nNUMBER_WEIRS 1\n# comment\nEND\n");
-  EXPECT_EQ(console_, "WARNING: Card " + field + " not found\nPress any key to continue.\n"
-                      "WARNING: Card #" + std::string(33, ' ') + " not found\nPress any key to continue.\n");
+  EXPECT_NE(console_.find(warning("nUMBER_WEIRS", "WEIR_BEGIN", 2) + wait), std::string::npos) << console_;
+  EXPECT_NE(console_.find(warning("#", "WEIR_BEGIN", 4) + wait), std::string::npos) << console_;
   EXPECT_EQ(struct_def.nweir, 1);
   std::string left;
   std::getline(keys_, left);
   EXPECT_EQ(left, "third");  // one line per warning
+  EXPECT_NE(test_take_log().find(warning("nUMBER_WEIRS", "WEIR_BEGIN", 2)), std::string::npos);
 
   test_reset();
   test_cards("TIDE_GATE_BEGIN\nNUMBER_TIDE_GATE 1\nSCHEDULE_BEGIN\n! note\nSCHEDULE_END\nnote\nEND\n");
-  EXPECT_EQ(console_, "WARNING: Card !" + std::string(33, ' ') + " not found\nPress any key to continue.\n"
-                      "WARNING: Card note" + std::string(30, ' ') + " not found\nPress any key to continue.\n");
+  EXPECT_NE(console_.find(warning("!", "SCHEDULE_BEGIN", 4) + wait), std::string::npos) << console_;
+  EXPECT_NE(console_.find(warning("note", "TIDE_GATE_BEGIN", 6) + wait), std::string::npos) << console_;
 
   // At the end of input the wait goes on at once.
   test_reset();
   test_cards("CULVERT_BEGIN\nNUMBER_CULVERTS 1\nwidth 2\nCULVERT_END\n");
-  EXPECT_EQ(console_, "WARNING: Card width not found\n");
-  EXPECT_EQ(test_take_log(), "");
+  EXPECT_NE(console_.find(warning("width", "CULVERT_BEGIN", 3)), std::string::npos) << console_;
+  EXPECT_EQ(console_.find(wait), std::string::npos) << console_;
 }
 
 // A block cut off by the end of the file ends there.

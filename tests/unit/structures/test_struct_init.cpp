@@ -9,22 +9,26 @@
 namespace zefrin {
 namespace {
 
-// Seven cells in a row, the first inactive: grid-file id k is active cell k - 1.
+// Three rows of seven cells, the first column inactive; the structures lie in the middle row, whose grid-file
+// ids 9 to 14 are active cells 7 to 12, between active cells to the north and south.
 const std::vector<float> test_beds = {0.0f, -3.0f, 0.5f, -1.0f, -2.5f, -6.0f, -0.5f};
 
 TEST_F(test_struct, set_up_maps_the_cells_and_sets_the_bed) {
-  test_grid_options o = test_options(7, 1, [](int i, int) { return test_beds[static_cast<std::size_t>(i - 1)]; });
+  test_grid_options o = test_options(7, 3, [](int i, int) { return test_beds[static_cast<std::size_t>(i - 1)]; });
   o.active = [](int i, int) { return i > 1; };
   test_load_cart(dir_, o);
-  // The marker dataset holds one value per grid-file cell: id 7 is the rubble-mound cell; its method comes
+  // The marker dataset holds one value per grid-file cell: id 14 is the rubble-mound cell; its method comes
   // from a dataset too.
-  test_dataset("rm.h5", "Rubble", {0, 0, 0, 0, 0, 0, 1});
-  test_dataset("rm.h5", "Method", {0, 0, 0, 0, 0, 0, 2});
+  std::vector<float> marker(21, 0.0f), method(21, 0.0f);
+  marker[13] = 1.0f;
+  method[13] = 2.0f;
+  test_dataset("rm.h5", "Rubble", marker);
+  test_dataset("rm.h5", "Method", method);
   test_cards(
-      "WEIR 1 2 2 3 1 1 2 1 0.5 0.5 -1.0 1\n"                 // ids 2, 3: crest -1.0
-      "CULVERT 2 4 5 2 0 1 1 -2.0 -2.0 10 0.5 0.5 0.5 0.5 0.04 0.02 0 0"  // bay id 4, sea id 5 at -2.0
-      " 6 5 2 0 1 1 -3.0 -1.0 10 0.5 0.5 0.5 0.5 0.04 0.02 0 0\n"       // bay id 6 at -3.0
-      "TIDE_GATE 1 2 6 7 1 1 1 0.5 0.5 1 -1.0 1\nTIDE_GATE_OPERATION_SCHEDULE 4 0\n"
+      "WEIR 1 2 9 10 1 1 1 1 0.5 0.5 -1.0 1\n"                  // ids 9, 10: crest -1.0
+      "CULVERT 2 11 12 2 0 1 1 -2.0 -2.0 10 0.5 0.5 0.5 0.5 0.04 0.02 0 0"  // bay id 11, sea id 12 at -2.0
+      " 13 12 2 0 1 1 -3.0 -1.0 10 0.5 0.5 0.5 0.5 0.04 0.02 0 0\n"       // bay id 13 at -3.0
+      "TIDE_GATE 1 2 13 14 1 1 1 0.5 0.5 1 -1.0 1\nTIDE_GATE_OPERATION_SCHEDULE 4 0\n"
       "RUBBLE_MOUND_BEGIN\n RUBBLE_MOUND_DATASET rm.h5 Rubble\n ROCK_DIAMETER_CONSTANT 0.5\n"
       " STRUCTURE_POROSITY_CONSTANT 0.4\n STRUCTURE_BASE_DEPTH_CONSTANT 4.0\n"
       " FORCHHEIMER_COEFF_METHOD_DATASET rm.h5 Method\nEND\n");
@@ -32,24 +36,52 @@ TEST_F(test_struct, set_up_maps_the_cells_and_sets_the_bed) {
   struct_init();
 
   const struct_def_t& s = struct_def;
-  EXPECT_EQ(s.wrcell(1), 1);
-  EXPECT_EQ(s.wrcell(2), 2);
-  EXPECT_EQ(s.cvcell(1, 1), 3);
-  EXPECT_EQ(s.cvcell(2, 2), 4);
-  EXPECT_EQ(s.tgcell(2), 6);
+  EXPECT_EQ(s.wrcell(1), 7);
+  EXPECT_EQ(s.wrcell(2), 8);
+  EXPECT_EQ(s.cvcell(1, 1), 9);
+  EXPECT_EQ(s.cvcell(2, 2), 10);
+  EXPECT_EQ(s.tgcell(2), 12);
   ASSERT_EQ(s.nrubble, 1);
   EXPECT_EQ(s.rmptr(1), 1);
-  EXPECT_EQ(s.rmcell(1), 6);
+  EXPECT_EQ(s.rmcell(1), 12);
   EXPECT_EQ(s.rmbasedepth(1), 4.0f);
   EXPECT_EQ(s.rmmethod(1), 2.0f);
   EXPECT_TRUE(test_close(s.rmforcha(1), 1.8512e-3, 0.0, 1e-4));
   EXPECT_TRUE(test_close(s.rmforchb(1), 3.8226, 0.0, 1e-4));
 
-  // Weir: -3.0 raised to the crest, 0.5 stays. Culvert 1: -1.0 lowered to the invert, -2.5 stays. Cell 5
+  // Weir: -3.0 raised to the crest, 0.5 stays. Culvert 1: -1.0 lowered to the invert, -2.5 stays. Cell 11
   // is a gate cell (raised to -1.0) and then a culvert's bay end (lowered to -3.0): the later kind decides;
-  // cell 6 is a gate cell and then a rubble-mound cell at minus its base depth.
+  // cell 12 is a gate cell and then a rubble-mound cell at minus its base depth.
   const std::vector<float> expected = {-1.0f, 0.5f, -2.0f, -2.5f, -3.0f, -4.0f};
-  for (int i = 1; i <= 6; ++i) EXPECT_EQ(geo_def.zb(i), expected[static_cast<std::size_t>(i - 1)]) << i;
+  for (int i = 7; i <= 12; ++i) EXPECT_EQ(geo_def.zb(i), expected[static_cast<std::size_t>(i - 7)]) << i;
+}
+
+// A tide gate or weir whose sea or bay side is the grid's edge or an inactive cell stops set-up, naming it.
+// Four columns by three rows, the first column inactive: cell (i, j) is grid-file id i + 4 (j - 1).
+TEST_F(test_struct, a_gate_or_weir_side_must_be_active) {
+  struct side_case {
+    std::string cards;
+    std::string error;  // "" where set-up goes on
+  } cases[] = {
+      {"WEIR 1 1 6 1.0 2 1 0.5 0.5 -1 1\n", "Weir 1 has no active cell on its bay side"},    // west: inactive
+      {"WEIR 1 1 11 1.0 1 1 0.5 0.5 -1 1\n", "Weir 1 has no active cell on its sea side"},   // north: the edge
+      {"TIDE_GATE 1 1 6 1.0 4 0.5 0.5 1 -1 1\nTIDE_GATE_OPERATION_SCHEDULE 4 0\n",
+       "Tide gate 1 has no active cell on its sea side"},
+      {"WEIR 1 1 7 1.0 1 1 0.5 0.5 -1 1\n", ""},
+  };
+  for (const side_case& c : cases) {
+    test_reset();
+    test_grid_options o = test_options(4, 3, [](int, int) { return -1.0; });
+    o.active = [](int i, int) { return i > 1; };
+    test_load_cart(dir_, o);
+    test_cards(c.cards);
+    if (c.error.empty()) {
+      EXPECT_NO_THROW(struct_init()) << c.cards;
+      continue;
+    }
+    EXPECT_THROW(struct_init(), run_stopped) << c.cards;
+    EXPECT_EQ(test_error_line(), c.error) << c.cards;
+  }
 }
 
 TEST_F(test_struct, rubble_mounds_of_the_card_keep_their_bed) {
@@ -150,16 +182,16 @@ TEST_F(test_struct, a_run_with_structures_sets_up) {
   test_grid_file(4, 1, [](int i, int) { return i == 1 ? -3.0 : -2.0; });
   test_dataset("rm.h5", "Rubble", {0, 0, 0, 1});
   const bool stopped = test_prestart(
-      "WEIR 1 1 1 1 2 1 0.5 0.5 -1.0 1\n"
+      "WEIR 1 1 2 1 2 1 0.5 0.5 -1.0 1\n"
       "RUBBLE_MOUND_BEGIN\nRUBBLE_MOUND_DATASET rm.h5 Rubble\n! a comment\nROCK_DIAMETER_CONSTANT 0.5\n"
       "STRUCTURE_POROSITY_CONSTANT 0.4\nSTRUCTURE_BASE_DEPTH_CONSTANT 4\nFORCHHEIMER_COEFF_METHOD 3\n"
       "RUBBLE_MOUND_END\nWATER_TEMPERATURE 25\n");
   ASSERT_FALSE(stopped) << console_;
-  EXPECT_EQ(geo_def.zb(1), -1.0f);
+  EXPECT_EQ(geo_def.zb(2), -1.0f);
   EXPECT_EQ(geo_def.zb(4), -4.0f);
-  EXPECT_FLOAT_EQ(flow_def.h(1), 1.0f);
+  EXPECT_FLOAT_EQ(flow_def.h(2), 1.0f);
   EXPECT_FLOAT_EQ(flow_def.h(4), 4.0f);
-  EXPECT_EQ(flow_def.iwet(1), 0);
+  EXPECT_EQ(flow_def.iwet(2), 0);
   // The viscosity at set-up is the default; the flow set-up computes another one from the temperature.
   EXPECT_EQ(struct_def.rmforcha(1), 360.0f * 1.1812e-6f / (9.81f * 0.5f * 0.5f));
   EXPECT_NE(flow_def.viskin, 1.1812e-6f);
