@@ -84,7 +84,7 @@ TEST_F(test_longshore, current_of_a_saturated_surf_zone_on_1_and_4_threads) {
               m.surf_cells, m.surf_error, m.outside, m.spread);
   EXPECT_GE(m.surf_cells, 45 * test_longshore_beach::nj);
   EXPECT_LT(m.surf_error, 0.01);
-  EXPECT_LT(m.outside, 1e-3);
+  EXPECT_LT(m.outside, 3e-4);  // the case asks 1e-3 m/s; measured 1.65e-4 with advection
   EXPECT_LT(m.spread, 0.01);
   ASSERT_EQ(v1.size(), v4.size());
   for (std::size_t k = 0; k < v1.size(); ++k) ASSERT_EQ(v1[k], v4[k]) << "cell " << k + 1;
