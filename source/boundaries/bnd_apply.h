@@ -35,7 +35,9 @@ void bndriver_vel();
 void bnd_flux_check();
 
 // Face fluxes (both sides) of the open faces whose velocity is prescribed, flux and cross-shore strings,
-// from their ghost velocities; then the structures'. After every computation of the interior face fluxes.
+// from their ghost velocities (a cross-shore face whose ghost velocity lets water out keeps its
+// momentum-interpolation flux, at least 0); then the structures'. After every computation of the interior
+// face fluxes.
 void bndflux();
 
 // ---- Momentum conditions of one string (cells(j) with open face faces(j), j = 1..n) ----------------------
@@ -108,8 +110,14 @@ float xshore_update_k(float w, float wsum, float dsum, float src, float cd, floa
 // integrated along the string in the direction of its middle cell's open face.
 void xshore_wse();
 // Pressure-correction condition of cross-shore faces: the level imposed on outflow faces, every face's
-// coefficient removed.
+// coefficient removed. Each face's link (outflow, tlink) is kept in the string's record for
+// xshore_correct.
 void xshore_pp(const pp_system& s);
+// The correction step at cross-shore faces, after the solve and before the gradients of pp: an outflow
+// face's flux (both sides) moves by its level link, tlink (pp(ghost) - pp(cell)), and its ghost keeps the
+// correction the link gave it, so the ghost reaches the cross-shore level and the converged continuity
+// holds with the face's own flux; the ghosts of the other faces take their cell's correction.
+void xshore_correct(array1<float>& pp, array2<float>& flux);
 
 // ---- Face fluxes and ghost helpers ---------------------------------------------------------------------------
 

@@ -209,6 +209,11 @@ struct xshore_bnd_type {
   array1<float> wsexs{"xshorebnd.wsexs"};
   array1<float> uxs{"xshorebnd.uxs"};
   array1<float> vxs{"xshorebnd.vxs"};
+  // The level link of the last pressure correction: 1 where the face let water out (the ghost's pressure
+  // tied to the cross-shore level), with the weight of that link (the cell's opposite side); the
+  // correction step moves the face's flux by the link and keeps the ghost's correction.
+  array1<int> outflow{"xshorebnd.outflow"};
+  array1<float> tlink{"xshorebnd.tlink"};
 };
 
 // Nested water level (kind 7).

@@ -50,10 +50,30 @@ void fluxbnd(int n, const array1<int>& cells, const array1<int>& faces) {
   }
 }
 
+namespace {
+
+// Cross-shore faces: where the ghost velocity lets water in (or none through), the face carries the flux of
+// that velocity; where it lets water out, the face keeps the flux the momentum interpolation gave it across
+// the ghost's level (at least 0), so the outflow answers the level the pressure correction ties that ghost
+// to, and the correction of the flux through that link lasts into the next iteration.
+void xshore_fluxes(const xshore_bnd_type& r) {
+  flow_def_t& f = flow_def;
+  const geo_def_t& g = geo_def;
+  for (int j = 1; j <= r.ncells; ++j) {
+    const int i = r.cells(j), k = r.faces(j), gh = g.cell2cell(k, i);
+    float fl = static_cast<float>(f.iwet(i)) * g.ds(k, i) * f.hk(k, i) * (g.fnx(k, i) * f.u(gh) + g.fny(k, i) * f.v(gh));
+    if (fl > 0.0f) fl = std::max(f.flux(k, i), 0.0f);
+    f.flux(k, i) = fl;
+    f.flux(g.face2face(k, i), gh) = -fl;
+  }
+}
+
+}  // namespace
+
 void bndflux() {
   const bnd_def_t& b = bnd_def;
   for (int s = 1; s <= b.nflux; ++s) ghost_fluxes(b.fluxbnd(s));
-  for (int s = 1; s <= b.nxshore; ++s) ghost_fluxes(b.xshorebnd(s));
+  for (int s = 1; s <= b.nxshore; ++s) xshore_fluxes(b.xshorebnd(s));
   struct_flux();
 }
 

@@ -41,14 +41,19 @@ float force_component(int i, bool x) {
     }
     if (f.waveflux) s += fric_def.cbfric(i) * (x ? f.us(i) : f.vs(i)) / geo_def.areap(i);
   }
+  // The wind as the momentum takes it: the curve where there is one, else the per-cell wind of a field or
+  // of the stations (both fill the same arrays).
+  const bool cellwind = m.windfield || m.metstawind;
   if (m.windlagrangian == 0) {
-    if (m.windcurve) s += x ? m.tauwindxcurve : m.tauwindycurve;
-    if (m.windfield) s += x ? m.tauwindx(i) : m.tauwindy(i);
-  } else {
+    if (m.windcurve)
+      s += x ? m.tauwindxcurve : m.tauwindycurve;
+    else if (cellwind)
+      s += x ? m.tauwindx(i) : m.tauwindy(i);
+  } else if (m.windcurve || cellwind) {
     const float rel = x ? -f.u(i) + f.us(i) : -f.v(i) + f.vs(i);
     const float c = m.tauwindcoef(i) / geo_def.areap(i);
-    if (m.windcurve) s += ((x ? m.windxcurve : m.windycurve) + rel) * c;
-    if (m.windfield) s += ((x ? m.windx(i) : m.windy(i)) + rel) * c;
+    const float w = m.windcurve ? (x ? m.windxcurve : m.windycurve) : (x ? m.windx(i) : m.windy(i));
+    s += (w + rel) * c;
   }
   if (m.presfield) s -= (x ? m.dpressatmx(i) : m.dpressatmy(i)) * f.h(i) / f.rhow;
   return s;

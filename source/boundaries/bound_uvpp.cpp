@@ -352,9 +352,15 @@ void xshore_pp(const pp_system& s) {
   const geo_def_t& g = geo_def;
   constexpr int oppside[5] = {0, 3, 4, 1, 2};
   for (int n = 1; n <= bnd_def.nxshore; ++n) {
-    const xshore_bnd_type& r = bnd_def.xshorebnd(n);
+    xshore_bnd_type& r = bnd_def.xshorebnd(n);
+    if (r.outflow.size() != r.ncells) {
+      r.outflow.allocate(std::max(r.ncells, 0));
+      r.tlink.allocate(std::max(r.ncells, 0));
+    }
     for (int j = 1; j <= r.ncells; ++j) {
       const int i = r.cells(j), k = r.faces(j), gh = g.cell2cell(k, i);
+      r.outflow(j) = 0;
+      r.tlink(j) = 0.0f;
       if (f.flux(k, i) > 0.0f) {
         // Outflow: the ghost's corrected pressure is tied to the cross-shore level with the weight of the
         // cell's opposite side (one face on a Cartesian cell, the sum of both on a telescoping one).
@@ -365,8 +371,28 @@ void xshore_pp(const pp_system& s) {
           if (g.facedir(kk, i) == opp) t += s.acoef(kk, i);
         s.su(i) += t * s.pp(gh);
         s.sp(i) -= t;
+        r.outflow(j) = 1;
+        r.tlink(j) = t;
       }
       s.acoef(k, i) = 0.0f;
+    }
+  }
+}
+
+void xshore_correct(array1<float>& pp, array2<float>& flux) {
+  const geo_def_t& g = geo_def;
+  for (int n = 1; n <= bnd_def.nxshore; ++n) {
+    const xshore_bnd_type& r = bnd_def.xshorebnd(n);
+    const bool linked = r.outflow.size() == r.ncells;
+    for (int j = 1; j <= r.ncells; ++j) {
+      const int i = r.cells(j), k = r.faces(j), gh = g.cell2cell(k, i);
+      if (linked && r.outflow(j) == 1) {
+        const float fl = flux(k, i) - r.tlink(j) * (pp(gh) - pp(i));
+        flux(k, i) = fl;
+        flux(g.face2face(k, i), gh) = -fl;
+      } else {
+        pp(gh) = pp(i);
+      }
     }
   }
 }

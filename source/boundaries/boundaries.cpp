@@ -236,6 +236,57 @@ void warn_series_ending() {
   }
 }
 
+namespace {
+
+// Cross-shore strings carry no level of their own: each takes its first (deepest) cell's level, so the run
+// needs a water-level string to hold the level, and that cell should meet one. Said once at set-up: with no
+// water-level string at all, naming the first cross-shore string; otherwise for each string whose first
+// cell is neither a cell of a water-level string nor beside one, naming the string and the cell.
+void warn_xshore_levels() {
+  const bnd_def_t& b = bnd_def;
+  const geo_def_t& g = geo_def;
+  if (b.nxshore < 1) return;
+  auto label = [](const xshore_bnd_type& r) {
+    return std::vector<std::string>{"  File: " + rtrim_blanks(r.bidfile), "  Boundary ID: " + std::to_string(r.idnum)};
+  };
+  std::vector<char> level(static_cast<std::size_t>(g.ncells) + 1, 0);
+  bool any = false;
+  for (int s = 1; s <= b.nbndstr; ++s) {
+    const bndstr_type& str = b.bndstr(s);
+    if (str.kind == bnd_kind_flux || str.kind == bnd_kind_xshore) continue;
+    for (int j = 1; j <= str.ncells; ++j) {
+      level[static_cast<std::size_t>(str.cells(j))] = 1;
+      any = true;
+    }
+  }
+  if (!any) {
+    std::vector<std::string> m{"Cross-shore strings without a water-level string: the level has no reference "
+                               "and can drift"};
+    for (const std::string& l : label(b.xshorebnd(1))) m.push_back(l);
+    m.push_back("  Hold the level on an offshore string (BOUNDARY_BEGIN ... WSE_BEGIN)");
+    diag_lib::diag_print_warning_v(m);
+    return;
+  }
+  for (int s = 1; s <= b.nxshore; ++s) {
+    const xshore_bnd_type& r = b.xshorebnd(s);
+    if (r.ncells < 1) continue;
+    const int i = r.cells(1);
+    bool meets = level[static_cast<std::size_t>(i)] != 0;
+    for (int k = 1; k <= g.ncface(i) && !meets; ++k) {
+      const int nb = g.cell2cell(k, i);
+      meets = nb >= 1 && nb <= g.ncells && level[static_cast<std::size_t>(nb)] != 0;
+    }
+    if (meets) continue;
+    std::vector<std::string> m{"Cross-shore string's first cell meets no water-level string: the string's level "
+                               "follows that cell alone"};
+    for (const std::string& l : label(r)) m.push_back(l);
+    m.push_back("  First cell: " + std::to_string(g.active2full(i)));
+    diag_lib::diag_print_warning_v(m);
+  }
+}
+
+}  // namespace
+
 void bnd_init() {
   drop_taken_over();
   bnd_tide_pairing();
@@ -250,6 +301,7 @@ void bnd_init() {
   bnd_init_strings();
   bnd_init_walls();
   warn_series_ending();
+  warn_xshore_levels();
 }
 
 void bnd_init_strings() {

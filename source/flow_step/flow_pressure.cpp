@@ -252,13 +252,14 @@ void pvfc() {
 
   // Walls: zero-gradient correction behind the face.
   for (int n = 1; n <= b.nwall; ++n) pp(g.cell2cell(b.wallface(n), b.wallcell(n))) = pp(b.wallcell(n));
-  // Flux and cross-shore strings: zero-gradient correction behind their faces. Water-level ghosts keep the
-  // correction the boundary treatment gave them.
+  // Flux strings: zero-gradient correction behind their faces. Water-level ghosts keep the correction the
+  // boundary treatment gave them; cross-shore strings do either, face by face, and their outflow faces'
+  // fluxes take the level link's correction.
   auto copy_pp = [&](const auto& r) {
     for (int j = 1; j <= r.ncells; ++j) pp(g.cell2cell(r.faces(j), r.cells(j))) = pp(r.cells(j));
   };
   for (int s = 1; s <= b.nflux; ++s) copy_pp(b.fluxbnd(s));
-  for (int s = 1; s <= b.nxshore; ++s) copy_pp(b.xshorebnd(s));
+  if (b.nxshore > 0) xshore_correct(fd.pp, fd.flux);
 
   der_lib::der_grad_eval(der_def.gopwet, der_def.islopelim, fd.pp, fd.dppx, fd.dppy);
 
@@ -302,18 +303,23 @@ void pvfc() {
   }
 
   for (int n = 1; n <= b.nwall; ++n) p(g.cell2cell(b.wallface(n), b.wallcell(n))) = p(b.wallcell(n));
-  // Ghosts of flux strings, and of cross-shore strings where water does not leave, take the boundary
-  // cell's level over their own bed.
-  auto copy_level = [&](const auto& r, bool outflow_keeps) {
-    for (int j = 1; j <= r.ncells; ++j) {
-      const int m = r.cells(j), f = r.faces(j), gh = g.cell2cell(f, m);
-      if (outflow_keeps && flux(f, m) > 0.0f) continue;
-      p(gh) = p(m);
-      h(gh) = std::max(hmin, p(m) * gravinv - gv.zb(gh));
-    }
+  // Ghosts of flux strings, and of cross-shore strings where water did not leave (no level link), take the
+  // boundary cell's level over their own bed.
+  auto copy_level = [&](int m, int f) {
+    const int gh = g.cell2cell(f, m);
+    p(gh) = p(m);
+    h(gh) = std::max(hmin, p(m) * gravinv - gv.zb(gh));
   };
-  for (int s = 1; s <= b.nflux; ++s) copy_level(b.fluxbnd(s), false);
-  for (int s = 1; s <= b.nxshore; ++s) copy_level(b.xshorebnd(s), true);
+  for (int s = 1; s <= b.nflux; ++s) {
+    const flux_bnd_type& r = b.fluxbnd(s);
+    for (int j = 1; j <= r.ncells; ++j) copy_level(r.cells(j), r.faces(j));
+  }
+  for (int s = 1; s <= b.nxshore; ++s) {
+    const xshore_bnd_type& r = b.xshorebnd(s);
+    const bool linked = r.outflow.size() == r.ncells;
+    for (int j = 1; j <= r.ncells; ++j)
+      if (!(linked && r.outflow(j) == 1)) copy_level(r.cells(j), r.faces(j));
+  }
 }
 
 }  // namespace zefrin

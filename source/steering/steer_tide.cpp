@@ -1,5 +1,5 @@
 // One representative tide level for the whole model: the mean over the water-level boundary strings of the
-// ramped forcing level at each string's middle cell.
+// ramped forcing level at each string's middle cell (ramped once: the nested strings' levels come ramped).
 #include <algorithm>
 
 #include "boundaries/bnd_apply.h"
@@ -56,16 +56,15 @@ void tidevalue(float t, float& level) {
     const int m = middle(r.ncells);
     add(series_k(r.ntimes, r.times, &r.values(1, m), th, r.inc), r.wseini(m));
   }
-  // Nested strings: the parent's level as the last boundary evaluation left it.
+  // Nested strings: the parent's level as the last boundary evaluation left it, which has ramped it
+  // already.
   for (int s = 1; s <= b.nnestwse; ++s) {
     const nestwse_bnd_type& r = b.nestwsebnd(s);
-    const int m = middle(r.ncells);
-    add(r.wsebnd(m), r.wseini(m));
+    level += r.wsebnd(middle(r.ncells));
   }
   for (int s = 1; s <= b.nnestwsevel; ++s) {
     const nestwsevel_bnd_type& r = b.nestwsevelbnd(s);
-    const int m = middle(r.ncells);
-    add(r.wsebnd(m), r.wseini(m));
+    level += r.wsebnd(middle(r.ncells));
   }
   for (int s = 1; s <= b.ntdbwse; ++s) {
     const tdbwse_bnd_type& r = b.tdbwsebnd(s);

@@ -17,8 +17,8 @@ one, four = sys.argv[1], sys.argv[2]
 NI, NJ = 80, 6
 SLOPE, GAMMA, HB, THETAB, CF, G = 0.02, 0.78, 2.0, math.radians(10.0), 0.01, 9.806
 TOL_LH = 0.01       # relative, surf zone (the case asks 5 %; measured 0.82 %)
-TOL_OUTSIDE = 1e-3  # m/s, wet cells beyond the breaker line (measured 4e-7)
-TOL_STANDIN = 1e-4  # relative to the stand-in run's V, surf zone (the case asks 1 %; measured 5e-6)
+TOL_OUTSIDE = 3e-4  # m/s, wet cells beyond the breaker line (the case asks 1e-3; measured 1.9e-4 with advection)
+TOL_STANDIN = 1e-4  # relative to the stand-in run's V, surf zone (the case asks 1 %; measured 2.5e-5)
 
 metric("beach_sol.h5: 1 and 4 threads identical", casecheck.same_solution_bits(one, four, "beach_sol.h5"))
 

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The inputs of the longshore-current case driven by waves read from datasets, at the thread count of the
 first argument: the beach of the in-process longshore test (tests/unit/steering/test_longshore_fixture.h),
-80 by 6 cells of 2 by 10 m on a 1:50 slope, 75 wet columns and 5 of land; the south and north rows of the
-surf zone (columns 26 to 75) as cross-shore strings, the offshore column held at level 0; the same waves as
+80 by 6 cells of 2 by 10 m on a 1:50 slope, 75 wet columns and 5 of land; the south and north rows from the
+column beside the offshore one (columns 2 to 75) as cross-shore strings, the offshore column held at level
+0, momentum advection on; the same waves as
 the stand-in of that test, written into waves.h5 as the five wave datasets, the same step at 0 and 2 h.
 
 The waves: H = 0.78 h in the surf zone out to the breaker depth of 2 m, Green's law outside; T 14 s;
@@ -47,7 +48,7 @@ def waves(h):
 
 caseinputs.write_cart("beach.cart", ni, nj, dx, dy, lambda i, j: depth(i))
 offshore = [1 + (j - 1) * ni for j in range(1, nj + 1)]
-rows = [[i + (j - 1) * ni for i in range(nout + 1, nwet + 1)] for j in (1, nj)]
+rows = [[i + (j - 1) * ni for i in range(2, nwet + 1)] for j in (1, nj)]
 caseinputs.write_bid("beach.bid", rows + [offshore])
 
 cells = [waves(depth(c % ni + 1)) for c in range(ni * nj)]
@@ -79,7 +80,7 @@ WSE_VALUE 0.0
 WSE_END
 BOUNDARY_END
 AVERAGE_LATITUDE 0.0
-USE_ADVECTION_TERMS OFF
+USE_ADVECTION_TERMS ON
 USE_MIXING_TERMS OFF
 USE_WALL_FRICTION_TERMS OFF
 BOTTOM_ROUGHNESS_METHOD COEFFICIENT

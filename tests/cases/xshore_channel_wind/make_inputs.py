@@ -5,8 +5,8 @@ m in the row against the shore wall (row NJ, north); channel.bid, the offshore r
 cross-shore strings of the west and east ends (strings 2 and 3, rows 2 to NJ, so the offshore string keeps
 the corner cells); speed.xys and dir.xys, a steady wind of W m/s from the west; and channel.zfcards, HOURS
 of DT s steps after a ramp of RAMP, with a constant drag coefficient CD and no Coriolis force, the offshore
-row held at level 0 when argument 2 is "level" (without it, and over 6 h, with "nolevel"), and the thread
-count of argument 1. Levels and velocities are written every hour."""
+row held at level 0 when argument 2 is "level" (without it, and over 6 h, with "nolevel"; "inner" holds it
+but starts the cross-shore strings at row 3, over half an hour), and the thread count of argument 1. Levels and velocities are written every hour."""
 import os
 import sys
 
@@ -28,10 +28,15 @@ if __name__ == "__main__":
     threads, variant = sys.argv[1], sys.argv[2]
     if variant == "nolevel":
         HOURS = 6.0
+    # "inner": the cross-shore strings start a row further inshore (rows 3 to NJ), so their first cells meet
+    # no cell of the level string; a short run, for set-up's warning.
+    first = 3 if variant == "inner" else 2
+    if variant == "inner":
+        HOURS = 0.5
     caseinputs.write_cart("channel.cart", NI, NJ, DX, DX, depth)
     offshore = list(range(1, NI + 1))
-    west = [1 + (j - 1) * NI for j in range(2, NJ + 1)]
-    east = [NI + (j - 1) * NI for j in range(2, NJ + 1)]
+    west = [1 + (j - 1) * NI for j in range(first, NJ + 1)]
+    east = [NI + (j - 1) * NI for j in range(first, NJ + 1)]
     caseinputs.write_bid("channel.bid", [offshore, west, east])
     with open("speed.xys", "w") as f:
         f.write(f"XYS 1 1\n0.0 {W}\n")
@@ -50,7 +55,7 @@ if __name__ == "__main__":
         'CROSS_SHORE_CELLSTRING       "channel.bid" 2',
         'CROSS_SHORE_CELLSTRING       "channel.bid" 3',
     ]
-    if variant == "level":
+    if variant in ("level", "inner"):
         cards += ["BOUNDARY_BEGIN", '  CELLSTRING                 "channel.bid" 1', "  WSE_BEGIN",
                   "    WSE_VALUE                0.0", "  WSE_END", "BOUNDARY_END"]
     cards += [

@@ -25,6 +25,9 @@ class test_bnd_conditions : public test_bnd {
  protected:
   void TearDown() override {
     met_def.windcurve = false;
+    met_def.windfield = false;
+    met_def.metstawind = false;
+    met_def.windlagrangian = 0;
     met_def.presfield = false;
     met_def.tauwindxcurve = 0.0f;
     test_bnd::TearDown();
@@ -142,6 +145,71 @@ TEST_F(test_bnd_conditions, cross_shore_level_follows_the_first_cell) {
   EXPECT_EQ(flow_def.su(in), 0.0f);
   EXPECT_EQ(flow_def.sp(in), 0.0f);
   EXPECT_EQ(flow_def.acoef(3, in), 0.0f);
+
+  // The correction step: the outflow face's flux moves by its link, 3 (pp(ghost) - pp(cell)), on both
+  // sides, and its ghost keeps the link's correction (so the ghost reaches the cross-shore level); the
+  // inflow face keeps its flux and its ghost takes the cell's correction.
+  const int gout = ghost(out, 3), gin = ghost(in, 3);
+  const float ppg = flow_def.pp(gout);
+  flow_def.pp(out) = 0.25f;
+  flow_def.pp(in) = 0.5f;
+  flow_def.pp(gin) = 7.0f;
+  flow_def.flux(geo_def.face2face(3, out), gout) = -1.0f;
+  xshore_correct(flow_def.pp, flow_def.flux);
+  EXPECT_FLOAT_EQ(flow_def.flux(3, out), 1.0f - 3.0f * (ppg - 0.25f));
+  EXPECT_EQ(flow_def.flux(geo_def.face2face(3, out), gout), -flow_def.flux(3, out));
+  EXPECT_EQ(flow_def.pp(gout), ppg);
+  EXPECT_EQ(flow_def.flux(3, in), -1.0f);
+  EXPECT_EQ(flow_def.pp(gin), 0.5f);
+}
+
+// The boundaries' forcing takes the wind as the momentum does: the curve where there is one, else the
+// per-cell wind that a wind field or the met stations leave; in the Lagrangian frame the wind relative to
+// the current, times the cell's coefficient.
+TEST_F(test_bnd_conditions, boundary_forcing_takes_the_wind_the_momentum_takes) {
+  test_channel(3, 10.0f, 2.0f);
+  met_def_t& m = met_def;
+  const int nd = geo_def.ncellsD;
+  for (array1<float>* a : {&m.tauwindx, &m.tauwindy, &m.windx, &m.windy, &m.tauwindcoef}) a->allocate(nd);
+  m.tauwindx.fill(2e-4f);
+  m.tauwindy.fill(-1e-4f);
+  m.windx.fill(5.0f);
+  m.windy.fill(-2.0f);
+  m.tauwindcoef.fill(3e-3f * 100.0f);  // per area 3e-3 m/s on cells of 100 m^2
+  m.tauwindxcurve = 7e-4f;
+  m.tauwindycurve = 0.0f;
+  m.windxcurve = 9.0f;
+  m.windycurve = 0.0f;
+  for (array1<float>* a : {&flow_def.us, &flow_def.vs})
+    if (!a->allocated()) {
+      a->allocate(nd);
+      a->fill(0.0f);
+    }
+  const int i = test_cell(2, 2);
+  flow_def.u(i) = 0.5f;
+  flow_def.v(i) = 0.0f;
+  struct row {
+    bool curve, field, station;
+    int lagrangian;
+    float fx, fy;
+    const char* what;
+  };
+  const row rows[] = {
+      {false, false, false, 0, 0.0f, 0.0f, "no wind"},
+      {false, false, true, 0, 2e-4f, -1e-4f, "station wind"},
+      {false, true, false, 0, 2e-4f, -1e-4f, "wind field"},
+      {true, false, true, 0, 7e-4f, 0.0f, "curve over stations"},
+      {false, false, true, 1, 3e-3f * (5.0f - 0.5f), 3e-3f * -2.0f, "station wind, Lagrangian"},
+      {true, false, false, 1, 3e-3f * (9.0f - 0.5f), 0.0f, "curve, Lagrangian"},
+  };
+  for (const row& r : rows) {
+    m.windcurve = r.curve;
+    m.windfield = r.field;
+    m.metstawind = r.station;
+    m.windlagrangian = r.lagrangian;
+    EXPECT_FLOAT_EQ(forcex(i), r.fx) << r.what;
+    EXPECT_FLOAT_EQ(forcey(i), r.fy) << r.what;
+  }
 }
 
 // The cross-shore velocity balances quadratic bed friction against the forcing: a south-facing string

@@ -344,14 +344,29 @@ TEST_F(test_bnd_flow, cross_shore_strings_let_an_alongshore_current_through_at_t
   ASSERT_EQ(bnd_def.nxshore, 2);
   test_start_level([](double, double) { return 0.0; });
   bnd_start_values();
-  test_steps(360);
-  auto string_flux = [](const xshore_bnd_type& r) {
+  auto string_flux = [](const auto& r) {
     double q = 0.0;
     for (int j = 1; j <= r.ncells; ++j) q += static_cast<double>(flow_def.flux(r.faces(j), r.cells(j)));
     return q;
   };
-  const double qin = string_flux(bnd_def.xshorebnd(1)), qout = string_flux(bnd_def.xshorebnd(2));
   const geo_def_t& g = geo_def;
+  // Continuity of each step on the stored water: the change of the stored levels against the step's
+  // boundary face fluxes, relative to the inflow, over the steps after the ramp. Measured 1.2e-7; 1.6e-3
+  // when the outflow faces' level link was left out of their fluxes and the ghosts never reached the level.
+  double worst_continuity = 0.0;
+  test_steps(360, [&](int step) {
+    if (step <= 60) return;
+    const flow_def_t& f = flow_def;
+    ASSERT_EQ(f.ntsch, 1);
+    double dv = 0.0;
+    for (int i = 1; i <= g.ncells; ++i)
+      dv += static_cast<double>(g.areap(i)) * (static_cast<double>(f.p(i)) - static_cast<double>(f.p1(i))) /
+            static_cast<double>(f.grav);
+    const double in = string_flux(bnd_def.xshorebnd(1));
+    const double out = string_flux(bnd_def.xshorebnd(2)) + string_flux(bnd_def.singlewsebnd(1));
+    worst_continuity = std::max(worst_continuity, std::fabs(dv / 60.0 + in + out) / std::fabs(in));
+  });
+  const double qin = string_flux(bnd_def.xshorebnd(1)), qout = string_flux(bnd_def.xshorebnd(2));
   auto level = [&](int col, int row) {
     for (int i = 1; i <= g.ncells; ++i)
       if (std::fabs(g.x(i) - 100.0f * (static_cast<float>(col) - 0.5f)) < 1.0f &&
@@ -373,6 +388,11 @@ TEST_F(test_bnd_flow, cross_shore_strings_let_an_alongshore_current_through_at_t
   std::snprintf(b, sizeof b, "%.6g %.6g %.6g | %.6g %.6g %.6g", speed(1, 2), speed(10, 2), speed(20, 2), speed(1, 9),
                 speed(10, 9), speed(20, 9));
   RecordProperty("xshore_u", b);
+  std::snprintf(b, sizeof b, "%.3g", worst_continuity);
+  RecordProperty("xshore_continuity", b);
+  std::printf("cross-shore strings: worst continuity of a step on the stored water %.3g of the inflow\n",
+              worst_continuity);
+  EXPECT_LT(worst_continuity, 1e-6);
   EXPECT_LT(qin, 0.0);
   EXPECT_GT(qout, 0.0);
   double worst = 0.0;

@@ -72,7 +72,7 @@ void test_record(int threads, const std::vector<float>& v) {
 // V within 1 % of 0.580 h in every wet cell of the surf zone (the case asks 5 %; measured +0.82 % at the
 // breaker line, falling to +0.02 % at the shore: there the orbital speed of linear theory, which the flow's
 // friction takes, is 1.4 % below the shallow-water one of the theory), none outside it, the same along the
-// shore, and the same bits on 1 and 4 threads.
+// shore, and the same bits on 1 and 4 threads; with advection, the strings over the whole rows.
 TEST_F(test_longshore, current_of_a_saturated_surf_zone_on_1_and_4_threads) {
   const std::vector<float> v1 = test_longshore_run(1);
   const test_longshore_measure m = test_measure(v1);
@@ -84,18 +84,21 @@ TEST_F(test_longshore, current_of_a_saturated_surf_zone_on_1_and_4_threads) {
               m.surf_cells, m.surf_error, m.outside, m.spread);
   EXPECT_GE(m.surf_cells, 45 * test_longshore_beach::nj);
   EXPECT_LT(m.surf_error, 0.01);
-  EXPECT_LT(m.outside, 1e-3);
+  EXPECT_LT(m.outside, 3e-4);  // the case asks 1e-3 m/s; measured 1.65e-4 with advection
   EXPECT_LT(m.spread, 0.01);
   ASSERT_EQ(v1.size(), v4.size());
   for (std::size_t k = 0; k < v1.size(); ++k) ASSERT_EQ(v1[k], v4[k]) << "cell " << k + 1;
 }
 
-// The same beach with the strings over the whole south and north rows, from the column beside the offshore
-// one: beyond the breaker line the strings' balance velocity is 0 and their faces carry no flow. Measured
-// over 1 h (ramp 0.5 h): V within 0.82 % of 0.580 h, at most 2e-6 m/s outside the surf zone.
-TEST_F(test_longshore, strings_over_whole_rows) {
-  const std::vector<float> v = test_longshore_run(1, 2, "DURATION_RUN 1.0 hrs\nDURATION_RAMP 0.5 hrs\n");
+// The strings over the surf zone alone (from the breaker line, walls outside it), without advection: their
+// first cells meet no level string, but with no advection nothing carries the current across the breaker
+// line. Measured over 1 h (ramp 0.5 h): V within 0.82 % of 0.580 h, at most 1.8e-6 m/s outside.
+TEST_F(test_longshore, surf_zone_strings_without_advection) {
+  const std::vector<float> v = test_longshore_run(1, test_longshore_beach::nout + 1,
+                                                  "USE_ADVECTION_TERMS OFF\nDURATION_RUN 1.0 hrs\nDURATION_RAMP 0.5 hrs\n");
   const test_longshore_measure m = test_measure(v);
+  std::printf("surf-zone strings without advection: largest departure %.4f, outside %.2e m/s\n", m.surf_error,
+              m.outside);
   EXPECT_GE(m.surf_cells, 45 * test_longshore_beach::nj);
   EXPECT_LT(m.surf_error, 0.01);
   EXPECT_LT(m.outside, 1e-3);

@@ -12,12 +12,13 @@
 // The flow's QUAD law, tau / rho = cd |V| sqrt(V^2 + wavfric Uw^2), is that law when cd sqrt(wavfric) =
 // (2/pi) Cf: drag 6.366e-4 with wavfric 100; V^2 is under 1 % of 100 Uw^2 in the surf zone.
 //
-// The theory's current is uniform along the shore, so momentum advection has no part in it, and the case
-// runs without it. With it, a cross-shore flow of a centimetre per second carries the current across the
-// breaker line, where friction takes it back only at about 0.005 1/s (u / dx is of that size): a circulation
-// grows from the corner where the outflow string meets the wall, and the outflow string's level, its first
-// cell's, follows that corner (measured: V from -6 % beside the inflow string to -55 % beside the outflow
-// string, 0.77 m/s offshore).
+// The theory's current is uniform along the shore, so momentum advection has no part in it; the case runs
+// with it, as users do. The strings run over the whole south and north rows, from the column beside the
+// offshore one, so that each string's first cell, whose level the outflow string imposes along its faces,
+// meets the offshore level string. Strings over the surf zone alone start at the breaker line, a cell
+// that meets none: their outflow level follows that cell, a circulation grows from the corner where the
+// outflow string meets the wall and the step is cut to 0.6 s (measured with advection: V 3.7 times the
+// theory's, 0.75 m/s offshore); without advection they pass (1 %).
 //
 // What the run is given as its waves is up to the test: test_longshore_wave_run is a stand-in for the wave
 // model (the wave model's grid on the flow grid's cells, its results filled from the formulas above), set as
@@ -159,9 +160,9 @@ class test_longshore : public test_in_folder {
     test_in_folder::TearDown();
   }
 
-  // The cards of the case: beach grid, the south and north rows of the surf zone as cross-shore strings
-  // (walls outside it, where no current is expected), the offshore column held at level 0, no advection, no
-  // mixing, no wall friction, no Coriolis, the linearised friction; 10 s steps for 2 hours with a ramp of 1 hour (the
+  // The cards of the case: beach grid, the south and north rows as cross-shore strings (by default from the
+  // column beside the offshore one), the offshore column held at level 0, advection, no mixing, no wall
+  // friction, no Coriolis, the linearised friction; 10 s steps for 2 hours with a ramp of 1 hour (the
   // current would settle within a few friction times h / ((2/pi) Cf u_m), at most 3 minutes at 2 m at full
   // waves). Cards given are added (the waves' own cards among them).
   static std::string test_longshore_cards(const std::string& more) {
@@ -170,7 +171,7 @@ class test_longshore : public test_in_folder {
            "CROSS_SHORE_CELLSTRING \"beach.bid\" 2\n"
            "BOUNDARY_BEGIN\nCELLSTRING \"beach.bid\" 3\nWSE_BEGIN\nWSE_VALUE 0.0\nWSE_END\nBOUNDARY_END\n"
            "AVERAGE_LATITUDE 0.0\n"
-           "USE_ADVECTION_TERMS OFF\n"
+           "USE_ADVECTION_TERMS ON\n"
            "USE_MIXING_TERMS OFF\n"
            "USE_WALL_FRICTION_TERMS OFF\n"
            "BOTTOM_ROUGHNESS_METHOD COEFFICIENT\n"
@@ -185,9 +186,10 @@ class test_longshore : public test_in_folder {
 
   // The case's grid, boundary-ID and control files in folder (made when missing), and run set-up on them
   // (console output swallowed). Strings 1 and 2 of the boundary-ID file are the south and north rows from
-  // column first to the shore (by default over the surf zone's columns), string 3 the offshore column.
+  // column first to the shore (by default the whole rows beside the offshore column), string 3 the offshore
+  // column.
   static void test_longshore_setup(const std::filesystem::path& folder, const std::string& more_cards,
-                                   int first = test_longshore_beach::nout + 1) {
+                                   int first = 2) {
     using b = test_longshore_beach;
     std::filesystem::create_directories(folder);
     test_grid_options o;
@@ -229,8 +231,7 @@ class test_longshore : public test_in_folder {
 
   // The whole case with the wave model's stand-in in its own folder on n threads, the strings from column
   // first, further cards added: the alongshore current of every active cell at the end.
-  std::vector<float> test_longshore_run(int threads, int first = test_longshore_beach::nout + 1,
-                                        const std::string& more = "") {
+  std::vector<float> test_longshore_run(int threads, int first = 2, const std::string& more = "") {
     test_reset_keeping_log();
     wave_run_standin = test_longshore_wave_run;
     test_longshore_setup(dir_ / ("t" + std::to_string(threads) + "_" + std::to_string(first)),

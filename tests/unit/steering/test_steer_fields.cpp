@@ -259,7 +259,8 @@ TEST_F(test_steer_tide, one_string_of_each_kind) {
     int cells;
     double forced;  // level at the middle cell at 1.5 h, ramp 1; NaN: not counted
   };
-  // Middle cell: n / 2, at least 1. Series hold level + j at cell j, linear in time, so 1.5 h is exact.
+  // Middle cell: n / 2, at least 1. Series hold level + j at cell j, linear in time, so 1.5 h is exact. The
+  // level is ramped once, nested strings' too (their evaluation ramps it).
   const std::vector<kind> kinds = {
       {"tidal", 5, 0.05 + 0.5 * std::cos(0.5 * 1.5 - 0.2 + 0.02)},
       {"single series", 5, 1.0 + 1.5 + 0.25},  // the string's series plus the offset 0.25
@@ -342,14 +343,22 @@ TEST_F(test_steer_tide, one_string_of_each_kind) {
       b.xshorebnd(1).ncells = k.cells;
     }
     const double start = 0.1 * std::max(k.cells / 2, 1);
+    // A nested string's level comes from the boundary evaluation, which has ramped it from the start
+    // level: set here as that evaluation leaves it at the ramp r, so that it is counted as it stands.
+    auto ramp_to = [&](float r) {
+      zefrin_def.ramp = r;
+      const float v = static_cast<float>((1.0 - r) * start + r * k.forced);
+      if (b.nnestwse == 1) b.nestwsebnd(1).wsebnd(2) = v;
+      if (b.nnestwsevel == 1) b.nestwsevelbnd(1).wsebnd(2) = v;
+    };
     float level = -1.0f;
-    zefrin_def.ramp = 0.0f;
+    ramp_to(0.0f);
     tidevalue(t, level);
     EXPECT_TRUE(test_close(level, std::isnan(k.forced) ? 0.0 : start, 1e-6)) << k.name;
-    zefrin_def.ramp = 1.0f;
+    ramp_to(1.0f);
     tidevalue(t, level);
     EXPECT_TRUE(test_close(level, std::isnan(k.forced) ? 0.0 : k.forced, 2e-6)) << k.name;
-    zefrin_def.ramp = 0.25f;
+    ramp_to(0.25f);
     tidevalue(t, level);
     if (!std::isnan(k.forced)) {
       EXPECT_TRUE(test_close(level, 0.25 * k.forced + 0.75 * start, 2e-6)) << k.name;
