@@ -89,8 +89,10 @@ void scalar_face_source(const scalar_equation& e);
 // Rows of dry cells (no source, mean of their wet active neighbours, or the ds/dn-weighted mean of all
 // their active neighbours when none is wet) and links of wet cells to dry neighbours cut.
 void scalar_bound_dry(const scalar_equation& e);
-// Outer iterations with deferred corrections, the iteration lines, dry cells restored, the report line;
-// a value not finite at a wet cell stops the run. The solution status is left as the flow step left it.
+// Outer iterations on the change with deferred corrections, the iteration lines, the change made
+// conservative from the face fluxes of the last iterate, the new field in 8 bytes and its rounding, dry
+// cells restored, the report line; a value not finite at a wet cell stops the run. The solution status is
+// left as the flow step left it.
 void scalar_iterate(const scalar_equation& e);
 // The report line of the field over the wet active cells.
 std::string scalar_report_line(const scalar_equation& e);
@@ -138,7 +140,8 @@ void scalar_bound_strings(const scalar_strings<R>& s, array1<float>& phi, array1
         // of two equal values can miss it by a unit in the last place).
         const float b = r.*s.bnd;
         phi(gc) = b == v0(k) ? b : ramp * b + (1.0f - ramp) * v0(k);
-        src(i) += static_cast<float>(static_cast<double>(fd.acoef(f, i)) * (static_cast<double>(phi(gc)) - prev(i)));
+        const double a = static_cast<double>(fd.acoef(f, i));
+        src(i) += static_cast<float>(a * (static_cast<double>(phi(gc)) - prev(i)));
         fd.sp(i) -= fd.acoef(f, i);
       } else {
         phi(gc) = phi(i);
