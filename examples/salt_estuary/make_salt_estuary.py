@@ -2,7 +2,7 @@
 """Writes the salt estuary example's inputs: salt_estuary.cart, a straight channel of 40 by 4 cells of
 100 m whose bed falls from 3 m depth at its head (west) to 6 m at its mouth (east); salt_bid.h5, an ORVID
 boundary-ID file with the two cell strings and their series beside their cells (group "River": the flow
-and a river of 0 ppt at 15 deg C; group "Sea": a 0.3 m semidiurnal tide with sea water of 30 ppt at
+and a river of 0 ppt at 15 deg C, 20 m^3/s into each of the string's four cells, 80 m^3/s in all; group "Sea": a 0.3 m semidiurnal tide with sea water of 30 ppt at
 20 deg C); and fort.41, the weather over the water for the heat exchange (hourly air temperature, dew
 point, cloud cover and net solar radiation of a spring day)."""
 import math

@@ -45,6 +45,12 @@ bool hot_write_due();
 // "Could not write hot start file: ".
 void hot_write_orvid();
 
+// The inline waves' two time levels and their times into the hot-start file file (nothing unless the wave
+// model runs inline), and from the initial-condition file into hot_def.waves (left empty when the file
+// holds none, or none of this grid, which a warning names).
+void hot_write_waves(const std::string& file);
+void hot_read_waves(const std::string& file);
+
 // The sediment component's part of a restart: the bed, its layers and composition (or a composition
 // rebuilt from D35, D50 and D90, or from D50) and the concentrations of an initial-condition file.
 void hot_read_sediment(const std::string& file);

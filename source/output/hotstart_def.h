@@ -4,8 +4,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zefrin {
+
+// The inline waves' two time levels on the flow grid as a hot-start file holds them (hot_wave_group):
+// their times and each level field of every cell (ghost cells too), in the order of wave_level_fields().
+struct hot_wave_levels {
+  bool read = false;             // the file held them, for this grid
+  bool restored = false;         // the wave start-up took them: no start-up wave run
+  double twave1 = 0.0, twave2 = 0.0;  // seconds of model time
+  std::vector<std::vector<float>> fields;
+};
 
 struct hot_def_t {
   bool coldstart = true;                        // no initial-condition file
@@ -28,6 +38,7 @@ struct hot_def_t {
   bool icsedeq = false;       // no concentrations found: they start at equilibrium
 
   float hotstarttime = 0.0f;  // hours at which a hot-started run begins
+  hot_wave_levels waves;      // the inline waves' levels read from the file
 
   // What the writer has done: the single time is written once, each interval multiple once, and a time
   // stepped over is reported once.
@@ -40,5 +51,7 @@ inline hot_def_t hot_def;
 
 // The group, at the root of a hot-start file, that holds the dredge operations' running state.
 inline constexpr const char* hot_dredge_group = "Dredging_State";
+// The group, at the root of a hot-start file, that holds the inline waves' two time levels.
+inline constexpr const char* hot_wave_group = "Wave_Levels";
 
 }  // namespace zefrin

@@ -304,6 +304,8 @@ void hot_read_orvid() {
     }
   }
 
+  hot_read_waves(file);
+
   last_output_time();
 }
 

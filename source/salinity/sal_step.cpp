@@ -24,6 +24,8 @@ scalar_equation sal_equation() {
   e.res = &s.rssal;
   e.dphix = &s.dsalx;
   e.dphiy = &s.dsaly;
+  e.phid = &s.sald;
+  e.phid1 = &s.sald1;
   e.schmidt = s.schmidtsal;
   e.tol = s.tolsal;
   e.maxit = s.maxitsal;
@@ -80,15 +82,30 @@ void sal_imp() {
   sal_def_t& s = sal_def;
   const scalar_equation e = sal_equation();
   bndsaleval();
+  scalar_begin_step(e);
   scalar_assemble(e, scalar_coef_function(flow_def.iadvsch));
   scalar_bound_dry(e);
-  scalar_bound_strings(sal_strings(), s.sal, s.susal);
-  // Last: the structures' transfers replace the links across them that the terms above set.
+  scalar_bound_strings(sal_strings(), s.sal, s.susal, s.sald1);
+  // Last: the structures' transfers replace the links across them that the terms above set. They add
+  // their inflows in the form of the field, turned into the change's form after them.
+  array1<float> sp0("sal_imp.sp0");
+  sp0 = flow_def.sp;
   struct_sal(s.sal, s.susal, flow_def.sp, flow_def.acoef);
+  scalar_change_form(e, sp0);
+  scalar_face_source(e);
   scalar_iterate(e);
 }
 
-void sal_rain_scale(int i, float r) { sal_def.sal1(i) *= r; }
+void sal_rain_scale(int i, float r) {
+  sal_def_t& s = sal_def;
+  // The 8-byte level is diluted with the 4-byte one while it still is its rounding.
+  if (s.sald.allocated() && static_cast<float>(s.sald(i)) == s.sal1(i)) {
+    s.sald(i) *= static_cast<double>(r);
+    s.sal1(i) = static_cast<float>(s.sald(i));
+  } else {
+    s.sal1(i) *= r;
+  }
+}
 
 void sal_restore() {
   sal_def_t& s = sal_def;

@@ -69,6 +69,15 @@ comp_lib::coef_function scalar_coef_function(int iadvsch) {
   }
 }
 
+void scalar_begin_step(const scalar_equation& e) {
+  const int nd = geo_def.ncellsD;
+  const auto phi1 = std::as_const(*e.phi1).view();
+  const auto phid = std::as_const(*e.phid).view();
+  auto prev = e.phid1->view();
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nd)))
+  for (int i = 1; i <= nd; ++i) prev(i) = static_cast<float>(phid(i)) == phi1(i) ? phid(i) : static_cast<double>(phi1(i));
+}
+
 void scalar_assemble(const scalar_equation& e, comp_lib::coef_function fn) {
   flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;
@@ -98,19 +107,53 @@ void scalar_assemble(const scalar_equation& e, comp_lib::coef_function fn) {
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     const float wet = wet_storage ? static_cast<float>(iwet(i)) : 1.0f;
+    // The storage term of the change: m h1 (S1 - S) = -m h1 d with two levels; with three levels
+    // m [(c2 h2 - c1 h1) d + c2 h2 (S1 - S2)].
     if (twolevel) {
       const float m = wet * areap(i) * h1(i) / dt;
-      src(i) = m * phi1(i);
+      src(i) = 0.0f;
       sp(i) = -m;
     } else {
       const float m = wet * areap(i) / dt;
       sp(i) = m * (c2 * h2(i) - c1 * h1(i));
-      src(i) = m * (c1 * h1(i) * phi1(i) - c2 * h2(i) * phi2(i));
+      src(i) = m * c2 * h2(i) * (phi1(i) - phi2(i));
     }
     for (int k = 1; k <= ncface(i); ++k) {
       const float d = visk1(k, i) * hk(k, i) * dsxy(k, i) / schmidt;
       acoef(k, i) = fn(d, flux(k, i));
     }
+  }
+}
+
+void scalar_face_source(const scalar_equation& e) {
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells;
+  const auto ncface = std::as_const(g.ncface).view();
+  const auto c2c = std::as_const(g.cell2cell).view();
+  const auto acoef = std::as_const(flow_def.acoef).view();
+  const auto prev = std::as_const(*e.phid1).view();
+  auto src = e.src->view();
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
+  for (int i = 1; i <= nc; ++i) {
+    double f = 0.0;
+    for (int k = 1; k <= ncface(i); ++k) {
+      const float a = acoef(k, i);
+      if (a != 0.0f) f += static_cast<double>(a) * (prev(c2c(k, i)) - prev(i));
+    }
+    src(i) = static_cast<float>(static_cast<double>(src(i)) + f);
+  }
+}
+
+void scalar_change_form(const scalar_equation& e, const array1<float>& sp0) {
+  const int nc = geo_def.ncells;
+  const auto sp = std::as_const(flow_def.sp).view();
+  const auto s0 = sp0.view();
+  const auto prev = std::as_const(*e.phid1).view();
+  auto src = e.src->view();
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
+  for (int i = 1; i <= nc; ++i) {
+    const float d = sp(i) - s0(i);
+    if (d != 0.0f) src(i) = static_cast<float>(static_cast<double>(src(i)) + static_cast<double>(d) * prev(i));
   }
 }
 
@@ -181,6 +224,51 @@ void deferred_correction(const scalar_equation& e) {
   }
 }
 
+// The change made conservative: the outer iterations stop with a residual, salt that the step would
+// create or destroy, of one sign step after step (some 3e-9 of the salt a step in a basin under wind, 1e-6
+// in 12 h). Each wet cell's change becomes the one its storage takes from the face fluxes (and sources)
+// of the last iterate: d += r / m, with r that iterate's residual and m = A h1 / dt its storage, so the
+// salt that leaves a cell through a face is the salt its neighbour gains. A uniform field has r = 0.
+void conservative_finish(const scalar_equation& e, array1<float>& change, array1<double>& finish) {
+  flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells, nd = g.ncellsD;
+  const array1<float>& src = *e.src;
+  for (int i = 1; i <= nd; ++i) fd.su(i) = src(i);
+  deferred_correction(e);
+  const double dt = zefrin_def.dtime, c1 = fd.ctsch1, c2 = fd.ctsch2;
+  const bool twolevel = fd.ntsch == 1;
+  const auto ncface = std::as_const(g.ncface).view();
+  const auto c2c = std::as_const(g.cell2cell).view();
+  const auto areap = std::as_const(g.areap).view();
+  const auto iwet = std::as_const(fd.iwet).view();
+  const auto h1 = std::as_const(fd.h1).view();
+  const auto acoef = std::as_const(fd.acoef).view();
+  const auto su = std::as_const(fd.su).view();
+  const auto sp = std::as_const(fd.sp).view();
+  const auto d = std::as_const(change).view();
+  view1<const float> h2{};
+  if (!twolevel) h2 = std::as_const(fd.h2).view();
+  auto out = finish.view();
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
+  for (int i = 1; i <= nc; ++i) {
+    const double di = static_cast<double>(d(i));
+    out(i) = di;
+    if (iwet(i) != 1) continue;
+    const double h = twolevel ? static_cast<double>(h1(i))
+                              : c1 * static_cast<double>(h1(i)) - c2 * static_cast<double>(h2(i));
+    const double m = static_cast<double>(areap(i)) * h / dt;
+    if (!(m > 0.0)) continue;
+    double r = static_cast<double>(su(i)) + static_cast<double>(sp(i)) * di;
+    for (int k = 1; k <= ncface(i); ++k) {
+      const float a = acoef(k, i);
+      const int nb = c2c(k, i);
+      if (a != 0.0f) r += static_cast<double>(a) * ((nb <= nc ? static_cast<double>(d(nb)) : 0.0) - di);
+    }
+    out(i) = di + r / m;
+  }
+}
+
 }  // namespace
 
 std::string scalar_report_line(const scalar_equation& e) {
@@ -224,6 +312,11 @@ void scalar_iterate(const scalar_equation& e) {
   array1<float> old("scalar_iterate.old");
   old.allocate(nd);
   for (int i = 1; i <= nd; ++i) old(i) = phi(i);
+  // The change of the step, solved for (ghost entries stay 0: no coefficient reaches them).
+  array1<float> change("scalar_iterate.change");
+  change.allocate(nd);
+  const array1<double>& prev = *e.phid1;
+  array1<double>& phid = *e.phid;
   // Salinity and temperature share equation 5 and its kept factors, not one matrix.
   solv_refactor();
   int j = 1;
@@ -231,7 +324,18 @@ void scalar_iterate(const scalar_equation& e) {
   for (; j <= e.maxit; ++j) {
     for (int i = 1; i <= nd; ++i) fd.su(i) = src(i);
     deferred_correction(e);
-    solve(fd.acoef, fd.su, fd.sp, *e.res, phi, 5, e.dump_ieq);
+    bool zero = true;
+    for (int i = 1; i <= nc && zero; ++i) zero = fd.su(i) == 0.0f && change(i) == 0.0f;
+    if (zero) {
+      // Nothing moves (a uniform field): the change is exactly 0, with no solve to round it.
+      sv.rnorm(5) = 0.0f;
+      e.res->fill(0.0f);
+    } else {
+      solve(fd.acoef, fd.su, fd.sp, *e.res, change, 5, e.dump_ieq);
+      // The field the corrections and gradients of the next iteration read.
+      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
+      for (int i = 1; i <= nc; ++i) phi(i) = static_cast<float>(prev(i) + static_cast<double>(change(i)));
+    }
     if (j == 1 || j % 10 == 0) diag_lib::diag_console_line(iteration_line(j, sv.rnorm(5)));
     if (sv.rnorm(5) < e.tol && j > 5) {
       converged = true;
@@ -239,9 +343,24 @@ void scalar_iterate(const scalar_equation& e) {
     }
   }
   if (!converged) j = std::max(e.maxit, 0) + 1;
+  array1<double> finish("scalar_iterate.finish");
+  finish.allocate(nd);
+  if (e.maxit >= 1) conservative_finish(e, change, finish);
+  // The new field in 8 bytes; a dry cell keeps the value it had before the iterations.
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nd)))
-  for (int i = 1; i <= nd; ++i)
-    if (fd.iwet(i) == 0) phi(i) = old(i);
+  for (int i = 1; i <= nd; ++i) {
+    if (i > nc) {
+      phid(i) = static_cast<double>(phi(i));
+    } else if (fd.iwet(i) == 0) {
+      phi(i) = old(i);
+      phid(i) = static_cast<float>(prev(i)) == old(i) ? prev(i) : static_cast<double>(old(i));
+    } else if (e.maxit >= 1) {
+      phid(i) = prev(i) + finish(i);
+      phi(i) = static_cast<float>(phid(i));
+    } else {
+      phid(i) = static_cast<float>(prev(i)) == phi(i) ? prev(i) : static_cast<double>(phi(i));
+    }
+  }
   const std::string line = iteration_line(j, sv.rnorm(5));
   if (j % 10 != 0) diag_lib::diag_console_line(line);
   diag_lib::diag_log_lines({line});
@@ -368,11 +487,14 @@ void scalar_copy_to_ghosts(const scalar_equation& e) { bndcopy2ghost(*e.phi); }
 void scalar_allocate(const scalar_equation& e) {
   const int nd = geo_def.ncellsD;
   for (array1<float>* a : {e.phi, e.phi1, e.dphix, e.dphiy, e.src, e.res}) a->allocate(nd);
+  e.phid->allocate(nd);
+  e.phid1->allocate(nd);
 }
 
 void scalar_old_levels(const scalar_equation& e) {
   const int nd = geo_def.ncellsD;
   for (int i = 1; i <= nd; ++i) (*e.phi1)(i) = (*e.phi)(i);
+  for (int i = 1; i <= nd; ++i) (*e.phid)(i) = static_cast<double>((*e.phi)(i));
   if (flow_def.ntsch != 2) return;
   e.phi2->allocate(nd);
   for (int i = 1; i <= nd; ++i) (*e.phi2)(i) = (*e.phi1)(i);
@@ -497,13 +619,85 @@ void scalar_fix_row(int i, float v) {
   fd.su(i) = v;
 }
 
-bool scalar_laplace_solve(const scalar_equation& e, int n) {
+int scalar_grid_length() {
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells;
+  std::vector<int> dist(static_cast<std::size_t>(nc + 1), -1), seen(static_cast<std::size_t>(nc + 1), 0);
+  std::vector<int> queue;
+  queue.reserve(static_cast<std::size_t>(nc));
+  // Breadth first from a cell: the farthest cell of its part, and its distance in links.
+  const auto farthest = [&](int start, int& far) {
+    queue.clear();
+    queue.push_back(start);
+    dist[static_cast<std::size_t>(start)] = 0;
+    far = start;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const int i = queue[q];
+      for (int k = 1; k <= g.ncface(i); ++k) {
+        const int nb = g.cell2cell(k, i);
+        if (nb < 1 || nb > nc || dist[static_cast<std::size_t>(nb)] >= 0) continue;
+        dist[static_cast<std::size_t>(nb)] = dist[static_cast<std::size_t>(i)] + 1;
+        if (dist[static_cast<std::size_t>(nb)] > dist[static_cast<std::size_t>(far)]) far = nb;
+        queue.push_back(nb);
+      }
+    }
+    const int d = dist[static_cast<std::size_t>(far)];
+    for (const int i : queue) {
+      seen[static_cast<std::size_t>(i)] = 1;
+      dist[static_cast<std::size_t>(i)] = -1;
+    }
+    return d;
+  };
+  int length = 1;
+  for (int i = 1; i <= nc; ++i) {
+    if (seen[static_cast<std::size_t>(i)] != 0) continue;
+    int a = i, b = i;
+    farthest(i, a);
+    // From the farthest cell again: the longest shortest path of a part, for a chain or a grid exactly.
+    length = std::max(length, farthest(a, b));
+  }
+  return length;
+}
+
+float scalar_laplace_tolerance(float tol, int length) {
+  const float l = static_cast<float>(std::max(length, 1));
+  return tol / (l * l);
+}
+
+bool scalar_laplace_solve(const scalar_equation& e, int n, float tol) {
   flow_def_t& fd = flow_def;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells;
+  array1<double>& lap = *e.phid;
+  array1<float>& phi = *e.phi;
+  // The residual of the rows from differences, in 8 bytes: formed as su + sp phi + sum(a phi_nb) - sum(a) phi
+  // in 4 bytes it would stop near a unit in the last place of the field, far above the tolerance.
+  for (int i = 1; i <= nc; ++i) {
+    double r = static_cast<double>(fd.su(i)) + static_cast<double>(fd.sp(i)) * lap(i);
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      const float a = fd.acoef(k, i);
+      if (a != 0.0f) r += static_cast<double>(a) * (lap(g.cell2cell(k, i)) - lap(i));
+    }
+    fd.su(i) = static_cast<float>(r);
+  }
+  array1<float> change("scalar_laplace_solve.change");
+  change.allocate(g.ncellsD);
   if (n == 1) solv_refactor();
-  solve(fd.acoef, fd.su, fd.sp, *e.res, *e.phi, 5, e.dump_ieq);
+  // Without under-relaxation: the rows are linear, and a relaxed solve moves the smooth part of the error
+  // by a fraction that falls with the square of the grid's length (some 1 % a solve at 40 cells, so the
+  // iteration limit ended the solve far from the field).
+  solv_def_t& sv = solv_def;
+  const float relax = sv.relax(5);
+  sv.relax(5) = 1.0f;
+  solve(fd.acoef, fd.su, fd.sp, *e.res, change, 5, e.dump_ieq);
+  sv.relax(5) = relax;
+  for (int i = 1; i <= nc; ++i) {
+    lap(i) += static_cast<double>(change(i));
+    phi(i) = static_cast<float>(lap(i));
+  }
   const float r = solv_def.rnorm(5);
   if (n % 5 == 0) diag_lib::diag_console_line("     " + ffmt::i(n, 10) + "    " + ffmt::e(r, 13, 4));
-  return r <= e.tol || n >= 3 * e.maxit;
+  return r <= tol || n >= 3 * e.maxit;
 }
 
 }  // namespace zefrin

@@ -57,6 +57,8 @@ struct scalar_equation {
   array1<float>* res;
   array1<float>* dphix;
   array1<float>* dphiy;
+  array1<double>* phid;    // the field in 8 bytes, carried from step to step; phi is its rounding
+  array1<double>* phid1;   // its previous level: phid where phi1 is still its rounding, else phi1
   float schmidt = 1.0f;
   float tol = 1.0e-5f;
   int maxit = 30;
@@ -68,13 +70,29 @@ struct scalar_equation {
 // Neighbour-coefficient function of the flow's advection scheme: hybrid, power law and exponential have
 // their own; every other scheme (none and upwind included) advects with the upwind coefficient.
 comp_lib::coef_function scalar_coef_function(int iadvsch);
-// Storage terms into src and sp, face coefficients into acoef, for every active cell.
+
+// The step solves for its change, d = S - S1, where S1 is the previous level in 8 bytes: the equation
+// ap S - sum(a S_nb) = su becomes ap d - sum(a d_nb) = su - ap S1 + sum(a S1_nb), its source formed from
+// differences (S1_nb - S1, boundary value - S1), which vanish exactly in a uniform field. Solved for S
+// itself, the 4-byte rounding of the large terms ap S and su (and of the under-relaxation's shift) moves a
+// uniform field by a part of a unit in the last place every step, the same way step after step. The new
+// field is S1 + d in 8 bytes, so that a change below a unit in the last place of a 4-byte field is kept.
+
+// The previous level in 8 bytes (phid1) from the carried field, where phi1 is still its rounding;
+// elsewhere (a hot start, the rain's dilution, a restored step) from phi1.
+void scalar_begin_step(const scalar_equation& e);
+// Storage terms into src (the change's source) and sp, face coefficients into acoef, for every active cell.
 void scalar_assemble(const scalar_equation& e, comp_lib::coef_function fn);
+// The faces' part of the change's source, sum(a (S1_nb - S1)), over the final coefficients (after the
+// boundary and structure terms).
+void scalar_face_source(const scalar_equation& e);
 // Rows of dry cells (no source, mean of their wet active neighbours, or the ds/dn-weighted mean of all
 // their active neighbours when none is wet) and links of wet cells to dry neighbours cut.
 void scalar_bound_dry(const scalar_equation& e);
-// Outer iterations with deferred corrections, the iteration lines, dry cells restored, the report line;
-// a value not finite at a wet cell stops the run. The solution status is left as the flow step left it.
+// Outer iterations on the change with deferred corrections, the iteration lines, the change made
+// conservative from the face fluxes of the last iterate, the new field in 8 bytes and its rounding, dry
+// cells restored, the report line; a value not finite at a wet cell stops the run. The solution status is
+// left as the flow step left it.
 void scalar_iterate(const scalar_equation& e);
 // The report line of the field over the wet active cells.
 std::string scalar_report_line(const scalar_equation& e);
@@ -103,8 +121,11 @@ void scalar_bnd_eval(const scalar_strings<R>& s) {
 // Inflow faces take the ramped boundary value implicitly, other faces nothing (zero gradient); the ghost
 // cell behind each face holds the value the gradients and corrections read. Sequential: strings may share
 // a cell.
+// prev is the previous level of the step in 8 bytes: an inflow face adds a (boundary value - S1) to the
+// change's source.
 template <class R>
-void scalar_bound_strings(const scalar_strings<R>& s, array1<float>& phi, array1<float>& src) {
+void scalar_bound_strings(const scalar_strings<R>& s, array1<float>& phi, array1<float>& src,
+                          const array1<double>& prev) {
   flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;
   const float ramp = zefrin_def.ramp;
@@ -115,8 +136,12 @@ void scalar_bound_strings(const scalar_strings<R>& s, array1<float>& phi, array1
       const int i = r.cells(k), f = r.faces(k);
       const int gc = g.cell2cell(f, i);
       if (fd.flux(f, i) < 0.0f) {
-        phi(gc) = ramp * (r.*s.bnd) + (1.0f - ramp) * v0(k);
-        src(i) += fd.acoef(f, i) * phi(gc);
+        // The ramped value, exactly the string's value where it is the start value too (the 4-byte blend
+        // of two equal values can miss it by a unit in the last place).
+        const float b = r.*s.bnd;
+        phi(gc) = b == v0(k) ? b : ramp * b + (1.0f - ramp) * v0(k);
+        const double a = static_cast<double>(fd.acoef(f, i));
+        src(i) += static_cast<float>(a * (static_cast<double>(phi(gc)) - prev(i)));
         fd.sp(i) -= fd.acoef(f, i);
       } else {
         phi(gc) = phi(i);
@@ -203,10 +228,14 @@ struct scalar_init_texts {
 void scalar_console_heading(std::string_view a, std::string_view b);
 // The open-boundary ghost cells take their cells' values.
 void scalar_copy_to_ghosts(const scalar_equation& e);
-// Allocates the fields (zero) in the order phi, phi1, dphix, dphiy, src, res.
+// Allocates the fields (zero) in the order phi, phi1, dphix, dphiy, src, res, then the 8-byte levels.
 void scalar_allocate(const scalar_equation& e);
-// phi1 from phi, and phi2 from phi1 for the three-level scheme.
+// phi1 from phi, and phi2 from phi1 for the three-level scheme; the 8-byte field from phi.
 void scalar_old_levels(const scalar_equation& e);
+// Terms that a routine outside the core adds to src and sp in the form of the field itself (src += q v,
+// sp -= q for an inflow of value v) turned into the change's form: src(i) += (sp(i) - sp0(i)) S1(i) over
+// the cells where sp moved from its copy sp0, taken just before that routine ran.
+void scalar_change_form(const scalar_equation& e, const array1<float>& sp0);
 // The dataset initial condition into the active cells; stops with dataset_error when it cannot be read.
 void scalar_read_dataset(const scalar_equation& e, const std::string& file, const std::string& path,
                          const scalar_init_texts& t);
@@ -225,8 +254,17 @@ array1<int> scalar_setup_wet();
 void scalar_laplace_reset();
 // Fixed value v in row i of the shared system.
 void scalar_fix_row(int i, float v);
-// One Laplace solve and its progress line; true when it has converged or reached its limit.
-bool scalar_laplace_solve(const scalar_equation& e, int n);
+// The length of the grid in cells: the most links between two active cells on a shortest path between
+// them (over each connected part, the largest), at least 1.
+int scalar_grid_length();
+// The Laplace solve's stop: a normalised residual of tol over the square of the grid's length. The error
+// a residual leaves grows with the square of the length over which the field is held (the slowest mode
+// of the Laplace operator decays as 1/L^2), so a fixed residual gave an error that grew with the grid.
+float scalar_laplace_tolerance(float tol, int length);
+// One Laplace iteration on the rows set up in the shared system: the residual of the 8-byte field phid
+// formed from differences, the correction solved for and added to phid, phi its rounding; its progress
+// line. True when it has converged to tol or reached its limit.
+bool scalar_laplace_solve(const scalar_equation& e, int n, float tol);
 
 // The scatter-set initial condition: a Laplace field holding the points, the string values and the dry
 // cells (0) fixed, the ghost cells of the open boundaries then taking their cells' values.
@@ -236,6 +274,8 @@ void scalar_laplace(const scalar_equation& e, const scalar_strings<R>& s, int np
   flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;
   scalar_first_guess(e, npts, scat);
+  for (int i = 1; i <= g.ncellsD; ++i) (*e.phid)(i) = static_cast<double>((*e.phi)(i));
+  const float tol = scalar_laplace_tolerance(e.tol, scalar_grid_length());
   const float hours = zefrin_def.timestart / 3600.0f;
   for (int m = 1; m <= s.n; ++m) {
     R& r = s.list(m);
@@ -259,6 +299,7 @@ void scalar_laplace(const scalar_equation& e, const scalar_strings<R>& s, int np
     for (int i = 1; i <= g.ncells; ++i) {
       if (setup_wet(i) == 0) {
         phi(i) = 0.0f;
+        (*e.phid)(i) = 0.0;
         scalar_fix_row(i, 0.0f);
       } else {
         for (int k = 1; k <= g.ncface(i); ++k)
@@ -271,7 +312,7 @@ void scalar_laplace(const scalar_equation& e, const scalar_strings<R>& s, int np
         if (r.cells(k) != 0) scalar_fix_row(r.cells(k), r.*s.bnd);
     }
     for (int j = 1; j <= npts; ++j) scalar_fix_row(static_cast<int>(scat(j, 4)), scat(j, 3));
-    if (scalar_laplace_solve(e, n)) break;
+    if (scalar_laplace_solve(e, n, tol)) break;
   }
   scalar_copy_to_ghosts(e);
 }

@@ -17,9 +17,11 @@
 #include "steering/steering.h"
 #include "steering/steer_wave_run.h"
 #include "steering/steering_def.h"
+#include "steering/wave_levels.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
 #include "utilities/zefrin_omp.h"
 #include "waves/wave_lib.h"
 
@@ -38,6 +40,16 @@ void run_wave_model() {
 }
 
 }  // namespace
+
+std::vector<std::pair<std::string, array1<float>*>> wave_level_fields() {
+  wave_flowgrid_def_t& w = wave_flowgrid_def;
+  return {{"Height_1", &w.Whgt1},         {"Height_2", &w.Whgt2},         {"Period_1", &w.Wper1},
+          {"Period_2", &w.Wper2},         {"Stress_X_1", &w.wavestrx1},   {"Stress_X_2", &w.wavestrx2},
+          {"Stress_Y_1", &w.wavestry1},   {"Stress_Y_2", &w.wavestry2},   {"Direction_X_1", &w.wunitx1},
+          {"Direction_X_2", &w.wunitx2},  {"Direction_Y_1", &w.wunity1},  {"Direction_Y_2", &w.wunity2},
+          {"Breaking_1", &w.wavebrk1},    {"Breaking_2", &w.wavebrk2},    {"Dissipation_1", &w.wavediss1},
+          {"Dissipation_2", &w.wavediss2}, {"Wet_Mask", &w.wetmask}};
+}
 
 void wave_shift_levels() {
   wave_flowgrid_def_t& w = wave_flowgrid_def;
@@ -142,6 +154,15 @@ void hand_restored_flow() {
   setwave();
 }
 
+// A restart takes both wave levels from its file when the file holds them for this grid and the roller,
+// whose energy on the wave grid carries from one wave run to the next and which the file does not hold,
+// is off.
+bool restore_levels() {
+  const hot_wave_levels& hw = hot_def.waves;
+  if (hot_def.coldstart || !hw.read || rol_def.calc_roller || wave_run_standin != nullptr) return false;
+  return hw.fields.size() == wave_level_fields().size();
+}
+
 }  // namespace
 
 void wave_init() {
@@ -170,9 +191,43 @@ void wave_init() {
     interp_coef_flwav();
     interp_coef_wavfl();
     rol_init();
+  } else if (restore_levels()) {
+    // The hot-start file holds both wave levels of the run it continues: the coupling goes on where that
+    // run stopped, with no start-up run. Its run for twave2 was made on the flow of an interval before;
+    // one made now on the restored flow would differ by that interval's change. The wave model is set up
+    // past the spectra those runs have read, and makes its next run at the next steering time.
+    const hot_wave_levels& hw = hot_def.waves;
+    hot_def.waves.restored = true;
+    {
+      diag_lib::diag_log_hold log_open;
+      zefrin_wave_setup();
+    }
+    steer_init();
+    interp_coef_flwav();
+    interp_coef_wavfl();
+    rol_init();
+    freememory_fl_wav();
+    const auto fields = wave_level_fields();
+    const int nd = geo_def.ncellsD;
+    for (std::size_t k = 0; k < fields.size(); ++k)
+      for (int i = 1; i <= nd; ++i) (*fields[k].second)(i) = hw.fields[k][static_cast<std::size_t>(i - 1)];
+    s.twave1 = static_cast<float>(hw.twave1);
+    s.twave2 = static_cast<float>(hw.twave2);
+    diag_lib::diag_print_message("Wave levels of " + ffmt::f(s.twave1 / 3600.0f, 10, 4) + " and " +
+                                     ffmt::f(s.twave2 / 3600.0f, 10, 4) + " hrs from the hot start",
+                                 " ", "*** Starting ZEFRIN-Flow Run ***");
+    z.timehrs = z.timesec / 3600.0f;
+    z.ramp = z.rampdur > 0.0f ? std::min(z.timehrs / z.rampdur, 1.0f) : 1.0f;
+    tidevalue(s.twave2, s.tide_wave);
+    tidevalue(z.timesec, s.tide_flow);
+    // The fields of the restart time, as the step that wrote the file had them.
+    current_fields();
+    ramp_fields();
+    return;
   } else {
-    // A restart hands the wave model the restored level and currents, as the cycle hands the flow's
-    // state to every later run: the wave model's set-up first (its grid), then the transfer, then the run.
+    // A restart from a file without the wave levels hands the wave model the restored level and currents,
+    // as the cycle hands the flow's state to every later run: the wave model's set-up first (its grid),
+    // then the transfer, then the run.
     {
       diag_lib::diag_log_hold log_open;
       zefrin_wave_setup();

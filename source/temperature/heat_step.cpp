@@ -31,6 +31,8 @@ scalar_equation heat_equation() {
   e.res = &h.rsheat;
   e.dphix = &h.dheatx;
   e.dphiy = &h.dheaty;
+  e.phid = &h.heatd;
+  e.phid1 = &h.heatd1;
   e.schmidt = h.schmidtheat;
   e.tol = h.tolheat;
   e.maxit = h.maxitheat;
@@ -184,10 +186,17 @@ void heat_imp() {
   const scalar_equation e = heat_equation();
   bndheateval();
   heatdatainterpol();
+  scalar_begin_step(e);
   scalar_assemble(e, scalar_coef_function(flow_def.iadvsch));
+  // The exchange is added in the form of the field (explicit part, implicit part on the new temperature),
+  // turned into the change's form after it.
+  array1<float> sp0("heat_imp.sp0");
+  sp0 = flow_def.sp;
   heatfluxsrc();
+  scalar_change_form(e, sp0);
   scalar_bound_dry(e);
-  scalar_bound_strings(heat_strings(), h.heat, h.suheat);
+  scalar_bound_strings(heat_strings(), h.heat, h.suheat, h.heatd1);
+  scalar_face_source(e);
   scalar_iterate(e);
 }
 

@@ -374,7 +374,11 @@ void spectrum_header() {
 bool restart_skip() {
   wave_def_t& w = wave_def;
   if (zefrin_def.noptset != 3 || steering_def.nsteer != 1 || hot_def.coldstart) return true;
-  const int n = static_cast<int>(zefrin_def.timesec / zefrin_def.dtsteer);
+  // A restart that took both wave levels from its file makes no start-up run: it passes over the spectra
+  // of the runs up to the later level's time as well.
+  const hot_wave_levels& hw = hot_def.waves;
+  const int n = hw.restored ? static_cast<int>(std::lround(hw.twave2 / static_cast<double>(zefrin_def.dtsteer))) + 1
+                            : static_cast<int>(zefrin_def.timesec / zefrin_def.dtsteer);
   logged_line(" ");
   logged_line("Skipping " + list_text(n) + " spectra");
   // A record of nested input holds one spectrum per location.

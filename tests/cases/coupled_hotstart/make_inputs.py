@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Inputs of the coupled restart case: a plane beach in a closed basin (30 by 6 cells of 20 m, 4 m deep
 offshore to 1 m of land), the wave model on the same cells every 3 h, fed by five narrow spectra whose
-heights (0.5, 0.6, 0.7, 0.8 and 0.9 m) tell them apart. Argument: "full" (0 to 12 h, a hot-start file at
+heights (0.5, 0.6, 0.7, 0.8 and 0.9 m) tell them apart; the wave fields on the flow grid listed every
+hour. Argument: "full" (0 to 12 h, a hot-start file at
 6 h) or "rest" (from that file to 12 h); a second argument sets the thread count (default 2)."""
 import math
 import os
@@ -29,6 +30,8 @@ STARTING_DATE_TIME           2016-03-01 00:00:00
 HYDRO_TIMESTEP               600.0 sec
 DURATION_RUN                 12.0 hrs
 DURATION_RAMP                1.0 hrs
+TIME_LIST_1                  1 0 12 1 hrs
+WAVE_OUT_TIMES_LIST          1
 """
 cards += f"NUM_THREADS                  {threads}\n"
 if kind == "full":

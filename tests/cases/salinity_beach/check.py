@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import casecheck  # noqa: E402
 from casecheck import metric  # noqa: E402
 
-TOL = 2e-5  # relative; see README
+TOL = 0.0  # relative: identical to 30 ppt; see README
 
 
 def main():

@@ -15,7 +15,7 @@ from casecheck import metric  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_inputs import DEPTH, NI, WALL_J  # noqa: E402
 
-TOL_SALT = 2e-6  # relative; see README
+TOL_SALT = 2e-7  # relative; see README
 MIN_SHARE = 0.005  # of the salt in the south basin at the end; see README
 
 

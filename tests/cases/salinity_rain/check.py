@@ -15,8 +15,8 @@ from casecheck import metric  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_inputs import DEPTH, SAL0  # noqa: E402
 
-TOL_SAL = 1e-4   # ppt; see README
-TOL_SALT = 1e-6  # relative; see README
+TOL_SAL = 1e-5   # ppt; see README
+TOL_SALT = 3e-7  # relative; see README
 
 
 def main():

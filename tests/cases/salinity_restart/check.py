@@ -12,7 +12,7 @@ import numpy as np
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 from casecheck import finish, metric  # noqa: E402
 
-TOL = {"Salinity": 2e-4, "Temperature": 5e-5}  # ppt, deg C; see README
+TOL = {"Salinity": 2e-4, "Temperature": 3e-5}  # ppt, deg C; see README
 
 
 def series(folder, name, ds):

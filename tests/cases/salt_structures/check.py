@@ -16,7 +16,7 @@ from casecheck import metric  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_inputs import DAM_J, DEPTH, NI  # noqa: E402
 
-TOL_SALT = 1e-5   # relative; see README
+TOL_SALT = 2e-7   # relative; see README
 MIN_SHARE = 0.09  # of the salt in the basin at the end; see README
 
 

@@ -116,9 +116,9 @@ TEST_F(test_scalar, closed_basin_conserves_salt_and_keeps_a_uniform_field) {
   const int n = 10;
   test_setup(n, n, 10.0f, 10.0f, "CALC_SALINITY ON\nSALINITY_IC 30\n");
   test_flow(1.0f, 0.5f, [&](int i, int m) { return circulating(i, m, n, n, 2.0f); });
-  // A uniform field stays uniform.
+  // A uniform field stays uniform, bit for bit: the change's source is formed from differences.
   test_sal_steps(50, 10.0f);
-  for (int i = 1; i <= geo_def.ncells; ++i) EXPECT_NEAR(sal_def.sal(i), 30.0f, 30.0e-6f) << i;
+  for (int i = 1; i <= geo_def.ncells; ++i) EXPECT_EQ(sal_def.sal(i), 30.0f) << i;
   // A gradient is stirred; the salt stays.
   for (int i = 1; i <= geo_def.ncells; ++i) sal_def.sal(i) = sal_def.sal1(i) = 20.0f + geo_def.x(i) / 10.0f;
   double before = test_content(sal_def.sal);
@@ -132,6 +132,24 @@ TEST_F(test_scalar, closed_basin_conserves_salt_and_keeps_a_uniform_field) {
   }
   EXPECT_LE(worst, 1e-6);
   EXPECT_GT(sal_def.sal(1), 20.5f);  // the flow did move salt
+}
+
+TEST_F(test_scalar, changes_below_a_unit_in_the_last_place_are_kept) {
+  // Two cells of 30 and 31 ppt exchanging by diffusion alone: each step moves each cell by 4e-7 ppt, under
+  // half a unit in the last place of a 4-byte 30 (9.5e-7), which a 4-byte field would drop every step. The
+  // implicit step takes their difference e to e M / (M + 2 D), M = A h / dt, D = K h ds/dn.
+  test_setup(2, 1, 10.0f, 10.0f, "CALC_SALINITY ON\nSALINITY_IC 30\n");
+  const float k = 4.0e-5f, dt = 1.0f;
+  test_flow(1.0f, k, [](int, int) { return 0.0f; });
+  sal_def.sal(2) = sal_def.sal1(2) = 31.0f;
+  const int n = 2500;
+  test_sal_steps(n, dt);
+  const double m = 100.0 / dt, d = static_cast<double>(k);
+  const double want = std::pow(m / (m + 2.0 * d), n);
+  EXPECT_NEAR(sal_def.sald(2) - sal_def.sald(1), want, 1e-9);
+  EXPECT_NEAR(sal_def.sald(1) + sal_def.sald(2), 61.0, 1e-9);
+  EXPECT_EQ(sal_def.sal(1), static_cast<float>(sal_def.sald(1)));
+  EXPECT_LT(sal_def.sal(2), 31.0f - 9.0e-4f);  // 1e-3 ppt has gone over
 }
 
 TEST_F(test_scalar, open_channel_salt_budget) {
@@ -236,22 +254,33 @@ namespace {
 
 TEST_F(test_scalar, scatter_points_at_both_ends_give_a_linear_field) {
   // Points in the first and last cell of each row of a closed channel: the Laplace field between them is
-  // linear. The channel is closed, so at set-up the flow still counts its cells as ponded (dry); the set-up
-  // solve must not hold them at 0.
-  test_write("pts.xyz", "x y salinity\n2.5 5 10\n47.5 5 30\n2.5 15 10\n47.5 15 30\n2.5 25 10\n47.5 25 30\n");
-  const std::string console =
-      test_setup(10, 3, 5.0f, 10.0f, "CALC_SALINITY ON\nSALINITY_IC_ASCII pts.xyz\nSALINITY_MAX_ITER 200\n");
-  EXPECT_NE(console.find(" Salinity Initial Condition\n           Iteration    Residual\n"), std::string::npos);
-  const geo_def_t& g = geo_def;
-  double worst = 0.0;
-  for (int i = 1; i <= g.ncells; ++i) {
-    const double want = 10.0 + 20.0 * (g.x(i) - 2.5) / 45.0;
-    worst = std::max(worst, std::fabs(sal_def.sal(i) - want));
+  // linear, to the same error whatever the channel's length (a residual's error grows with the square of
+  // the length). The channel is closed, so at set-up the flow still counts its cells as ponded (dry); the
+  // set-up solve must not hold them at 0. Default iteration limit: under-relaxed solves stopped by a fixed
+  // residual left errors of 4e-5 at 10 cells and 1.7e-3 at 40.
+  for (const int ni : {10, 40, 80}) {
+    SCOPED_TRACE(ni);
+    test_reset_keeping_log();
+    sal_default();
+    heat_default();
+    const float dx = 5.0f, end = (static_cast<float>(ni) - 0.5f) * dx;
+    std::string pts = "x y salinity\n";
+    for (const char* y : {"5", "15", "25"}) pts += "2.5 " + std::string(y) + " 10\n" + std::to_string(end) + " " + y + " 30\n";
+    test_write("pts.xyz", pts);
+    const std::string console = test_setup(ni, 3, dx, 10.0f, "CALC_SALINITY ON\nSALINITY_IC_ASCII pts.xyz\n");
+    EXPECT_NE(console.find(" Salinity Initial Condition\n           Iteration    Residual\n"), std::string::npos);
+    EXPECT_EQ(scalar_grid_length(), ni - 1 + 2);
+    const geo_def_t& g = geo_def;
+    double worst = 0.0;
+    for (int i = 1; i <= g.ncells; ++i) {
+      const double want = 10.0 + 20.0 * (g.x(i) - 2.5) / (end - 2.5);
+      worst = std::max(worst, std::fabs(sal_def.sal(i) - want));
+    }
+    EXPECT_LE(worst, 2e-6) << console;  // a unit in the last place of 30 ppt
+    EXPECT_EQ(sal_def.nsalscat, 6);
+    EXPECT_EQ(sal_def.salscat(2, 4), static_cast<float>(ni));
+    EXPECT_EQ(sal_def.sal1(7), sal_def.sal(7));
   }
-  EXPECT_LE(worst, 1e-4) << console;
-  EXPECT_EQ(sal_def.nsalscat, 6);
-  EXPECT_EQ(sal_def.salscat(2, 4), 10.0f);
-  EXPECT_EQ(sal_def.sal1(7), sal_def.sal(7));
 }
 
 }  // namespace

@@ -127,6 +127,49 @@ TEST_F(test_heat_basin, settles_at_the_equilibrium_temperature) {
   EXPECT_NEAR(efold, 1.38, 0.03 * 1.38);
 }
 
+TEST_F(test_heat_basin, a_circulating_basin_gains_the_surface_heat_alone) {
+  // Four cells of 10 to 25 deg C with water going round them (q through the faces about the middle node),
+  // one 600 s step: the heat content, sum(A h T), changes by the exchange, sum(A / (rho cp) (expl + impl
+  // T)) dt, its parts at the start temperature and its implicit part on the new one; the flow moves none.
+  start("20 10 0.3 300", 2, 0.0f);
+  zefrin_def.dtime = 600.0f;
+  const float q = 0.05f;
+  test_flow(1.0f, 0.1f, [&](int i, int m) {
+    const geo_def_t& g = geo_def;
+    const auto psi = [&](int a, int b) { return a == 1 && b == 1 ? q : 0.0f; };
+    const int a = g.icell(i), b = g.jcell(i);
+    switch (m) {
+      case 1: return -(psi(a, b) - psi(a - 1, b));
+      case 2: return psi(a, b) - psi(a, b - 1);
+      case 3: return psi(a, b - 1) - psi(a - 1, b - 1);
+      default: return -(psi(a - 1, b) - psi(a - 1, b - 1));
+    }
+  });
+  for (int i = 1; i <= 4; ++i) heat_def.heat(i) = heat_def.heat1(i) = 5.0f + 5.0f * static_cast<float>(i);
+  const auto content = [] {
+    double c = 0.0;
+    for (int i = 1; i <= 4; ++i) c += static_cast<double>(geo_def.areap(i)) * heat_def.heatd(i);
+    return c;
+  };
+  const double before = test_content(heat_def.heat);
+  std::vector<float> t0;
+  for (int i = 1; i <= 4; ++i) t0.push_back(heat_def.heat(i));
+  step();
+  const heat_def_t& h = heat_def;
+  const heat_flux_parts parts = heat_flux_parts_k(h.tair, h.tdew, h.cloud);
+  double gained = 0.0;
+  for (int i = 1; i <= 4; ++i) {
+    float expl = 0.0f, impl = 0.0f;
+    heat_flux_split_k(parts, t0[static_cast<std::size_t>(i - 1)], h.tair, h.solar, 5.0f, expl, impl);
+    gained += static_cast<double>(geo_def.areap(i)) / (4186.0 * 1025.0) *
+              (static_cast<double>(expl) + static_cast<double>(impl) * h.heatd(i)) * 600.0;
+  }
+  const double after = content();
+  // Measured 2e-5 of 7000 deg C m^3: the 4-byte coefficients' rounding of the face fluxes.
+  EXPECT_NEAR(after - before, gained, 1e-8 * before) << after - before << " " << gained;
+  EXPECT_GT(std::fabs(heat_def.heat(2) - 10.0f), 0.1f);  // the flow has moved heat
+}
+
 TEST_F(test_heat_basin, a_dry_cell_gets_no_surface_heat) {
   start("30 25 0 800", 2, 10.0f);
   flow_def.iwet(2) = 0;
