@@ -18,7 +18,8 @@ per step of the inlet's boundary routines under valgrind's callgrind, alone; --t
 with salinity and with the sediment library alone; --transport-cost: their instructions per step under
 callgrind, alone; --legacy-only: the tide run with the Watanabe and the cohesive step alone; --legacy-cost:
 their instructions per step under callgrind, alone; --seiche-only: the seiche alone; --telescoping-only: the
-dam break on a telescoping grid beside the Cartesian one, alone; --coupled-only: the coupled beach with the
+dam break on a telescoping grid beside the Cartesian one, alone; --dam-only: the Stoker channels and the 2-D
+square on 1 thread and all, alone; --coupled-only: the coupled beach with the
 wave model inline at 10^4 and 10^5 cells, the wave cycle's share of a step, alone (with --cpu on 1 thread); --rounds=N: runs per transport and legacy
 row, 3 and 5 by default; --window=N: steps timed per run in those rows (by default some 10^8 cell-updates
 on 1 thread and 10^9 on several, 200 to 2000 steps); --before=PATH: another build of the program timed beside this one in the transport and
@@ -41,7 +42,7 @@ import numpy as np
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ZEFRIN = os.path.join(ROOT, "build", "zefrin")
 G = 9.81
-ALL = os.cpu_count() or 1
+ALL = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else (os.cpu_count() or 1)
 
 
 def write_cart(name, ni, nj, dx, depth):
@@ -825,6 +826,14 @@ def rows(quick, sizes):
         return
     if "--seiche-only" in sys.argv:
         seiche([100, 316] if quick else [100, 316, 1000])
+        return
+    if "--dam-only" in sys.argv:
+        print("# Stoker at Courant 0.25 ((|u|+c) dt/dx with 4.293 m/s)")
+        dam_breaks([("Stoker", 0.1, 4.293, 0.05)], sizes, [0.25], [1, ALL])
+        print("# 2-D dam break in a 1000 m square: loop rate, cell-updates per second")
+        for side in ([100, 316] if quick else [100, 316, 1000]):
+            for th in (1, ALL):
+                print(f"square {side * side:8d} cells  {th} threads  {square(side, th) / 1e6:8.2f} M cell-updates/s", flush=True)
         return
     if "--coupled-only" in sys.argv:
         for side in ([100] if quick else [100, 316]):

@@ -58,6 +58,7 @@
 #include "stacking/zefrin_flow.h"
 #include "test_grid.h"
 #include "utilities/diag_def.h"
+#include "utilities/thread_team.h"
 #include "utilities/zefrin_omp.h"
 
 using namespace zefrin;
@@ -173,6 +174,7 @@ struct row {
   long long nsolves = 0, nmatvecs = 0;
   double peak = 0.0;     // resident bytes at the peak of set-up and steps
   double asm_bytes = 0.0;  // bytes the assembly touches once per outer iteration
+  double team = 0.0;       // mean team of the timed steps (fewer than asked where other work holds cores)
 };
 
 int usage() {
@@ -214,6 +216,7 @@ row run(const std::filesystem::path& dir, int n, int threads, int nsteps, int bl
   solv_def.nsolves = solv_def.nmatvecs = 0;
   row r;
   r.ncells = geo_def.ncells;
+  thread_team_mean();
   const auto t0 = std::chrono::steady_clock::now();
   for (int s = 1; s <= nsteps; ++s) {
     timing();
@@ -224,6 +227,7 @@ row run(const std::filesystem::path& dir, int n, int threads, int nsteps, int bl
     flow_update();
   }
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  r.team = thread_team_mean();
   r.tsolve = solv_def.tsolve;
   r.tfactor = solv_def.tfactor;
   r.nsolves = solv_def.nsolves;
@@ -310,8 +314,8 @@ int main(int argc, char** argv) {
                "mem: peak resident memory of set-up and steps per cell; asm GB/s: bytes of the arrays the "
                "assembly touches,\nonce per outer iteration, over the assembly's time; triad: a[i] = b[i] + s c[i] "
                "at the same thread count.\n");
-  std::fprintf(stderr, "%9s %7s %13s %6s %8s %8s %8s %8s %8s %8s %7s %8s %8s %8s", "cells", "threads",
-               "cell-steps/s", "it/st", "s/step", "assembly", "factor", "krylov", "s/solve", "mv/solve", "B/cell",
+  std::fprintf(stderr, "%9s %7s %5s %13s %6s %8s %8s %8s %8s %8s %8s %7s %8s %8s %8s", "cells", "threads",
+               "team", "cell-steps/s", "it/st", "s/step", "assembly", "factor", "krylov", "s/solve", "mv/solve", "B/cell",
                "asm GB/s", "triad", "asm/trd");
   if (structures) std::fprintf(stderr, " %10s %9s %8s %7s", "s/iter", "converged", "structs", "ratio");
   std::fprintf(stderr, "\n");
@@ -331,8 +335,8 @@ int main(int argc, char** argv) {
         const double nsolves = static_cast<double>(std::max(r.nsolves, 1LL));
         const double assembly = r.seconds - r.tsolve;
         const double asm_bw = r.asm_bytes * static_cast<double>(r.iters) / std::max(assembly, 1e-9);
-        std::fprintf(stderr, "%9d %7d %13.0f %6.1f %8.3f %8.3f %8.3f %8.3f %8.4f %8.2f %7.0f %8.1f %8.1f %8.2f",
-                     r.ncells, threads, static_cast<double>(r.ncells) * nsteps / r.seconds,
+        std::fprintf(stderr, "%9d %7d %5.1f %13.0f %6.1f %8.3f %8.3f %8.3f %8.3f %8.4f %8.2f %7.0f %8.1f %8.1f %8.2f",
+                     r.ncells, threads, r.team, static_cast<double>(r.ncells) * nsteps / r.seconds,
                      static_cast<double>(r.iters) / nsteps, per, assembly / nsteps, r.tfactor / nsteps,
                      (r.tsolve - r.tfactor) / nsteps, r.tsolve / nsolves,
                      static_cast<double>(r.nmatvecs) / nsolves, r.peak / static_cast<double>(r.ncells),

@@ -36,6 +36,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
 #include "utilities/zefrin_omp.h"
+#include "utilities/thread_team.h"
 
 namespace zefrin {
 
@@ -244,6 +245,10 @@ bool flow_imp_attempt() {
 }  // namespace
 
 void flow_imp() {
+  thread_team_update();
+  // A grid too small to share runs the whole step on one thread: its loops do already (loop_threads), and
+  // the few regions that would not (the solves side by side) gain less than waking the team costs.
+  const team_scope team(loop_threads(geo_def.ncells));
   // Each failed attempt halves the step; flow_recalculate stops the run when it becomes too small.
   while (!flow_imp_attempt()) flow_recalculate();
 }

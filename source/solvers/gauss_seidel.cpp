@@ -1,16 +1,17 @@
 // Gauss-Seidel family: plain, over-relaxed, symmetric and grouped sweeps over the active cells.
 //
-// Each thread sweeps its own contiguous block of cells. A block's cells that touch a block swept later
-// (a higher block in a forward sweep, a lower one in a backward sweep) are deferred to the end of the
-// block's sweep, after a barrier; they then read the new values of that later block. So every sweep is
-// a Gauss-Seidel sweep in one fixed cell order (only a cell touching two blocks' deferred cells reads the
-// other's value from before the sweep), the sweeps are race-free, the results repeat exactly for a given
-// thread count, and SOR keeps the convergence of a consistent ordering (reading all neighbours in other
-// blocks from before the sweep diverges at the default relaxation of 1.8). With one thread every sweep
-// is the plain sequential sweep in cell order.
+// The cells are cut into contiguous blocks, one per thread the run asks for. A block's cells that touch a
+// block swept later (a higher block in a forward sweep, a lower one in a backward sweep) are deferred to
+// the end of the block's sweep, after a barrier; they then read the new values of that later block. So
+// every sweep is a Gauss-Seidel sweep in one fixed cell order (only a cell touching two blocks' deferred
+// cells reads the other's value from before the sweep), the sweeps are race-free, the results repeat
+// exactly for a given block count whatever team sweeps the blocks, and SOR keeps the convergence of a
+// consistent ordering (reading all neighbours in other blocks from before the sweep diverges at the
+// default relaxation of 1.8). With one block every sweep is the plain sequential sweep in cell order.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "geospatial/geo_def.h"
 #include "solvers/solv_lib.h"
@@ -66,7 +67,46 @@ void gs_run(int npasses, sweep_kind kind, bool sor, OmegaOf omega_of, const arra
   std::array<view1<int>, 2> blk{blkf.view(), blkb.view()};
   std::array<view1<char>, 2> def{deff.view(), defb.view()};
 
-  ZEFRIN_OMP(omp parallel)
+  // The blocks: one per thread the run asks for, whatever team sweeps them. A thread sweeps blocks t,
+  // t + nt, ... in turn; a block's results do not depend on which thread sweeps it or when (see above: its
+  // undeferred cells read no cell another block changes in that phase, its deferred cells read the other
+  // blocks' deferred cells from the snapshot), so the bits depend on the block count alone.
+  const int nb = std::max(1, requested_thread_count());
+  std::vector<std::array<int, 2>> blo(static_cast<std::size_t>(nb), {1, 1});
+  std::vector<std::array<int, 2>> bhi(static_cast<std::size_t>(nb), {0, 0});
+  for (int b = 0; b < nb; ++b) {
+    std::array<int, 2>& lo = blo[static_cast<std::size_t>(b)];
+    std::array<int, 2>& hi = bhi[static_cast<std::size_t>(b)];
+    if (kind == sweep_kind::grouped) {
+      const int m = ncells % 5;
+      const int ngroups = (ncells - m) / 5;
+      int glo = 1;
+      int ghi = 0;
+      static_block(1, ngroups, b, nb, glo, ghi);
+      if (ghi >= glo) {
+        lo[0] = m + 5 * (glo - 1) + 1;
+        hi[0] = m + 5 * ghi;
+      }
+      // The leading ncells mod 5 cells go to the first block, ahead of its groups.
+      if (b == 0) {
+        lo[0] = 1;
+        if (hi[0] < m) hi[0] = m;
+      }
+    } else {
+      static_block(1, ncells, b, nb, lo[0], hi[0]);
+    }
+    if (symmetric) {
+      // The descending range ncells..1 divided statically: the first block takes the highest cells.
+      int a = 0;
+      int c = -1;
+      static_block(0, ncells - 1, b, nb, a, c);
+      hi[1] = ncells - a;
+      lo[1] = ncells - c;
+    }
+  }
+  const int ndir = symmetric ? 2 : 1;
+
+  ZEFRIN_OMP(omp parallel num_threads(std::min(nb, current_thread_count())))
   {
     int t = 0;
     int nt = 1;
@@ -74,58 +114,31 @@ void gs_run(int npasses, sweep_kind kind, bool sor, OmegaOf omega_of, const arra
     t = omp_get_thread_num();
     nt = omp_get_num_threads();
 #endif
-    // Blocks: [lo, hi] of the cells, swept upwards (forward) or downwards (backward).
-    std::array<int, 2> lo{1, 1};
-    std::array<int, 2> hi{0, 0};
-    if (kind == sweep_kind::grouped) {
-      const int m = ncells % 5;
-      const int ngroups = (ncells - m) / 5;
-      int glo = 1;
-      int ghi = 0;
-      static_block(1, ngroups, t, nt, glo, ghi);
-      if (ghi >= glo) {
-        lo[0] = m + 5 * (glo - 1) + 1;
-        hi[0] = m + 5 * ghi;
-      }
-      // The leading ncells mod 5 cells go to the first thread, ahead of its groups.
-      if (t == 0) {
-        lo[0] = 1;
-        if (hi[0] < m) hi[0] = m;
-      }
-    } else {
-      static_block(1, ncells, t, nt, lo[0], hi[0]);
-    }
-    if (symmetric) {
-      // The descending range ncells..1 divided statically: the first thread takes the highest cells.
-      int a = 0;
-      int b = -1;
-      static_block(0, ncells - 1, t, nt, a, b);
-      hi[1] = ncells - a;
-      lo[1] = ncells - b;
-    }
-    const int ndir = symmetric ? 2 : 1;
-    for (int d = 0; d < ndir; ++d)
-      for (int i = lo[d]; i <= hi[d]; ++i) blk[d](i) = t;
+    for (int b = t; b < nb; b += nt)
+      for (int d = 0; d < ndir; ++d)
+        for (int i = blo[static_cast<std::size_t>(b)][d]; i <= bhi[static_cast<std::size_t>(b)][d]; ++i)
+          blk[d](i) = b;
     ZEFRIN_OMP(omp barrier)
     // A cell is deferred when a neighbour belongs to a block swept after its own.
-    for (int d = 0; d < ndir; ++d)
-      for (int i = lo[d]; i <= hi[d]; ++i) {
-        char later = 0;
-        for (int k = 1; k <= ncface(i); ++k) {
-          const int j = c2c(k, i);
-          if (j >= 1 && j <= ncells && blk[d](j) > t) later = 1;
+    for (int b = t; b < nb; b += nt)
+      for (int d = 0; d < ndir; ++d)
+        for (int i = blo[static_cast<std::size_t>(b)][d]; i <= bhi[static_cast<std::size_t>(b)][d]; ++i) {
+          char later = 0;
+          for (int k = 1; k <= ncface(i); ++k) {
+            const int j = c2c(k, i);
+            if (j >= 1 && j <= ncells && blk[d](j) > b) later = 1;
+          }
+          def[d](i) = later;
         }
-        def[d](i) = later;
-      }
     ZEFRIN_OMP(omp barrier)
 
-    auto update = [&](int i, float w, float onemw, bool deferred_phase, int d) {
+    auto update = [&](int i, float w, float onemw, bool deferred_phase, int d, int b) {
       float s = 0.0f;
       const int nf = ncface(i);
       for (int k = 1; k <= nf; ++k) {
         const int j = c2c(k, i);
         float v = vphi(j);
-        if (deferred_phase && j <= ncells && def[d](j) && blk[d](j) != t) v = vsnap(j);
+        if (deferred_phase && j <= ncells && def[d](j) && blk[d](j) != b) v = vsnap(j);
         s += A(k, i) * v;
       }
       const float g = s + vsu(i);
@@ -136,17 +149,24 @@ void gs_run(int npasses, sweep_kind kind, bool sor, OmegaOf omega_of, const arra
     };
     auto sweep = [&](int d, float w, float onemw) {
       const int step = d == 0 ? 1 : -1;
-      const int first = d == 0 ? lo[d] : hi[d];
-      const int count = hi[d] - lo[d] + 1;
-      for (int c = 0, i = first; c < count; ++c, i += step)
-        if (!def[d](i)) update(i, w, onemw, false, d);
-      if (nt > 1) {
+      for (int b = t; b < nb; b += nt) {
+        const int lo = blo[static_cast<std::size_t>(b)][d], hi = bhi[static_cast<std::size_t>(b)][d];
+        const int first = d == 0 ? lo : hi;
+        for (int c = 0, i = first; c < hi - lo + 1; ++c, i += step)
+          if (!def[d](i)) update(i, w, onemw, false, d, b);
+      }
+      if (nb > 1) {
         ZEFRIN_OMP(omp barrier)
-        for (int i = lo[d]; i <= hi[d]; ++i)
-          if (def[d](i)) vsnap(i) = vphi(i);
+        for (int b = t; b < nb; b += nt)
+          for (int i = blo[static_cast<std::size_t>(b)][d]; i <= bhi[static_cast<std::size_t>(b)][d]; ++i)
+            if (def[d](i)) vsnap(i) = vphi(i);
         ZEFRIN_OMP(omp barrier)
-        for (int c = 0, i = first; c < count; ++c, i += step)
-          if (def[d](i)) update(i, w, onemw, true, d);
+        for (int b = t; b < nb; b += nt) {
+          const int lo = blo[static_cast<std::size_t>(b)][d], hi = bhi[static_cast<std::size_t>(b)][d];
+          const int first = d == 0 ? lo : hi;
+          for (int c = 0, i = first; c < hi - lo + 1; ++c, i += step)
+            if (def[d](i)) update(i, w, onemw, true, d, b);
+        }
       }
       ZEFRIN_OMP(omp barrier)
     };

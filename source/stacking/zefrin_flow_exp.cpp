@@ -32,6 +32,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/time_lib.h"
 #include "utilities/zefrin_omp.h"
+#include "utilities/thread_team.h"
 
 namespace zefrin {
 
@@ -92,7 +93,12 @@ void exp_step(const exp_grid_road& r) {
   const auto h = flow_def.h.view();
   const int nd = geo_def.ncellsD;
 
+  thread_team_update();
   if (z.waveflag && waves_on_flow_grid()) exp_wave_forcing();
+  // The rest of the step covers the flow grid alone: a grid too small to share runs it on one thread, as
+  // the implicit road's loops do below twice loop_min_cells() iterations (8 threads were 1.5 to 3 times
+  // slower than one on a 2048-cell channel).
+  const team_scope team(loop_threads(nd));
   // Slow-forcing cycle: friction, eddy viscosity and met forcing on steps 1, 21, 41, ...
   e.slowupdate = e.slowcount == e.slowcycle;
   if (e.slowupdate) e.slowcount = 0;
@@ -154,7 +160,11 @@ void zefrin_flow_exp(const exp_grid_road& r) {
   prestart();
   check_run_clock();
   sim_start_print();
-  exp_setup(r);
+  {
+    // The explicit set-up's loops cover the flow grid alone, like the step's (below).
+    const team_scope team(loop_threads(geo_def.ncellsD));
+    exp_setup(r);
+  }
   e.nsteps = static_cast<int>((z.tdursec - 3600.0 * static_cast<double>(e.tstarthrs)) / static_cast<double>(e.dt) + 1.0) - 1;
   z.ramp = z.rampdur > 0.0f ? time_lib::ramp_func(z.timehrs, z.rampdur) : 1.0f;
   // A continued solution file already holds the restart time.

@@ -13,7 +13,7 @@ namespace zefrin {
 
 std::string thread_wait_setting(const char* wait_policy, const char* spin_count) {
   if (wait_policy != nullptr || spin_count != nullptr) return {};
-  return std::string("OMP_WAIT_POLICY=") + program_wait_policy;
+  return std::string("GOMP_SPINCOUNT=") + program_spin_count;
 }
 
 void take_thread_wait_setting(char** argv) {

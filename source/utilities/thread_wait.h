@@ -5,14 +5,13 @@
 
 namespace zefrin {
 
-// The wait policy given to the OpenMP runtime where the user has chosen none: a thread with nothing to do
-// sleeps at once. The runtime's own default spins some 10^5 times at every barrier and between regions:
-// when other work shares the cores, the waiting threads hold the cores the working ones need, and a step on
-// 8 threads ran 9 to 30 times slower than on one. On a loaded machine (load average near 46 on 8 cores, three
-// more busy processes) a 10^5-cell flow step on 8 threads made 41 K cell-steps/s sleeping at once, 33 K
-// spinning 1000 times first, 21 K spinning 10^4 times; on 10^4 cells only sleeping at once kept 8 threads as
-// fast as one. On an idle machine spinning saved some 20 % at 10^6 cells.
-inline constexpr const char* program_wait_policy = "passive";
+// How long an idle thread spins before it sleeps, given to the OpenMP runtime where the user has chosen
+// nothing (GOMP_SPINCOUNT, in spins of the runtime's wait loop). Sleeping at once costs a wake-up at every
+// region: on an idle 15-processor machine a 10^5-cell flow step on 8 threads ran no faster than on one.
+// The runtime's own default spins ten times longer, which holds the processors for long after a region when
+// other work needs them. Spinning harms only where the threads outnumber the free processors, and the team
+// is fitted to the free processors between steps (thread_team.h).
+inline constexpr const char* program_spin_count = "30000";
 
 // The environment setting the program adds before its threads exist, "NAME=value", or empty where the user's
 // own choice stands: OMP_WAIT_POLICY or GOMP_SPINCOUNT set (even empty) is left to the runtime.

@@ -6,6 +6,7 @@ namespace zefrin {
 
 namespace {
 int min_cells_per_thread = default_loop_min_cells;
+int threads_requested = 0;  // 0: none set, the runtime's count stands
 }  // namespace
 
 int loop_min_cells() { return min_cells_per_thread; }
@@ -31,7 +32,15 @@ int set_thread_count(int requested) {
 #ifdef ZEFRIN_OPENMP
   omp_set_num_threads(n);
 #endif
+  threads_requested = n;
   return n;
+}
+
+void set_thread_request(int n) { threads_requested = std::max(n, 1); }
+
+int requested_thread_count() {
+  if (threads_requested < 1) threads_requested = current_thread_count();
+  return threads_requested;
 }
 
 int current_thread_count() {
@@ -39,6 +48,20 @@ int current_thread_count() {
   return omp_get_max_threads();
 #else
   return 1;
+#endif
+}
+
+team_scope::team_scope(int threads) : saved_(current_thread_count()) {
+#ifdef ZEFRIN_OPENMP
+  if (threads < saved_) omp_set_num_threads(std::max(threads, 1));
+#else
+  (void)threads;
+#endif
+}
+
+team_scope::~team_scope() {
+#ifdef ZEFRIN_OPENMP
+  if (current_thread_count() != saved_) omp_set_num_threads(saved_);
 #endif
 }
 

@@ -25,8 +25,17 @@ int capped_thread_count(int requested);
 // Sets the thread count used by the following parallel regions (capped as above); returns it.
 int set_thread_count(int requested);
 
-// Threads the next parallel region will use.
+// Threads the next parallel region will use: the count set, or fewer where other work holds processors
+// (utilities/thread_team.h).
 int current_thread_count();
+
+// The count the run asked for (set_thread_count's result; where none was set, the runtime's count when first
+// asked), whatever team is in force now. Work that is
+// split into one piece per thread by design (the Gauss-Seidel blocks) splits into this many pieces, so
+// its results do not depend on the team that runs them.
+int requested_thread_count();
+// Records n as the count asked for without starting a team (tests that force a count).
+void set_thread_request(int n);
 
 // Iterations a thread must have before a loop over cells is split further: below it, waking a thread
 // costs more than its share of the loop saves (a cheap loop over 10^4 cells takes microseconds). On the
@@ -43,6 +52,19 @@ void set_loop_min_cells(int n);
 // regions of all 8), while a team of one leaves the others asleep. The loops it serves have independent
 // iterations (sums are block-ordered), so the count it picks changes no result.
 int loop_threads(long long n);
+
+// The regions of its scope run on `threads` threads (at most the team in force); the team is restored
+// when it ends. For a step whose loops all cover one small grid: loop_threads() of the grid's size.
+class team_scope {
+ public:
+  explicit team_scope(int threads);
+  ~team_scope();
+  team_scope(const team_scope&) = delete;
+  team_scope& operator=(const team_scope&) = delete;
+
+ private:
+  int saved_;
+};
 
 // Runs task(b) for b = 1..m, each task on one thread, on one thread or on all (never a team in between,
 // see loop_threads). With no more tasks than threads, task b runs on thread b-1, so a thread that works

@@ -8,6 +8,7 @@
 #include "waves/wave_column.h"
 #include "waves/wave_column_work.h"
 #include "waves/wave_def.h"
+#include "utilities/thread_team.h"
 
 namespace zefrin::wave_lib {
 
@@ -246,6 +247,7 @@ void calc(int i, int ideep) {
   // wnum; the pass's state (the wind among it) is read only. Every frequency's result is the same
   // whichever thread solves it (the parallel Gauss-Seidel's bits do not depend on the thread count), and
   // the last frequency alone stores the breaking results, which all frequencies compute alike.
+  thread_team_update();
   const int nt = std::min(current_thread_count(), w.nfreq);
   if (nt > 1 && w.nonln != 1) {
     // Every thread's storage is allocated here, before the threads start: nothing in the region throws.

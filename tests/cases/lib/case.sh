@@ -37,6 +37,8 @@ case_run() {
 # check.py t1 t4 in the work folder. Ends the case.
 case_threads() {
   local n
+  # The team as asked for: the program would otherwise fit it to the processors other tests leave free.
+  export OMP_DYNAMIC=false
   for n in 1 4; do
     case_inputs "$work/t$n" "$n"
     [ $# -lt 2 ] || "$2" || exit 1

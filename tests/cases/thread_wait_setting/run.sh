@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The program makes its idle threads sleep where the user has chosen no wait policy, and a user's
+# The program bounds its idle threads' spinning where the user has chosen no wait policy, and a user's
 # OMP_WAIT_POLICY or GOMP_SPINCOUNT stands. The setting must be in the environment the running program
 # started with (the OpenMP runtime reads it only then): read from /proc while the run waits at the key
 # prompt of a missing control file.
@@ -21,7 +21,7 @@ started_env() {
 }
 
 started_env none -u OMP_WAIT_POLICY -u GOMP_SPINCOUNT
-[ "$(cat none.env)" = "OMP_WAIT_POLICY=passive" ] \
+[ "$(cat none.env)" = "GOMP_SPINCOUNT=30000" ] \
   || { echo "no setting of the user: the program's wait policy is not in force"; cat none.env; status=1; }
 started_env policy -u GOMP_SPINCOUNT OMP_WAIT_POLICY=active
 [ "$(cat policy.env)" = "OMP_WAIT_POLICY=active" ] || { echo "the user's policy did not stand"; cat policy.env; status=1; }

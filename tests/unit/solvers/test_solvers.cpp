@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -354,7 +355,9 @@ TEST_F(solvers, krylov_results_are_identical_with_one_and_four_threads) {
   }
 }
 
-TEST_F(solvers, gauss_seidel_sweeps_are_repeatable_with_a_given_thread_count) {
+// The sweeps cut the cells into one block per thread the run asks for; the team that sweeps them may be
+// smaller when other work holds the processors, and must not change a bit.
+TEST_F(solvers, gauss_seidel_sweeps_depend_on_the_block_count_not_on_the_team) {
   test_force_threads(4);
   test_make_cartesian_grid(40, 30);
   array1<float> phi("phi");
@@ -362,12 +365,43 @@ TEST_F(solvers, gauss_seidel_sweeps_are_repeatable_with_a_given_thread_count) {
   array1<float> ap("ap");
   ap.allocate(geo_def.ncells);
   for (int i = 1; i <= geo_def.ncells; ++i) ap(i) = 4.0f * 0.05f + 0.6f + 0.3f + 0.01f;
-  array1<float> a("a"), b("b");
-  a = phi;
-  b = phi;
-  solv_ssor(20, 1.5f, flow_def.acoef, ap, flow_def.su, a);
-  solv_ssor(20, 1.5f, flow_def.acoef, ap, flow_def.su, b);
-  for (int i = 1; i <= geo_def.ncellsD; ++i) ASSERT_EQ(a(i), b(i)) << i;
+  const auto& A = flow_def.acoef;
+  const auto& su = flow_def.su;
+  struct sweep_case {
+    const char* name;
+    std::function<void(array1<float>&)> run;
+  };
+  const std::vector<sweep_case> kinds = {
+      {"ssor", [&](array1<float>& p) { solv_ssor(20, 1.5f, A, ap, su, p); }},
+      {"gauss_seidel", [&](array1<float>& p) { gauss_seidel(7, A, ap, su, p); }},
+      {"grouped", [&](array1<float>& p) { solv_gs(7, A, ap, su, p); }},
+  };
+  for (const sweep_case& k : kinds) {
+    SCOPED_TRACE(k.name);
+    std::vector<std::vector<float>> sol;
+    for (int team : {4, 4, 3, 2, 1}) {
+#ifdef ZEFRIN_OPENMP
+      omp_set_num_threads(team);
+#endif
+      array1<float> x("x");
+      x = phi;
+      k.run(x);
+      sol.emplace_back(x.begin(), x.end());
+    }
+    for (std::size_t r = 1; r < sol.size(); ++r)
+      for (std::size_t c = 0; c < sol[0].size(); ++c) ASSERT_EQ(sol[r][c], sol[0][c]) << "run " << r << " at " << c;
+  }
+  // The blocks do cut the work: one block sweeps differently from four.
+  test_force_threads(1);
+  array1<float> one("one"), four("four");
+  one = phi;
+  four = phi;
+  solv_ssor(20, 1.5f, A, ap, su, one);
+  test_force_threads(4);
+  solv_ssor(20, 1.5f, A, ap, su, four);
+  bool differ = false;
+  for (int i = 1; i <= geo_def.ncells; ++i) differ = differ || one(i) != four(i);
+  EXPECT_TRUE(differ);
 }
 
 // ---- Gauss-Seidel family --------------------------------------------------------------------------------

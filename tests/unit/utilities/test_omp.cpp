@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "test_threads.h"
+#include "utilities/thread_team.h"
 #include "utilities/zefrin_omp.h"
 
 using namespace zefrin;
@@ -170,3 +171,39 @@ TEST_F(omp_threads, task_loop_runs_each_task_once_on_a_thread_below_the_task_cou
     }
   }
 }
+
+// The team fitted to the processors other work leaves free: the nearest whole number left, at least one,
+// never more than asked for.
+TEST(thread_team, team_is_the_processors_left_within_one_and_the_request) {
+  struct team_case {
+    int requested, processors;
+    double others;
+    int team;
+  };
+  for (const team_case& c : {team_case{8, 8, 0.0, 8}, team_case{8, 8, 0.3, 8}, team_case{8, 8, 3.1, 5},
+                             team_case{8, 8, 2.6, 5}, team_case{8, 15, 3.0, 8}, team_case{8, 8, 8.0, 1},
+                             team_case{8, 8, 20.0, 1}, team_case{4, 8, -1.0, 4}, team_case{1, 8, 0.0, 1},
+                             team_case{0, 8, 0.0, 1}}) {
+    SCOPED_TRACE(std::to_string(c.requested) + " of " + std::to_string(c.processors) + ", others " +
+                 std::to_string(c.others));
+    EXPECT_EQ(team_for_load_k(c.requested, c.processors, c.others), c.team);
+  }
+}
+
+#ifdef ZEFRIN_OPENMP
+// A scope narrows the team and gives it back; it never widens it.
+TEST_F(omp_threads, team_scope_narrows_and_restores) {
+  test_force_threads(3);
+  {
+    const team_scope one(1);
+    EXPECT_EQ(current_thread_count(), 1);
+  }
+  EXPECT_EQ(current_thread_count(), 3);
+  {
+    const team_scope more(8);
+    EXPECT_EQ(current_thread_count(), 3);
+  }
+  EXPECT_EQ(current_thread_count(), 3);
+  EXPECT_EQ(requested_thread_count(), 3);
+}
+#endif

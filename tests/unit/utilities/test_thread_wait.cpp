@@ -9,7 +9,7 @@ using namespace zefrin;
 // The user's own choice stands whenever either variable is set, even to nothing; only with neither does the
 // program choose.
 TEST(thread_wait, program_sets_spin_only_where_user_chose_nothing) {
-  const std::string own = std::string("OMP_WAIT_POLICY=") + program_wait_policy;
+  const std::string own = std::string("GOMP_SPINCOUNT=") + program_spin_count;
   struct row {
     const char* policy;
     const char* spin;
