@@ -1605,12 +1605,8 @@ void sed_exp_front() {
   if (!s.singlesize) {
     // The bed layers at the start of the interval are the previous level of the sorting and of the layer
     // update (as zb1 is of the bed): without it every interval would sort from the initial bed.
-    const int nl = s.nlay;
     ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nd; ++i) {
-      for (int k = 1; k <= n; ++k) s.pbk1(i, k) = s.pbk(i, k, 1);
-      for (int l = 1; l <= nl; ++l) s.db1(i, l) = s.db(i, l);
-    }
+    for (int i = 1; i <= nd; ++i) sed_layers_to_level(i);
   }
   sed_mixing_coefficient();  // the implicit step's rule
   // Hiding, capacity, its limit, adaptation and correction factors in one pass where the formulas allow;

@@ -252,6 +252,8 @@ void layer_thicknesses() {
   const int nd = geo_def.ncellsD;
   s.db.allocate(nd, s.nlay);
   s.db1.allocate(nd, s.nlay);
+  s.dbd.allocate(nd, s.nlay);
+  s.dbd1.allocate(nd, s.nlay);
   for (int j = 1; j <= s.nlay; ++j) {
     bedlayer_type& b = s.bedlay(j);
     int method = b.ithickinp;
@@ -364,6 +366,8 @@ void sed_init_classes_and_layers() {
   s.dzbk.allocate(nd, n);
   s.pbk.allocate(nd, n, s.nlay);
   s.pbk1.allocate(nd, n);
+  s.pbkd.allocate(nd, n, s.nlay);
+  s.pbkd1.allocate(nd, n);
   s.pbkexch.allocate(nd, n);
   for (int j = 1; j <= s.nlay; ++j)
     if (s.bedlay(j).specified) layer_composition(j);

@@ -1,5 +1,6 @@
 // The bed the sediment advances in 8-byte reals (sed_def.zbd) and its rounded copy geo_def.zb, which the
-// flow and every other reader use; the helpers here keep the two in step.
+// flow and every other reader use, and the bed layers likewise (sed_def.dbd, pbkd and their previous levels,
+// with db, pbk, db1, pbk1 their rounded copies); the helpers here keep each pair in step.
 #pragma once
 
 #include "geospatial/geo_def.h"
@@ -23,6 +24,54 @@ inline double sed_bed_of(double zd, float zb) { return static_cast<float>(zd) ==
 inline double sed_bed_8(int i) {
   const float zb = geo_def.zb(i);
   return sed_def.zbd.allocated() ? sed_bed_of(sed_def.zbd(i), zb) : static_cast<double>(zb);
+}
+
+// ---- The bed layers. A value is read through sed_bed_of's rule: where the rounded copy no longer is the
+// rounding of the 8-byte value, a writer other than the step (set-up, a restart, dredging, a test) set it,
+// and its value is the layer's.
+
+// Thickness of layer l of cell i (m), now and at the previous level.
+inline double sed_db(int i, int l) { return sed_bed_of(sed_def.dbd(i, l), sed_def.db(i, l)); }
+inline double sed_db1(int i, int l) { return sed_bed_of(sed_def.dbd1(i, l), sed_def.db1(i, l)); }
+// Fraction of class k in layer l of cell i, and in the mixing layer at the previous level.
+inline double sed_pbk(int i, int k, int l) { return sed_bed_of(sed_def.pbkd(i, k, l), sed_def.pbk(i, k, l)); }
+inline double sed_pbk1(int i, int k) { return sed_bed_of(sed_def.pbkd1(i, k), sed_def.pbk1(i, k)); }
+
+// Layer l of cell i becomes t thick; class k's fraction in it becomes p: the 8-byte value and its copy.
+inline void sed_db_set(int i, int l, double t) {
+  sed_def.dbd(i, l) = t;
+  sed_def.db(i, l) = static_cast<float>(t);
+}
+inline void sed_pbk_set(int i, int k, int l, double p) {
+  sed_def.pbkd(i, k, l) = p;
+  sed_def.pbk(i, k, l) = static_cast<float>(p);
+}
+
+// Cell i's layers become their own previous level (the time-level copy), or take it back (a step thrown
+// away). Layers set up by hand without the 8-byte state (a test of another component) copy the 4 bytes.
+inline void sed_layers_to_level(int i) {
+  sed_def_t& s = sed_def;
+  const bool held = s.dbd.allocated() && s.pbkd.allocated();
+  for (int k = 1; k <= s.nsed; ++k) {
+    if (held) s.pbkd1(i, k) = sed_pbk(i, k, 1);
+    s.pbk1(i, k) = s.pbk(i, k, 1);
+  }
+  for (int l = 1; l <= s.nlay; ++l) {
+    if (held) s.dbd1(i, l) = sed_db(i, l);
+    s.db1(i, l) = s.db(i, l);
+  }
+}
+inline void sed_layers_from_level(int i) {
+  sed_def_t& s = sed_def;
+  const bool held = s.dbd.allocated() && s.pbkd.allocated();
+  for (int k = 1; k <= s.nsed; ++k) {
+    if (held) s.pbkd(i, k, 1) = sed_pbk1(i, k);
+    s.pbk(i, k, 1) = s.pbk1(i, k);
+  }
+  for (int l = 1; l <= s.nlay; ++l) {
+    if (held) s.dbd(i, l) = sed_db1(i, l);
+    s.db(i, l) = s.db1(i, l);
+  }
 }
 
 }  // namespace zefrin

@@ -374,7 +374,7 @@ struct sed_def_t {
   array2<float> Qwsk{"sed_def.Qwsk"};
   array2<float> dzbk{"sed_def.dzbk"};        // m
   array2<float> pbk1{"sed_def.pbk1"};
-  array2<float> pbkexch{"sed_def.pbkexch"};
+  array2<double> pbkexch{"sed_def.pbkexch"};  // composition of what crossed the mixing layer's bottom
   // Whether d50 holds one value in every active cell, and epsvk one value in every active cell and class,
   // kept by every routine that writes them (false until one has found it so): a per-cell pass may then read
   // cell 1 for every cell.
@@ -385,6 +385,15 @@ struct sed_def_t {
   array3<float> pbk{"sed_def.pbk"};  // (ncellsD, nsed, nlay)
   array2<float> db{"sed_def.db"};    // (ncellsD, nlay), m
   array2<float> db1{"sed_def.db1"};
+  // The layers the step advances, in 8-byte reals: thicknesses (and their previous level) and fractions
+  // (and the mixing layer's previous level); db, db1, pbk and pbk1 are their rounded copies, which every
+  // other reader uses. A layer's content changes each step by a bed change far below a unit in the last
+  // place of its 4-byte thickness; here it accumulates without loss. Writers of the 4-byte copies outside
+  // the step (set-up, a restart, dredging) are taken up where they are read (sediment/sed_bedlevel.h).
+  array2<double> dbd{"sed_def.dbd"};     // (ncellsD, nlay), m
+  array2<double> dbd1{"sed_def.dbd1"};
+  array3<double> pbkd{"sed_def.pbkd"};   // (ncellsD, nsed, nlay)
+  array2<double> pbkd1{"sed_def.pbkd1"}; // (ncellsD, nsed)
 
   // ---- Budget (0..nsed, 0 all classes) and hard-bottom lists
   array1<sedbal_type> balcur{"sed_def.balcur"};

@@ -328,10 +328,8 @@ void sed_update_levels() {
         if (three_level) s.btk2(i, ks) = s.btk1(i, ks);
         s.btk1(i, ks) = s.btk(i, ks);
       }
-      if (layers) s.pbk1(i, ks) = s.pbk(i, ks, 1);
     }
-    if (layers)
-      for (int j = 1; j <= s.nlay; ++j) s.db1(i, j) = s.db(i, j);
+    if (layers) sed_layers_to_level(i);
   }
 }
 
@@ -348,10 +346,8 @@ void sed_restore_levels() {
     for (int ks = 1; ks <= n; ++ks) {
       s.Ctk(i, ks) = s.Ctk1(i, ks);
       if (btk_moves) s.btk(i, ks) = s.btk1(i, ks);
-      if (layers) s.pbk(i, ks, 1) = s.pbk1(i, ks);
     }
-    if (layers)
-      for (int j = 1; j <= s.nlay; ++j) s.db(i, j) = s.db1(i, j);
+    if (layers) sed_layers_from_level(i);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "flow/flow_waves.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
 #include "steering/wave_flowgrid_def.h"
@@ -21,11 +22,11 @@ void mixing_layer() {
   const float dbmax = s.dbmax, dmmin = s.dmmin, dmconst = s.dmconst;
   if (s.mixlayconst) {
     ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) s.db(i, 1) = std::min(std::max(dmconst, 2.0f * s.d50(i)), dbmax);
+    for (int i = 1; i <= nc; ++i) sed_db_set(i, 1, std::min(std::max(dmconst, 2.0f * s.d50(i)), dbmax));
   } else if (zefrin_def.noptset < 3 || !waves_on_flow_grid()) {
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i)
-      s.db(i, 1) = std::min(std::max(0.5f * 142.85715f * s.d50(i), std::max(2.0f * s.d50(i), dmmin)), dbmax);
+      sed_db_set(i, 1, std::min(std::max(0.5f * 142.85715f * s.d50(i), std::max(2.0f * s.d50(i), dmmin)), dbmax));
   } else {
     // Half the larger of the wave-ripple height (van Rijn 2007) and d50/0.007.
     const wave_flowgrid_def_t& w = wave_flowgrid_def;
@@ -42,7 +43,7 @@ void mixing_layer() {
         const float r = 250.0f - psi;
         hr = 2.8e-13f * A * (r * r * r * r * r);
       }
-      s.db(i, 1) = std::min(std::max(0.5f * std::max(hr, 142.85715f * d50), std::max(2.0f * d50, dmmin)), dbmax);
+      sed_db_set(i, 1, std::min(std::max(0.5f * std::max(hr, 142.85715f * d50), std::max(2.0f * d50, dmmin)), dbmax));
     }
   }
 }
@@ -55,8 +56,9 @@ void bedchangesort() {
   const double bed = static_cast<double>(s.solid) * static_cast<double>(s.rhosed);
   const bool sort = s.calcmorph;
   float rmax = -3.4028235e38f;
-  // A cell reads and writes only its own rows. The cell's system is solved in 8 bytes: the new fraction is
-  // a small difference of layer contents, and its rounding would keep the composition residual from settling.
+  // A cell reads and writes only its own rows. The cell's system is solved in 8 bytes, from the layers held
+  // in 8 bytes: the new fraction is a small difference of layer contents, and its rounding would keep the
+  // composition residual from settling and lose each class's sand step by step.
   ZEFRIN_OMP(omp parallel reduction(max : rmax))
   {
     std::vector<double> pold(static_cast<std::size_t>(n) + 1), D(pold), N(pold), B(pold), P(pold);
@@ -68,21 +70,22 @@ void bedchangesort() {
         continue;
       }
       const auto dbl = [](float x) { return static_cast<double>(x); };
-      const double d = dbl(s.db(i, 1)), d1 = dbl(s.db1(i, 1));
+      const double d = sed_db(i, 1), d1 = sed_db1(i, 1);
       // Material left below a rising interface has the old mixing-layer composition; a falling one digs
       // into layer 2.
-      const bool rises = s.dzb(i) - s.db(i, 1) + s.db1(i, 1) >= 0.0f;
+      const bool rises = dbl(s.dzb(i)) - d + d1 >= 0.0;
       double sumN = 0.0, sumB = 0.0;
       for (int k = 1; k <= n; ++k) {
         const std::size_t q = static_cast<std::size_t>(k);
-        const float X = rises ? s.pbk1(i, k) : s.pbk(i, k, 2);
+        const double p1 = sed_pbk1(i, k);
+        const double X = rises ? p1 : sed_pbk(i, k, 2);
         s.pbkexch(i, k) = X;
         const double a = static_cast<double>(s.alphat(i)) * static_cast<double>(s.wsfall(k));
         const double G = static_cast<double>(s.Ctkstar(i, k)) / std::max(static_cast<double>(s.pbk(i, k, 1)), 1.0e-20);
         D[q] = d * bed + Tm * a * G;
-        const double M = d1 * dbl(s.pbk1(i, k)) + (d - d1) * dbl(X);
+        const double M = d1 * p1 + (d - d1) * X;
         N[q] = Tm * (d * dbl(s.Sb(i, k)) + (d * dbl(s.Ctk(i, k)) - G * M) * a);
-        B[q] = Tm * a * G * dbl(X);
+        B[q] = Tm * a * G * X;
         sumN += N[q] / D[q];
         sumB += B[q] / D[q];
       }
@@ -94,8 +97,8 @@ void bedchangesort() {
         const std::size_t q = static_cast<std::size_t>(k);
         const double dzk = (dz * B[q] + N[q]) / D[q];
         s.dzbk(i, k) = static_cast<float>(dzk);
-        pold[q] = s.pbk(i, k, 1);
-        const double pnew = (d1 * dbl(s.pbk1(i, k)) + dzk - dbl(s.pbkexch(i, k)) * e) / d;
+        pold[q] = sed_pbk(i, k, 1);
+        const double pnew = (d1 * sed_pbk1(i, k) + dzk - s.pbkexch(i, k) * e) / d;
         P[q] = 0.5 * pnew + 0.5 * pold[q];
         sum += std::max(P[q], 1.0e-20);
       }
@@ -105,8 +108,9 @@ void bedchangesort() {
       float r = 0.0f;
       for (int k = 1; k <= n; ++k) {
         const std::size_t q = static_cast<std::size_t>(k);
-        s.pbk(i, k, 1) = static_cast<float>(P[q] / sum);
-        r = std::max(r, static_cast<float>(std::fabs(static_cast<double>(s.pbk(i, k, 1)) - pold[q])));
+        const double p = P[q] / sum;
+        sed_pbk_set(i, k, 1, p);
+        r = std::max(r, static_cast<float>(std::fabs(p - pold[q])));
       }
       rmax = std::max(rmax, r);
     }
@@ -116,13 +120,27 @@ void bedchangesort() {
 
 namespace {
 
-// One cell's cell_stack below the mixing layer while it is rebuilt: thickness t(l) and fractions p(k, l).
+// One cell's stack below the mixing layer while it is rebuilt: thickness t(l) and fractions p(k, l), in
+// 8 bytes as the layers are held.
 struct cell_stack {
-  std::vector<float> t;
-  std::vector<float> p;
+  std::vector<double> t;
+  std::vector<double> p;
   int n = 0;
-  float& frac(int k, int l) { return p[static_cast<std::size_t>((l - 1) * n + (k - 1))]; }
-  float& thick(int l) { return t[static_cast<std::size_t>(l - 1)]; }
+  double& frac(int k, int l) { return p[static_cast<std::size_t>((l - 1) * n + (k - 1))]; }
+  double& thick(int l) { return t[static_cast<std::size_t>(l - 1)]; }
+  // Layers 2..nl of cell i: taken from (thicknesses from the previous level where asked) and put back.
+  void take(int i, int nl, bool previous) {
+    for (int l = 2; l <= nl; ++l) {
+      thick(l) = previous ? sed_db1(i, l) : sed_db(i, l);
+      for (int k = 1; k <= n; ++k) frac(k, l) = sed_pbk(i, k, l);
+    }
+  }
+  void put(int i, int nl) {
+    for (int l = 2; l <= nl; ++l) {
+      sed_db_set(i, l, thick(l));
+      for (int k = 1; k <= n; ++k) sed_pbk_set(i, k, l, frac(k, l));
+    }
+  }
   void copy_layer(int to, int from) {
     thick(to) = thick(from);
     for (int k = 1; k <= n; ++k) frac(k, to) = frac(k, from);
@@ -131,15 +149,15 @@ struct cell_stack {
 
 // Layer 3 merged into layer 2 (class volumes kept) and the layers below moved up one: a thick bottom layer
 // is split in two halves, a thin one repeated (the bed beneath supplies more of its material).
-void pull_up(cell_stack& c, int nl, float dbmax) {
-  const float t2 = c.thick(2), t3 = c.thick(3);
+void pull_up(cell_stack& c, int nl, double dbmax) {
+  const double t2 = c.thick(2), t3 = c.thick(3);
   for (int k = 1; k <= c.n; ++k) c.frac(k, 2) = (t2 * c.frac(k, 2) + t3 * c.frac(k, 3)) / (t2 + t3);
   c.thick(2) = t2 + t3;
-  const float bottom = c.thick(nl);
+  const double bottom = c.thick(nl);
   if (bottom >= dbmax) {
     for (int l = 3; l <= nl - 2; ++l) c.copy_layer(l, l + 1);
     c.copy_layer(nl - 1, nl);
-    c.thick(nl - 1) = c.thick(nl) = 0.5f * bottom;
+    c.thick(nl - 1) = c.thick(nl) = 0.5 * bottom;
   } else {
     for (int l = 3; l <= nl - 1; ++l) c.copy_layer(l, l + 1);
   }
@@ -151,7 +169,7 @@ void bedgrad() {
   sed_def_t& s = sed_def;
   const flow_def_t& f = flow_def;
   const int nc = geo_def.ncells, n = s.nsed, nl = s.nlay;
-  const float dbmin = s.dbmin, dbmax = s.dbmax;
+  const double dbmin = s.dbmin, dbmax = s.dbmax;
   // A cell reads and writes only its own rows.
   ZEFRIN_OMP(omp parallel)
   {
@@ -162,20 +180,17 @@ void bedgrad() {
     ZEFRIN_OMP(omp for schedule(static))
     for (int i = 1; i <= nc; ++i) {
       if (f.iwet(i) == 0) {
-        for (int l = 1; l <= nl; ++l) s.db(i, l) = s.db1(i, l);
+        for (int l = 1; l <= nl; ++l) sed_db_set(i, l, sed_db1(i, l));
         continue;
       }
-      for (int l = 2; l <= nl; ++l) {
-        c.thick(l) = s.db1(i, l);
-        for (int k = 1; k <= n; ++k) c.frac(k, l) = s.pbk(i, k, l);
-      }
+      c.take(i, nl, true);
       // Rise of the bottom of the mixing layer: positive leaves material below it, negative digs into
       // layer 2. Erosion through the whole of layer 2 first merges the layers beneath into it.
-      const float S = s.dzb(i) - s.db(i, 1) + s.db1(i, 1);
-      for (int guard = 0; c.thick(2) + S <= 0.0f && guard < 4 * nl; ++guard) pull_up(c, nl, dbmax);
-      const float t2old = c.thick(2);
-      const float t2 = t2old + S;
-      if (t2 > 0.0f) {
+      const double S = static_cast<double>(s.dzb(i)) - sed_db(i, 1) + sed_db1(i, 1);
+      for (int guard = 0; c.thick(2) + S <= 0.0 && guard < 4 * nl; ++guard) pull_up(c, nl, dbmax);
+      const double t2old = c.thick(2);
+      const double t2 = t2old + S;
+      if (t2 > 0.0) {
         for (int k = 1; k <= n; ++k) c.frac(k, 2) = (t2old * c.frac(k, 2) + S * s.pbkexch(i, k)) / t2;
       }
       c.thick(2) = t2;
@@ -183,7 +198,7 @@ void bedgrad() {
         // within limits: the layers below stay
       } else if (t2 > dbmax) {
         // Split layer 2 and merge the two bottom layers, so the count stays nl.
-        const float tb = c.thick(nl), tb1 = c.thick(nl - 1);
+        const double tb = c.thick(nl), tb1 = c.thick(nl - 1);
         for (int k = 1; k <= n; ++k) c.frac(k, nl) = (tb * c.frac(k, nl) + tb1 * c.frac(k, nl - 1)) / (tb + tb1);
         c.thick(nl) = tb + tb1;
         for (int l = nl - 1; l >= 4; --l) c.copy_layer(l, l - 1);
@@ -192,15 +207,12 @@ void bedgrad() {
           c.thick(2) = S;
           c.thick(3) = t2old;
         } else {
-          c.thick(2) = c.thick(3) = 0.5f * t2;
+          c.thick(2) = c.thick(3) = 0.5 * t2;
         }
       } else {
         pull_up(c, nl, dbmax);
       }
-      for (int l = 2; l <= nl; ++l) {
-        s.db(i, l) = c.thick(l);
-        for (int k = 1; k <= n; ++k) s.pbk(i, k, l) = c.frac(k, l);
-      }
+      c.put(i, nl);
     }
   }
 }
@@ -215,8 +227,8 @@ void top_composition(int i, double t, std::vector<double>& frac) {
   std::fill(frac.begin(), frac.end(), 0.0);
   double left = t;
   for (int l = 1; l <= nl && left > 0.0; ++l) {
-    const double take = l == nl ? left : std::min(left, static_cast<double>(s.db(i, l)));
-    for (int k = 1; k <= n; ++k) frac[static_cast<std::size_t>(k)] += take * static_cast<double>(s.pbk(i, k, l));
+    const double take = l == nl ? left : std::min(left, sed_db(i, l));
+    for (int k = 1; k <= n; ++k) frac[static_cast<std::size_t>(k)] += take * sed_pbk(i, k, l);
     left -= take;
   }
   for (int k = 1; k <= n; ++k) frac[static_cast<std::size_t>(k)] /= t;
@@ -281,18 +293,18 @@ void avalanche_layers(const array2<float>& slid) {
       for (int k = 1; k <= n; ++k) amount(0, k) = dep[static_cast<std::size_t>(k)];
       double cut = out;
       for (int l = 1; l <= nl; ++l) {
-        const double t = static_cast<double>(s.db(i, l)), take = std::min(cut, t);
+        const double t = sed_db(i, l), take = std::min(cut, t);
         th[static_cast<std::size_t>(l)] = t - take;
-        for (int k = 1; k <= n; ++k) amount(l, k) = (t - take) * static_cast<double>(s.pbk(i, k, l));
+        for (int k = 1; k <= n; ++k) amount(l, k) = (t - take) * sed_pbk(i, k, l);
         cut -= take;
       }
       if (cut > 0.0) {
         // Below the whole stack: the bottom layer supplies it and keeps its thickness.
-        th[static_cast<std::size_t>(nl)] = static_cast<double>(s.db(i, nl));
-        for (int k = 1; k <= n; ++k) amount(nl, k) = th[static_cast<std::size_t>(nl)] * static_cast<double>(s.pbk(i, k, nl));
+        th[static_cast<std::size_t>(nl)] = sed_db(i, nl);
+        for (int k = 1; k <= n; ++k) amount(nl, k) = th[static_cast<std::size_t>(nl)] * sed_pbk(i, k, nl);
       }
       // The new mixing layer: the top d of the chunks.
-      const double d = static_cast<double>(s.db(i, 1));
+      const double d = sed_db(i, 1);
       std::fill(top.begin(), top.end(), 0.0);
       double need = d;
       for (int l = 0; l <= nl && need > 0.0; ++l) {
@@ -310,29 +322,26 @@ void avalanche_layers(const array2<float>& slid) {
       double sum = 0.0;
       for (int k = 1; k <= n; ++k) sum += top[static_cast<std::size_t>(k)];
       if (sum > 0.0)
-        for (int k = 1; k <= n; ++k) s.pbk(i, k, 1) = static_cast<float>(top[static_cast<std::size_t>(k)] / sum);
+        for (int k = 1; k <= n; ++k) sed_pbk_set(i, k, 1, top[static_cast<std::size_t>(k)] / sum);
       // Layer 2 gathers what is left of the deposit, of the old mixing layer and of itself.
       double t2 = th[0] + th[1] + th[2];
-      c.thick(2) = static_cast<float>(t2);
+      c.thick(2) = t2;
       for (int k = 1; k <= n; ++k) {
         const double a = amount(0, k) + amount(1, k) + amount(2, k);
-        c.frac(k, 2) = t2 > 0.0 ? static_cast<float>(a / t2) : s.pbk(i, k, 2);
+        c.frac(k, 2) = t2 > 0.0 ? a / t2 : sed_pbk(i, k, 2);
       }
       for (int l = 3; l <= nl; ++l) {
         const double t = th[static_cast<std::size_t>(l)];
-        c.thick(l) = static_cast<float>(t);
-        for (int k = 1; k <= n; ++k) c.frac(k, l) = t > 0.0 ? static_cast<float>(amount(l, k) / t) : s.pbk(i, k, l);
+        c.thick(l) = t;
+        for (int k = 1; k <= n; ++k) c.frac(k, l) = t > 0.0 ? amount(l, k) / t : sed_pbk(i, k, l);
       }
       // Layers dug away close up from below: the stack moves up one and the bottom layer is split in two
       // halves to keep the count (no sand comes from below the stack).
-      for (int guard = 0; c.thick(2) <= 0.0f && guard < nl; ++guard) {
+      for (int guard = 0; c.thick(2) <= 0.0 && guard < nl; ++guard) {
         for (int l = 2; l <= nl - 1; ++l) c.copy_layer(l, l + 1);
-        c.thick(nl - 1) = c.thick(nl) = 0.5f * c.thick(nl);
+        c.thick(nl - 1) = c.thick(nl) = 0.5 * c.thick(nl);
       }
-      for (int l = 2; l <= nl; ++l) {
-        s.db(i, l) = c.thick(l);
-        for (int k = 1; k <= n; ++k) s.pbk(i, k, l) = c.frac(k, l);
-      }
+      c.put(i, nl);
     }
   }
   sedpercentile(50, s.d50);

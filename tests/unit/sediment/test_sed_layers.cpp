@@ -370,7 +370,8 @@ TEST_F(test_sed_layers, layer_bookkeeping_keeps_each_class) {
   };
   const std::vector<row> rows = {
       {"within limits", 0.02f, {0.3f, 0.3f, 0.3f, 0.6f}, {0.32f, 0.3f, 0.3f, 0.6f}},
-      {"exactly dbmax", 0.2f, {0.3f, 0.3f, 0.3f, 0.6f}, {0.5f, 0.3f, 0.3f, 0.6f}},
+      // 0.25 + 0.25 is 0.5 in any precision (0.3f + 0.2f is 0.5 only in 4 bytes).
+      {"exactly dbmax", 0.25f, {0.25f, 0.3f, 0.3f, 0.6f}, {0.5f, 0.3f, 0.3f, 0.6f}},
       {"too thick, deposit above dbmin", 0.1f, {0.45f, 0.3f, 0.3f, 0.6f}, {0.1f, 0.45f, 0.3f, 0.9f}},
       {"too thick, deposit below dbmin", 0.04f, {0.48f, 0.3f, 0.3f, 0.6f}, {0.26f, 0.26f, 0.3f, 0.9f}},
       {"too thin, thick bottom split", -0.28f, {0.3f, 0.2f, 0.3f, 0.6f}, {0.22f, 0.3f, 0.3f, 0.3f}},
@@ -507,9 +508,9 @@ TEST_F(test_sed_layers, wu_capacity_against_the_published_formulas) {
 // or 27 of them, within the limit of 40 that several classes get): the water sees the fractions of the last
 // assembly, the bed the new ones, so a composition left unconverged shows as a class's imbalance (with the
 // one-size limit of 18 here: 1.4e-5 and 1.2e-4 for classes 2 and 3). The class in the layers themselves
-// (water plus thickness times fraction of every layer) follows within 1e-4 (measured 1.1e-5, 4.9e-5,
-// 3.7e-5, at any iteration limit): the layers are 4-byte reals, each update of a cell's layer rounding its
-// content of some 0.1 m to 6e-8.
+// (water plus thickness times fraction of every layer, as the 4-byte copies hold them) is kept within 1e-5
+// too (measured 5.8e-8, 1.1e-6, 5.6e-6): the layers are advanced in 8 bytes. In 4 bytes each update of a
+// cell's layer rounded its content of some 0.1 m to 6e-8, and the classes drifted by 1.1e-5, 4.9e-5, 3.7e-5.
 // Sediment of class k in the bed layers, kg.
 double layer_mass(int k) {
   const sed_def_t& s = sed_def;
@@ -634,9 +635,36 @@ TEST_F(test_sed_layers, a_closed_basin_keeps_each_class) {
     const std::size_t q = static_cast<std::size_t>(k);
     ASSERT_GT(gross[q], 0.0);
     EXPECT_LT(std::fabs(water_mass(k) + bed[q] - m0[q]), 1e-5 * gross[q]) << k << " gross " << gross[q];
-    EXPECT_LT(std::fabs(water_mass(k) + layer_mass(k) - lay0[q] - m0[q]), 1e-4 * gross[q]) << k;
+    const double in_layers = std::fabs(water_mass(k) + layer_mass(k) - lay0[q] - m0[q]) / gross[q];
+    EXPECT_LT(in_layers, 1e-5) << k;
   }
   EXPECT_EQ(s.maxitsed, 40);
+}
+
+// The step holds the layers in 8 bytes; a component that writes the 4-byte layers between steps (dredging,
+// between the sediment step and the time-level copy) sets them: the next steps start from what it wrote, and
+// a layer the step does not touch keeps it to the bit.
+TEST_F(test_sed_layers, layers_written_between_steps_are_the_layers_the_next_steps_take) {
+  basin(30, 100.0, 10.0, three);
+  uniform_flow(10.0f, 0.0f, 0.0f);
+  test_sed_gyre(3000.0, 100.0);
+  sed_def_t& s = sed_def;
+  for (int step = 1; step <= 5; ++step) sediment_step();
+  const int c = 15 * 30 + 15;
+  testing::internal::CaptureStdout();
+  timing();
+  sed_imp();
+  testing::internal::GetCapturedStdout();
+  const float thick4 = 0.123f;
+  s.db(c, 4) = thick4;
+  const float frac4[3] = {0.25f, 0.35f, 0.4f};
+  for (int k = 1; k <= 3; ++k) s.pbk(c, k, 4) = frac4[k - 1];
+  flow_update();
+  for (int step = 1; step <= 5; ++step) {
+    sediment_step();
+    EXPECT_EQ(s.db(c, 4), thick4) << step;
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(s.pbk(c, k, 4), frac4[k - 1]) << step;
+  }
 }
 
 }  // namespace
