@@ -18,6 +18,8 @@ namespace zefrin {
 inline constexpr std::array<std::string_view, 19> advschemenames = {
     "NONE",  "UPWIND", "HYBRID", "POWERLAW", "EXPONENTIAL", "HLPA",  "GAMMA",  "CUBISTA",    "ALVSMART", "HOAB",
     "MINMOD", "MUSCL", "CHARM",  "HCUS",     "HQUICK",      "OSPRE", "KOREN", "VAN_ALBADA", "SMART"};
+// From MINMOD on the schemes have no correction of their own: every transport equation runs them as UPWIND.
+inline constexpr int first_upwind_run_scheme = 10;
 
 // Turbulence model names, indexed by mturb (0..5), as the summary prints them.
 inline constexpr std::array<std::string_view, 6> turbmodelnames = {"CONSTANT",     "FALCONER",      "PARABOLIC",

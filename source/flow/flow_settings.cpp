@@ -214,6 +214,11 @@ bool turbulence_cards(card_file& f, const std::string& kw) {
     fd.vismax = read_real(f, kw, fd.vismax);
   } else if (is_card(kw, {"EDDY_VISCOSITY_CROSS_DIFFUSION", "CROSS_DIFFUSION"})) {
     read_switch(f, fd.crossdiff);
+    // Stored only: the momentum equations' viscous terms are formed without the transpose terms.
+    if (fd.crossdiff)
+      diag_lib::diag_print_warning(std::string(kw) + " ON is read, not used by this build: the eddy viscosity "
+                                   "terms are formed without cross diffusion, line " +
+                                   std::to_string(f.last_line_number()) + " of " + f.name());
   } else if (is_card(kw, {"WAVE_FLUX", "WAVE_MASS_FLUX", "STOKES_VELOCITY", "STOKES_VELOCITIES",
                           "WAVE_VOLUME_FLUX", "WAVE_TRANSPORT_VELOCITY"})) {
     read_switch(f, fd.waveflux);
@@ -297,11 +302,26 @@ bool numerics_cards(card_file& f, const std::string& kw) {
     fd.pmax = std::fabs(level * fd.grav);
   } else if (is_card(kw, {"ADVECTION_SCHEME"})) {
     const std::string w = read_word(f, kw);
+    int found = -1;
     for (int k = 0; k < static_cast<int>(advschemenames.size()); ++k)
       if (w == advschemenames[static_cast<std::size_t>(k)]) {
-        fd.iadvsch = k;
+        found = k;
         break;
       }
+    const std::string where = ", line " + std::to_string(f.last_line_number()) + " of " + f.name();
+    if (found >= 0) {
+      fd.iadvsch = found;
+    } else {
+      std::string words;
+      for (std::string_view n : advschemenames) words += (words.empty() ? "" : " ") + std::string(n);
+      diag_lib::diag_print_warning("ADVECTION_SCHEME " + w + " is not a scheme, kept " +
+                                   std::string(advschemenames[static_cast<std::size_t>(fd.iadvsch)]) + where +
+                                   "; the schemes: " + words);
+    }
+    // MINMOD to SMART have no correction of their own: every transport equation runs them as UPWIND.
+    if (found >= first_upwind_run_scheme)
+      diag_lib::diag_print_warning("ADVECTION_SCHEME " + w + " is read, not used by this build: the transport "
+                                   "runs UPWIND" + where);
     if (fd.iadvsch == 0) diag_lib::diag_print_warning("Turning off advection", testing_only);
   } else if (is_card(kw, {"TEMPORAL_SCHEME", "IMPLICIT_SCHEME"})) {
     fd.wtsch = read_word(f, kw) == "THREE-LEVEL" ? 1.0f : 0.0f;

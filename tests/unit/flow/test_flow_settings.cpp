@@ -312,11 +312,30 @@ TEST_F(test_flow_settings, warnings_keep_the_run_going) {
   test_read_cards("TURBULENCE_MODEL subgrid");
   EXPECT_EQ(test_take_log(),
             "\nWARNING: Invalid turbulence model\n  Check ZEFRIN-Flow Card File\n  Using Subgrid model\n\n");
-  // An unknown scheme while it is still the default: no change and no warning. Once it is 0, every
-  // unknown word warns again.
+  // An unknown scheme keeps the one in force and says so, naming the word, the line and the words taken;
+  // once the scheme is 0, every unknown word warns of it again.
   flow_default();
   test_read_cards("ADVECTION_SCHEME FOO");
-  EXPECT_EQ(test_take_log(), "");
+  std::string log = test_take_log();
+  EXPECT_NE(log.find("WARNING: ADVECTION_SCHEME FOO is not a scheme, kept EXPONENTIAL, line 1 of test.zfcards; "
+                     "the schemes: NONE UPWIND HYBRID"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Turning off advection"), std::string::npos) << log;
+  EXPECT_EQ(flow_def.iadvsch, 4);
+  // Schemes without a correction of their own run as UPWIND, and say so; cross diffusion is stored only.
+  test_read_cards("ADVECTION_SCHEME HLPA\nADVECTION_SCHEME KOREN\nCROSS_DIFFUSION OFF\nCROSS_DIFFUSION ON");
+  log = test_take_log();
+  EXPECT_EQ(log.find("HLPA"), std::string::npos) << log;
+  EXPECT_NE(log.find("WARNING: ADVECTION_SCHEME KOREN is read, not used by this build: the transport runs UPWIND, "
+                     "line 2 of test.zfcards"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("WARNING: CROSS_DIFFUSION ON is read, not used by this build: the eddy viscosity terms are "
+                     "formed without cross diffusion, line 4 of test.zfcards"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("CROSS_DIFFUSION OFF"), std::string::npos) << log;
   test_read_cards("ADVECTION_SCHEME NONE");
   EXPECT_NE(test_take_log().find("WARNING: Turning off advection"), std::string::npos);
   test_read_cards("ADVECTION_SCHEME FOO");
