@@ -42,6 +42,8 @@ void update_q_forsedtrans();
 void st_watanabe(bool finish);
 // The constants of the Watanabe formula in this run.
 exp_watanabe_consts exp_watanabe_run_consts();
+// The constants of the cohesive exchange in this run.
+exp_cohes_consts exp_cohes_run_consts();
 void st_lundkamo();
 // Its transport in every active cell from the centre velocities (ucnew, vcnew) and the new levels.
 void st_lundkamo_cells();

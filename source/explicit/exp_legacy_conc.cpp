@@ -313,17 +313,8 @@ bool cohes_interval(bool bed) {
   exp_legacy_def_t& l = exp_legacy_def;
   exp_transport_def_t& tr = exp_transport_def;
   const exp_structures_def_t& st = exp_structures_def;
-  const flow_def_t& f = flow_def;
   const exp_legacy_cells::cells c;
-  exp_cohes_consts k;
-  k.rhow = f.rhow;
-  k.viskin = f.viskin;
-  k.e = tr.cohes_e;
-  k.wsmax = tr.cohes_wsmax;
-  k.cmax = tr.cohes_cmax;
-  k.cpeak = tr.cohes_cpeak;
-  k.difffac = tr.cohes_difffac;
-  k.waves = e.wavesinline;
+  const exp_cohes_consts k = exp_cohes_run_consts();
   const float dt = e.dt, T = tr.dtsedacc;
   const double Td = static_cast<double>(T);
   const wave_flowgrid_def_t& wv = wave_flowgrid_def;

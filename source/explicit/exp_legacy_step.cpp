@@ -207,6 +207,21 @@ exp_watanabe_consts exp_watanabe_run_consts() {
   return k;
 }
 
+exp_cohes_consts exp_cohes_run_consts() {
+  const exp_transport_def_t& tr = exp_transport_def;
+  const flow_def_t& f = flow_def;
+  exp_cohes_consts k;
+  k.rhow = f.rhow;
+  k.viskin = f.viskin;
+  k.e = tr.cohes_e;
+  k.wsmax = tr.cohes_wsmax;
+  k.cmax = tr.cohes_cmax;
+  k.cpeak = tr.cohes_cpeak;
+  k.difffac = tr.cohes_difffac;
+  k.waves = exp_global_def.wavesinline;
+  return k;
+}
+
 void st_watanabe(bool finish) {
   const exp_global_def_t& e = exp_global_def;
   exp_legacy_def_t& l = exp_legacy_def;

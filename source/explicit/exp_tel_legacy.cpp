@@ -423,20 +423,10 @@ void adss_for_output(const tel_cols& c) {
 // value, the exchange into the bed change and, when due and no rubble mound divides a deposit first, the
 // bed update. Returns whether the bed was updated.
 bool cohes_interval(const tel_cols& c, bool bed) {
-  const exp_global_def_t& e = exp_global_def;
   exp_legacy_def_t& l = exp_legacy_def;
   exp_transport_def_t& tr = exp_transport_def;
   const exp_structures_def_t& st = exp_structures_def;
-  const flow_def_t& f = flow_def;
-  exp_cohes_consts k;
-  k.rhow = f.rhow;
-  k.viskin = f.viskin;
-  k.e = tr.cohes_e;
-  k.wsmax = tr.cohes_wsmax;
-  k.cmax = tr.cohes_cmax;
-  k.cpeak = tr.cohes_cpeak;
-  k.difffac = tr.cohes_difffac;
-  k.waves = e.wavesinline;
+  const exp_cohes_consts k = exp_cohes_run_consts();
   const float T = tr.dtsedacc;
   mean_face_discharges(T);
   if (tr.cohflowbc) update_cohes_flow_bc();

@@ -154,6 +154,19 @@ void hand_restored_flow() {
   setwave();
 }
 
+// A restart's wave set-up: the wave model read in (its messages kept in the log) and the coupling's
+// coefficients and roller built, before the first hand-over.
+void restart_wave_setup() {
+  {
+    diag_lib::diag_log_hold log_open;
+    zefrin_wave_setup();
+  }
+  steer_init();
+  interp_coef_flwav();
+  interp_coef_wavfl();
+  rol_init();
+}
+
 // A restart takes both wave levels from its file when the file holds them for this grid and the roller,
 // whose energy on the wave grid carries from one wave run to the next and which the file does not hold,
 // is off.
@@ -198,14 +211,7 @@ void wave_init() {
     // past the spectra those runs have read, and makes its next run at the next steering time.
     const hot_wave_levels& hw = hot_def.waves;
     hot_def.waves.restored = true;
-    {
-      diag_lib::diag_log_hold log_open;
-      zefrin_wave_setup();
-    }
-    steer_init();
-    interp_coef_flwav();
-    interp_coef_wavfl();
-    rol_init();
+    restart_wave_setup();
     freememory_fl_wav();
     const auto fields = wave_level_fields();
     const int nd = geo_def.ncellsD;
@@ -228,14 +234,7 @@ void wave_init() {
     // A restart from a file without the wave levels hands the wave model the restored level and currents,
     // as the cycle hands the flow's state to every later run: the wave model's set-up first (its grid),
     // then the transfer, then the run.
-    {
-      diag_lib::diag_log_hold log_open;
-      zefrin_wave_setup();
-    }
-    steer_init();
-    interp_coef_flwav();
-    interp_coef_wavfl();
-    rol_init();
+    restart_wave_setup();
     hand_restored_flow();
     run_wave_model();
   }

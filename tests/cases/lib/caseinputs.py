@@ -1,6 +1,6 @@
 """Inputs the flow cases share: an example's files copied into the current folder, with the thread count
-set in its control file; an ASCII Cartesian grid file and a boundary-ID file written from a case's own
-numbers."""
+set in its control file; an ASCII Cartesian grid file, the cell records of a telescoping grid and a
+boundary-ID file written from a case's own numbers."""
 import pathlib
 import shutil
 
@@ -44,6 +44,31 @@ def write_cart(name, ni, nj, dx, dy, depth, active=None, angle=0.0, origin=(0.0,
     lines += [f"{1 if active is None or active(i, j) else 0:5d}" for i, j in cells]
     lines.append("GRID_ACTIVITY_END")
     pathlib.Path(name).write_text("\n".join(lines) + "\n")
+
+
+def tel_records(rects, depth):
+    """The cell records of a telescoping grid file for the square cells `rects` ((x0, y0, size), grid-file id
+    n + 1 for entry n) at `depth`: id, centre, size, and the two neighbours of each side (north, east, south,
+    west; the second 0 where one cell covers the side), found by the points a quarter of the cell's size
+    either side of the side's centre, just outside it."""
+    def at(px, py):
+        for n, (x0, y0, d) in enumerate(rects):
+            if x0 < px < x0 + d and y0 < py < y0 + d:
+                return n + 1
+        return 0
+
+    eps, lines = 1e-3, []
+    for n, (x0, y0, d) in enumerate(rects):
+        x, y, q = x0 + 0.5 * d, y0 + 0.5 * d, 0.25 * d
+        nb = []
+        for (ax, ay), (bx, by) in (((x - q, y0 + d + eps), (x + q, y0 + d + eps)),
+                                   ((x0 + d + eps, y + q), (x0 + d + eps, y - q)),
+                                   ((x + q, y0 - eps), (x - q, y0 - eps)),
+                                   ((x0 - eps, y - q), (x0 - eps, y + q))):
+            a, b = at(ax, ay), at(bx, by)
+            nb += [a, 0 if a == b else b]
+        lines.append(f"{n + 1} {x:.4f} {y:.4f} {d:.4f} {d:.4f} " + " ".join(map(str, nb)) + f" {depth:.4f}")
+    return lines
 
 
 def write_bid(name, strings):

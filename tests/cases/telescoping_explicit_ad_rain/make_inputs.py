@@ -33,27 +33,6 @@ def tel_rects():
     return rects
 
 
-def tel_records(rects):
-    def at(px, py):
-        for n, (x0, y0, d) in enumerate(rects):
-            if x0 < px < x0 + d and y0 < py < y0 + d:
-                return n + 1
-        return 0
-
-    eps, lines = 1e-3, []
-    for n, (x0, y0, d) in enumerate(rects):
-        x, y, q = x0 + 0.5 * d, y0 + 0.5 * d, 0.25 * d
-        nb = []
-        for (ax, ay), (bx, by) in (((x - q, y0 + d + eps), (x + q, y0 + d + eps)),
-                                   ((x0 + d + eps, y + q), (x0 + d + eps, y - q)),
-                                   ((x + q, y0 - eps), (x - q, y0 - eps)),
-                                   ((x0 - eps, y - q), (x0 - eps, y + q))):
-            a, b = at(ax, ay), at(bx, by)
-            nb += [a, 0 if a == b else b]
-        lines.append(f"{n + 1} {x:.4f} {y:.4f} {d:.4f} {d:.4f} " + " ".join(map(str, nb)) + f" {DEPTH:.4f}")
-    return lines
-
-
 def cells_at_x(kind, x):
     """The grid-file ids of the column of cells whose centre lies at x, from the south."""
     if kind == "tel":
@@ -65,7 +44,7 @@ def cells_at_x(kind, x):
 def main():
     kind, threads = sys.argv[1], sys.argv[2]
     if kind == "tel":
-        lines = tel_records(tel_rects())
+        lines = caseinputs.tel_records(tel_rects(), DEPTH)
         with open("channel.tel", "w") as f:
             f.write("telescoping A-D channel\n0.0 0.0 0.0 " + str(len(lines)) + "\n" + "\n".join(lines) + "\n")
         grid, end = "channel.tel", 0.5 * COARSE
