@@ -10,8 +10,8 @@
 
 #include "boundaries/bnd_def.h"
 #include "explicit/exp_global_def.h"
-#include "explicit/exp_legacy.h"
-#include "explicit/exp_structures_def.h"
+#include "explicit/legacy/exp_legacy.h"
+#include "explicit/boundaries/exp_structures_def.h"
 #include "explicit/exp_text.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "explicit/exp_bndcond_def.h"
-#include "explicit/exp_cards.h"
+#include "explicit/boundaries/exp_bndcond_def.h"
+#include "explicit/setup/exp_cards.h"
 #include "explicit/exp_global_def.h"
-#include "explicit/exp_structures_def.h"
-#include "explicit/exp_transport_def.h"
+#include "explicit/boundaries/exp_structures_def.h"
+#include "explicit/transport/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "input/card_file.h"
