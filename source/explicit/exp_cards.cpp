@@ -128,6 +128,9 @@ bool exp_card(card_file& ctl, const std::string& card) {
     if (w == "LUND_KAMO" || w == "EXNER") e.isedform = 2;
     if (w == "A-D") e.isedform = 3;
     if (w == "COHES") e.isedform = 5;
+    if (w != "WATANABE" && w != "LUND_KAMO" && w != "EXNER" && w != "A-D" && w != "COHES")
+      warn_unknown_word(ctl, card, w, "nothing changed", {"WATANABE", "LUND_KAMO", "EXNER", "A-D", "COHES"},
+                        "a formulation of the explicit solver", "the formulations");
   } else if (card == "SED_TRAN_CALC_INTERVAL") {
     interval(e.dtsed);
   } else if (card == "MORPH_UPDATE_INTERVAL") {
