@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "input/card_datetime.h"
 #include "input/card_scalar.h"
 #include "input/card_values.h"

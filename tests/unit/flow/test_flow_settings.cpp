@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_settings.h"
 #include "input/card_file.h"
 #include "main/zefrin_def.h"
