@@ -43,6 +43,9 @@ table=(
   "SEDIMENT_INFLOW_BC XYZ|is not one of its words, nothing changed|the words: CAPACITY CLEAR_WATER INFLOW_RATE"
   "BEDSLOPE_TRANSPORT_FORMULATION XYZ|is not a formula, nothing changed|the formulas (their first letters count): DEY BAILARD WU"
   "SEDIMENT_FALL_VELOCITY_FORMULA XYZ|is not a formula, nothing changed|the formulas (their first 2 letters count): SOULSBY WU"
+  "ROLLER_SCHEME QUICK|is not a scheme, taken as UPWIND1|the schemes (their first letters count): UPWIND1 LAX UPWIND2 SOU"
+  "WIND_REFERENCE_FRAME lagrangian|is not a frame, taken as EULERIAN|the frames (their first three letters count): EULERIAN LAGRANGIAN"
+  "WAVE_BED_ELEVATION XYZ|is not a method, nothing changed|the methods (their first letter counts): 0 N 1 L 2 C 3 I"
 )
 {
   printf '%s\n' 'GRID_FILE "basin.cart"' 'ADVECTION_SCHEME QUICKEST' 'ADVECTION_SCHEME VAN_ALBADA' 'CROSS_DIFFUSION ON'
@@ -58,7 +61,7 @@ line=5
 for row in "${table[@]}"; do
   IFS='|' read -r card says words <<<"$row"
   want="WARNING: $card $says, line $line of words.zfcards; $words"
-  grep -qF "$want" ZEFRIN_DIAG.txt || { echo "missing: $want"; exit 1; }
+  grep -qF "$want" words.txt || { echo "missing: $want"; exit 1; }
   line=$((line + 1))
 done
 grep -qxF "  END OF SIMULATION " words.txt
