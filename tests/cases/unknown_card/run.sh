@@ -46,6 +46,7 @@ table=(
   "ROLLER_SCHEME QUICK|is not a scheme, taken as UPWIND1|the schemes (their first letters count): UPWIND1 LAX UPWIND2 SOU"
   "WIND_REFERENCE_FRAME lagrangian|is not a frame, taken as EULERIAN|the frames (their first three letters count): EULERIAN LAGRANGIAN"
   "WAVE_BED_ELEVATION XYZ|is not a method, nothing changed|the methods (their first letter counts): 0 N 1 L 2 C 3 I"
+  "ORVID_COMPRESSION YES|is not one of its words, nothing changed|the words: ON OFF"
 )
 {
   printf '%s\n' 'GRID_FILE "basin.cart"' 'ADVECTION_SCHEME QUICKEST' 'ADVECTION_SCHEME VAN_ALBADA' 'CROSS_DIFFUSION ON'
