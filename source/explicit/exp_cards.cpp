@@ -142,7 +142,9 @@ bool exp_card(card_file& ctl, const std::string& card) {
   } else if (card == "AVALANCHE_RATE") {
     e.avalrate = read_real(ctl, card, e.avalrate);
   } else if (card == "SALINITY_DENSITY") {
-    e.saldensity = read_word(ctl, card, 3) != "OFF";
+    const std::string w = read_word(ctl, card, 3);
+    e.saldensity = w != "OFF";
+    if (w != "OFF" && w != "ON") warn_unknown_word(ctl, card, w, "taken as ON", {"ON", "OFF"});
   } else if (card == "SALINITY_CALC_INTERVAL") {
     interval(e.dtsal);
   } else if (card == "TEMPERATURE_CALC_INTERVAL") {
