@@ -372,10 +372,10 @@ struct sed_def_t {
   array2<float> btk2{"sed_def.btk2"};        // btk two time levels back (three-level scheme only)
   array2<float> bsk{"sed_def.bsk"};          // suspended-load correction factor
   array2<float> varsigma{"sed_def.varsigma"};  // hiding and exposure factor (1 no correction)
-  array2<float> Qws{"sed_def.Qws"};          // kg/m/s, wave-induced transport (wavesedtrans only)
-  array2<float> Qwsk{"sed_def.Qwsk"};        // kg/m/s, its potential (wavesedtrans only)
-  array2<float> dzbk{"sed_def.dzbk"};        // m, bed change carried by the class; the sum over classes is dzb
-  array2<float> pbk1{"sed_def.pbk1"};        // mixing-layer fractions at the previous time level
+  array2<float> Qws{"sed_def.Qws"};            // kg/m/s, wave-induced transport (wavesedtrans only)
+  array2<float> Qwsk{"sed_def.Qwsk"};          // kg/m/s, its potential (wavesedtrans only)
+  array2<float> dzbk{"sed_def.dzbk"};          // m, bed change carried by the class; the sum over classes is dzb
+  array2<float> pbk1{"sed_def.pbk1"};          // mixing-layer fractions at the previous time level
   array2<double> pbkexch{"sed_def.pbkexch"};  // composition of what crossed the mixing layer's bottom
   // Whether d50 holds one value in every active cell, and epsvk one value in every active cell and class,
   // kept by every routine that writes them (false until one has found it so): a per-cell pass may then read

@@ -17,12 +17,12 @@
 #include "solvers/solv_def.h"
 #include "stacking/reset_all_blocks.h"
 #include "temperature/heat_def.h"
+#include "test_fixture.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/run_stopped.h"
 #include "utilities/time_lib.h"
 #include "utilities/zefrin_omp.h"
-#include "test_fixture.h"
 
 using namespace zefrin;
 
@@ -349,16 +349,21 @@ TEST_F(test_flow_settings, warnings_keep_the_run_going) {
     const char* card;
     const char* warning;
   } rows[] = {
-      {"SOLUTION_SCHEME XYZ", "SOLUTION_SCHEME XYZ is not a scheme, kept IMPLICIT, line 1 of test.zfcards; the schemes "
-                              "(their first three letters count): IMP EXP SEM"},
-      {"MATRIX_SOLVER XYZ", "MATRIX_SOLVER XYZ is not a solver, kept GMRES, line 1 of test.zfcards; the solvers: "
-                            "GAUSS-SEIDEL GAUSS-SEIDEL-SOR BICGSTAB GMRES HYBRID SIP ICCG ICCGSTAB"},
-      {"RIEMANN_SOLVER XYZ", "RIEMANN_SOLVER XYZ is not a Riemann solver, kept HLL, line 1 of test.zfcards; the "
-                             "solvers: ROE HLL HLLC"},
-      {"USE_ADVECTION_TERMS off", "USE_ADVECTION_TERMS off is not one of its words, nothing changed, line 1 of "
-                                  "test.zfcards; the words: ON OFF"},
-      {"TEMPORAL_SCHEME 3-LEVEL", "TEMPORAL_SCHEME 3-LEVEL is not a scheme, taken as TWO-LEVEL, line 1 of "
-                                  "test.zfcards; the schemes: TWO-LEVEL THREE-LEVEL"},
+      {"SOLUTION_SCHEME XYZ",
+       "SOLUTION_SCHEME XYZ is not a scheme, kept IMPLICIT, line 1 of test.zfcards; the schemes "
+       "(their first three letters count): IMP EXP SEM"},
+      {"MATRIX_SOLVER XYZ",
+       "MATRIX_SOLVER XYZ is not a solver, kept GMRES, line 1 of test.zfcards; the solvers: "
+       "GAUSS-SEIDEL GAUSS-SEIDEL-SOR BICGSTAB GMRES HYBRID SIP ICCG ICCGSTAB"},
+      {"RIEMANN_SOLVER XYZ",
+       "RIEMANN_SOLVER XYZ is not a Riemann solver, kept HLL, line 1 of test.zfcards; the "
+       "solvers: ROE HLL HLLC"},
+      {"USE_ADVECTION_TERMS off",
+       "USE_ADVECTION_TERMS off is not one of its words, nothing changed, line 1 of "
+       "test.zfcards; the words: ON OFF"},
+      {"TEMPORAL_SCHEME 3-LEVEL",
+       "TEMPORAL_SCHEME 3-LEVEL is not a scheme, taken as TWO-LEVEL, line 1 of "
+       "test.zfcards; the schemes: TWO-LEVEL THREE-LEVEL"},
   };
   for (const auto& r : rows) {
     test_read_cards(r.card);
