@@ -15,7 +15,6 @@
 #include "explicit/exp_text.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_waves.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
