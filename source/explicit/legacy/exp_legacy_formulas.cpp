@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "explicit/exp_legacy.h"
+#include "explicit/legacy/exp_legacy.h"
 #include "utilities/vec_math.h"
 #include "utilities/zefrin_omp.h"
 
