@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "explicit/exp_legacy.h"
+#include "friction/fric_lib.h"
+#include "sediment/sed_lib.h"
 #include "utilities/vec_math.h"
 #include "utilities/zefrin_omp.h"
 
@@ -26,11 +28,13 @@ double exp_dstar(double d, double rhosed, double rhow, double grav, double nu) {
   return d * std::cbrt((rhosed - rhow) / rhow * grav / (nu * nu));
 }
 
-double exp_thetacr_sw(double dstar) { return 0.3 / (1.0 + 1.2 * dstar) + 0.055 * (1.0 - std::exp(-0.02 * dstar)); }
+// The step's choices of the shared formulas, in double: r at least 1, Nielsen's factor unbounded, Swart's in
+// the Lund-CIRP fit.
+double exp_thetacr_sw(double dstar) { return sed_lib::shields_soulsby(dstar); }
 
-double exp_fw_nielsen(double r) { return std::exp(5.5 * std::pow(std::max(r, 1.0), -0.2) - 6.3); }
+double exp_fw_nielsen(double r) { return fric_lib::fric_wavefac_nielson(std::max(r, 1.0), fric_lib::fw_cap::none); }
 
-double exp_fw_swart(double r) { return std::min(std::exp(5.2 * std::pow(std::max(r, 1.0), -0.194) - 5.98), 0.3); }
+double exp_fw_swart(double r) { return fric_lib::fric_wavefac_swart(std::max(r, 1.0), fric_lib::swart_fit::lundcirp); }
 
 double exp_dispd_length(double T, double h, double grav) {
   // Pade approximation of (kh)^2 from y = omega^2 h / g.

@@ -254,8 +254,6 @@ float fric_curdragcoef_intp(float h, float z0) { return table_lookup(5, std::log
 // ---- Wave friction factors ------------------------------------------------------------------------------------
 
 float fric_wavefac_soulsby(float r) { return 0.237f * std::pow(std::max(r, 0.3f), -0.52f); }
-float fric_wavefac_swart(float r) { return std::min(std::exp(5.213f * std::pow(r, -0.194f) - 5.977f), 0.3f); }
-float fric_wavefac_nielson(float r) { return std::min(std::exp(5.5f * std::pow(r, -0.2f) - 6.3f), 0.3f); }
 float fric_wav_fac_huynhthanh_temperville(float r) { return 0.00278f * std::exp(4.65f * std::pow(r, -0.22f)); }
 float fric_relroughwave(float z0, float Uw, float T) { return Uw * T / twopi / (30.0f * z0); }
 float fric_wavereynolds(float nu, float Uw, float T) { return Uw * T / twopi * Uw / std::max(nu, 1.0e-20f); }
@@ -341,7 +339,7 @@ void fric_ripple_soulsbywhitehouse(float g, float s, float d, float dstar, float
                                    float dt) {
   const float A = Uw * T / twopi;
   const float gp = (s - 1.0f) * g * d;
-  const float fws = std::min(std::exp(5.213f * std::pow(A / (30.0f * d / 12.0f), -0.194f) - 5.977f), 0.3f);
+  const float fws = fric_wavefac_swart(A / (30.0f * d / 12.0f));
   const float thetaw = fws * 0.5f * Uw * Uw / gp;
   const float thetac = current_shields(d, h, U, gp);
   if (thetacr >= std::max(thetaw, thetac)) return;

@@ -7,6 +7,7 @@
 
 #include "flow/flow_def.h"
 #include "flow/flow_waves.h"
+#include "friction/fric_lib.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "sediment/sed_def.h"
@@ -34,7 +35,7 @@ float fc_of(float z0, float h) {
 float fw_of(float z0, float Aw) {
   if (!(Aw > 0.0f)) return 0.0f;
   const float r = std::max(Aw / (30.0f * z0), 1.0f);
-  return std::min(std::exp(5.2f * std::pow(r, -0.194f) - 5.98f), 0.3f);
+  return fric_lib::fric_wavefac_swart(r, fric_lib::swart_fit::lundcirp);
 }
 
 float combined(float a, float b, float chi) { return std::sqrt(a * a + b * b + 2.0f * a * b * chi); }
