@@ -17,6 +17,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "utilities/math_const.h"
 #include "utilities/series_lib.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
@@ -435,7 +436,7 @@ const char* const cells_label = "      Boundary Cells:           ";
 
 // Gradients in the projection frame, as given on the cards.
 void gradient_line(std::vector<std::string>& out, float dx, float dy) {
-  const float th = -geo_def.gridangle * 0.017453292f;
+  const float th = -geo_def.gridangle * deg2rad_f;
   float gx = std::cos(th) * dx + std::sin(th) * dy;
   float gy = std::cos(th) * dy - std::sin(th) * dx;
   if (std::fabs(gx) < 1.0e-10f) gx = 0.0f;

@@ -23,6 +23,7 @@
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
 
@@ -276,16 +277,15 @@ float exp_culvert_q(float l1, float l2, float inv, float dia, float fric, float 
   l2 = std::max(l2, inv);
   const float dl = l1 - l2, lm = 0.5f * (l1 + l2);
   if (lm <= inv) return 0.0f;
-  const float pi = 3.1415927f;
   float a, r;
   if (lm > inv + dia) {
-    a = 0.25f * pi * dia * dia;
-    r = a / (pi * dia);
+    a = 0.25f * pi_f * dia * dia;
+    r = a / (pi_f * dia);
   } else {
     // Part-full pipe: area and wetted perimeter fitted in the relative depth, both 1 when full.
     const float y = (lm - inv) / dia;
-    a = 0.25f * pi * dia * dia * (1.72f * y * y - 1.15f * y * y * y + 0.43f * y);
-    const float pw = pi * dia * (2.15f * y * y * y - 3.3f * y * y + 2.15f * y);
+    a = 0.25f * pi_f * dia * dia * (1.72f * y * y - 1.15f * y * y * y + 0.43f * y);
+    const float pw = pi_f * dia * (2.15f * y * y * y - 3.3f * y * y + 2.15f * y);
     r = a / pw;
   }
   const float k = 6.25f * fric * fric * len / std::pow(r, 1.33f);

@@ -14,6 +14,7 @@
 #include "sediment/sed_def.h"
 #include "sediment/sed_lib.h"
 #include "steering/wave_flowgrid_def.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
 
@@ -37,8 +38,7 @@ fric_roughness_out fric_roughness(float h, float d50, float d90, float U, float 
 
   float height = 0.0f, length = 0.0f;
   fric_dune_vanrijn(h, d50, ts, height, length);
-  const float pi = 3.1415927f;
-  const float weight = 0.5f + 0.5f * std::cos(pi * std::min(length / std::sqrt(area), 1.0f));
+  const float weight = 0.5f + 0.5f * std::cos(pi_f * std::min(length / std::sqrt(area), 1.0f));
   r.dune = length > 0.0f ? fd.dunescale * weight * fric_rough_dune(height, length) : 0.0f;
 
   fric_megaripple(h, U, Uw, height, length);

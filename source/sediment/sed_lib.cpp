@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "friction/fric_lib.h"
+#include "utilities/math_const.h"
 
 namespace zefrin::sed_lib {
 
@@ -193,7 +194,7 @@ sed_rates sedtrans_wavcur_vanrijn(float g, float h, float U, float uw, float T, 
 }
 
 float shearwatanabecw(float rho, float d50, float tauc, float phi, float uw, float T) {
-  const float r = std::max(uw * T / 6.2831855f / (2.5f * d50), 1.0f);
+  const float r = std::max(uw * T / twopi_f / (2.5f * d50), 1.0f);
   const float fw = fric_lib::fric_wavefac_nielson(r, fric_lib::fw_cap::none);
   const float tauw = 0.5f * rho * fw * uw * uw;
   return fric_lib::fric_wavcurmax_soulsby(tauc, tauw, phi);
