@@ -272,7 +272,15 @@ void exp_mound_faces() {
   }
 }
 
+// The explicit solver's culvert law, its own and not struct_lib::culvert_flow_k of the implicit structures:
+// a circular pipe between any two cells, one orifice-plus-friction balance for every regime,
+// Q = A sqrt(|dL| / (0.9 / g + K)): the entrance and exit losses together 1.8 velocity heads, the Manning
+// friction along the pipe K = 6.25 n^2 L / R^1.33, and the flow area and hydraulic radius of a part-full
+// pipe from polynomial fits in the relative depth. The law was fitted with g = 9.8 and keeps it whatever
+// the run's gravity. The implicit structures' law (box or circular barrel, inlet and outlet control, the
+// run's gravity) is another law for another model, not a second copy of this one.
 float exp_culvert_q(float l1, float l2, float inv, float dia, float fric, float len) {
+  constexpr float g_fit = 9.8f;  // m/s^2, the law's own
   l1 = std::max(l1, inv);
   l2 = std::max(l2, inv);
   const float dl = l1 - l2, lm = 0.5f * (l1 + l2);
@@ -289,7 +297,7 @@ float exp_culvert_q(float l1, float l2, float inv, float dia, float fric, float 
     r = a / pw;
   }
   const float k = 6.25f * fric * fric * len / std::pow(r, 1.33f);
-  const float q = a * std::sqrt(std::fabs(dl) / (0.9f / 9.8f + k));
+  const float q = a * std::sqrt(std::fabs(dl) / (0.9f / g_fit + k));
   return dl >= 0.0f ? q : -q;
 }
 
