@@ -27,12 +27,12 @@ double exp_dstar(double d, double rhosed, double rhow, double grav, double nu) {
 }
 
 // The step's choices of the shared formulas, in double: r at least 1, Nielsen's factor unbounded, Swart's in
-// the Lund-CIRP fit.
+// the Lund-KAMO fit.
 double exp_thetacr_sw(double dstar) { return sed_lib::shields_soulsby(dstar); }
 
 double exp_fw_nielsen(double r) { return fric_lib::fric_wavefac_nielson(std::max(r, 1.0), fric_lib::fw_cap::none); }
 
-double exp_fw_swart(double r) { return fric_lib::fric_wavefac_swart(std::max(r, 1.0), fric_lib::swart_fit::lundcirp); }
+double exp_fw_swart(double r) { return fric_lib::fric_wavefac_swart(std::max(r, 1.0), fric_lib::swart_fit::lundkamo); }
 
 double exp_dispd_length(double T, double h, double grav) {
   // Pade approximation of (kh)^2 from y = omega^2 h / g.

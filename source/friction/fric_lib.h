@@ -71,9 +71,9 @@ float fric_wavefac_soulsby(float r);
 
 // Swart (1974), Delft Hydraulics Lab. Publ. 131: fw = min(exp(a r^-0.194 - b), 0.3). Two fits of its
 // constants are in use and each formula keeps the one it was calibrated with: Swart's own (a = 5.213,
-// b = 5.977) in the friction model, the rounded pair (5.2, 5.98) in the Lund-CIRP (Camenen and Larson)
+// b = 5.977) in the friction model, the rounded pair (5.2, 5.98) in the Lund-KAMO (Camenen and Larson)
 // transport of the sediment model and of the explicit solver.
-enum class swart_fit { swart, lundcirp };
+enum class swart_fit { swart, lundkamo };
 // Nielsen (1992), Coastal Bottom Boundary Layers and Sediment Transport: fw = exp(5.5 r^-0.2 - 6.3). The
 // friction model holds it at Swart's ceiling of 0.3; the Watanabe stresses of the sediment model and of the
 // explicit solver take it unbounded (there r is at least 1, so fw stays below exp(-0.8)).

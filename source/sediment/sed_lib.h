@@ -50,7 +50,7 @@ float critslpcor_dey(float sl, float st, float tanphi);
 float effshear_wu(float alpha, float phi, float tau, float tauc);
 
 // ---- Incipient motion -----------------------------------------------------------------------------------
-// Critical Shields parameter of Soulsby and Whitehouse (1997), Proc. Pacific Coasts and Ports '97, 149-154
+// Critical Shields parameter of Soulsby and Whitehouse (1997), Proc. Pacific Coasts and Ports '97
 // (also Soulsby 1997, Dynamics of Marine Sands, eq. 77): 0.3 / (1 + 1.2 D*) + 0.055 (1 - exp(-0.02 D*)).
 // Real is the precision of the caller's step (float here and in the friction model, double in the explicit
 // solver's own sediment formulas); the constants are those of the formula in either.

@@ -34,7 +34,7 @@ float fc_of(float z0, float h) {
 float fw_of(float z0, float Aw) {
   if (!(Aw > 0.0f)) return 0.0f;
   const float r = std::max(Aw / (30.0f * z0), 1.0f);
-  return fric_lib::fric_wavefac_swart(r, fric_lib::swart_fit::lundcirp);
+  return fric_lib::fric_wavefac_swart(r, fric_lib::swart_fit::lundkamo);
 }
 
 float combined(float a, float b, float chi) { return std::sqrt(a * a + b * b + 2.0f * a * b * chi); }

@@ -98,7 +98,7 @@ TEST_F(test_fric_lib, wave_friction_factors_at_two_relative_roughnesses) {
   EXPECT_EQ(fric_wavefac_nielson(1.2f, fw_cap::at_0_3), 0.3f);
   EXPECT_GT(fric_wavefac_nielson(1.2f, fw_cap::none), 0.3f);
   for (float r : {10.0f, 100.0f, 1000.0f})
-    EXPECT_TRUE(test_close(fric_wavefac_swart(r, swart_fit::lundcirp), fric_wavefac_swart(r), 0.0, 0.012)) << r;
+    EXPECT_TRUE(test_close(fric_wavefac_swart(r, swart_fit::lundkamo), fric_wavefac_swart(r), 0.0, 0.012)) << r;
 }
 
 TEST_F(test_fric_lib, quadratic_laws_with_and_without_waves) {
