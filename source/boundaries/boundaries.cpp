@@ -95,7 +95,7 @@ void init_flux() {
       if (r.strtype == 1)
         r.angle = 90.0f * static_cast<float>(4 - g.facedir(k, m));
       else
-        r.angle = std::atan2(g.ry(k, m), g.rx(k, m)) * 57.29578f - 180.0f;
+        r.angle = std::atan2(g.ry(k, m), g.rx(k, m)) * rad2deg_nearest_f - 180.0f;
     }
     const float n = static_cast<float>(r.ncells);
     const float fac = r.units == 0 ? n : r.units == 1 ? 1.0f : r.units == 2 ? 0.028316848f : 0.028316848f * n;
