@@ -268,22 +268,52 @@ void warn_xshore_levels() {
     diag_lib::diag_print_warning_v(m);
     return;
   }
+  // A first cell on or beside a cell marked in `mark`.
+  auto meets = [&](const std::vector<char>& mark, int i) {
+    bool m = mark[static_cast<std::size_t>(i)] != 0;
+    for (int k = 1; k <= g.ncface(i) && !m; ++k) {
+      const int nb = g.cell2cell(k, i);
+      m = nb >= 1 && nb <= g.ncells && mark[static_cast<std::size_t>(nb)] != 0;
+    }
+    return m;
+  };
   for (int s = 1; s <= b.nxshore; ++s) {
     const xshore_bnd_type& r = b.xshorebnd(s);
     if (r.ncells < 1) continue;
-    const int i = r.cells(1);
-    bool meets = level[static_cast<std::size_t>(i)] != 0;
-    for (int k = 1; k <= g.ncface(i) && !meets; ++k) {
-      const int nb = g.cell2cell(k, i);
-      meets = nb >= 1 && nb <= g.ncells && level[static_cast<std::size_t>(nb)] != 0;
-    }
-    if (meets) continue;
+    if (meets(level, r.cells(1))) continue;
     std::vector<std::string> m{"Cross-shore string's first cell meets no water-level string: the string's level "
                                "follows that cell alone"};
     for (const std::string& l : label(r)) m.push_back(l);
-    m.push_back("  First cell: " + std::to_string(g.active2full(i)));
+    m.push_back("  First cell: " + std::to_string(g.active2full(r.cells(1))));
     diag_lib::diag_print_warning_v(m);
   }
+  // The strings stand for a coast that runs on unchanged beyond them: along it the wind and the waves are
+  // borne by bed friction, not by a slope of the level. A water-level string that adds the wind and wave
+  // set-up along itself (its adjustment on) holds a closed-basin slope instead, which the strings' first
+  // cells then carry inshore: on a straight coast under an alongshore wind it halved the current. Said for
+  // each such string that a cross-shore string's first cell meets.
+  auto warn_adjusted = [&](const auto& list, int count) {
+    for (int n = 1; n <= count; ++n) {
+      const auto& w = list(n);
+      if (!w.wseadjust || w.ncells < 1) continue;
+      std::vector<char> own(static_cast<std::size_t>(g.ncells) + 1, 0);
+      for (int j = 1; j <= w.ncells; ++j) own[static_cast<std::size_t>(w.cells(j))] = 1;
+      bool leans = false;
+      for (int s = 1; s <= b.nxshore && !leans; ++s)
+        leans = b.xshorebnd(s).ncells > 0 && meets(own, b.xshorebnd(s).cells(1));
+      if (!leans) continue;
+      diag_lib::diag_print_warning_v(
+          {"Cross-shore strings meet a water-level string that adds the wind and wave set-up along itself: its "
+           "level tilts along the coast the strings take as uniform",
+           "  File: " + rtrim_blanks(w.bidfile), "  Boundary ID: " + std::to_string(w.idnum),
+           "  Where the coast runs on beyond the strings, turn it off in that string's WSE block "
+           "(WSE_ADJUSTMENT OFF)"});
+    }
+  };
+  warn_adjusted(b.tidalbnd, b.ntidal);
+  warn_adjusted(b.singlewsebnd, b.nsinglewse);
+  warn_adjusted(b.tdbwsebnd, b.ntdbwse);
+  warn_adjusted(b.tdbwsevelbnd, b.ntdbwsevel);
 }
 
 }  // namespace

@@ -21,14 +21,14 @@ TAU = RHORATIO * casecheck.hsu_cd(W) * W * W  # kinematic wind stress, m^2/s^2
 UREF = math.sqrt(TAU / CD)                    # 0.27839 m/s
 SOLUTION = "channel_sol.h5"
 
-# The inflow (west) string's cells, rows 2 to 8, carry 0.9628 of the reference at 12 h (0.92 in row 2
-# beside the offshore corner, 0.98 by the shore): the solution files hold the cell velocity, which takes
-# the string's imposed face velocity with the slower flow inside. 3.7 % measured; 4 %.
-TOL_STRING = 0.04
-# Inside (column 15, rows 2 to 8) the current is 0.6052 of the reference, not the reference: an alongshore
-# slope of the level takes part of the wind stress (README.md). Pinned at the measured value, 0.5 %.
-INTERIOR, TOL_INTERIOR = 0.6052, 0.005
-# Mean level: the largest change of the mean over one hour in 12 h, measured 0.089 mm/h (in the spin-up);
+# The inflow (west) string's cells, rows 2 to 8, carry 0.9980 of the reference at 12 h: the solution files
+# hold the cell velocity, which takes the string's imposed face velocity with the flow inside. 0.2 %
+# measured; 0.5 %.
+TOL_STRING = 0.005
+# Inside (column 15, rows 2 to 8) the current is 0.9911 of the reference: 0.9 % measured (a slope of the
+# level of 3e-7 against the wind set-up slope of 4.4e-6 is left there, from the outflow end); 1.5 %.
+TOL_INTERIOR = 0.015
+# Mean level: the largest change of the mean over one hour in 12 h, measured 0.288 mm/h (in the spin-up);
 # below 1 mm/h.
 TOL_DRIFT = 1.0e-3
 
@@ -54,8 +54,8 @@ def main():
     east = u[-1, 1:, -1].mean() / UREF
     print(f"outflow string's cells at 12 h / reference: {east:.4f}")
     inside = u[-1, 1:, NI // 2].mean() / UREF
-    metric("current inside at 12 h / reference", abs(inside - INTERIOR) <= TOL_INTERIOR,
-           f"{inside:.4f} (pinned {INTERIOR} +- {TOL_INTERIOR})")
+    metric("current inside at 12 h / reference", abs(inside - 1.0) <= TOL_INTERIOR,
+           f"{inside:.4f} (tolerance {TOL_INTERIOR})")
     steady = np.abs(u[-1] - u[-2]).max() / UREF
     metric("current steady over the last hour", steady < 1e-3, f"largest change {steady:.1e} of the reference")
     slope = (eta[-1, 1:, -1].mean() - eta[-1, 1:, 0].mean()) / ((NI - 1) * 100.0)

@@ -5,8 +5,9 @@ m in the row against the shore wall (row NJ, north); channel.bid, the offshore r
 cross-shore strings of the west and east ends (strings 2 and 3, rows 2 to NJ, so the offshore string keeps
 the corner cells); speed.xys and dir.xys, a steady wind of W m/s from the west; and channel.zfcards, HOURS
 of DT s steps after a ramp of RAMP, with a constant drag coefficient CD and no Coriolis force, the offshore
-row held at level 0 when argument 2 is "level" (without it, and over 6 h, with "nolevel"; "inner" holds it
-but starts the cross-shore strings at row 3, over half an hour), and the thread count of argument 1. Levels and velocities are written every hour."""
+row held at level 0 without the wind set-up along it when argument 2 is "level" (without it, and over 6 h,
+with "nolevel"; "inner" holds it but starts the cross-shore strings at row 3, over half an hour; "adjust"
+holds it with the set-up along it, as by default, over half an hour), and the thread count of argument 1. Levels and velocities are written every hour."""
 import os
 import sys
 
@@ -31,7 +32,7 @@ if __name__ == "__main__":
     # "inner": the cross-shore strings start a row further inshore (rows 3 to NJ), so their first cells meet
     # no cell of the level string; a short run, for set-up's warning.
     first = 3 if variant == "inner" else 2
-    if variant == "inner":
+    if variant in ("inner", "adjust"):
         HOURS = 0.5
     caseinputs.write_cart("channel.cart", NI, NJ, DX, DX, depth)
     offshore = list(range(1, NI + 1))
@@ -55,9 +56,12 @@ if __name__ == "__main__":
         'CROSS_SHORE_CELLSTRING       "channel.bid" 2',
         'CROSS_SHORE_CELLSTRING       "channel.bid" 3',
     ]
-    if variant in ("level", "inner"):
+    if variant in ("level", "inner", "adjust"):
+        # The coast runs on beyond the strings: along it the wind is borne by bed friction, so the offshore
+        # level stays flat (the set-up along the string would hold a closed basin's slope).
+        adjust = [] if variant == "adjust" else ["    WSE_ADJUSTMENT           OFF"]
         cards += ["BOUNDARY_BEGIN", '  CELLSTRING                 "channel.bid" 1', "  WSE_BEGIN",
-                  "    WSE_VALUE                0.0", "  WSE_END", "BOUNDARY_END"]
+                  "    WSE_VALUE                0.0"] + adjust + ["  WSE_END", "BOUNDARY_END"]
     cards += [
         f"NUM_THREADS                  {threads}",
         f"TIME_LIST_1                  1 0 {HOURS} 1 hrs",

@@ -16,6 +16,12 @@ case_lines console.txt "WARNING: Cross-shore strings without a water-level strin
 case_run "$work/inner" channel.zfcards inner 1 inner || case_end
 case_lines console.txt "WARNING: Cross-shore string's first cell meets no water-level string: the string's level follows that cell alone" \
   "  File: channel.bid" "  Boundary ID: 2" "  First cell: 61" "  Boundary ID: 3" "  First cell: 90"
+# The offshore string with the wind set-up along it, as by default: set-up says that its level tilts along
+# the coast the strings take as uniform.
+case_run "$work/adjust" channel.zfcards adjust 1 adjust || case_end
+case_lines console.txt "WARNING: Cross-shore strings meet a water-level string that adds the wind and wave set-up along itself: its level tilts along the coast the strings take as uniform" \
+  "  File: channel.bid" "  Boundary ID: 1" \
+  "  Where the coast runs on beyond the strings, turn it off in that string's WSE block (WSE_ADJUSTMENT OFF)"
 if grep -q "WARNING: Cross-shore" "$work/level-t1/console.txt"; then
   echo "level-t1: a cross-shore warning where the strings meet the level string"; status=1
 fi
