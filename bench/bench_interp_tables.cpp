@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_state.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"

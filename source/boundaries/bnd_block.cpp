@@ -279,6 +279,9 @@ void wse_block(card_file& f, bnd_block_values& w) {
     } else if (kw == "INTERPOLATION_METHOD") {
       const std::string m = read_word(f, kw, 40);
       w.interpmeth = (m == "CUBIC_SPLINE" || m == "CS") ? 2 : 1;
+      if (!is_card(m, {"PIECEWISE_POLYNOMIAL", "PWP", "CUBIC_SPLINE", "CS"}))
+        warn_unknown_word(f, kw, m, "taken as PIECEWISE_POLYNOMIAL",
+                          {"PIECEWISE_POLYNOMIAL", "PWP", "CUBIC_SPLINE", "CS"}, "a method", "the methods");
     } else if (kw == "TIME_INTERP_ORDER") {
       w.order = std::clamp(read_int(f, kw), 1, 3);
       w.interpmeth = 1;

@@ -14,7 +14,6 @@
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_waves.h"
 #include "friction/fric_def.h"
 #include "friction/fric_lib.h"

@@ -160,8 +160,12 @@ void der_cards(card_file& f, const std::string& keyword, bool& found) {
     std::string word;
     card_values(f, kw).word(word, 37);
     word = rtrim_blanks(word);
-    for (int k = 0; k < static_cast<int>(slopelimnames.size()); ++k)
-      if (slopelimnames[static_cast<std::size_t>(k)] == word) d.islopelim = k;
+    const auto k = std::find(slopelimnames.begin(), slopelimnames.end(), word);
+    if (k != slopelimnames.end())
+      d.islopelim = static_cast<int>(k - slopelimnames.begin());
+    else
+      warn_unknown_word(f, kw, word, "kept " + std::string(slopelimnames[static_cast<std::size_t>(d.islopelim)]),
+                        word_list(slopelimnames), "a limiter", "the limiters");
   } else {
     found = false;
   }

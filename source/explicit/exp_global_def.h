@@ -82,7 +82,7 @@ struct exp_global_def_t {
   // Zero forcing read in place of the fields of components that are off (pressure, wind, waves).
   array1<float> zeroforce{"exp_global_def.zeroforce"};
 
-  // ---- Checks of the run's limits (explicit/exp_checks.cpp)
+  // ---- Checks of the run's limits (explicit/flow/exp_checks.cpp)
   bool guard_on = false;        // set at set-up; the step's checks wait for it
   float guard_top = 0.0f;       // m, the highest start level, raised by every level a string imposes
   float guard_margin = 0.0f;    // m, what a level may stand above it (the deepest start water, at least 1 m)

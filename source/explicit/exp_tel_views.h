@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "explicit/exp_global_def.h"
-#include "explicit/exp_tel_def.h"
+#include "explicit/telescoping/exp_tel_def.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "utilities/zefrin_omp.h"

@@ -6,7 +6,6 @@
 
 #include "derivatives/der_def.h"
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_state.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"

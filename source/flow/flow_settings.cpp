@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "input/card_datetime.h"
 #include "input/card_scalar.h"
 #include "input/card_values.h"
@@ -106,9 +105,14 @@ bool water_cards(card_file& f, const std::string& kw) {
   } else if (is_card(kw, {"ONE_CELL_WIDE_CHANNELS", "ONE-CELL-WIDE_CHANNELS", "NARROW_CHANNELS"})) {
     read_switch(f, fd.narrowchan);
   } else if (is_card(kw, {"CORIOLIS_APPROXIMATION", "CORIOLIS_PLANE"})) {
-    std::string w = read_word(f, kw);
+    const std::string word = read_word(f, kw);
+    std::string w = word;
     lowercase(w);
     fd.icoriolis = begins_with(w, "b") ? 2 : 1;
+    // A word of neither plane is taken as the f-plane.
+    if (!begins_with(w, "b") && !begins_with(w, "f"))
+      warn_unknown_word(f, kw, word, "taken as F-PLANE", {"F-PLANE", "BETA-PLANE"}, "a plane",
+                        "the planes (their first letter counts)");
   } else {
     return false;
   }
@@ -171,15 +175,21 @@ bool turbulence_cards(card_file& f, const std::string& kw) {
   if (is_card(kw, {"PREDICTOR_CORRECTOR_SCHEME", "PREDICTOR_CORRECTOR"})) {
     read_switch(f, fd.predcor);
   } else if (is_card(kw, {"USE_ADVECTION_TERMS"})) {
-    if (begins_with(read_word(f, kw), "OFF")) {
+    const std::string w = read_word(f, kw);
+    if (begins_with(w, "OFF")) {
       fd.iadvsch = 0;
       diag_lib::diag_print_warning("Turning off advection", testing_only);
+    } else if (w != "ON") {
+      warn_unknown_word(f, kw, w, "nothing changed", {"ON", "OFF"});
     }
   } else if (is_card(kw, {"USE_MIXING_TERMS"})) {
-    if (begins_with(read_word(f, kw), "OFF")) {
+    const std::string w = read_word(f, kw);
+    if (begins_with(w, "OFF")) {
       fd.mturb = 0;
       fd.visconst = 0.0f;
       diag_lib::diag_print_warning("Turning off diffusion", testing_only);
+    } else if (w != "ON") {
+      warn_unknown_word(f, kw, w, "nothing changed", {"ON", "OFF"});
     }
   } else if (is_card(kw, {"TURBULENCE_MODEL"})) {
     const std::string w = read_word(f, kw);
@@ -242,22 +252,36 @@ bool numerics_cards(card_file& f, const std::string& kw) {
       fd.isolscheme = 0;
     } else if (begins_with(w, "SEM")) {
       fd.isolscheme = 2;
+    } else {
+      static constexpr std::array<std::string_view, 3> schemes = {"IMPLICIT", "EXPLICIT", "SEMI-IMPLICIT"};
+      warn_unknown_word(f, kw, w, "kept " + std::string(schemes[static_cast<std::size_t>(fd.isolscheme)]),
+                        {"IMP", "EXP", "SEM"}, "a scheme", "the schemes (their first three letters count)");
     }
   } else if (is_card(kw, {"RIEMANN_SOLVER"})) {
     const std::string w = read_word(f, kw);
+    int found = 0;
     for (int k = 1; k <= static_cast<int>(riemannnames.size()); ++k)
       if (w == riemannnames[static_cast<std::size_t>(k - 1)]) {
-        fd.iriemann = k;
+        found = k;
         break;
       }
+    if (found > 0)
+      fd.iriemann = found;
+    else
+      warn_unknown_word(f, kw, w, "kept " + std::string(riemannnames[static_cast<std::size_t>(fd.iriemann - 1)]),
+                        word_list(riemannnames), "a Riemann solver", "the solvers");
   } else if (is_card(kw, {"EXPLICIT_ORDER", "EXPLICIT_SOLUTION_ORDER"})) {
     fd.iexporder = std::clamp(read_int(f, kw, fd.iexporder), 1, 2);
   } else if (is_card(kw, {"HYDRO_MAX_ITERATIONS", "HYDRO_MAX_ITER", "SOLVER_MAX_ITER"})) {
     fd.maxit = read_int(f, kw, fd.maxit);
     fd.maxit0 = fd.maxit;
   } else if (is_card(kw, {"MATRIX_SOLVER", "SOLVER_TYPE"})) {
-    // No match keeps the solver without a message; a type that solves nothing is refused here.
-    solv_select(read_word(f, kw), fd.isolver);
+    // No match keeps the solver and says so; a type that solves nothing is refused here.
+    const std::string w = read_word(f, kw);
+    if (solv_type_index(w) < 0)
+      warn_unknown_word(f, kw, w, "kept " + solv_def.solvname(fd.isolver), solv_type_words(), "a solver",
+                        "the solvers");
+    solv_select(w, fd.isolver);
   } else if (is_card(kw, {"PRESSURE_CORRECTION_FACTOR", "PRES_CORR_FAC", "PRES_COR_FAC"})) {
     fd.ppfac = read_real(f, kw, fd.ppfac);
   } else if (is_card(kw, {"PRESSURE_RELAXATION", "PRESSURE_RELAX", "PRES_RELAX"})) {
@@ -312,11 +336,8 @@ bool numerics_cards(card_file& f, const std::string& kw) {
     if (found >= 0) {
       fd.iadvsch = found;
     } else {
-      std::string words;
-      for (std::string_view n : advschemenames) words += (words.empty() ? "" : " ") + std::string(n);
-      diag_lib::diag_print_warning("ADVECTION_SCHEME " + w + " is not a scheme, kept " +
-                                   std::string(advschemenames[static_cast<std::size_t>(fd.iadvsch)]) + where +
-                                   "; the schemes: " + words);
+      warn_unknown_word(f, kw, w, "kept " + std::string(advschemenames[static_cast<std::size_t>(fd.iadvsch)]),
+                        word_list(advschemenames), "a scheme", "the schemes");
     }
     // MINMOD to SMART have no correction of their own: every transport equation runs them as UPWIND.
     if (found >= first_upwind_run_scheme)
@@ -324,7 +345,10 @@ bool numerics_cards(card_file& f, const std::string& kw) {
                                    "runs UPWIND" + where);
     if (fd.iadvsch == 0) diag_lib::diag_print_warning("Turning off advection", testing_only);
   } else if (is_card(kw, {"TEMPORAL_SCHEME", "IMPLICIT_SCHEME"})) {
-    fd.wtsch = read_word(f, kw) == "THREE-LEVEL" ? 1.0f : 0.0f;
+    const std::string w = read_word(f, kw);
+    fd.wtsch = w == "THREE-LEVEL" ? 1.0f : 0.0f;
+    if (w != "THREE-LEVEL" && w != "TWO-LEVEL")
+      warn_unknown_word(f, kw, w, "taken as TWO-LEVEL", {"TWO-LEVEL", "THREE-LEVEL"}, "a scheme", "the schemes");
   } else if (is_card(kw, {"IMPLICIT_WEIGHTING_FACTOR"})) {
     fd.wtsch = std::clamp(read_real(f, kw, fd.wtsch), 0.0f, 1.0f);
   } else if (is_card(kw, {"NUM_THREADS", "OPENMP_THREADS"})) {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_state.h"
 #include "flow/flow_views.h"
 #include "flow/flow_wetdry_steps.h"

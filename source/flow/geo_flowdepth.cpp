@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "boundaries/bnd_def.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_lib.h"
 #include "utilities/zefrin_omp.h"

@@ -6,7 +6,6 @@
 
 #include "boundaries/bnd_apply.h"
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_views.h"
 #include "flow/flow_waves.h"
 #include "flow_step/flow_eddyvis.h"

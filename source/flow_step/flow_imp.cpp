@@ -10,7 +10,6 @@
 #include "derivatives/derivatives.h"
 #include "flow/flow_def.h"
 #include "flow/flow_lib.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_state.h"
 #include "flow/flow_system.h"
 #include "flow/flow_waves.h"

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_views.h"
 #include "flow/flow_waves.h"
 #include "flow_step/flow_imp.h"

@@ -7,7 +7,6 @@
 
 #include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_views.h"
 #include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"

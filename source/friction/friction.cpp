@@ -151,16 +151,23 @@ void fric_cards(card_file& f, const std::string& kw, bool& found) {
     fd.fricinput = k;
   } else if (is_card(kw, {"BOTTOM_FRICTION_INPUT"})) {
     const std::string w = read_word(f, kw);
-    for (std::size_t k = 0; k < fricinputnames.size(); ++k)
-      if (w == fricinputnames[k]) fd.fricinput = static_cast<int>(k) + 1;
+    const auto k = std::find(fricinputnames.begin(), fricinputnames.end(), w);
+    if (k != fricinputnames.end())
+      fd.fricinput = static_cast<int>(k - fricinputnames.begin()) + 1;
+    else
+      warn_unknown_word(f, kw, w, "nothing changed", word_list(fricinputnames));
   } else if (is_card(kw, {"FLOW_BBL_STREAMING"})) {
     read_switch(f, fd.bblstream);
   } else if (is_card(kw, {"WAVE_BOTTOM_FRICTION_COEFFICIENT", "WAVE_BOTTOM_FRICTION_COEF"})) {
     fd.wavfric = read_real(f, kw, fd.wavfric);
   } else if (is_card(kw, {"WAVE-CURRENT_MEAN_STRESS", "WAVE_CURRENT_MEAN_STRESS"})) {
     const std::string w = read_word(f, kw);
-    for (std::size_t k = 0; k < wavcurnames.size(); ++k)
-      if (w == wavcurnames[k]) fd.mwavcur = static_cast<int>(k) + 1;
+    const auto k = std::find(wavcurnames.begin(), wavcurnames.end(), w);
+    if (k != wavcurnames.end())
+      fd.mwavcur = static_cast<int>(k - wavcurnames.begin()) + 1;
+    else
+      warn_unknown_word(f, kw, w, "kept " + std::string(wavcurnames[static_cast<std::size_t>(fd.mwavcur - 1)]),
+                        word_list(wavcurnames), "a stress model", "the models");
   } else if (is_card(kw, {"BED_SLOPE_FRICTION_FACTOR", "BEDSLOPE_FRICTION_FACTOR"})) {
     read_switch(f, fd.bedslopefric);
   } else {

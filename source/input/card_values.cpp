@@ -125,6 +125,15 @@ std::string read_word(card_file& f, std::string_view kw, int width) {
   return w;
 }
 
+void warn_unknown_word(const card_file& f, std::string_view card, std::string_view word, std::string_view outcome,
+                       const std::vector<std::string>& words, std::string_view what, std::string_view heading) {
+  std::string list;
+  for (const std::string& w : words) list += (list.empty() ? "" : " ") + w;
+  diag_lib::diag_print_warning(std::string(card) + " " + std::string(word) + " is not " + std::string(what) + ", " +
+                               std::string(outcome) + ", line " + std::to_string(f.last_line_number()) + " of " +
+                               f.name() + "; " + std::string(heading) + ": " + list);
+}
+
 bool read_switch(card_file& f, bool& sw) {
   int ierr = 0;
   card_boolean(f, sw, ierr);

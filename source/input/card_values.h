@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "input/card_file.h"
 #include "input/in_lib_items.h"
@@ -66,5 +67,21 @@ int read_int(card_file& f, std::string_view kw, int i = 0);
 std::string read_word(card_file& f, std::string_view kw, int width = 37);
 // The card's ON/OFF switch (card_boolean): any other value warns, leaves sw as it was and gives false.
 bool read_switch(card_file& f, bool& sw);
+
+// A card's word that is none of the words the card takes: one warning line naming the card, the word, what
+// the card did instead (outcome), the line of f just read and the file, then the words taken, as in
+// "RIEMANN_SOLVER ROEX is not one of its words, kept HLL, line 7 of case.zfcards; the words: ROE HLL HLLC".
+// what and heading name the kind of word where the card has a name for it ("a scheme", "the schemes").
+void warn_unknown_word(const card_file& f, std::string_view card, std::string_view word, std::string_view outcome,
+                       const std::vector<std::string>& words, std::string_view what = "one of its words",
+                       std::string_view heading = "the words");
+
+// The words of a name table, for warn_unknown_word.
+template <class Names>
+std::vector<std::string> word_list(const Names& names) {
+  std::vector<std::string> w;
+  for (const auto& n : names) w.emplace_back(n);
+  return w;
+}
 
 }  // namespace zefrin

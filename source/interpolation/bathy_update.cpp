@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "flow/flow_pending_blocks.h"
+#include "boundaries/bnd_def.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "interpolation/bathy_update.h"

@@ -16,7 +16,7 @@
 
 #include <span>
 
-#include "flow/flow_pending_blocks.h"
+#include "boundaries/bnd_def.h"
 #include "utilities/arrays.h"
 
 namespace zefrin::interp_lib {

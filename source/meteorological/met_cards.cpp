@@ -53,7 +53,11 @@ std::string lower(std::string s) {
 bool wind_setting_card(card_file& f, const std::string& kw, bool short_pressure_names) {
   auto& m = met_def;
   if (is_card(kw, {"WIND_REFERENCE_FRAME", "WIND_RELATIVE_VELOCITY"})) {
-    m.windlagrangian = read_word(f, kw, filename_len).starts_with("LAG") ? 1 : 0;
+    const std::string w = read_word(f, kw, filename_len);
+    m.windlagrangian = w.starts_with("LAG") ? 1 : 0;
+    if (!w.starts_with("LAG") && !w.starts_with("EUL"))
+      warn_unknown_word(f, kw, w, "taken as EULERIAN", {"EULERIAN", "LAGRANGIAN"}, "a frame",
+                        "the frames (their first three letters count)");
   } else if (kw == "WIND_DRAG_COEFFICIENT") {
     m.dragfac = read_real(f, kw);
   } else if (kw == "WIND_DRAG_SCALE_FACTOR") {

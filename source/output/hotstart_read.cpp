@@ -12,7 +12,6 @@
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "input/in_lib.h"

@@ -18,7 +18,6 @@
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"

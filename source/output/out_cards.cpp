@@ -561,6 +561,8 @@ void out_cards(card_file& f, const std::string& keyword, bool& found) {
         o.compress = 1;
       else if (s.compare(0, 3, "OFF") == 0)
         o.compress = 0;
+      else
+        warn_unknown_word(f, keyword, rtrim_blanks(s), "nothing changed", {"ON", "OFF"});
       break;
     }
     case K::elapsed:

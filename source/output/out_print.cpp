@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "flow/flow_pending_blocks.h"
 #include "output/out_def.h"
 #include "output/output.h"
 #include "utilities/diag_def.h"

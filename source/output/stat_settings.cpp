@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_waves.h"
 #include "geospatial/geo_def.h"
 #include "input/card_values.h"

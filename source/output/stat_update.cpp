@@ -8,7 +8,6 @@
 #include "derivatives/der_lib.h"
 #include "flow/flow_def.h"
 #include "flow/flow_lib.h"
-#include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"

@@ -9,7 +9,6 @@
 #include "dredge/dredge_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_lib.h"
-#include "flow/flow_pending_blocks.h"
 #include "friction/fric_def.h"
 #include "friction/fric_lib.h"
 #include "geospatial/geo_def.h"

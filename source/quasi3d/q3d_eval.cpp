@@ -4,7 +4,6 @@
 
 #include "flow/flow_def.h"
 #include "flow/flow_lib.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_waves.h"
 #include "friction/fric_def.h"
 #include "friction/fric_lib.h"

@@ -19,7 +19,12 @@ namespace zefrin {
 
 namespace {
 
-// The option word of the card line, matched exactly against the table; no match leaves the setting.
+template <std::size_t N>
+std::string word_at(const std::array<std::string_view, N>& words, int k) {
+  return k >= 0 && k < static_cast<int>(N) ? std::string(words[static_cast<std::size_t>(k)]) : std::string();
+}
+
+// The option word of the card line, matched exactly against the table; no match leaves the setting and says so.
 template <std::size_t N>
 void read_option(card_file& f, const std::string& kw, const std::array<std::string_view, N>& words, int& setting) {
   std::string w;
@@ -30,11 +35,7 @@ void read_option(card_file& f, const std::string& kw, const std::array<std::stri
       setting = static_cast<int>(k);
       return;
     }
-}
-
-template <std::size_t N>
-std::string word_at(const std::array<std::string_view, N>& words, int k) {
-  return k >= 0 && k < static_cast<int>(N) ? std::string(words[static_cast<std::size_t>(k)]) : std::string();
+  warn_unknown_word(f, kw, w, "kept " + word_at(words, setting), word_list(words));
 }
 
 }  // namespace

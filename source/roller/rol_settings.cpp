@@ -42,7 +42,11 @@ void rol_cards(card_file& f, const std::string& keyword, bool& found) {
   } else if (is_card(kw, {"ROLLER_NORM_TOLERANCE"})) {
     r.roller_tol = read_real(f, kw, r.roller_tol);
   } else if (is_card(kw, {"ROLLER_SCHEME", "ROLLER_TRANSPORT_SCHEME", "ROLLER_ADVECTION_SCHEME"})) {
-    r.roller_scheme = rol_scheme_code(read_word(f, kw, 37));
+    const std::string w = read_word(f, kw, 37);
+    r.roller_scheme = rol_scheme_code(w);
+    if (r.roller_scheme == 1 && w.compare(0, 6, "UPWIND") != 0)
+      warn_unknown_word(f, kw, w, "taken as UPWIND1", {"UPWIND1", "LAX", "UPWIND2", "SOU"}, "a scheme",
+                        "the schemes (their first letters count)");
   } else if (is_card(kw, {"ROLLER_COURANT", "ROLLER_COURANT_NUMBER"})) {
     // Clamped without a message: above 1 the sweeps would not settle, at 0 they would never move.
     r.roller_courant = std::max(std::min(read_real(f, kw, r.roller_courant), 1.0f), 0.01f);

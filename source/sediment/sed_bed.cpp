@@ -9,7 +9,6 @@
 
 #include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_waves.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_def.h"

@@ -167,7 +167,7 @@ void bedlay_block(card_file& ctl) {
       read_two_words(ctl, kw, b.thickfile, b.thickpath);
       b.ithickinp = 3;
     } else if (is_card(kw, {"BED_COMPOSITION_INPUT", "COMPOSITION_INPUT", "COMPOSITION"})) {
-      const int k = match_word(read_word(ctl, kw, word_len), s.compinpnames, 1, 6, 3);
+      const int k = match_card_word(ctl, kw, read_word(ctl, kw, word_len), s.compinpnames, 1, 6, 3);
       if (k > 0) b.icompinp = k;
     } else if (is_card(kw, {"SEDIMENT_STANDARD_DEVIATION", "GEOMETRIC_STANDARD_DEVIATION", "GEO_STD_DEV",
                             "STANDARD_DEVIATION", "SIGMA"})) {

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_waves.h"
 #include "friction/fric_def.h"
 #include "friction/fric_lib.h"

@@ -1,6 +1,8 @@
 #include "sediment/sed_card_values.h"
 
 #include <charconv>
+#include <string>
+#include <vector>
 
 #include "input/card_scalar.h"
 #include "input/card_values.h"
@@ -32,6 +34,18 @@ int match_word(std::string_view word, const array1<std::string>& names, int firs
   for (int k = first; k <= last; ++k)
     if (n > 0 ? same_start(word, names(k), n) : word == names(k)) return k;
   return 0;
+}
+
+int match_card_word(const card_file& f, std::string_view kw, std::string_view word, const array1<std::string>& names,
+                    int first, int last, int n, std::string_view outcome) {
+  const int k = match_word(word, names, first, last, n);
+  if (k == 0) {
+    std::vector<std::string> words;
+    for (int j = first; j <= last; ++j) words.push_back(names(j));
+    warn_unknown_word(f, kw, word, outcome, words, "one of its words",
+                      n > 0 ? "the words (their first " + std::to_string(n) + " letters count)" : "the words");
+  }
+  return k;
 }
 
 int read_layer_count(card_file& f, const std::string& kw) {

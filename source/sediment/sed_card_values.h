@@ -26,6 +26,10 @@ bool same_start(std::string_view word, std::string_view name, int n);
 // Position of the first word of the table whose first n characters the word has (n = 0: the whole
 // word); 0 when none has.
 int match_word(std::string_view word, const array1<std::string>& names, int first, int last, int n);
+// match_word for a card's word just read from f: no match warns naming the card, the word, the outcome (what
+// the card does instead) and the words taken.
+int match_card_word(const card_file& f, std::string_view kw, std::string_view word, const array1<std::string>& names,
+                    int first, int last, int n, std::string_view outcome = "nothing changed");
 
 // The most bed layers a run may have: far more than any bed description needs (a thousand layers of a
 // centimetre are ten metres of bed), and few enough that the layer records and the per-cell layer tables

@@ -1,6 +1,7 @@
 // Defaults and control-file cards of the sediment component. Option words are compared as written (no case
-// folding); a word that matches nothing leaves its setting as it was unless a card says otherwise. A card may
-// come several times: the last one wins, and the order of the cards decides where two touch one setting.
+// folding); a word that matches nothing warns and leaves its setting as it was unless a card says otherwise.
+// A card may come several times: the last one wins, and the order of the cards decides where two touch one
+// setting.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -87,7 +88,10 @@ bool general_cards(card_file& f, const std::string& kw) {
   if (kw == "CALC_SEDIMENT_TRANSPORT") {
     read_switch(f, s.sedtrans);
   } else if (is_card(kw, {"SED_TRAN_FORMULATION", "SED_TRANS_FORMULATION"})) {
-    int k = match_word(read_word(f, kw, word_len), s.sedmodelnames, 1, 5, 3);
+    // The explicit solver's card pass reads its own words of this card and says which it does not take.
+    const std::string w = read_word(f, kw, word_len);
+    int k = flow_def.isolscheme == 1 ? match_word(w, s.sedmodelnames, 1, 5, 3)
+                                     : match_card_word(f, kw, w, s.sedmodelnames, 1, 5, 3);
     if (k == 0) k = s.isedmodel;
     s.isedmodel = std::min(k, 3);
     if (k == 4) s.icapac = 3;  // WATANABE: an Exner model with that capacity
@@ -97,7 +101,7 @@ bool general_cards(card_file& f, const std::string& kw) {
   } else if (is_card(kw, {"SED_TRAN_CALC_INTERVAL", "MORPH_UPDATE_INTERVAL"})) {
     // The explicit solver's cards: nothing for the implicit model.
   } else if (is_card(kw, {"NET_TRANSPORT_CAPACITY", "TRANSPORT_FORMULA"})) {
-    const int k = match_word(read_word(f, kw, word_len), s.capacnames, 1, 5, 2);
+    const int k = match_card_word(f, kw, read_word(f, kw, word_len), s.capacnames, 1, 5, 2);
     if (k > 0) s.icapac = k;
   } else if (kw == "A_COEFFICIENT_WATANABE") {
     s.awatanabe = read_real(f, kw);
@@ -159,7 +163,7 @@ bool general_cards(card_file& f, const std::string& kw) {
     s.ibt = 0;
   } else if (kw == "CONCENTRATION_PROFILE") {
     s.iconcprof = 1;
-    const int k = match_word(read_word(f, kw, word_len), s.profnames, 1, 4, 3);
+    const int k = match_card_word(f, kw, read_word(f, kw, word_len), s.profnames, 1, 4, 3, "taken as EXPONENTIAL");
     if (k > 0) s.iconcprof = k;
     s.ibt = s.iconcprof == 2 || s.iconcprof == 4 ? 2 : 1;  // ROUSE and VAN_RIJN: the Rouse profile
   } else if (kw == "SCHMIDT_NUMBER") {
@@ -200,6 +204,9 @@ bool grain_cards(card_file& f, const std::string& kw) {
   if (is_card(kw, {"SEDIMENT_FALL_VELOCITY_FORMULA", "SEDIMENT_FALL_VEL_FORM", "FALL_VELOCITY_FORMULA"})) {
     const std::string w = read_word(f, kw, word_len);
     const int method = same_start(w, "SO", 2) ? 2 : same_start(w, "WU", 2) ? 3 : 0;
+    if (method == 0)
+      warn_unknown_word(f, kw, w, "nothing changed", {"SOULSBY", "WU"}, "a formula",
+                        "the formulas (their first 2 letters count)");
     if (method > 0 && s.sedclass.allocated())
       for (int k = 1; k <= s.sedclass.size(); ++k) s.sedclass(k).ifallvel = method;
   } else if (kw == "SEDIMENT_FALL_VELOCITY") {
@@ -286,7 +293,7 @@ bool bed_cards(card_file& f, const std::string& kw) {
   if (kw == "BED_COMPOSITION_INPUT") {
     const std::string w = read_word(f, kw, word_len);
     bedlay_resize();
-    const int k = match_word(w, s.compinpnames, 1, 6, 3);
+    const int k = match_card_word(f, kw, w, s.compinpnames, 1, 6, 3);
     if (k > 0) s.bedlay(1).icompinp = k;
     for (int j = 1; j <= s.bedlay.size(); ++j) {
       s.bedlay(j).icompinp = s.bedlay(1).icompinp;
@@ -314,7 +321,7 @@ bool bed_cards(card_file& f, const std::string& kw) {
       s.bedlay(j).specified = true;
     }
   } else if (kw == "BED_LAYER_THICKNESS_INPUT") {
-    const int k = match_word(read_word(f, kw, word_len), s.thickinpnames, 1, 3, 0);
+    const int k = match_card_word(f, kw, read_word(f, kw, word_len), s.thickinpnames, 1, 3, 0);
     if (k > 0)
       for (int j = 1; j <= nrecords(s.bedlay); ++j) s.bedlay(j).ithickinp = k;
     s.singlesize = false;
@@ -376,7 +383,7 @@ bool process_cards(card_file& f, const std::string& kw) {
   auto& s = sed_def;
   const auto& z = zefrin_def;
   if (kw == "ADAPTATION_METHOD_TOTAL") {
-    const int k = match_word(read_word(f, kw, word_len), s.adapttotnames, 1, 6, 0);
+    const int k = match_card_word(f, kw, read_word(f, kw, word_len), s.adapttotnames, 1, 6, 0);
     if (k > 0) s.iadapttot = k;
   } else if (kw == "ADAPTATION_LENGTH_TOTAL") {
     // -1 and values below -1.9 select the lengths made of the bed and suspended lengths.
@@ -400,7 +407,7 @@ bool process_cards(card_file& f, const std::string& kw) {
   } else if (kw == "ADAPTATION_LENGTH_DATASET") {
     read_two_words(f, kw, s.adaptfile, s.adaptpath);
   } else if (kw == "ADAPTATION_METHOD_SUSPENDED") {
-    const int k = match_word(read_word(f, kw, word_len), s.adaptsusnames, 1, 8, 0);
+    const int k = match_card_word(f, kw, read_word(f, kw, word_len), s.adaptsusnames, 1, 8, 0);
     if (k > 0) s.iadaptsus = k;
   } else if (is_card(kw, {"ADAPTATION_COEFF_SUSPENDED", "ADAPTATION_COEFF_METHOD_SUSP"})) {
     const int k = read_int(f, kw);
@@ -417,7 +424,7 @@ bool process_cards(card_file& f, const std::string& kw) {
   } else if (is_card(kw, {"ADAPTATION_DEPO_LENGTH_SUSPENDED", "ADAPTATION_DEPOS_LENGTH_SUSPENDED"})) {
     s.Ldeposus = read_scalar(f, "m", "m");
   } else if (kw == "ADAPTATION_METHOD_BED") {
-    const int k = match_word(read_word(f, kw, word_len), s.adaptbednames, 1, 5, 0);
+    const int k = match_card_word(f, kw, read_word(f, kw, word_len), s.adaptbednames, 1, 5, 0);
     if (k > 0) s.iadaptbed = k;
   } else if (kw == "ADAPTATION_LENGTH_BED") {
     // A negative length, or one given after the depth-dependent method, is the factor of the depth.
@@ -477,6 +484,9 @@ bool process_cards(card_file& f, const std::string& kw) {
       s.ibedslope = 2;
     } else if (same_start(w, "WU", 2)) {
       s.ibedslope = 3;
+    } else {
+      warn_unknown_word(f, kw, w, "nothing changed", {"DEY", "BAILARD", "WU"}, "a formula",
+                        "the formulas (their first letters count)");
     }
   } else if (kw == "BEDSLOPE_BEDLOAD_COEFFICIENT") {
     s.bslbedcoef = std::clamp(read_real(f, kw), 0.0f, 4.0f);
@@ -521,6 +531,8 @@ bool boundary_cards(card_file& f, const std::string& kw) {
     } else if (w == "CAPACITY") {
       s.isedinflowbc = 1;
       s.bcloadfac = s.bcloadfac_given;
+    } else {
+      warn_unknown_word(f, kw, w, "nothing changed", {"CAPACITY", "CLEAR_WATER", "INFLOW_RATE"});
     }
   } else if (kw == "SEDIMENT_INFLOW_TRANSPORT_RATE") {
     s.qsedin = read_real(f, kw);

@@ -318,62 +318,64 @@ struct sed_def_t {
   float cwundbed = 0.0f;
 
   // ---- Per class (nsed; diamlim and logdiamlim nsed+1)
-  array1<float> diam{"sed_def.diam"};          // m
-  array1<float> diamlim{"sed_def.diamlim"};    // m
-  array1<float> logdiamlim{"sed_def.logdiamlim"};
-  array1<float> wsfall{"sed_def.wsfall"};      // m/s
-  array1<float> dstar{"sed_def.dstar"};
-  array1<float> thetacr{"sed_def.thetacr"};
-  array1<float> taucr{"sed_def.taucr"};        // Pa
-  array1<float> coreyk{"sed_def.coreyk"};
+  array1<float> diam{"sed_def.diam"};              // m, characteristic diameter of the class
+  array1<float> diamlim{"sed_def.diamlim"};        // m, class k spans diamlim(k)..diamlim(k+1); several classes
+  array1<float> logdiamlim{"sed_def.logdiamlim"};  // natural logarithm of diamlim; several classes
+  array1<float> wsfall{"sed_def.wsfall"};          // m/s, fall velocity
+  array1<float> dstar{"sed_def.dstar"};            // dimensionless grain size, diam times dstarfac
+  array1<float> thetacr{"sed_def.thetacr"};        // critical Shields parameter
+  array1<float> taucr{"sed_def.taucr"};            // Pa, critical bed shear stress (rhosed - rhow) g diam thetacr
+  array1<float> coreyk{"sed_def.coreyk"};          // Corey shape factor of the class
 
   // ---- Per cell (ncellsD)
-  array1<float> d50{"sed_def.d50"};        // m
-  array1<float> d90{"sed_def.d90"};        // m
-  array1<float> Ct{"sed_def.Ct"};          // kg/m^3
-  array1<float> Ctstar{"sed_def.Ctstar"};  // kg/m^3
-  array1<float> rs{"sed_def.rs"};
-  array1<float> rsc{"sed_def.rsc"};
-  array1<float> rsct{"sed_def.rsct"};
-  array1<float> qtx{"sed_def.qtx"};        // kg/m/s
-  array1<float> qty{"sed_def.qty"};
-  array1<float> dzb{"sed_def.dzb"};        // m
-  array1<float> zb1{"sed_def.zb1"};        // m
+  array1<float> d50{"sed_def.d50"};        // m, median diameter of the bed surface
+  array1<float> d90{"sed_def.d90"};        // m, 90th-percentile diameter of the bed surface
+  array1<float> Ct{"sed_def.Ct"};          // kg/m^3, total-load concentration summed over the classes
+  array1<float> Ctstar{"sed_def.Ctstar"};  // kg/m^3, capacity concentration summed over the classes
+  array1<float> rs{"sed_def.rs"};          // fraction of the total load in suspension (1 all suspended)
+  array1<float> rsc{"sed_def.rsc"};        // residual of the last concentration solve in the cell
+  array1<float> rsct{"sed_def.rsct"};      // smallest rsc over the classes of the outer iteration
+  array1<float> qtx{"sed_def.qtx"};        // kg/m/s, total sediment transport, x component
+  array1<float> qty{"sed_def.qty"};        // kg/m/s, likewise y
+  array1<float> dzb{"sed_def.dzb"};        // m, bed change of the current step, positive for deposition
+  array1<float> zb1{"sed_def.zb1"};        // m, bed elevation at the previous time level
   // The bed the sediment advances, in 8-byte reals, and its previous time level: geo_def.zb and zb1 are
   // their rounded copies. A step's change, often far below a unit in the last place of a 4-byte bed at a
   // datum of metres, accumulates here without loss. Writers of geo_def.zb outside the sediment step are
   // taken up at the time-level copy (sed_bed_of).
   array1<double> zbd{"sed_def.zbd"};       // m
   array1<double> zbd1{"sed_def.zbd1"};     // m
-  array1<float> alphat{"sed_def.alphat"};
-  array1<float> hardzb{"sed_def.hardzb"};  // m, -999 where there is none
-  array1<float> Ltot{"sed_def.Ltot"};      // m
-  array1<float> Lsus{"sed_def.Lsus"};
-  array1<float> Lbed{"sed_def.Lbed"};
+  array1<float> alphat{"sed_def.alphat"};  // total-load adaptation coefficient
+  array1<float> hardzb{"sed_def.hardzb"};  // m, hard (non-erodible) bottom elevation, -999 where there is none
+  array1<float> Ltot{"sed_def.Ltot"};      // m, total-load adaptation length (iadapttot 3, 5 and 6)
+  array1<float> Lsus{"sed_def.Lsus"};      // m, suspended-load adaptation length (iadapttot 5 and 6)
+  array1<float> Lbed{"sed_def.Lbed"};      // m, bed-load adaptation length (iadapttot 5 and 6)
 
   // ---- Per cell and class (ncellsD, nsed)
-  array2<float> Ctk{"sed_def.Ctk"};          // kg/m^3
-  array2<float> Ctk1{"sed_def.Ctk1"};
-  array2<float> Ctk2{"sed_def.Ctk2"};
-  array2<float> Ctkstar{"sed_def.Ctkstar"};
+  array2<float> Ctk{"sed_def.Ctk"};          // kg/m^3, depth-averaged total-load concentration
+  array2<float> Ctk1{"sed_def.Ctk1"};        // kg/m^3, Ctk at the previous time level
+  array2<float> Ctk2{"sed_def.Ctk2"};        // kg/m^3, two time levels back (three-level scheme only)
+  array2<float> Ctkstar{"sed_def.Ctkstar"};  // kg/m^3, equilibrium (capacity) concentration
+  // kg/m^3, potential capacity: that of a bed all of the class (Ctkstar is it times the bed's fraction), cut
+  // where a hard bottom limits the bed.
   array2<float> CtstarP{"sed_def.CtstarP"};
-  array2<float> rsk{"sed_def.rsk"};
+  array2<float> rsk{"sed_def.rsk"};          // suspended fraction of the capacity
   array2<float> Crefk{"sed_def.Crefk"};      // near-bed reference concentration, volume fraction
-  array2<float> epsvk{"sed_def.epsvk"};      // m^2/s
-  array2<float> dCtkx{"sed_def.dCtkx"};      // kg/m^4
-  array2<float> dCtky{"sed_def.dCtky"};
-  array2<float> Sb{"sed_def.Sb"};            // kg/m^2/s
-  array2<float> qbk{"sed_def.qbk"};          // kg/m/s
-  array2<float> ubk{"sed_def.ubk"};          // m/s
-  array2<float> btk{"sed_def.btk"};
-  array2<float> btk1{"sed_def.btk1"};
-  array2<float> btk2{"sed_def.btk2"};
-  array2<float> bsk{"sed_def.bsk"};
-  array2<float> varsigma{"sed_def.varsigma"};
-  array2<float> Qws{"sed_def.Qws"};          // kg/m/s
-  array2<float> Qwsk{"sed_def.Qwsk"};
-  array2<float> dzbk{"sed_def.dzbk"};        // m
-  array2<float> pbk1{"sed_def.pbk1"};
+  array2<float> epsvk{"sed_def.epsvk"};      // m^2/s, vertical sediment mixing coefficient
+  array2<float> dCtkx{"sed_def.dCtkx"};      // kg/m^4, x gradient of Ctk
+  array2<float> dCtky{"sed_def.dCtky"};      // kg/m^4, y gradient of Ctk
+  array2<float> Sb{"sed_def.Sb"};            // kg/m^2/s, extra bed exchange (bed-slope diffusion, wave transport)
+  array2<float> qbk{"sed_def.qbk"};          // kg/m/s, bed-load transport rate
+  array2<float> ubk{"sed_def.ubk"};          // m/s, bed-load velocity
+  array2<float> btk{"sed_def.btk"};          // total-load correction factor
+  array2<float> btk1{"sed_def.btk1"};        // btk at the previous time level
+  array2<float> btk2{"sed_def.btk2"};        // btk two time levels back (three-level scheme only)
+  array2<float> bsk{"sed_def.bsk"};          // suspended-load correction factor
+  array2<float> varsigma{"sed_def.varsigma"};  // hiding and exposure factor (1 no correction)
+  array2<float> Qws{"sed_def.Qws"};            // kg/m/s, wave-induced transport (wavesedtrans only)
+  array2<float> Qwsk{"sed_def.Qwsk"};          // kg/m/s, its potential (wavesedtrans only)
+  array2<float> dzbk{"sed_def.dzbk"};          // m, bed change carried by the class; the sum over classes is dzb
+  array2<float> pbk1{"sed_def.pbk1"};          // mixing-layer fractions at the previous time level
   array2<double> pbkexch{"sed_def.pbkexch"};  // composition of what crossed the mixing layer's bottom
   // Whether d50 holds one value in every active cell, and epsvk one value in every active cell and class,
   // kept by every routine that writes them (false until one has found it so): a per-cell pass may then read
@@ -382,9 +384,9 @@ struct sed_def_t {
   bool epsvk_alike = false;
 
   // ---- Bed layers
-  array3<float> pbk{"sed_def.pbk"};  // (ncellsD, nsed, nlay)
-  array2<float> db{"sed_def.db"};    // (ncellsD, nlay), m
-  array2<float> db1{"sed_def.db1"};
+  array3<float> pbk{"sed_def.pbk"};  // (ncellsD, nsed, nlay), fraction of each class in each layer (1 mixing layer)
+  array2<float> db{"sed_def.db"};    // (ncellsD, nlay), m, layer thickness
+  array2<float> db1{"sed_def.db1"};  // (ncellsD, nlay), m, db at the previous time level
   // The layers the step advances, in 8-byte reals: thicknesses (and their previous level) and fractions
   // (and the mixing layer's previous level); db, db1, pbk and pbk1 are their rounded copies, which every
   // other reader uses. A layer's content changes each step by a bed change far below a unit in the last

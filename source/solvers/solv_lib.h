@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "input/card_file.h"
 #include "solvers/solv_def.h"
@@ -31,6 +32,8 @@ void solv_init();
 void solv_block(card_file& f, solv_settings_type& settings);
 // Type index of a solver name (0..8), or -1 when the name is none of them.
 int solv_type_index(const std::string& name);
+// The solver names a card may give (types 1..8; type 0 solves nothing and is refused).
+std::vector<std::string> solv_type_words();
 // Sets isolver from a solver name as the cards give it: an unknown name changes nothing; a type that
 // solves nothing is refused with an error.
 void solv_select(const std::string& name, int& isolver);

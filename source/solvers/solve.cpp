@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "geospatial/geo_def.h"
 #include "input/card_values.h"
@@ -262,6 +263,12 @@ int solv_type_index(const std::string& name) {
   return -1;
 }
 
+std::vector<std::string> solv_type_words() {
+  std::vector<std::string> w;
+  for (int k = 1; k < nsolvtypes; ++k) w.push_back(solv_def.solvname(k));
+  return w;
+}
+
 void solv_select(const std::string& name, int& isolver) {
   const int k = solv_type_index(name);
   if (k == 0) refuse_solver(solv_def.solvname(0));
@@ -313,7 +320,10 @@ void solv_block(card_file& f, solv_settings_type& settings) {
       card_values(f, card).word(name, -1, "a solver name");
       const int k = solv_type_index(name);
       if (k == 0) refuse_solver(solv_def.solvname(0));
-      if (k > 0) settings.isolver = k;
+      if (k > 0)
+        settings.isolver = k;
+      else
+        warn_unknown_word(f, card, name, "nothing changed", solv_type_words(), "a solver", "the solvers");
     } else if (is_card(card, {"RELAXATION"})) {
       card_values(f, card).real(settings.relax);
     } else if (is_card(card, {"SUCCESSIVE_OVER_RELAXATION_CONSTANT", "SOR_CONSTANT", "SOR"})) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dredge/dredge_def.h"
-#include "explicit/exp_transport_def.h"
+#include "explicit/transport/exp_transport_def.h"
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"

@@ -6,7 +6,7 @@
 #include "derivatives/derivatives.h"
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
-#include "explicit/exp_cards.h"
+#include "explicit/setup/exp_cards.h"
 #include "flow/flow_settings.h"
 #include "flow/flow_state.h"
 #include "friction/friction.h"

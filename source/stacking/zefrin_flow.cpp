@@ -8,7 +8,6 @@
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_state.h"
 #include "flow/geo_flowdepth.h"
 #include "flow_step/flow_imp.h"

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "dredge/dredge_def.h"
-#include "explicit/exp_checks.h"
+#include "explicit/flow/exp_checks.h"
 #include "explicit/exp_global_def.h"
-#include "explicit/exp_legacy.h"
+#include "explicit/legacy/exp_legacy.h"
 #include "explicit/exp_tel.h"
-#include "explicit/exp_transport_def.h"
+#include "explicit/transport/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "flow/flow_waves.h"

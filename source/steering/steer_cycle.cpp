@@ -8,7 +8,6 @@
 #include <string>
 
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "output/hotstart_def.h"

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/bathy_update.h"
 #include "main/zefrin_def.h"

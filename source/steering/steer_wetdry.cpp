@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "roller/rol_def.h"
 #include "steering/steering.h"

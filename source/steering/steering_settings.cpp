@@ -104,8 +104,13 @@ void steering_cards(card_file& f, const std::string& keyword) {
   } else if (is_card(kw, {"WAVE_BED_ELEVATION", "FLOW-TO-WAVE_BED_ELEVATION", "FLOW_TO_WAVE_BED_ELEVATION",
                           "WAVE_WATER_DEPTH", "FLOW-TO-WAVE_WATER_DEPTH", "FLOW_TO_WAVE_WATER_DEPTH",
                           "FLOW_TO_WAVE_DEPTH"})) {
-    const int m = bed_method(read_word(f, kw, 100));
-    if (m >= 0) z.izb_f2w = m;
+    const std::string w = read_word(f, kw, 100);
+    const int m = bed_method(w);
+    if (m >= 0)
+      z.izb_f2w = m;
+    else
+      warn_unknown_word(f, kw, w, "nothing changed", {"0", "N", "1", "L", "2", "C", "3", "I"}, "a method",
+                        "the methods (their first letter counts)");
   } else if (is_card(kw, {"FLOW_EXTRAPOLATION_DISTANCE", "FLOW_TO_WAVE_EXTRAPOLATION_DISTANCE",
                           "FLOW-TO-WAVE_EXTRAPOLATION_DISTANCE"})) {
     card_scalar(f, "m", "m", sd.flowextrapdist, ierr);

@@ -230,10 +230,16 @@ void culvert_block(card_file& f) {
       for (int i = 1; i <= n; ++i) {
         std::string word;
         v.word(word, 37);
-        if (w == "TYPE")
+        if (w == "TYPE") {
           s.cvtype(i) = starts_with(word, "CIR") ? 1 : 2;
-        else
+          if (!starts_with(word, "CIR") && !starts_with(word, "BOX"))
+            warn_unknown_word(f, w, word, "taken as BOX", {"CIRCULAR", "BOX"}, "a culvert shape",
+                              "the shapes (their first letters count)");
+        } else {
           s.cvflap(i) = starts_with(word, "ON") ? 1 : 0;
+          if (!starts_with(word, "ON") && !starts_with(word, "OFF"))
+            warn_unknown_word(f, w, word, "taken as OFF", {"ON", "OFF"});
+        }
       }
     } else if (w == "RADIUS") {
       read_each(f, w, s.cvradius, n);

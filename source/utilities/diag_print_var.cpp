@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"

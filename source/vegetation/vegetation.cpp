@@ -21,6 +21,7 @@ void veg_cards(card_file& f, const std::string& keyword, bool& found) {
     const std::string w = read_word(f, keyword, 32);
     if (w == "ON") v.veg_on = true;
     if (w == "OFF") v.veg_on = false;
+    if (w != "ON" && w != "OFF") warn_unknown_word(f, keyword, w, "nothing changed", {"ON", "OFF"});
   } else if (is_card(keyword, {"VEGETATION_STEM_DENSITY"})) {
     card_values(f, keyword).word(v.veg_densfile, 200, "a file name").word(v.veg_denspath, 200, "a dataset path");
   } else if (is_card(keyword, {"VEGETATION_DIAMETER"})) {

@@ -1,4 +1,4 @@
-// The neighbour-wait schedule of the sediment sweep (stage_marks, explicit/exp_sync.h) under the race
+// The neighbour-wait schedule of the sediment sweep (stage_marks, explicit/sediment/exp_sync.h) under the race
 // checker. A team of std::threads runs the sweep's order of stages on a small grid whose stages read and
 // write as the sediment's do: the fluxes of a cell read its own and its south and west neighbours'
 // concentration and bed and keep its bed of the interval's start; the update reads its own fluxes and
@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "explicit/exp_sync.h"
+#include "explicit/sediment/exp_sync.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ struct cells {
 };
 
 // One pass of thread t of nt over its blocks b0..b1-1 with its marks, in the order of the sediment's sweep
-// (flux_update_bed in sed_exp_joined, explicit/exp_sediment.cpp): a change of that order is made here too.
+// (flux_update_bed in sed_exp_joined, explicit/sediment/exp_sediment.cpp): a change of that order is made here too.
 void sweep(cells& s, std::vector<char>& swept, stage_marks& marks, unsigned pass, int t, int nt, wait_of drop,
            std::uint64_t& rng) {
   const grid& g = s.g;

@@ -190,6 +190,16 @@ TEST_F(test_bnd_cards, water_level_values) {
   EXPECT_EQ(bnd_def.singlewsebnd(1).order, 0);
   EXPECT_NEAR(bnd_def.singlewsebnd(1).dwsedx, 0.0f, 1e-9f);
   EXPECT_FLOAT_EQ(bnd_def.singlewsebnd(1).dwsedy, -0.001f);
+
+  // An interpolation word of no method is taken as the piecewise polynomial, and says so.
+  bnd_default();
+  test_take_log();
+  test_cards(test_block("  WSE_BEGIN\n    WSE_CONSTANT 1\n    INTERPOLATION_METHOD SPLINE\n  WSE_END\n"));
+  const std::string log = test_take_log();
+  EXPECT_NE(log.find("WARNING: INTERPOLATION_METHOD SPLINE is not a method, taken as PIECEWISE_POLYNOMIAL, line 5 of "),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("; the methods: PIECEWISE_POLYNOMIAL PWP CUBIC_SPLINE CS\n"), std::string::npos) << log;
 }
 
 TEST_F(test_bnd_cards, a_sub_block_cut_off_by_its_line_limit_warns_and_leaves_the_rest_to_the_block) {

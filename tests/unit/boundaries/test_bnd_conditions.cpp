@@ -11,7 +11,6 @@
 #include "boundaries/bnd_def.h"
 #include "boundaries/boundaries.h"
 #include "boundaries/test_bnd_fixture.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_system.h"
 #include "friction/fric_def.h"
 #include "main/zefrin_def.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "explicit/exp_bndcond_def.h"
+#include "explicit/boundaries/exp_bndcond_def.h"
 #include "explicit/exp_global_def.h"
-#include "explicit/exp_structures_def.h"
-#include "explicit/exp_transport_def.h"
+#include "explicit/boundaries/exp_structures_def.h"
+#include "explicit/transport/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
@@ -87,6 +87,21 @@ TEST_F(test_exp_cards, formulation_words) {
     test_pass(card);
     EXPECT_EQ(exp_global_def.isedform, form) << card;
   }
+  // Only the word of no formulation warns, naming the words taken; so does a density word neither ON nor OFF.
+  std::string text = log();
+  EXPECT_NE(text.find("WARNING: SED_TRAN_FORMULATION VAN_RIJN is not a formulation of the explicit solver, nothing "
+                      "changed, line 1 of "),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("; the formulations: WATANABE LUND_KAMO EXNER A-D COHES\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("SED_TRAN_FORMULATION WATANABE"), std::string::npos) << text;
+  test_pass("SALINITY_DENSITY OFF\nSALINITY_DENSITY YES\n");
+  EXPECT_TRUE(exp_global_def.saldensity);
+  text = log();
+  EXPECT_NE(text.find("WARNING: SALINITY_DENSITY YES is not one of its words, taken as ON, line 2 of "),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("SALINITY_DENSITY OFF"), std::string::npos) << text;
 }
 
 TEST_F(test_exp_cards, boundary_modification_series_and_rainfall_files) {

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "explicit/exp_global_def.h"
-#include "explicit/exp_legacy.h"
-#include "explicit/exp_legacy_cells.h"
-#include "explicit/exp_legacy_def.h"
-#include "explicit/exp_structures_def.h"
-#include "explicit/exp_transport_def.h"
+#include "explicit/legacy/exp_legacy.h"
+#include "explicit/legacy/exp_legacy_cells.h"
+#include "explicit/legacy/exp_legacy_def.h"
+#include "explicit/boundaries/exp_structures_def.h"
+#include "explicit/transport/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "explicit/exp_legacy.h"
+#include "explicit/legacy/exp_legacy.h"
 #include "test_close.h"
 
 namespace zefrin {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "explicit/exp_global_def.h"
-#include "explicit/exp_structures_def.h"
-#include "explicit/exp_transport_def.h"
+#include "explicit/boundaries/exp_structures_def.h"
+#include "explicit/transport/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "boundaries/bnd_def.h"
-#include "explicit/exp_bndcond_def.h"
+#include "explicit/boundaries/exp_bndcond_def.h"
 #include "explicit/exp_global_def.h"
-#include "explicit/exp_structures_def.h"
-#include "explicit/exp_transport_def.h"
+#include "explicit/boundaries/exp_structures_def.h"
+#include "explicit/transport/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "boundaries/bnd_def.h"
-#include "explicit/exp_bndcond_def.h"
+#include "explicit/boundaries/exp_bndcond_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
-#include "explicit/exp_tel_def.h"
+#include "explicit/telescoping/exp_tel_def.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"

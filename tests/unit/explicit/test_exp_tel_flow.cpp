@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "explicit/exp_global_def.h"
-#include "explicit/exp_structures_def.h"
+#include "explicit/boundaries/exp_structures_def.h"
 #include "explicit/exp_tel.h"
-#include "explicit/exp_tel_def.h"
+#include "explicit/telescoping/exp_tel_def.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "explicit/exp_global_def.h"
-#include "explicit/exp_legacy_def.h"
+#include "explicit/legacy/exp_legacy_def.h"
 #include "explicit/exp_tel.h"
-#include "explicit/exp_tel_def.h"
-#include "explicit/exp_transport_def.h"
+#include "explicit/telescoping/exp_tel_def.h"
+#include "explicit/transport/exp_transport_def.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "sediment/sed_def.h"

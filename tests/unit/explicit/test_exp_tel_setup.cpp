@@ -10,7 +10,7 @@
 
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
-#include "explicit/exp_tel_def.h"
+#include "explicit/telescoping/exp_tel_def.h"
 #include "geospatial/geo_def.h"
 #include "test_exp_tel_fixture.h"
 

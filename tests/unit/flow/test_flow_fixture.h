@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_settings.h"
 #include "flow/flow_state.h"
 #include "geospatial/geo_def.h"

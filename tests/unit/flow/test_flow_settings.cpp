@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_settings.h"
 #include "input/card_file.h"
 #include "main/zefrin_def.h"
@@ -18,12 +17,12 @@
 #include "solvers/solv_def.h"
 #include "stacking/reset_all_blocks.h"
 #include "temperature/heat_def.h"
+#include "test_fixture.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/run_stopped.h"
 #include "utilities/time_lib.h"
 #include "utilities/zefrin_omp.h"
-#include "test_fixture.h"
 
 using namespace zefrin;
 
@@ -341,9 +340,41 @@ TEST_F(test_flow_settings, warnings_keep_the_run_going) {
   test_read_cards("ADVECTION_SCHEME FOO");
   EXPECT_NE(test_take_log().find("WARNING: Turning off advection"), std::string::npos);
   EXPECT_EQ(flow_def.iadvsch, 0);
-  // Silent when nothing changes.
-  test_read_cards("USE_MIXING_TERMS ON\nSOLUTION_SCHEME XYZ\nMATRIX_SOLVER XYZ\nRIEMANN_SOLVER XYZ");
+  // A word the card takes that changes nothing is silent.
+  test_read_cards("USE_MIXING_TERMS ON\nUSE_ADVECTION_TERMS ON\nTEMPORAL_SCHEME TWO-LEVEL\nCORIOLIS_PLANE F");
   EXPECT_EQ(test_take_log(), "");
+  // A word the card does not take: one warning, and the setting as it was (or as any word sets it).
+  flow_default();
+  const struct {
+    const char* card;
+    const char* warning;
+  } rows[] = {
+      {"SOLUTION_SCHEME XYZ",
+       "SOLUTION_SCHEME XYZ is not a scheme, kept IMPLICIT, line 1 of test.zfcards; the schemes "
+       "(their first three letters count): IMP EXP SEM"},
+      {"MATRIX_SOLVER XYZ",
+       "MATRIX_SOLVER XYZ is not a solver, kept GMRES, line 1 of test.zfcards; the solvers: "
+       "GAUSS-SEIDEL GAUSS-SEIDEL-SOR BICGSTAB GMRES HYBRID SIP ICCG ICCGSTAB"},
+      {"RIEMANN_SOLVER XYZ",
+       "RIEMANN_SOLVER XYZ is not a Riemann solver, kept HLL, line 1 of test.zfcards; the "
+       "solvers: ROE HLL HLLC"},
+      {"USE_ADVECTION_TERMS off",
+       "USE_ADVECTION_TERMS off is not one of its words, nothing changed, line 1 of "
+       "test.zfcards; the words: ON OFF"},
+      {"TEMPORAL_SCHEME 3-LEVEL",
+       "TEMPORAL_SCHEME 3-LEVEL is not a scheme, taken as TWO-LEVEL, line 1 of "
+       "test.zfcards; the schemes: TWO-LEVEL THREE-LEVEL"},
+  };
+  for (const auto& r : rows) {
+    test_read_cards(r.card);
+    const std::string log = test_take_log();
+    EXPECT_EQ(log, "\nWARNING: " + std::string(r.warning) + "\n\n") << r.card;
+  }
+  EXPECT_EQ(flow_def.isolscheme, 0);
+  EXPECT_EQ(flow_def.isolver, 4);
+  EXPECT_EQ(flow_def.iriemann, 2);
+  EXPECT_EQ(flow_def.iadvsch, 4);
+  EXPECT_EQ(flow_def.wtsch, 0.0f);
 }
 
 TEST_F(test_flow_settings, time_step_too_small_stops_the_run) {

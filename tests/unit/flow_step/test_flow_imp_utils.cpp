@@ -9,6 +9,7 @@
 #include "friction/fric_def.h"
 #include "interpolation/interp_lib.h"
 #include "interpolation/interpolation.h"
+#include "meteorological/met_def.h"
 #include "output/out_def.h"
 #include "output/output.h"
 #include "sediment/sed_def.h"

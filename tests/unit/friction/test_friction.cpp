@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow/flow_settings.h"
 #include "flow/flow_state.h"
 #include "friction/fric_def.h"

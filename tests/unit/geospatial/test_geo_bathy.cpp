@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/flow_pending_blocks.h"
+#include "boundaries/bnd_def.h"
 #include "interpolation/bathy_update.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "flow/flow_pending_blocks.h"
+#include "meteorological/met_def.h"
 #include "meteorological/met_lib.h"
 #include "test_close.h"
 #include "stacking/reset_all_blocks.h"

@@ -6,7 +6,6 @@
 
 #include "derivatives/derivatives.h"
 #include "interpolation/interpolation.h"
-#include "flow/flow_pending_blocks.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
 #include "output/stat.h"

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "flow_step/flow_eddyvis.h"
 #include "flow_step/test_flow_imp_fixture.h"
 #include "friction/fric_def.h"

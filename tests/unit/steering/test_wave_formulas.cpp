@@ -12,7 +12,6 @@
 #include "derivatives/der_def.h"
 #include "derivatives/derivatives.h"
 #include "flow/flow_def.h"
-#include "flow/flow_pending_blocks.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "interpolation/interp_lib.h"

@@ -195,7 +195,11 @@ TEST_F(test_struct, culvert_block_defaults_clamps_and_last_width) {
   EXPECT_EQ(s.cvanglebay(1), 1.5707964f);
   EXPECT_EQ(s.cvanglesea(1), 3.1415927f);
   EXPECT_EQ(s.cvcell(3, 1), 5);
-  EXPECT_EQ(console_, "");  // the comment line is passed over silently
+  // The comment line is passed over silently; the lower-case words are taken as BOX and OFF, and say so.
+  EXPECT_EQ(console_,
+            "\nWARNING: TYPE circular is not a culvert shape, taken as BOX, line 5 of test.zfcards; the shapes (their "
+            "first letters count): CIRCULAR BOX\n\n\nWARNING: FLAP_GATE on is not one of its words, taken as OFF, line "
+            "6 of test.zfcards; the words: ON OFF\n\n");
 
   // A later WIDTH decides the radius.
   test_reset();

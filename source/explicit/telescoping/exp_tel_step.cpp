@@ -10,11 +10,11 @@
 #include <tuple>
 #include <utility>
 
-#include "explicit/exp_checks.h"
+#include "explicit/flow/exp_checks.h"
 #include "explicit/exp_global_def.h"
-#include "explicit/exp_structures_def.h"
+#include "explicit/boundaries/exp_structures_def.h"
 #include "explicit/exp_tel.h"
-#include "explicit/exp_tel_def.h"
+#include "explicit/telescoping/exp_tel_def.h"
 #include "explicit/exp_tel_views.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"

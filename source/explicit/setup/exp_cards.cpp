@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "explicit/exp_bndcond_def.h"
-#include "explicit/exp_cards.h"
+#include "explicit/boundaries/exp_bndcond_def.h"
+#include "explicit/setup/exp_cards.h"
 #include "explicit/exp_global_def.h"
-#include "explicit/exp_structures_def.h"
-#include "explicit/exp_transport_def.h"
+#include "explicit/boundaries/exp_structures_def.h"
+#include "explicit/transport/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "input/card_file.h"
@@ -128,6 +128,9 @@ bool exp_card(card_file& ctl, const std::string& card) {
     if (w == "LUND_KAMO" || w == "EXNER") e.isedform = 2;
     if (w == "A-D") e.isedform = 3;
     if (w == "COHES") e.isedform = 5;
+    if (w != "WATANABE" && w != "LUND_KAMO" && w != "EXNER" && w != "A-D" && w != "COHES")
+      warn_unknown_word(ctl, card, w, "nothing changed", {"WATANABE", "LUND_KAMO", "EXNER", "A-D", "COHES"},
+                        "a formulation of the explicit solver", "the formulations");
   } else if (card == "SED_TRAN_CALC_INTERVAL") {
     interval(e.dtsed);
   } else if (card == "MORPH_UPDATE_INTERVAL") {
@@ -139,7 +142,9 @@ bool exp_card(card_file& ctl, const std::string& card) {
   } else if (card == "AVALANCHE_RATE") {
     e.avalrate = read_real(ctl, card, e.avalrate);
   } else if (card == "SALINITY_DENSITY") {
-    e.saldensity = read_word(ctl, card, 3) != "OFF";
+    const std::string w = read_word(ctl, card, 3);
+    e.saldensity = w != "OFF";
+    if (w != "OFF" && w != "ON") warn_unknown_word(ctl, card, w, "taken as ON", {"ON", "OFF"});
   } else if (card == "SALINITY_CALC_INTERVAL") {
     interval(e.dtsal);
   } else if (card == "TEMPERATURE_CALC_INTERVAL") {

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "explicit/exp_checks.h"
+#include "explicit/flow/exp_checks.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"

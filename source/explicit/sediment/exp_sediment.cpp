@@ -16,14 +16,14 @@
 #include "boundaries/bnd_def.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
-#include "explicit/exp_bndcond_def.h"
-#include "explicit/exp_checks.h"
+#include "explicit/boundaries/exp_bndcond_def.h"
+#include "explicit/flow/exp_checks.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
-#include "explicit/exp_sync.h"
-#include "explicit/exp_tel_def.h"
-#include "explicit/exp_transport_def.h"
-#include "explicit/exp_transport_faces.h"
+#include "explicit/sediment/exp_sync.h"
+#include "explicit/telescoping/exp_tel_def.h"
+#include "explicit/transport/exp_transport_def.h"
+#include "explicit/transport/exp_transport_faces.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
@@ -44,6 +44,14 @@
 namespace zefrin {
 
 namespace {
+
+// The explicit road's cut of every potential capacity (kg/m^3), applied after the capacity formulas and
+// before the boundary values and the concentration step use them. It is the road's own fixed bound, not the
+// library's maximum `sed_def.Ctmax`: that one follows the capacity-maximum cards and is lowered at the
+// sediment set-up to the bed's solid density (1 - porosity) times the grain density, so the two differ in
+// any run that sets the card or has a light or very porous bed; the library's formulas still cut at
+// Ctmax first where they do.
+constexpr float exp_capacity_cap = 200.0f;
 
 // The cells of the water-level strings, kinds in the order single, tidal, multiple, multiple with velocity.
 template <class F>
@@ -925,7 +933,10 @@ template <class Run, class One>
 // (boundary values, the faces without slope transport, the structures' cells) run on one thread between
 // passes. The per-cell terms are the explicit road's own forms, which the routine road of the step uses
 // too; after them the operations per cell are those of the library's routines, in their order, so both
-// roads give the same bits.
+// roads give the same bits. The stages, in the order they run: the interval's set-up (calling thread);
+// in the region form_start_terms, string_values_and_start_beds, budget_water_and_ghost_faces, sweep, then
+// gradients_by_neighbours or after_sweep_by_team; after it settle_after_region, the statistics, the budget
+// report and the level strings' outflow beds.
 //
 // The one-size terms (capacity, suspended fraction, adaptation, correction factor) of a cell are read by
 // the boundary values (the capacities of the level strings' cells and their four neighbours, and of the
@@ -941,6 +952,9 @@ template <class Run, class One>
 // bits are those of the pass over all cells. With the budget on (or several classes' terms) the terms
 // stay a pass of their own.
 void sed_exp_joined(const sed_cell_plan& plan) {
+  // The interval's set-up, on the calling thread: the mixing coefficient, the morphology switch, the
+  // budget's sums, the constants and views of the passes, the runs of cells and the switches that choose
+  // the stages' paths.
   sed_def_t& s = sed_def;
   exp_transport_def_t& tr = exp_transport_def;
   const exp_global_def_t& e = exp_global_def;
@@ -1014,6 +1028,33 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   const unsigned pass = sweep_marks.next_pass(4);
   // Whether the team ended without its barrier after the sweep (set by its first thread).
   bool ends_paired = false;
+  // After the region, on the calling thread (and a parallel loop of its own): where the team ended
+  // paired, the hard-bottom limit (reads every cell's bed change, writes capacities) and, after a large
+  // change, its warnings and beds, the ghosts' beds and every cell's gradients with the transport again;
+  // with avalanching, the work after the bed change, the ghosts' beds and every cell's gradients with the
+  // transport.
+  auto settle_after_region = [&] {
+    if (ends_paired) {
+      if (morph) check_hardbottom();
+      if (large > 0) {
+        large_changes(large, large_k);
+        ghost_beds();
+        ZEFRIN_OMP(omp parallel for schedule(static))
+        for (int i = 1; i <= nc; ++i) {
+          grad(i, zbv, gx, gy);
+          total.transport(i);
+        }
+      }
+    } else if (!one_region) {
+      after_bed();
+      ghost_beds();
+      ZEFRIN_OMP(omp parallel for schedule(static))
+      for (int i = 1; i <= nc; ++i) {
+        grad(i, zbv, gx, gy);
+        total.transport(i);
+      }
+    }
+  };
 
   ZEFRIN_OMP(omp parallel firstprivate(ad, qx, qy, ctk, ctk1, ctkstar, zb1, dzb, zbw, zbd, zbd1, qbk, uv, rsk, cstar, alphat, btk, sb, \
                                         c2c, dx, dy, zb, eta, etanew, qxn, qyn, vis, h, act))
@@ -1043,54 +1084,71 @@ void sed_exp_joined(const sed_cell_plan& plan) {
       const auto [first, count] = list[static_cast<std::size_t>(j)];
       (*terms_t)(first, count);
     };
-    // The terms, then (after a barrier: the string values read the terms of cells on any thread) the
-    // string values; the terms of the other paths end with their loop's barrier.
-    if (terms_in_sweep) {
-      terms_t.emplace(plan, 200.0f);
-      const int nfirst = static_cast<int>(runs.first_terms.size());
+    // ---- The stages of the interval, each called by every thread of the team in the order of the list at
+    // the end of the region (the marks 1 to 4 of sweep_marks are the sweep's own, see flux_update_bed).
+    // Beside each: what it reads and writes, and what it waits for.
+
+    // The per-cell terms (hiding, capacity cut at exp_capacity_cap, suspended fraction, adaptation,
+    // correction factor). Reads each cell's own flow, grain and bed state (and its bed change and suspended
+    // total of the last interval); writes that cell's terms only. In the sweep: this thread's share of
+    // the blocks the string values read (the others are formed in the sweep, in their update); waits at a
+    // barrier where there are string values, which read terms formed on any thread. Else the team's pass
+    // over every cell, which ends with its loop's barrier.
+    auto form_start_terms = [&] {
+      if (terms_in_sweep) {
+        terms_t.emplace(plan, exp_capacity_cap);
+        const int nfirst = static_cast<int>(runs.first_terms.size());
+        ZEFRIN_OMP(omp for schedule(static) nowait)
+        for (int j = 0; j < nfirst; ++j) form_terms(runs.first_terms, j);
+        if (strings_any) {
+          ZEFRIN_OMP(omp barrier)
+        }
+      } else if (one_size) {
+        sed_one_size_terms_team(plan, exp_capacity_cap);
+      } else {
+        sed_cell_terms_team(plan, exp_capacity_cap);
+      }
+    };
+    // The string values and the beds of the interval's start. The string values (string_values_team)
+    // read the terms of the string cells and their neighbours and write only the capacities and
+    // concentrations of their cells. Beside them, what reads none of those: the bed of the interval's start
+    // at the ghosts (zb1; that of the active cells is kept in the flux stage), which the bed change of
+    // their cells reads; the 8-byte bed (zbd, zbd1) taking up the beds other writers set since the last
+    // interval (a level cell's, a ghost's, a dredged cell's), the level the bed change and avalanching start
+    // from; the faces without slope transport (slope_cuts, one thread), from that bed before any cell's
+    // change, which the bed change reads. Ends with one barrier: the sweep's first stage reads the string
+    // cells' concentrations.
+    auto string_values_and_start_beds = [&] {
+      string_values_team(sv);
       ZEFRIN_OMP(omp for schedule(static) nowait)
-      for (int j = 0; j < nfirst; ++j) form_terms(runs.first_terms, j);
-      if (strings_any) {
-        ZEFRIN_OMP(omp barrier)
+      for (int i = nc + 1; i <= nd; ++i) zb1(i) = zb(i);
+      if (morph || s.aval) {
+        ZEFRIN_OMP(omp for schedule(static) nowait)
+        for (int i = 1; i <= nd; ++i) {
+          zbd(i) = sed_bed_of(zbd(i), zb(i));
+          zbd1(i) = zbd(i);
+        }
       }
-    } else if (one_size) {
-      sed_one_size_terms_team(plan, 200.0f);
-    } else {
-      sed_cell_terms_team(plan, 200.0f);
-    }
-    // Beside the string values, which write only the capacities and concentrations of their cells, what
-    // reads none of those: the bed of the interval's start at the ghosts (that of the active cells is kept
-    // in the flux stage), which the bed change of their cells reads; the faces without slope transport,
-    // from that bed (before any cell's change), which the bed change reads. Then one barrier before the
-    // sweep, whose first stage reads the string cells' concentrations.
-    string_values_team(sv);
-    ZEFRIN_OMP(omp for schedule(static) nowait)
-    for (int i = nc + 1; i <= nd; ++i) zb1(i) = zb(i);
-    // The 8-byte bed takes up the beds other writers set since the last interval (a level cell's, a
-    // ghost's, a dredged cell's): the level the bed change and avalanching start from.
-    if (morph || s.aval) {
-      ZEFRIN_OMP(omp for schedule(static) nowait)
-      for (int i = 1; i <= nd; ++i) {
-        zbd(i) = sed_bed_of(zbd(i), zb(i));
-        zbd1(i) = zbd(i);
+      if (morph && slope) {
+        ZEFRIN_OMP(omp single nowait)
+        slope_cuts.make(bs_t, nd);
       }
-    }
-    if (morph && slope) {
-      ZEFRIN_OMP(omp single nowait)
-      slope_cuts.make(bs_t, nd);
-    }
-    ZEFRIN_OMP(omp barrier)
-    // The budget's water before the update and the fluxes through the ghost faces of north and east flux
-    // strings (from their ghosts' values, which the update of the cell behind reads) after that barrier,
-    // on one thread, with a barrier of their own: only where the run has them.
-    if (budget.on || runs.ghost_face_strings) {
-      ZEFRIN_OMP(omp single)
-      {
-        if (budget.on) budget.before[1] = held_in_water(1);
-        exp_faces::ghost_face_fluxes(std::as_const(tr.adsscell).view(), [&](int c) { return ctk(c, 1); }, tr.trqx.view(),
-                                     tr.trqy.view());
+      ZEFRIN_OMP(omp barrier)
+    };
+    // Only where the run has them, on one thread, with a barrier of its own: the budget's water before
+    // the update (reads every advanced cell's concentration and volume; writes budget.before) and the
+    // fluxes through the ghost faces of north and east flux strings (read their ghosts' concentrations and
+    // discharge means; write trqx, trqy at those faces, which the update of the cell behind reads).
+    auto budget_water_and_ghost_faces = [&] {
+      if (budget.on || runs.ghost_face_strings) {
+        ZEFRIN_OMP(omp single)
+        {
+          if (budget.on) budget.before[1] = held_in_water(1);
+          exp_faces::ghost_face_fluxes(std::as_const(tr.adsscell).view(), [&](int c) { return ctk(c, 1); },
+                                       tr.trqx.view(), tr.trqy.view());
+        }
       }
-    }
+    };
     // Fluxes: the mean discharges of the interval (with the update step's own discharge) and the west and
     // south face fluxes of the cell, from its own and its south and west neighbours' concentrations, beds
     // and levels. A run takes cells whose both faces are computed and which are advanced (the interior of
@@ -1433,25 +1491,37 @@ void sed_exp_joined(const sed_cell_plan& plan) {
         for (int j = runs.ghost_at[static_cast<std::size_t>(b0)]; j < runs.ghost_at[static_cast<std::size_t>(b1)]; ++j)
           ghost_bed(runs.ghosts[static_cast<std::size_t>(j)]);
     };
-    if (morph && slope)
-      flux_update_bed(std::true_type{}, std::true_type{});
-    else if (morph)
-      flux_update_bed(std::true_type{}, std::false_type{});
-    else if (slope)
-      flux_update_bed(std::false_type{}, std::true_type{});
-    else
-      flux_update_bed(std::false_type{}, std::false_type{});
-    if (my_large > 0) {
-      ZEFRIN_OMP(omp atomic)
-      large += my_large;
-    }
-    if (paired_end) {
-      // The gradients (with the transport) that the sweep left of this thread's blocks once the two
-      // neighbouring threads have finished their sweep and set their ghosts' beds (mark 4): a block's
-      // gradients read the beds of those threads' cells and ghosts only (grads_adjacent), which nothing
-      // changes after, but at a large change, which is made after the region (with the gradients again).
-      // The hard-bottom limit, which reads the bed change of its cells on any thread and writes their
-      // capacities, which the updates read, runs after the region too.
+    // The sweep (flux_update_bed, see there for the orders it keeps): the fluxes (read the mean
+    // discharges, the concentrations, beds and levels of the cell and its south and west neighbours; write
+    // the cell's west and south face fluxes, its bed and concentration of the interval's start), the update
+    // (reads the cell's faces' fluxes and terms; writes its concentration, volume, bed-load rate and own
+    // totals, and forms the terms of the rest of its block first), the bed change (reads the cell's and its
+    // neighbours' bed-load rates and start beds; writes its slope source, bed change and, without
+    // structures, its bed), and where they join it the gradients with the transport and the ghosts' beds.
+    // Waits at barriers, or for the marks of the neighbouring threads (stage_done). Then this thread's
+    // count of large changes into the team's.
+    auto sweep = [&] {
+      if (morph && slope)
+        flux_update_bed(std::true_type{}, std::true_type{});
+      else if (morph)
+        flux_update_bed(std::true_type{}, std::false_type{});
+      else if (slope)
+        flux_update_bed(std::false_type{}, std::true_type{});
+      else
+        flux_update_bed(std::false_type{}, std::false_type{});
+      if (my_large > 0) {
+        ZEFRIN_OMP(omp atomic)
+        large += my_large;
+      }
+    };
+    // Where the sweep's stages waited for neighbours and every block's gradients read the beds of its
+    // own and the neighbouring threads' cells only (paired_end): this thread marks the end of its sweep
+    // (mark 4) and waits for the marks of its two neighbours, which have then set their ghosts' beds; then
+    // the concentrations of the interval's start at the ghosts (ctk1, which nothing in the step reads) and
+    // the gradients with the transport of the pieces the sweep left in its own blocks (read the new beds;
+    // write dzbx, dzby, qtx, qty of its cells). A large change and the hard-bottom limit (which reads every
+    // cell's bed change and writes capacities the updates read) come after the region.
+    auto gradients_by_neighbours = [&] {
       sweep_marks.mark(t, pass + 4);
       if (t > 0) sweep_marks.wait(t - 1, pass + 4);
       if (t + 1 < nt) sweep_marks.wait(t + 1, pass + 4);
@@ -1463,85 +1533,85 @@ void sed_exp_joined(const sed_cell_plan& plan) {
         grad_blk(blk, false);
         if (runs.swept[static_cast<std::size_t>(blk)] == 0) grad_blk(blk, true);
       }
-    } else {
-    ZEFRIN_OMP(omp barrier)
-    if (budget.on) {
-      ZEFRIN_OMP(omp single)
-      exp_sed_budget_inflow(1, inflow_to_advanced(nc, qx, qy, act, c2c) * static_cast<double>(acc));
-    }
-    if (morph && structs) {
-      ZEFRIN_OMP(omp single)
-      struct_dzb(s.dzb, s.dzbk, 1);
-      ZEFRIN_OMP(omp for schedule(static) reduction(+ : large))
-      for (int i = 1; i <= nc; ++i) {
-        if (large_k(i)) {
-          ++large;
-        } else {
-          const double zn = zbd(i) + static_cast<double>(dzb(i));
-          zbd(i) = zn;
-          zbw(i) = static_cast<float>(zn);
-        }
-      }
-    }
-    // Avalanching runs its own loops: with it the gradients and totals take a region of their own.
-    if (one_region) {
-      // Where the sweep set the ghosts' beds and no cell's bed changes after it (no large change: every
-      // thread reads the count after the barrier above), the hard-bottom limit (which writes only the
-      // capacities of its cells, read by nothing below) runs beside the gradients; else after the beds'
-      // last change, with the ghosts' beds after it.
-      const bool settled = ghosts_in_sweep && large == 0;
-      if (settled) {
-        if (morph && s.nhardbot > 0) {
-          ZEFRIN_OMP(omp single nowait)
-          check_hardbottom();
-        }
-      } else {
+    };
+    // Otherwise (not paired_end), after a barrier for the whole team: the budget's inflow (one thread;
+    // reads the face fluxes of every advanced cell); with structures and morphology, their bed change (one
+    // thread, struct_dzb) and then every cell's bed from its change (the team, counting the large ones); in
+    // one region (no avalanching), the hard-bottom limit beside the gradients where the sweep set the
+    // ghosts' beds and no bed changed largely, else the work after the bed change (one thread) and the
+    // ghosts' beds after it (a barrier each); the concentrations of the interval's start at the ghosts; and
+    // the gradients with the transport (the pieces the sweep left, or all of them again after a large
+    // change). Avalanching runs its own loops: with it the gradients and totals take a region of their own,
+    // after this one.
+    auto after_sweep_by_team = [&] {
+      ZEFRIN_OMP(omp barrier)
+      if (budget.on) {
         ZEFRIN_OMP(omp single)
-        after_bed();
-        ZEFRIN_OMP(omp for schedule(static))
-        for (int i = nc + 1; i <= nd; ++i) ghost_bed(i);
+        exp_sed_budget_inflow(1, inflow_to_advanced(nc, qx, qy, act, c2c) * static_cast<double>(acc));
       }
-      // The concentrations of the interval's start at the ghosts (of the active cells: in the flux stage),
-      // which nothing in the step reads.
-      if (morph) {
+      if (morph && structs) {
+        ZEFRIN_OMP(omp single)
+        struct_dzb(s.dzb, s.dzbk, 1);
+        ZEFRIN_OMP(omp for schedule(static) reduction(+ : large))
+        for (int i = 1; i <= nc; ++i) {
+          if (large_k(i)) {
+            ++large;
+          } else {
+            const double zn = zbd(i) + static_cast<double>(dzb(i));
+            zbd(i) = zn;
+            zbw(i) = static_cast<float>(zn);
+          }
+        }
+      }
+      if (one_region) {
+        // Where the sweep set the ghosts' beds and no cell's bed changes after it (no large change: every
+        // thread reads the count after the barrier above), the hard-bottom limit (which writes only the
+        // capacities of its cells, read by nothing below) runs beside the gradients; else after the beds'
+        // last change, with the ghosts' beds after it.
+        const bool settled = ghosts_in_sweep && large == 0;
+        if (settled) {
+          if (morph && s.nhardbot > 0) {
+            ZEFRIN_OMP(omp single nowait)
+            check_hardbottom();
+          }
+        } else {
+          ZEFRIN_OMP(omp single)
+          after_bed();
+          ZEFRIN_OMP(omp for schedule(static))
+          for (int i = nc + 1; i <= nd; ++i) ghost_bed(i);
+        }
+        // The concentrations of the interval's start at the ghosts (of the active cells: in the flux stage),
+        // which nothing in the step reads.
+        if (morph) {
+          ZEFRIN_OMP(omp for schedule(static) nowait)
+          for (int i = nc + 1; i <= nd; ++i) ctk1(i, 1) = ctk(i, 1);
+        }
+        // The bed gradients from the neighbours' new beds, and the cell's transport with its own gradient:
+        // the pieces the sweep left, or every piece again after a large change (made since on this thread).
+        // The region's end is the barrier after them.
+        const bool again = large > 0;
+        ZEFRIN_OMP(omp for schedule(static) nowait)
+        for (int blk = 0; blk < nblocks; ++blk) {
+          grad_blk(blk, false);
+          if (runs.swept[static_cast<std::size_t>(blk)] == 0 || again) grad_blk(blk, true);
+        }
+      } else if (morph) {
         ZEFRIN_OMP(omp for schedule(static) nowait)
         for (int i = nc + 1; i <= nd; ++i) ctk1(i, 1) = ctk(i, 1);
       }
-      // The bed gradients from the neighbours' new beds, and the cell's transport with its own gradient:
-      // the pieces the sweep left, or every piece again after a large change (made since on this thread).
-      // The region's end is the barrier after them.
-      const bool again = large > 0;
-      ZEFRIN_OMP(omp for schedule(static) nowait)
-      for (int blk = 0; blk < nblocks; ++blk) {
-        grad_blk(blk, false);
-        if (runs.swept[static_cast<std::size_t>(blk)] == 0 || again) grad_blk(blk, true);
-      }
-    } else if (morph) {
-      ZEFRIN_OMP(omp for schedule(static) nowait)
-      for (int i = nc + 1; i <= nd; ++i) ctk1(i, 1) = ctk(i, 1);
-    }
-    }
+    };
+
+    // The interval, stage by stage; the region's end is the team's last barrier.
+    form_start_terms();
+    string_values_and_start_beds();
+    budget_water_and_ghost_faces();
+    sweep();
+    if (paired_end)
+      gradients_by_neighbours();
+    else
+      after_sweep_by_team();
   }
-  if (ends_paired) {
-    if (morph) check_hardbottom();
-    if (large > 0) {
-      large_changes(large, large_k);
-      ghost_beds();
-      ZEFRIN_OMP(omp parallel for schedule(static))
-      for (int i = 1; i <= nc; ++i) {
-        grad(i, zbv, gx, gy);
-        total.transport(i);
-      }
-    }
-  } else if (!one_region) {
-    after_bed();
-    ghost_beds();
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) {
-      grad(i, zbv, gx, gy);
-      total.transport(i);
-    }
-  }
+  settle_after_region();
   sed_step_stat();
   if (budget.on) report_interval_budget();
   zbndzb_exp();
@@ -1611,14 +1681,14 @@ void sed_exp_front() {
   sed_mixing_coefficient();  // the implicit step's rule
   // Hiding, capacity, its limit, adaptation and correction factors in one pass where the formulas allow;
   // none of the last two reads what the boundary values change.
-  const bool fused = sed_one_size_terms(200.0f) || sed_cell_terms(200.0f);
+  const bool fused = sed_one_size_terms(exp_capacity_cap) || sed_cell_terms(exp_capacity_cap);
   if (!fused) {
     sed_capacity();
     if (s.ibedslope == 2) bedslopecor_bailard();
     auto cp = s.CtstarP.view();
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i)
-      for (int k = 1; k <= n; ++k) cp(i, k) = std::min(cp(i, k), 200.0f);
+      for (int k = 1; k <= n; ++k) cp(i, k) = std::min(cp(i, k), exp_capacity_cap);
   }
   zsedbnd_eval_exp();
   s.calcmorph = !(z.timehrs < s.tStartMorph || s.scalemorph < 1.0e-6f);

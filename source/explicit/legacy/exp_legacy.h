@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "explicit/exp_legacy_kernels.h"
+#include "explicit/legacy/exp_legacy_kernels.h"
 #include "utilities/arrays.h"
 
 namespace zefrin {

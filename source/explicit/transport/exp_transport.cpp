@@ -3,10 +3,10 @@
 // the salinity strings set. And the dredging clock of the explicit loop.
 #include "dredge/dredge.h"
 #include "dredge/dredge_def.h"
-#include "explicit/exp_checks.h"
+#include "explicit/flow/exp_checks.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
-#include "explicit/exp_transport_def.h"
+#include "explicit/transport/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"

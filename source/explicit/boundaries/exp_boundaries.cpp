@@ -12,7 +12,7 @@
 
 #include "boundaries/bnd_apply.h"
 #include "boundaries/bnd_def.h"
-#include "explicit/exp_bndcond_def.h"
+#include "explicit/boundaries/exp_bndcond_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "boundaries/bnd_def.h"
-#include "explicit/exp_bndcond_def.h"
+#include "explicit/boundaries/exp_bndcond_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
-#include "explicit/exp_tel_def.h"
+#include "explicit/telescoping/exp_tel_def.h"
 #include "explicit/explicit.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "explicit/exp_global_def.h"
-#include "explicit/exp_transport_def.h"
+#include "explicit/transport/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"

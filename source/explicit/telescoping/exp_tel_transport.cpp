@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "explicit/exp_checks.h"
+#include "explicit/flow/exp_checks.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
-#include "explicit/exp_tel_def.h"
+#include "explicit/telescoping/exp_tel_def.h"
 #include "explicit/exp_tel_views.h"
-#include "explicit/exp_transport_def.h"
+#include "explicit/transport/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"

@@ -16,8 +16,8 @@
 #include <utility>
 
 #include "explicit/exp_global_def.h"
-#include "explicit/exp_legacy_def.h"
-#include "explicit/exp_transport_def.h"
+#include "explicit/legacy/exp_legacy_def.h"
+#include "explicit/transport/exp_transport_def.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "sediment/sed_bedlevel.h"

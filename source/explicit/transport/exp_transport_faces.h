@@ -10,7 +10,7 @@
 
 #include <type_traits>
 
-#include "explicit/exp_bndcond_def.h"
+#include "explicit/boundaries/exp_bndcond_def.h"
 #include "explicit/exp_global_def.h"
 #include "geospatial/geo_def.h"
 #include "utilities/arrays.h"

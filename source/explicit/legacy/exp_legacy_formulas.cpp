@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "explicit/exp_legacy.h"
+#include "explicit/legacy/exp_legacy.h"
 #include "friction/fric_lib.h"
 #include "sediment/sed_lib.h"
 #include "utilities/math_const.h"

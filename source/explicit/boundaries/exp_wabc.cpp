@@ -7,7 +7,7 @@
 #include <string>
 
 #include "boundaries/bnd_def.h"
-#include "explicit/exp_bndcond_def.h"
+#include "explicit/boundaries/exp_bndcond_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"

@@ -2,17 +2,17 @@
 // and the transport intervals at set-up and at each interval. The common path of each is one reduction in
 // a loop the step runs anyway (the cell velocities) or one parallel pass per transport interval; the cell
 // to name is searched for only when a limit is passed.
-#include "explicit/exp_checks.h"
+#include "explicit/flow/exp_checks.h"
 
 #include <cstdio>
 #include <string>
 #include <utility>
 
 #include "explicit/exp_global_def.h"
-#include "explicit/exp_tel_def.h"
+#include "explicit/telescoping/exp_tel_def.h"
 #include "explicit/exp_tel_views.h"
 #include "explicit/exp_text.h"
-#include "explicit/exp_transport_def.h"
+#include "explicit/transport/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
