@@ -19,6 +19,7 @@
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
 
@@ -156,7 +157,7 @@ float inflow_direction(float d) {
 }
 
 void grid_gradients(float gx, float gy, float& dwsedx, float& dwsedy) {
-  const float th = geo_def.gridangle * 0.017453292f;
+  const float th = geo_def.gridangle * deg2rad_f;
   dwsedx = std::cos(th) * gx + std::sin(th) * gy;
   dwsedy = std::cos(th) * gy - std::sin(th) * gx;
 }

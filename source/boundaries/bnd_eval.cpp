@@ -13,6 +13,7 @@
 #include "interpolation/plagr_lib.h"
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
 
@@ -121,7 +122,7 @@ void bndriver_vel() {
   const array1<float>& coefman = fric_def.coefman;
   for (int s = 1; s <= bnd_def.nflux; ++s) {
     const flux_bnd_type& r = bnd_def.fluxbnd(s);
-    const float ca = std::cos(r.angle * 0.017453292f), sa = std::sin(r.angle * 0.017453292f);
+    const float ca = std::cos(r.angle * deg2rad_f), sa = std::sin(r.angle * deg2rad_f);
     float sum = 0.0f;
     for (int j = 1; j <= r.ncells; ++j) {
       const int i = r.cells(j), k = r.faces(j), gh = g.cell2cell(k, i);

@@ -7,6 +7,7 @@
 #include "boundaries/bnd_apply.h"
 #include "boundaries/bnd_def.h"
 #include "main/zefrin_def.h"
+#include "utilities/math_const.h"
 #include "utilities/series_lib.h"
 
 namespace zefrin {
@@ -84,7 +85,7 @@ void bnd_eval_tdb() {
       r.vbnd(j) = v;
     }
     // Database components are east and north: turned into the grid axes.
-    rotate_vector(r.ncells, r.ncells, r.gridang * 57.295776f, r.ubnd, r.vbnd);
+    rotate_vector(r.ncells, r.ncells, r.gridang * rad2deg_f, r.ubnd, r.vbnd);
     for (int j = 1; j <= r.ncells; ++j) {
       r.wsebnd(j) = blend(ramp, r.wseini(j), r.wsebnd(j));
       r.ubnd(j) = blend(ramp, r.uini(j), r.ubnd(j));

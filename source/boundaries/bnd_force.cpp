@@ -1,5 +1,13 @@
 // Along-boundary forcing of a cell (waves, streaming, quasi-3D dispersion, wave mass-flux friction, wind,
 // atmospheric pressure) and the water-level set-up it balances along a string: g h dη/ds = F_s.
+//
+// forcex/forcey are the one sum of the boundary balances (set-up, open-boundary velocities, cross-shore
+// level). The momentum assembly (flow_step/flow_momentum.cpp) sums the forcing of the same cell on purpose
+// by other rules, for it builds a linear system rather than a balance: its terms are cell integrals (times
+// the area); the relative wind's current part -u enters its implicit source where here it is taken at the
+// current velocity; the mass-flux friction is its per-iteration bed friction; the streaming stress and the
+// quasi-3D dispersion belong to the boundary balances alone and do not enter the momentum; and it takes
+// the station pressure as well as the field's, where this sum takes the pressure field alone.
 #include <cmath>
 
 #include "boundaries/bnd_apply.h"

@@ -21,6 +21,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "utilities/time_lib.h"
 
 namespace zefrin {
@@ -136,7 +137,7 @@ void turn(float a, float& u, float& v) {
   a = std::fmod(a, 360.0f);
   if (a < 0.0f) a += 360.0f;
   if (a < 1.0e-4f || 360.0f - a < 1.0e-4f) return;
-  const float r = a * 0.017453292f;
+  const float r = a * deg2rad_f;
   const float c = std::cos(r), s = std::sin(r);
   const float u0 = u;
   u = u0 * c + v * s;

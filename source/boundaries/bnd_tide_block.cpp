@@ -19,13 +19,13 @@
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/math_const.h"
 #include "utilities/unitconv_lib.h"
 
 namespace zefrin {
 
 namespace {
 
-constexpr float deg2rad = 0.017453292f;
 
 // The constituent table of the start year as the card time knows it (set-up takes the factors again).
 struct tide_table {
@@ -49,7 +49,7 @@ float incident_direction(float d) {
     a += 360.0f;
   else if (a > 360.0f)
     a -= 360.0f;
-  return a * deg2rad;
+  return a * deg2rad_f;
 }
 
 namespace {
@@ -95,9 +95,9 @@ void fill_from_table(const tide_table& t, const std::vector<int>& list, const st
     const int r = list[static_cast<std::size_t>(i - 1)];
     amp(i) = a[static_cast<std::size_t>(r)] * fa;
     phase(i) = p[static_cast<std::size_t>(r)] * fp;
-    speed(i) = t.speeds(r) * deg2rad;
+    speed(i) = t.speeds(r) * deg2rad_f;
     nodfac(i) = t.fnodal(r);
-    eqarg(i) = t.vequil(r) * deg2rad;
+    eqarg(i) = t.vequil(r) * deg2rad_f;
     conname(i) = t.names(r);
   }
 }
@@ -168,7 +168,7 @@ void read_tidal_const(card_file& f) {
   }
   if (!b.tread) tidal_alloc();
   tidal_bnd_type& rec = b.tidalbnd(b.ntidal);
-  fill_from_table(t, list, a, p, 1.0f, deg2rad, rec.nconst, rec.conname, rec.amp, rec.phase, rec.speed, rec.nodfac,
+  fill_from_table(t, list, a, p, 1.0f, deg2rad_f, rec.nconst, rec.conname, rec.amp, rec.phase, rec.speed, rec.nodfac,
                   rec.eqarg);
   diag_lib::diag_console_line("Tidal Constituents read");
 }
@@ -216,8 +216,8 @@ void read_harmonics(card_file& f) {
   for (int k = 1; k <= rec.nconst; ++k) {
     const auto i = static_cast<std::size_t>(k - 1);
     rec.amp(k) = amp[i];
-    rec.speed(k) = spd[i] * deg2rad;
-    rec.phase(k) = pha[i] * deg2rad;
+    rec.speed(k) = spd[i] * deg2rad_f;
+    rec.phase(k) = pha[i] * deg2rad_f;
   }
   diag_lib::diag_console_line("Harmonic components read");
 }
@@ -418,7 +418,7 @@ void tsta_block(card_file& f, bnd_block_values& w) {
   } else {
     for (int k = 1; k <= nconst; ++k) list.push_back(t.slot(names(k)));
   }
-  fill_from_table(t, list, ra, rp, 1.0f, deg2rad, w.nconst, w.conname, w.amp, w.phase, w.speed, w.nodfac, w.eqarg);
+  fill_from_table(t, list, ra, rp, 1.0f, deg2rad_f, w.nconst, w.conname, w.amp, w.phase, w.speed, w.nodfac, w.eqarg);
 }
 
 void tdb_block(card_file& f, bnd_block_values& w) {

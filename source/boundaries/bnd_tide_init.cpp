@@ -16,13 +16,14 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "utilities/series_lib.h"
 
 namespace zefrin {
 
 namespace {
 
-constexpr double deg2rad_dp = 3.14159265358979323846 / 180.0;
+constexpr double deg2rad_dp = pi_d / 180.0;
 
 std::string string_name(const std::string& bidfile, int idnum) {
   return "  Boundary ID file: " + bidfile + ", string " + std::to_string(idnum);
@@ -49,10 +50,10 @@ void start_year_factors(tidal_bnd_type& r) {
     r.speed_dp(k) = static_cast<double>(r.speed(k));
     for (int t = 1; t <= tide_lib::ntidecon; ++t)
       if (names(t) == r.conname(k)) {
-        r.speed(k) = speeds(t) * 0.017453292f;
+        r.speed(k) = speeds(t) * deg2rad_f;
         r.speed_dp(k) = static_cast<double>(speeds(t)) * deg2rad_dp;
         r.nodfac(k) = fnodal(t);
-        r.eqarg(k) = vequil(t) * 0.017453292f;
+        r.eqarg(k) = vequil(t) * deg2rad_f;
       }
   }
 }
@@ -176,7 +177,6 @@ void init_tdb() {
 
 namespace {
 
-constexpr float rad2deg = 57.295776f;
 
 // A grid angle of 360 (a grid given at 0 degrees) is the same as 0: brought fully into 0..360.
 std::string deg_0_360(float d, int w, int dd) {
@@ -218,10 +218,10 @@ void tdb_table(std::vector<std::string>& out, const char* title, const char* uni
     avgampdir(ncells, a, p, am, pm);
     std::string name = names(k);
     name.resize(6, ' ');
-    out.push_back("      " + ffmt::i(k, 2) + "  " + name + ffmt::f(speed(k) * rad2deg, 9, 5) + " " +
-                  ffmt::f(amin, 6, 3) + ffmt::f(amax, 6, 3) + ffmt::f(am, 6, 3) + " " + ffmt::f(pmin * rad2deg, 6, 1) +
-                  ffmt::f(pmax * rad2deg, 6, 1) + ffmt::f(pm * rad2deg, 6, 1) + " " + ffmt::f(nodfac(k), 6, 3) + "  " +
-                  ffmt::f(eqarg(k) * rad2deg, 6, 2));
+    out.push_back("      " + ffmt::i(k, 2) + "  " + name + ffmt::f(speed(k) * rad2deg_f, 9, 5) + " " +
+                  ffmt::f(amin, 6, 3) + ffmt::f(amax, 6, 3) + ffmt::f(am, 6, 3) + " " + ffmt::f(pmin * rad2deg_f, 6, 1) +
+                  ffmt::f(pmax * rad2deg_f, 6, 1) + ffmt::f(pm * rad2deg_f, 6, 1) + " " + ffmt::f(nodfac(k), 6, 3) + "  " +
+                  ffmt::f(eqarg(k) * rad2deg_f, 6, 2));
   }
 }
 
@@ -261,14 +261,14 @@ void tide_summary_tidal(std::vector<std::string>& out) {
                     ffmt::e(r.dwsedy, 9, 2));
     if (r.incdir > -900.0f)
       out.push_back("      Incident Direction:       " +
-                    deg_0_360(90.0f - r.incdir * rad2deg - geo_def.gridangle, 7, 3) + " deg");
+                    deg_0_360(90.0f - r.incdir * rad2deg_f - geo_def.gridangle, 7, 3) + " deg");
     if (!r.tidal) {
       out.push_back("      Number of Harmonics:   " + ffmt::i(r.nconst, 6));
       out.push_back("      ID    Speed     Amplitude  Phase");
       out.push_back("           [deg/hr]      [m]     [deg]");
       for (int k = 1; k <= r.nconst; ++k)
-        out.push_back("      " + ffmt::i(k, 2) + "  " + ffmt::f(r.speed(k) * rad2deg, 9, 5) + "  " +
-                      ffmt::f(r.amp(k), 7, 3) + "  " + ffmt::f(r.phase(k) * rad2deg, 8, 2));
+        out.push_back("      " + ffmt::i(k, 2) + "  " + ffmt::f(r.speed(k) * rad2deg_f, 9, 5) + "  " +
+                      ffmt::f(r.amp(k), 7, 3) + "  " + ffmt::f(r.phase(k) * rad2deg_f, 8, 2));
     } else {
       out.push_back("      Number of Constituents:   " + ffmt::i(r.nconst, 6));
       out.push_back("      ID  Name   Speed     Amplitude  Phase   Nodal Factor  Eq. Arg.");
@@ -278,13 +278,13 @@ void tide_summary_tidal(std::vector<std::string>& out) {
         name.resize(6, ' ');
         const float f = r.nodfac.allocated() ? r.nodfac(k) : 1.0f;
         const float v = r.eqarg.allocated() ? r.eqarg(k) : 0.0f;
-        out.push_back("      " + ffmt::i(k, 2) + "  " + name + ffmt::f(r.speed(k) * rad2deg, 9, 5) + "  " +
-                      ffmt::f(r.amp(k), 7, 3) + "  " + ffmt::f(r.phase(k) * rad2deg, 8, 2) + "   " + ffmt::f(f, 7, 3) +
-                      "    " + ffmt::f(v * rad2deg, 8, 2));
+        out.push_back("      " + ffmt::i(k, 2) + "  " + name + ffmt::f(r.speed(k) * rad2deg_f, 9, 5) + "  " +
+                      ffmt::f(r.amp(k), 7, 3) + "  " + ffmt::f(r.phase(k) * rad2deg_f, 8, 2) + "   " + ffmt::f(f, 7, 3) +
+                      "    " + ffmt::f(v * rad2deg_f, 8, 2));
       }
     }
     if (grad) {
-      const float th = -geo_def.gridangle * 0.017453292f;
+      const float th = -geo_def.gridangle * deg2rad_f;
       float gx = std::cos(th) * r.dwsedx + std::sin(th) * r.dwsedy;
       float gy = std::cos(th) * r.dwsedy - std::sin(th) * r.dwsedx;
       if (std::fabs(gx) < 1.0e-10f) gx = 0.0f;

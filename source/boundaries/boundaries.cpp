@@ -17,6 +17,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "utilities/math_const.h"
 #include "utilities/series_lib.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
@@ -94,7 +95,7 @@ void init_flux() {
       if (r.strtype == bnd_str_cell)
         r.angle = 90.0f * static_cast<float>(4 - g.facedir(k, m));
       else
-        r.angle = std::atan2(g.ry(k, m), g.rx(k, m)) * 57.29578f - 180.0f;
+        r.angle = std::atan2(g.ry(k, m), g.rx(k, m)) * rad2deg_nearest_f - 180.0f;
     }
     const float n = static_cast<float>(r.ncells);
     const float fac = r.units == flux_units_cms_cell     ? n
@@ -469,7 +470,7 @@ const char* const cells_label = "      Boundary Cells:           ";
 
 // Gradients in the projection frame, as given on the cards.
 void gradient_line(std::vector<std::string>& out, float dx, float dy) {
-  const float th = -geo_def.gridangle * 0.017453292f;
+  const float th = -geo_def.gridangle * deg2rad_f;
   float gx = std::cos(th) * dx + std::sin(th) * dy;
   float gy = std::cos(th) * dy - std::sin(th) * dx;
   if (std::fabs(gx) < 1.0e-10f) gx = 0.0f;

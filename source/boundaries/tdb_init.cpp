@@ -11,6 +11,7 @@
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "utilities/series_lib.h"
 
 namespace zefrin::nest_lib {
@@ -20,7 +21,7 @@ namespace {
 bool starts(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 
 void to_radians(array2<float>& a, int n, int k) {
-  for (int i = 1; i <= n; ++i) a(i, k) *= 0.017453292f;
+  for (int i = 1; i <= n; ++i) a(i, k) *= deg2rad_f;
 }
 
 // Smooths one constituent's amplitude-phase series along the string (phases in radians).
@@ -36,7 +37,7 @@ void smooth_pairs(int ssiter, int sswidth, int n, array2<float>& amp, array2<flo
   smoothampdir(ssiter, w, n, a, p);
   for (int i = 1; i <= n; ++i) {
     amp(i, k) = a(i);
-    phase(i, k) = p(i) < 0.0f ? p(i) + 6.2831853f : p(i);
+    phase(i, k) = p(i) < 0.0f ? p(i) + twopi_f : p(i);
   }
 }
 
@@ -139,13 +140,13 @@ void tdb_init(const std::string& dbname, const std::string& dbpath, projection_t
   // Phases in radians first: the smoothing sums unit vectors of radian angles.
   const bool smooth = ssiter >= 1 && sswidth >= 3 && nconst >= 1;
   for (int k = 1; k <= nconst; ++k) {
-    eqarg(k) *= 0.017453292f;
-    speed(k) *= 0.017453292f;
+    eqarg(k) *= deg2rad_f;
+    speed(k) *= deg2rad_f;
     to_radians(phase, n, k);
     if (smooth) smooth_pairs(ssiter, sswidth, n, amp, phase, k);
   }
   if (vel != nullptr) {
-    vel->gridang = geo_def.gridangle * 0.017453292f;
+    vel->gridang = geo_def.gridangle * deg2rad_f;
     for (int k = 1; k <= nconst; ++k) {
       to_radians(vel->uphase, n, k);
       to_radians(vel->vphase, n, k);

@@ -13,6 +13,7 @@
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 
 namespace zefrin::tide_lib {
 
@@ -148,14 +149,14 @@ void fes_interp(const std::string& dbpath, const std::string& dbname, int npts, 
       float re = 0.0f, im = 0.0f;
       for (int k = 0; k < 4; ++k) {
         if (w[k] == 0.0f) continue;
-        const float wk = w[k] / wsum, phi = gp(cx[k], cy[k]) * 0.017453292f;
+        const float wk = w[k] / wsum, phi = gp(cx[k], cy[k]) * deg2rad_f;
         re += wk * ga(cx[k], cy[k]) * std::cos(phi);
         im += wk * ga(cx[k], cy[k]) * std::sin(phi);
       }
       const float m = std::sqrt(re * re + im * im);
       float ph = 0.0f;
       if (m > 1.0e-6f) {
-        ph = std::acos(std::fmax(-1.0f, std::fmin(1.0f, re / m))) * 57.295776f;
+        ph = std::acos(std::fmax(-1.0f, std::fmin(1.0f, re / m))) * rad2deg_f;
         if (im < 0.0f) ph = 360.0f - ph;
         if (ph >= 360.0f) ph -= 360.0f;
       }

@@ -9,6 +9,7 @@
 
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "utilities/time_lib.h"
 
 namespace zefrin::tide_lib {
@@ -41,8 +42,7 @@ const con_entry con_table[ntidecon + 1] = {
 };
 // clang-format on
 
-constexpr double pi_rule = 3.1415927;
-constexpr double rad = pi_rule / 180.0;
+constexpr double rad = pi_8digit_d / 180.0;
 
 double sind(double x) { return std::sin(x * rad); }
 double cosd(double x) { return std::cos(x * rad); }
@@ -274,7 +274,7 @@ void tide_polar_k(float re, float im, float& amp, float& pha) {
   }
   // The cosine can stray past 1 by rounding.
   const float c = std::fmax(-1.0f, std::fmin(1.0f, re / amp));
-  pha = std::acos(c) * 57.295776f;
+  pha = std::acos(c) * rad2deg_f;
   if (im < 0.0f) pha = 360.0f - pha;
   if (pha >= 360.0f) pha -= 360.0f;
 }

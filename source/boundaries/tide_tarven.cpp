@@ -14,6 +14,7 @@
 #include "interpolation/interp_lib_grids.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 
 namespace zefrin::tide_lib {
 
@@ -60,7 +61,7 @@ void tdb_tarven_read(const std::string& filename, int nwant, const array1<int>& 
     r >> freq >> d1 >> d2 >> text_item{nm, 6};
     if (!r.ok() || nm.empty()) f.fail("expected frequency, two values and a constituent name");
     fnames[k] = nm;
-    fspeeds[k] = freq * 3600.0f * 57.295776f;
+    fspeeds[k] = freq * 3600.0f * rad2deg_f;
   }
   int nblocks = 0;
   if (list_read_text(f.next(), nblocks) != io_ok || nblocks < 0) f.fail("expected the number of nodes");
@@ -159,7 +160,7 @@ void interp_pairs(int npts, const array2<int>& index, const array2<float>& weigh
       for (int k = 1; k <= index(1, i); ++k) {
         const int node = index(k + 1, i);
         const float w = weight(k, i);
-        const float phi = pha(node, c) * 0.017453292f;
+        const float phi = pha(node, c) * deg2rad_f;
         re += w * amp(node, c) * std::cos(phi);
         im += w * amp(node, c) * std::sin(phi);
       }

@@ -5,6 +5,7 @@
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "utilities/math_const.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin::flow_lib {
@@ -51,9 +52,9 @@ float water_viscosity_dynamic(float t, float s) {
          3.59406e-11f * s * s;
 }
 
-float coriolis_fplane(float lat) { return twoomega * std::sin(lat * deg2rad); }
+float coriolis_fplane(float lat) { return twoomega * std::sin(lat * deg2rad_f); }
 
-float coriolis_beta(float lat) { return twoomega * std::cos(lat * deg2rad) / earth_radius; }
+float coriolis_beta(float lat) { return twoomega * std::cos(lat * deg2rad_f) / earth_radius; }
 
 void coriolis_betaplane(const array1<float>& y, float ymean, float lat, array1<float>& f) {
   const float f0 = coriolis_fplane(lat);

@@ -24,7 +24,6 @@ float water_viscosity_dynamic(float t, float s);
 
 // 2 Omega (1/s) as the model forms it in 4 bytes, and the degree-to-radian factor it uses.
 inline constexpr float twoomega = 7.2722054e-5f + 7.2722054e-5f;
-inline constexpr float deg2rad = 0.017453292f;
 inline constexpr float earth_radius = 6371000.0f;  // m
 
 // f = 2 Omega sin(latitude), 1/s.

@@ -48,41 +48,29 @@ std::string residual_line(int it) {
   return l;
 }
 
-comp_lib::coef_function coefficient_function(int iadvsch) {
-  switch (iadvsch) {
-    case 0: return comp_lib::zerocoef;
-    case 2: return comp_lib::hybridcoef;
-    case 3: return comp_lib::powerlawcoef;
-    case 4: return comp_lib::exponentialcoef;
-    default: return comp_lib::upwindcoef;
-  }
-}
-
 // Deferred correction of the advection scheme, added to su and sv.
 void deferred_correction(int iadvsch) {
   flow_def_t& fd = flow_def;
   const bool simple = geo_def.nsimplecells >= geo_def.ncells;
-  comp_lib::nvd_function nvd = nullptr;
-  switch (iadvsch) {
-    case 6: nvd = comp_lib::gammadefcor; break;
-    case 7: nvd = comp_lib::cubistadefcor; break;
-    case 8: nvd = comp_lib::alvsmartdefcor; break;
-    case 9: nvd = comp_lib::hoabdefcor; break;
-    default: break;
-  }
-  if (iadvsch == 0) return;
-  if (iadvsch == 5) {
-    if (simple)
-      defcorhlpavec(fd.u, fd.v, fd.su, fd.sv);
-    else
-      defcorhlpagradvec(fd.u, fd.v, fd.dux, fd.duy, fd.dvx, fd.dvy, fd.su, fd.sv);
-  } else if (nvd != nullptr) {
-    if (simple)
-      defcorgammavec(nvd, fd.u, fd.v, fd.su, fd.sv);
-    else
-      defcorgammagradvec(nvd, fd.u, fd.v, fd.dux, fd.duy, fd.dvx, fd.dvy, fd.su, fd.sv);
-  } else if (!simple) {
-    defcorparagradvec(fd.dux, fd.duy, fd.dvx, fd.dvy, fd.su, fd.sv);
+  switch (comp_lib::advection_defcor(iadvsch, comp_lib::advected::momentum, simple, fd.skewcor)) {
+    case comp_lib::defcor_kind::hlpa:
+      if (simple)
+        defcorhlpavec(fd.u, fd.v, fd.su, fd.sv);
+      else
+        defcorhlpagradvec(fd.u, fd.v, fd.dux, fd.duy, fd.dvx, fd.dvy, fd.su, fd.sv);
+      break;
+    case comp_lib::defcor_kind::nvd:
+      if (simple)
+        defcorgammavec(comp_lib::advection_nvd(iadvsch), fd.u, fd.v, fd.su, fd.sv);
+      else
+        defcorgammagradvec(comp_lib::advection_nvd(iadvsch), fd.u, fd.v, fd.dux, fd.duy, fd.dvx, fd.dvy, fd.su,
+                           fd.sv);
+      break;
+    case comp_lib::defcor_kind::skew:
+      defcorparagradvec(fd.dux, fd.duy, fd.dvx, fd.dvy, fd.su, fd.sv);
+      break;
+    case comp_lib::defcor_kind::none:
+      break;
   }
 }
 
@@ -157,7 +145,7 @@ bool flow_imp_attempt() {
                                " Flow: iter    p_res          U_res          V_res");
 
   flow_srcsnk_static();
-  const comp_lib::coef_function fn = coefficient_function(fd.iadvsch);
+  const comp_lib::coef_function fn = comp_lib::advection_coef(fd.iadvsch, comp_lib::advected::momentum);
 
   solv_refactor();  // factors are kept across the outer iterations of one attempt only
   fd.iter = 1;

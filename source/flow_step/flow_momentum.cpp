@@ -1,6 +1,8 @@
 // Assembly of the two depth-averaged momentum equations of the implicit step. Every term is a cell
 // integral (velocity x depth x area per time, m^4/s^2); the U and V equations share the neighbour
 // coefficients acoef and the implicit source sp, from which the boundary treatment makes spu and spv.
+// The boundary balances sum the forcing of a cell by their own rules (forcex/forcey, boundaries/bnd_force.cpp,
+// where the differences are listed).
 #include <bit>
 #include <cstdint>
 #include <utility>

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "friction/fric_def.h"
+#include "utilities/math_const.h"
 
 namespace zefrin::fric_lib {
 
 namespace {
 
-constexpr float twopi = 6.2831855f;
 constexpr float kappa = 0.4f;
 
 // Coefficient columns of the wave-current models 3..7 (Soulsby et al., 1993, and the models they fitted):
@@ -112,7 +112,7 @@ template <class Fw>
 void wavcur_fit(float rho, float cd, float u, float v, float us, float vs, float Uw, float T, float phiw,
                 float& speed, float& uelwc, float& taubm, Fw fw_of) {
   wavcur_frame(rho, cd, u, v, us, vs, Uw, speed, uelwc, taubm, [&](float tauc) {
-    const float A = Uw * T / twopi;
+    const float A = Uw * T / twopi_f;
     const float fw = fw_of(A);
     const float tauw = 0.5f * rho * fw * Uw * Uw;
     const float xi = std::pow(std::fabs(std::cos(phiw - std::atan2(v, u))), fric_def.wcexpj);
@@ -188,7 +188,7 @@ void fric_wavcurmean_quad(float rho, float cd, float u, float v, float us, float
 void fric_wavcurmean_data2(float rho, float cd, float z0, float u, float v, float us, float vs, float Uw, float T,
                            float& speed, float& uelwc, float& taubm) {
   wavcur_frame(rho, cd, u, v, us, vs, Uw, speed, uelwc, taubm, [&](float tauc) {
-    const float fw = soulsby_fw(Uw * T / twopi, z0);
+    const float fw = soulsby_fw(Uw * T / twopi_f, z0);
     const float tauw = 0.5f * rho * fw * Uw * Uw;
     return 1.0f + 1.2f * std::pow(tauw / (tauc + tauw), 3.2f);
   });
@@ -246,7 +246,7 @@ float fric_wavcurmax(float tauc, float tauw, float cd, float fw, float phi) {
 // ---- Table lookups --------------------------------------------------------------------------------------------
 
 float fric_wavfricfac_intp(float z0, float Uw, float T) {
-  return std::min(table_lookup(1, std::log10(Uw * T / twopi / z0)), 0.3f);
+  return std::min(table_lookup(1, std::log10(Uw * T / twopi_f / z0)), 0.3f);
 }
 
 float fric_curdragcoef_intp(float h, float z0) { return table_lookup(5, std::log10(std::max(h, 1.0e-5f) / z0)); }
@@ -254,11 +254,9 @@ float fric_curdragcoef_intp(float h, float z0) { return table_lookup(5, std::log
 // ---- Wave friction factors ------------------------------------------------------------------------------------
 
 float fric_wavefac_soulsby(float r) { return 0.237f * std::pow(std::max(r, 0.3f), -0.52f); }
-float fric_wavefac_swart(float r) { return std::min(std::exp(5.213f * std::pow(r, -0.194f) - 5.977f), 0.3f); }
-float fric_wavefac_nielson(float r) { return std::min(std::exp(5.5f * std::pow(r, -0.2f) - 6.3f), 0.3f); }
 float fric_wav_fac_huynhthanh_temperville(float r) { return 0.00278f * std::exp(4.65f * std::pow(r, -0.22f)); }
-float fric_relroughwave(float z0, float Uw, float T) { return Uw * T / twopi / (30.0f * z0); }
-float fric_wavereynolds(float nu, float Uw, float T) { return Uw * T / twopi * Uw / std::max(nu, 1.0e-20f); }
+float fric_relroughwave(float z0, float Uw, float T) { return Uw * T / twopi_f / (30.0f * z0); }
+float fric_wavereynolds(float nu, float Uw, float T) { return Uw * T / twopi_f * Uw / std::max(nu, 1.0e-20f); }
 
 // ---- Conversions ----------------------------------------------------------------------------------------------
 
@@ -339,9 +337,9 @@ float relax(float N, float dt, float Ts) { return Ts > 0.0f ? 1.0f - std::exp(-N
 void fric_ripple_soulsbywhitehouse(float g, float s, float d, float dstar, float thetacr, float h, float U,
                                    float Uw, float T, float phiw, float tb, float& eta, float& lambda, float& phir,
                                    float dt) {
-  const float A = Uw * T / twopi;
+  const float A = Uw * T / twopi_f;
   const float gp = (s - 1.0f) * g * d;
-  const float fws = std::min(std::exp(5.213f * std::pow(A / (30.0f * d / 12.0f), -0.194f) - 5.977f), 0.3f);
+  const float fws = fric_wavefac_swart(A / (30.0f * d / 12.0f));
   const float thetaw = fws * 0.5f * Uw * Uw / gp;
   const float thetac = current_shields(d, h, U, gp);
   if (thetacr >= std::max(thetaw, thetac)) return;
@@ -387,7 +385,7 @@ void fric_ripple_soulsbywhitehouse(float g, float s, float d, float dstar, float
 
 void fric_ripple_wave_soulsbywhitehouse(float g, float s, float d, float, float, float Uw, float T, float& eta,
                                         float& lambda, float dt) {
-  const float A = Uw * T / twopi;
+  const float A = Uw * T / twopi_f;
   const float gp = (s - 1.0f) * g * d;
   float etae = 0.0f;
   float lambdae = 0.0f;
@@ -463,7 +461,7 @@ float fric_rough_trans_wiberg(float d, float Ts) {
 }
 
 void fric_ripple_wave_vanrijn(float g, float s, float d, float Uw, float T, float& eta, float& lambda) {
-  const float A = Uw * T / twopi;
+  const float A = Uw * T / twopi_f;
   const float psi = Uw * Uw / ((s - 1.0f) * g * d);
   if (psi < 10.0f) {
     eta = 0.22f * A;
@@ -492,7 +490,7 @@ float fric_rough_trans_wilsonlog(float g, float rho, float rhos, float Uw, float
 
 float fric_rough_trans_wilsonswart(float g, float rho, float rhos, float Uw, float T) {
   if (Uw <= 0.0f || T <= 0.0f) return 0.0f;
-  const float A = Uw * T / twopi;
+  const float A = Uw * T / twopi_f;
   const float x = std::log(Uw / ((rhos / rho - 1.0f) * g * T));
   float p = 0.0f;
   if (x < -5.0f)

@@ -68,8 +68,30 @@ float fric_curdragcoef_intp(float h, float z0);
 // ---- Wave friction factors of the relative roughness r = A/ks, and two wave quantities ---------------------
 
 float fric_wavefac_soulsby(float r);
-float fric_wavefac_swart(float r);
-float fric_wavefac_nielson(float r);
+
+// Swart (1974), Delft Hydraulics Lab. Publ. 131: fw = min(exp(a r^-0.194 - b), 0.3). Two fits of its
+// constants are in use and each formula keeps the one it was calibrated with: Swart's own (a = 5.213,
+// b = 5.977) in the friction model, the rounded pair (5.2, 5.98) in the Lund-KAMO (Camenen and Larson)
+// transport of the sediment model and of the explicit solver.
+enum class swart_fit { swart, lundkamo };
+// Nielsen (1992), Coastal Bottom Boundary Layers and Sediment Transport: fw = exp(5.5 r^-0.2 - 6.3). The
+// friction model holds it at Swart's ceiling of 0.3; the Watanabe stresses of the sediment model and of the
+// explicit solver take it unbounded (there r is at least 1, so fw stays below exp(-0.8)).
+enum class fw_cap { at_0_3, none };
+
+// Real is the precision of the caller's step; r as the caller bounds it (neither formula bounds r).
+template <class Real>
+Real fric_wavefac_swart(Real r, swart_fit fit = swart_fit::swart) {
+  const Real a = fit == swart_fit::swart ? Real(5.213) : Real(5.2);
+  const Real b = fit == swart_fit::swart ? Real(5.977) : Real(5.98);
+  return std::min(std::exp(a * std::pow(r, Real(-0.194)) - b), Real(0.3));
+}
+template <class Real>
+Real fric_wavefac_nielson(Real r, fw_cap cap = fw_cap::at_0_3) {
+  const Real fw = std::exp(Real(5.5) * std::pow(r, Real(-0.2)) - Real(6.3));
+  return cap == fw_cap::at_0_3 ? std::min(fw, Real(0.3)) : fw;
+}
+
 float fric_wav_fac_huynhthanh_temperville(float r);
 float fric_relroughwave(float z0, float Uw, float T);  // A / (30 z0)
 float fric_wavereynolds(float nu, float Uw, float T);  // A Uw / nu

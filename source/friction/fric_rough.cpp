@@ -11,18 +11,11 @@
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_lib.h"
 #include "steering/wave_flowgrid_def.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
-
-namespace {
-
-// Critical Shields parameter of Soulsby (1997) for the dimensionless grain size dstar.
-float shields_soulsby(float dstar) {
-  return 0.3f / (1.0f + 1.2f * dstar) + 0.055f * (1.0f - std::exp(-0.02f * dstar));
-}
-
-}  // namespace
 
 fric_roughness_out fric_roughness(float h, float d50, float d90, float U, float Uw, float T, float phiw, float area,
                                   float dt, float& ripplehgt, float& ripplelen, float& rippledir) {
@@ -39,13 +32,12 @@ fric_roughness_out fric_roughness(float h, float d50, float d90, float U, float 
   const float cdg = fric_conv_length2drag(std::max(r.grain, 1.0e-6f) / 30.0f, h);
   const float theta = cdg * U * U / ((s - 1.0f) * g * d50);
   const float dstar = d50 * std::cbrt((s - 1.0f) * g / (nu * nu));
-  const float thetacr = shields_soulsby(dstar);
+  const float thetacr = sed_lib::shields_soulsby(dstar);
   const float ts = theta / thetacr - 1.0f;
 
   float height = 0.0f, length = 0.0f;
   fric_dune_vanrijn(h, d50, ts, height, length);
-  const float pi = 3.1415927f;
-  const float weight = 0.5f + 0.5f * std::cos(pi * std::min(length / std::sqrt(area), 1.0f));
+  const float weight = 0.5f + 0.5f * std::cos(pi_f * std::min(length / std::sqrt(area), 1.0f));
   r.dune = length > 0.0f ? fd.dunescale * weight * fric_rough_dune(height, length) : 0.0f;
 
   fric_megaripple(h, U, Uw, height, length);

@@ -7,6 +7,7 @@
 #include "geospatial/geospatial.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
 
@@ -211,7 +212,7 @@ void geo_init_cart() {
   // Cell centres in the projection.
   g.xglob.allocate(nd);
   g.yglob.allocate(nd);
-  const float a = g.gridangle * 0.017453292f;
+  const float a = g.gridangle * deg2rad_f;
   const float cosa = std::cos(a);
   const float sina = std::sin(a);
   for (int i = 1; i <= nd; ++i) {

@@ -8,6 +8,7 @@
 #include "geospatial/geo_def.h"
 #include "spcs83_combined.h"
 #include "utilities/diag_lib.h"
+#include "utilities/math_const.h"
 #include "utm2geo.h"
 
 namespace zefrin::geo_lib {
@@ -104,7 +105,7 @@ void reproject83(const projection_type& projin, const projection_type& projout, 
   } else if (in == sys_state_plane && out == sys_geographic) {
     check_spcs83_zone(projin);
     const int zones[3] = {projin.hzone, 0, 0};
-    const double deg = 180.0 / std::acos(-1.0);
+    const double deg = 180.0 / pi_d;
     for (int i = 1; i <= n; ++i) {
       const auto k = static_cast<std::size_t>(i - 1);
       double lat = 0.0, lonw = 0.0;

@@ -13,6 +13,7 @@
 #include "input/in_lib_items.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
 
@@ -196,7 +197,7 @@ void read_tel() {
   if (ghost != g.ncellsD) diag_lib::diag_print_error(msg_tel, in_lib::file_piece(f));
 
   // An active cell walled in by ghosts on its first four faces cannot exchange anything.
-  const float a = g.gridangle * 0.017453292f;
+  const float a = g.gridangle * deg2rad_f;
   for (int m = 1; m <= g.ncells; ++m) {
     bool walled = true;
     for (int k = 1; k <= 4; ++k)

@@ -16,6 +16,7 @@
 #include "main/zefrin_def.h"
 #include "orvid.h"
 #include "utilities/diag_lib.h"
+#include "utilities/math_const.h"
 
 namespace zefrin::in_lib {
 
@@ -379,11 +380,10 @@ void readdirsteph5(const std::string& file, const std::string& path, int step, f
   if (!read_scalar_step_timed(file, path, step, time, work, status)) return;
   // Each stored direction as its unit vector, so that a mesh cell's mean of its nodes is the mean
   // direction (359 and 1 degrees give 0, not 180); the mean is then made a unit vector again.
-  constexpr float deg2rad = 0.017453292f;
   const std::size_t n = work.size();
   std::vector<float> vec(2 * n);
   for (std::size_t k = 0; k < n; ++k) {
-    const float a = (work[k] - offset) * deg2rad;
+    const float a = (work[k] - offset) * deg2rad_f;
     vec[2 * k] = std::cos(a);
     vec[2 * k + 1] = std::sin(a);
   }

@@ -10,6 +10,7 @@
 #include "interpolation/interp_lib_grids_common.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin::interp_lib {
@@ -232,7 +233,7 @@ void interp_coef_curv2tel(int ni, int nj, const array2<float>& xg, const array2<
                           const array1<int>& list, array2<int>& index, array2<float>& weight) {
   if (nlist < 1 || ni < 2 || nj < 2) return;
   curv_grid g(ni, nj, xg, yg);
-  const float a = angle * deg_pi;
+  const float a = angle * deg2rad_f;
   const float ca = std::cos(a), sa = std::sin(a);
   std::vector<std::array<int, 2>> hold;
   for (int k = 1; k <= nlist; ++k) {

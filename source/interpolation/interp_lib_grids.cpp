@@ -13,6 +13,7 @@
 #include "interpolation/spatial_index.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin::interp_lib {
@@ -257,7 +258,7 @@ void interp_coef_tel2cart(int ncells, int ncellsD, int /*nmaxfaces*/, float xori
       if (c >= 1 && c <= ncellsD) open[static_cast<std::size_t>(c)] = 1;
     }
 
-  const float th = gridangle * deg_wave, al = azimuth * deg_wave;
+  const float th = gridangle * deg2rad_f, al = azimuth * deg2rad_f;
   const float ct = std::cos(th), st = std::sin(th), ca = std::cos(al), sa = std::sin(al);
   index.fill(0);
   weight.fill(0.0f);
@@ -524,7 +525,7 @@ void interp_coef_cart2tel(int nx, int ny, float x0, float y0, float azimuth, con
                           int ndim, float xorigin, float yorigin, float gridangle, const array1<float>& x,
                           const array1<float>& y, float r, array2<int>& index, array2<float>& weight) {
   const wave_source src(nx, ny, xw, yw, dxw, dyw, false);
-  const float th = gridangle * deg_wave, al = azimuth * deg_wave;
+  const float th = gridangle * deg2rad_f, al = azimuth * deg2rad_f;
   const float ct = std::cos(th), st = std::sin(th), ca = std::cos(al), sa = std::sin(al);
   for (int m = 1; m <= ndim; ++m) {
     for (int k = 1; k <= 2; ++k) index(k, m) = 0;
@@ -552,7 +553,7 @@ void interp_coef_cart2pts(int nx, int ny, float x0, float y0, float azimuth, con
                           int /*ndim*/, int npts, const array1<float>& xp, const array1<float>& yp, float r,
                           array2<int>& index, array2<float>& weight) {
   const wave_source src(nx, ny, xc, yc, width, height, true);
-  const float a = azimuth * deg_pi;
+  const float a = azimuth * deg2rad_f;
   const float ca = std::cos(a), sa = std::sin(a);
   for (int k = 1; k <= npts; ++k) {
     for (int e = 1; e <= 2; ++e) index(e, k) = 0;
@@ -724,7 +725,7 @@ void interp_coef_tel2pts(int ncells, int ncellsD, int /*nmaxfaces*/, float x0, f
   if (npts < 1) return;
   const cell_source src(ncells, ncellsD, x, y, dx, dy, cell2cell, facedir, ncface);
   const box_index coincident = coincident_index(src);
-  const float a = angle * deg_pi;
+  const float a = angle * deg2rad_f;
   const float ca = std::cos(a), sa = std::sin(a);
   for (int k = 1; k <= npts; ++k) {
     const float ddx = xp(k) - x0, ddy = yp(k) - y0;
@@ -744,7 +745,7 @@ void interp_coef_tel2tel(int ncells, int ncellsD, int /*nmaxfaces*/, float x0, f
   if (nlist < 1) return;
   const cell_source src(ncells, ncellsD, x, y, dx, dy, cell2cell, facedir, ncface);
   const box_index coincident = coincident_index(src);
-  const float a = angle * deg_pi, ta = tangle * deg_pi;
+  const float a = angle * deg2rad_f, ta = tangle * deg2rad_f;
   const float ca = std::cos(a), sa = std::sin(a), cta = std::cos(ta), sta = std::sin(ta);
   for (int k = 1; k <= nlist; ++k) {
     const int c = list(k);
@@ -837,7 +838,7 @@ void interp_coef_tri2tel(int ne, int np, const array1<float>& xn, const array1<f
   clear_rows(nlist, 5, 4, index, weight);
   if (nlist < 1) return;
   const tri_source src(ne, np, xn, yn, conn);
-  const float a = tangle * deg_pi;
+  const float a = tangle * deg2rad_f;
   const float ca = std::cos(a), sa = std::sin(a);
   for (int k = 1; k <= nlist; ++k) {
     const int c = list(k);

@@ -12,10 +12,7 @@
 
 namespace zefrin::interp_lib::grids_detail {
 
-inline constexpr float pi_f = 3.1415927f;
 // Degrees to radians as the flow-wave transfers write it, and as pi/180 for the others.
-inline constexpr float deg_wave = 0.017453292f;
-inline constexpr float deg_pi = pi_f / 180.0f;
 
 // The builders' distance between two points, in 4 bytes.
 inline float dist_k(float ax, float ay, float bx, float by) {

@@ -12,6 +12,7 @@
 #include "interpolation/interp_lib_grids_common.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin::interp_lib {
@@ -77,7 +78,7 @@ void interp_coef_poly2cart(int ncells, int /*ncellsD*/, int /*nmaxfaces*/, const
   index.fill(0);
   weight.fill(0.0f);
   const float tol = 0.1f * std::sqrt(geo_def.areamin);
-  const float a = azimuth * deg_pi;
+  const float a = azimuth * deg2rad_f;
   const float ca = std::cos(a), sa = std::sin(a);
   diag_lib::diag_console_line(" Percent   Matching  Interp.    Interp.   ");
   diag_lib::diag_console_line(" Complete   Points   Triangles  Polygons  Extrap.");

@@ -15,12 +15,12 @@
 #include "meteorological/meteorological.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
 
 namespace {
 
-constexpr float deg2rad = 0.017453292f;
 
 // Names written without a folder are read from the control file's folder; the names themselves stay as
 // written for the summary.
@@ -98,9 +98,9 @@ void windcurve_init() {
   if (m.nwindcurve <= 0) diag_lib::diag_print_error("No wind curve data read from: " + m.windfile);
 
   const float f = m.windfac * met_lib::wind_heightcorr(m.anemheight);
-  const float a0 = (geo_def.gridangle + 180.0f) * deg2rad;
+  const float a0 = (geo_def.gridangle + 180.0f) * deg2rad_f;
   for (int k = 1; k <= m.nwindcurve; ++k) {
-    const float theta = m.windcurvey(k) * deg2rad + a0;
+    const float theta = m.windcurvey(k) * deg2rad_f + a0;
     const float s = m.windcurvex(k) * f;
     m.windcurvex(k) = s * std::sin(theta);
     m.windcurvey(k) = s * std::cos(theta);

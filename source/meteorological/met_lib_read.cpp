@@ -9,13 +9,13 @@
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/math_const.h"
 #include "utilities/time_lib.h"
 
 namespace zefrin::met_lib {
 
 namespace {
 
-constexpr float deg2rad = 0.017453292f;
 
 // The text of columns first..last (1-based) without blanks; a blank field reads as zero.
 std::string column_text(const std::string& line, int first, int last) {
@@ -165,8 +165,8 @@ void read_met_spddir(card_file& f, bool& open, int nrow, int ncol, float& time, 
           u(i, j) = x;
         } else {
           const float w = u(i, j);
-          u(i, j) = -w * std::sin(x * deg2rad);
-          v(i, j) = -w * std::cos(x * deg2rad);
+          u(i, j) = -w * std::sin(x * deg2rad_f);
+          v(i, j) = -w * std::cos(x * deg2rad_f);
         }
       }
     }

@@ -21,6 +21,7 @@
 #include "meteorological/meteorological.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/math_const.h"
 #include "utilities/series_lib.h"
 #include "utilities/zefrin_omp.h"
 
@@ -29,7 +30,6 @@ namespace zefrin {
 namespace {
 
 constexpr int filename_len = 200;
-constexpr float deg2rad = 0.017453292f;
 
 // West longitudes are written positive in station lists; values of 180 and more are kept.
 float station_longitude(float lon) { return lon < 180.0f ? -lon : lon; }
@@ -143,7 +143,7 @@ void metsta_init() {
     }
   }
 
-  const float f_dir0 = (g.gridangle + 180.0f) * deg2rad;
+  const float f_dir0 = (g.gridangle + 180.0f) * deg2rad_f;
   for (int k = 1; k <= m.nmetsta; ++k) {
     met_station_type& s = m.metsta(k);
     // 2. File check.
@@ -201,7 +201,7 @@ void metsta_init() {
     const float fac = s.wfac * met_lib::wind_heightcorr(s.anem);
     for (int i = 1; i <= s.ntimes; ++i) {
       if (s.wx(i) < -90.0f || s.wy(i) < -900.0f) s.wx(i) = 0.0f;
-      const float theta = s.wy(i) * deg2rad + f_dir0;
+      const float theta = s.wy(i) * deg2rad_f + f_dir0;
       const float e = s.wx(i) * fac;
       s.wx(i) = e * std::sin(theta);
       s.wy(i) = e * std::cos(theta);

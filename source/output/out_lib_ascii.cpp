@@ -13,6 +13,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 
 namespace zefrin::out_lib {
 
@@ -24,7 +25,7 @@ constexpr int object_id = 17255;
 int value_count() { return diag_def.debug_mode ? geo_def.ncellsD : geo_def.ncells; }
 
 // Grid angle in radians, with the constant the files have always been written with.
-float angle_rad() { return geo_def.gridangle * 0.017453292f; }
+float angle_rad() { return geo_def.gridangle * deg2rad_f; }
 
 [[noreturn]] void write_failed(std::string_view name, const std::string& file) {
   diag_lib::diag_print_error("Could not write dataset: ", name, "  File: " + file);

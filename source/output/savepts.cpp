@@ -19,6 +19,7 @@
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "steering/wave_flowgrid_def.h"
+#include "utilities/math_const.h"
 #include "utilities/run_files.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -126,7 +127,7 @@ void write_row(int g, std::size_t j, const array1<float>& x, const array1<float>
 // Local vector components turned to the projection's axes, over every cell.
 void turned(const array1<float>& x, const array1<float>& y, array1<float>& gx, array1<float>& gy) {
   const int nd = geo_def.ncellsD;
-  const float a = geo_def.gridangle * 0.017453292f;
+  const float a = geo_def.gridangle * deg2rad_f;
   const float ca = std::cos(a), sa = std::sin(a);
   gx.allocate(nd);
   gy.allocate(nd);

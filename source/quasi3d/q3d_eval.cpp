@@ -17,6 +17,7 @@
 #include "roller/rol_def.h"
 #include "sediment/sed_def.h"
 #include "steering/wave_flowgrid_def.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
 
@@ -304,7 +305,7 @@ void q3d_flow_vel_weighted(array1<float>& eu, array1<float>& ev) {
     cell_bed_stress(i, c);
     cell_streaming(i, c);
     cell_surf_zone(i, c, q.isurfzone == surfzone_quadratic);
-    const float wk = 6.2831855f / wave_flowgrid_def.Wlen(i);
+    const float wk = twopi_f / wave_flowgrid_def.Wlen(i);
     float ex = 0.0f, ey = 0.0f;
     if (q.isurfzone == surfzone_quadratic)
       q3d_flow_ude_surfquad(c.h, c.ax, c.ay, c.bx, c.by, wk, ex, ey);

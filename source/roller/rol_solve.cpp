@@ -17,6 +17,7 @@
 #include "steering/wave_wavegrid_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -39,8 +40,7 @@ std::string iteration_line(int n, double e) { return "   " + ffmt::i(n, 4) + "  
 }  // namespace
 
 float rol_taper_k(float htot, float q) {
-  constexpr float pi = 3.14159265f;
-  return 0.5f - 0.5f * std::cos(pi * std::min(std::max(htot - q, 0.0f), q) / q);
+  return 0.5f - 0.5f * std::cos(pi_f * std::min(std::max(htot - q, 0.0f), q) / q);
 }
 
 void rol_init() {

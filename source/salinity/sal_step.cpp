@@ -83,7 +83,7 @@ void sal_imp() {
   const scalar_equation e = sal_equation();
   bndsaleval();
   scalar_begin_step(e);
-  scalar_assemble(e, scalar_coef_function(flow_def.iadvsch));
+  scalar_assemble(e, comp_lib::advection_coef(flow_def.iadvsch, comp_lib::advected::scalar));
   scalar_bound_dry(e);
   scalar_bound_strings(sal_strings(), s.sal, s.susal, s.sald1);
   // Last: the structures' transfers replace the links across them that the terms above set. They add

@@ -56,19 +56,6 @@ std::vector<std::string> scalar_summary_lines(const scalar_summary& t) {
 
 // ---- Step
 
-comp_lib::coef_function scalar_coef_function(int iadvsch) {
-  switch (iadvsch) {
-    case 2:
-      return comp_lib::hybridcoef;
-    case 3:
-      return comp_lib::powerlawcoef;
-    case 4:
-      return comp_lib::exponentialcoef;
-    default:
-      return comp_lib::upwindcoef;
-  }
-}
-
 void scalar_begin_step(const scalar_equation& e) {
   const int nd = geo_def.ncellsD;
   const auto phi1 = std::as_const(*e.phi1).view();
@@ -204,23 +191,24 @@ void deferred_correction(const scalar_equation& e) {
   const bool regular = g.nsimplecells == g.ncells;
   const int s = fd.iadvsch;
   if (!regular) der_lib::der_grad_eval(der_def.gopwet, der_def.islopelim, phi, *e.dphix, *e.dphiy);
-  comp_lib::nvd_function nvd = nullptr;
-  if (s == 6) nvd = comp_lib::gammadefcor;
-  if (s == 7) nvd = comp_lib::cubistadefcor;
-  if (s == 8) nvd = comp_lib::alvsmartdefcor;
-  if (s == 9) nvd = comp_lib::hoabdefcor;
-  if (s == 5) {
-    if (regular)
-      defcorhlpa(phi, su);
-    else
-      defcorhlpagrad(phi, *e.dphix, *e.dphiy, su);
-  } else if (nvd != nullptr) {
-    if (regular)
-      defcorgamma(nvd, phi, su);
-    else
-      defcorgammagrad(nvd, phi, *e.dphix, *e.dphiy, su);
-  } else if (!regular && fd.skewcor) {
-    defcorparagrad(*e.dphix, *e.dphiy, su);
+  switch (comp_lib::advection_defcor(s, comp_lib::advected::scalar, regular, fd.skewcor)) {
+    case comp_lib::defcor_kind::hlpa:
+      if (regular)
+        defcorhlpa(phi, su);
+      else
+        defcorhlpagrad(phi, *e.dphix, *e.dphiy, su);
+      break;
+    case comp_lib::defcor_kind::nvd:
+      if (regular)
+        defcorgamma(comp_lib::advection_nvd(s), phi, su);
+      else
+        defcorgammagrad(comp_lib::advection_nvd(s), phi, *e.dphix, *e.dphiy, su);
+      break;
+    case comp_lib::defcor_kind::skew:
+      defcorparagrad(*e.dphix, *e.dphiy, su);
+      break;
+    case comp_lib::defcor_kind::none:
+      break;
   }
 }
 

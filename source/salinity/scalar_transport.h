@@ -67,10 +67,6 @@ struct scalar_equation {
   std::string_view avg_label, max_label, min_label;  // "   salavg=", ", salmax(", ", salmin("
 };
 
-// Neighbour-coefficient function of the flow's advection scheme: hybrid, power law and exponential have
-// their own; every other scheme (none and upwind included) advects with the upwind coefficient.
-comp_lib::coef_function scalar_coef_function(int iadvsch);
-
 // The step solves for its change, d = S - S1, where S1 is the previous level in 8 bytes: the equation
 // ap S - sum(a S_nb) = su becomes ap d - sum(a d_nb) = su - ap S1 + sum(a S1_nb), its source formed from
 // differences (S1_nb - S1, boundary value - S1), which vanish exactly in a uniform field. Solved for S

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "derivatives/der_lib.h"
 
 namespace zefrin::comp_lib {
 
@@ -57,6 +58,34 @@ conductance_function conductance_of(coef_function fn) {
   return nullptr;
 }
 
+coef_function advection_coef(int iadvsch, advected field) {
+  switch (iadvsch) {
+    case 0: return field == advected::momentum ? zerocoef : upwindcoef;
+    case 2: return hybridcoef;
+    case 3: return powerlawcoef;
+    case 4: return exponentialcoef;
+    default: return upwindcoef;
+  }
+}
+
+nvd_function advection_nvd(int iadvsch) {
+  switch (iadvsch) {
+    case 6: return gammadefcor;
+    case 7: return cubistadefcor;
+    case 8: return alvsmartdefcor;
+    case 9: return hoabdefcor;
+    default: return nullptr;
+  }
+}
+
+defcor_kind advection_defcor(int iadvsch, advected field, bool simple_grid, bool skewcor) {
+  if (iadvsch == 5) return defcor_kind::hlpa;
+  if (advection_nvd(iadvsch) != nullptr) return defcor_kind::nvd;
+  if (simple_grid) return defcor_kind::none;
+  const bool skew = field == advected::momentum ? iadvsch != 0 : skewcor;
+  return skew ? defcor_kind::skew : defcor_kind::none;
+}
+
 // NVD weights: every interval is open below and closed above; x outside (0, 1] gives 0.
 float gammadefcor(float x) {
   if (x <= 0.0f || x > 1.0f) return 0.0f;
@@ -87,7 +116,8 @@ float hoabdefcor(float x) {
 }
 
 float superbeefluxlim(float r) { return std::max({0.0f, std::min(1.0f, 2.0f * r), std::min(2.0f, r)}); }
-float minmodfluxlim(float r) { return std::max(0.0f, std::min(1.0f, r)); }
+// Minmod is the gradient limiters' own function.
+float minmodfluxlim(float r) { return der_lib::minmodfun(r); }
 float osherfluxlim(float r) { return std::max(0.0f, std::min(2.0f, r)); }
 float musclfluxlim(float r) { return (r + std::fabs(r)) / (1.0f + std::fabs(r)); }
 float charmfluxlim(float r) { return r > 0.0f ? r * (3.0f * r + 1.0f) / ((r + 1.0f) * (r + 1.0f)) : 0.0f; }

@@ -22,6 +22,25 @@ float hybridcoef(float d, float f);
 float powerlawcoef(float d, float f);
 float exponentialcoef(float d, float f);
 
+// ---- The advection schemes of "ADVECTION_SCHEME", by their 0-based index iadvsch ----------------------------
+// One table for the momentum, salinity, temperature and sediment steps. The fields differ on purpose in two
+// places, named by `advected`: scheme 0 ("NONE") couples the momentum faces by nothing (zerocoef: no advection
+// and no diffusion through the faces) but keeps the scalars upwind, since a scalar without face coupling
+// could not be transported at all; and the skewness correction of grids that are not all simple cells is
+// always on for the momentum but follows the skewcor setting for the scalars.
+enum class advected { momentum, scalar };
+// The coefficient function of the scheme's lower-order (implicit) part: 2 hybrid, 3 power law, 4
+// exponential, 0 as above, every other scheme upwind (schemes 5 to 18 correct upwind explicitly, or, for
+// 10 to 18, run as upwind).
+coef_function advection_coef(int iadvsch, advected field);
+// The NVD weighting of schemes 6 to 9 (GAMMA, CUBISTA, ALVSMART, HOAB); nullptr for every other scheme.
+nvd_function advection_nvd(int iadvsch);
+// The deferred correction the scheme adds to the source: HLPA (scheme 5), NVD (6 to 9), else the skewness
+// correction where the grid is not all simple cells and the field takes it (skewcor: the scalars' setting,
+// unused for the momentum, which takes it for every scheme but 0), else none.
+enum class defcor_kind { none, hlpa, nvd, skew };
+defcor_kind advection_defcor(int iadvsch, advected field, bool simple_grid, bool skewcor);
+
 // Every coefficient function but zerocoef is a conductance that depends on d and |f| alone plus the
 // inflow max(-f, 0): a(d, f) = conductance(d, f) + inflow(f), to the bit. The two sides of a face (f and
 // -f) share the conductance, so an assembly that visits a face once computes it once.

@@ -46,39 +46,29 @@ void put_column(const array1<float>& col, int ks, array2<float>& a) {
   for (int i = 1; i <= nd; ++i) a(i, ks) = col(i);
 }
 
-comp_lib::coef_function advection_coef(int iadvsch) {
-  switch (iadvsch) {
-    case 2: return comp_lib::hybridcoef;
-    case 3: return comp_lib::powerlawcoef;
-    case 4: return comp_lib::exponentialcoef;
-    default: return comp_lib::upwindcoef;
-  }
-}
-
-comp_lib::nvd_function nvd_of(int iadvsch) {
-  switch (iadvsch) {
-    case 6: return comp_lib::gammadefcor;
-    case 7: return comp_lib::cubistadefcor;
-    case 8: return comp_lib::alvsmartdefcor;
-    default: return comp_lib::hoabdefcor;
-  }
-}
-
 void deferred_correction(const array1<float>& phi, const array1<float>& gx, const array1<float>& gy,
                          array1<float>& su) {
   const flow_def_t& f = flow_def;
   const int sch = f.iadvsch;
-  if (geo_def.nsimplecells == geo_def.ncells) {
-    if (sch == 5) defcorhlpa(phi, su);
-    if (sch >= 6 && sch <= 9) defcorgamma(nvd_of(sch), phi, su);
-  } else {
-    if (sch == 5) {
-      defcorhlpagrad(phi, gx, gy, su);
-    } else if (sch >= 6 && sch <= 9) {
-      defcorgammagrad(nvd_of(sch), phi, gx, gy, su);
-    } else if (f.skewcor) {
+  const bool simple = geo_def.nsimplecells == geo_def.ncells;
+  switch (comp_lib::advection_defcor(sch, comp_lib::advected::scalar, simple, f.skewcor)) {
+    case comp_lib::defcor_kind::hlpa:
+      if (simple)
+        defcorhlpa(phi, su);
+      else
+        defcorhlpagrad(phi, gx, gy, su);
+      break;
+    case comp_lib::defcor_kind::nvd:
+      if (simple)
+        defcorgamma(comp_lib::advection_nvd(sch), phi, su);
+      else
+        defcorgammagrad(comp_lib::advection_nvd(sch), phi, gx, gy, su);
+      break;
+    case comp_lib::defcor_kind::skew:
       defcorparagrad(gx, gy, su);
-    }
+      break;
+    case comp_lib::defcor_kind::none:
+      break;
   }
 }
 
@@ -206,7 +196,7 @@ void sed_imp() {
   phi.allocate(nd);
   gx.allocate(nd);
   gy.allocate(nd);
-  const comp_lib::coef_function fcoef = advection_coef(f.iadvsch);
+  const comp_lib::coef_function fcoef = comp_lib::advection_coef(f.iadvsch, comp_lib::advected::scalar);
   s.rnormsed0 = 0.0f;
   int last = 0;
   for (s.itsed = 1; s.itsed <= s.maxitsed; ++s.itsed) {

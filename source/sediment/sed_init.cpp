@@ -18,6 +18,7 @@
 #include "solvers/solv_def.h"
 #include "structures/structures.h"
 #include "utilities/diag_lib.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
 
@@ -231,7 +232,7 @@ void sed_init() {
       if (!(s.Ltot(i) > 0.0f)) require_positive(s.Ltot(i), "ADAPTATION_LENGTH_DATASET");
   }
 
-  s.a_repose = std::tan(s.a_repose * 0.017453292f);
+  s.a_repose = std::tan(s.a_repose * deg2rad_f);
   alloc2(s.Sb, nd, n, 0.0f);
   s.ibedslope = std::max(s.ibedslope, 0);
   alloc2(s.qbk, nd, n, 0.0f);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "friction/fric_lib.h"
+#include "utilities/math_const.h"
 
 namespace zefrin::sed_lib {
 
@@ -125,10 +126,6 @@ float effshear_wu(float alpha, float phi, float tau, float tauc) {
 
 // ---- Incipient motion -----------------------------------------------------------------------------------
 
-float shields_soulsby(float dstar) {
-  return 0.3f / (1.0f + 1.2f * dstar) + 0.055f * (1.0f - std::exp(-0.02f * dstar));
-}
-
 float shields_wuwang(float dstar) {
   if (dstar < 1.5f) return 0.126f * std::pow(dstar, -0.44f);
   if (dstar < 10.0f) return 0.131f * std::pow(dstar, -0.55f);
@@ -197,8 +194,8 @@ sed_rates sedtrans_wavcur_vanrijn(float g, float h, float U, float uw, float T, 
 }
 
 float shearwatanabecw(float rho, float d50, float tauc, float phi, float uw, float T) {
-  const float r = std::max(uw * T / 6.2831855f / (2.5f * d50), 1.0f);
-  const float fw = std::exp(5.5f * std::pow(r, -0.2f) - 6.3f);
+  const float r = std::max(uw * T / twopi_f / (2.5f * d50), 1.0f);
+  const float fw = fric_lib::fric_wavefac_nielson(r, fric_lib::fw_cap::none);
   const float tauw = 0.5f * rho * fw * uw * uw;
   return fric_lib::fric_wavcurmax_soulsby(tauc, tauw, phi);
 }

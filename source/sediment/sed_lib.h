@@ -8,6 +8,8 @@
 // factor of the class (multiplies its critical condition).
 #pragma once
 
+#include <cmath>
+
 #include "utilities/arrays.h"
 
 namespace zefrin::sed_lib {
@@ -48,8 +50,14 @@ float critslpcor_dey(float sl, float st, float tanphi);
 float effshear_wu(float alpha, float phi, float tau, float tauc);
 
 // ---- Incipient motion -----------------------------------------------------------------------------------
-// Soulsby and Whitehouse (1997) critical Shields parameter.
-float shields_soulsby(float dstar);
+// Critical Shields parameter of Soulsby and Whitehouse (1997), Proc. Pacific Coasts and Ports '97
+// (also Soulsby 1997, Dynamics of Marine Sands, eq. 77): 0.3 / (1 + 1.2 D*) + 0.055 (1 - exp(-0.02 D*)).
+// Real is the precision of the caller's step (float here and in the friction model, double in the explicit
+// solver's own sediment formulas); the constants are those of the formula in either.
+template <class Real>
+Real shields_soulsby(Real dstar) {
+  return Real(0.3) / (Real(1.0) + Real(1.2) * dstar) + Real(0.055) * (Real(1.0) - std::exp(Real(-0.02) * dstar));
+}
 // Wu and Wang (1999) critical Shields parameter.
 float shields_wuwang(float dstar);
 // Soulsby (1997) critical depth-mean velocity.

@@ -7,11 +7,13 @@
 
 #include "flow/flow_def.h"
 #include "flow/flow_waves.h"
+#include "friction/fric_lib.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_morph.h"
 #include "steering/wave_flowgrid_def.h"
+#include "utilities/math_const.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -19,8 +21,6 @@ namespace zefrin {
 namespace lund_kamo {
 
 namespace {
-
-constexpr float pi = 3.1415927f;
 
 float sq(float x) { return x * x; }
 
@@ -34,7 +34,7 @@ float fc_of(float z0, float h) {
 float fw_of(float z0, float Aw) {
   if (!(Aw > 0.0f)) return 0.0f;
   const float r = std::max(Aw / (30.0f * z0), 1.0f);
-  return std::min(std::exp(5.2f * std::pow(r, -0.194f) - 5.98f), 0.3f);
+  return fric_lib::fric_wavefac_swart(r, fric_lib::swart_fit::lundkamo);
 }
 
 float combined(float a, float b, float chi) { return std::sqrt(a * a + b * b + 2.0f * a * b * chi); }
@@ -46,7 +46,7 @@ float sin2(float x) { return sq(std::sin(x)); }
 shear shearlund(int flag, float h, float U, float Uw, float T, float phi, float rhosed, float rhow, float d50,
                 float grav) {
   const float s = rhosed / rhow, g = grav;
-  const float Aw = Uw > 0.0f ? Uw * T / (2.0f * pi) : 0.0f;
+  const float Aw = Uw > 0.0f ? Uw * T / (2.0f * pi_f) : 0.0f;
   float krw = 0.0f, krc = 0.0f;
   if (flag == 1) {
     // Without an orbital excursion (no period) there are no wave ripples, rather than 0/0.
@@ -121,7 +121,7 @@ susp susplund(float h, float U, float Uw, float rhosed, float rhow, float d, flo
   susp r;
   r.ucs = std::sqrt(0.5f * t.fc * U * U);
   r.uws = std::sqrt(0.5f * t.fw * Uw * Uw);
-  const float hp = 0.5f * pi;
+  const float hp = 0.5f * pi_f;
   float sc = 0.0f, sw = 0.0f;
   if (r.ucs != 0.0f)
     sc = ws / r.ucs <= 1.0f ? 0.4f + 3.5f * sin2(hp * ws / r.ucs) : 1.0f + 2.9f * sin2(hp * r.ucs / ws);
@@ -208,7 +208,7 @@ float asymmetry(float h, float Hrms, float T, float Uwrep, float rhosed, float r
 }
 
 float brkwavratio(float h, float Hrms, float L, float gamma) {
-  const float k = 2.0f * pi / L;
+  const float k = 2.0f * pi_f / L;
   const float Hm = 0.88f / k * std::tanh(gamma * k * h / 0.88f);
   return std::exp(-sq(Hm / Hrms));
 }
@@ -263,7 +263,7 @@ void sedcapac_lundkamo() {
       // The surf zone of the taper is that of the waves whose terms it weighs: the height of the moment
       // (the later wave state's alone would be 0 under constant waves, which keep no wave states).
       const float r = std::min(1.0f, 0.5f * std::max(0.0f, h / std::max(w.Whgt(i), 0.01f) - 1.0f));
-      wt = 0.5f + 0.5f * std::cos(lund_kamo::pi * r);
+      wt = 0.5f + 0.5f * std::cos(pi_f * r);
     }
     const float D = waves ? U * h + 1.0e-15f : std::max(U * h, 1.0e-15f);
     for (int ks = 1; ks <= n; ++ks) {

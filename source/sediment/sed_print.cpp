@@ -17,6 +17,7 @@
 #include "solvers/solv_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
 
@@ -282,7 +283,7 @@ std::vector<std::string> sed_summary_lines() {
   if (s.aval) {
     // The initialisation holds the repose angle as its tangent.
     out.emplace_back("  Avalanching:                  ON");
-    out.push_back("    Repose angle:               " + f(std::atan(s.a_repose) / 0.017453292f, 6, 2) + " deg");
+    out.push_back("    Repose angle:               " + f(std::atan(s.a_repose) / deg2rad_f, 6, 2) + " deg");
     out.push_back("    Relaxation coefficient:     " + f(s.avalrelax, 6, 2));
     out.push_back("    Maximum iterations:         " + i(s.avalmaxiter, 3));
   } else {

@@ -12,6 +12,7 @@
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
 #include "steering/wave_flowgrid_def.h"
+#include "utilities/math_const.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -35,7 +36,7 @@ void mixing_layer() {
     for (int i = 1; i <= nc; ++i) {
       const float d50 = s.d50(i), uw = w.Worb(i);
       const float psi = uw * uw / (gprime * d50 + 1.0e-15f);
-      const float A = uw * w.Wper(i) / 6.2831855f;
+      const float A = uw * w.Wper(i) / twopi_f;
       float hr = 0.0f;
       if (psi <= 10.0f) {
         hr = 0.22f * A;

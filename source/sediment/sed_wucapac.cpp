@@ -13,12 +13,12 @@
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
 #include "steering/wave_flowgrid_def.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
 
 namespace {
 
-constexpr float wu_pi = 3.14159265f;
 constexpr float wu_tiny = 1.0e-15f;
 
 // Capacity and suspended fraction of bed load qb and suspended load qs (m^2/s).
@@ -75,9 +75,9 @@ void wucapac() {
     }
     const wave_flowgrid_def_t& w = wave_flowgrid_def;
     float phi = w.waveangle(i) - std::atan2(f.v(i), f.u(i));
-    if (phi < 0.0f) phi += 2.0f * wu_pi;
+    if (phi < 0.0f) phi += 2.0f * pi_f;
     const float Uw = w.Worbrep(i), T = w.Wper(i);
-    const float Aw = std::max(Uw * T / (2.0f * wu_pi), 0.01f);
+    const float Aw = std::max(Uw * T / (2.0f * pi_f), 0.01f);
     const float d50 = s.d50(i), d90 = s.d90(i);
     // Ripple length and height, and the total roughness.
     const float lr = Aw / (1.0f + 0.00187f * (Aw / d50) * (1.0f - std::exp(-std::pow(0.0002f * Aw / d50, 1.5f))));
@@ -88,11 +88,11 @@ void wucapac() {
     const float X = U * U / (U * U + 0.5f * Uw * Uw + wu_tiny);
     const float fcws = 2.0f * std::pow(r, 1.5f) * fr.cfrict(i) * X + fws * (1.0f - X);
     const float Tc = 0.5f * T, Tt = T - Tc;
-    const float tc = wu_pi * Tc / T, tt = wu_pi * Tt / T;
+    const float tc = pi_f * Tc / T, tt = pi_f * Tt / T;
     const float Uc = std::sqrt(0.5f * Uw * Uw * std::fabs(1.0f + std::sin(2.0f * tc) / (12.0f * tc)));
     const float Ut = std::sqrt(0.5f * Uw * Uw * std::fabs(-1.0f - std::sin(2.0f * tt) / (12.0f * tt)));
     const float Vc = std::sqrt(U * U + Uc * Uc + 2.0f * U * Uc * std::cos(phi));
-    const float Vt = std::sqrt(U * U + Ut * Ut + 2.0f * U * Ut * std::cos(wu_pi - phi));
+    const float Vt = std::sqrt(U * U + Ut * Ut + 2.0f * U * Ut * std::cos(pi_f - phi));
     const float tauc = 0.5f * f.rhow * fcws * Vc * Vc, taut = 0.5f * f.rhow * fcws * Vt * Vt;
     const float ac = resultant_angle(U, Uc, Vc), at = resultant_angle(U, Ut, Vt);
     const float taucur = f.rhow * fr.cfrict(i) * U * U;

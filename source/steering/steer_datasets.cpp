@@ -22,6 +22,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -107,7 +108,7 @@ void prepare_read(const wave_level& lv) {
     lv.brk(i) = lv.diss(i) > dmin ? 1.0f : 0.0f;
   }
   // Ghost cells, which no read fills, take direction 0 of the projection.
-  const float a = -geo_def.gridangle * flow_lib::deg2rad;
+  const float a = -geo_def.gridangle * deg2rad_f;
   for (int i = geo_def.ncells + 1; i <= nd; ++i) {
     lv.ux(i) = std::cos(a);
     lv.uy(i) = std::sin(a);

@@ -11,6 +11,7 @@
 #include "steering/steer_wave_formulas.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/math_const.h"
 #include "utilities/zefrin_omp.h"
 #include "waves/wave_lib.h"
 
@@ -21,7 +22,6 @@ void wave_rad_stress_fl(array1<float>& wavstrx, array1<float>& wavstry) {
   const flow_def_t& f = flow_def;
   const int nc = geo_def.ncells, nd = geo_def.ncellsD;
   const float grav = f.grav;
-  constexpr float pi2 = 6.2831855f;
   if (wavstrx.size() != nd) wavstrx.allocate(nd);
   if (wavstry.size() != nd) wavstry.allocate(nd);
   // Ghost entries stay 0 but for open boundaries, whose ghosts take their cell's stress (no gradient
@@ -33,7 +33,7 @@ void wave_rad_stress_fl(array1<float>& wavstrx, array1<float>& wavstry) {
   // Every loop writes only cell i's own entries; the derivatives read neighbours after the first loop.
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
-    const float kh = std::min(pi2 * f.h(i) / w.Wlen(i), 10.0f);
+    const float kh = std::min(twopi_f * f.h(i) / w.Wlen(i), 10.0f);
     radstress_k(grav * 0.0625f * w.Whgt(i) * w.Whgt(i), kh, w.wunitx(i), w.wunity(i), sxx(i), sxy(i), syy(i));
   }
   bndcopy2ghost(sxx);

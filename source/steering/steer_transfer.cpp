@@ -24,6 +24,7 @@
 #include "steering/wave_wavegrid_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "utilities/series_lib.h"
 #include "utilities/time_lib.h"
 #include "utilities/zefrin_omp.h"
@@ -35,7 +36,6 @@ namespace zefrin {
 
 namespace {
 
-constexpr float degrad = 0.017453292f;
 
 // Every wave cell, k = 0 .. nx*ny - 1 over the column-major storage of the (nx, ny) arrays.
 template <class F>
@@ -140,7 +140,7 @@ void setwave() {
     }
     // Turned before the interpolation (both are linear), so that a wave cell the interpolation leaves
     // alone keeps the current it was last given, in wave-grid axes.
-    const float a = (g.gridangle - ww.azimw) * degrad;
+    const float a = (g.gridangle - ww.azimw) * deg2rad_f;
     const float ca = std::cos(a), sa = std::sin(a);
     array1<float> vflow("setwave.vflow");
     vflow.allocate(nd);
@@ -213,7 +213,7 @@ void getwave() {
       wave_lib::local_of(imod, nx, ny, i, j, a, b);
       ww.hgtw(i, j) = wd.hgt_wav(a, b);
       ww.perw(i, j) = std::max(wd.per_wav(a, b), 1.0f);
-      const float d = wd.dir_wav(a, b) * degrad;
+      const float d = wd.dir_wav(a, b) * deg2rad_f;
       ww.dirxw(i, j) = std::cos(d);
       ww.diryw(i, j) = std::sin(d);
       const auto flag = static_cast<float>(wd.ibr_wav(a, b));
@@ -283,7 +283,6 @@ void stokes_stress() {
   const int nx = ww.nx, ny = ww.ny;
   if (nx < 3 || ny < 3) return;
   const float grav = flow_def.grav, rhow = flow_def.rhow;
-  constexpr float pi2 = 6.2831855f;
   array2<float> sxx("stokes.sxx"), sxy("stokes.sxy"), syy("stokes.syy");
   sxx.allocate(nx, ny);
   sxy.allocate(nx, ny);
@@ -294,8 +293,8 @@ void stokes_stress() {
       if (h < 0.01f || hgt < 1.0e-4f) continue;  // the arrays start at zero
       const float theta = std::atan2(ww.diryw(ix, iy), ww.dirxw(ix, iy));
       float c = 0.0f, cg = 0.0f, sig = 0.0f, k = 0.0f;
-      wave_lib::wccg(theta, h, fw.uw(ix, iy), fw.vw(ix, iy), pi2 / ww.perw(ix, iy), c, cg, sig, k);
-      const float cph = (pi2 / k) / ww.perw(ix, iy);
+      wave_lib::wccg(theta, h, fw.uw(ix, iy), fw.vw(ix, iy), twopi_f / ww.perw(ix, iy), c, cg, sig, k);
+      const float cph = (twopi_f / k) / ww.perw(ix, iy);
       const float e = rhow * 0.0625f * grav * hgt * hgt;
       const float us = e * ww.dirxw(ix, iy) / (h * rhow * cph);
       const float vs = e * ww.diryw(ix, iy) / (rhow * h * cph);

@@ -13,6 +13,7 @@
 #include "steering/flow_wavegrid_def.h"
 #include "steering/wave_wavegrid_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/math_const.h"
 #include "utilities/zefrin_omp.h"
 #include "waves/wave_column.h"
 #include "waves/wave_lib.h"
@@ -21,7 +22,6 @@ namespace zefrin {
 
 namespace {
 
-constexpr float pi2 = 6.2831855f;
 
 // Wavenumber of the mean wave of wave cell (ix, iy) on its current, by the wave model's dispersion.
 float cell_wavenumber(int ix, int iy) {
@@ -29,7 +29,7 @@ float cell_wavenumber(int ix, int iy) {
   const flow_wavegrid_def_t& fw = flow_wavegrid_def;
   float c = 0.0f, cg = 0.0f, sig = 0.0f, k = 0.0f;
   wave_lib::wccg(std::atan2(w.diryw(ix, iy), w.dirxw(ix, iy)), fw.htotw(ix, iy), fw.uw(ix, iy), fw.vw(ix, iy),
-                 pi2 / w.perw(ix, iy), c, cg, sig, k);
+                 twopi_f / w.perw(ix, iy), c, cg, sig, k);
   return k;
 }
 
@@ -90,7 +90,7 @@ void wave_dissipation(const array1<float>& spanx, const array1<float>& spany) {
       const float k = cell_wavenumber(ix, iy);
       const float kh = k * flow_wavegrid_def.htotw(ix, iy);
       const float e = rhow * 0.0625f * grav * w.hgtw(ix, iy) * w.hgtw(ix, iy);
-      flux(ix, iy) = e * (kh / std::sinh(2.0f * kh) + 0.5f) * (pi2 / k) / w.perw(ix, iy);
+      flux(ix, iy) = e * (kh / std::sinh(2.0f * kh) + 0.5f) * (twopi_f / k) / w.perw(ix, iy);
     }
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int iy = 1; iy <= ny; ++iy) {
@@ -155,7 +155,7 @@ void wavebreaking(const array1<float>& H, const array1<float>& T, const array1<f
     float q = 0.0f, d = 0.0f, r = 0.0f;
     int flag = 0;
     if (hrms >= 1e-4f) {
-      const float k = wave_lib::wavenumber(pi2 / T(i), dir(i), h(i), u(i), v(i));
+      const float k = wave_lib::wavenumber(twopi_f / T(i), dir(i), h(i), u(i), v(i));
       wave_lib::wavebreak_bj78(wave_lib::wave_hmax(h(i), 0.0f, k), hrms, 1.0f / T(i), q, d, flag, r);
     }
     qb(i) = q;
@@ -164,7 +164,7 @@ void wavebreaking(const array1<float>& H, const array1<float>& T, const array1<f
 }
 
 float wave_diss(float h, float H, float T, float L, float rhow, float grav) {
-  const float hb = 0.14f * L * std::tanh(pi2 * h / L * 0.78f / 0.88f);
+  const float hb = 0.14f * L * std::tanh(twopi_f * h / L * 0.78f / 0.88f);
   if (!(hb > 0.0f)) return 0.0f;  // no water: nothing breaks (and no 0/0)
   const float hrms = H / std::sqrt(2.0f);
   const float b = hrms * hrms / (hb * hb);

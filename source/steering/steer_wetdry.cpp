@@ -6,6 +6,7 @@
 #include "roller/rol_def.h"
 #include "steering/steering.h"
 #include "steering/wave_flowgrid_def.h"
+#include "utilities/math_const.h"
 #include "utilities/zefrin_omp.h"
 #include "waves/wave_column.h"
 
@@ -16,19 +17,18 @@ void wave_wetdry(array1<float>& us, array1<float>& vs) {
   const flow_def_t& f = flow_def;
   const int nc = geo_def.ncells;
   const float grav = f.grav;
-  constexpr float pi2 = 6.2831855f;
   // Every loop writes only cell i's own entries.
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
     const float h = f.h(i);
     w.Whgt(i) = std::min(w.Whgt(i), 0.88f * h);
     float c = 0.0f, cg = 0.0f, sig = 0.0f, k = 0.0f;
-    wave_lib::wccg(w.waveangle(i), h, f.u(i), f.v(i), pi2 / w.Wper(i), c, cg, sig, k);
+    wave_lib::wccg(w.waveangle(i), h, f.u(i), f.v(i), twopi_f / w.Wper(i), c, cg, sig, k);
     const auto wet = static_cast<float>(f.iwet(i));
     w.Whgt(i) *= wet;
     w.wavestrx(i) *= wet;
     w.wavestry(i) *= wet;
-    w.Wlen(i) = pi2 / k;
+    w.Wlen(i) = twopi_f / k;
     w.Worb(i) = wave_lib::waveorb_linear(h, w.Whgt(i), w.Wper(i), w.Wlen(i));
     w.Worbrep(i) = wave_lib::waveorbrep_ss87(grav, h, w.Whgt(i), w.Wper(i));
   }

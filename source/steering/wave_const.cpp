@@ -17,13 +17,13 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "utilities/zefrin_omp.h"
 #include "waves/wave_column.h"
 
 namespace zefrin {
 
 namespace {
-constexpr float deg2rad = 0.017453292f;
 // The longest peak period the constant waves take: the longest swell reaches about 25 s, and the
 // representative orbital velocity and the wavelength have no meaning for the long waves beyond.
 constexpr float max_wave_period = 30.0f;
@@ -83,7 +83,7 @@ void wave_const_init() {
   // Every wave field exists (zero) whatever the mode, for the components that read them.
   if (!w.Whgt.allocated()) wave_flgrid_init();
   const steering_def_t& s = steering_def;
-  const float dir = (s.Wdir_const - geo_def.gridangle) * deg2rad;
+  const float dir = (s.Wdir_const - geo_def.gridangle) * deg2rad_f;
   const float ux = std::cos(dir), uy = std::sin(dir), angle = std::atan2(uy, ux);
   for (int i = 1; i <= geo_def.ncellsD; ++i) {
     w.Eroller(i) = w.wavestry(i) = w.wavestrx(i) = w.wavediss(i) = 0.0f;
@@ -100,8 +100,8 @@ void wave_const_update() {
   const steering_def_t& s = steering_def;
   const flow_def_t& f = flow_def;
   wave_flowgrid_def_t& w = wave_flowgrid_def;
-  const float omega = 6.2831855f / s.Wper_const;
-  const float dir = (s.Wdir_const - geo_def.gridangle) * deg2rad;
+  const float omega = twopi_f / s.Wper_const;
+  const float dir = (s.Wdir_const - geo_def.gridangle) * deg2rad_f;
   // One cell at a time on the calling thread: the wavelength solver may report through the message service.
   for (int i = 1; i <= geo_def.ncells; ++i) {
     w.Worbrep(i) = 0.0f;
@@ -119,14 +119,13 @@ void update_const_wave() {
   const steering_def_t& s = steering_def;
   const flow_def_t& f = flow_def;
   wave_flowgrid_def_t& w = wave_flowgrid_def;
-  constexpr float pi = 3.1415927f, twopi = 2.0f * pi;
   const int nc = geo_def.ncells;
   if (s.Whgt_const <= 0.0f) {
     for (int i = 1; i <= nc; ++i) w.Worb(i) = 0.0f;
     return;
   }
   const float T = s.Wper_const;
-  const float L0 = T * T * f.grav * 0.5f / pi + 1.0e-15f;  // deep-water wavelength
+  const float L0 = T * T * f.grav * 0.5f / pi_f + 1.0e-15f;  // deep-water wavelength
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
     const float h = f.h(i);
@@ -135,10 +134,10 @@ void update_const_wave() {
       continue;
     }
     // An explicit approximation of the dispersion relation.
-    const float L = L0 * std::pow(std::tanh(std::pow(twopi * h / L0, 0.75f)), 0.66667f);
-    const float kh = std::min(twopi * h / L, 20.0f);
+    const float L = L0 * std::pow(std::tanh(std::pow(twopi_f * h / L0, 0.75f)), 0.66667f);
+    const float kh = std::min(twopi_f * h / L, 20.0f);
     const float H = std::min(s.Whgt_const, 0.78f * h);
-    w.Worb(i) = pi * H / (T * std::sinh(kh));
+    w.Worb(i) = pi_f * H / (T * std::sinh(kh));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "structures/struct_read.h"
 #include "structures/structures.h"
 #include "utilities/diag_lib.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
 
@@ -267,8 +268,8 @@ void culvert_block(card_file& f) {
     } else {  // OUTFLOW_ANGLES, degrees in
       read_pairs(f, w, s.cvanglebay, s.cvanglesea, n);
       for (int i = 1; i <= n; ++i) {
-        s.cvanglebay(i) *= 0.017453292f;
-        s.cvanglesea(i) *= 0.017453292f;
+        s.cvanglebay(i) *= deg2rad_f;
+        s.cvanglesea(i) *= deg2rad_f;
       }
     }
     return true;

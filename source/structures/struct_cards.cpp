@@ -9,6 +9,7 @@
 #include "structures/struct_lib.h"
 #include "structures/struct_read.h"
 #include "structures/structures.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
 
@@ -81,8 +82,8 @@ void culvert_card(card_file& f, const std::string& kw) {
     v.real(s.cventrybay(i)).real(s.cvexitbay(i)).real(s.cventrysea(i)).real(s.cvexitsea(i));
     v.real(s.cvdarcy(i)).real(s.cvmanning(i)).real(s.cvanglebay(i)).real(s.cvanglesea(i));
     s.cvradius(i) = 0.5f * s.cvwidth(i);
-    s.cvanglebay(i) = s.cvanglebay(i) * 3.1415927f / 180.0f;
-    s.cvanglesea(i) = s.cvanglesea(i) * 3.1415927f / 180.0f;
+    s.cvanglebay(i) = s.cvanglebay(i) * pi_f / 180.0f;
+    s.cvanglesea(i) = s.cvanglesea(i) * pi_f / 180.0f;
   }
   check_circular_culverts(f, 0);
 }

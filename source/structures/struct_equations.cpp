@@ -13,12 +13,12 @@
 #include "structures/struct_def.h"
 #include "structures/struct_read.h"
 #include "structures/structures.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
 
 namespace {
 
-constexpr float pi = 3.1415927f;
 
 bool east_west(int d) { return d == 2 || d == 4; }
 // +1 for north and east faces, -1 for south and west ones.
@@ -326,7 +326,7 @@ void struct_uv(const uv_system& sys) {
     const float q = s.cvq(j), vel = s.cvvel(j);
     const int c = q >= 0.0f ? s.cvcell(j, 2) : s.cvcell(j, 1);
     const float a = q >= 0.0f ? s.cvanglesea(j) : s.cvanglebay(j);
-    if (std::fabs(a - pi) > pi) continue;
+    if (std::fabs(a - pi_f) > pi_f) continue;
     const float m = std::fabs(q * vel);
     sys.su(c) += m * std::cos(a);
     sys.sv(c) += m * std::sin(a);

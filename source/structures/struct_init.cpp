@@ -13,6 +13,7 @@
 #include "structures/structures.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
 
@@ -214,7 +215,7 @@ void struct_print() {
                         ffmt::f(s.cvexitbay(i), 5, 2) + ffmt::f(s.cvexitsea(i), 5, 2) +
                         ffmt::f(s.cventrybay(i), 5, 2) + ffmt::f(s.cventrysea(i), 5, 2) +
                         ffmt::f(s.cvdarcy(i), 6, 3) + "  " + ffmt::f(s.cvmanning(i), 6, 3) + "  " +
-                        ffmt::f(s.cvanglebay(i) * 57.295776f, 7, 2) + ffmt::f(s.cvanglesea(i) * 57.295776f, 7, 2));
+                        ffmt::f(s.cvanglebay(i) * rad2deg_f, 7, 2) + ffmt::f(s.cvanglesea(i) * rad2deg_f, 7, 2));
       }
     }
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "utilities/math_const.h"
+
 namespace zefrin::struct_lib {
 
 void rubble_sidiropoulou(float d, float n, float& a, float& b) {
@@ -51,7 +53,6 @@ void rubble_block_coef_k(float method, float nu, float g, float d, float n, floa
 
 namespace {
 constexpr float eps = 1.0e-15f;
-constexpr float pi = 3.1415927f;
 }  // namespace
 
 root_law head_root(float dz) {
@@ -122,7 +123,7 @@ culvert_flow culvert_flow_k(const culvert_shape& c, float zbay, float zsea, floa
   const float twog = 2.0f * grav;
   float area = 0.0f, hydr = 0.0f;
   if (c.type == 1) {
-    area = pi * r * r;
+    area = pi_f * r * r;
     hydr = 0.5f * r;
   } else {
     area = w * hc;
@@ -156,7 +157,7 @@ culvert_flow culvert_flow_k(const culvert_shape& c, float zbay, float zsea, floa
         dtop = 2.0f * ee / (sw + eps);
       } else {
         const float ee = y - r;
-        th = pi - std::acos(ee / r);
+        th = pi_f - std::acos(ee / r);
         sw = std::sqrt(r * r - ee * ee);
         area = r * r * th + ee * sw;
         dtop = -2.0f * ee / (sw + eps);

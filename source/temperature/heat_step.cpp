@@ -187,7 +187,7 @@ void heat_imp() {
   bndheateval();
   heatdatainterpol();
   scalar_begin_step(e);
-  scalar_assemble(e, scalar_coef_function(flow_def.iadvsch));
+  scalar_assemble(e, comp_lib::advection_coef(flow_def.iadvsch, comp_lib::advected::scalar));
   // The exchange is added in the form of the field (explicit part, implicit part on the new temperature),
   // turned into the change's form after it.
   array1<float> sp0("heat_imp.sp0");

@@ -5,13 +5,14 @@
 #include <limits>
 #include <utility>
 
+#include "utilities/math_const.h"
+
 namespace zefrin::math_lib {
 
 namespace {
 
 constexpr float sqrt_2pi = 2.5066283f;
 constexpr double euler_gamma = 0.5772156649015329;
-constexpr double pi_d = 3.141592653589793;
 
 // Lanczos series for ln(gamma), g = 5, six terms (Press et al., Numerical Recipes, gammln).
 constexpr float lanczos[6] = {76.18009172947146f,  -86.50532032941677f,    24.01409824083091f,

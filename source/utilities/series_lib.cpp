@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "utilities/math_const.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 
 namespace {
-constexpr float twopi = 6.2831853f;
 }
 
 bool isnankind(float x) { return std::isnan(x); }
@@ -95,13 +95,13 @@ void avgampdir(int n, const array1<float>& amp, const array1<float>& dir, float&
   }
   ampm = std::sqrt(c * c + s * s);
   dirm = std::atan2(s, c);
-  if (dirm < 0.0f) dirm += twopi;
-  if (dirm > twopi) dirm -= twopi;
+  if (dirm < 0.0f) dirm += twopi_f;
+  if (dirm > twopi_f) dirm -= twopi_f;
 }
 
 void rotate_vector(int, int n, float angle, array1<float>& vx, array1<float>& vy) {
   if (std::fabs(angle) < 1e-4f) return;
-  const float a = angle * 0.017453292f;
+  const float a = angle * deg2rad_f;
   const float cs = std::cos(a);
   const float sn = std::sin(a);
   auto x = vx.view();
@@ -142,7 +142,7 @@ void pca(int, int n, const array1<float>& x, const array1<float>& y, float& thet
   syy /= nm1;
   sxy /= nm1;
   theta1 = 0.5f * std::atan2(2.0f * sxy, sxx - syy);
-  theta2 = theta1 + 3.1415927f;
+  theta2 = theta1 + pi_f;
   const float d = std::sqrt((sxx - syy) * (sxx - syy) + 4.0f * sxy * sxy);
   lambda1 = 0.5f * (sxx + syy + d);
   lambda2 = 0.5f * (sxx + syy - d);

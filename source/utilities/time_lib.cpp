@@ -9,6 +9,7 @@
 
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 
 namespace zefrin::time_lib {
 
@@ -105,7 +106,7 @@ void julianday2calendarmonthday(int iyr, int jday, int& imo, int& iday) {
 }
 
 float ramp_func(float t, float tramp) {
-  return 0.5f - 0.5f * std::cos(3.1415927f * std::min(t, tramp) / tramp);
+  return 0.5f - 0.5f * std::cos(pi_f * std::min(t, tramp) / tramp);
 }
 
 void index2calendar(int index, int& iyr, int& imo, int& iday, int& ihr, int& imin, int& isec, bool& flag) {

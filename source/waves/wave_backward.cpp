@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "utilities/math_const.h"
 #include "waves/wave_column.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
@@ -70,7 +71,7 @@ void backward_inject(int j, int n) {
   const float ang = w.bref_ang[static_cast<std::size_t>(n - 1)];
   const float coef = w.bref_coef(n);
   // The bins turn by twice the wall's orientation, rounded up from a remainder of half a radian.
-  const float a = 2.0f * ang * wave_const::degrad;
+  const float a = 2.0f * ang * deg2rad_f;
   int s = static_cast<int>(a / w.dtheta);
   if (a - static_cast<float>(s) * w.dtheta >= 0.5f) s += 1;
   const float c2 = coef * coef;
@@ -107,7 +108,7 @@ void backward_rows(int ib, int i) {
       ss += e * w.sin_theta(d);
       cc += e * w.cos_theta(d);
     }
-    const float th = std::atan2(ss, cc) / wave_const::degrad;
+    const float th = std::atan2(ss, cc) / deg2rad_f;
     w.dir_second(i, j) = th >= 0.0f ? 180.0f - th : -180.0f - th;
   }
 }

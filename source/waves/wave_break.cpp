@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "utilities/math_const.h"
 #include "utilities/math_lib.h"
 #include "waves/wave_column.h"
 #include "waves/wave_column_work.h"
@@ -63,11 +64,11 @@ namespace {
 template <class Formula>
 void break_cell(const column_work& cw, float& rate, int i, int jj, int j, Formula formula) {
   wave_def_t& w = wave_def;
-  const float k = wave_const::pi2 / cw.wlen_cell(jj);
+  const float k = twopi_f / cw.wlen_cell(jj);
   if (k < 1e-6f) return;
   const float hmax = wave_hmax(cw.dep_cell(jj), 0.0f, k);
   const float h_rms = w.hcol(j) / 1.4142135f;  // significant -> root-mean-square height
-  const float f = cw.sig_cell(jj) / wave_const::pi2;
+  const float f = cw.sig_cell(jj) / twopi_f;
   float qb = 0.0f, d = 0.0f;
   int flag = 0;
   formula(hmax, h_rms, f, qb, d, flag, rate);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "utilities/math_const.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -54,7 +55,7 @@ void breakwater_column(int ii) {
       f = porous_divisor(w.bw_kind[n], h, hp, width, w.bw_dep0[n] + w.eta_in);
     } else {
       w.bw_acted = 1;
-      const int kd = std::clamp(static_cast<int>((w.dirm(j) + wave_const::pih - w.dtheta) / w.dtheta + 1.5f), 1, w.ndir);
+      const int kd = std::clamp(static_cast<int>((w.dirm(j) + halfpi_f - w.dtheta) / w.dtheta + 1.5f), 1, w.ndir);
       const float t = ii >= 2 ? w.per_wav(ii - 1, j) : w.tp_pass;
       // The first of the frequencies nearest to 1/T.
       int lp = w.kfp;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "utilities/math_const.h"
 #include "utilities/zefrin_omp.h"
 #include "waves/wave_column.h"
 #include "waves/wave_column_work.h"
@@ -68,7 +69,7 @@ cell_t cell_quantities(const column_work& cw, const setab_const& s, int j) {
   }
   cell_wind(i, j, c.uw, c.thw);
   c.wf = s.ramp * c.uw;  // fetch-ramped wind
-  const float rp = c.uw > 0.1f ? (wave_const::pi2 / (t + 1.0f)) / omega : (wave_const::pi2 / t) / omega;
+  const float rp = c.uw > 0.1f ? (twopi_f / (t + 1.0f)) / omega : (twopi_f / t) / omega;
   c.dt = w.dtot(i, j);
 
   // The nonlinear terms: their strength, and in wind a stronger wind input.
@@ -292,7 +293,7 @@ void setab_cell(const column_work& cw, const setab_const& s, int j) {
       const float e0 = w.ecol(j, n, d);
       const float em = n > 1 ? w.ecol(j, n - 1, d) : 0.0f;
       const float ep = n < w.nfreq ? w.ecol(j, n + 1, d) : 0.0f;
-      if (hb.qbar < wave_const::pi)
+      if (hb.qbar < pi_f)
         r.ap -= snl_direction_k(am, a, apl, hb.kbar, hb.nbar, snl_direction_factor_k(hb.nbar, hb.qbar, omega), c.c8);
       r.ap -= snl_frequency_k(em, e0, ep, a, hb.kbar, hb.nbar, c.c5);
     }
@@ -350,7 +351,7 @@ void setab(const column_work& cw, int i, int j1, int j2, int& nunk, float f, flo
   s.n = n;
   s.nb = w.ndir - w.idir1 + 1;
   s.f = f;
-  s.omega = wave_const::pi2 * f;
+  s.omega = twopi_f * f;
   s.dx = w.march_dist;
   s.dth = w.dtheta;
   s.c8 = snl_c8_k(s.omega, s.dth, df);

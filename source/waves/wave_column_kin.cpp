@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "utilities/math_const.h"
 #include "utilities/zefrin_omp.h"
 #include "waves/wave_column.h"
 #include "waves/wave_column_work.h"
@@ -100,7 +101,7 @@ void wccg_bins(int d1, int d2, float h, float u, float v, float omega, Store sto
 
 void sgma(const column_work& cw, int i, int j1, int j2, int n) {
   wave_def_t& w = wave_def;
-  const float omega = wave_const::pi2 * w.freq(n);
+  const float omega = twopi_f * w.freq(n);
   const int d1 = w.idir1, d2 = w.ndir;
   // Rows are independent; every row writes its own entries.
   ZEFRIN_OMP(omp parallel for schedule(static) if (j2 - j1 >= 64 && !omp_in_parallel()))
@@ -122,7 +123,7 @@ void sgma(const column_work& cw, int i, int j1, int j2, int n) {
 
 void veloc(const column_work& cw, int i, int j1, int j2, float f) {
   wave_def_t& w = wave_def;
-  const float omega = wave_const::pi2 * f;
+  const float omega = twopi_f * f;
   const int d1 = w.idir1, d2 = w.ndir;
 
   // Corner speeds: corner rows j1..j2+1 (offset r), corner columns i and i+1 (slots 1, 2).
@@ -157,9 +158,9 @@ void veloc(const column_work& cw, int i, int j1, int j2, float f) {
     hc = std::max(hc, 0.01f);
     const float dm = w.dirm(j);
     float c, cg, sig, k;
-    wccg(dm, hc, w.ucur_loc(i, j), w.vcur_loc(i, j), wave_const::pi2 / t, c, cg, sig, k);
+    wccg(dm, hc, w.ucur_loc(i, j), w.vcur_loc(i, j), twopi_f / t, c, cg, sig, k);
     cw.sig_cell(jj) = sig;
-    cw.wlen_cell(jj) = wave_const::pi2 / k;
+    cw.wlen_cell(jj) = twopi_f / k;
     cw.cph_cell(jj) = c;
     cw.dep_cell(jj) = hc;
     if (w.iactive(i, j) >= wave_cell::wall_below_lee) {

@@ -22,7 +22,7 @@
 //   icell_wav -> iactive        icolvar -> dvar_col          icolvar2 -> dvar3_col
 //   iblock -> block_on          nstdat -> nst_on             bwdref -> backward_on
 //   nstruc2 -> nrunup (count of run-up cells)                gwav -> wave_const::gravity
-//   pi_wav, pi2, pih, degrad -> wave_const::pi, pi2, pih, degrad
+//   pi_wav, pi2, pih, degrad -> pi_f, twopi_f, halfpi_f, deg2rad_f (utilities/math_const.h)
 //   eta_grid of the march (the wave set-up), setup_wav of the result writer -> setup_wav
 #pragma once
 
@@ -39,12 +39,9 @@
 
 namespace zefrin {
 
-// The wave model's own constants, single precision: its one gravity and its one pi.
+// The wave model's own gravity, single precision (its pi is the model's, utilities/math_const.h).
 namespace wave_const {
 inline constexpr float gravity = 9.806f;  // m/s2
-inline constexpr float pi = 3.1415927f;
-inline constexpr float pi2 = 2.0f * pi, pih = 0.5f * pi;
-inline constexpr float degrad = pi / 180.0f;  // radians per degree
 }  // namespace wave_const
 
 // Cell codes of wave_def.iactive, in the local frame of a pass: i along the march, j across it, "below" is

@@ -5,6 +5,7 @@
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/math_const.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -113,8 +114,8 @@ void pelkinfiles(const std::string& simname) {
   w.x0_wav = x0;
   w.y0_wav = y0;
   w.azim_wav = azim;
-  w.cosazim_wav = std::cos(azim * wave_const::degrad);
-  w.sinazim_wav = std::sin(azim * wave_const::degrad);
+  w.cosazim_wav = std::cos(azim * deg2rad_f);
+  w.sinazim_wav = std::sin(azim * deg2rad_f);
 
   const std::string word = header.substr(0, 6);
   const bool known = word.rfind("PELKIN", 0) == 0 || word.rfind("TIRMO", 0) == 0 || word.rfind("ZEFRIN", 0) == 0;

@@ -8,6 +8,7 @@
 #include "main/zefrin_def.h"
 #include "steering/steering_def.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -197,7 +198,7 @@ void freq_bins() {
   if (w.hs_in < 1.0e-4f) {
     int kd = w.kpeak_dir;
     if (w.wind_speed >= 0.1f) {
-      kd = static_cast<int>((w.wind_dir * wave_const::pi / 180.0f + wave_const::pih) / w.dtheta);
+      kd = static_cast<int>((w.wind_dir * pi_f / 180.0f + halfpi_f) / w.dtheta);
       kd = std::clamp(kd, w.idir1, w.ndir);
     }
     w.spec(w.nfreq, kd) = 1.0e-4f;
@@ -225,14 +226,14 @@ void freq_bins() {
 
   // 4-5. Breaking formula for strong wind; the wind direction in radians from here on.
   if (w.windfile_on == 1 || w.wind_speed > 10.0f) w.iwvbk = wbrk_bore78;
-  w.wind_dir *= wave_const::pi / 180.0f;
+  w.wind_dir *= pi_f / 180.0f;
 
   if (w.wind_speed < 0.1f) {
     calm_tails();
   } else {
-    w.omega_wind = std::min(0.9f * g / w.wind_speed, wave_const::pi2);
-    const float amp = 1.333f * g * 0.0002f / wave_const::pi;
-    float w0 = wave_const::pih + w.wind_dir;
+    w.omega_wind = std::min(0.9f * g / w.wind_speed, twopi_f);
+    const float amp = 1.333f * g * 0.0002f / pi_f;
+    float w0 = halfpi_f + w.wind_dir;
     if (w.iview >= view_opposite) w0 += 0.5f * w.dtheta;
     w.wind_spread.fill(0.0f);
     for (int d = w.idir1; d <= w.ndir; ++d) {
@@ -241,14 +242,14 @@ void freq_bins() {
     }
     if (w.hs_in < 0.05f) {
       // No incident swell: a wind sea takes its place.
-      const float fw = std::min(3.0f * w.omega_wind / wave_const::pi2, 0.33f);
+      const float fw = std::min(3.0f * w.omega_wind / twopi_f, 0.33f);
       const float delta = last_spacing();
       for (int k = 1; k <= w.nfreq; ++k) {
-        const float om = wave_const::pi2 * w.freq(k);
+        const float om = twopi_f * w.freq(k);
         const float q = std::min(std::pow(fw / w.freq(k), 4.0f), 10.0f);
         for (int d = w.idir1; d <= w.ndir; ++d) {
-          const float a = static_cast<float>(d) * w.dtheta - wave_const::pih - 0.5f * w.dtheta - 0.5f * w.wind_dir;
-          if (std::fabs(a) < wave_const::pih) {
+          const float a = static_cast<float>(d) * w.dtheta - halfpi_f - 0.5f * w.dtheta - 0.5f * w.wind_dir;
+          if (std::fabs(a) < halfpi_f) {
             w.spec(k, d) = w.wind_spread(d) * 2000.0f * g * w.dtheta * delta / (std::pow(om, 5.0f) * std::exp(0.74f * q));
           }
         }

@@ -7,13 +7,13 @@
 
 #include "flow/flow_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/math_const.h"
 #include "waves/wave_column.h"
 #include "waves/wave_lib.h"
 
 namespace zefrin::wave_lib {
 
 namespace {
-constexpr float pi2 = 6.2831855f;
 
 // Complete elliptic integrals K(m) and E(m) in the complementary parameter q = 1 - m, by the
 // polynomial-logarithmic approximations of Abramowitz and Stegun (1964), 17.3.33 and 17.3.35; b is the
@@ -35,12 +35,12 @@ float waveorbrep_jonswap(float hs, float tp, float theta, float gamma, float h, 
   float su_sum = 0.0f, suf_sum = 0.0f;
   for (int n = 0; n <= 96; ++n) {
     const float r = 0.2f + 0.05f * static_cast<float>(n), f = r * fp;
-    const float k = wavenumber(pi2 * f, theta, h, u, v, 0.001f);
+    const float k = wavenumber(twopi_f * f, theta, h, u, v, 0.001f);
     // 2 sigma^2 of the peak width: sigma 0.09 above the peak, 0.07 at and below it.
     const float s = r > 1.0f ? 0.0162f : 0.0098f;
     const float spec = a / std::pow(f, 5.0f) * std::exp(-1.25f / std::pow(r, 4.0f)) *
                        std::pow(gamma, std::exp(-(r - 1.0f) * (r - 1.0f) / s));
-    const float tr = pi2 * f / std::sinh(k * h);
+    const float tr = twopi_f * f / std::sinh(k * h);
     const float su = tr * tr * spec;
     su_sum += su;
     suf_sum += su * f;

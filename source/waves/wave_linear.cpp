@@ -6,6 +6,7 @@
 
 #include "flow/flow_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/math_const.h"
 #include "utilities/zefrin_omp.h"
 #include "waves/wave_column.h"
 #include "waves/wave_lib.h"
@@ -13,7 +14,6 @@
 namespace zefrin::wave_lib {
 
 namespace {
-constexpr float pi = 3.1415927f, pi2 = 6.2831855f;
 
 void report_nan(float wa, float theta, float h, float u, float v) {
   // One report at a time; a log that cannot be written must not throw out of a caller's parallel region,
@@ -31,7 +31,7 @@ void report_nan(float wa, float theta, float h, float u, float v) {
 }  // namespace
 
 float waveorb_linear(float h, float H, float T, float L) {
-  return pi * std::min(H, 0.78f * h) / (std::max(T, 2.0f) * std::sinh(std::min(pi2 * h / L, 10.0f)));
+  return pi_f * std::min(H, 0.78f * h) / (std::max(T, 2.0f) * std::sinh(std::min(twopi_f * h / L, 10.0f)));
 }
 
 float waveorbrep_ss87(float g, float h, float H, float T) {
@@ -67,7 +67,7 @@ float wavenumber(float wa, float theta, float h, float u, float v, float tol) {
 }
 
 float wavelength(float wa, float theta, float h, float u, float v, float tol) {
-  return pi2 / wavenumber(wa, theta, h, u, v, tol);
+  return twopi_f / wavenumber(wa, theta, h, u, v, tol);
 }
 
 }  // namespace zefrin::wave_lib

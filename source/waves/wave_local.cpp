@@ -8,6 +8,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -210,7 +211,7 @@ void rotate_grid() {
   for (int j = 1; j <= nj; ++j)
     for (int i = 1; i <= ni; ++i)
       if (d(i, j) <= -0.01f) d(i, j) = -2.0002f;
-  if (w.hs_in < 0.005f && w.wind_speed >= 0.1f) w.peak_dir = w.wind_dir * wave_const::degrad;
+  if (w.hs_in < 0.005f && w.wind_speed >= 0.1f) w.peak_dir = w.wind_dir * deg2rad_f;
   for (int j = 1; j <= nj; ++j) d(1, j) = std::max(d(1, j), 0.01f);
   for (int j = 2; j <= nj - 1; ++j) {
     if (d(ni, j) < 0.01f && d(ni, j - 1) >= 0.0f && d(ni, j + 1) >= 0.0f)

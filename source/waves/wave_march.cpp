@@ -7,6 +7,7 @@
 #include <string>
 
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "waves/wave_column.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
@@ -220,14 +221,14 @@ void sea_and_swell(int ii, int j, int fp) {
     if (w.iview_pass < view_pass_second) {
       (*hf[b])(ii, j) = std::sqrt(e16);
       (*tf[b])(ii, j) = t;
-      (*df[b])(ii, j) = th[b] / wave_const::degrad;
+      (*df[b])(ii, j) = th[b] / deg2rad_f;
     } else {
-      const float h1 = (*hf[b])(ii, j), t1 = (*tf[b])(ii, j), th1 = (*df[b])(ii, j) * wave_const::degrad;
+      const float h1 = (*hf[b])(ii, j), t1 = (*tf[b])(ii, j), th1 = (*df[b])(ii, j) * deg2rad_f;
       (*hf[b])(ii, j) = std::sqrt(e16 + h1 * h1);
       (*tf[b])(ii, j) = (t * e16 + t1 * h1 * h1) / (e16 + h1 * h1 + 0.01f);
       (*df[b])(ii, j) = std::atan2(e16 * std::sin(th[b]) + h1 * h1 * std::sin(th1),
                                    e16 * std::cos(th[b]) + h1 * h1 * std::cos(th1)) /
-                        wave_const::degrad;
+                        deg2rad_f;
     }
   }
 }
@@ -399,7 +400,7 @@ void dissip1(int i) {
           if (k <= 1.0e-10f) continue;
           const float x = 2.0f * k * dm;
           const float ng = (1.0f + x / std::sinh(std::min(x, 10.0f))) / 2.0f;
-          const float q = ng * w.ecol(j, n, d) * wave_const::pi2 * w.freq(n) / k;
+          const float q = ng * w.ecol(j, n, d) * twopi_f * w.freq(n) / k;
           fx += w.cos_theta(d) * q * wave_const::gravity;
           fy += w.sin_theta(d) * q * wave_const::gravity;
         }
@@ -426,7 +427,7 @@ float column_results(int ii) {
 
   // Heights, the depth limit and the breaking flags.
   const float sq2 = std::sqrt(2.0f);
-  const int kd = std::max(static_cast<int>((wave_const::pih - w.dtheta) / w.dtheta + 1.5f), 1);
+  const int kd = std::max(static_cast<int>((halfpi_f - w.dtheta) / w.dtheta + 1.5f), 1);
   float hmaxcol = 0.0f, hsum = 0.0f;
   int count = 0;
   for (int j = 1; j <= jm; ++j) {
@@ -512,7 +513,7 @@ float column_results(int ii) {
       w.dir_second(ii, j) = w.dirm(j);
       w.per_second(ii, j) = w.per_wav(ii, j);
     }
-    w.dir_wav(ii, j) = w.dirm(j) / wave_const::degrad;
+    w.dir_wav(ii, j) = w.dirm(j) / deg2rad_f;
   }
   backward_save(ii);
 

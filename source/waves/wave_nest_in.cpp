@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -143,7 +144,7 @@ void nest_boundary() {
   wave_def_t& w = wave_def;
   const int n = w.nest_locs;
   const std::size_t e1 = static_cast<std::size_t>(n), e2 = e1 + 1;  // the two end points of the boundary
-  const float a = w.azim_wav * wave_const::degrad;
+  const float a = w.azim_wav * deg2rad_f;
   const float sa = std::sin(a), ca = std::cos(a);
   float ly = 0.0f, lx = 0.0f;
   for (int j = 1; j <= w.NJ; ++j) ly += w.dy_wav(j);

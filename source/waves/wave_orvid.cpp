@@ -14,6 +14,7 @@
 #include "steering/steering_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/math_const.h"
 #include "utilities/time_lib.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
@@ -112,10 +113,10 @@ void orvidout() {
   const int n = ni * nj;
   const auto un = static_cast<std::size_t>(n);
 
-  w.cosazim_wav = std::cos(w.azim_wav * wave_const::degrad);
-  w.sinazim_wav = std::sin(w.azim_wav * wave_const::degrad);
+  w.cosazim_wav = std::cos(w.azim_wav * deg2rad_f);
+  w.sinazim_wav = std::sin(w.azim_wav * deg2rad_f);
   // The local frame's axes lie a quarter turn per corner from the grid's.
-  const float a = (w.azim_wav + 90.0f * static_cast<float>(w.imod)) * wave_const::degrad;
+  const float a = (w.azim_wav + 90.0f * static_cast<float>(w.imod)) * deg2rad_f;
   const float ca = std::cos(a), sa = std::sin(a);
 
   std::vector<float> height(un), period(un), direction(un), wave(2 * un), rads(2 * un), brk(un);
@@ -131,8 +132,8 @@ void orvidout() {
       if (d < 0.0f) d += 360.0f;
       if (d > 360.0f) d -= 360.0f;
       direction[k] = d;
-      wave[2 * k] = height[k] * std::cos(d * wave_const::degrad);
-      wave[2 * k + 1] = height[k] * std::sin(d * wave_const::degrad);
+      wave[2 * k] = height[k] * std::cos(d * deg2rad_f);
+      wave[2 * k + 1] = height[k] * std::sin(d * deg2rad_f);
       if (w.irs >= 1) {
         const float fx = w.fx_wav(il, jl), fy = w.fy_wav(il, jl);
         rads[2 * k] = ca * fx - sa * fy;

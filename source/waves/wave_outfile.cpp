@@ -7,6 +7,7 @@
 
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -24,7 +25,7 @@ void write_line(const wave_out_file& f, const std::string& line) {
 void combine_second() {
   wave_def_t& w = wave_def;
   const int nxl = w.imax, nyl = w.jmax;
-  const float k = wave_const::degrad;
+  const float k = deg2rad_f;
   const bool reflected = w.iarkr > 0;
   for (int j = 1; j <= nyl; ++j) {
     for (int i = 1; i <= nxl; ++i) {
@@ -41,7 +42,7 @@ void combine_second() {
         // direction (radians) is turned by half a turn.
         const int mi = nxl + 1 - i, mj = nyl + 1 - j;
         const float a = hw * hw, b = w.hgt_second(mi, mj) * w.hgt_second(mi, mj);
-        const float d = w.dir_wav(i, j) * k, ds = w.dir_second(mi, mj) + wave_const::pi;
+        const float d = w.dir_wav(i, j) * k, ds = w.dir_second(mi, mj) + pi_f;
         w.hgt_wav(i, j) = std::sqrt(a + b);
         w.dir_wav(i, j) = std::atan2(a * std::sin(d) + b * std::sin(ds), a * std::cos(d) + b * std::cos(ds)) / k;
         w.per_wav(i, j) = (w.per_wav(i, j) * a + w.per_second(mi, mj) * b) / (a + b + 1.0e-10f);

@@ -10,6 +10,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "waves/wave_column.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
@@ -160,7 +161,7 @@ void read_wind_record(bool keep, float& top, float& top_dir) {
       const float sp = std::sqrt(ul * ul + vl * vl);
       if (sp > top) {
         top = sp;
-        top_dir = std::atan2(vl, ul + 0.0001f) / wave_const::degrad;
+        top_dir = std::atan2(vl, ul + 0.0001f) / deg2rad_f;
       }
     }
   }
@@ -209,7 +210,7 @@ void wind_fields() {
   console_line(" ");
   if (w.hs_in < 0.005f && w.wind_speed >= 0.1f) {
     for (int j = 1; j <= w.NJ; ++j) w.dtot(1, j) = -100.0f;
-    w.peak_dir = w.wind_dir * wave_const::degrad;
+    w.peak_dir = w.wind_dir * deg2rad_f;
     w.peak_dir_out = w.peak_dir;
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -49,7 +50,7 @@ point_value point_at(float xl, float yl, const std::vector<float>& xc, const std
       for (int c = 0; c < 4; ++c) {
         const float h = w.hgt_wav(ci[c], cj[c]), t = w.per_wav(ci[c], cj[c]);
         if (h < 0.001f && t < 1.01f) wt[c] = 0.0f;
-        const float a = (w.dir_wav(ci[c], cj[c]) + w.azim_wav) * wave_const::degrad;
+        const float a = (w.dir_wav(ci[c], cj[c]) + w.azim_wav) * deg2rad_f;
         sw += wt[c];
         sh += wt[c] * h;
         st += wt[c] * t;
@@ -60,7 +61,7 @@ point_value point_at(float xl, float yl, const std::vector<float>& xc, const std
       if (sw > 0.01f) {
         p.h = sh / sw;
         p.t = st / sw;
-        p.dir = std::atan2(ss, sc) / wave_const::degrad;
+        p.dir = std::atan2(ss, sc) / deg2rad_f;
       }
       return p;
     }
@@ -94,7 +95,7 @@ void points_out() {
   if (!pts_out) pts_out.reset(std::fopen("wave.pts", "w"));
   if (!pts_out) return;
   put(stamp_record(false));
-  const float alpha = w.azim_wav * wave_const::degrad;
+  const float alpha = w.azim_wav * deg2rad_f;
   const float ca = std::cos(-alpha), sa = std::sin(-alpha);
   for (int a = 1; a <= npx; ++a) {
     for (int b = 1; b <= npy; ++b) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "utilities/diag_lib.h"
+#include "utilities/math_const.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -37,13 +38,13 @@ void roller() {
 #pragma omp parallel for schedule(static)
   for (int j = 1; j <= ny; ++j)
     for (int i = 1; i <= nx; ++i)
-      c(i, j) = std::min(wave_const::pi2 / (w.per_wav(i, j) + 1.0e-10f) / (c(i, j) + 1.0e-10f),
+      c(i, j) = std::min(twopi_f / (w.per_wav(i, j) + 1.0e-10f) / (c(i, j) + 1.0e-10f),
                          std::sqrt(g * std::max(d(i, j), 0.01f)));
 
   array2<float> r{"rstress.roller"};
   r.allocate(nx, ny);
   r.fill(0.0f);
-  auto th = [&w](int i, int j) { return w.dir_wav(i, j) * wave_const::degrad; };
+  auto th = [&w](int i, int j) { return w.dir_wav(i, j) * deg2rad_f; };
   // Column i + 1 takes only column i: the columns go in order, the rows of one column need no order.
   for (int i = 1; i <= nx - 1; ++i) {
     if (ny < 3) break;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "utilities/math_const.h"
 #include "waves/wave_def.h"
 
 namespace zefrin::wave_lib {
@@ -214,13 +215,13 @@ inline float snl_frequency_k(float em, float e0, float ep, float a, float k, flo
 inline float snl_c8_k(float omega, float dth, float df) {
   const float om2 = omega * omega;
   const float om5 = om2 * om2 * omega;
-  const float twopi_dth = wave_const::pi2 * dth;
+  const float twopi_dth = twopi_f * dth;
   return 2.0f * (om5 * om2 * omega) / (twopi_dth * twopi_dth * (df * df * df) * wave_const::gravity);
 }
 inline float snl_c5_k(float omega, float df) {
   const float om2 = omega * omega;
   const float om5 = om2 * om2 * omega;
-  return 2.0f * 0.25f * om5 / (wave_const::pi2 * wave_const::pi2 * (df * df * df * df) * wave_const::gravity);
+  return 2.0f * 0.25f * om5 / (twopi_f * twopi_f * (df * df * df * df) * wave_const::gravity);
 }
 
 // ---- Reflection at a reflecting segment end (codes 4 to 7)
@@ -229,14 +230,14 @@ inline float snl_c5_k(float omega, float df) {
 // coefficient r, for the bins travelling towards the wall of orientation alpha (degrees): at the first
 // cell those with theta at least alpha, at the last those with theta at most alpha.
 inline float reflection_weight_k(float a_end, float r, float alpha, float theta, bool first) {
-  const float arad = alpha * wave_const::pi / 180.0f;
+  const float arad = alpha * pi_f / 180.0f;
   return (first ? arad <= theta : theta <= arad) ? a_end * r * r : 0.0f;
 }
 
 // The unknown of the mirror bin of row k (bin d of idir1..ndir): specular reflection theta -> 2 alpha -
 // theta on a wall of orientation alpha (degrees), whole bins only.
 inline int reflection_mirror_k(int k, int d, int idir1, int ndir, float alpha, float dth) {
-  const int t2 = static_cast<int>(2.0f * alpha * (wave_const::pi / 180.0f) / dth);
+  const int t2 = static_cast<int>(2.0f * alpha * (pi_f / 180.0f) / dth);
   return k + (ndir - idir1) - 2 * d + 2 + t2;
 }
 

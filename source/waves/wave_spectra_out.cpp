@@ -10,6 +10,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -59,8 +60,7 @@ std::vector<float> profiles(int p) {
     return r;
   }
   const float rho = static_cast<float>(nd - 1) / static_cast<float>(n2 - 1);
-  const float dth_in =
-      w.iview >= view_opposite ? wave_const::pi / static_cast<float>(nd) : wave_const::pi / static_cast<float>(nd + 1);
+  const float dth_in = w.iview >= view_opposite ? pi_f / static_cast<float>(nd) : pi_f / static_cast<float>(nd + 1);
   for (int f = 1; f <= nf; ++f) {
     double run = 0.0, shape = 0.0;
     for (int d = w.idir1; d <= n2; ++d) run += static_cast<double>(e(f, d));
@@ -143,7 +143,7 @@ void nest_spectra() {
   if (w.inest <= 0) return;
   const int nk = std::abs(w.kout);
   // A calm or skipped pass never turned its wind direction into radians.
-  const float wind_deg = w.pass_calm || w.pass_skipped ? w.wind_dir : w.wind_dir / wave_const::degrad;
+  const float wind_deg = w.pass_calm || w.pass_skipped ? w.wind_dir : w.wind_dir / deg2rad_f;
   std::string block;
   for (std::size_t n = 0; n < w.inest_i.size(); ++n) {
     const int gi = w.inest_i[n], gj = w.inest_j[n];

@@ -8,6 +8,7 @@
 #include "steering/steering_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -197,9 +198,9 @@ bool read_record() {
 void dir_bins() {
   wave_def_t& w = wave_def;
   const bool view = w.iview >= view_opposite;
-  w.dtheta = view ? wave_const::pi / static_cast<float>(w.ndir) : wave_const::pi / static_cast<float>(w.ndir + 1);
+  w.dtheta = view ? pi_f / static_cast<float>(w.ndir) : pi_f / static_cast<float>(w.ndir + 1);
   for (int k = 1; k <= w.ndir; ++k) {
-    w.theta(k) = static_cast<float>(k) * w.dtheta - wave_const::pih;
+    w.theta(k) = static_cast<float>(k) * w.dtheta - halfpi_f;
     if (view) w.theta(k) -= 0.5f * w.dtheta;
   }
   w.imid = (w.ndir + 1) / 2;

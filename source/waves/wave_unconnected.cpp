@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -16,18 +17,17 @@ void dissip(int icol, const dissip_view& v) {
   const int nyl = v.nyl;
   if (nyl < 3) return;
   const array2<float>& d = *v.depth;
-  constexpr float pih = wave_const::pih;
   for (int j = 2; j <= nyl - 1; ++j) {
     float hbar = (d(icol, j - 1) + d(icol, j) + d(icol, j + 1)) / 3.0f;
     if (hbar <= 0.001f) hbar = d(icol, j);
     float g = 0.0f;
     const float dir = (*v.dirrow)(j);
     if (d(icol, j) > 0.001f) {
-      int b = static_cast<int>((dir + pih - v.dtheta) / v.dtheta + 1.5f);
+      int b = static_cast<int>((dir + halfpi_f - v.dtheta) / v.dtheta + 1.5f);
       b = std::clamp(b, v.idir1, v.ndir);
       const float k = v.wavenumber(b);
       const float h = (*v.hwav)(icol, j);
-      g = pih * h * h / (*v.period)(icol, j) / k *
+      g = halfpi_f * h * h / (*v.period)(icol, j) / k *
           (0.125f + 0.25f * k * hbar / std::sinh(std::min(2.0f * k * hbar, 10.0f)));
     }
     const float gx = std::cos(dir) * g, gy = std::sin(dir) * g;

@@ -10,6 +10,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "utilities/run_files.h"
 #include "utilities/run_files_def.h"
 #include "waves/wave_def.h"
@@ -201,7 +202,7 @@ bool read_second_record() {
 // 60 degrees) there is nothing to transform and the pass is skipped. False when the input has ended.
 bool prepare_second_view(bool first_calm) {
   wave_def_t& w = wave_def;
-  float r = first_calm ? w.wind_dir : w.wind_dir / wave_const::degrad;  // a calm first view left it in degrees
+  float r = first_calm ? w.wind_dir : w.wind_dir / deg2rad_f;  // a calm first view left it in degrees
   r = std::fmod(r, 360.0f);
   if (r < 0.0f) r += 360.0f;
   r -= 180.0f;

@@ -23,6 +23,7 @@
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
 
@@ -271,25 +272,32 @@ void exp_mound_faces() {
   }
 }
 
+// The explicit solver's culvert law, its own and not struct_lib::culvert_flow_k of the implicit structures:
+// a circular pipe between any two cells, one orifice-plus-friction balance for every regime,
+// Q = A sqrt(|dL| / (0.9 / g + K)): the entrance and exit losses together 1.8 velocity heads, the Manning
+// friction along the pipe K = 6.25 n^2 L / R^1.33, and the flow area and hydraulic radius of a part-full
+// pipe from polynomial fits in the relative depth. The law was fitted with g = 9.8 and keeps it whatever
+// the run's gravity. The implicit structures' law (box or circular barrel, inlet and outlet control, the
+// run's gravity) is another law for another model, not a second copy of this one.
 float exp_culvert_q(float l1, float l2, float inv, float dia, float fric, float len) {
+  constexpr float g_fit = 9.8f;  // m/s^2, the law's own
   l1 = std::max(l1, inv);
   l2 = std::max(l2, inv);
   const float dl = l1 - l2, lm = 0.5f * (l1 + l2);
   if (lm <= inv) return 0.0f;
-  const float pi = 3.1415927f;
   float a, r;
   if (lm > inv + dia) {
-    a = 0.25f * pi * dia * dia;
-    r = a / (pi * dia);
+    a = 0.25f * pi_f * dia * dia;
+    r = a / (pi_f * dia);
   } else {
     // Part-full pipe: area and wetted perimeter fitted in the relative depth, both 1 when full.
     const float y = (lm - inv) / dia;
-    a = 0.25f * pi * dia * dia * (1.72f * y * y - 1.15f * y * y * y + 0.43f * y);
-    const float pw = pi * dia * (2.15f * y * y * y - 3.3f * y * y + 2.15f * y);
+    a = 0.25f * pi_f * dia * dia * (1.72f * y * y - 1.15f * y * y * y + 0.43f * y);
+    const float pw = pi_f * dia * (2.15f * y * y * y - 3.3f * y * y + 2.15f * y);
     r = a / pw;
   }
   const float k = 6.25f * fric * fric * len / std::pow(r, 1.33f);
-  const float q = a * std::sqrt(std::fabs(dl) / (0.9f / 9.8f + k));
+  const float q = a * std::sqrt(std::fabs(dl) / (0.9f / g_fit + k));
   return dl >= 0.0f ? q : -q;
 }
 

@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "explicit/legacy/exp_legacy.h"
+#include "friction/fric_lib.h"
+#include "sediment/sed_lib.h"
+#include "utilities/math_const.h"
 #include "utilities/vec_math.h"
 #include "utilities/zefrin_omp.h"
 
@@ -13,9 +16,6 @@ namespace zefrin {
 
 namespace {
 
-// pi and 2 pi as 4-byte reals carried in double: the formulas were fitted with these values.
-constexpr double pi_s = 3.1415927410125732;
-constexpr double twopi_s = 6.2831854820251465;
 constexpr double kappa = 0.4;
 
 double sq(double x) { return x * x; }
@@ -26,20 +26,22 @@ double exp_dstar(double d, double rhosed, double rhow, double grav, double nu) {
   return d * std::cbrt((rhosed - rhow) / rhow * grav / (nu * nu));
 }
 
-double exp_thetacr_sw(double dstar) { return 0.3 / (1.0 + 1.2 * dstar) + 0.055 * (1.0 - std::exp(-0.02 * dstar)); }
+// The step's choices of the shared formulas, in double: r at least 1, Nielsen's factor unbounded, Swart's in
+// the Lund-KAMO fit.
+double exp_thetacr_sw(double dstar) { return sed_lib::shields_soulsby(dstar); }
 
-double exp_fw_nielsen(double r) { return std::exp(5.5 * std::pow(std::max(r, 1.0), -0.2) - 6.3); }
+double exp_fw_nielsen(double r) { return fric_lib::fric_wavefac_nielson(std::max(r, 1.0), fric_lib::fw_cap::none); }
 
-double exp_fw_swart(double r) { return std::min(std::exp(5.2 * std::pow(std::max(r, 1.0), -0.194) - 5.98), 0.3); }
+double exp_fw_swart(double r) { return fric_lib::fric_wavefac_swart(std::max(r, 1.0), fric_lib::swart_fit::lundkamo); }
 
 double exp_dispd_length(double T, double h, double grav) {
   // Pade approximation of (kh)^2 from y = omega^2 h / g.
-  const double y = sq(twopi_s / T) * h / grav;
+  const double y = sq(twopi_fd / T) * h / grav;
   const double p = 1.0 + y * (0.66667 + y * (0.3555 + y * (0.16084 + y * (0.0632 + y * (0.02174 + y * (0.00654 +
                    y * (0.00171 + y * (0.00039 + y * 0.000111))))))));
   const double kh2 = y * (y + 1.0 / p);
   const double k = std::sqrt(kh2 / (h * h));
-  return twopi_s / k;
+  return twopi_fd / k;
 }
 
 exp_lk_grain exp_lk_grain_of(double d, double nu, double rhow, double rhos, double grav) {
@@ -73,9 +75,9 @@ exp_lk_out exp_lundkamo(const exp_lk_grain& gr, double H, double T, double Db, d
   double uw = 0.0, aw = 0.0;
   if (T > 0.0) {
     const double len = exp_dispd_length(T, h, grav);
-    uw = 0.5 * H * grav * T / (len * std::cosh(twopi_s * h / len));
+    uw = 0.5 * H * grav * T / (len * std::cosh(twopi_fd * h / len));
   }
-  if (uw > 0.0) aw = uw * T / twopi_s;
+  if (uw > 0.0) aw = uw * T / twopi_fd;
   // 2. Grain: of the call's one grain size.
   const double dstar = gr.dstar;
   o.ws = gr.ws;
@@ -140,7 +142,7 @@ exp_lk_out exp_lundkamo(const exp_lk_grain& gr, double H, double T, double Db, d
   auto efficiency = [&](double ust, double below, double bamp, double above, double aamp) {
     if (ust == 0.0) return 0.0;
     const double r = o.ws / ust;
-    return r <= 1.0 ? below + bamp * sq(std::sin(pi_s / 2.0 * r)) : above + aamp * sq(std::sin(pi_s / 2.0 / r));
+    return r <= 1.0 ? below + bamp * sq(std::sin(pi_fd / 2.0 * r)) : above + aamp * sq(std::sin(pi_fd / 2.0 / r));
   };
   const double epsc = efficiency(o.ustc, 0.4, 3.5, 1.0, 2.9);
   const double epsw = efficiency(o.ustw, 0.15, 1.5, 1.0, 0.65);
@@ -227,9 +229,9 @@ void exp_cohesive_block(const exp_cohes_consts& c, exp_cohes_block& b, float T) 
   for (int k = 0; k < n; ++k) {
     const float h = b.h[k], H = b.H[k], P = b.T[k], L = b.L[k];
     if (!(H > 0.0f && P > 0.0f && L > 0.0f)) continue;
-    const float kh = 6.28318548f * h / L;
-    const float uw = 3.14159265f * H / (P * std::sinh(std::min(kh, 50.0f)));
-    const float aw = P * uw / 6.28318548f;
+    const float kh = twopi_f * h / L;
+    const float uw = pi_f * H / (P * std::sinh(std::min(kh, 50.0f)));
+    const float aw = P * uw / twopi_f;
     const float rw = aw * uw / c.viskin + 100.0f;
     const float fw = 0.0521f * std::pow(rw, -0.187f);
     const float tauw = fw * (c.rhow / 2.0f) * uw * uw;

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "utilities/math_const.h"
+
 namespace zefrin {
 
 double exp_fw_nielsen(double r);  // exp_legacy.h
@@ -76,7 +78,7 @@ struct exp_watanabe_consts {
   const float tauc = static_cast<float>(fc * c.rhoeighth * static_cast<double>(u2));
   float tau = tauc;
   if (waves) {
-    const float uw = static_cast<float>(static_cast<double>(3.14159265f * H) /
+    const float uw = static_cast<float>(static_cast<double>(pi_f * H) /
                                         (static_cast<double>(T) * std::sinh(static_cast<double>(h) * c.twopi / static_cast<double>(L))));
     const float r = std::max(static_cast<float>(static_cast<double>(T * uw) / c.twopi) / ks, 1.0f);
     const float fw = static_cast<float>(exp_fw_nielsen(static_cast<double>(r)));

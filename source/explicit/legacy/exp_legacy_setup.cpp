@@ -24,6 +24,7 @@
 #include "output/out_def.h"
 #include "sediment/sed_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/math_const.h"
 
 namespace zefrin {
 
@@ -123,7 +124,7 @@ void prestart_legacy() {
   else
     l.d50 = s.singlesize && s.grainsize > 0.0f ? s.grainsize / 1000.0f : 0.0002f;
   // The sediment set-up turns the repose angle into its tangent only with sediment transport on.
-  l.tanrepose = s.sedtrans ? s.a_repose : std::tan(s.a_repose * 0.017453292f);
+  l.tanrepose = s.sedtrans ? s.a_repose : std::tan(s.a_repose * deg2rad_f);
   e.dstar = static_cast<float>(exp_dstar(static_cast<double>(l.d50), static_cast<double>(s.rhosed),
                                          static_cast<double>(f.rhow), static_cast<double>(f.grav),
                                          static_cast<double>(f.viskin)));
@@ -150,7 +151,7 @@ void prestart_legacy() {
   }
   e.rhohalf = 0.5 * static_cast<double>(f.rhow);
   e.rhoeighth = 0.125 * static_cast<double>(f.rhow);
-  e.twopi = 6.2831854820251465;
+  e.twopi = twopi_fd;
 }
 
 void initialize_legacy_transport() {

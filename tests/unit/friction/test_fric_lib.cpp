@@ -81,8 +81,8 @@ TEST_F(test_fric_lib, wave_friction_factors_at_two_relative_roughnesses) {
     double at10, at100;
   };
   const row rows[] = {{fric_wavefac_soulsby, 0.07157, 0.02161},
-                      {fric_wavefac_swart, 0.07121, 0.02142},
-                      {fric_wavefac_nielson, 0.05903, 0.01640}};
+                      {[](float r) { return fric_wavefac_swart(r); }, 0.07121, 0.02142},
+                      {[](float r) { return fric_wavefac_nielson(r); }, 0.05903, 0.01640}};
   for (const row& r : rows) {
     // The references carry four digits: half a unit of the last one.
     EXPECT_TRUE(test_close(r.fw(10.0f), r.at10, 0.0, 2.5e-4));
@@ -92,6 +92,13 @@ TEST_F(test_fric_lib, wave_friction_factors_at_two_relative_roughnesses) {
   EXPECT_EQ(fric_wavefac_soulsby(0.1f), fric_wavefac_soulsby(0.3f));
   EXPECT_EQ(fric_wavefac_swart(0.01f), 0.3f);
   EXPECT_EQ(fric_wavefac_nielson(0.01f), 0.3f);
+  // The named choices: Nielsen's factor unbounded passes 0.3 just above r = 1 (exp(-0.8) at r = 1), and the
+  // rounded Swart fit stays within 1.2 % of Swart's own constants over the rough turbulent range.
+  EXPECT_TRUE(test_close(fric_wavefac_nielson(1.0, fw_cap::none), std::exp(-0.8), 0.0, 1e-15));
+  EXPECT_EQ(fric_wavefac_nielson(1.2f, fw_cap::at_0_3), 0.3f);
+  EXPECT_GT(fric_wavefac_nielson(1.2f, fw_cap::none), 0.3f);
+  for (float r : {10.0f, 100.0f, 1000.0f})
+    EXPECT_TRUE(test_close(fric_wavefac_swart(r, swart_fit::lundkamo), fric_wavefac_swart(r), 0.0, 0.012)) << r;
 }
 
 TEST_F(test_fric_lib, quadratic_laws_with_and_without_waves) {

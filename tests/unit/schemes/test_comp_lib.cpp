@@ -11,6 +11,43 @@ using namespace zefrin::comp_lib;
 
 namespace {
 
+// The scheme table of "ADVECTION_SCHEME" shared by the momentum and the scalar steps: the two differences
+// (scheme 0's coefficient, and who takes the skewness correction) and the rest alike.
+TEST(comp_lib, advection_scheme_table) {
+  using enum advected;
+  using k = defcor_kind;
+  struct row {
+    int sch;
+    coef_function mom, sca;
+    nvd_function nvd;
+    k simple, mom_skewed, sca_skewed, sca_skewed_off;
+  };
+  const row rows[] = {
+      {0, zerocoef, upwindcoef, nullptr, k::none, k::none, k::skew, k::none},
+      {1, upwindcoef, upwindcoef, nullptr, k::none, k::skew, k::skew, k::none},
+      {2, hybridcoef, hybridcoef, nullptr, k::none, k::skew, k::skew, k::none},
+      {3, powerlawcoef, powerlawcoef, nullptr, k::none, k::skew, k::skew, k::none},
+      {4, exponentialcoef, exponentialcoef, nullptr, k::none, k::skew, k::skew, k::none},
+      {5, upwindcoef, upwindcoef, nullptr, k::hlpa, k::hlpa, k::hlpa, k::hlpa},
+      {6, upwindcoef, upwindcoef, gammadefcor, k::nvd, k::nvd, k::nvd, k::nvd},
+      {7, upwindcoef, upwindcoef, cubistadefcor, k::nvd, k::nvd, k::nvd, k::nvd},
+      {8, upwindcoef, upwindcoef, alvsmartdefcor, k::nvd, k::nvd, k::nvd, k::nvd},
+      {9, upwindcoef, upwindcoef, hoabdefcor, k::nvd, k::nvd, k::nvd, k::nvd},
+      {10, upwindcoef, upwindcoef, nullptr, k::none, k::skew, k::skew, k::none},
+      {18, upwindcoef, upwindcoef, nullptr, k::none, k::skew, k::skew, k::none},
+  };
+  for (const row& r : rows) {
+    EXPECT_EQ(advection_coef(r.sch, momentum), r.mom) << r.sch;
+    EXPECT_EQ(advection_coef(r.sch, scalar), r.sca) << r.sch;
+    EXPECT_EQ(advection_nvd(r.sch), r.nvd) << r.sch;
+    EXPECT_EQ(advection_defcor(r.sch, momentum, true, true), r.simple) << r.sch;
+    EXPECT_EQ(advection_defcor(r.sch, scalar, true, true), r.simple) << r.sch;
+    EXPECT_EQ(advection_defcor(r.sch, momentum, false, false), r.mom_skewed) << r.sch;
+    EXPECT_EQ(advection_defcor(r.sch, scalar, false, true), r.sca_skewed) << r.sch;
+    EXPECT_EQ(advection_defcor(r.sch, scalar, false, false), r.sca_skewed_off) << r.sch;
+  }
+}
+
 struct coef_case {
   float d, f;
   float upwind, hybrid, powerlaw, exponential;

@@ -11,6 +11,7 @@
 
 #include "main/zefrin_def.h"
 #include "test_wave_fixture.h"
+#include "utilities/math_const.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -34,7 +35,7 @@ class wave_backward : public test_wave_fixture {
     w.ndir = nd;
     w.dtheta = dth;
     for (int d = 1; d <= nd; ++d) {
-      const float th = static_cast<float>(d) * dth - wave_const::pih;
+      const float th = static_cast<float>(d) * dth - halfpi_f;
       w.sin_theta(d) = std::sin(th);
       w.cos_theta(d) = std::cos(th);
     }

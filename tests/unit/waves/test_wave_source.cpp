@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "test_close.h"
+#include "utilities/math_const.h"
 #include "waves/wave_source.h"
 
 using namespace zefrin;
@@ -189,7 +190,7 @@ TEST(wave_source, a_reflecting_end_mirrors_each_bin_about_the_wall) {
   // for the wall orientations the reflection lists give (0, 30, 45 degrees either way): the mirror unknown
   // of bin d in cell 3 is the bin of the mirrored direction in the same cell.
   const int nd = 35, nb = 35;
-  const float dth = wave_const::pi / 36.0f;
+  const float dth = pi_f / 36.0f;
   for (const float alpha : {0.0f, 30.0f, -30.0f, 45.0f, -45.0f}) {
     for (int d = 1; d <= nd; ++d) {
       const int k = 2 * nb + d;

@@ -10,6 +10,7 @@
 
 #include "main/zefrin_def.h"
 #include "test_wave_fixture.h"
+#include "utilities/math_const.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -71,7 +72,7 @@ TEST_F(wave_spectra_out, nesting_block) {
   w.freq(2) = 0.15f;
   w.dfreq(1) = 0.05f;
   w.dfreq(2) = 0.05f;
-  w.dtheta = wave_const::pi / 4.0f;
+  w.dtheta = pi_f / 4.0f;
   // Densities 1 2 3 and 4 5 6 at cell (2, 2), kept as the march passes its column.
   for (int d = 1; d <= 3; ++d) {
     w.ecol(2, 1, d) = static_cast<float>(d) * w.dfreq(1) * w.dtheta;
@@ -130,7 +131,7 @@ TEST_F(wave_spectra_out, fast_mode_keeps_the_energy) {
   w.freq(1) = 0.1f;
   w.ndir = 18;
   w.fastmode = 2;
-  w.dtheta = wave_const::pi / 19.0f;
+  w.dtheta = pi_f / 19.0f;
   w.spec_out.allocate(1, wave_limits::mfreq, wave_limits::mdir);
   for (int d = 1; d <= 18; ++d) w.spec_out(1, 1, d) = static_cast<float>(d);
   const std::string text = wave_lib::spectral_lines(1);

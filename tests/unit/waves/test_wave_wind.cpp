@@ -10,6 +10,7 @@
 #include "main/zefrin_def.h"
 #include "steering/steering_def.h"
 #include "test_wave_fixture.h"
+#include "utilities/math_const.h"
 #include "utilities/run_stopped.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
@@ -84,7 +85,7 @@ TEST_F(wave_wind, each_corner_turns_the_field_into_its_local_frame) {
     for (int j = 1; j <= ny; ++j)
       for (int i = 1; i <= nx; ++i) sum += std::hypot(static_cast<float>(10 * i + j + 100), static_cast<float>(10 * i + j));
     EXPECT_NEAR(w.wind_speed, sum / 12.0f, 1.0e-4f) << imod;
-    const float dir = std::atan2(-32.0f, 132.0f) / wave_const::degrad - 90.0f * static_cast<float>(imod);
+    const float dir = std::atan2(-32.0f, 132.0f) / deg2rad_f - 90.0f * static_cast<float>(imod);
     EXPECT_NEAR(std::remainder(w.wind_dir - dir, 360.0f), 0.0f, 1.0e-3f) << imod;
     EXPECT_EQ(w.dtot(1, 1), 5.0f);  // waves come in: the first column stays wet
   }
@@ -142,7 +143,7 @@ TEST_F(wave_wind, records_in_turn_cycles_passed_over_and_wind_alone) {
   pass();
   for (int j = 1; j <= wave_def.NJ; ++j) EXPECT_EQ(wave_def.dtot(1, j), -100.0f);
   EXPECT_EQ(wave_def.dtot(2, 1), 5.0f);
-  EXPECT_NEAR(wave_def.peak_dir, wave_def.wind_dir * wave_const::degrad, 1.0e-6f);
+  EXPECT_NEAR(wave_def.peak_dir, wave_def.wind_dir * deg2rad_f, 1.0e-6f);
   EXPECT_EQ(wave_def.peak_dir_out, wave_def.peak_dir);
 }
 
