@@ -294,8 +294,9 @@ void warn_xshore_levels() {
   // The strings stand for a coast that runs on unchanged beyond them: along it the wind and the waves are
   // borne by bed friction, not by a slope of the level. A water-level string that adds the wind and wave
   // set-up along itself (its adjustment on) holds a closed-basin slope instead, which the strings' first
-  // cells then carry inshore: on a straight coast under an alongshore wind it halved the current. Said for
-  // each such string that a cross-shore string's first cell meets.
+  // cells then carry inshore: on a straight coast under an alongshore wind it halved the current (waves that
+  // break inshore of the string push nothing along it, and the longshore current was the same either way).
+  // Said for each such string that a cross-shore string's first cell meets.
   auto warn_adjusted = [&](const auto& list, int count) {
     for (int n = 1; n <= count; ++n) {
       const auto& w = list(n);
@@ -307,8 +308,8 @@ void warn_xshore_levels() {
         leans = b.xshorebnd(s).ncells > 0 && meets(own, b.xshorebnd(s).cells(1));
       if (!leans) continue;
       diag_lib::diag_print_warning_v(
-          {"Cross-shore strings meet a water-level string that adds the wind and wave set-up along itself: its "
-           "level tilts along the coast the strings take as uniform",
+          {"Cross-shore strings meet a water-level string that adds the wind and wave set-up along itself: where "
+           "wind or waves push along it, its level tilts along the coast the strings take as uniform",
            "  File: " + rtrim_blanks(w.bidfile), "  Boundary ID: " + std::to_string(w.idnum),
            "  Where the coast runs on beyond the strings, turn it off in that string's WSE block "
            "(WSE_ADJUSTMENT OFF)"});

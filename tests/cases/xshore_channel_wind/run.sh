@@ -19,7 +19,7 @@ case_lines console.txt "WARNING: Cross-shore string's first cell meets no water-
 # The offshore string with the wind set-up along it, as by default: set-up says that its level tilts along
 # the coast the strings take as uniform.
 case_run "$work/adjust" channel.zfcards adjust 1 adjust || case_end
-case_lines console.txt "WARNING: Cross-shore strings meet a water-level string that adds the wind and wave set-up along itself: its level tilts along the coast the strings take as uniform" \
+case_lines console.txt "WARNING: Cross-shore strings meet a water-level string that adds the wind and wave set-up along itself: where wind or waves push along it, its level tilts along the coast the strings take as uniform" \
   "  File: channel.bid" "  Boundary ID: 1" \
   "  Where the coast runs on beyond the strings, turn it off in that string's WSE block (WSE_ADJUSTMENT OFF)"
 if grep -q "WARNING: Cross-shore" "$work/level-t1/console.txt"; then
