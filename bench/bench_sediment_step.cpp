@@ -153,8 +153,8 @@ int main(int argc, char** argv) {
           // often as the step ran it.
           t0 = clock_type::now();
           hidexpwu();
-          if (sed_def.icapac == 1) sedcapac_lundkamo();
-          if (sed_def.icapac == 2) sedcapac_vanrijn();
+          if (sed_def.icapac == capac_lundkamo) sedcapac_lundkamo();
+          if (sed_def.icapac == capac_vanrijn) sedcapac_vanrijn();
           sedbnd_eval();
           adaptcoef();
           btklogexp();

@@ -107,7 +107,7 @@ result run_ours(int isolver, int reps, const eigen_copy& e, const Eigen::VectorX
   flow_def.isolver = isolver;
   solv_init();
   solv_def.relax(1) = 1.0f;
-  solv_def.nitsolv(1) = isolver == 3 ? 15 : 20;  // default pressure limits of BICGSTAB and GMRES
+  solv_def.nitsolv(1) = isolver == solver_bicgstab ? 15 : 20;  // default pressure limits of BICGSTAB and GMRES
   array1<float> su0("su0"), res("res"), phi("phi");
   su0 = flow_def.su;
   res.allocate(geo_def.ncellsD);

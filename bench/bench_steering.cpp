@@ -142,7 +142,7 @@ void bench_datasets(const std::filesystem::path& dir, int largest, int repeats) 
       s.wavdirpath = "Waves/Direction";
       s.wavdisspath = "Waves/Dissipation";
       s.wavstrpath = "Waves/Forcing";
-      zefrin_def.noptset = 4;
+      zefrin_def.noptset = optset_dataset_waves;
       zefrin_def.waveflag = true;
       zefrin_def.timesec = 0.0f;
       wave_init();
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     for (int threads : {1, processor_count()}) {
       const double step = seiche_step(dir, n, threads);
 
-      zefrin_def.noptset = 3;
+      zefrin_def.noptset = optset_inline_waves;
       zefrin_def.flowpath = zefrin_def.wavepath = dir.string() + "/";
       bench_wave_grid(n);
       std::filesystem::remove(dir / "Intpcoef_flwav.bin");

@@ -52,8 +52,8 @@ void bench_beach(int ni, int nj, int nf) {
     w.sin_theta(d) = std::sin(w.theta(d));
   }
   w.akap = 1.0f;
-  w.iwvbk = 2;
-  w.isolv = 0;
+  w.iwvbk = wbrk_bore78;
+  w.isolv = wsolv_gs_parallel;
   w.dx_in = dx;
   w.march_dist = dx;
   w.tp_pass = 10.0f;

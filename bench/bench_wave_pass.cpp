@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   for (int threads : counts) {
     reset_all_blocks();
     write_case(n, threads, wind);
-    zefrin_def.noptset = 1;
+    zefrin_def.noptset = optset_wave_only;
     wave_def.simname = "bench.sim";
     std::fflush(stdout);
     const int saved = dup(1);

@@ -102,7 +102,7 @@ void bnd_cards(card_file& ctl, const std::string& card, bool& found) {
   // Head of an old-style record from the card's boundary-ID reference.
   auto head = [&](auto& rec) {
     card_bid(ctl, zefrin_def.flowpath, rec.bidfile, rec.bidpath, rec.idnum);
-    rec.strtype = 1;
+    rec.strtype = bnd_str_cell;
   };
   if (is_card(card, {"BOUNDARY_VELOCITY_DAMPING", "VELOCITY_DAMPING"})) {
     b.veldamp = std::clamp(read_real(ctl, card), 0.0f, 100.0f);
@@ -177,7 +177,7 @@ void flux_block(card_file& f, bnd_block_values& w) {
     if (is_comment(kw)) continue;
     if (is_card(kw, {"RATING_CURVE", "STAGE_FLOW_CURVE", "STAGE_FLUX_CURVE"})) {
       read_dataset(f, w.qdatafile, w.qdatapath);
-      w.valtype = 3;
+      w.valtype = flux_val_curve;
       w.kind = bnd_kind_flux;
     } else if (is_card(kw, {"FLUX_CONSTANT", "FLUX_VALUE", "VALUE"})) {
       // Value and unit word parsed from the whole line; items that cannot be read keep their values.
@@ -192,11 +192,11 @@ void flux_block(card_file& f, bnd_block_values& w) {
         r >> text_item{unit, 40};
         if (r.ok() && !r.last_null()) unittext = unit;
       }
-      w.valtype = 1;
+      w.valtype = flux_val_constant;
       w.kind = bnd_kind_flux;
     } else if (is_card(kw, {"FLUX_CURVE", "FLUX_DATA", "FLUX_TIMESERIES", "CURVE"})) {
       read_dataset(f, w.qdatafile, w.qdatapath);
-      w.valtype = 2;
+      w.valtype = flux_val_series;
       w.kind = bnd_kind_flux;
     } else if (is_card(kw, {"FLUX_UNITS", "UNITS"})) {
       f.backspace();
@@ -225,15 +225,15 @@ void flux_block(card_file& f, bnd_block_values& w) {
   if (!ended && !next_is_end(f, {})) warn_line_limit(f, "Flux block", limit);
   if (w.kind == bnd_kind_none) diag_lib::diag_print_error("Input flux data must be specified for flux block");
   if (is_card(unittext, {"m^3/s/cell", "m^3/sec/cell", "CUBIC_METERS_PER_SECOND_PER_CELL", "!", "#"}))
-    w.units = 0;
+    w.units = flux_units_cms_cell;
   else if (is_card(unittext, {"m^3/s", "m^3/s/boundary", "m^3/sec", "m^3/sec/boundary",
                               "CUBIC_METERS_PER_SECOND_PER_BOUNDARY"}))
-    w.units = 1;
+    w.units = flux_units_cms_string;
   else if (is_card(unittext, {"ft^3/s", "ft^3/sec", "ft^3/s/boundary", "ft^3/sec/boundary",
                               "CUBIC_FEET_PER_SECOND_PER_BOUNDARY"}))
-    w.units = 2;
+    w.units = flux_units_cfs_string;
   else if (is_card(unittext, {"ft^3/s/cell", "ft^3/sec/cell", "CUBIC_FEET_PER_SECOND_PER_CELL"}))
-    w.units = 3;
+    w.units = flux_units_cfs_cell;
   else
     diag_lib::diag_print_error("Unrecognized Flux Units", "  Units: " + unittext,
                                "  Flux block ending at line " + std::to_string(f.last_line_number()),
@@ -399,7 +399,7 @@ void bnd_block(card_file& f) {
       read_word(f, kw, 100);
     } else if (kw == "CELLSTRING" || kw == "NODESTRING") {
       card_bid(f, zefrin_def.flowpath, bidfile, bidpath, idnum);
-      strtype = kw == "CELLSTRING" ? 1 : 2;
+      strtype = kw == "CELLSTRING" ? bnd_str_cell : bnd_str_node;
     } else if (is_card(kw, {"FLUX_BEGIN", "FLUX_BOUNDARY_BEGIN"})) {
       flux_block(f, w);
       w.kind = bnd_kind_flux;
@@ -484,7 +484,7 @@ void bnd_block(card_file& f) {
       flux_bnd_type& r = b.fluxbnd(b.nflux);
       fill_head(r);
       r.valtype = w.valtype;
-      if (w.valtype == 1) {
+      if (w.valtype == flux_val_constant) {
         r.qconst = w.qconst;
       } else {
         r.datafile = w.qdatafile.empty() ? bidfile : w.qdatafile;

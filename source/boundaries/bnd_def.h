@@ -36,11 +36,24 @@ inline constexpr int bnd_kind_nestwsevel = 8;
 inline constexpr int bnd_kind_tdbwse = 9;
 inline constexpr int bnd_kind_tdbwsevel = 10;
 
+// String types (strtype)
+inline constexpr int bnd_str_cell = 1;  // cellstring of a Cartesian or telescoping grid
+inline constexpr int bnd_str_node = 2;  // nodestring of a mesh
+// How a flux string's flux is given (valtype)
+inline constexpr int flux_val_constant = 1;
+inline constexpr int flux_val_series = 2;
+inline constexpr int flux_val_curve = 3;  // stage-flux curve
+// A flux string's input units (units)
+inline constexpr int flux_units_cms_cell = 0;    // m^3/s per cell
+inline constexpr int flux_units_cms_string = 1;  // m^3/s per string
+inline constexpr int flux_units_cfs_string = 2;  // ft^3/s per string
+inline constexpr int flux_units_cfs_cell = 3;    // ft^3/s per cell
+
 // Flux (river inflow) string. After set-up values and qconst hold the string's total flux in m^3/s.
 struct flux_bnd_type {
   int idnum = 0;
-  int strtype = 0;  // 1 cell string, 2 node string
-  int valtype = 2;  // 1 constant flux, 2 flux time series, 3 stage-flux curve
+  int strtype = 0;                // bnd_str_*
+  int valtype = flux_val_series;  // flux_val_*
   std::string bidfile;
   std::string bidpath;
   int ncells = 0;
@@ -58,7 +71,7 @@ struct flux_bnd_type {
   array1<float> ratewse{"fluxbnd.ratewse"};    // (nrate) m
   array1<float> values{"fluxbnd.values"};      // (ntimes)
   array1<float> rateflux{"fluxbnd.rateflux"};  // (nrate)
-  int units = 0;  // 0 m^3/s per cell, 1 m^3/s per string, 2 ft^3/s per string, 3 ft^3/s per cell
+  int units = flux_units_cms_cell;             // flux_units_*
   int order = 1;
   int tswidth = 0;
   int tsiter = 0;

@@ -47,11 +47,11 @@ void bnd_eval() {
   for (int s = 1; s <= b.nflux; ++s) {
     flux_bnd_type& r = b.fluxbnd(s);
     float q = 0.0f;
-    if (r.valtype == 1) {
+    if (r.valtype == flux_val_constant) {
       q = r.qconst;
-    } else if (r.valtype == 2) {
+    } else if (r.valtype == flux_val_series) {
       q = series_at(r.ntimes, r.times.data(), r.values.data(), t, r.order, r.inc);
-    } else if (r.valtype == 3 && r.ncells > 0) {
+    } else if (r.valtype == flux_val_curve && r.ncells > 0) {
       // The stage of a rating curve is the strings's mean total depth, not its water level.
       float hsum = 0.0f;
       for (int j = 1; j <= r.ncells; ++j) hsum += flow_def.h(r.cells(j));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "boundaries/bnd_def.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "input/card_file.h"
@@ -308,27 +309,27 @@ void read_bndstr(const std::string& bidfile, const std::string& bidpath, int str
       diag_lib::diag_print_error("Could not read the boundary string number: ", bidpath, file_piece(bidfile));
     idnum = static_cast<int>(x);
   };
-  if (strtype != 1 && strtype != 2) diag_lib::diag_print_error("Invalid boundary string type");
-  const bool mesh = g.igridtype == 2;
-  if (strtype == 1 && mesh)
+  if (strtype != bnd_str_cell && strtype != bnd_str_node) diag_lib::diag_print_error("Invalid boundary string type");
+  const bool mesh = g.igridtype == gridtype_mesh;
+  if (strtype == bnd_str_cell && mesh)
     diag_lib::diag_print_error("Cell strings need a Cartesian or telescoping grid", file_piece(bidfile),
                                id_piece(idnum));
-  if (strtype == 2 && !mesh)
+  if (strtype == bnd_str_node && !mesh)
     diag_lib::diag_print_error("Node strings need an unstructured mesh", file_piece(bidfile), id_piece(idnum));
 
   int nnode = 0;
   array1<int> nodes("read_bndstr.nodes");
   if (ext == "h5") {
-    if (strtype == 2) diag_lib::diag_print_error("Only cellstrings allowed in *.h5 files");
+    if (strtype == bnd_str_node) diag_lib::diag_print_error("Only cellstrings allowed in *.h5 files");
     read_cellstr_h5(bidfile, bidpath, ncells, cells);
   } else if (ext == "bid") {
     id_from_path();
-    if (strtype == 1)
+    if (strtype == bnd_str_cell)
       bnd_read_str_bid(bidfile, idnum, ncells, cells);
     else
       bnd_read_str_bid(bidfile, idnum, nnode, nodes);
   } else if (ext == "2dm") {
-    if (strtype == 1) diag_lib::diag_print_error("Only nodestrings allowed in *.2dm files");
+    if (strtype == bnd_str_cell) diag_lib::diag_print_error("Only nodestrings allowed in *.2dm files");
     id_from_path();
     if (idnum < 1 || idnum > g.nnodestr) diag_lib::diag_print_error("Boundary ID does not exist", file_piece(bidfile), id_piece(idnum));
     const nodestr_type& ns = g.nodestr(idnum);
@@ -340,7 +341,7 @@ void read_bndstr(const std::string& bidfile, const std::string& bidpath, int str
                                "  File must be *.h5, *.2dm, or *.bid");
   }
 
-  if (strtype == 1) {
+  if (strtype == bnd_str_cell) {
     map_cell_full2active(ncells, cells, rtrim_blanks(bidfile));
     cellstr_bnd(ncells, cells, faces, bidfile, idnum);
   } else {

@@ -74,7 +74,7 @@ void tail_lines(std::vector<std::string>& out, const parsim_type& p) {
   const projection_type& pr = p.parproj;
   out.push_back("        Horizontal Projection");
   out.push_back("          Coordinate System:    " + table_name(g.hsystemnames, pr.hsystem));
-  if (pr.hsystem != 22) {
+  if (pr.hsystem != hsystem_local) {
     out.push_back("          Datum:                " + table_name(g.hdatumnames, pr.hdatum));
     if (pr.hzone != 0) out.push_back("          Zone:                 " + ffmt::i(pr.hzone, 4));
   }

@@ -53,7 +53,7 @@ std::string in_control_folder(const std::string& name) {
   return file_exists(alt) ? alt : name;
 }
 
-bool is_local(const projection_type& p) { return p.hdatum == 2 || p.hsystem == 22; }
+bool is_local(const projection_type& p) { return p.hdatum == hdatum_local || p.hsystem == hsystem_local; }
 
 std::string projection_text(const projection_type& p) {
   const geo_def_t& g = geo_def;
@@ -270,7 +270,7 @@ void read_parent_zfcards(parsim_type& p, double& startjd, bool& found) {
 
   const projection_type& gp = geo_def.gridproj;
   if (is_local(gp)) {
-    if (!(p.parproj.hdatum == 2 && p.parproj.hsystem == 22))
+    if (!(p.parproj.hdatum == hdatum_local && p.parproj.hsystem == hsystem_local))
       diag_lib::diag_print_error("If the child ZEFRIN-Flow simulation has a local projection",
                                  "  then the Parent ZEFRIN-Flow Simulatation must also have a local projection",
                                  "  either in the parent or child ZEFRIN-Flow card files.");
@@ -526,11 +526,11 @@ void init_parent(parsim_type& p) {
     if (is_local(p.parproj)) {
       diag_lib::diag_print_warning("No horizontal projection defined for TARVEN grid",
                                    "   Assuming Geographic, NAD83, Degrees");
-      p.parproj.hdatum = 1;
-      p.parproj.hsystem = 0;
-      p.parproj.hunits = 4;
-      p.parproj.vdatum = 9;
-      p.parproj.vunits = 2;
+      p.parproj.hdatum = hdatum_nad83;
+      p.parproj.hsystem = hsystem_geographic;
+      p.parproj.hunits = hunits_degrees;
+      p.parproj.vdatum = vdatum_local;
+      p.parproj.vunits = vunits_meters;
       p.parproj.voffset = 0.0f;
     }
     geo_lib::proj_horiz_conv(p.parproj, g.gridproj, p.ncellspar, p.xpar, p.ypar);

@@ -115,7 +115,7 @@ bool bnd_tide_cards(card_file& ctl, const std::string& card) {
     card_bid(ctl, zefrin_def.flowpath, r.bidfile, r.bidpath, r.idnum);
     b.tread = !waiting;
     b.tide_read = false;
-    r.strtype = 1;
+    r.strtype = bnd_str_cell;
     if (card == "HARMONIC_CELLSTRING") r.tidal = false;
   } else if (card == "TIDAL_CONSTITUENTS_BEGIN") {
     b.tide_read = true;

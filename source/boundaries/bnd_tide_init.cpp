@@ -232,7 +232,7 @@ void projection_lines(std::vector<std::string>& out, const projection_type& p) {
   };
   out.push_back("      Tidal Database Horizontal Projection");
   out.push_back("        Coordinate System:      " + name(g.hsystemnames, p.hsystem));
-  if (p.hsystem != 22) {
+  if (p.hsystem != hsystem_local) {
     out.push_back("        Datum:                  " + name(g.hdatumnames, p.hdatum));
     if (p.hzone != 0) out.push_back("        Zone:                   " + ffmt::i(p.hzone, 4));
   }

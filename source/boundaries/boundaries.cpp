@@ -92,21 +92,24 @@ void init_flux() {
     if (r.angle_card > -900.0f) r.angle = inflow_direction(r.angle_card);
     if (r.angle < -900.0f) {
       const int m = r.cells(middle(r.ncells)), k = r.faces(middle(r.ncells));
-      if (r.strtype == 1)
+      if (r.strtype == bnd_str_cell)
         r.angle = 90.0f * static_cast<float>(4 - g.facedir(k, m));
       else
         r.angle = std::atan2(g.ry(k, m), g.rx(k, m)) * rad2deg_nearest_f - 180.0f;
     }
     const float n = static_cast<float>(r.ncells);
-    const float fac = r.units == 0 ? n : r.units == 1 ? 1.0f : r.units == 2 ? 0.028316848f : 0.028316848f * n;
-    if (r.valtype == 2) {
+    const float fac = r.units == flux_units_cms_cell     ? n
+                      : r.units == flux_units_cms_string ? 1.0f
+                      : r.units == flux_units_cfs_string ? 0.028316848f
+                                                         : 0.028316848f * n;
+    if (r.valtype == flux_val_series) {
       bnd_lib::read_fluxdata(r.datafile, r.datapath, r.ntimes, r.times, r.values);
       limit_order(r.order, r.ntimes);
       time_smooth(r.tsiter, r.tswidth, r.ntimes, r.values);
       for (int t = 1; t <= r.ntimes; ++t) r.values(t) *= fac;
-    } else if (r.valtype == 1) {
+    } else if (r.valtype == flux_val_constant) {
       r.qconst *= fac;
-    } else if (r.valtype == 3) {
+    } else if (r.valtype == flux_val_curve) {
       bnd_lib::read_fluxdata(r.datafile, r.datapath, r.nrate, r.ratewse, r.rateflux, true);
     }
   }
@@ -225,7 +228,8 @@ void warn_series_ending() {
                                  "  Last time: " + std::string(last) + " hrs, the run ends at " + run + " hrs");
   };
   for (int s = 1; s <= b.nflux; ++s)
-    if (b.fluxbnd(s).valtype == 2) check(b.fluxbnd(s).ntimes, b.fluxbnd(s).times, b.fluxbnd(s).datafile, b.fluxbnd(s).datapath);
+    if (b.fluxbnd(s).valtype == flux_val_series)
+      check(b.fluxbnd(s).ntimes, b.fluxbnd(s).times, b.fluxbnd(s).datafile, b.fluxbnd(s).datapath);
   for (int s = 1; s <= b.nsinglewse; ++s)
     check(b.singlewsebnd(s).ntimes, b.singlewsebnd(s).times, b.singlewsebnd(s).datafile, b.singlewsebnd(s).datapath);
   for (int s = 1; s <= b.nmultiwse; ++s)
@@ -495,21 +499,23 @@ std::vector<std::string> summary_lines() {
     const flux_bnd_type& r = b.fluxbnd(s);
     out.push_back("    Flux Boundary:              " + ffmt::i(s, 2));
     common_lines(out, r, 2, cells_label);
-    if (r.valtype == 2 || r.valtype == 3) {
-      out.push_back(r.valtype == 2 ? "      Flux Time Series:           " : "      Stage-Flux Curve:           ");
+    if (r.valtype == flux_val_series || r.valtype == flux_val_curve) {
+      out.push_back(r.valtype == flux_val_series ? "      Flux Time Series:           "
+                                                 : "      Stage-Flux Curve:           ");
       out.push_back("        Data File:              " + rtrim_blanks(r.datafile));
       out.push_back("        Data Path:              " + rtrim_blanks(r.datapath));
-      out.push_back("        Number of Points:       " + ffmt::i(r.valtype == 2 ? r.ntimes : r.nrate, 6));
-    } else if (r.valtype == 1) {
+      out.push_back("        Number of Points:       " + ffmt::i(r.valtype == flux_val_series ? r.ntimes : r.nrate, 6));
+    } else if (r.valtype == flux_val_constant) {
       // The value as given on the card.
       float q = r.qconst;
-      if (r.units == 0 && r.ncells > 0) q /= static_cast<float>(r.ncells);
-      if (r.units == 2) q /= 0.028316848f;
-      if (r.units == 3 && r.ncells > 0) q /= 0.028316848f * static_cast<float>(r.ncells);
+      if (r.units == flux_units_cms_cell && r.ncells > 0) q /= static_cast<float>(r.ncells);
+      if (r.units == flux_units_cfs_string) q /= 0.028316848f;
+      if (r.units == flux_units_cfs_cell && r.ncells > 0) q /= 0.028316848f * static_cast<float>(r.ncells);
       out.push_back("      Flux Value:               " + ffmt::e(q, 10, 3));
     }
     static const char* const units[] = {"m^3/s/cell", "m^3/s/boundary", "ft^3/s/boundary", "ft^3/s/cell"};
-    if (r.units >= 0 && r.units <= 3) out.push_back(std::string("      Flux Input Units:          ") + units[r.units]);
+    if (r.units >= flux_units_cms_cell && r.units <= flux_units_cfs_cell)
+      out.push_back(std::string("      Flux Input Units:          ") + units[r.units]);
     out.push_back("      Direction:                " + deg_0_360(90.0f - r.angle - geo_def.gridangle) + " deg");
     out.push_back("      Conveyance Coefficient:   " + ffmt::f(r.conv, 8, 3));
   }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "boundaries/bnd_def.h"
 #include "flow/flow_system.h"
 #include "geospatial/projection_type.h"
 #include "input/card_file.h"
@@ -26,10 +27,10 @@ void bnd_block(card_file& ctl);
 struct bnd_block_values {
   int kind = -999;
   // Flux sub-block
-  int valtype = 2;
+  int valtype = flux_val_series;
   std::string qdatafile, qdatapath;
   float qconst = 0.0f;
-  int units = 0;
+  int units = flux_units_cms_cell;
   float angle = -999.0f;
   float angle_card = -999.0f;  // compass degrees as given
   float conv = 0.667f;

@@ -71,14 +71,14 @@ void tdb_init(const std::string& dbname, const std::string& dbpath, projection_t
   array1<int> tspecies("tdb_init.species");
   tide_lib::tidal_data(zefrin_def.iyr, tnames, tspeed, tspecies, tnodal, tequil);
 
-  if (dbproj.hdatum == 2) {
+  if (dbproj.hdatum == hdatum_local) {
     diag_lib::diag_print_warning("Tidal Database Horizontal Projection not specified",
                                  " Assuming Projection: Geographic, NAD83, degrees");
-    dbproj.hdatum = 1;
-    dbproj.hsystem = 0;
-    dbproj.hunits = 4;
-    dbproj.vdatum = 9;
-    dbproj.vunits = 2;
+    dbproj.hdatum = hdatum_nad83;
+    dbproj.hsystem = hsystem_geographic;
+    dbproj.hunits = hunits_degrees;
+    dbproj.vdatum = vdatum_local;
+    dbproj.vunits = vunits_meters;
     dbproj.voffset = 0.0f;
   }
   array1<float> xc("tdb_init.x"), yc("tdb_init.y");

@@ -25,6 +25,29 @@ inline constexpr int first_upwind_run_scheme = 10;
 inline constexpr std::array<std::string_view, 6> turbmodelnames = {"CONSTANT",     "FALCONER",      "PARABOLIC",
                                                                    "SUBGRID-WU",   "MIXING-LENGTH", "SUBGRID"};
 
+// Turbulence models (mturb)
+inline constexpr int turb_constant = 0;
+inline constexpr int turb_falconer = 1;
+inline constexpr int turb_parabolic = 2;
+inline constexpr int turb_subgrid_wu = 3;
+inline constexpr int turb_mixing_length = 4;  // needs the distance to the nearest dry cell
+inline constexpr int turb_subgrid = 5;
+
+// Solution schemes (isolscheme)
+inline constexpr int solscheme_implicit = 0;
+inline constexpr int solscheme_explicit = 1;
+inline constexpr int solscheme_semi = 2;  // semi-implicit
+
+// Time levels of the temporal scheme (ntsch)
+inline constexpr int tsch_two_level = 1;
+inline constexpr int tsch_three_level = 2;
+
+// Sources of the water density (irhow)
+inline constexpr int rho_card = 0;  // given by card
+inline constexpr int rho_ekart = 1;
+inline constexpr int rho_unesco = 2;
+inline constexpr int rho_fofonoff = 3;
+
 // Riemann solver names of the explicit scheme, indexed by iriemann - 1 (iriemann 1..3).
 inline constexpr std::array<std::string_view, 3> riemannnames = {"ROE", "HLL", "HLLC"};
 
@@ -37,7 +60,7 @@ struct flow_settings_t {
   float gravinv = 1.0f / 9.81f;           // recomputed by flow_init
   float sqrtgrav = std::sqrt(9.81f);      // recomputed by flow_init
   float rhow = 1025.0f;                   // kg/m^3
-  int irhow = 2;                          // density: 0 by card, 1 Ekart, 2 UNESCO, 3 Fofonoff
+  int irhow = rho_unesco;                 // rho_*
   float wtemp = 15.0f;                    // deg C
   float wsal = 35.0f;                     // ppt
   float viskin = 1.1812e-6f;              // m^2/s
@@ -54,7 +77,7 @@ struct flow_settings_t {
   // ---- Coriolis, turbulence and wave terms
   int icoriolis = 1;                      // 1 f-plane, 2 beta-plane
   float fcor0 = 0.0f;                     // 1/s; set by flow_init
-  int mturb = 5;                          // index into turbmodelnames
+  int mturb = turb_subgrid;               // turb_*, index into turbmodelnames
   float visconst = 1.0e-6f;               // m^2/s
   float visbot = 0.0667f;
   float vishor = 0.2f;
@@ -65,10 +88,10 @@ struct flow_settings_t {
   bool waveflux = false;                  // wave mass flux (Stokes transport velocities)
 
   // ---- Schemes, solver control and convergence
-  int isolscheme = 0;                     // 0 implicit, 1 explicit, 2 semi-implicit
+  int isolscheme = solscheme_implicit;    // solscheme_*
   int iadvsch = 4;                        // index into advschemenames
   float wtsch = -1.0f;                    // three-level weighting; -1 until a card sets it
-  int ntsch = 1;                          // time levels; set by flow_init
+  int ntsch = tsch_two_level;             // time levels, tsch_*; set by flow_init
   bool predcor = false;                   // read by the output set-up only
   bool skewcor = true;
   bool adaptdt = true;                    // adaptive time step

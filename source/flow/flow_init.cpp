@@ -71,7 +71,7 @@ float salinity_of_density(float rho, float t) {
 void set_water_properties() {
   flow_def_t& fd = flow_def;
   switch (fd.irhow) {
-    case 0: {
+    case rho_card: {
       // Density given: the salinity that gives it. A density below that of fresh water has none.
       const float fresh = flow_lib::water_density_unesco(fd.wtemp, 0.0f);
       if (fd.rhow < fresh) {
@@ -85,13 +85,13 @@ void set_water_properties() {
       }
       break;
     }
-    case 1:
+    case rho_ekart:
       fd.rhow = flow_lib::water_density_ekart(fd.wtemp, fd.wsal);
       break;
-    case 2:
+    case rho_unesco:
       fd.rhow = flow_lib::water_density_unesco(fd.wtemp, fd.wsal);
       break;
-    case 3:
+    case rho_fofonoff:
       fd.rhow = flow_lib::water_density_fofonoff(fd.wtemp, fd.wsal);
       break;
     default:
@@ -107,7 +107,7 @@ void set_ramp_and_clock() {
   if (z.dtime > 0.0f) {
     z.rampdur = std::max(z.rampdur, z.dtime / 3600.0f);
     z.nramp = static_cast<int>(z.rampdur * 3600.0f / z.dtime);
-  } else if (flow_def.isolscheme == 0) {
+  } else if (flow_def.isolscheme == solscheme_implicit) {
     // The implicit time loop advances by this step: without one it would never end.
     diag_lib::diag_print_error("Hydrodynamic time step not given", "  Card HYDRO_TIMESTEP is required",
                                "  File: " + rtrim_blanks(z.ctlfile));
@@ -140,7 +140,7 @@ void set_previous_levels() {
   fd.v1 = fd.v;
   fd.p1 = fd.p;
   fd.h1 = fd.h;
-  if (fd.ntsch != 2) return;
+  if (fd.ntsch != tsch_three_level) return;
   fd.u2 = fd.u1;
   fd.v2 = fd.v1;
   fd.p2 = fd.p1;
@@ -187,9 +187,9 @@ void set_coriolis() {
 // schemes fall back to upwind.
 void make_turbulence_consistent() {
   flow_def_t& fd = flow_def;
-  if (fd.mturb >= 3) {
-    if (fd.vishor < 1.0e-6f) fd.mturb = 2;
-  } else if (fd.mturb == 0 && fd.visconst < 1.0e-6f && fd.iadvsch >= 2 && fd.iadvsch <= 4) {
+  if (fd.mturb >= turb_subgrid_wu) {
+    if (fd.vishor < 1.0e-6f) fd.mturb = turb_parabolic;
+  } else if (fd.mturb == turb_constant && fd.visconst < 1.0e-6f && fd.iadvsch >= 2 && fd.iadvsch <= 4) {
     fd.iadvsch = 1;
   }
 }
@@ -200,7 +200,7 @@ void set_solver_limits() {
   solv_def_t& sd = solv_def;
   // The solver type is final here: solv_init() replaced a five-point solver the grid cannot take before
   // it sized the solver storage, so the limits below belong to the solver that runs.
-  if (fd.isolver >= 0 && fd.isolver < nsolvtypes) {
+  if (fd.isolver >= solver_adi && fd.isolver < nsolvtypes) {
     const iteration_defaults& d = iteration_table[static_cast<std::size_t>(fd.isolver)];
     const int defaults[5] = {d.pressure, d.velocity, d.velocity, d.sediment, d.salinity};
     for (int ieq = 1; ieq <= 5; ++ieq)
@@ -219,11 +219,11 @@ void set_solver_limits() {
 
 void flow_solver_init() {
   flow_def_t& fd = flow_def;
-  if (fd.isolver >= 6 && fd.isolver <= 8 && !solv_grid_is_cartesian5()) {
+  if (fd.isolver >= solver_sip && fd.isolver <= solver_iccgstab && !solv_grid_is_cartesian5()) {
     const solv_def_t& s = solv_def;
     diag_lib::diag_print_warning("Matrix solver " + s.solvname(fd.isolver) + " needs a Cartesian grid",
                                  "  The " + s.solvname(4) + " solver is used instead");
-    fd.isolver = 4;
+    fd.isolver = solver_gmres;
   }
 }
 
@@ -235,8 +235,8 @@ void flow_init() {
   fd.sqrtgrav = std::sqrt(fd.grav);
   set_water_properties();
   set_ramp_and_clock();
-  fd.ntsch = (fd.wtsch > 1.0e-4f && fd.isolscheme == 0) ? 2 : 1;
-  zefrin_def.nscreen = fd.isolscheme == 0 ? 20 : 4000;
+  fd.ntsch = (fd.wtsch > 1.0e-4f && fd.isolscheme == solscheme_implicit) ? tsch_three_level : tsch_two_level;
+  zefrin_def.nscreen = fd.isolscheme == solscheme_implicit ? 20 : 4000;
 
   // Skewness terms exist only at telescoping joints and mesh cells; the allocation follows from this.
   if (g.njointcells == 0 && g.npolycells == 0) fd.skewcor = false;
@@ -293,7 +293,7 @@ void flow_alloc() {
   }
 
   switch (fd.isolscheme) {
-    case 0:
+    case solscheme_implicit:
       fd.acoef.allocate(nf, nd);
       for (array1<float>* a : {&fd.spu, &fd.spv, &fd.su0u, &fd.su0v, &fd.su0p, &fd.sp0uv, &fd.sp0p, &fd.pp,
                                &fd.dppx, &fd.dppy, &fd.dsumap, &fd.dcoef, &fd.uhat, &fd.vhat, &fd.rsp, &fd.rsu,
@@ -304,7 +304,7 @@ void flow_alloc() {
       if (fd.skewcor)
         for (array1<float>* a : {&fd.ddcoefx, &fd.ddcoefy, &fd.duhatx, &fd.duhaty, &fd.dvhatx, &fd.dvhaty})
           a->allocate(nd);
-      if (fd.ntsch == 2) {
+      if (fd.ntsch == tsch_three_level) {
         fd.u2.allocate(nd);
         fd.v2.allocate(nd);
         fd.p2.allocate(nd);
@@ -312,11 +312,11 @@ void flow_alloc() {
         fd.h2 = fd.h;
       }
       break;
-    case 1:
+    case solscheme_explicit:
       fd.detax.allocate(nd);
       fd.detay.allocate(nd);
       break;
-    case 2:
+    case solscheme_semi:
       fd.detax.allocate(nd);
       fd.detay.allocate(nd);
       fd.acoef.allocate(nf, nd);
@@ -332,7 +332,7 @@ void flow_alloc() {
   // sediment), which run after the flow step.
   if (sal_def.calcsal || heat_def.calcheat || sed_def.sedtrans) fd.visk1.allocate(nf, nd);
   fd.visk.allocate(nf, nd);
-  if (fd.mturb == 4) {
+  if (fd.mturb == turb_mixing_length) {
     fd.diswall.allocate(nd);
     fd.diswall.fill(1.0e8f);
   }
@@ -351,7 +351,7 @@ void flow_cleanup() {
   fd.hk.deallocate();
   for (array1<float>* a : {&fd.p, &fd.p1, &fd.dpx, &fd.dpy}) a->deallocate();
   for (array1<float>* a : {&fd.u, &fd.u1, &fd.dux, &fd.duy, &fd.v, &fd.v1, &fd.dvx, &fd.dvy}) a->deallocate();
-  if (fd.isolscheme == 0) {
+  if (fd.isolscheme == solscheme_implicit) {
     fd.acoef.deallocate();
     for (array1<float>* a : {&fd.su, &fd.sv, &fd.sp, &fd.spu, &fd.spv, &fd.su0u, &fd.su0v, &fd.su0p, &fd.sp0uv,
                              &fd.sp0p, &fd.pp, &fd.dppx, &fd.dppy, &fd.dsumap, &fd.dcoef, &fd.ddcoefx, &fd.ddcoefy,

@@ -46,7 +46,7 @@ std::vector<std::string> flow_summary_lines() {
   out.emplace_back("Hydrodynamics");
   out.emplace_back("  Water Properties:");
   out.push_back("    Temperature:             " + f(fd.wtemp, 8, 2) + " deg C");
-  if (fd.irhow > 0 || fd.iviskin == 2) {
+  if (fd.irhow > rho_card || fd.iviskin == 2) {
     out.push_back("    Salinity:                " + f(fd.wsal, 8, 2) + " ppt");
     out.emplace_back("      Note: Used for constant viscosity and density if not specified");
   }
@@ -72,7 +72,7 @@ std::vector<std::string> flow_summary_lines() {
   } else {
     out.emplace_back("    Narrow Channels:            OFF");
   }
-  if (z.noptset > 2) {
+  if (z.noptset >= optset_inline_waves) {
     out.push_back("  Wave Mass Flux:               " + on_off(fd.waveflux));
     if (fd.waveflux) out.push_back("    Roller Mass Flux:           " + on_off(rol_def.roller_mass_flux));
   }
@@ -90,28 +90,29 @@ std::vector<std::string> flow_summary_lines() {
   out.push_back("  Turbulence Model:             " + name_at(turbmodelnames, fd.mturb));
   out.emplace_back("    Coefficients");
   out.push_back("    Constant:                  " + es(fd.visconst, 10, 3));
-  if (fd.mturb >= 2) out.push_back("    Current Bottom Shear:      " + f(fd.visbot, 6, 3));
-  if (fd.mturb >= 3) out.push_back("    Current Horizontal Shear:  " + f(fd.vishor, 6, 3));
-  if (z.noptset > 2) {
+  if (fd.mturb >= turb_parabolic) out.push_back("    Current Bottom Shear:      " + f(fd.visbot, 6, 3));
+  if (fd.mturb >= turb_subgrid_wu) out.push_back("    Current Horizontal Shear:  " + f(fd.vishor, 6, 3));
+  if (z.noptset >= optset_inline_waves) {
     out.push_back("    Wave Bottom Shear:         " + f(fd.viswave, 6, 3));
     out.push_back("    Wave Breaking:             " + f(fd.visbrk, 6, 3));
   }
 
   out.emplace_back("   Numerical Methods");
-  if (fd.isolscheme == 0) {
+  if (fd.isolscheme == solscheme_implicit) {
     out.emplace_back("   Solution Scheme:            IMPLICIT");
     if (z.dtime < 1.0f) {
       out.emplace_back("");
       out.emplace_back(" WARNING: Extremely small time step for implicit scheme");
     }
-    if (fd.ntsch == 1) out.emplace_back("    Temporal Scheme:            TWO-LEVEL");
-    if (fd.ntsch == 2) {
+    if (fd.ntsch == tsch_two_level) out.emplace_back("    Temporal Scheme:            TWO-LEVEL");
+    if (fd.ntsch == tsch_three_level) {
       out.emplace_back("    Temporal Scheme:            THREE-LEVEL");
       out.push_back("    Implicit Weighting Factor: " + f(fd.wtsch, 6, 3));
     }
     out.push_back("    Advection Scheme:           " + name_at(advschemenames, fd.iadvsch));
     out.push_back("    Matrix Solver:              " + solver_name(fd.isolver));
-    if (fd.isolver == 2 || fd.isolver == 5) out.push_back("    SOR Constant:           " + f(fd.wsor, 9, 3));
+    if (fd.isolver == solver_gssor || fd.isolver == solver_hybrid)
+      out.push_back("    SOR Constant:           " + f(fd.wsor, 9, 3));
     out.push_back("    Maximum Solver Iterations:  " + i(fd.maxit, 3));
     out.push_back("    Pressure Iterations:        " + i(sd.nitsolv(1), 3));
     out.push_back("    Velocity Iterations:        " + i(sd.nitsolv(2), 3));
@@ -129,11 +130,11 @@ std::vector<std::string> flow_summary_lines() {
     out.push_back("    Slope Limiter:              " + name_at(slopelimnames, dd.islopelim));
     out.push_back("    Spatial Derivative Scheme:  " + name_at(dergradnames, dd.idergrad));
   } else {
-    out.emplace_back(fd.isolscheme == 1 ? "   Solution Scheme:             EXPLICIT"
-                                        : "   Solution Scheme:             SEMI_IMPLICIT");
+    out.emplace_back(fd.isolscheme == solscheme_explicit ? "   Solution Scheme:             EXPLICIT"
+                                                         : "   Solution Scheme:             SEMI_IMPLICIT");
     // The explicit solver's staggered scheme is first order and has no Riemann solver, whatever the cards
     // say (its set-up warns about them).
-    const bool exp = fd.isolscheme == 1;
+    const bool exp = fd.isolscheme == solscheme_explicit;
     out.push_back("    Order Accuracy:            " + i(exp ? 1 : fd.iexporder, 3));
     out.push_back("    Riemann Solver:             " + (exp ? std::string("NONE") : name_at(riemannnames, fd.iriemann - 1)));
     out.push_back("    Spatial Derivative Scheme:  " + name_at(dergradnames, dd.idergrad));

@@ -85,7 +85,7 @@ bool water_cards(card_file& f, const std::string& kw) {
     fd.grav = read_real(f, kw, fd.grav);
   } else if (is_card(kw, {"WATER_DENSITY"})) {
     read_scalar(f, "kg/m^3", "kg/m^3", fd.rhow);
-    fd.irhow = 0;
+    fd.irhow = rho_card;
   } else if (is_card(kw, {"WATER_TEMPERATURE"})) {
     read_scalar(f, "C", "C", fd.wtemp);
     heat_def.heatic = fd.wtemp;
@@ -185,7 +185,7 @@ bool turbulence_cards(card_file& f, const std::string& kw) {
   } else if (is_card(kw, {"USE_MIXING_TERMS"})) {
     const std::string w = read_word(f, kw);
     if (begins_with(w, "OFF")) {
-      fd.mturb = 0;
+      fd.mturb = turb_constant;
       fd.visconst = 0.0f;
       diag_lib::diag_print_warning("Turning off diffusion", testing_only);
     } else if (w != "ON") {
@@ -194,21 +194,21 @@ bool turbulence_cards(card_file& f, const std::string& kw) {
   } else if (is_card(kw, {"TURBULENCE_MODEL"})) {
     const std::string w = read_word(f, kw);
     if (w == "CONSTANT") {
-      fd.mturb = 0;
+      fd.mturb = turb_constant;
     } else if (w == "FALCONER") {
-      fd.mturb = 1;
+      fd.mturb = turb_falconer;
     } else if (w == "PARABOLIC") {
-      fd.mturb = 2;
+      fd.mturb = turb_parabolic;
     } else if (w == "SUBGRID-WU" || w == "SUBGRID_WU") {
-      fd.mturb = 3;
+      fd.mturb = turb_subgrid_wu;
     } else if (w == "MIXING-LENGTH" || w == "MIXING_LENGTH" || w == "MIXING") {
-      fd.mturb = 4;
+      fd.mturb = turb_mixing_length;
     } else if (w == "SUBGRID" || w == "SUBGRID-V2") {
-      fd.mturb = 5;
+      fd.mturb = turb_subgrid;
     } else {
       diag_lib::diag_print_warning("Invalid turbulence model", "  Check ZEFRIN-Flow Card File",
                                    "  Using Subgrid model");
-      fd.mturb = 5;
+      fd.mturb = turb_subgrid;
     }
   } else if (is_card(kw, {"EDDY_VISCOSITY_CONSTANT"})) {
     fd.visconst = read_real(f, kw, fd.visconst);
@@ -247,11 +247,11 @@ bool numerics_cards(card_file& f, const std::string& kw) {
   if (is_card(kw, {"SOLUTION_SCHEME"})) {
     const std::string w = read_word(f, kw);
     if (begins_with(w, "EXP")) {
-      fd.isolscheme = 1;
+      fd.isolscheme = solscheme_explicit;
     } else if (begins_with(w, "IMP")) {
-      fd.isolscheme = 0;
+      fd.isolscheme = solscheme_implicit;
     } else if (begins_with(w, "SEM")) {
-      fd.isolscheme = 2;
+      fd.isolscheme = solscheme_semi;
     } else {
       static constexpr std::array<std::string_view, 3> schemes = {"IMPLICIT", "EXPLICIT", "SEMI-IMPLICIT"};
       warn_unknown_word(f, kw, w, "kept " + std::string(schemes[static_cast<std::size_t>(fd.isolscheme)]),

@@ -246,7 +246,7 @@ void flow_wetdry(int mode, const wetdry_structures& st) {
   start_newly_wetted();
 
   // 8. Distance to the nearest dry cell for the mixing-length model.
-  if (fd.mturb == 4) distance2wall(fd.diswall);
+  if (fd.mturb == turb_mixing_length) distance2wall(fd.diswall);
 
   // 9. No flux and no face viscosity through a face with a dry side. Each face is visited once, from
   // the cell that owns it, which writes both of its sides; so no two threads write the same entry.

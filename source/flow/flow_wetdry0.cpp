@@ -49,7 +49,7 @@ void flow_wetdry0(const wetdry_structures& st) {
   wetdry_steps::mark_wet_edge();
 
   wetdry_steps::start_newly_wetted();
-  if (fd.mturb == 4) distance2wall(fd.diswall);
+  if (fd.mturb == turb_mixing_length) distance2wall(fd.diswall);
 
   // Faces whose wet state changed. Each face is visited once, from the cell that owns it, which writes
   // both sides; the new cell velocities and viscosities above are final by now.

@@ -38,9 +38,9 @@ void cell_loop(const cell_inputs& in, view_nd<float, 1> vis, int nc) {
   for (int i = 1; i <= nc; ++i) {
     float base = 0.0f;
     const float b = in.visbot * in.ustar(i) * in.h(i);
-    if constexpr (Model == 1) {
+    if constexpr (Model == turb_falconer) {
       base = in.visbot * in.cfrict(i) * in.uv(i) * in.h(i) + in.viscon;
-    } else if constexpr (Model == 2) {
+    } else if constexpr (Model == turb_parabolic) {
       base = b + in.viscon;
     } else {
       if (in.iwet(i) == 0) {
@@ -49,9 +49,9 @@ void cell_loop(const cell_inputs& in, view_nd<float, 1> vis, int nc) {
       }
       const float sx = in.duy(i) + in.dvx(i);
       const float s2 = 2.0f * in.dux(i) * in.dux(i) + sx * sx + 2.0f * in.dvy(i) * in.dvy(i);
-      if constexpr (Model == 3) {
+      if constexpr (Model == turb_subgrid_wu) {
         base = std::sqrt(in.vishor4 * s2 + b * b) + in.viscon;
-      } else if constexpr (Model == 4) {
+      } else if constexpr (Model == turb_mixing_length) {
         const float l = 0.41f * std::min(in.vishor * in.h(i), in.diswall(i));
         const float l2 = l * l;
         base = std::sqrt(l2 * l2 * s2 + b * b) + in.viscon;
@@ -80,10 +80,10 @@ void cell_loop_waves(bool waves, const cell_inputs& in, view_nd<float, 1> vis, i
 void cell_values() {
   const flow_def_t& fd = flow_def;
   const int model = fd.mturb;
-  if (model < 0 || model > 5) return;
+  if (model < turb_constant || model > turb_subgrid) return;
   const int nc = geo_def.ncells;
   const auto vis = flow_def.vis.view();
-  if (model == 0) {
+  if (model == turb_constant) {
     const float viscon = fd.visconst;
     ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
     for (int i = 1; i <= nc; ++i) vis(i) = viscon;
@@ -100,11 +100,11 @@ void cell_values() {
                        fd.vishorarea2, fd.vismax, fd.rhow, fd.viswave, fd.visbrk};
   const bool waves = waves_on_flow_grid();
   switch (model) {
-    case 1: cell_loop_waves<1>(waves, in, vis, nc); break;
-    case 2: cell_loop_waves<2>(waves, in, vis, nc); break;
-    case 3: cell_loop_waves<3>(waves, in, vis, nc); break;
-    case 4: cell_loop_waves<4>(waves, in, vis, nc); break;
-    default: cell_loop_waves<5>(waves, in, vis, nc); break;
+    case turb_falconer: cell_loop_waves<turb_falconer>(waves, in, vis, nc); break;
+    case turb_parabolic: cell_loop_waves<turb_parabolic>(waves, in, vis, nc); break;
+    case turb_subgrid_wu: cell_loop_waves<turb_subgrid_wu>(waves, in, vis, nc); break;
+    case turb_mixing_length: cell_loop_waves<turb_mixing_length>(waves, in, vis, nc); break;
+    default: cell_loop_waves<turb_subgrid>(waves, in, vis, nc); break;
   }
 }
 

@@ -109,7 +109,7 @@ void flow_volres(array1<float>& volres) {
   const geo_def_t& g = geo_def;
   const int nc = g.ncells;
   const float dt = zefrin_def.dtime;
-  const bool twolevel = fd.ntsch == 1;
+  const bool twolevel = fd.ntsch == tsch_two_level;
   const float c0 = fd.ctsch, c1 = fd.ctsch1, c2 = fd.ctsch2;
   const geo_views gv;
   const flow_views fv;

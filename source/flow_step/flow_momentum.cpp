@@ -30,7 +30,7 @@ void flow_srcsnk_static() {
   const float dtime = zefrin_def.dtime;
   const float rgdt = 1.0f / (fd.grav * dtime);
   const float rdt = 1.0f / dtime;
-  const bool twolevel = fd.ntsch == 1;
+  const bool twolevel = fd.ntsch == tsch_two_level;
   const float c1 = fd.ctsch1, c2 = fd.ctsch2;
   const geo_views gv;
   const flow_views fv;
@@ -110,7 +110,7 @@ void coeffsourcesink_uv(comp_lib::coef_function fn) {
   auto sp = fd.sp.view();
   auto acoef = fd.acoef.view();
   const bool lagrangian = m.windlagrangian == 1 && (m.windcurve || m.windfield || m.metstawind);
-  const bool massflux = zefrin_def.noptset > 2 && fd.waveflux && fv.us.data() != nullptr;
+  const bool massflux = zefrin_def.noptset >= optset_inline_waves && fd.waveflux && fv.us.data() != nullptr;
   const bool airpres = m.presfield || m.metstapres;
   const float rhowinv = 1.0f / fd.rhow;
 

@@ -230,7 +230,7 @@ void coefsourcesink_pp() {
 
   // Minus the mass imbalance of the iterate; the three-level scheme weights the new level by ctsch in
   // the source while the diagonal stays the plain time term.
-  const float theta = fd.ntsch == 1 ? 1.0f : fd.ctsch;
+  const float theta = fd.ntsch == tsch_two_level ? 1.0f : fd.ctsch;
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     sp(i) = sp0p(i);

@@ -34,7 +34,7 @@ void flow_recalculate() {
   flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;
   z.ndtred += 1;
-  fd.ntsch = 1;  // the old levels are no longer equally spaced
+  fd.ntsch = tsch_two_level;  // the old levels are no longer equally spaced
   z.ndtsteps = 1;
   const double delta = z.dtime0 / std::pow(2.0, z.ndtred);
   z.timesecd = std::max(static_cast<double>(z.timestart), z.timesecd - z.dtimed) + delta;

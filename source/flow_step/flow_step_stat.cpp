@@ -80,7 +80,8 @@ void flow_step_stat(int iprint) {
   std::string s = "  WSE(" + ffmt::i(fd.ipmaxstep, 6) + ")=" + ffmt::f(fd.pmaxstep * fd.gravinv, 9, 4) + ", U(" +
                   ffmt::i(fd.iumaxstep, 6) + ")=" + ffmt::f(fd.umaxstep, 7, 3) + ", V(" + ffmt::i(fd.ivmaxstep, 6) +
                   ")=" + ffmt::f(fd.vmaxstep, 7, 3);
-  if (fd.isolscheme != 0) s += ", CR(" + ffmt::i(fd.icrmaxstep, 6) + ")=" + ffmt::f(fd.crmaxstep, 6, 3);
+  if (fd.isolscheme != solscheme_implicit)
+    s += ", CR(" + ffmt::i(fd.icrmaxstep, 6) + ")=" + ffmt::f(fd.crmaxstep, 6, 3);
   diag_lib::diag_print_message(s);
 }
 
@@ -91,7 +92,7 @@ void flow_balance() {
   const bnd_def_t& b = bnd_def;
   const int nc = g.ncells;
   const double dt = zefrin_def.dtime;
-  const bool twolevel = fd.ntsch == 1;
+  const bool twolevel = fd.ntsch == tsch_two_level;
   const double c0 = fd.ctsch, c1 = fd.ctsch1, c2 = fd.ctsch2;
   const geo_views gv;
   const flow_views fv;

@@ -17,8 +17,15 @@ inline constexpr std::array<std::string_view, 7> wavcurnames = {"QUAD", "DATA2",
 // Words of "BOTTOM_FRICTION_INPUT" for fricinput 1..3.
 inline constexpr std::array<std::string_view, 3> fricinputnames = {"DRAG_COEF", "MANNING_COEF", "ROUGHNESS_HEIGHT"};
 
+// Kinds of friction input (fricinput)
+inline constexpr int fricinput_dynamic = 0;
+inline constexpr int fricinput_drag = 1;       // drag coefficient
+inline constexpr int fricinput_manning = 2;    // Manning n
+inline constexpr int fricinput_roughness = 3;  // roughness height
+inline constexpr int fricinput_linear = 4;     // linear friction coefficient
+
 struct fric_settings_t {
-  int fricinput = 0;         // 0 dynamic, 1 drag coefficient, 2 Manning n, 3 roughness height, 4 linear
+  int fricinput = fricinput_dynamic;  // fricinput_*
   bool fricconst = false;    // kinds 1-4: one value (fricvalue) instead of the dataset fricfile/fricpath
   float fricvalue = 0.0f;    // drag coefficient, Manning n (s/m^(1/3)), roughness height (m) or linear coef (m/s)
   float fricscale = 1.0f;    // factor on the friction input; no card sets it

@@ -98,15 +98,15 @@ void fric_cards(card_file& f, const std::string& kw, bool& found) {
   } else if (is_card(kw, {"BOTTOM_ROUGHNESS_METHOD"})) {
     const std::string w = read_word(f, kw);
     if (w == "DYNAMIC" || w == "AUTOMATIC")
-      fd.fricinput = 0;
+      fd.fricinput = fricinput_dynamic;
     else if (w == "COEFFICIENT" || w == "FRICTION_COEFFICIENT")
-      fd.fricinput = 1;
+      fd.fricinput = fricinput_drag;
     else if (w == "MANNINGS")
-      fd.fricinput = 2;
+      fd.fricinput = fricinput_manning;
     else if (w == "ROUGHNESS" || w == "ROUGHNESS_HEIGHT" || w == "HEIGHT")
-      fd.fricinput = 3;
+      fd.fricinput = fricinput_roughness;
     else if (w == "LINEAR_FRICTION_COEFFICIENT")
-      fd.fricinput = 4;
+      fd.fricinput = fricinput_linear;
     else
       diag_lib::diag_print_error("Invalid bottom roughness method");
   } else if (is_card(kw, {"RIPPLE_METHOD"})) {
@@ -140,7 +140,7 @@ void fric_cards(card_file& f, const std::string& kw, bool& found) {
                           "ROUGHNESS_VALUE"})) {
     int ierr = 0;
     card_scalar(f, "m", "m", fd.fricvalue, ierr);
-    fd.fricinput = 3;
+    fd.fricinput = fricinput_roughness;
     fd.fricconst = true;
     fd.fricvaluecard = kw;
   } else if (is_card(kw, {"BED_FRICTION_COEF"})) {
@@ -193,24 +193,24 @@ void fric_init() {
   fd.taubm.allocate(nd);
   fd.ustar.allocate(nd);
   fd.rough.fill(1.0e-5f);
-  if (flow_def.isolscheme == 0) fd.cbfric.allocate(nd);
+  if (flow_def.isolscheme == solscheme_implicit) fd.cbfric.allocate(nd);
 
   // 2. The input field.
-  if ((fd.fricinput == 1 || fd.fricinput == 4) && fd.fricconst && !(fd.fricvalue >= 0.0f))
+  if ((fd.fricinput == fricinput_drag || fd.fricinput == fricinput_linear) && fd.fricconst && !(fd.fricvalue >= 0.0f))
     diag_lib::diag_print_error("Negative bottom friction coefficient on card: " + fd.fricvaluecard,
                                "  Value: " + shortest(fd.fricvalue), "  Check ZEFRIN-Flow Card File");
   if (!fd.fricconst) {
     switch (fd.fricinput) {
-      case 1:
+      case fricinput_drag:
         read_input_dataset(fd.cfrict);
         check_not_negative_dataset(fd.cfrict);
         for (int i = 1; i <= g.ncells; ++i) fd.cfrict(i) *= fd.fricscale;
         break;
-      case 2:
+      case fricinput_manning:
         read_input_dataset(fd.coefman);
         for (int i = 1; i <= g.ncells; ++i) fd.coefman(i) *= fd.fricscale;
         break;
-      case 3:
+      case fricinput_roughness:
         read_input_dataset(fd.rough);
         for (int i = 1; i <= g.ncells; ++i) fd.rough(i) = std::max(fd.rough(i), 1.0e-5f) / 30.0f * fd.fricscale;
         break;
@@ -219,9 +219,9 @@ void fric_init() {
     }
   } else {
     switch (fd.fricinput) {
-      case 1: fd.cfrict.fill(fd.fricscale * fd.fricvalue); break;
-      case 2: fd.coefman.fill(fd.fricscale * fd.fricvalue); break;
-      case 3: fd.rough.fill(fd.fricscale * fd.fricvalue / 30.0f); break;
+      case fricinput_drag: fd.cfrict.fill(fd.fricscale * fd.fricvalue); break;
+      case fricinput_manning: fd.coefman.fill(fd.fricscale * fd.fricvalue); break;
+      case fricinput_roughness: fd.rough.fill(fd.fricscale * fd.fricvalue / 30.0f); break;
       default: break;  // the linear coefficient is used as it stands
     }
   }
@@ -251,7 +251,7 @@ void fric_init() {
   if (fd.mwavcur > 1) fric_lib::fric_wavcur_init();
 
   // 6. Bed forms of the dynamic kind, and grain sizes when no sediment model provides them.
-  if (fd.fricinput == 0) {
+  if (fd.fricinput == fricinput_dynamic) {
     for (array1<float>* a : {&fd.roughripple, &fd.roughmega, &fd.roughdune, &fd.roughgrain, &fd.roughtrans,
                              &fd.ripplehgt, &fd.ripplelen, &fd.rippleold, &fd.dunehgt, &fd.dunelen, &fd.megahgt,
                              &fd.megalen})
@@ -277,7 +277,7 @@ std::vector<std::string> fric_summary_lines() {
   fileparts(fd.fricfile, folder, base, ext);
   const std::string name = " " + base + (ext.empty() ? "" : "." + ext);
   switch (fd.fricinput) {
-    case 0:
+    case fricinput_dynamic:
       out.emplace_back("    Dynamic bottom friction:    ON");
       out.push_back(std::string("    Wave-ripple method:         ") +
                     (fd.iwaveripple == 2 ? "SOULSBY_WHITEHOUSE" : "VAN_RIJN"));
@@ -289,7 +289,7 @@ std::vector<std::string> fric_summary_lines() {
       out.push_back("      Grain:                   " + f(fd.grainscale, 8, 5));
       out.push_back("      Transport:               " + f(fd.transscale, 8, 5));
       break;
-    case 1:
+    case fricinput_drag:
       if (fd.fricconst) {
         out.push_back("    Constant Friction Coeff    " + f(fd.fricvalue, 6, 3) + " ");
       } else {
@@ -297,7 +297,7 @@ std::vector<std::string> fric_summary_lines() {
         out.push_back(std::string("    Friction Coeff Path:       ") + " " + fd.fricpath);
       }
       break;
-    case 2:
+    case fricinput_manning:
       if (fd.fricconst) {
         out.push_back("    Constant Mannings N:       " + f(fd.fricvalue, 6, 3) + " ");
       } else {
@@ -305,7 +305,7 @@ std::vector<std::string> fric_summary_lines() {
         out.push_back(std::string("    Mannings N Path:           ") + " " + fd.fricpath);
       }
       break;
-    case 3:
+    case fricinput_roughness:
       if (fd.fricconst) {
         out.push_back("    Constant Roughness Height: " + f(1000.0f * fd.fricvalue, 6, 3) + " mm");
       } else {
@@ -313,7 +313,7 @@ std::vector<std::string> fric_summary_lines() {
         out.push_back(std::string("    Roughness Height Path:     ") + " " + fd.fricpath);
       }
       break;
-    case 4:
+    case fricinput_linear:
       if (fd.fricconst) {
         out.push_back("    Constant Linear Friction Coeff: " + f(fd.fricvalue, 6, 3) + " ");
       } else {
@@ -330,7 +330,7 @@ std::vector<std::string> fric_summary_lines() {
     out.emplace_back("    Wall Friction:              OFF");
   }
   out.push_back(std::string("    Bed-slope Friction Factor:  ") + (fd.bedslopefric ? "ON" : "OFF"));
-  if (zefrin_def.noptset > 2) {
+  if (zefrin_def.noptset >= optset_inline_waves) {
     const int m = fd.mwavcur;
     const std::string model = m >= 1 && m <= 7 ? std::string(wavcurnames[static_cast<std::size_t>(m - 1)]) : "";
     out.push_back("    Wave-Current Mean Bottom Shear Stress Model: " + ffmt::left(model, 32));
@@ -343,7 +343,7 @@ std::vector<std::string> fric_summary_lines() {
 void fric_print() {
   const fric_def_t& fd = fric_def;
   std::vector<std::string> lines = fric_summary_lines();
-  if (fd.fricinput == 4 && !fd.fricconst) {
+  if (fd.fricinput == fricinput_linear && !fd.fricconst) {
     // The section stops on the console, before any of it reaches the log.
     lines.emplace_back("ERROR: Linear bottom friction must be spatially constant");
     diag_lib::diag_console_stop(lines);

@@ -73,7 +73,7 @@ void geo_default() {
   g.nnodes = 0;
   g.oppdir = geo_def_detail::oppdir_table();
   g.signdir = geo_def_detail::signdir_table();
-  g.igridtype = 0;
+  g.igridtype = gridtype_cart;
   g.avglat = 0.0f;
   g.gridangle = 0.0f;
   g.xorigin = 0.0f;
@@ -87,7 +87,7 @@ void geo_default() {
   g.hprojtext.clear();
   g.vprojtext.clear();
   geo_lib::proj_default(g.gridproj);
-  g.gridproj.vunits = 2;  // METERS
+  g.gridproj.vunits = vunits_meters;
   g.gridproj.voffset = 0.0f;
   g.hdatumnames = geo_def_detail::hdatumnames_table();
   g.hsystemnames = geo_def_detail::hsystemnames_table();
@@ -110,9 +110,9 @@ void geo_cards(card_file& ctl, const std::string& card, bool& found) {
     fileparts(g.grdfile, folder, base, ext);
     lowercase(ext);
     if (ext.rfind("2dm", 0) == 0)
-      g.igridtype = 2;
+      g.igridtype = gridtype_mesh;
     else if (ext.rfind("tel", 0) == 0)
-      g.igridtype = 1;
+      g.igridtype = gridtype_tel;
   } else if (is_card(card, {"TELESCOPING", "TELESCOPING_FILE"})) {
     g.telfile = read_card_file_name(ctl);
   } else if (is_card(card, {"BATHYMETRY_DATASET"})) {
@@ -157,9 +157,9 @@ void geo_read_grid() {
   g.dump_node2cell = out_def.out_node2cell;
   g.dump_cell2node = out_def.out_cell2node;
   g.dump_cell2cell = out_def.out_cell2cell;
-  if (file_exists(g.telfile)) g.igridtype = 1;
+  if (file_exists(g.telfile)) g.igridtype = gridtype_tel;
   switch (g.igridtype) {
-    case 0: {
+    case gridtype_cart: {
       if (g.grdfile.empty())
         diag_lib::diag_print_error("No grid file given", "  Name the grid with the card GRID_FILE");
       const std::string ext = fileext(g.grdfile);
@@ -173,7 +173,7 @@ void geo_read_grid() {
       }
       break;
     }
-    case 1: {
+    case gridtype_tel: {
       // A telescoping grid named only by "GRID_FILE" is read from that file.
       std::string folder, base, ext;
       fileparts(g.grdfile, folder, base, ext);
@@ -182,7 +182,7 @@ void geo_read_grid() {
       read_tel();
       break;
     }
-    case 2:
+    case gridtype_mesh:
       read_2dm({g.dump_geometry, g.dump_node2cell, g.dump_cell2node, g.dump_cell2cell});
       break;
     default:
@@ -192,9 +192,9 @@ void geo_read_grid() {
 
 void geo_init() {
   geo_def_t& g = geo_def;
-  if (g.igridtype == 0 || g.igridtype == 1) {
+  if (g.igridtype == gridtype_cart || g.igridtype == gridtype_tel) {
     geo_init_cart();
-  } else if (g.igridtype == 2) {
+  } else if (g.igridtype == gridtype_mesh) {
     geo_init_poly(g.dump_geometry);
   } else {
     diag_lib::diag_print_error("Unsupported Input Grid Type");

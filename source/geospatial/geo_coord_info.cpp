@@ -79,37 +79,37 @@ void get_coord_info() {
   orvid::ov_get_horiz_units(ids.coord, code, err);
   if (code == 0) {
     hunit_text = "US ft";
-    proj.hunits = 1;
+    proj.hunits = hunits_feet;
   } else if (code == 1) {
     hunit_text = "Intl ft";
-    proj.hunits = 1;
+    proj.hunits = hunits_feet;
   } else {
     hunit_text = "m";
-    proj.hunits = 2;
+    proj.hunits = hunits_meters;
   }
   code = -1;
   orvid::ov_get_vert_units(ids.coord, code, err);
   if (code == 0) {
     vunit_text = "US ft";
-    proj.vunits = 1;
+    proj.vunits = vunits_feet;
   } else if (code == 1) {
     vunit_text = "Intl ft";
-    proj.vunits = 1;
+    proj.vunits = vunits_feet;
   } else if (code == 2) {
     vunit_text = "m";
-    proj.vunits = 2;
+    proj.vunits = vunits_meters;
   }
   code = -1;
   orvid::ov_get_vert_datum(ids.coord, code, err);
   if (code == 0) {
     vdatum_text = "Local";
-    proj.vdatum = 9;
+    proj.vdatum = vdatum_local;
   } else if (code == 1) {
     vdatum_text = "NGVD29";
-    proj.vdatum = 8;
+    proj.vdatum = vdatum_ngvd29;
   } else if (code == 2) {
     vdatum_text = "NAVD88";
-    proj.vdatum = 7;
+    proj.vdatum = vdatum_navd88;
   }
 
   int wkt_len = 0;
@@ -130,7 +130,7 @@ void get_coord_info() {
     zone_text = sub_1based(wkt, u + 1, quote > 0 ? quote - 1 : wkt.size());
   }
   if (system_text.rfind("UTM", 0) == 0) {
-    proj.hsystem = 1;
+    proj.hsystem = hsystem_utm;
     std::string digits;
     if (zone_text.size() > 5) {
       const std::size_t end = zone_text.find('_', 5);
@@ -139,7 +139,7 @@ void get_coord_info() {
     proj.hzone = int4(digits);
   } else if (system_text.substr(0, 5) == "NAD83" || system_text.substr(0, 5) == "NAD27") {
     system_text = "State Plane";
-    proj.hsystem = 2;
+    proj.hsystem = hsystem_stateplane;
     std::string zone_code;
     geo_lib::zone2fip(zone_text, zone_code);
     proj.hzone = int4(zone_code);
@@ -151,10 +151,10 @@ void get_coord_info() {
   const std::size_t s = pos_1based(wkt, "SPHEROID");
   if (d > 0 && s > 3) datum_text = sub_1based(wkt, d + 7, s - 3);
   if (datum_text == "NAD83" || datum_text == "D_NORTH_AMERICAN_1983") {
-    proj.hdatum = 1;
+    proj.hdatum = hdatum_nad83;
     datum_text = "NAD83";
   } else if (datum_text == "NAD27" || datum_text == "D_NORTH_AMERICAN_1927") {
-    proj.hdatum = 0;
+    proj.hdatum = hdatum_nad27;
     datum_text = "NAD27";
   }
 

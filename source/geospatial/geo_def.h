@@ -87,6 +87,11 @@ inline constexpr int hunitsnames_len = 9;
 inline constexpr int vdatumnames_len = 6;
 inline constexpr int vunitsnames_len = 6;
 
+// Grid types (igridtype)
+inline constexpr int gridtype_cart = 0;  // Cartesian; before the grid is read, chosen by the grid file's extension
+inline constexpr int gridtype_tel = 1;   // telescoping
+inline constexpr int gridtype_mesh = 2;  // polygon mesh
+
 struct geo_def_t {
   // ---- Counts and capacities
   int ncellsfull = 0;     // grid-file cells, active and inactive (mesh: nodes)
@@ -104,7 +109,7 @@ struct geo_def_t {
   int nmaxextcells = 0;   // capacity of a cell's extended stencil
 
   // ---- Grid kind and placement
-  int igridtype = 0;       // 0 Cartesian, 1 telescoping, 2 mesh
+  int igridtype = gridtype_cart;  // gridtype_*
   float gridangle = 0.0f;  // degrees, 360 minus the given angle
   float xorigin = 0.0f;    // m
   float yorigin = 0.0f;    // m

@@ -26,7 +26,7 @@ void geo_init_cart() {
   const int nd = g.ncellsD;
   const int nf = g.nmaxfaces;
 
-  if (g.gridproj.hunits != 2) diag_lib::diag_print_error("Input horizontal units must be meters");
+  if (g.gridproj.hunits != hunits_meters) diag_lib::diag_print_error("Input horizontal units must be meters");
 
   // Areas, ghosts included, and their statistics over the active cells.
   g.areap.allocate(nd);

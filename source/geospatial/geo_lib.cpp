@@ -3,11 +3,11 @@
 namespace zefrin::geo_lib {
 
 void proj_default(projection_type& proj) {
-  proj.hdatum = 2;    // LOCAL
-  proj.hsystem = 22;  // LOCAL
-  proj.hunits = 2;    // METERS
-  proj.vdatum = 9;    // LOCAL
-  proj.vunits = 2;    // METERS
+  proj.hdatum = hdatum_local;
+  proj.hsystem = hsystem_local;
+  proj.hunits = hunits_meters;
+  proj.vdatum = vdatum_local;
+  proj.vunits = vunits_meters;
   proj.voffset = 0.0f;
 }
 

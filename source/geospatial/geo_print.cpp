@@ -38,7 +38,7 @@ std::vector<std::string> geo_summary_lines() {
   std::string folder, base, ext;
   fileparts(g.grdfile, folder, base, ext);
   out.push_back("  Grid File:                   " + std::string(" ") + rtrim_blanks(base + "." + ext));
-  if (g.igridtype == 0 || g.igridtype == 1) {
+  if (g.igridtype == gridtype_cart || g.igridtype == gridtype_tel) {
     if (!rtrim_blanks(g.deppath).empty())
       out.push_back("  Depth Dataset:               " + std::string(" ") + rtrim_blanks(g.deppath));
     out.push_back("  Orientation:                 " + ffmt::f(360.0f - g.gridangle, 8, 3) + " deg");
@@ -48,7 +48,7 @@ std::vector<std::string> geo_summary_lines() {
   out.push_back("  Average Latitude:            " + ffmt::f(g.avglat, 6, 2) + " deg");
   out.push_back("  Total cells:                 " + ffmt::i(g.ncellsD, 0));
   out.push_back("  Active cells:                " + ffmt::i(g.ncells, 0));
-  if (g.igridtype == 1) {
+  if (g.igridtype == gridtype_tel) {
     out.emplace_back("  Telescoping:                  ON");
     out.push_back("  Regular cells:              " + ffmt::i(g.nsimplecells, 0));
     out.push_back("  Joint cells:                " + ffmt::i(g.njointcells, 0));
@@ -58,7 +58,7 @@ std::vector<std::string> geo_summary_lines() {
   const projection_type& p = g.gridproj;
   out.emplace_back("  Horizontal Projection");
   out.push_back("    Coordinate System:          " + rtrim_blanks(name_of(g.hsystemnames, p.hsystem)));
-  if (p.hsystem != 22) {
+  if (p.hsystem != hsystem_local) {
     out.push_back("    Datum:                      " + rtrim_blanks(name_of(g.hdatumnames, p.hdatum)));
     out.push_back("    Zone:                       " + ffmt::i(p.hzone, 4));
   }
@@ -76,7 +76,7 @@ void geo_print(bool out_ascii_input, const std::string& outprefix) {
 void grid_cart_write_ascii(const std::string& outprefix) {
   const geo_def_t& g = geo_def;
   // Only a Cartesian grid has columns and rows to write.
-  if (g.igridtype != 0 || g.ni < 1 || g.nj < 1 || g.ncells < 1) return;
+  if (g.igridtype != gridtype_cart || g.ni < 1 || g.nj < 1 || g.ncells < 1) return;
 
   // One-line resolution cards only when every active cell and every column and row (inactive ones
   // included, which still place the columns after them) has the same size within 1 mm.

@@ -105,7 +105,7 @@ void proj_horiz_block(card_file& f, projection_type& proj) {
     }
   }
   if (!closed) block_not_closed(f, first_line, "Horizontal", "HORIZONTAL_PROJECTION_END");
-  if (proj.hsystem == 2 && proj.hzone == 0)
+  if (proj.hsystem == hsystem_stateplane && proj.hzone == 0)
     diag_lib::diag_print_error("Invalid horizontal projection specified",
                                "  Zone must be specified for State Plane Coordinate System");
 }

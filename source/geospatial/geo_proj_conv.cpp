@@ -58,9 +58,9 @@ void proj_horiz_conv(const projection_type& projin, const projection_type& projo
     diag_lib::diag_print_error("Cannot convert between different Horizontal Projections");
   // Zones take no part: two UTM records in different zones keep their points.
   if (projin.hsystem == projout.hsystem && projin.hunits == projout.hunits) return;
-  if (projin.hdatum == 0) {
+  if (projin.hdatum == hdatum_nad27) {
     reproject27(projin, projout, n, x, y);
-  } else if (projin.hdatum == 1) {
+  } else if (projin.hdatum == hdatum_nad83) {
     reproject83(projin, projout, n, x, y);
   }
   // LOCAL, or any other datum: nothing to convert.
@@ -127,7 +127,8 @@ void reproject27(const projection_type& projin, const projection_type& projout, 
                  array1<float>& y) {
   // GCTP reads its codes beyond these as other systems and units (21 Robinson, 5 international feet).
   auto usable = [](const projection_type& p) {
-    return p.hsystem >= 0 && p.hsystem <= 2 && p.hunits >= 0 && p.hunits <= 4;
+    return p.hsystem >= hsystem_geographic && p.hsystem <= hsystem_stateplane && p.hunits >= hunits_radians &&
+           p.hunits <= hunits_degrees;
   };
   if (!usable(projin) || !usable(projout)) cannot_convert(projin, projout);
   const bool south = geo_def.avglat < 0.0f;

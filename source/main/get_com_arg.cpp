@@ -71,7 +71,7 @@ void take_wave_file(const std::string& name, const std::string& folder, const st
   z.wavename = base;
   require_file(name);
   z.waveflag = true;
-  z.noptset = 3;
+  z.noptset = optset_inline_waves;
 }
 
 void take_name(const std::string& name) {
@@ -148,22 +148,22 @@ void get_com_arg(const std::vector<std::string>& args) {
 
   if (z.waveflag && !z.flowflag) {
     if (n <= 1) {
-      z.noptset = 1;
+      z.noptset = optset_wave_only;
       z.casename = z.wavename;
     }
   } else if (z.waveflag && z.flowflag) {
-    if (n >= 2) z.noptset = 3;
+    if (n >= 2) z.noptset = optset_inline_waves;
   } else if (z.flowflag && !z.waveflag) {
-    if (n <= 1) z.noptset = 2;
+    if (n <= 1) z.noptset = optset_flow_only;
   }
 
   if (n >= 3) {
     z.dtsteer = argument_value<float>(args, 2) * 3600.0f;
-    if (z.noptset == 3 && z.dtsteer < 0.0f) z.dtsteer = 10800.0f;
+    if (z.noptset == optset_inline_waves && z.dtsteer < 0.0f) z.dtsteer = 10800.0f;
     if (n >= 4) z.iwse_f2w = argument_value<int>(args, 3);
     if (n >= 5) z.ivel_f2w = argument_value<int>(args, 4);
     if (n >= 6) z.izb_f2w = argument_value<int>(args, 5);
-  } else if (z.noptset == 3) {
+  } else if (z.noptset == optset_inline_waves) {
     if (z.dtsteer < 0.0f) {
       if (n >= 1) {
         z.dtsteer = 10800.0f;
@@ -200,7 +200,7 @@ void get_com_arg(const std::vector<std::string>& args) {
   } else if (z.waveflag && !z.wavepath.empty()) {
     diag_def.dgfile = rtrim_blanks(z.wavepath) + "ZEFRIN_DIAG.txt";
   }
-  if (z.noptset == 1) return;
+  if (z.noptset == optset_wave_only) return;
   // A ".flp" input gives no control file; it stays blank so that the flow road can say so.
   if (!z.ctlfile.empty()) z.ctlfile = rtrim_blanks(z.flowpath) + z.ctlfile;
   const std::string stem = rtrim_blanks(z.flowpath) + rtrim_blanks(z.casename);
@@ -223,7 +223,7 @@ void solution_scheme_option() {
     geo_cards(ctl, keyword, found);
     if (!found) flow_cards(ctl, keyword, found);
   }
-  if (file_exists(geo_def.telfile)) geo_def.igridtype = 1;
+  if (file_exists(geo_def.telfile)) geo_def.igridtype = gridtype_tel;
   diag_lib::diag_console_line("");
   diag_lib::diag_console_line(" From Solution_Scheme_option");
   diag_lib::diag_console_line(" nfsch = " + std::to_string(flow_def.isolscheme));

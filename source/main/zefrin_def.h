@@ -6,6 +6,13 @@
 
 namespace zefrin {
 
+// Coupling modes (noptset)
+inline constexpr int optset_wave_only = 1;
+inline constexpr int optset_flow_only = 2;
+inline constexpr int optset_inline_waves = 3;   // the wave model run at each steering interval
+inline constexpr int optset_dataset_waves = 4;  // wave fields read from datasets
+inline constexpr int optset_constant_waves = 5;
+
 struct zefrin_def_t {
   // Release identity shown in the banner.
   float version = 5.0f;
@@ -15,7 +22,7 @@ struct zefrin_def_t {
   std::string open_spec = "NO ";  // buffering option of the log and save-point files: no buffering
 
   // Coupling mode and steering settings (the defaults of the steering component).
-  int noptset = 3;  // 1 wave only, 2 flow only, 3 inline waves, 4 waves from datasets, 5 constant waves
+  int noptset = optset_inline_waves;  // optset_*
   bool flowflag = false;
   bool waveflag = false;
   float dtsteer = -1.0f;  // steering interval (s); negative: not given

@@ -21,7 +21,7 @@ int zefrin_main(const std::vector<std::string>& args) {
   get_com_arg(args);
   print_header();
 
-  if (zefrin_def.noptset == 1) {
+  if (zefrin_def.noptset == optset_wave_only) {
     // The wave model alone, on the simulation file named on the command line or at the prompt.
     sim_start_print();
     zefrin_def.dtsteer = 3.0f;
@@ -41,7 +41,7 @@ int zefrin_main(const std::vector<std::string>& args) {
                                "  Name a ZEFRIN-Flow card file (extension zfcards) on the command line");
   }
   // Inline waves: the wave start-up of the run set-up reads this simulation file.
-  if (zefrin_def.noptset == 3 && zefrin_def.waveflag)
+  if (zefrin_def.noptset == optset_inline_waves && zefrin_def.waveflag)
     wave_def.simname = rtrim_blanks(zefrin_def.wavepath) + zefrin_def.wavsimfile;
 
   solution_scheme_option();

@@ -124,30 +124,30 @@ void met_cards(card_file& ctl, const std::string& kw, bool& found) {
   } else if (kw == "OCEANWEATHER_WIND_FILE") {
     m.windfile = read_word(ctl, kw, filename_len);
     m.windfield = true;
-    m.windformat = 0;
+    m.windformat = windfmt_oceanweather;
   } else if (is_card(kw, {"OCEANWEATHER_PRES_FILE", "OCEANWEATHER_PRESSURE_FILE"})) {
     m.presfile = read_word(ctl, kw, filename_len);
     m.presfield = true;
-    m.windformat = 0;
+    m.windformat = windfmt_oceanweather;
   } else if (kw == "OCEANWEATHER_XY_FILE") {
     m.metxyfile = read_word(ctl, kw, filename_len);
     m.usexyfile = true;
-    m.windformat = 0;
+    m.windformat = windfmt_oceanweather;
   } else if (kw == "OCEANWEATHER_BEGIN") {
     oceanweather_block(ctl);
   } else if (kw == "WIND_FLEET_FILE") {
     m.windfile = read_word(ctl, kw, filename_len);
     m.windfield = true;
     m.presfield = false;
-    m.windformat = 3;
+    m.windformat = windfmt_fleet;
   } else if (is_card(kw, {"WIND_PRESSURE_SINGLE_FILE", "WIND_PRESSURE_FLEET_FILE", "WIND_AND_PRESSURE_FILE"})) {
     m.windfile = read_word(ctl, kw, filename_len);
     m.windfield = m.presfield = true;
-    m.windformat = 6;
+    m.windformat = windfmt_windpres;
   } else if (kw == "STRESS_PRESSURE_SINGLE_FILE") {
     m.windfile = read_word(ctl, kw, filename_len);
     m.windfield = m.presfield = true;
-    m.windformat = 7;
+    m.windformat = windfmt_stresspres;
   } else if (is_card(kw, {"WIND_PRESSURE_XY_FILE", "WIND_PRES_XY_FILE", "WIND_PRESSURE_COORDINATES_FILE"})) {
     m.metxyfile = read_word(ctl, kw, filename_len);
     m.usexyfile = true;
@@ -221,7 +221,7 @@ void windcurve_block(card_file& ctl) {
 
 void oceanweather_block(card_file& ctl) {
   auto& m = met_def;
-  m.windformat = 0;
+  m.windformat = windfmt_oceanweather;
   bool projection = false;
   std::string kw;
   for (int n = 1; n <= 4; ++n) {
@@ -244,17 +244,17 @@ void oceanweather_block(card_file& ctl) {
     }
   }
   if (!projection) {
-    m.windproj.hdatum = 1;
-    m.windproj.hsystem = 0;
+    m.windproj.hdatum = hdatum_nad83;
+    m.windproj.hsystem = hsystem_geographic;
     m.windproj.hzone = 0;
-    m.windproj.hunits = 4;
+    m.windproj.hunits = hunits_degrees;
   }
 }
 
 void windpresfield_block(card_file& ctl) {
   auto& m = met_def;
   m.windfield = m.presfield = true;
-  m.windformat = 6;
+  m.windformat = windfmt_windpres;
   std::string kw;
   for (int n = 1; n <= 4; ++n) {
     if (!block_line(ctl, kw)) break;

@@ -11,6 +11,12 @@
 
 namespace zefrin {
 
+// Formats of the wind field files (windformat)
+inline constexpr int windfmt_oceanweather = 0;  // Oceanweather wind and pressure files
+inline constexpr int windfmt_fleet = 3;         // fleet wind file
+inline constexpr int windfmt_windpres = 6;      // single or fleet wind-and-pressure file
+inline constexpr int windfmt_stresspres = 7;    // single stress-and-pressure file
+
 // One meteorological station: position, wind series and weighting exponent.
 struct met_station_type {
   std::string name;  // station id; forms the yearly file names of standard station files
@@ -46,7 +52,7 @@ struct met_def_t {
   bool metstapres = false;
   bool rainevap = false;
   int windlagrangian = 0;  // 1: stress from the wind relative to the current
-  int windformat = 0;      // 0 Oceanweather, 3 fleet wind, 6 wind and pressure, 7 stress and pressure
+  int windformat = windfmt_oceanweather;  // windfmt_*
   bool outmetgrid = false;
   bool usexyfile = false;
   // Output settings the output component will hold: the time list of the "MET" group and the switches of

@@ -94,12 +94,12 @@ void windpres_init() {
   // 4.
   m.windfile = in_control_folder(m.windfile);
   if (!file_exists(m.windfile)) diag_lib::diag_print_error("Could not find wind/pressure file: " + m.windfile);
-  if (m.windformat == 0 && m.presfield) {
+  if (m.windformat == windfmt_oceanweather && m.presfield) {
     m.presfile = in_control_folder(m.presfile);
     if (!file_exists(m.presfile)) diag_lib::diag_print_error("Could not find pressure file: " + m.presfile);
   }
   // Records of these files carry no date: without a positive step they would all fall at the start.
-  if ((m.windformat == 6 || m.windformat == 7) && !(m.windtimeinc > 0.0f))
+  if ((m.windformat == windfmt_windpres || m.windformat == windfmt_stresspres) && !(m.windtimeinc > 0.0f))
     diag_lib::diag_print_error("Wind time increment must be positive for file: " + m.windfile);
   // A cell without a valid pressure corner takes the ambient pressure unless a default was given.
   if (!m.presdefault_set) m.presdefault = m.pressamb;
@@ -119,7 +119,7 @@ void windpres_init() {
   // 9.
   in_lib::open_or_stop(m.windunit, m.windfile);
   m.windunit_open = true;
-  if (m.windformat == 0) {
+  if (m.windformat == windfmt_oceanweather) {
     std::string line;
     m.windunit.read_line(line);
     if (m.presfield) {
@@ -136,7 +136,7 @@ void windpres_grid() {
   auto& m = met_def;
   const auto& g = geo_def;
   // 1. The Oceanweather grid comes from the first snapshot header.
-  if (m.windformat == 0) {
+  if (m.windformat == windfmt_oceanweather) {
     card_file f;
     in_lib::open_or_stop(f, m.windfile);
     std::string line;
@@ -148,7 +148,7 @@ void windpres_grid() {
     m.metytop = static_cast<float>(m.nmetrow - 1) * m.metdy + ysouth;
   }
   // 3.
-  const std::string card = m.windformat == 0 ? "  Grid header of the Oceanweather file"
+  const std::string card = m.windformat == windfmt_oceanweather ? "  Grid header of the Oceanweather file"
                            : m.metgrid_card.empty()
                                ? "  Card: WIND_GRID_PARAMETERS"
                                : "  Card: " + m.metgrid_card + "  Line " + std::to_string(m.metgrid_line);
@@ -329,10 +329,10 @@ void windpresfield_eval() {
 
   // 2. Records that have come due.
   int status = 0;
-  if (m.windformat == 0 || m.windformat == 3) {
+  if (m.windformat == windfmt_oceanweather || m.windformat == windfmt_fleet) {
     while (m.windtimenew < due && status == 0) {
       m.windtimeold = m.windtimenew;
-      if (m.windformat == 0)
+      if (m.windformat == windfmt_oceanweather)
         met_lib::read_wind_owi(m.windunit, m.windunit_open, m.nmetrow, m.nmetcol, m.windtimenew, m.metwindx,
                                m.metwindy, status);
       else
@@ -342,7 +342,7 @@ void windpresfield_eval() {
       carry_wind();
       rotate_vector(ncellsD, g.ncells, g.gridangle, m.windxnew, m.windynew);
     }
-    if (m.windformat == 0 && m.presfield) {
+    if (m.windformat == windfmt_oceanweather && m.presfield) {
       status = 0;
       while (m.prestimenew < due && status == 0) {
         m.prestimeold = m.prestimenew;
@@ -351,7 +351,7 @@ void windpresfield_eval() {
         carry_pres();
       }
     }
-  } else if (m.windformat == 6 || m.windformat == 7) {
+  } else if (m.windformat == windfmt_windpres || m.windformat == windfmt_stresspres) {
     if (m.windtimeold < 0.0f && m.windtimenew < 0.0f) m.windtimenew = -m.windtimeinc;
     while (m.windtimenew < due && status == 0) {
       m.windtimeold = m.windtimenew;
@@ -374,7 +374,7 @@ void windpresfield_eval() {
 
   // 5. Stress on the active cells; the Lagrangian frame makes it each outer iteration instead.
   const int ncells = g.ncells;
-  if (m.windformat == 7) {
+  if (m.windformat == windfmt_stresspres) {
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= ncells; ++i) {
       m.tauwindx(i) = m.windx(i);

@@ -35,7 +35,7 @@ void projection_lines(std::vector<std::string>& out, const projection_type& p) {
   const auto& g = geo_def;
   out.push_back("    Horizontal Projection");
   out.push_back("      Coordinate System:        " + rtrim_blanks(g.hsystemnames(p.hsystem)));
-  if (p.hsystem != 22) {
+  if (p.hsystem != hsystem_local) {
     out.push_back("      Datum:                    " + rtrim_blanks(g.hdatumnames(p.hdatum)));
     if (p.hzone != 0) out.push_back("      Zone:                     " + ffmt::i(p.hzone, 4));
   }
@@ -56,7 +56,7 @@ void met_init() {
   auto& m = met_def;
   const int ncellsD = geo_def.ncellsD;
   // 1. A stress file acts in the Eulerian frame.
-  if (m.windformat == 7) m.windlagrangian = 0;
+  if (m.windformat == windfmt_stresspres) m.windlagrangian = 0;
   // 2, 3.
   if (m.windfield || m.metstawind) {
     allocate_zero(m.windx, ncellsD);
@@ -89,7 +89,7 @@ void met_init() {
   }
   met_eval();
   // The per-cell wind arrays of a stress file hold stresses: no wind velocity or speed output.
-  if (m.windformat == 7) m.out_windmag = m.out_windvel = false;
+  if (m.windformat == windfmt_stresspres) m.out_windmag = m.out_windvel = false;
 }
 
 void met_eval() {
@@ -185,7 +185,7 @@ void met_print() {
     }
   }
   const std::string ambient = "  Ambient Atm Pressure:        " + ffmt::f(m.pressamb, 10, 2) + " Pa";
-  if (m.presfield && m.windformat == 0) {
+  if (m.presfield && m.windformat == windfmt_oceanweather) {
     if (!file_exists(m.presfile)) diag_lib::diag_print_error("Could not find pressure file: " + m.presfile);
     out.push_back("");
     out.push_back("Atm Pressure Forcing:           ON");

@@ -35,8 +35,8 @@ constexpr int filename_len = 200;
 float station_longitude(float lon) { return lon < 180.0f ? -lon : lon; }
 
 void set_geographic(projection_type& proj) {
-  proj.hsystem = 0;
-  proj.hunits = 4;
+  proj.hsystem = hsystem_geographic;
+  proj.hunits = hunits_degrees;
 }
 
 }  // namespace
@@ -127,7 +127,7 @@ void metsta_init() {
   }
 
   // 1. Positions.
-  if (m.windproj.hsystem == 0) {
+  if (m.windproj.hsystem == hsystem_geographic) {
     m.windproj.hdatum = g.gridproj.hdatum;
     array1<float> lon{"metsta.lon"}, lat{"metsta.lat"};
     lon.allocate(m.nmetsta);

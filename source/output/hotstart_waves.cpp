@@ -20,7 +20,7 @@ namespace zefrin {
 
 void hot_write_waves(const std::string& file) {
   const zefrin_def_t& z = zefrin_def;
-  if (z.noptset != 3 || !z.waveflag || !wave_flowgrid_def.Whgt1.allocated()) return;
+  if (z.noptset != optset_inline_waves || !z.waveflag || !wave_flowgrid_def.Whgt1.allocated()) return;
   const int nd = geo_def.ncellsD;
   const std::vector<double> times{static_cast<double>(steering_def.twave1), static_cast<double>(steering_def.twave2)};
   const std::vector<int> cells{nd};
@@ -52,7 +52,7 @@ void hot_read_waves(const std::string& file) {
   hot_wave_levels& hw = hot_def.waves;
   hw = hot_wave_levels{};
   const zefrin_def_t& z = zefrin_def;
-  if (z.noptset != 3 || !z.waveflag) return;
+  if (z.noptset != optset_inline_waves || !z.waveflag) return;
   hid_t fid = -1, gid = -1, pid = -1;
   orvid::ov_err_t err = -1;
   orvid::ov_open_file(file, orvid::orviddefs::readonly, fid, err);

@@ -140,7 +140,7 @@ void match_to_run() {
   }
   // The coupling mode decides (constant waves set theirs at the wave start-up): the wave fields are
   // allocated only by the wave start-up, after set-up.
-  if (zefrin_def.noptset <= 2 && !steering_def.wavconst) {
+  if (zefrin_def.noptset <= optset_flow_only && !steering_def.wavconst) {
     outgrp(grp_wave).itlist = 0;
     outgrp(grp_waveadv).itlist = 0;
     o.out_wavedet = o.out_wavediss = o.out_waverad = o.out_waveorb = o.out_wavelen = false;
@@ -158,10 +158,10 @@ void match_to_run() {
     o.out_windmag = o.out_windstr = o.out_windstrmag = false;
   }
   if (!m.prescurve && !m.presfield) o.out_atmpres = o.out_atmpresgrad = false;
-  if (flow_def.isolscheme == 0 && diag_def.debug_mode) o.out_presres = o.out_velres = true;
-  if (flow_def.isolscheme > 0) o.out_presres = o.out_velres = false;
+  if (flow_def.isolscheme == solscheme_implicit && diag_def.debug_mode) o.out_presres = o.out_velres = true;
+  if (flow_def.isolscheme != solscheme_implicit) o.out_presres = o.out_velres = false;
   // The explicit scheme computes no level or pressure gradients and no pressure correction.
-  if (flow_def.isolscheme == 1) {
+  if (flow_def.isolscheme == solscheme_explicit) {
     unavailable(o.out_wsegrad, "detax, detay");
     unavailable(o.out_presgrad, "dpx, dpy");
     unavailable(o.out_prescor, "Pressure_Correction");

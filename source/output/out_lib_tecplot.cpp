@@ -77,7 +77,7 @@ std::vector<std::string> tecplot_zone_lines(bool history) {
   if (sal_def.calcsal) out.emplace_back(" ,\"sal\"");
   if (heat_def.calcheat) out.emplace_back(" ,\"temperature\"");
   // Inline waves only, and only once their fields exist.
-  const bool waves = zefrin_def.noptset == 3 && wave_flowgrid_def.Whgt.allocated();
+  const bool waves = zefrin_def.noptset == optset_inline_waves && wave_flowgrid_def.Whgt.allocated();
   if (waves)
     out.emplace_back(history
                          ? " ,\"wavestrx\",\"wavestry\",  \"waveh\",\"wavet\",\"waveob\",\"wavangle\",\"wavediss\""

@@ -42,7 +42,7 @@ std::string horizontal_description() {
   const geo_def_t& g = geo_def;
   const projection_type& p = g.gridproj;
   std::string s = name_of(g.hsystemnames, p.hsystem);
-  if (p.hsystem != 22) s += " " + name_of(g.hdatumnames, p.hdatum) + " " + std::to_string(p.hzone);
+  if (p.hsystem != hsystem_local) s += " " + name_of(g.hdatumnames, p.hdatum) + " " + std::to_string(p.hzone);
   return s + " " + name_of(g.hunitsnames, p.hunits);
 }
 

@@ -142,7 +142,7 @@ void stat_init() {
   const zefrin_def_t& z = zefrin_def;
   s.statpath = rtrim_blanks(out_def.simlabel) + "/";
   // The wave fields are allocated only after set-up; constant waves set their mode there.
-  const bool waves = z.noptset > 2 || steering_def.wavconst;
+  const bool waves = z.noptset >= optset_inline_waves || steering_def.wavconst;
   if (s.glob_stat) {
     s.flow_stat = true;
     if (waves) s.wave_stat = true;

@@ -70,10 +70,10 @@ void write_debug_orvid() {
   const sed_def_t& s = sed_def;
   if (s.sedtrans) {
     scal("Concentration_Debug", s.Ct, "kg/m^3", wet_cells);
-    if (s.isedmodel != 3) scal("Capacity_Debug", s.Ctstar, "kg/m^3", wet_cells);
+    if (s.isedmodel != sedmodel_exner) scal("Capacity_Debug", s.Ctstar, "kg/m^3", wet_cells);
     vec("Total_Sediment_Transport_Debug", s.qtx, s.qty, "m^2/s", wet_cells);
     scal("alphat_Debug", s.alphat, "", wet_cells);
-    if (s.iadapttot > 4) {
+    if (s.iadapttot >= adapttot_maxbedsus) {
       scal("vLsus_Debug", s.Lsus, "", wet_cells);
       scal("vLtot_Debug", s.Ltot, "", wet_cells);
     }
@@ -86,7 +86,7 @@ void write_debug_orvid() {
       for (int i = 1; i <= nd; ++i) w1(i) = s.d50(i) * 1000.0f;
       scal("D50", w1, "mm", all_cells);
       // D16 and D84 when the first layer was given by them, else D35 and D90.
-      const bool d16 = s.bedlay(1).icompinp == 2;
+      const bool d16 = s.bedlay(1).icompinp == comp_d16_d50_d84;
       for (int p : {d16 ? 16 : 35, d16 ? 84 : 90}) {
         w1.fill(0.0f);
         sedpercentile(p, w1);

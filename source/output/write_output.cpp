@@ -90,7 +90,7 @@ void orvid_wse(const h5_out& o, work_arrays& w) {
   if (od.out_pres) o.scal(grp_wse, "Pressure", f.p, "m^2/s^2", all_cells);
   if (od.out_depth) o.scal(grp_wse, "Total_Water_Depth", f.h, "m", wet_cells);
   if (od.out_wsegrad) {
-    if (f.isolscheme != 0) {
+    if (f.isolscheme != solscheme_implicit) {
       o.scal(grp_wse, "detax", f.detax, "none", wet_cells);
       o.scal(grp_wse, "detay", f.detay, "none", wet_cells);
     } else {
@@ -167,7 +167,7 @@ void orvid_vel(const h5_out& o, work_arrays& w) {
 void orvid_sed(const h5_out& o, work_arrays& w) {
   const sed_def_t& s = sed_def;
   const out_def_t& od = out_def;
-  const bool capacity = s.isedmodel != 3;
+  const bool capacity = s.isedmodel != sedmodel_exner;
   if (od.out_conc) o.scal(grp_sed, "Concentration", s.Ct, "kg/m^3", wet_cells);
   if (od.out_capac && capacity) o.scal(grp_sed, "Capacity", s.Ctstar, "kg/m^3", wet_cells);
   if (od.out_concfrac) {
@@ -263,7 +263,7 @@ void orvid_met(const h5_out& o, work_arrays& w, bool& printed) {
   const out_def_t& od = out_def;
   if (m.windfield || m.metstawind) {
     print_output_header(printed);
-    if (m.windformat != 7) {
+    if (m.windformat != windfmt_stresspres) {
       o.vec(grp_met, "Wind_Velocity", m.windx, m.windy, "m/s", all_cells);
       if (od.out_windmag) {
         fill(w.a, [&](int i) { return std::sqrt(m.windx(i) * m.windx(i) + m.windy(i) * m.windy(i)); });
@@ -366,7 +366,7 @@ bool check_time_list(int g) {
   if (!grp.on || grp.ntimes < 1) return false;
   zefrin_def_t& z = zefrin_def;
   // A third of a step for the implicit scheme, half a step for the others.
-  const float tol = flow_def.isolscheme == 0 ? z.dtime / (3600.0f * 3.0f) : z.dtime / (3600.0f * 2.0f);
+  const float tol = flow_def.isolscheme == solscheme_implicit ? z.dtime / (3600.0f * 3.0f) : z.dtime / (3600.0f * 2.0f);
   // Passed times are skipped; the index stays on the last time once the list has run out, and a list
   // passed whole at set-up (index beyond its end) is never read past its end.
   if (grp.icur > grp.ntimes) return false;
@@ -493,7 +493,7 @@ void write_output_sup(bool& printed) {
   if (due(grp_sed, true)) {
     const sed_def_t& s = sed_def;
     if (od.out_conc) scal("Concentration", "Ct", s.Ct);
-    if (od.out_capac && s.isedmodel != 3) scal("Capacity", "Ctstar", s.Ctstar);
+    if (od.out_capac && s.isedmodel != sedmodel_exner) scal("Capacity", "Ctstar", s.Ctstar);
     vec("Total_Sediment_Transport", "Qt", s.qtx, s.qty);
     if (od.out_fracsusp) scal("Fraction_Suspended", "rs", s.rs);
   }
@@ -533,7 +533,7 @@ void write_output_sup(bool& printed) {
     const met_def_t& m = met_def;
     if (m.windfield || m.metstawind) {
       print_output_header(printed);
-      if (m.windformat != 7) vec("Wind_Velocity", "wind", m.windx, m.windy);
+      if (m.windformat != windfmt_stresspres) vec("Wind_Velocity", "wind", m.windx, m.windy);
       if (od.out_windstr) vec("Wind_Stress", "wndstr", m.tauwindx, m.tauwindy);
     } else if (m.windcurve) {
       print_output_header(printed);

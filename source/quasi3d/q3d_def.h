@@ -19,6 +19,13 @@ inline constexpr std::array<std::string_view, 4> q3d_effvel_words = {"NONE", "ME
 inline constexpr std::array<std::string_view, 3> q3d_streamwise_words = {"NONE", "LOG", "POWER"};
 inline constexpr std::array<std::string_view, 2> q3d_transverse_words = {"NONE", "LINEAR"};
 inline constexpr std::array<std::string_view, 3> q3d_surfzone_words = {"NONE", "QUAD", "LOG"};
+// Profiles outside the surf zone (istreamwise) and in it (isurfzone), positions in the words above
+inline constexpr int streamwise_none = 0;
+inline constexpr int streamwise_log = 1;    // log-log-linear
+inline constexpr int streamwise_power = 2;  // power-power-linear
+inline constexpr int surfzone_none = 0;
+inline constexpr int surfzone_quadratic = 1;  // surface-quadratic
+inline constexpr int surfzone_log = 2;        // surface-logarithmic
 
 struct q3d_def_t {
   // ---- Switches and profile choices

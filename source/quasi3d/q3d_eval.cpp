@@ -132,7 +132,7 @@ void cell_outer(int i, q3d_cell& c) {
     c.nx = 0.0f;
     c.ny = 0.0f;
   }
-  if (q.istreamwise == 2) {
+  if (q.istreamwise == streamwise_power) {
     c.nb = fric_lib::fric_conv_nlength2pow(c.z0n);
     c.ns = fric_lib::fric_conv_nlength2pow(c.zsn);
   }
@@ -144,9 +144,9 @@ bool in_surf_zone(int i) { return waves_on_flow_grid() && wave_flowgrid_def.wave
 // Steps of the dispersion and profile routines; true on the surf-zone path.
 bool cell_dispersion_steps(int i, q3d_cell& c) {
   cell_bed_stress(i, c);
-  if (zefrin_def.noptset >= 3) cell_streaming(i, c);
+  if (zefrin_def.noptset >= optset_inline_waves) cell_streaming(i, c);
   if (in_surf_zone(i)) {
-    cell_surf_zone(i, c, q3d_def.isurfzone == 1);
+    cell_surf_zone(i, c, q3d_def.isurfzone == surfzone_quadratic);
     return true;
   }
   cell_outer(i, c);
@@ -158,13 +158,13 @@ bool cell_dispersion_steps(int i, q3d_cell& c) {
 void cell_surface_deviation(int i, const q3d_cell& c, bool surf) {
   q3d_def_t& q = q3d_def;
   if (surf) {
-    if (q.isurfzone == 1)
+    if (q.isurfzone == surfzone_quadratic)
       q3d_flow_uds_surfquad(c.ax, c.ay, c.bx, c.by, q.udsx(i), q.udsy(i));
     else
       q3d_flow_uds_surflog(c.ax, c.ay, c.bx, c.by, c.mx, c.my, c.lambda, q.udsx(i), q.udsy(i));
-  } else if (q.istreamwise == 1) {
+  } else if (q.istreamwise == streamwise_log) {
     q3d_flow_uds_logloglin(c.uc, c.vc, c.nx, c.ny, c.z0n, c.wx, c.wy, c.zsn, q.udsx(i), q.udsy(i));
-  } else if (q.istreamwise == 2) {
+  } else if (q.istreamwise == streamwise_power) {
     q3d_flow_uds_powpowlin(c.uc, c.vc, c.nx, c.ny, c.nb, c.wx, c.wy, c.ns, q.udsx(i), q.udsy(i));
   }
 }
@@ -194,7 +194,7 @@ void q3d_velpro(int i, int nz, view1<const float> sig, q3d_velpro_info& info, vi
   info.vc = c.vc;
   if (surf) {
     info.evmean = c.evmean;
-    if (q.isurfzone == 1) {
+    if (q.isurfzone == surfzone_quadratic) {
       info.nub = c.evmean;
       info.alpha = 0.0f;
       q3d_velpro_surfquad(nz, sig, c.uc, c.vc, c.ax, c.ay, c.bx, c.by, u, v);
@@ -216,10 +216,10 @@ void q3d_velpro(int i, int nz, view1<const float> sig, q3d_velpro_info& info, vi
     info.nx = c.nx;
     info.ny = c.ny;
   }
-  if (q.istreamwise == 1) {
+  if (q.istreamwise == streamwise_log) {
     q3d_velpro_logloglin(nz, sig, c.uc, c.vc, c.nx, c.ny, c.z0n, c.wx, c.wy, c.zsn, u, v);
     info.code = 1;
-  } else if (q.istreamwise == 2) {
+  } else if (q.istreamwise == streamwise_power) {
     q3d_velpro_powpowlin(nz, sig, c.uc, c.vc, c.nx, c.ny, c.nb, c.wx, c.wy, c.ns, u, v);
     info.code = 2;
   }
@@ -245,15 +245,15 @@ void q3d_flow() {
     q3d_cell c;
     const bool surf = cell_dispersion_steps(i, c);
     if (surf) {
-      if (q.isurfzone == 1)
+      if (q.isurfzone == surfzone_quadratic)
         q3d_flow_disp_surfquad(c.h, c.ax, c.ay, c.bx, c.by, q.dispxx(i), q.dispxy(i), q.dispyy(i));
       else
         q3d_flow_disp_surflog(c.h, c.ax, c.ay, c.bx, c.by, c.mx, c.my, c.lambda, q.dispxx(i), q.dispxy(i),
                               q.dispyy(i));
-    } else if (q.istreamwise == 1) {
+    } else if (q.istreamwise == streamwise_log) {
       q3d_flow_disp_logloglin(c.h, c.uc, c.vc, c.nx, c.ny, c.z0n, c.wx, c.wy, c.zsn, q.dispxx(i), q.dispxy(i),
                               q.dispyy(i));
-    } else if (q.istreamwise == 2) {
+    } else if (q.istreamwise == streamwise_power) {
       q3d_flow_disp_powpowlin(c.h, c.uc, c.vc, c.nx, c.ny, c.nb, c.wx, c.wy, c.ns, q.dispxx(i), q.dispxy(i),
                               q.dispyy(i));
     }
@@ -279,10 +279,10 @@ void q3d_flow_vel_surface(array1<float>& su, array1<float>& sv) {
     }
     q3d_cell c;
     cell_bed_stress(i, c);
-    const bool surf = zefrin_def.noptset >= 3;
+    const bool surf = zefrin_def.noptset >= optset_inline_waves;
     if (surf) {
       cell_streaming(i, c);
-      cell_surf_zone(i, c, q.isurfzone == 1);
+      cell_surf_zone(i, c, q.isurfzone == surfzone_quadratic);
     } else {
       cell_outer(i, c);
     }
@@ -304,10 +304,10 @@ void q3d_flow_vel_weighted(array1<float>& eu, array1<float>& ev) {
     q3d_cell c;
     cell_bed_stress(i, c);
     cell_streaming(i, c);
-    cell_surf_zone(i, c, q.isurfzone == 1);
+    cell_surf_zone(i, c, q.isurfzone == surfzone_quadratic);
     const float wk = twopi_f / wave_flowgrid_def.Wlen(i);
     float ex = 0.0f, ey = 0.0f;
-    if (q.isurfzone == 1)
+    if (q.isurfzone == surfzone_quadratic)
       q3d_flow_ude_surfquad(c.h, c.ax, c.ay, c.bx, c.by, wk, ex, ey);
     else
       q3d_flow_ude_surflog(c.h, c.ax, c.ay, c.bx, c.by, c.mx, c.my, c.lambda, wk, ex, ey);

@@ -47,9 +47,9 @@ void q3d_default() {
   q.q3dwavcur = false;
   q.wcdevfac = 0.5f;
   q.iwaveeffvel = 1;
-  q.istreamwise = 1;
+  q.istreamwise = streamwise_log;
   q.itransverse = 0;
-  q.isurfzone = 0;
+  q.isurfzone = surfzone_none;
   q.evslopebase = 0.05f;
   q.evslopecoef = 0.0085f;
   q.evshear = 0.067f;
@@ -160,7 +160,7 @@ std::vector<std::string> q3d_summary_lines() {
   out.push_back("    Surface Stress Factor:     " + f(q.evsurffac, 8, 5));
   out.push_back("    Shear Coefficient:         " + f(q.evshear, 8, 5));
   out.push_back("    Celerity Coefficient:      " + f(q.evcel, 8, 5));
-  if (q.isurfzone == 2) {
+  if (q.isurfzone == surfzone_log) {
     out.push_back("    Slope Base Value:          " + f(q.evslopebase, 8, 5));
     out.push_back("    Slope Coefficient:         " + f(q.evslopecoef, 8, 5));
   }

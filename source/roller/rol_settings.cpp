@@ -76,9 +76,11 @@ void rol_check_mode() {
   const zefrin_def_t& z = zefrin_def;
   rol_def_t& r = rol_def;
   // The roller is solved on the wave grid with the wave model's dissipation: it needs the wave model inline.
-  if (!r.calc_roller || (z.noptset == 3 && z.waveflag)) return;
+  if (!r.calc_roller || (z.noptset == optset_inline_waves && z.waveflag)) return;
   r.calc_roller = false;
-  const char* waves = z.noptset == 5 ? "constant" : z.noptset == 4 ? "read from datasets" : "not coupled";
+  const char* waves = z.noptset == optset_constant_waves  ? "constant"
+                      : z.noptset == optset_dataset_waves ? "read from datasets"
+                                                          : "not coupled";
   diag_lib::diag_print_warning("CALC_ROLLER is ON but the roller runs only with the wave model run inline:",
                                std::string("  the waves of this run are ") + waves + "; the roller is off");
 }

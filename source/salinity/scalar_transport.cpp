@@ -70,7 +70,7 @@ void scalar_assemble(const scalar_equation& e, comp_lib::coef_function fn) {
   const geo_def_t& g = geo_def;
   const int nc = g.ncells;
   const float dt = zefrin_def.dtime;
-  const bool twolevel = fd.ntsch == 1;
+  const bool twolevel = fd.ntsch == tsch_two_level;
   const float c1 = fd.ctsch1, c2 = fd.ctsch2, schmidt = e.schmidt;
   const bool wet_storage = e.wet_storage;
   const auto ncface = std::as_const(g.ncface).view();
@@ -225,7 +225,7 @@ void conservative_finish(const scalar_equation& e, array1<float>& change, array1
   for (int i = 1; i <= nd; ++i) fd.su(i) = src(i);
   deferred_correction(e);
   const double dt = zefrin_def.dtime, c1 = fd.ctsch1, c2 = fd.ctsch2;
-  const bool twolevel = fd.ntsch == 1;
+  const bool twolevel = fd.ntsch == tsch_two_level;
   const auto ncface = std::as_const(g.ncface).view();
   const auto c2c = std::as_const(g.cell2cell).view();
   const auto areap = std::as_const(g.areap).view();
@@ -483,7 +483,7 @@ void scalar_old_levels(const scalar_equation& e) {
   const int nd = geo_def.ncellsD;
   for (int i = 1; i <= nd; ++i) (*e.phi1)(i) = (*e.phi)(i);
   for (int i = 1; i <= nd; ++i) (*e.phid)(i) = static_cast<double>((*e.phi)(i));
-  if (flow_def.ntsch != 2) return;
+  if (flow_def.ntsch != tsch_three_level) return;
   e.phi2->allocate(nd);
   for (int i = 1; i <= nd; ++i) (*e.phi2)(i) = (*e.phi1)(i);
 }
@@ -539,7 +539,7 @@ void scalar_read_scatter(const std::string& name, const scalar_init_texts& t, in
     scat(j, 4) = -1.0f;
     for (int k = 1; k <= g.ncells; ++k) {
       bool in = false;
-      if (g.igridtype == 2) {
+      if (g.igridtype == gridtype_mesh) {
         const int nn = g.ncface(k);
         std::vector<float> px(static_cast<std::size_t>(nn)), py(static_cast<std::size_t>(nn));
         for (int m = 1; m <= nn; ++m) {
@@ -552,7 +552,7 @@ void scalar_read_scatter(const std::string& name, const scalar_init_texts& t, in
       }
       if (!in) continue;
       scat(j, 4) = static_cast<float>(k);
-      if (g.igridtype == 0)
+      if (g.igridtype == gridtype_cart)
         diag_lib::diag_console_line(" " + std::to_string(k) + " " + std::to_string(g.icell(k)) + " " +
                                     std::to_string(g.jcell(k)));
       else

@@ -33,7 +33,7 @@ double node_factor(double x, double p, bool rouse) {
 
 void bs_init() {
   beta_def_t& b = beta_def;
-  const bool rouse = sed_def.ibt != 1;
+  const bool rouse = sed_def.ibt != btk_exponential;
   b.nbsx = 120;
   b.bsxmin = 0.0001f;
   b.dbsx = 0.0001f;

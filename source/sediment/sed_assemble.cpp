@@ -30,7 +30,7 @@ void coeffsourcesink_c(comp_lib::coef_function fcoef, int ks) {
   const zefrin_def_t& z = zefrin_def;
   const int nc = g.ncells;
   const float dtime = z.dtime;
-  const bool two_level = f.ntsch == 1;
+  const bool two_level = f.ntsch == tsch_two_level;
   const float morph = std::max(s.scalemorph, 1.0f);
   const double bedmass = static_cast<double>(s.rhosed) * static_cast<double>(s.solid);
   int failed = INT_MAX;  // lowest cell with an impossible coefficient

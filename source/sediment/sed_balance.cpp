@@ -87,7 +87,7 @@ void sed_balance() {
   auto N = [&](int k) -> sed_balance_sums& { return net[static_cast<std::size_t>(k)]; };
 
   // Water column: held now, and its change over the step as the time scheme counts it.
-  const bool two_level = f.ntsch == 1;
+  const bool two_level = f.ntsch == tsch_two_level;
   for (int i = 1; i <= nc; ++i) {
     if (f.iwet(i) == 0) continue;
     const double w = static_cast<double>(g.areap(i)) / static_cast<double>(s.rhosed);

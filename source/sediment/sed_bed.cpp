@@ -155,7 +155,7 @@ void print_sedvar(int i, int ks) {
   const bool fullmap = g.active2full.allocated() && i >= g.active2full.lbound() && i <= g.active2full.ubound();
   std::vector<std::string> out = {""};
   out.push_back(" id = " + std::to_string(fullmap ? g.active2full(i) : i) + " ks = " + std::to_string(ks));
-  if (g.igridtype == 0 && g.icell.allocated())
+  if (g.igridtype == gridtype_cart && g.icell.allocated())
     out.push_back("  Column = " + std::to_string(g.icell(i)) + "  Row = " + std::to_string(g.jcell(i)));
   auto line = [&](const char* label, float v) { out.push_back(std::string(" ") + label + " " + sed_cards_detail::free_text(v)); };
   line("Ctk1(i,ks) =", s.Ctk1(i, ks));
@@ -174,7 +174,7 @@ void print_sedvar(int i, int ks) {
   line("uv(i) =", f.uv(i));
   line("u(i) =", f.u(i));
   line("v(i) =", f.v(i));
-  if (zefrin_def.noptset > 2 && waves_on_flow_grid()) {
+  if (zefrin_def.noptset >= optset_inline_waves && waves_on_flow_grid()) {
     const wave_flowgrid_def_t& w = wave_flowgrid_def;
     line("Whgt(i) =", w.Whgt(i));
     line("Worb(i) ", w.Worb(i));

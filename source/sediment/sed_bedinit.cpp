@@ -19,17 +19,6 @@ namespace zefrin {
 
 namespace {
 
-// Composition methods, by their position in compinpnames.
-enum comp_method {
-  comp_none = 0,
-  comp_d50_sigma = 1,
-  comp_d16_d50_d84 = 2,
-  comp_d35_d50_d90 = 3,
-  comp_fractions = 4,
-  comp_fractions_dataset = 5,
-  comp_percentiles = 6
-};
-
 std::string layer_line(int j) { return "  Bed Layer: " + std::to_string(j); }
 
 bool slot_given(const bedlayer_type& b, int per) { return b.pctds(sed_def.iper(per)).given; }
@@ -87,13 +76,13 @@ void class_sizes() {
   sed_def_t& s = sed_def;
   const int n = s.nsed;
   bool any = false;
-  for (int k = 1; k <= n; ++k) any = any || s.sedclass(k).idiaminp != 0;
+  for (int k = 1; k <= n; ++k) any = any || s.sedclass(k).idiaminp != diam_none;
   if (any) {
     for (int k = 1; k <= n; ++k) {
       const sedclass_type& c = s.sedclass(k);
-      if (c.idiaminp == 1) {
+      if (c.idiaminp == diam_characteristic) {
         s.diam(k) = c.diameter;
-      } else if (c.idiaminp == 2) {
+      } else if (c.idiaminp == diam_limits) {
         s.diam(k) = std::sqrt(c.diamlow * c.diamup);
       } else {
         diag_lib::diag_print_error("Missing grain size for ", "  Size class: " + std::to_string(k));
@@ -101,7 +90,7 @@ void class_sizes() {
     }
     for (int k = 2; k <= n; ++k) {
       const sedclass_type& c = s.sedclass(k);
-      if (c.idiaminp == 1) {
+      if (c.idiaminp == diam_characteristic) {
         s.diamlim(k) = std::sqrt(s.diam(k) * s.diam(k - 1));
       } else {
         s.diamlim(k) = c.diamlow;
@@ -109,14 +98,14 @@ void class_sizes() {
       }
     }
     const sedclass_type& first = s.sedclass(1);
-    if (first.idiaminp == 1) {
+    if (first.idiaminp == diam_characteristic) {
       s.diamlim(1) = s.diam(1) * s.diam(1) / s.diamlim(2);
     } else {
       s.diamlim(1) = first.diamlow;
       s.diamlim(2) = first.diamup;
     }
     const sedclass_type& last = s.sedclass(n);
-    if (last.idiaminp == 1) {
+    if (last.idiaminp == diam_characteristic) {
       s.diamlim(n + 1) = s.diam(n) * s.diam(n) / s.diamlim(n);
     } else {
       s.diamlim(n) = last.diamlow;
@@ -151,7 +140,7 @@ void class_sizes() {
   sed_lib::diamlim2diam(n, s.diamlim, s.diam);
   for (int k = 1; k <= n; ++k) {
     sedclass_type& c = s.sedclass(k);
-    c.idiaminp = 2;
+    c.idiaminp = diam_limits;
     c.diameter = s.diam(k);
     c.diamlow = s.diamlim(k);
     c.diamup = s.diamlim(k + 1);
@@ -257,9 +246,9 @@ void layer_thicknesses() {
   for (int j = 1; j <= s.nlay; ++j) {
     bedlayer_type& b = s.bedlay(j);
     int method = b.ithickinp;
-    if (method == 0 && j > 1) {
+    if (method == thick_none && j > 1) {
       int k = j - 1;
-      while (k >= 1 && s.bedlay(k).ithickinp == 0) --k;
+      while (k >= 1 && s.bedlay(k).ithickinp == thick_none) --k;
       if (k >= 1) {
         const bedlayer_type& from = s.bedlay(k);
         b.ithickinp = from.ithickinp;
@@ -268,18 +257,18 @@ void layer_thicknesses() {
         b.thickpath = from.thickpath;
         for (int i = 1; i <= nd; ++i) s.db(i, j) = s.db(i, k);
       } else {
-        b.ithickinp = 1;
+        b.ithickinp = thick_constant;
         b.thick = s.dbmax;
         for (int i = 1; i <= nd; ++i) s.db(i, j) = s.dbmax;
       }
       continue;
     }
     switch (method) {
-      case 0:
+      case thick_none:
         b.thick = s.dbmax;
         for (int i = 1; i <= nd; ++i) s.db(i, j) = s.dbmax;
         break;
-      case 3: {
+      case thick_dataset: {
         array1<float> v{"sed_init.thickness"};
         v.allocate(nd);
         int status = 0;

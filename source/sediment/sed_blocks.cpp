@@ -84,38 +84,38 @@ void sedclass_block(card_file& ctl) {
       card_values(ctl, kw).word(c.name, 100);
     } else if (is_card(kw, {"DIAMETER", "CHARACTERISTIC_DIAMETER"})) {
       c.diameter = read_scalar(ctl, "mm", "mm");
-      c.idiaminp = 1;
+      c.idiaminp = diam_characteristic;
     } else if (is_card(kw, {"DIAMETER_LIMITS", "DIAMETER_BOUNDS"})) {
       card_values(ctl, kw).real(c.diamlow).real(c.diamup);
-      c.idiaminp = 2;
+      c.idiaminp = diam_limits;
     } else if (is_card(kw, {"COREY_SHAPE_FACTOR", "SHAPE_FACTOR", "SHAPE"})) {
       c.corey = read_real(ctl, kw);
     } else if (kw == "FALL_VELOCITY") {
-      c.ifallvel = formula_word(read_word(ctl, kw, word_len), 2, 3);
-      if (c.ifallvel == 0) {
+      c.ifallvel = formula_word(read_word(ctl, kw, word_len), fall_soulsby, fall_wu);
+      if (c.ifallvel == fall_none) {
         c.fallvel = read_scalar(ctl, "m/s", "m/s");
-        c.ifallvel = 1;
+        c.ifallvel = fall_value;
       }
     } else if (kw == "FALL_VELOCITY_FORMULA") {
-      c.ifallvel = formula_word(read_word(ctl, kw, word_len), 2, 3);
-      if (c.ifallvel == 0) {
+      c.ifallvel = formula_word(read_word(ctl, kw, word_len), fall_soulsby, fall_wu);
+      if (c.ifallvel == fall_none) {
         diag_lib::diag_print_warning("Invalid Sediment Fall Velocity Formula", "  Using SOULSBY");
-        c.ifallvel = 2;
+        c.ifallvel = fall_soulsby;
       }
     } else if (is_card(kw, {"SHIELDS_PARAMETER", "SHIELDS", "CRITICAL_SHIELDS", "CRITICAL_SHIELDS_PARAMETER"})) {
       c.shieldscrit = read_real(ctl, kw);
-      c.icrit = 1;
+      c.icrit = crit_shields;
     } else if (is_card(kw, {"CRITICAL_SHEAR_FORMULA", "CRITICAL_STRESS_FORMULA"})) {
-      c.icrit = formula_word(read_word(ctl, kw, word_len), 3, 4);
-      if (c.icrit == 0) {
+      c.icrit = formula_word(read_word(ctl, kw, word_len), crit_soulsby, crit_wu);
+      if (c.icrit == crit_none) {
         diag_lib::diag_print_warning("Invalid Sediment Critical Shear Stress Formula", "  Using SOULSBY");
-        c.icrit = 3;
+        c.icrit = crit_soulsby;
       }
     } else if (is_card(kw, {"CRITICAL_SHEAR_STRESS", "CRITICAL_STRESS", "CRITICAL_SHEAR"})) {
-      c.icrit = formula_word(read_word(ctl, kw, word_len), 3, 4);
-      if (c.icrit == 0) {
+      c.icrit = formula_word(read_word(ctl, kw, word_len), crit_soulsby, crit_wu);
+      if (c.icrit == crit_none) {
         c.taucrit = read_scalar(ctl, "Pa", "Pa");
-        c.icrit = 2;
+        c.icrit = crit_stress;
       }
     } else if (is_card(kw, {"SEDIMENT_SIZE_CLASS_END", "END"})) {
       break;
@@ -162,10 +162,10 @@ void bedlay_block(card_file& ctl) {
     if (is_card(kw, {"INITIAL_THICKNESS_VALUE", "INITIAL_THICKNESS", "THICKNESS_VALUE", "THICKNESS",
                      "THICKNESS_CONSTANT"})) {
       b.thick = read_scalar(ctl, "m", "m");
-      b.ithickinp = 1;
+      b.ithickinp = thick_constant;
     } else if (is_card(kw, {"INITIAL_THICKNESS_DATASET", "THICKNESS_DATASET"})) {
       read_two_words(ctl, kw, b.thickfile, b.thickpath);
-      b.ithickinp = 3;
+      b.ithickinp = thick_dataset;
     } else if (is_card(kw, {"BED_COMPOSITION_INPUT", "COMPOSITION_INPUT", "COMPOSITION"})) {
       const int k = match_card_word(ctl, kw, read_word(ctl, kw, word_len), s.compinpnames, 1, 6, 3);
       if (k > 0) b.icompinp = k;
@@ -174,10 +174,10 @@ void bedlay_block(card_file& ctl) {
       b.sigma = std::clamp(read_scalar(ctl, "mm", "mm"), 1.1f, 10.0f);
     } else if (is_card(kw, {"SEDIMENT_SIZE_CLASS_FRACTIONS", "SIZE_CLASS_FRACTIONS", "FRACTIONS"})) {
       read_layer_fractions(ctl, kw, L);
-      b.icompinp = 4;
+      b.icompinp = comp_fractions;
     } else if (is_card(kw, {"FRACTIONS_DATASET", "SEDIMENT_FRACTIONS_DATASET"})) {
       card_dataset(ctl, z.mpfile, z.flowpath, b.fracfile, b.fracpath);
-      b.icompinp = 5;
+      b.icompinp = comp_fractions_dataset;
     } else if (is_percentile_card(kw)) {
       std::string file, path;
       card_dataset(ctl, z.mpfile, z.flowpath, file, path);

@@ -123,11 +123,11 @@ void read_series(const sed_group& g, int n, bool source, const std::string& file
     if (!(r.times(t) > r.times(t - 1))) invalid(source, file, path);
   if (g.floats("Sediment", n, v)) {
     check_series(v, true, source, "Sediment", file, path);
-    r.sedtype = source ? 3 : 1;
+    r.sedtype = source ? sedstr_src_total : sedstr_total;
     for (int t = 1; t <= n; ++t) r.values(t, 1) = v[static_cast<std::size_t>(t - 1)];
     return;
   }
-  r.sedtype = source ? 4 : 2;
+  r.sedtype = source ? sedstr_src_perclass : sedstr_perclass;
   for (int k = 1; k <= nsed; ++k) {
     if (!g.floats("Sediment_" + std::to_string(k), n, v)) invalid(source, file, path);
     check_series(v, true, source, "Sediment_" + std::to_string(k), file, path);
@@ -271,7 +271,7 @@ float sedbnd_rates(int t) {
   // through the last two entries could turn the inflow negative and take sediment out through the ghost.
   const float w = std::clamp((z.timehrs - r.times(i0)) / (r.times(i0 + 1) - r.times(i0)), 0.0f, 1.0f);
   const float scale = z.ramp * s.bcloadfac;
-  if (r.sedtype == 1) {
+  if (r.sedtype == sedstr_total) {
     const float q = (1.0f - w) * r.values(i0, 1) + w * r.values(i0 + 1, 1);
     // The class shares are the mean previous-level surface fractions over the string's cells.
     const array2<float>* prev = s.pbk1.allocated() ? &s.pbk1 : nullptr;
@@ -298,7 +298,7 @@ void sedbnd_eval() {
   const geo_def_t& g = geo_def;
   const bnd_def_t& b = bnd_def;
   const int n = s.nsed;
-  if (s.isedinflowbc == 1) {
+  if (s.isedinflowbc == inflow_capacity) {
     for (int st = 1; st <= b.nbndstr; ++st) {
       const bndstr_type& r = b.bndstr(st);
       for (int j = 1; j <= r.ncells; ++j) {
@@ -308,7 +308,7 @@ void sedbnd_eval() {
         for (int ks = 1; ks <= n; ++ks) s.CtstarP(gh, ks) = s.bcloadfac * s.CtstarP(p, ks);
       }
     }
-  } else if (s.isedinflowbc == 2) {
+  } else if (s.isedinflowbc == inflow_rate) {
     // The specified rate (kg/s) over the inflow discharge of every wet inflow face: each face then carries
     // its share of it, and all of them together the rate. The same value for every class: the step splits
     // it by the boundary cell's surface fractions, so several classes together carry the rate once.
@@ -334,7 +334,7 @@ void sedbnd_eval() {
 
   for (int t = 1; t <= s.nsedstr; ++t) {
     sed_bnd_type& r = s.sedstr(t);
-    if (r.sedtype == 1) {
+    if (r.sedtype == sedstr_total) {
       // The ghost cells of a total-rate string take the previous-level composition of their cells.
       for (int k = 1; k <= r.ncells; ++k) {
         const int i = r.cells(k), gh = g.cell2cell(r.faces(k), i);

@@ -48,15 +48,15 @@ class hiding_cell {
         varsigma_(s_.varsigma.view()) {
     // One cell's top-layer fractions, private to the thread and kept by it from call to call.
     thread_local array1<float> frac{"hidexpwu.frac"};
-    if (form_ == 3 && (!frac.allocated() || frac.size() != n_)) frac.allocate(n_);
+    if (form_ == hidexpform_wu && (!frac.allocated() || frac.size() != n_)) frac.allocate(n_);
     frac_ = &frac;
   }
-  bool active() const { return form_ >= 1 && form_ <= 5; }
+  bool active() const { return form_ >= hidexpform_egiazaroff && form_ <= hidexpform_hayashi; }
   [[gnu::always_inline]] inline void operator()(int i) {
     const sed_def_t& s = s_;
     const int n = n_;
     bool same = last_ > 0;
-    if (form_ == 3) {
+    if (form_ == hidexpform_wu) {
       array1<float>& frac = *frac_;
       for (int k = 1; k <= n && same; ++k) same = pbk_(i, k, 1) == frac(k);
       if (!same) {
@@ -64,7 +64,7 @@ class hiding_cell {
         for (int ks = 1; ks <= n; ++ks)
           varsigma_(i, ks) = clip_hidexp(sed_lib::hidexp_wu(n, s.diam, ks, frac, s.hidexpcoef));
       }
-    } else if (form_ == 2) {
+    } else if (form_ == hidexpform_parker) {
       const float d50 = s.d50(i);
       same = same && d50 == key_;
       if (!same) {
@@ -87,8 +87,8 @@ class hiding_cell {
 
  private:
   float point(float dk, float dm) const {
-    if (form_ == 1) return sed_lib::hidexp_egiazaroff(dk, dm);
-    if (form_ == 4) return sed_lib::hidexp_ashida_michiue(dk, dm);
+    if (form_ == hidexpform_egiazaroff) return sed_lib::hidexp_egiazaroff(dk, dm);
+    if (form_ == hidexpform_ashida) return sed_lib::hidexp_ashida_michiue(dk, dm);
     return sed_lib::hidexp_hayashi(dk, dm);
   }
   sed_def_t& s_;
@@ -382,12 +382,12 @@ void adaptlenbed() {
   const int nc = geo_def.ncells;
   const float lmin = 5.0f * f.hdry;
   const int m = s.iadaptbed;
-  if (m != 2 && m != 4 && m != 5) return;
+  if (m != adaptbed_time && m != adaptbed_erosdepo && m != adaptbed_depth) return;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
-    if (m == 2) s.Lbed(i) = std::max(f.h(i) / s.Tbed, lmin);
-    if (m == 4) s.Lbed(i) = std::max(s.dzb(i) > 0.0f ? s.Ldepobed : s.Lerosbed, lmin);
-    if (m == 5) s.Lbed(i) = std::max(s.fdepthbed * f.h(i), lmin);
+    if (m == adaptbed_time) s.Lbed(i) = std::max(f.h(i) / s.Tbed, lmin);
+    if (m == adaptbed_erosdepo) s.Lbed(i) = std::max(s.dzb(i) > 0.0f ? s.Ldepobed : s.Lerosbed, lmin);
+    if (m == adaptbed_depth) s.Lbed(i) = std::max(s.fdepthbed * f.h(i), lmin);
   }
 }
 
@@ -405,18 +405,20 @@ void adaptlensus() {
   const int nc = geo_def.ncells;
   const float lmin = 5.0f * f.hdry;
   const int m = s.iadaptsus;
-  if (m < 2 || m > 8) return;
+  if (m < adaptsus_time || m > adaptsus_xbeach) return;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
     const float h = f.h(i), U = f.uv(i), w = fall_k(i);
     float L = 0.0f;
     switch (m) {
-      case 2: L = h / s.Tsus; break;
-      case 3: L = U * h / (s.alphasus * w); break;
-      case 4: L = s.dzb(i) > 0.0f ? s.Ldeposus : s.Lerossus; break;
-      case 5: L = U * h / (sed_lib::adaptsusp_armanini_disilvio(f.sqrtgrav, h, s.d90(i), w, fr.ustar(i)) * w); break;
-      case 6: L = U * h / (sed_lib::adaptsusp_lin(w, fr.ustar(i)) * w); break;
-      case 7: L = sed_lib::adaptlen_gallappatti(h, U, w, fr.ustar(i)); break;
+      case adaptsus_time: L = h / s.Tsus; break;
+      case adaptsus_alpha: L = U * h / (s.alphasus * w); break;
+      case adaptsus_erosdepo: L = s.dzb(i) > 0.0f ? s.Ldeposus : s.Lerossus; break;
+      case adaptsus_armanini:
+        L = U * h / (sed_lib::adaptsusp_armanini_disilvio(f.sqrtgrav, h, s.d90(i), w, fr.ustar(i)) * w);
+        break;
+      case adaptsus_lin: L = U * h / (sed_lib::adaptsusp_lin(w, fr.ustar(i)) * w); break;
+      case adaptsus_gallappatti: L = sed_lib::adaptlen_gallappatti(h, U, w, fr.ustar(i)); break;
       default: L = U * std::max(0.05f * h / w, 0.2f); break;
     }
     s.Lsus(i) = std::max(L, lmin);
@@ -440,14 +442,14 @@ class adapt_cell {
     const float uh = f.uv(i) * f.h(i);
     float L = 0.0f;
     switch (m) {
-      case 1: L = s.Ltotconst; break;
-      case 3: L = s.Ltot(i); break;
-      case 4: L = s.dzb(i) > 0.0f ? s.Ldepotot : s.Lerostot; break;
-      case 5: L = s.Ltot(i) = std::max(s.Lbed(i), s.Lsus(i)); break;
-      case 6: L = s.Ltot(i) = (1.0f - s.rs(i)) * s.Lbed(i) + s.rs(i) * s.Lsus(i); break;
+      case adapttot_length: L = s.Ltotconst; break;
+      case adapttot_spatial: L = s.Ltot(i); break;
+      case adapttot_erosdepo: L = s.dzb(i) > 0.0f ? s.Ldepotot : s.Lerostot; break;
+      case adapttot_maxbedsus: L = s.Ltot(i) = std::max(s.Lbed(i), s.Lsus(i)); break;
+      case adapttot_avgbedsus: L = s.Ltot(i) = (1.0f - s.rs(i)) * s.Lbed(i) + s.rs(i) * s.Lsus(i); break;
       default: break;
     }
-    s.alphat(i) = m == 2 ? f.h(i) / (s.Ttot * w) * wet : uh / (L * w) * wet;
+    s.alphat(i) = m == adapttot_time ? f.h(i) / (s.Ttot * w) * wet : uh / (L * w) * wet;
   }
 
  private:
@@ -461,8 +463,8 @@ class adapt_cell {
 // The lengths of methods 5 and 6; false when the method is none of 1 to 6 (no coefficient is set).
 bool adapt_lengths() {
   const int m = sed_def.iadapttot;
-  if (m < 1 || m > 6) return false;
-  if (m >= 5) {
+  if (m < adapttot_length || m > adapttot_avgbedsus) return false;
+  if (m >= adapttot_maxbedsus) {
     adaptlenbed();
     adaptlensus();
   }
@@ -487,7 +489,9 @@ void adaptcoef() {
 sed_cell_plan sed_cell_terms_plan() {
   const sed_def_t& s = sed_def;
   sed_cell_plan p;
-  if ((s.icapac != 2 && s.icapac != 4) || s.ibedslope == 1 || s.ibedslope == 2) return p;
+  if ((s.icapac != capac_vanrijn && s.icapac != capac_soulsby) || s.ibedslope == bedslope_dey ||
+      s.ibedslope == bedslope_bailard)
+    return p;
   p.fit = true;
   p.adapt = adapt_lengths();
   return p;
@@ -497,9 +501,10 @@ void sed_cell_terms_team(const sed_cell_plan& plan, float cap_limit) {
   const sed_def_t& s = sed_def;
   const int nc = geo_def.ncells, n = s.nsed, form = s.ihidexpform;
   const bool adapt = plan.adapt;
-  const bool hiding = form >= 1 && form <= 5, btk = s.ibt == 1 || s.ibt == 2;
-  const capac which = s.icapac == 2 ? capac::vanrijn : capac::soulsby;
-  const profile prof = s.ibt == 1 ? profile::exponential : profile::rouse;
+  const bool hiding = form >= hidexpform_egiazaroff && form <= hidexpform_hayashi,
+             btk = s.ibt == btk_exponential || s.ibt == btk_rouse;
+  const capac which = s.icapac == capac_vanrijn ? capac::vanrijn : capac::soulsby;
+  const profile prof = s.ibt == btk_exponential ? profile::exponential : profile::rouse;
   // Each cell reads only its own entries of what the pass writes (the hiding factor into the capacity,
   // the suspended fraction into the correction factor), and writes only its own rows.
   hiding_cell hid(form);
@@ -552,7 +557,7 @@ inline float opaque(float x) {
 // time loop's (the debug dump of a failed solve shows bsk, the cell report of one the hiding factor), which an
 // explicit run never reaches; the routines that read the hiding factor (capacity, slope correction) follow a
 // hiding routine of their own in the same step.
-bool unread_outputs_read() { return flow_def.isolscheme != 1; }
+bool unread_outputs_read() { return flow_def.isolscheme != solscheme_explicit; }
 
 // Cells per block of the per-cell terms: a block's inputs and intermediate values stay in the first-level
 // cache from one of its loops to the next (on one thread at 10^5 cells the terms took a quarter less time
@@ -577,7 +582,8 @@ class one_size_terms {
  public:
   one_size_terms(const sed_cell_plan& plan, float cap_limit)
       : s_(sed_def), b_(beta_def), form_(s_.ihidexpform), adapt_m_(plan.adapt ? s_.iadapttot : 0),
-        vanrijn_(s_.icapac == 2), btk_(s_.ibt == 1 || s_.ibt == 2), rouse_(s_.ibt != 1), store_(unread_outputs_read()) {
+        vanrijn_(s_.icapac == capac_vanrijn), btk_(s_.ibt == btk_exponential || s_.ibt == btk_rouse),
+        rouse_(s_.ibt != btk_exponential), store_(unread_outputs_read()) {
     sed_def_t& s = s_;
     const flow_def_t& f = flow_def;
     const fric_def_t& fr = fric_def;
@@ -627,7 +633,7 @@ class one_size_terms {
     lw_ = s.Ltotconst * ws_;
     tw_ = s.Ttot * ws_;
     hidexpcoef_ = s.hidexpcoef;
-    if (form_ == 3) {
+    if (form_ == hidexpform_wu) {
       // Wu's factor of one class, p d / (d + d) over d p / (d + d), is 1 whatever the top layer's fraction p
       // (a rearranged form: the same but for the rounding of the quotient): formed once, from a fraction of
       // 1, and no cell's fraction read. (A fraction of 0, which one size never has, made the quotient 0/0.)
@@ -738,11 +744,11 @@ class one_size_terms {
       const sed_def_t& s = s_;
       hid_key_ = key;
       float xi = 0.0f;
-      if (form_ == 2) {
+      if (form_ == hidexpform_parker) {
         xi = sed_lib::hidexp_parker(d_, key, hidexpcoef_);
-      } else if (form_ == 1) {
+      } else if (form_ == hidexpform_egiazaroff) {
         xi = sed_lib::hidexp_egiazaroff(d_, key);
-      } else if (form_ == 4) {
+      } else if (form_ == hidexpform_ashida) {
         xi = sed_lib::hidexp_ashida_michiue(d_, key);
       } else {
         xi = sed_lib::hidexp_hayashi(d_, key);
@@ -765,8 +771,8 @@ class one_size_terms {
     const int n = b.n;
     float* const vs = at(varsigma_, i0, n);
     const float* key = vs;
-    const bool formula = form_ >= 1 && form_ <= 5;
-    if (form_ == 3) {
+    const bool formula = form_ >= hidexpform_egiazaroff && form_ <= hidexpform_hayashi;
+    if (form_ == hidexpform_wu) {
       if (store_) put_all(vs, n, wu_);
       const float sx = root_of(wu_);
       ZEFRIN_OMP(omp simd)
@@ -774,7 +780,7 @@ class one_size_terms {
       return;
     }
     if (formula) {
-      if (form_ == 2 && d50_one_) {
+      if (form_ == hidexpform_parker && d50_one_) {
         const float xi = hiding_of(*d50_one_);
         if (store_) put_all(vs, n, xi);
         const float sx = root_of(xi);
@@ -782,7 +788,7 @@ class one_size_terms {
         for (int k = 0; k < n; ++k) b.sx[k] = sx;
         return;
       }
-      if (form_ == 2) {
+      if (form_ == hidexpform_parker) {
         key = at(d50_, i0, n);
       } else {
         const float* const p = at(pbk_, i0, n);
@@ -911,11 +917,11 @@ class one_size_terms {
     const float* const h = b.h;
     const float* const U = b.U;
     float* const alphat = at(alphat_, i0, n);
-    if (adapt_m_ == 1) {
+    if (adapt_m_ == adapttot_length) {
       const float lw = lw_;
       ZEFRIN_OMP(omp simd)
       for (int k = 0; k < n; ++k) alphat[k] = U[k] * h[k] / lw * static_cast<float>(wet[k]);
-    } else if (adapt_m_ == 2) {
+    } else if (adapt_m_ == adapttot_time) {
       const float tw = tw_;
       ZEFRIN_OMP(omp simd)
       for (int k = 0; k < n; ++k) alphat[k] = h[k] / tw * static_cast<float>(wet[k]);

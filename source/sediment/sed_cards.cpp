@@ -63,7 +63,7 @@ void set_class_diameters(card_file& f, const std::string& kw, int n) {
   sedclass_resize();
   for (int k = 1; k <= n; ++k) {
     s.sedclass(k).diameter = d[static_cast<std::size_t>(k - 1)];
-    s.sedclass(k).idiaminp = 1;
+    s.sedclass(k).idiaminp = diam_characteristic;
   }
   s.singlesize = false;
 }
@@ -90,14 +90,15 @@ bool general_cards(card_file& f, const std::string& kw) {
   } else if (is_card(kw, {"SED_TRAN_FORMULATION", "SED_TRANS_FORMULATION"})) {
     // The explicit solver's card pass reads its own words of this card and says which it does not take.
     const std::string w = read_word(f, kw, word_len);
-    int k = flow_def.isolscheme == 1 ? match_word(w, s.sedmodelnames, 1, 5, 3)
-                                     : match_card_word(f, kw, w, s.sedmodelnames, 1, 5, 3);
+    int k = flow_def.isolscheme == solscheme_explicit ? match_word(w, s.sedmodelnames, 1, 5, 3)
+                                                      : match_card_word(f, kw, w, s.sedmodelnames, 1, 5, 3);
     if (k == 0) k = s.isedmodel;
-    s.isedmodel = std::min(k, 3);
-    if (k == 4) s.icapac = 3;  // WATANABE: an Exner model with that capacity
-    if (k == 5) s.icapac = 1;  // LUND_KAMO
+    s.isedmodel = std::min(k, sedmodel_exner);
+    if (k == 4) s.icapac = capac_watanabe;  // WATANABE: an Exner model with that capacity
+    if (k == 5) s.icapac = capac_lundkamo;  // LUND_KAMO
     // The explicit solver runs its own advection-diffusion model: its card pass decides.
-    if (s.isedmodel == 2 && flow_def.isolscheme != 1) diag_lib::diag_print_error("A-D model is currently not supported in the inline model");
+    if (s.isedmodel == sedmodel_ad && flow_def.isolscheme != solscheme_explicit)
+      diag_lib::diag_print_error("A-D model is currently not supported in the inline model");
   } else if (is_card(kw, {"SED_TRAN_CALC_INTERVAL", "MORPH_UPDATE_INTERVAL"})) {
     // The explicit solver's cards: nothing for the implicit model.
   } else if (is_card(kw, {"NET_TRANSPORT_CAPACITY", "TRANSPORT_FORMULA"})) {
@@ -160,12 +161,13 @@ bool general_cards(card_file& f, const std::string& kw) {
                                    "  small value lower than 0.01", "  Limiting to 0.01");
       s.btkconst = 0.01f;
     }
-    s.ibt = 0;
+    s.ibt = btk_constant;
   } else if (kw == "CONCENTRATION_PROFILE") {
-    s.iconcprof = 1;
+    s.iconcprof = concprof_exponential;
     const int k = match_card_word(f, kw, read_word(f, kw, word_len), s.profnames, 1, 4, 3, "taken as EXPONENTIAL");
     if (k > 0) s.iconcprof = k;
-    s.ibt = s.iconcprof == 2 || s.iconcprof == 4 ? 2 : 1;  // ROUSE and VAN_RIJN: the Rouse profile
+    // ROUSE and VAN_RIJN: the Rouse profile
+    s.ibt = s.iconcprof == concprof_rouse || s.iconcprof == concprof_vanrijn ? btk_rouse : btk_exponential;
   } else if (kw == "SCHMIDT_NUMBER") {
     s.schmidt = read_real(f, kw);
     s.lsedmix = false;
@@ -203,11 +205,11 @@ bool grain_cards(card_file& f, const std::string& kw) {
   auto& s = sed_def;
   if (is_card(kw, {"SEDIMENT_FALL_VELOCITY_FORMULA", "SEDIMENT_FALL_VEL_FORM", "FALL_VELOCITY_FORMULA"})) {
     const std::string w = read_word(f, kw, word_len);
-    const int method = same_start(w, "SO", 2) ? 2 : same_start(w, "WU", 2) ? 3 : 0;
-    if (method == 0)
+    const int method = same_start(w, "SO", 2) ? fall_soulsby : same_start(w, "WU", 2) ? fall_wu : fall_none;
+    if (method == fall_none)
       warn_unknown_word(f, kw, w, "nothing changed", {"SOULSBY", "WU"}, "a formula",
                         "the formulas (their first 2 letters count)");
-    if (method > 0 && s.sedclass.allocated())
+    if (method != fall_none && s.sedclass.allocated())
       for (int k = 1; k <= s.sedclass.size(); ++k) s.sedclass(k).ifallvel = method;
   } else if (kw == "SEDIMENT_FALL_VELOCITY") {
     if (s.nsed > 1) diag_lib::diag_print_error("Use SEDIMENT_FALL_VELOCITIES for multiple sediment sizes");
@@ -216,7 +218,7 @@ bool grain_cards(card_file& f, const std::string& kw) {
     s.nsed = 1;
     sedclass_resize();
     s.sedclass(1).fallvel = w;
-    s.sedclass(1).ifallvel = 1;
+    s.sedclass(1).ifallvel = fall_value;
   } else if (kw == "SEDIMENT_FALL_VELOCITIES") {
     const int n = read_count(f, kw, 1);
     const std::vector<float> w = read_list(f, kw, n);
@@ -224,7 +226,7 @@ bool grain_cards(card_file& f, const std::string& kw) {
     sedclass_resize();
     for (int k = 1; k <= n; ++k) {
       s.sedclass(k).fallvel = w[static_cast<std::size_t>(k - 1)];
-      s.sedclass(k).ifallvel = 1;
+      s.sedclass(k).ifallvel = fall_value;
     }
   } else if (kw == "CONSTANT_GRAIN_SIZE") {
     set_single_grain(f);
@@ -259,7 +261,7 @@ bool grain_cards(card_file& f, const std::string& kw) {
       sedclass_type& c = s.sedclass(k);
       c.diamlow = lim[static_cast<std::size_t>(k - 1)];
       c.diamup = lim[static_cast<std::size_t>(k)];
-      c.idiaminp = 2;
+      c.idiaminp = diam_limits;
     }
     s.singlesize = false;
   } else if (kw == "SEDIMENT_SIZE_CLASS_FRACTIONS") {
@@ -278,7 +280,7 @@ bool grain_cards(card_file& f, const std::string& kw) {
     frac.allocate(s.nsed);
     for (int k = 1; k <= s.nsed; ++k) frac(k) = fr[static_cast<std::size_t>(k - 1)];
     for (int j = 1; j <= nrecords(s.bedlay); ++j) {
-      s.bedlay(j).icompinp = 4;
+      s.bedlay(j).icompinp = comp_fractions;
       s.bedlay(j).specified = true;
     }
   } else {
@@ -308,7 +310,7 @@ bool bed_cards(card_file& f, const std::string& kw) {
       bedlayer_type& b = s.bedlay(j);
       b.fracfile = file;
       b.fracpath = path;
-      b.icompinp = 5;
+      b.icompinp = comp_fractions_dataset;
       b.specified = true;
     }
     s.singlesize = false;
@@ -317,7 +319,7 @@ bool bed_cards(card_file& f, const std::string& kw) {
     bedlay_resize();
     for (int j = 1; j <= s.bedlay.size(); ++j) {
       s.bedlay(j).sigma = sigma;
-      s.bedlay(j).icompinp = 1;
+      s.bedlay(j).icompinp = comp_d50_sigma;
       s.bedlay(j).specified = true;
     }
   } else if (kw == "BED_LAYER_THICKNESS_INPUT") {
@@ -332,7 +334,7 @@ bool bed_cards(card_file& f, const std::string& kw) {
     for (int j = 1; j <= s.bedlay.size(); ++j) {
       s.bedlay(j).thickfile = file;
       s.bedlay(j).thickpath = path;
-      s.bedlay(j).ithickinp = 3;
+      s.bedlay(j).ithickinp = thick_dataset;
     }
     s.singlesize = false;
   } else if (is_card(kw, {"BED_LAYERS_MAX_NUMBER", "BED_LAYER_MAX_NUMBER"})) {
@@ -346,7 +348,7 @@ bool bed_cards(card_file& f, const std::string& kw) {
     bedlay_resize();
     for (int j = 1; j <= s.bedlay.size(); ++j) {
       s.bedlay(j).thick = thick;
-      s.bedlay(j).ithickinp = 1;
+      s.bedlay(j).ithickinp = thick_constant;
     }
   } else if (is_card(kw, {"BED_LAYERS_THICKNESS", "BED_LAYER_THICKNESSES", "BED_LAYER_THICKNESS",
                           "BED_LAYER_THICKNESS_LIST"})) {
@@ -358,7 +360,7 @@ bool bed_cards(card_file& f, const std::string& kw) {
     // Every layer is CONSTANT: the listed ones with their own thickness, the deeper ones with the last.
     for (int j = 1; j <= s.nlay; ++j) {
       s.bedlay(j).thick = thick[static_cast<std::size_t>(std::min(j, n) - 1)];
-      s.bedlay(j).ithickinp = 1;
+      s.bedlay(j).ithickinp = thick_constant;
     }
   } else if (is_card(kw, {"MIXING_LAYER_FORMULATION", "ACTIVE_LAYER_FORMULATION"})) {
     s.mixlayconst = same_start(read_word(f, kw, word_len), "CON", 3);
@@ -389,16 +391,16 @@ bool process_cards(card_file& f, const std::string& kw) {
     // -1 and values below -1.9 select the lengths made of the bed and suspended lengths.
     s.Ltotconst = read_scalar(f, "m", "m");
     if (std::fabs(s.Ltotconst + 1.0f) <= 0.1f) {
-      s.iadapttot = 5;
+      s.iadapttot = adapttot_maxbedsus;
     } else if (s.Ltotconst < -1.9f) {
-      s.iadapttot = 6;
+      s.iadapttot = adapttot_avgbedsus;
     } else {
-      s.iadapttot = 1;
+      s.iadapttot = adapttot_length;
       s.Ltotconst = std::max(s.Ltotconst, 0.1f);
     }
   } else if (kw == "ADAPTATION_TIME_TOTAL") {
     s.Ttot = read_scalar(f, "s", "s");
-    s.iadapttot = 2;
+    s.iadapttot = adapttot_time;
   } else if (is_card(kw, {"ADAPTATION_EROS_LENGTH_TOTAL", "ADAPTATION_LENGTH_TOTAL_EROSION"})) {
     s.Lerostot = read_scalar(f, "m", "m");
   } else if (is_card(kw, {"ADAPTATION_DEPO_LENGTH_TOTAL", "ADAPTATION_DEPOS_LENGTH_TOTAL",
@@ -411,8 +413,8 @@ bool process_cards(card_file& f, const std::string& kw) {
     if (k > 0) s.iadaptsus = k;
   } else if (is_card(kw, {"ADAPTATION_COEFF_SUSPENDED", "ADAPTATION_COEFF_METHOD_SUSP"})) {
     const int k = read_int(f, kw);
-    if (k == 2) s.iadaptsus = 5;  // ARMANINI_DISILVIO
-    if (k == 1) s.iadaptsus = 6;  // LIN
+    if (k == 2) s.iadaptsus = adaptsus_armanini;  // ARMANINI_DISILVIO
+    if (k == 1) s.iadaptsus = adaptsus_lin;       // LIN
   } else if (kw == "ADAPTATION_LENGTH_SUSPENDED") {
     s.Lsusconst = read_scalar(f, "m", "m");
   } else if (kw == "ADAPTATION_TIME_SUSPENDED") {
@@ -430,26 +432,30 @@ bool process_cards(card_file& f, const std::string& kw) {
     // A negative length, or one given after the depth-dependent method, is the factor of the depth.
     const float L = read_scalar(f, "m", "m");
     s.Lbedconst = L;
-    if (L >= 0.0f && s.iadaptbed != 5) {
-      s.iadaptbed = 1;
+    if (L >= 0.0f && s.iadaptbed != adaptbed_depth) {
+      s.iadaptbed = adaptbed_length;
     } else {
       s.Lbedconst = std::fabs(L);
-      s.iadaptbed = 5;
+      s.iadaptbed = adaptbed_depth;
       s.fdepthbed = std::max(std::fabs(L), 0.1f);
     }
   } else if (kw == "ADAPTATION_TIME_BED") {
     s.Tbed = read_scalar(f, "s", "s");
   } else if (kw == "ADAPTATION_DEPTH_FACTOR_BED") {
     s.fdepthbed = std::max(std::fabs(read_real(f, kw)), 0.1f);
-    s.iadaptbed = 5;
+    s.iadaptbed = adaptbed_depth;
   } else if (kw == "ADAPTATION_EROS_LENGTH_BED") {
     s.Lerosbed = read_scalar(f, "m", "m");
   } else if (kw == "ADAPTATION_DEPO_LENGTH_BED") {
     s.Ldepobed = read_scalar(f, "m", "m");
   } else if (is_card(kw, {"HIDING_EXPOSURE_FORMULA", "HIDING_EXPOSURE_FORMULATION"})) {
     const std::string w = read_word(f, kw, word_len);
-    s.ihidexpform = same_start(w, "EG", 2) ? 1 : same_start(w, "PA", 2) ? 2 : same_start(w, "WU", 2) ? 3 : 0;
-    if (s.ihidexpform == 0) diag_lib::diag_print_warning("Invalid Sediment Hiding and Exposure Formula: " + w);
+    s.ihidexpform = same_start(w, "EG", 2)   ? hidexpform_egiazaroff
+                    : same_start(w, "PA", 2) ? hidexpform_parker
+                    : same_start(w, "WU", 2) ? hidexpform_wu
+                                             : hidexpform_none;
+    if (s.ihidexpform == hidexpform_none)
+      diag_lib::diag_print_warning("Invalid Sediment Hiding and Exposure Formula: " + w);
   } else if (is_card(kw, {"HIDING_EXPOSURE_COEFFICIENT", "HIDING_EXPOSURE_COEFF", "HIDING_EXPOSURE_COEF"})) {
     s.hidexpcoef = std::max(std::min(read_real(f, kw), 10.0f), 0.0f);
   } else if (is_card(kw, {"HIDING_EXPOSURE_MINIMUM", "HIDING_EXPOSURE_CORRECTION_MINIMUM", "HID_EXP_COR_MIN"})) {
@@ -479,11 +485,11 @@ bool process_cards(card_file& f, const std::string& kw) {
   } else if (is_card(kw, {"BEDSLOPE_TRANSPORT_FORMULATION", "BEDSLOPE_CAPACITY_FORMULATION"})) {
     const std::string w = read_word(f, kw, word_len);
     if (same_start(w, "DEY", 3)) {
-      s.ibedslope = 1;
+      s.ibedslope = bedslope_dey;
     } else if (same_start(w, "BA", 2)) {
-      s.ibedslope = 2;
+      s.ibedslope = bedslope_bailard;
     } else if (same_start(w, "WU", 2)) {
-      s.ibedslope = 3;
+      s.ibedslope = bedslope_wu;
     } else {
       warn_unknown_word(f, kw, w, "nothing changed", {"DEY", "BAILARD", "WU"}, "a formula",
                         "the formulas (their first letters count)");
@@ -524,12 +530,12 @@ bool boundary_cards(card_file& f, const std::string& kw) {
     }
     if (word > 0) s.inflowbc_word = word;
     if (w == "CLEAR_WATER") {
-      s.isedinflowbc = 1;
+      s.isedinflowbc = inflow_capacity;
       s.bcloadfac = 0.0f;  // the capacity times zero: clear water enters
     } else if (w == "INFLOW_RATE") {
-      s.isedinflowbc = 2;
+      s.isedinflowbc = inflow_rate;
     } else if (w == "CAPACITY") {
-      s.isedinflowbc = 1;
+      s.isedinflowbc = inflow_capacity;
       s.bcloadfac = s.bcloadfac_given;
     } else {
       warn_unknown_word(f, kw, w, "nothing changed", {"CAPACITY", "CLEAR_WATER", "INFLOW_RATE"});

@@ -34,6 +34,95 @@ inline constexpr int npercentiles = 13;
 inline constexpr int ncohpar = 19;
 inline constexpr int nconspar = 10;
 
+// Option codes of the settings below; codes given by a word are its position in the word table.
+// Transport model (isedmodel)
+inline constexpr int sedmodel_net = 1;    // net total-load transport with adaptation
+inline constexpr int sedmodel_ad = 2;     // advection-diffusion, refused by the implicit model
+inline constexpr int sedmodel_exner = 3;  // equilibrium transport into the Exner equation
+// Transport capacity formula (icapac)
+inline constexpr int capac_lundkamo = 1;
+inline constexpr int capac_vanrijn = 2;
+inline constexpr int capac_watanabe = 3;
+inline constexpr int capac_soulsby = 4;
+inline constexpr int capac_wu = 5;
+// Total-load correction factor (ibt)
+inline constexpr int btk_constant = 0;     // btkconst
+inline constexpr int btk_exponential = 1;  // log velocity and exponential concentration profile
+inline constexpr int btk_rouse = 2;        // log velocity and Rouse profile
+// Concentration profile (iconcprof)
+inline constexpr int concprof_exponential = 1;
+inline constexpr int concprof_rouse = 2;
+inline constexpr int concprof_lundkamo = 3;
+inline constexpr int concprof_vanrijn = 4;
+// Total-load adaptation (iadapttot)
+inline constexpr int adapttot_length = 1;     // constant length Ltotconst
+inline constexpr int adapttot_time = 2;       // constant time Ttot
+inline constexpr int adapttot_spatial = 3;    // length dataset
+inline constexpr int adapttot_erosdepo = 4;   // erosion and deposition lengths
+inline constexpr int adapttot_maxbedsus = 5;  // larger of the bed-load and suspended-load lengths
+inline constexpr int adapttot_avgbedsus = 6;  // their mean weighted by the suspended fraction
+// Suspended-load adaptation (iadaptsus)
+inline constexpr int adaptsus_length = 1;
+inline constexpr int adaptsus_time = 2;
+inline constexpr int adaptsus_alpha = 3;
+inline constexpr int adaptsus_erosdepo = 4;
+inline constexpr int adaptsus_armanini = 5;  // Armanini and Di Silvio coefficient
+inline constexpr int adaptsus_lin = 6;       // Lin coefficient
+inline constexpr int adaptsus_gallappatti = 7;
+inline constexpr int adaptsus_xbeach = 8;
+// Bed-load adaptation (iadaptbed)
+inline constexpr int adaptbed_length = 1;
+inline constexpr int adaptbed_time = 2;
+inline constexpr int adaptbed_spatial = 3;
+inline constexpr int adaptbed_erosdepo = 4;
+inline constexpr int adaptbed_depth = 5;  // fdepthbed times the depth
+// Hiding and exposure formula (ihidexpform); no card selects 4 or 5
+inline constexpr int hidexpform_unset = -1;  // chosen by the initialisation
+inline constexpr int hidexpform_none = 0;
+inline constexpr int hidexpform_egiazaroff = 1;
+inline constexpr int hidexpform_parker = 2;
+inline constexpr int hidexpform_wu = 3;
+inline constexpr int hidexpform_ashida = 4;
+inline constexpr int hidexpform_hayashi = 5;
+// Bed-slope correction (ibedslope)
+inline constexpr int bedslope_none = -1;
+inline constexpr int bedslope_dey = 1;      // before the capacity
+inline constexpr int bedslope_bailard = 2;  // after the capacity
+inline constexpr int bedslope_wu = 3;
+// Inflow boundary (isedinflowbc)
+inline constexpr int inflow_capacity = 1;  // capacity concentration times bcloadfac
+inline constexpr int inflow_rate = 2;      // specified rate qsedin
+// A size class's diameter input (idiaminp), fall velocity (ifallvel) and incipient motion (icrit); 0 not given
+inline constexpr int diam_none = 0;
+inline constexpr int diam_characteristic = 1;
+inline constexpr int diam_limits = 2;
+inline constexpr int fall_none = 0;
+inline constexpr int fall_value = 1;
+inline constexpr int fall_soulsby = 2;
+inline constexpr int fall_wu = 3;  // Wu and Wang
+inline constexpr int crit_none = 0;
+inline constexpr int crit_shields = 1;
+inline constexpr int crit_stress = 2;
+inline constexpr int crit_soulsby = 3;
+inline constexpr int crit_wu = 4;
+// A bed layer's thickness input (ithickinp) and composition input (icompinp, position in compinpnames)
+inline constexpr int thick_none = 0;
+inline constexpr int thick_constant = 1;
+inline constexpr int thick_layer = 2;  // the LAYER_THICKNESS list
+inline constexpr int thick_dataset = 3;
+inline constexpr int comp_none = 0;
+inline constexpr int comp_d50_sigma = 1;
+inline constexpr int comp_d16_d50_d84 = 2;
+inline constexpr int comp_d35_d50_d90 = 3;
+inline constexpr int comp_fractions = 4;
+inline constexpr int comp_fractions_dataset = 5;
+inline constexpr int comp_percentiles = 6;
+// Sediment strings (sedtype)
+inline constexpr int sedstr_total = 1;         // boundary string, one total rate
+inline constexpr int sedstr_perclass = 2;      // boundary string, one rate per class
+inline constexpr int sedstr_src_total = 3;     // source string, one total rate
+inline constexpr int sedstr_src_perclass = 4;  // source string, one rate per class
+
 // Whether a(1 .. n) all hold the bits of a(1) (n at least 1): a per-cell input that does, a pass may read once.
 inline bool cells_alike(const array1<float>& a, int n) {
   const float* const p = &a(1);
@@ -46,13 +135,13 @@ inline bool cells_alike(const array1<float>& a, int n) {
 // One size class as the cards give it (diameters in mm).
 struct sedclass_type {
   std::string name;          // up to 100 characters, for the summary
-  int idiaminp = 0;          // 0 not given, 1 characteristic diameter, 2 diameter limits
+  int idiaminp = diam_none;  // diam_*
   float diameter = -1.0f;    // mm; negative: not given
   float diamlow = -1.0f;     // mm
   float diamup = -1.0f;      // mm
-  int ifallvel = 0;          // 0 not given, 1 value in fallvel, 2 SOULSBY, 3 WU (Wu and Wang)
+  int ifallvel = fall_none;  // fall_*
   float fallvel = -1.0f;     // m/s
-  int icrit = 0;             // 0 not given, 1 Shields parameter, 2 critical stress, 3 SOULSBY, 4 WU
+  int icrit = crit_none;     // crit_*
   float shieldscrit = -1.0f;
   float taucrit = -1.0f;     // Pa
   float corey = 0.7f;        // Corey shape factor
@@ -68,12 +157,12 @@ struct sed_pctds_type {
 
 // One bed layer as the cards give it.
 struct bedlayer_type {
-  int ithickinp = 0;         // 0 NONE, 1 CONSTANT, 2 LAYER_THICKNESS, 3 LAYER_DATASET
+  int ithickinp = thick_none;  // thick_*
   float thick = -999.0f;     // m
   std::string thickfile;
   std::string thickpath;
   bool specified = false;    // described by a block or by a global composition card
-  int icompinp = 0;          // position in compinpnames
+  int icompinp = comp_none;  // comp_*, the position in compinpnames
   array1<float> frac{"bedlay.frac"};  // (nsed) class fractions; unallocated until a card gives them
   float sigma = -999.0f;     // geometric standard deviation
   array1<sed_pctds_type> pctds = pctds_slots();  // (13), slot k for percentiles(k)
@@ -108,7 +197,7 @@ struct sed_bnd_type {
   array1<int> faces{"sedstr.faces"};    // (ncells) local face of each cell on the open boundary
   int ntimes = 0;
   int itime = 1;                        // current interval of the series, only grows
-  int sedtype = 0;
+  int sedtype = 0;                      // sedstr_*
   array1<float> times{"sedstr.times"};  // (ntimes) hours from the start, ascending
   array2<float> values{"sedstr.values"};  // (ntimes, nsed) kg/s; column 1 the total for sedtype 1 and 3
   std::string path;                     // group path, for messages
@@ -173,8 +262,8 @@ struct sed_def_t {
 
   // ---- General switches and iteration control
   bool sedtrans = false;     // sediment transport on
-  int isedmodel = 1;         // 1 NET, 2 A-D (refused), 3 EXNER
-  int icapac = 1;            // 1 LUND_KAMO, 2 VAN_RIJN, 3 WATANABE, 4 SOULSBY, 5 WU
+  int isedmodel = sedmodel_net;  // sedmodel_* (A-D refused)
+  int icapac = capac_lundkamo;   // capac_*
   bool sedcoupling = true;
   int maxitsed = -1;         // -1: chosen by the initialisation
   int maxitbed = 10;
@@ -209,8 +298,8 @@ struct sed_def_t {
   float grainsize = 0.0f;    // mm, the single grain-size cards' value; 0 until one gives it
 
   // ---- Transport formulas, profiles and mixing
-  int ibt = 1;               // 0 constant btkconst, 1 exponential profile, 2 Rouse profile
-  int iconcprof = 1;         // 1 EXPONENTIAL, 2 ROUSE, 3 LUND-KAMO, 4 VAN_RIJN
+  int ibt = btk_exponential;             // btk_*
+  int iconcprof = concprof_exponential;  // concprof_*
   float btkconst = 0.3f;
   float schmidt = 1.0f;
   bool lsedmix = false;      // a constant mixing coefficient sedmixconst was given
@@ -228,9 +317,9 @@ struct sed_def_t {
   float fundertow = 1.0f;
 
   // ---- Adaptation (lengths m, times s)
-  int iadapttot = 1;
-  int iadaptsus = 1;
-  int iadaptbed = 1;
+  int iadapttot = adapttot_length;  // adapttot_*
+  int iadaptsus = adaptsus_length;  // adaptsus_*
+  int iadaptbed = adaptbed_length;  // adaptbed_*
   float Ltotconst = 10.0f;
   float Ldepotot = 5.0f;
   float Lerostot = 10.0f;
@@ -249,11 +338,11 @@ struct sed_def_t {
   std::string adaptpath;
 
   // ---- Hiding and exposure, bed slope
-  int ihidexpform = -1;      // -1 chosen by the initialisation, 0 none, 1 EGIAZAROFF, 2 PARKER, 3 WU, 4, 5
+  int ihidexpform = hidexpform_unset;  // hidexpform_*
   float hidexpcoef = -1.0f;  // negative: chosen by the initialisation
   float hidexpmin = 0.01f;
   float hidexpmax = 100.0f;
-  int ibedslope = -1;        // -1 none, 1 DEY, 2 BAILARD, 3 WU
+  int ibedslope = bedslope_none;  // bedslope_*
   bool bedslope = true;
   float dcoeff = 0.1f;
   float bslbedcoef = 1.6f;
@@ -275,7 +364,7 @@ struct sed_def_t {
   int nhardbot = 0;
   std::string hardfile;
   std::string hardpath;
-  int isedinflowbc = 1;      // 1 capacity times bcloadfac, 2 specified rate qsedin
+  int isedinflowbc = inflow_capacity;  // inflow_*
   float bcloadfac = 1.0f;
   float bcloadfac_given = 1.0f;  // the loading factor of the cards, which "CAPACITY" keeps or gives back
   int inflowbc_word = 0;         // the last of "CAPACITY" (1) and "CLEAR_WATER" (2) given

@@ -105,7 +105,7 @@ void sed_mixing_coefficient() {
   const flow_def_t& f = flow_def;
   const q3d_def_t& q = q3d_def;
   const int nc = geo_def.ncells, n = s.nsed;
-  if (s.icapac == 1) return;
+  if (s.icapac == capac_lundkamo) return;
   if (q.evshear == 0.0f && q.evbase == 0.0f && q.evcel == 0.0f) {
     // The quasi-3D eddy viscosity is 0 at every depth and stress: so is the coefficient in every cell,
     // and the total-load correction takes its floor.
@@ -128,22 +128,22 @@ void sed_mixing_coefficient() {
 void sed_capacity() {
   sed_def_t& s = sed_def;
   switch (s.ihidexpform) {
-    case 1: hidexpegiazaroff(); break;
-    case 2: hidexpparker(); break;
-    case 3: hidexpwu(); break;
-    case 4: hidexpashidamichiue(); break;
-    case 5: hidexphayashi(); break;
+    case hidexpform_egiazaroff: hidexpegiazaroff(); break;
+    case hidexpform_parker: hidexpparker(); break;
+    case hidexpform_wu: hidexpwu(); break;
+    case hidexpform_ashida: hidexpashidamichiue(); break;
+    case hidexpform_hayashi: hidexphayashi(); break;
     default:
-      if (s.ibedslope == 1) s.varsigma = 1.0f;
+      if (s.ibedslope == bedslope_dey) s.varsigma = 1.0f;
       break;
   }
-  if (s.ibedslope == 1) bedslopecor_dey();
+  if (s.ibedslope == bedslope_dey) bedslopecor_dey();
   switch (s.icapac) {
-    case 1: sedcapac_lundkamo(); break;
-    case 2: sedcapac_vanrijn(); break;
-    case 3: sedcapac_watanabe(); break;
-    case 4: sedcapac_soulsby(); break;
-    case 5: wucapac(); break;
+    case capac_lundkamo: sedcapac_lundkamo(); break;
+    case capac_vanrijn: sedcapac_vanrijn(); break;
+    case capac_watanabe: sedcapac_watanabe(); break;
+    case capac_soulsby: sedcapac_soulsby(); break;
+    case capac_wu: wucapac(); break;
     default: break;
   }
 }
@@ -180,13 +180,13 @@ void sed_imp() {
 
   sed_capacity();
   mixing(true);
-  if (s.ibedslope == 2) bedslopecor_bailard();
+  if (s.ibedslope == bedslope_bailard) bedslopecor_bailard();
   sedbnd_eval();
   s.calcmorph = s.tStartMorph <= z.timehrs && s.scalemorph >= 1.0e-6f;
   const bool bedcomp = s.calcbedcomp && s.tStartBedComp <= z.timehrs;
   adaptcoef();
-  if (s.ibt == 1) btklogexp();
-  if (s.ibt == 2) btklogrouse();
+  if (s.ibt == btk_exponential) btklogexp();
+  if (s.ibt == btk_rouse) btklogrouse();
   // Before morphology starts the bed keeps its layers: the mixing layer keeps its thickness and, in the
   // sorting, its composition, and the layers below are not touched.
   if (n > 1 && s.calcmorph) mixing_layer();
@@ -294,9 +294,9 @@ void sed_start_fields() {
   const sed_def_t& s = sed_def;
   sed_capacity();
   mixing(false);
-  if (s.ibedslope == 2) bedslopecor_bailard();
-  if (s.ibt == 1) btklogexp();
-  if (s.ibt == 2) btklogrouse();
+  if (s.ibedslope == bedslope_bailard) bedslopecor_bailard();
+  if (s.ibt == btk_exponential) btklogexp();
+  if (s.ibt == btk_rouse) btklogrouse();
 }
 
 void sed_update_levels() {
@@ -304,7 +304,7 @@ void sed_update_levels() {
   const geo_def_t& g = geo_def;
   const int nd = g.ncellsD, n = s.nsed;
   const bool three_level = flow_def.wtsch > 1.0e-4f && s.Ctk2.allocated();
-  const bool btk_moves = s.ibt > 0;
+  const bool btk_moves = s.ibt > btk_constant;
   const bool layers = !s.singlesize;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nd; ++i) {
@@ -327,7 +327,7 @@ void sed_restore_levels() {
   sed_def_t& s = sed_def;
   geo_def_t& g = geo_def;
   const int nd = g.ncellsD, n = s.nsed;
-  const bool btk_moves = s.ibt > 0;
+  const bool btk_moves = s.ibt > btk_constant;
   const bool layers = !s.singlesize;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nd; ++i) {

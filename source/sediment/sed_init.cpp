@@ -34,29 +34,29 @@ void check_divisors() {
   const sed_def_t& s = sed_def;
   if (!s.lsedmix) require_positive(s.schmidt, "SCHMIDT_NUMBER");
   switch (s.iadapttot) {
-    case 1: require_positive(s.Ltotconst, "ADAPTATION_LENGTH_TOTAL"); break;
-    case 2: require_positive(s.Ttot, "ADAPTATION_TIME_TOTAL"); break;
-    case 4:
+    case adapttot_length: require_positive(s.Ltotconst, "ADAPTATION_LENGTH_TOTAL"); break;
+    case adapttot_time: require_positive(s.Ttot, "ADAPTATION_TIME_TOTAL"); break;
+    case adapttot_erosdepo:
       require_positive(s.Lerostot, "ADAPTATION_EROS_LENGTH_TOTAL");
       require_positive(s.Ldepotot, "ADAPTATION_DEPO_LENGTH_TOTAL");
       break;
-    case 5:
-    case 6:
+    case adapttot_maxbedsus:
+    case adapttot_avgbedsus:
       switch (s.iadaptbed) {
-        case 1: require_positive(s.Lbedconst, "ADAPTATION_LENGTH_BED"); break;
-        case 2: require_positive(s.Tbed, "ADAPTATION_TIME_BED"); break;
-        case 4:
+        case adaptbed_length: require_positive(s.Lbedconst, "ADAPTATION_LENGTH_BED"); break;
+        case adaptbed_time: require_positive(s.Tbed, "ADAPTATION_TIME_BED"); break;
+        case adaptbed_erosdepo:
           require_positive(s.Lerosbed, "ADAPTATION_EROS_LENGTH_BED");
           require_positive(s.Ldepobed, "ADAPTATION_DEPO_LENGTH_BED");
           break;
-        case 5: require_positive(s.fdepthbed, "ADAPTATION_DEPTH_FACTOR_BED"); break;
+        case adaptbed_depth: require_positive(s.fdepthbed, "ADAPTATION_DEPTH_FACTOR_BED"); break;
         default: break;
       }
       switch (s.iadaptsus) {
-        case 1: require_positive(s.Lsusconst, "ADAPTATION_LENGTH_SUSPENDED"); break;
-        case 2: require_positive(s.Tsus, "ADAPTATION_TIME_SUSPENDED"); break;
-        case 3: require_positive(s.alphasus, "ADAPTATION_COEFFICIENT_SUSPENDED"); break;
-        case 4:
+        case adaptsus_length: require_positive(s.Lsusconst, "ADAPTATION_LENGTH_SUSPENDED"); break;
+        case adaptsus_time: require_positive(s.Tsus, "ADAPTATION_TIME_SUSPENDED"); break;
+        case adaptsus_alpha: require_positive(s.alphasus, "ADAPTATION_COEFFICIENT_SUSPENDED"); break;
+        case adaptsus_erosdepo:
           require_positive(s.Lerossus, "ADAPTATION_EROS_LENGTH_SUSPENDED");
           require_positive(s.Ldeposus, "ADAPTATION_DEPO_LENGTH_SUSPENDED");
           break;
@@ -112,7 +112,7 @@ void single_size(int nd) {
     double sum = 0.0;
     for (int i = 1; i <= g.ncells; ++i) sum += static_cast<double>(s.d50(i));
     s.sedclass(1).diameter = static_cast<float>(1000.0 * sum / g.ncells);
-    s.sedclass(1).idiaminp = 1;
+    s.sedclass(1).idiaminp = diam_characteristic;
   }
   if (!(s.sedclass(1).diameter > 0.0f)) diag_lib::diag_print_error("No sediment grain size specified");
   s.diam.allocate(s.nsed);
@@ -158,9 +158,9 @@ void sed_init() {
     const sedclass_type& c = s.sedclass(ks);
     s.coreyk(ks) = c.corey;
     s.dstar(ks) = s.diam(ks) * s.dstarfac;
-    if (c.ifallvel == 1) {
+    if (c.ifallvel == fall_value) {
       s.wsfall(ks) = c.fallvel;
-    } else if (c.ifallvel == 3) {
+    } else if (c.ifallvel == fall_wu) {
       s.wsfall(ks) = sed_lib::fallvel_wu_wang(f.viskin, s.coreyk(ks), s.diam(ks), s.dstar(ks));
     } else {
       s.wsfall(ks) = sed_lib::fallvel_soulsby(f.viskin, s.diam(ks), s.dstar(ks), 0.0f);
@@ -168,13 +168,13 @@ void sed_init() {
     if (s.wsfall(ks) < 0.0f) diag_lib::diag_print_error("Problem specifying sediment fall velocity");
     require_positive(s.wsfall(ks), "SEDIMENT_FALL_VELOCITY");
     const float unit = (s.rhosed - f.rhow) * f.grav * s.diam(ks);
-    if (c.icrit == 1) {
+    if (c.icrit == crit_shields) {
       s.thetacr(ks) = c.shieldscrit;
       s.taucr(ks) = unit * s.thetacr(ks);
-    } else if (c.icrit == 2) {
+    } else if (c.icrit == crit_stress) {
       s.taucr(ks) = c.taucrit;
       s.thetacr(ks) = s.taucr(ks) / unit;
-    } else if (c.icrit == 4) {
+    } else if (c.icrit == crit_wu) {
       s.thetacr(ks) = sed_lib::shields_wuwang(s.dstar(ks));
       s.taucr(ks) = unit * s.thetacr(ks);
     } else {
@@ -189,7 +189,7 @@ void sed_init() {
   alloc2(s.Ctk, nd, n, 0.0f);
   alloc2(s.Ctk1, nd, n, 0.0f);
   alloc1(s.Ct, nd, 0.0f);
-  if (f.ntsch == 2 || f.wtsch > 1.0e-4f) alloc2(s.Ctk2, nd, n, 0.0f);
+  if (f.ntsch == tsch_three_level || f.wtsch > 1.0e-4f) alloc2(s.Ctk2, nd, n, 0.0f);
   alloc2(s.Ctkstar, nd, n, 0.0f);
   alloc2(s.CtstarP, nd, n, 0.0f);
   alloc1(s.Ctstar, nd, 0.0f);
@@ -220,12 +220,12 @@ void sed_init() {
   alloc1(s.alphat, nd, 1.0f);
 
   // Adaptation lengths.
-  if (s.iadapttot > 4) {
+  if (s.iadapttot >= adapttot_maxbedsus) {
     alloc1(s.Lbed, nd, s.Lbedconst);
     alloc1(s.Lsus, nd, s.Lsusconst);
   }
-  if (s.iadapttot > 4 || s.iadapttot == 3) alloc1(s.Ltot, nd, s.Ltotconst);
-  if (s.iadapttot == 3) {
+  if (s.iadapttot >= adapttot_maxbedsus || s.iadapttot == adapttot_spatial) alloc1(s.Ltot, nd, s.Ltotconst);
+  if (s.iadapttot == adapttot_spatial) {
     int status = 0;
     in_lib::readscalh5(s.adaptfile, s.adaptpath, s.Ltot, status);
     for (int i = 1; i <= g.ncells; ++i)
@@ -237,15 +237,15 @@ void sed_init() {
   s.ibedslope = std::max(s.ibedslope, 0);
   alloc2(s.qbk, nd, n, 0.0f);
 
-  if (s.ihidexpform < 0) s.ihidexpform = (s.nsed == 1 && s.vard50) ? 2 : 3;
+  if (s.ihidexpform < 0) s.ihidexpform = (s.nsed == 1 && s.vard50) ? hidexpform_parker : hidexpform_wu;
   alloc2(s.varsigma, nd, n, 1.0f);
   if (s.hidexpcoef < 0.0f) {
     switch (s.icapac) {
-      case 1: s.hidexpcoef = 1.0f; break;
-      case 2: s.hidexpcoef = 0.3f; break;
-      case 3: s.hidexpcoef = 0.5f; break;
-      case 4: s.hidexpcoef = 0.3f; break;
-      case 5: s.hidexpcoef = 0.6f; break;
+      case capac_lundkamo: s.hidexpcoef = 1.0f; break;
+      case capac_vanrijn: s.hidexpcoef = 0.3f; break;
+      case capac_watanabe: s.hidexpcoef = 0.5f; break;
+      case capac_soulsby: s.hidexpcoef = 0.3f; break;
+      case capac_wu: s.hidexpcoef = 0.6f; break;
       default: break;
     }
   }
@@ -270,7 +270,7 @@ void sed_init() {
   s.maxitsed = std::max(s.maxitsed, 5);
   // The HYBRID solver raises the sweeps of the sediment equation to three times the velocity's once it
   // turns to sweeping, whatever the card gave.
-  if (f.isolver == 5 && !s.itercard.empty())
+  if (f.isolver == solver_hybrid && !s.itercard.empty())
     diag_lib::diag_print_warning(s.itercard + " is overridden by the HYBRID solver",
                                  "  The sediment equation takes " + std::to_string(3 * solv_def.nitsolv0(2)) +
                                      " iterations once the solver sweeps");
@@ -285,7 +285,7 @@ void sed_init() {
 
   // Wave-induced transport needs waves on the flow grid: inline, from datasets or constant (the coupling
   // mode is settled before this set-up).
-  if (s.wavesedtrans && zefrin_def.noptset < 3) {
+  if (s.wavesedtrans && zefrin_def.noptset < optset_inline_waves) {
     s.wavesedtrans = false;
     diag_lib::diag_print_warning("WAVE_INDUCED_SED_TRANS is ON but the run has no waves:",
                                  "  wave-induced sediment transport is off");
@@ -304,7 +304,7 @@ void sed_init() {
   alloc2(s.btk, nd, n, s.btkconst);
   alloc2(s.btk1, nd, n, s.btkconst);
   if (s.Ctk2.allocated()) alloc2(s.btk2, nd, n, s.btkconst);
-  if (s.ibt > 0) beta_lib::bs_init();
+  if (s.ibt > btk_constant) beta_lib::bs_init();
   alloc2(s.bsk, nd, n, s.btkconst);
   alloc2(s.ubk, nd, n, 0.0f);
 

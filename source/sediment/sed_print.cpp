@@ -101,24 +101,25 @@ void layer_group(std::vector<std::string>& out, const bed_stats& st, int l, int 
   const bedlayer_type& b = s.bedlay(l);
   out.push_back(last == l ? "   Bed Layer: " + i(l, 2) : "   Bed Layers: " + i(l, 2) + " - " + i(last, 2));
   out.push_back("    Layer Thickness Method:     " + word(s.thickinpnames, b.ithickinp));
-  if (b.ithickinp >= 0 && b.ithickinp <= 2) out.push_back("    Layer Thickness:          " + f(b.thick, 6, 2) + " m");
-  if (b.ithickinp == 3) {
+  if (b.ithickinp >= thick_none && b.ithickinp <= thick_layer)
+    out.push_back("    Layer Thickness:          " + f(b.thick, 6, 2) + " m");
+  if (b.ithickinp == thick_dataset) {
     out.push_back("    Layer Thickness Dataset File:   " + b.thickfile);
     out.push_back("    Layer Thickness Dataset Path:   " + b.thickpath);
   }
   out.push_back("    Composition Method:         " + word(s.compinpnames, b.icompinp));
   switch (b.icompinp) {
-    case 1:
+    case comp_d50_sigma:
       percentile_lines(out, b, {50});
       out.push_back("    Geometric standard deviation:" + f(b.sigma, 6, 3) + " mm");
       break;
-    case 2:
+    case comp_d16_d50_d84:
       percentile_lines(out, b, {16, 50, 84});
       break;
-    case 3:
+    case comp_d35_d50_d90:
       percentile_lines(out, b, {35, 50, 90});
       break;
-    case 4:
+    case comp_fractions:
       out.emplace_back("            Lower     Upper  Characteristic  Size Class");
       out.emplace_back("    Class  bound,mm  bound,mm  diameter,mm   Fraction,% ");
       for (int k = 1; k <= s.nsed; ++k) {
@@ -126,7 +127,7 @@ void layer_group(std::vector<std::string>& out, const bed_stats& st, int l, int 
         out.push_back(class_columns(k) + "   " + f(fr * 100.0f, 8, 2));
       }
       break;
-    case 6:
+    case comp_percentiles:
       for (int p = 1; p <= npercentiles; ++p) {
         const sed_pctds_type& d = b.pctds(p);
         if (!d.given) continue;
@@ -137,7 +138,8 @@ void layer_group(std::vector<std::string>& out, const bed_stats& st, int l, int 
     default:
       break;
   }
-  if ((b.icompinp >= 1 && b.icompinp <= 3) || b.icompinp == 6) stats_table(out, st, l);
+  if ((b.icompinp >= comp_d50_sigma && b.icompinp <= comp_d35_d50_d90) || b.icompinp == comp_percentiles)
+    stats_table(out, st, l);
 }
 
 // The bed block: whether D50 varies with one grain size; the mixing layer and the layer groups with several.
@@ -166,16 +168,16 @@ void bed_block(std::vector<std::string>& out, const bed_stats& st) {
   out.push_back("  Number of Bed Layers:         " + i(s.nlay, 2));
   // A layer with a composition input starts a group that runs to the next such layer.
   for (int l = 1; l <= s.nlay; ++l) {
-    if (s.bedlay(l).icompinp == 0) continue;
+    if (s.bedlay(l).icompinp == comp_none) continue;
     int m = l + 1;
-    while (m <= s.nlay && s.bedlay(m).icompinp == 0) ++m;
+    while (m <= s.nlay && s.bedlay(m).icompinp == comp_none) ++m;
     layer_group(out, st, l, m - 1);
   }
 }
 
 void class_lines(std::vector<std::string>& out) {
   const sed_def_t& s = sed_def;
-  const bool threshold = s.icapac == 1 || s.icapac == 3;
+  const bool threshold = s.icapac == capac_lundkamo || s.icapac == capac_watanabe;
   if (s.singlesize) {
     out.push_back("    Charactestic Diameter:    " + f(s.diam(1) * 1000.0f, 8, 3) + "   mm");
     out.push_back("    Fall Velocity:          " + f(s.wsfall(1), 10, 4) + " m/s");
@@ -218,29 +220,29 @@ void adaptation_lines(std::vector<std::string>& out) {
   out.emplace_back("  Total-load Adaptation Coefficient");
   out.push_back("    Method:                     " + word(s.adapttotnames, s.iadapttot));
   switch (s.iadapttot) {
-    case 1: out.push_back(length + f(s.Ltotconst, 6, 2) + " m"); break;
-    case 2: out.push_back(time + f(s.Ttot, 6, 2) + " sec"); break;
-    case 3:
+    case adapttot_length: out.push_back(length + f(s.Ltotconst, 6, 2) + " m"); break;
+    case adapttot_time: out.push_back(time + f(s.Ttot, 6, 2) + " sec"); break;
+    case adapttot_spatial:
       out.push_back("    Adaptation length file:     " + s.adaptfile);
       out.push_back("    Adaptation length path:     " + s.adaptpath);
       break;
-    case 4:
+    case adapttot_erosdepo:
       out.push_back("    Erosion length:            " + f(s.Lerostot, 6, 2) + " m");
       out.push_back("    Deposition length:         " + f(s.Ldepotot, 6, 2) + " m");
       break;
-    case 5:
-    case 6:
+    case adapttot_maxbedsus:
+    case adapttot_avgbedsus:
       // The total load from its bed and suspended parts, each with its own method.
       out.emplace_back("  Bed-load Adaptation Coefficient");
       out.push_back("    Method:                     " + word(s.adaptbednames, s.iadaptbed));
-      if (s.iadaptbed == 1) out.push_back(length + f(s.Lbedconst, 6, 2) + " m");
-      if (s.iadaptbed == 2) out.push_back(time + f(s.Tbed, 6, 2) + " sec");
-      if (s.iadaptbed == 5) out.push_back("    Depth dependant factor:    " + f(s.fdepthbed, 6, 2));
+      if (s.iadaptbed == adaptbed_length) out.push_back(length + f(s.Lbedconst, 6, 2) + " m");
+      if (s.iadaptbed == adaptbed_time) out.push_back(time + f(s.Tbed, 6, 2) + " sec");
+      if (s.iadaptbed == adaptbed_depth) out.push_back("    Depth dependant factor:    " + f(s.fdepthbed, 6, 2));
       out.emplace_back("  Suspended-load Adaptation Coefficient ");
       out.push_back("    Method:                     " + word(s.adaptsusnames, s.iadaptsus));
-      if (s.iadaptsus == 1) out.push_back(length + f(s.Lsusconst, 6, 2) + " m");
-      if (s.iadaptsus == 2) out.push_back(time + f(s.Tsus, 6, 2) + " sec");
-      if (s.iadaptsus == 3) out.push_back("    Adaptation coefficient:    " + f(s.alphasus, 6, 2));
+      if (s.iadaptsus == adaptsus_length) out.push_back(length + f(s.Lsusconst, 6, 2) + " m");
+      if (s.iadaptsus == adaptsus_time) out.push_back(time + f(s.Tsus, 6, 2) + " sec");
+      if (s.iadaptsus == adaptsus_alpha) out.push_back("    Adaptation coefficient:    " + f(s.alphasus, 6, 2));
       break;
     default: break;
   }
@@ -259,7 +261,7 @@ std::vector<std::string> sed_summary_lines() {
   const float dtime = zefrin_def.dtime;
   out.emplace_back("Sediment Transport:             ON");
   out.push_back("  Transport Model:              " + word(s.sedmodelnames, s.isedmodel));
-  if (s.isedmodel == 1) out.push_back("  Max Total-load Conc. Capacity: " + f(s.Ctmax, 8, 2) + " kg/m^3");
+  if (s.isedmodel == sedmodel_net) out.push_back("  Max Total-load Conc. Capacity: " + f(s.Ctmax, 8, 2) + " kg/m^3");
   out.push_back("  Transport Capacity Formula:   " + word(s.capacnames, s.icapac));
   out.emplace_back("  Timing");
   out.push_back("    Transport Time Step:       " + f(dtime, 8, 2) + " sec");
@@ -295,27 +297,29 @@ std::vector<std::string> sed_summary_lines() {
   out.emplace_back("  Bed slope effects");
   out.push_back("    Diffusion coefficient:    " + f(s.dcoeff, 6, 2));
   out.push_back("    Transport Correction:       " + word(s.bedslopenames, s.ibedslope));
-  if (s.ibedslope == 2) {
+  if (s.ibedslope == bedslope_bailard) {
     out.push_back("    Bed-load coefficient:     " + f(s.bslbedcoef, 6, 2));
     out.push_back("    Susp-load coefficient:    " + f(s.bslsuscoef, 6, 2));
   }
   if (s.vard50 || !s.singlesize) {
     out.emplace_back("  Hiding and Exposure");
     out.push_back("    Formulation                 " + word(s.hidexpnames, s.ihidexpform));
-    if (s.ihidexpform == 2 || s.ihidexpform == 3) out.push_back("    Coefficient:              " + f(s.hidexpcoef, 6, 2));
+    if (s.ihidexpform == hidexpform_parker || s.ihidexpform == hidexpform_wu)
+      out.push_back("    Coefficient:              " + f(s.hidexpcoef, 6, 2));
   }
-  if (s.isedmodel <= 2) {
+  if (s.isedmodel < sedmodel_exner) {
     if (s.lsedmix)
       out.push_back("  Constant Mixing Coefficient:" + f(s.sedmixconst, 6, 2));
     else
       out.push_back("  Schmidt Number:             " + f(s.schmidt, 8, 2));
   }
   out.push_back("  Inflow Loading Factor:      " + f(s.bcloadfac, 6, 2));
-  if (s.isedmodel <= 2) {
-    if (s.ibt == 0) {
+  if (s.isedmodel < sedmodel_exner) {
+    if (s.ibt == btk_constant) {
       out.push_back("  Constant Total Load Correction Factor: " + f(s.btkconst, 6, 2));
     } else {
-      out.emplace_back(s.ibt == 1 ? "  Concentration profile:        EXPONENTIAL" : "  Concentration profile:        ROUSE");
+      out.emplace_back(s.ibt == btk_exponential ? "  Concentration profile:        EXPONENTIAL"
+                                                : "  Concentration profile:        ROUSE");
       out.emplace_back("   Note: Used for Total Load Correction Factor");
     }
   }
@@ -323,7 +327,7 @@ std::vector<std::string> sed_summary_lines() {
   out.emplace_back(s.sedbalance ? "  Global Sediment Balance Log:  ON" : "  Global Sediment Balance Log:  OFF");
   out.emplace_back("  Numerical Methods");
   out.push_back("    Matrix Solver:              " + word(solv_def.solvname, fd.isolver));
-  if (fd.ntsch == 1) {
+  if (fd.ntsch == tsch_two_level) {
     out.emplace_back("    Temporal Scheme:            TWO-LEVEL");
   } else {
     out.emplace_back("    Temporal Scheme:            THREE-LEVEL");

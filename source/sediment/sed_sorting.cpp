@@ -24,7 +24,7 @@ void mixing_layer() {
   if (s.mixlayconst) {
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i) sed_db_set(i, 1, std::min(std::max(dmconst, 2.0f * s.d50(i)), dbmax));
-  } else if (zefrin_def.noptset < 3 || !waves_on_flow_grid()) {
+  } else if (zefrin_def.noptset < optset_inline_waves || !waves_on_flow_grid()) {
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i)
       sed_db_set(i, 1, std::min(std::max(0.5f * 142.85715f * s.d50(i), std::max(2.0f * s.d50(i), dmmin)), dbmax));

@@ -47,7 +47,7 @@ void wucapac() {
   const flow_def_t& f = flow_def;
   const fric_def_t& fr = fric_def;
   const int nc = geo_def.ncells, n = s.nsed;
-  const bool waves = zefrin_def.noptset >= 3 && waves_on_flow_grid();
+  const bool waves = zefrin_def.noptset >= optset_inline_waves && waves_on_flow_grid();
   const float unit = 0.03f * f.grav * (s.rhosed - f.rhow);
   // The cell loop runs on the calling thread.
   for (int i = 1; i <= nc; ++i) {

@@ -20,6 +20,24 @@ namespace zefrin {
 inline constexpr int solvname_len = 32;
 inline constexpr int nsolvtypes = 9;  // types 0..8
 
+// Solver types (isolver), positions in solvname
+inline constexpr int solver_adi = 0;  // refused
+inline constexpr int solver_gs = 1;
+inline constexpr int solver_gssor = 2;
+inline constexpr int solver_bicgstab = 3;
+inline constexpr int solver_gmres = 4;
+inline constexpr int solver_hybrid = 5;  // BiCGSTAB far from convergence, then the sweeps
+inline constexpr int solver_sip = 6;
+inline constexpr int solver_iccg = 7;
+inline constexpr int solver_iccgstab = 8;
+
+// Equation indices (ieq)
+inline constexpr int eq_pp = 1;  // pressure correction
+inline constexpr int eq_u = 2;
+inline constexpr int eq_v = 3;
+inline constexpr int eq_sed = 4;
+inline constexpr int eq_scalar = 5;  // salinity and temperature
+
 // Solution status values of solstat.
 inline constexpr int solstat_failed = 0;
 inline constexpr int solstat_ok = 1;

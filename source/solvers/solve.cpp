@@ -102,7 +102,7 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
   if (!ap.allocated() || ap.size() != std::max(ncells, 1)) ap.allocate(std::max(ncells, 1));
   // GMRES and BiCGSTAB start from the residual formed here (the same expression, so the same bits): it is
   // kept with the sum the solver wants, and the solver skips its own first pass over the system.
-  const int handoff = flow_def.isolver == 4 ? 2 : flow_def.isolver == 3 ? 1 : 0;
+  const int handoff = flow_def.isolver == solver_gmres ? 2 : flow_def.isolver == solver_bicgstab ? 1 : 0;
   s.kry_r0_ready = false;
   {
     const auto A = acoef.view();
@@ -173,29 +173,29 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
   s.solstat = solstat_ok;
 
   const int nit = s.nitsolv(ieq);
-  const kept_factors kept(ieq, flow_def.isolver >= 3 && flow_def.isolver <= 5);
+  const kept_factors kept(ieq, flow_def.isolver >= solver_bicgstab && flow_def.isolver <= solver_hybrid);
   s.nmatvec = 0;
   s.kry_r0_ready = handoff > 0;
   switch (flow_def.isolver) {
-    case 1:
+    case solver_gs:
       gauss_seidel(s.nitsolv(ieq), acoef, ap, su, phi);
       break;
-    case 2:
-      if (ieq == 1 && s.rnorm(1) < 0.001f)
+    case solver_gssor:
+      if (ieq == eq_pp && s.rnorm(1) < 0.001f)
         solv_ssor(nit, flow_def.wsor, acoef, ap, su, phi);
       else
         solv_sgs(nit, acoef, ap, su, phi);
       break;
-    case 3:
+    case solver_bicgstab:
       pbicgstab(nit, acoef, ap, su, phi);
       break;
-    case 4:
+    case solver_gmres:
       pgmres(nit, acoef, ap, su, phi);
       break;
-    case 5:
+    case solver_hybrid:
       // BiCGSTAB while the pressure correction is far from converged, then the cheap sweeps with more
       // passes.
-      if (ieq == 1 && s.rnorm(1) > 1e-4f) {
+      if (ieq == eq_pp && s.rnorm(1) > 1e-4f) {
         pbicgstab(s.nitsolv(1), acoef, ap, su, phi);
       } else {
         s.nitsolv(1) = 4 * s.nitsolv0(1);
@@ -203,7 +203,7 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
         s.nitsolv(3) = 4 * s.nitsolv0(3);
         s.nitsolv(4) = 3 * s.nitsolv0(2);
         s.nitsolv(5) = 3 * s.nitsolv0(3);
-        if (ieq == 1 && s.rnorm(1) < 0.001f)
+        if (ieq == eq_pp && s.rnorm(1) < 0.001f)
           gauss_seidel_sor(s.nitsolv(1), flow_def.wsor, acoef, ap, su, phi);
         else
           gauss_seidel(s.nitsolv(ieq), acoef, ap, su, phi);
@@ -212,17 +212,17 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
         for (int e = 1; e <= 3; ++e) s.nitsolv(e) = s.nitsolv0(e);
       }
       break;
-    case 6:
+    case solver_sip:
       sip5(nit, acoef, ap, su, phi);
       break;
-    case 7:
-      if (ieq == 1)
+    case solver_iccg:
+      if (ieq == eq_pp)
         iccg5(nit, acoef, ap, su, phi);
       else
         sip5(nit, acoef, ap, su, phi);
       break;
-    case 8:
-      if (ieq == 1)
+    case solver_iccgstab:
+      if (ieq == eq_pp)
         iccg5(nit, acoef, ap, su, phi);
       else
         iccgstab5(nit, acoef, ap, su, phi);
@@ -277,7 +277,7 @@ void solv_select(const std::string& name, int& isolver) {
 
 bool solv_grid_is_cartesian5() {
   const auto& g = geo_def;
-  if (g.igridtype == 2 || g.npolycells > 0 || g.nmaxfaces < 4) return false;
+  if (g.igridtype == gridtype_mesh || g.npolycells > 0 || g.nmaxfaces < 4) return false;
   if (!g.cell2cell.allocated() || !g.ncface.allocated()) return false;
   const bool have_dir = g.facedir.allocated();
   for (int i = 1; i <= g.ncells; ++i) {
@@ -297,9 +297,9 @@ bool solv_grid_is_cartesian5() {
 void solv_init() {
   auto& s = solv_def;
   const int isolver = flow_def.isolver;
-  if (isolver == 0) refuse_solver(s.solvname(0));
-  if (isolver < 3 || isolver > 5) return;
-  s.ilu_fill = (isolver == 4) ? 8 : 35;
+  if (isolver == solver_adi) refuse_solver(s.solvname(0));
+  if (isolver < solver_bicgstab || isolver > solver_hybrid) return;
+  s.ilu_fill = (isolver == solver_gmres) ? 8 : 35;
   solv_alloc_csr();
   indexm();
 }

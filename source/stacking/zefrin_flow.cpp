@@ -95,7 +95,8 @@ void timing() {
   z.ramp = z.rampdur > 0.0f ? time_lib::ramp_func(z.timehrs, z.rampdur) : 1.0f;  // no ramp: full forcing
 
   // A step whose length has just changed is always a two-level step.
-  flow_def.ntsch = (z.ntime > 1 && flow_def.wtsch > 1e-4f && std::fabs(z.dtime - z.dtime1) < 1e-4f) ? 2 : 1;
+  const bool three_level = z.ntime > 1 && flow_def.wtsch > 1e-4f && std::fabs(z.dtime - z.dtime1) < 1e-4f;
+  flow_def.ntsch = three_level ? tsch_three_level : tsch_two_level;
 }
 
 bool run_continues(double timesecd, double tdursec, double dtimed) {
@@ -135,7 +136,7 @@ void flow_update() {
   const int nf = geo_def.nmaxfaces;
   // The two-levels-back arrays exist only where the scheme allocated them (implicit, three-level).
   const bool three_level = f.wtsch > 1e-4f && f.u2.allocated();
-  const bool implicit = f.isolscheme == 0 && f.pp.allocated();
+  const bool implicit = f.isolscheme == solscheme_implicit && f.pp.allocated();
   // Salinity and temperature keep their levels as the flow does (their three-level arrays exist with the
   // flow's).
   sal_def_t& s = sal_def;

@@ -59,13 +59,13 @@ void exp_slow_forcing() {
   if (m.windfield || m.presfield) windpresfield_eval();
   if (m.metstawind || m.metstapres) metsta_eval();
   fric_eval();
-  if (flow_def.mturb >= 3) {
-    if (geo_def.igridtype == 1)
+  if (flow_def.mturb >= turb_subgrid_wu) {
+    if (geo_def.igridtype == gridtype_tel)
       derivativeexp_tel();
     else
       derivativeexp();
   }
-  if (flow_def.mturb == 4) diswallexp();
+  if (flow_def.mturb == turb_mixing_length) diswallexp();
   flow_eddyvis();
 }
 
@@ -73,7 +73,7 @@ void exp_wave_forcing() {
   const zefrin_def_t& z = zefrin_def;
   // A wave run due now hands the wave model the flow's levels (read from the pressure) and depths of the
   // moment; the explicit step keeps the pressure only for its output.
-  if (z.noptset == 3 && z.timesec > steering_def.twave2) {
+  if (z.noptset == optset_inline_waves && z.timesec > steering_def.twave2) {
     exp_output_levels();
     const auto eta = std::as_const(flow_def.eta).view();
     const auto zb = std::as_const(geo_def.zb).view();

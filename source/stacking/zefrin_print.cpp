@@ -75,18 +75,18 @@ void zefrin_print() {
     return base + "." + ext;
   };
   std::vector<std::string> lines;
-  if (z.noptset > 1) {
+  if (z.noptset > optset_wave_only) {
     lines.emplace_back();
     lines.push_back(labelled("ZEFRIN-Flow Path:", rtrim_blanks(z.flowpath)));
     lines.push_back(labelled("ZEFRIN-Flow Card File:", base_and_ext(z.ctlfile)));
     lines.push_back(ffmt::left("Input Version:", 31) + ffmt::f(z.input_version, 5, 2));
   }
-  if (z.noptset == 1 || z.noptset == 3) {
+  if (z.noptset == optset_wave_only || z.noptset == optset_inline_waves) {
     lines.emplace_back();
     lines.push_back(labelled("ZEFRIN-Wave Path:", rtrim_blanks(z.wavepath)));
     lines.push_back(labelled("ZEFRIN-Wave Sim File:", base_and_ext(z.wavsimfile)));
   }
-  if (z.noptset == 3) {
+  if (z.noptset == optset_inline_waves) {
     lines.emplace_back();
     lines.emplace_back("Steering Mode:                  ON");
     lines.push_back("Steering Interval:           " + ffmt::f(z.dtsteer / 3600.0f, 8, 3) + " hrs");
@@ -122,7 +122,7 @@ void zefrin_print() {
         break;
       default: break;
     }
-  } else if (z.noptset == 4) {
+  } else if (z.noptset == optset_dataset_waves) {
     const steering_def_t& s = steering_def;
     lines.push_back(labelled("Wave Height Dataset:", rtrim_blanks(s.wavhgtpath)));
     lines.push_back(labelled("Wave Period Dataset:", rtrim_blanks(s.wavperpath)));

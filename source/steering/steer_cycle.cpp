@@ -187,11 +187,11 @@ void wave_init() {
     return;
   }
   if (!z.waveflag) return;
-  if (z.noptset == 4) {
+  if (z.noptset == optset_dataset_waves) {
     wave_dataset_init();
     return;
   }
-  if (z.noptset != 3) return;
+  if (z.noptset != optset_inline_waves) return;
   // The bed method decides which datasets the wave model's file holds: settled before its first run.
   steer_bed_method();
   ++s.nsteer;
@@ -264,8 +264,8 @@ void wave_init() {
 }
 
 void wave_eval() {
-  if (zefrin_def.noptset == 3 && zefrin_def.timesec > steering_def.twave2) advance();
-  if (zefrin_def.noptset == 4) wave_dataset_advance();
+  if (zefrin_def.noptset == optset_inline_waves && zefrin_def.timesec > steering_def.twave2) advance();
+  if (zefrin_def.noptset == optset_dataset_waves) wave_dataset_advance();
   current_fields();
   // The roller energy on the flow grid, from the last roller solve (the roller runs with inline waves only).
   if (rol_def.calc_roller && rol_def.roller_energy.allocated())

@@ -49,7 +49,7 @@ int read_smoothing_count(card_file& f, const std::string& kw, int n) {
 // the control file's folder is known.
 void read_wave_dataset(card_file& f, const std::string& kw, std::string& file, std::string& path) {
   card_values(f, kw).word(file, -1).word(path, -1);
-  zefrin_def.noptset = 4;
+  zefrin_def.noptset = optset_dataset_waves;
   zefrin_def.waveflag = true;
 }
 
@@ -57,7 +57,7 @@ void read_wave_dataset(card_file& f, const std::string& kw, std::string& file, s
 
 void steering_default() {
   auto& z = zefrin_def;
-  z.noptset = 3;
+  z.noptset = optset_inline_waves;
   z.waveflag = false;
   z.flowflag = false;
   z.dtsteer = -1.0f;
@@ -83,7 +83,7 @@ void steering_cards(card_file& f, const std::string& keyword) {
     z.wavename = base;
     z.wavsimfile = base + ".sim";
     z.waveflag = true;
-    z.noptset = 3;
+    z.noptset = optset_inline_waves;
   } else if (is_card(kw, {"STEERING_INTERVAL", "ZEFRIN-STEERING_INTERVAL"})) {
     card_scalar(f, "hrs", "sec", z.dtsteer, ierr);
     // An interval of 0 would run the wave model every flow step (and stamp every wave step 0 h).

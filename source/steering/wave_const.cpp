@@ -32,7 +32,7 @@ constexpr float max_wave_period = 30.0f;
 std::string ignored_wave_cards() {
   const zefrin_def_t& z = zefrin_def;
   const steering_def_t& s = steering_def;
-  if (z.noptset == 4) {
+  if (z.noptset == optset_dataset_waves) {
     std::string cards;
     for (const auto& [card, path] : {std::pair<const char*, const std::string&>{"WAVE_HEIGHT_DATASET", s.wavhgtpath},
                                      {"WAVE_PERIOD_DATASET", s.wavperpath},
@@ -78,7 +78,7 @@ void wave_cards(card_file& f, const std::string& keyword, bool& found) {
 }
 
 void wave_const_init() {
-  zefrin_def.noptset = 5;
+  zefrin_def.noptset = optset_constant_waves;
   wave_flowgrid_def_t& w = wave_flowgrid_def;
   // Every wave field exists (zero) whatever the mode, for the components that read them.
   if (!w.Whgt.allocated()) wave_flgrid_init();
@@ -148,7 +148,7 @@ void wave_mode_init() {
       z.waveflag = false;
       diag_lib::diag_print_warning("Constant waves are used; ignored:", ignored_wave_cards());
     }
-    z.noptset = 5;
+    z.noptset = optset_constant_waves;
   }
   rol_check_mode();
 }

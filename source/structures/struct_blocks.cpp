@@ -106,10 +106,10 @@ int next_slot(card_file& f, const std::string& w, int& pos) {
 
 int operation_code(const std::string& word) {
   const std::string head = word.substr(0, 3);
-  if (head == "REG") return 1;
-  if (head == "DES") return 2;
-  if (head == "EBB") return 3;
-  return 4;
+  if (head == "REG") return tg_op_regular;
+  if (head == "DES") return tg_op_designated;
+  if (head == "EBB") return tg_op_ebb;
+  return tg_op_open;
 }
 
 bool starts_with(const std::string& s, const char* head) { return s.rfind(head, 0) == 0; }
@@ -208,7 +208,7 @@ void culvert_block(card_file& f) {
       if (s.cvcell.allocated()) twice_error(f, w);
       card_values v(f, w);
       alloc_culverts(read_count(v, f));
-      s.cvtype.fill(2);
+      s.cvtype.fill(cv_box);
       for (array1<float>* a : {&s.cventrybay, &s.cvexitbay, &s.cventrysea, &s.cvexitsea}) a->fill(0.5f);
       s.cvdarcy.fill(0.04f);
       s.cvmanning.fill(0.02f);
@@ -231,7 +231,7 @@ void culvert_block(card_file& f) {
         std::string word;
         v.word(word, 37);
         if (w == "TYPE") {
-          s.cvtype(i) = starts_with(word, "CIR") ? 1 : 2;
+          s.cvtype(i) = starts_with(word, "CIR") ? cv_circular : cv_box;
           if (!starts_with(word, "CIR") && !starts_with(word, "BOX"))
             warn_unknown_word(f, w, word, "taken as BOX", {"CIRCULAR", "BOX"}, "a culvert shape",
                               "the shapes (their first letters count)");
@@ -282,7 +282,7 @@ void culvert_block(card_file& f) {
     if (!has(w)) s.cvblock_missing.emplace_back(w);
   if (!has("WIDTH") && !has("RADIUS")) s.cvblock_missing.emplace_back("WIDTH or RADIUS");
   bool box = false;
-  for (int i = 1; i <= s.nculvert; ++i) box = box || s.cvtype(i) == 2;
+  for (int i = 1; i <= s.nculvert; ++i) box = box || s.cvtype(i) == cv_box;
   if (box && !has("HEIGHT")) s.cvblock_missing.emplace_back("HEIGHT");
   const int line = opening >= 1 && opening <= f.line_count() ? opening : 0;
   s.cvblock_where = line > 0 ? "  Line " + std::to_string(line) + ": " + f.line(line) : "  At the end of the file";

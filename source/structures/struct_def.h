@@ -18,6 +18,18 @@
 
 namespace zefrin {
 
+// Methods of a tide gate or weir (tgmeth, wrmeth), as read
+inline constexpr int struct_meth_out = 1;  // cells out of the flow; the discharge passes between the neighbours
+inline constexpr int struct_meth_in = 2;   // cells in the flow, the structure's loss in their momentum
+// Tide-gate operation types (tgoptype), as read
+inline constexpr int tg_op_regular = 1;     // opens and closes on a regular cycle
+inline constexpr int tg_op_designated = 2;  // open between designated times
+inline constexpr int tg_op_ebb = 3;         // open while the bay side stands above the sea side
+inline constexpr int tg_op_open = 4;        // always open
+// Culvert shapes (cvtype), as read
+inline constexpr int cv_circular = 1;
+inline constexpr int cv_box = 2;
+
 struct struct_def_t {
   // ---- Counts (reset by struct_default)
   int ntidegate = 0;
@@ -47,8 +59,8 @@ struct struct_def_t {
   array2<float> tgcoef{"struct_def.tgcoef"};      // (n, 2) flow coefficients: 1 bay to sea, 2 sea to bay
   array1<float> tgopenh{"struct_def.tgopenh"};    // (n) opening height, m
   array1<float> tgbotelev{"struct_def.tgbotelev"};  // (n) bottom elevation, m
-  array1<int> tgmeth{"struct_def.tgmeth"};        // (n) 1 cells out of the flow, 2 cells in it
-  array1<int> tgoptype{"struct_def.tgoptype"};    // (n) 1 regular, 2 designated times, 3 ebb, 4 always open
+  array1<int> tgmeth{"struct_def.tgmeth"};          // (n) struct_meth_*
+  array1<int> tgoptype{"struct_def.tgoptype"};      // (n) tg_op_*
   array1<int> tgschedptr{"struct_def.tgschedptr"};  // (0:n)
   array1<float> tgsched{"struct_def.tgsched"};    // (s) hours
   array1<int> tgopen{"struct_def.tgopen"};        // (m) 1 open
@@ -67,7 +79,7 @@ struct struct_def_t {
   array1<int> wrtype{"struct_def.wrtype"};        // (n) as read, used by nothing
   array2<float> wrcoef{"struct_def.wrcoef"};      // (n, 2)
   array1<float> wrcrest{"struct_def.wrcrest"};    // (n) crest elevation, m
-  array1<int> wrmeth{"struct_def.wrmeth"};        // (n)
+  array1<int> wrmeth{"struct_def.wrmeth"};        // (n) struct_meth_*
   array1<float> wrq{"struct_def.wrq"};            // (m) m^2/s
   array1<float> wrdqup{"struct_def.wrdqup"};      // (m)
   array1<float> wrdqdn{"struct_def.wrdqdn"};      // (m)
@@ -75,7 +87,7 @@ struct struct_def_t {
 
   // ---- Culverts (n = nculvert)
   array2<int> cvcell{"struct_def.cvcell"};            // (n, 2) 1 bay end, 2 sea end
-  array1<int> cvtype{"struct_def.cvtype"};            // 1 circular, 2 box
+  array1<int> cvtype{"struct_def.cvtype"};            // cv_circular, cv_box
   array1<int> cvflap{"struct_def.cvflap"};            // 1 flap gate: flow only from bay to sea
   array1<float> cvwidth{"struct_def.cvwidth"};        // box width or circle diameter, m
   array1<float> cvradius{"struct_def.cvradius"};      // half of cvwidth, m

@@ -85,9 +85,9 @@ void sided_uv(const uv_system& sys, const struct_read::sided_kind& k, Open open)
   for (int i = 1; i <= k.count; ++i)
     for (int m = k.ptr(i - 1) + 1; m <= k.ptr(i); ++m) {
       if (!open(m)) continue;
-      if (k.meth(i) == 1)
+      if (k.meth(i) == struct_meth_out)
         jet_cell(sys, k.cell(m), k.q(m), k.bayside(i), k.seaside(i));
-      else if (k.meth(i) == 2)
+      else if (k.meth(i) == struct_meth_in)
         loss_cell(sys, k.cell(m), k.coef(i, 1), k.coef(i, 2), k.dist(m), k.bayside(i), k.seaside(i));
     }
 }
@@ -153,14 +153,14 @@ sided_link link_of(const sided_rows& r, bool bay, float s, bool symmetric) {
   return o;
 }
 
-bool symmetric_pp_solver() { return flow_def.isolver == 7 || flow_def.isolver == 8; }
+bool symmetric_pp_solver() { return flow_def.isolver == solver_iccg || flow_def.isolver == solver_iccgstab; }
 
 template <class Open>
 void sided_pp(const pp_system& sys, const struct_read::sided_kind& k, Open open) {
   const geo_def_t& g = geo_def;
   const bool sym = symmetric_pp_solver();
   for (int i = 1; i <= k.count; ++i) {
-    if (k.meth(i) != 1) continue;
+    if (k.meth(i) != struct_meth_out) continue;
     for (int m = k.ptr(i - 1) + 1; m <= k.ptr(i); ++m) {
       if (!open(m)) continue;
       const int c = k.cell(m);
@@ -240,7 +240,7 @@ void sided_balance(const struct_read::sided_kind& k, Open open, Moved moved, arr
   const bool sym = symmetric_pp_solver();
   qmoved.assign(static_cast<std::size_t>(k.count > 0 ? k.ptr(k.count) : 0), 0.0f);
   for (int i = 1; i <= k.count; ++i) {
-    if (k.meth(i) != 1) continue;
+    if (k.meth(i) != struct_meth_out) continue;
     for (int m = k.ptr(i - 1) + 1; m <= k.ptr(i); ++m) {
       if (!open(m)) continue;
       const int c = k.cell(m);
@@ -345,7 +345,7 @@ void struct_uv(const uv_system& sys) {
     for (int m = s.rmptr(r - 1) + 1; m <= s.rmptr(r); ++m) {
       const int c = s.rmcell(m);
       const float area = g.areap(c);
-      if (f.ntsch == 1) {
+      if (f.ntsch == tsch_two_level) {
         const float t = area * f.h1(c) / dtime;
         sys.sp0uv(c) = -t;
         sys.su0u(c) = t * f.u1(c);
@@ -405,7 +405,7 @@ void struct_pp(const pp_system& sys) {
     for (int m = s.rmptr(r - 1) + 1; m <= s.rmptr(r); ++m) {
       const int c = s.rmcell(m);
       const float t = static_cast<float>(f.iwet(c)) * geo_def.areap(c) / (f.grav * dtime) * solid;
-      if (f.ntsch == 1)
+      if (f.ntsch == tsch_two_level)
         sys.su(c) += (f.p(c) - f.p1(c)) * t;
       else
         sys.su(c) += (f.ctsch * f.p(c) - f.ctsch1 * f.p1(c) + f.ctsch2 * f.p2(c)) * t;
@@ -461,7 +461,7 @@ void struct_sal(const array1<float>& sal, array1<float>& susal, array1<float>& s
   const geo_def_t& g = geo_def;
   auto sided = [&](const struct_read::sided_kind& k, auto open) {
     for (int i = 1; i <= k.count; ++i) {
-      if (k.meth(i) != 1) continue;
+      if (k.meth(i) != struct_meth_out) continue;
       for (int m = k.ptr(i - 1) + 1; m <= k.ptr(i); ++m) {
         if (!open(m)) continue;
         const int c = k.cell(m);

@@ -68,7 +68,7 @@ namespace {
 template <class Flow, class Open>
 void sided_flux(struct_read::sided_kind k, Open open, Flow flow) {
   for (int i = 1; i <= k.count; ++i) {
-    if (k.meth(i) != 1) continue;
+    if (k.meth(i) != struct_meth_out) continue;
     for (int m = k.ptr(i - 1) + 1; m <= k.ptr(i); ++m) {
       struct_lib::structure_flow r;
       if (open(m)) {
@@ -131,19 +131,20 @@ void sided_totals(struct_read::sided_kind k, Open open, const std::vector<float>
   const flow_def_t& f = flow_def;
   for (int i = 1; i <= k.count; ++i) {
     const int meth = k.meth(i);
-    if (meth != 1 && meth != 2) continue;
+    if (meth != struct_meth_out && meth != struct_meth_in) continue;
     float sum = 0.0f;
     for (int m = k.ptr(i - 1) + 1; m <= k.ptr(i); ++m) {
       if (!open(m)) continue;
       const int c = k.cell(m);
       for (int j = 1; j <= g.ncface(c); ++j) {
         if (g.facedir(j, c) != k.bayside(i)) continue;
-        sum += meth == 1 ? moved_of(qmoved, m, k.q(m)) * struct_face_width(c, j, k.bayside(i), k.seaside(i))
-                          : -f.flux(j, c);
+        sum += meth == struct_meth_out
+                   ? moved_of(qmoved, m, k.q(m)) * struct_face_width(c, j, k.bayside(i), k.seaside(i))
+                   : -f.flux(j, c);
       }
     }
     k.flux(i) = sum;
-    if (meth == 1)
+    if (meth == struct_meth_out)
       discharge_line(out1, name1, sum);
     else
       discharge_line(out2, name2, sum);

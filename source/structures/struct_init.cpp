@@ -32,7 +32,7 @@ void check_schedules() {
       diag_lib::diag_print_error(gate + " has no operation schedule",
                                  "  Give a SCHEDULE_BEGIN block in its TIDE_GATE_BEGIN block, or the card",
                                  "  TIDE_GATE_OPERATION_SCHEDULE after the TIDE_GATE card");
-    if (s.tgoptype(i) == 1 && s.tgschedptr(i) - s.tgschedptr(i - 1) < 3)
+    if (s.tgoptype(i) == tg_op_regular && s.tgschedptr(i) - s.tgschedptr(i - 1) < 3)
       diag_lib::diag_print_error(gate + " is regular with fewer than 3 schedule values",
                                  "  A regular gate needs its start time, frequency and open duration");
   }
@@ -111,7 +111,7 @@ void check_one_cell_method_2(const sided_kind& k) {
   const geo_def_t& g = geo_def;
   if (flow_def.narrowchan) return;
   for (int i = 1; i <= k.count; ++i) {
-    if (k.meth(i) != 2) continue;
+    if (k.meth(i) != struct_meth_in) continue;
     for (int m = k.ptr(i - 1) + 1; m <= k.ptr(i); ++m) {
       const int c = k.cell(m);
       bool across = false;
@@ -196,7 +196,7 @@ void struct_print() {
   std::vector<std::string> lines;
   // The explicit solver has structures of its own cards, which its set-up summary lists; it runs none of
   // these (its set-up refuses them), so an "OFF" here would stand beside its mounds and culverts.
-  if (flow_def.isolscheme == 1) return;
+  if (flow_def.isolscheme == solscheme_explicit) return;
   if (s.ntidegate + s.nweir + s.nculvert < 1) {
     lines.emplace_back("  Structures:                   OFF");
   } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "structures/struct_def.h"
 #include "utilities/math_const.h"
 
 namespace zefrin::struct_lib {
@@ -122,7 +123,7 @@ culvert_flow culvert_flow_k(const culvert_shape& c, float zbay, float zsea, floa
   const float w = c.width, r = c.radius, len = c.length;
   const float twog = 2.0f * grav;
   float area = 0.0f, hydr = 0.0f;
-  if (c.type == 1) {
+  if (c.type == cv_circular) {
     area = pi_f * r * r;
     hydr = 0.5f * r;
   } else {
@@ -147,7 +148,7 @@ culvert_flow culvert_flow_k(const culvert_shape& c, float zbay, float zsea, floa
     // Part full, at the larger of the tailwater depth and two thirds of the head.
     const float y = std::max(zdn - id, 0.6666f * (zup - iu));
     float top = 0.0f, dtop = 0.0f, per = 0.0f;
-    if (c.type == 1) {
+    if (c.type == cv_circular) {
       float th = 0.0f, sw = 0.0f;
       if (y <= r) {
         const float ee = r - y;
@@ -198,18 +199,18 @@ culvert_flow culvert_flow_k(const culvert_shape& c, float zbay, float zsea, floa
 
 bool tg_schedule_open_k(int optype, const float* sched, int n, float t) {
   switch (optype) {
-    case 1: {
+    case tg_op_regular: {
       if (n < 3) return false;
       const float start = sched[0], period = sched[1], dur = sched[2];
       if (!(period > 0.0f)) return false;
       const float phi = (t - start) / period;
       return (phi - std::floor(phi)) * period <= dur;
     }
-    case 2:
+    case tg_op_designated:
       for (int k = 0; k + 1 < n; k += 2)
         if (sched[k] <= t && t <= sched[k] + sched[k + 1]) return true;
       return false;
-    case 4: return true;
+    case tg_op_open: return true;
     default: return false;
   }
 }

@@ -147,7 +147,7 @@ void alloc_culverts(int n) {
 void check_circular_culverts(const card_file& f, int line) {
   const struct_def_t& s = struct_def;
   for (int i = 1; i <= s.nculvert; ++i)
-    if (s.cvtype(i) == 1 && s.cvheight(i) > s.cvwidth(i))
+    if (s.cvtype(i) == cv_circular && s.cvheight(i) > s.cvwidth(i))
       card_error(f, "Culvert " + std::to_string(i) + " is circular and higher than its diameter",
                  "  Height " + ffmt::f(s.cvheight(i), 0, 3) + " m, diameter " + ffmt::f(s.cvwidth(i), 0, 3) + " m",
                  line);

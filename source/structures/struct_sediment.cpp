@@ -46,7 +46,7 @@ void struct_ctk(int ks, const array2<float>& ctk, const array2<float>& rsk, arra
   const geo_def_t& g = geo_def;
   auto sided = [&](const struct_read::sided_kind& k, auto open) {
     for (int i = 1; i <= k.count; ++i) {
-      if (k.meth(i) != 1) continue;
+      if (k.meth(i) != struct_meth_out) continue;
       const int bay = k.bayside(i), sea = k.seaside(i);
       for (int m = k.ptr(i - 1) + 1; m <= k.ptr(i); ++m) {
         if (!open(m)) continue;

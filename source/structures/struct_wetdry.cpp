@@ -47,7 +47,7 @@ void structure_cells_wet(const struct_read::sided_kind& k, Open open, array1<int
     for (int m = k.ptr(i - 1) + 1; m <= k.ptr(i); ++m) {
       const int c = k.cell(m);
       iwet(c) = 0;
-      if (!open(m) || k.meth(i) != 2) continue;
+      if (!open(m) || k.meth(i) != struct_meth_in) continue;
       for (int j = 1; j <= g.ncface(c); ++j) {
         const int nb = g.cell2cell(j, c);
         if (nb >= 1 && iwet(nb) == 1 && g.zb(c) + f.hmin < f.p(nb) * f.gravinv) iwet(c) = 1;
@@ -66,11 +66,11 @@ void struct_wetdry(array1<int>& iwet) {
       const int j0 = s.tgschedptr(i - 1), j1 = s.tgschedptr(i);
       const int type = s.tgoptype(i);
       bool open = false;
-      if (type == 3) {
+      if (type == tg_op_ebb) {
         open = ebb_open(i);
       } else {
         // Regular gates run on the hour clock, designated windows on the seconds clock in hours.
-        const float t = type == 2 ? z.timesec / 3600.0f : z.timehrs;
+        const float t = type == tg_op_designated ? z.timesec / 3600.0f : z.timehrs;
         const float* sched = j1 > j0 ? &s.tgsched(j0 + 1) : nullptr;
         open = struct_lib::tg_schedule_open_k(type, sched, j1 - j0, t);
       }

@@ -101,7 +101,7 @@ void heat_default() {
   h.maxitheat = 30;
   h.tolheat = 1.0e-5f;
   h.heatic = 10.0f;
-  h.iheatic = 1;
+  h.iheatic = heatic_constant;
   h.schmidtheat = 1.0f;
 }
 
@@ -119,22 +119,23 @@ void heat_cards(card_file& ctl, const std::string& kw, bool& found) {
     read_switch(ctl, h.calcheat);
     // The switch takes the initial condition back to the constant: a dataset or scatter card before it
     // is dropped, so say so.
-    if (h.iheatic != 1)
+    if (h.iheatic != heatic_constant)
       diag_lib::diag_print_warning("Temperature initial condition " +
-                                       std::string(h.iheatic == 2 ? "dataset" : "scatter set") + " dropped by " + kw,
+                                       std::string(h.iheatic == heatic_dataset ? "dataset" : "scatter set") +
+                                       " dropped by " + kw,
                                    "  Give the initial-condition card after " + kw);
-    h.iheatic = 1;
+    h.iheatic = heatic_constant;
   } else if (is_card(kw, {"HEAT_MAX_ITERATIONS", "HEAT_MAX_ITER", "TEMPERATURE_MAX_ITER"})) {
     h.maxitheat = read_int(ctl, kw);
   } else if (is_card(kw, {"HEAT_IC_CONSTANT", "HEAT_IC"})) {
     h.heatic = read_celsius(ctl);
-    h.iheatic = 1;
+    h.iheatic = heatic_constant;
   } else if (is_card(kw, {"HEAT_IC_DATASET", "TEMPERATURE_IC_DATASET"})) {
     card_dataset(ctl, geo_def.grdfile, zefrin_def.flowpath, h.heaticfile, h.heaticpath);
-    h.iheatic = 2;
+    h.iheatic = heatic_dataset;
   } else if (is_card(kw, {"HEAT_IC_ASCII", "HEAT_IC_SCATTERSET"})) {
     h.heatscatfile = read_word(ctl, kw, name_len);
-    h.iheatic = 3;
+    h.iheatic = heatic_scatter;
   } else if (is_card(kw, {"HEAT_CELLSTRING", "TEMPERATURE_CELLSTRING"})) {
     std::string word, name;
     card_values(ctl, kw).word(word, word_len).word(name, name_len, "a cell-string name");

@@ -30,13 +30,18 @@ struct heat_bnd_type {
   std::string curvepath;
 };
 
+// Sources of the initial temperature (iheatic)
+inline constexpr int heatic_constant = 1;
+inline constexpr int heatic_dataset = 2;
+inline constexpr int heatic_scatter = 3;  // scatter set
+
 struct heat_def_t {
   // ---- Settings
   bool calcheat = false;
   float schmidtheat = 1.0f;
   float tolheat = 1.0e-5f;
   float heatic = 10.0f;  // constant initial temperature; the flow card "WATER_TEMPERATURE" sets it too
-  int iheatic = 1;       // 1 constant, 2 dataset, 3 scatter set
+  int iheatic = heatic_constant;  // heatic_*
   int maxitheat = 30;
   std::string heaticfile;
   std::string heaticpath;

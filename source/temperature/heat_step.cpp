@@ -168,9 +168,9 @@ void heat_init() {
   const scalar_equation e = heat_equation();
   heat_bc_init();
   scalar_allocate(e);
-  if (h.iheatic == 1) {
+  if (h.iheatic == heatic_constant) {
     h.heat.fill(h.heatic);
-  } else if (h.iheatic == 2) {
+  } else if (h.iheatic == heatic_dataset) {
     scalar_read_dataset(e, h.heaticfile, h.heaticpath, heat_init_texts);
   } else {
     scalar_read_scatter(h.heatscatfile, heat_init_texts, h.nheatscat, h.heatscat);

@@ -8,6 +8,7 @@
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "sediment/sed_def.h"
+#include "solvers/solv_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
@@ -103,7 +104,7 @@ void diag_print_var(int i, int ieq) {
   head.push_back(" Flow Iteration:" + ints({fd.iter}));
   const bool fullmap = g.active2full.allocated() && i >= g.active2full.lbound() && i <= g.active2full.ubound();
   head.push_back(" Cell ID:" + ints({fullmap ? g.active2full(i) : i}));
-  if (g.igridtype == 0) {
+  if (g.igridtype == gridtype_cart) {
     head.push_back(" Global Coordinates: " + reals({at(g.xglob, i), at(g.yglob, i)}));
     head.push_back(" i: " + std::to_string(at(g.icell, i)) + ", j: " + std::to_string(at(g.jcell, i)));
   } else {
@@ -168,9 +169,9 @@ void diag_print_var(int i, int ieq) {
       reals({at(fd.dux, i), at(fd.duy, i), at(fd.dvx, i), at(fd.dvy, i)}),
   };
   diag_print_lines(body);
-  if (ieq == 4) diag_print_lines(sediment_lines(i, fd.iter));
+  if (ieq == eq_sed) diag_print_lines(sediment_lines(i, fd.iter));
 
-  if (zefrin_def.noptset >= 3) {
+  if (zefrin_def.noptset >= optset_inline_waves) {
     const wave_flowgrid_def_t& w = wave_flowgrid_def;
     diag_print_lines({" Whgt(i),Wper(i),Wlen(i)", reals({at(w.Whgt, i), at(w.Wper, i), at(w.Wlen, i)}),
                       " wavestrx(i),wavestry(i)", reals({at(w.wavestrx, i), at(w.wavestry, i)}),

@@ -159,11 +159,11 @@ void column_frequency(const column_work& cw, int i, int ideep, int n, array2<flo
     int nunk = 0;
     setab(cw, i, j1, j2, nunk, w.freq(n), w.dfreq(n), n, ideep);
     int code = 0;
-    if (w.isolv == 0) {
+    if (w.isolv == wsolv_gs_parallel) {
       gsr(cw, i, j1, j2, nunk, code);
-    } else if (w.isolv == 1) {
+    } else if (w.isolv == wsolv_line) {
       adi(cw, i, j1, j2, nunk, code);
-    } else if (w.isolv == 2) {
+    } else if (w.isolv == wsolv_gs_serial) {
       gsm(cw, i, j1, j2, nunk, code);
     }
 

@@ -106,7 +106,7 @@ cell_t cell_quantities(const column_work& cw, const setab_const& s, int j) {
   c.v_t = (v3 + v4) / 2.0f;
 
   // Depth-limited breaking (wave_break.cpp): the 1978 or the 2007 bore model.
-  if (w.iwvbk == 4) {
+  if (w.iwvbk == wbrk_jb07) {
     wvbrk4(cw, c.eps_b, c.code, i, c.jj, j);
   } else {
     wvbrk2(cw, c.eps_b, c.code, i, c.jj, j);

@@ -200,7 +200,7 @@ void result_files() {
 
   w.wave_out = open_out(w.wavefile, false);
   put_line(w.wave_out, grid_header());
-  if (w.ibk >= 1) {
+  if (w.ibk >= brk_out_flags) {
     w.brk_out = open_out(w.brkfile, false);
     put_line(w.brk_out, grid_header());
   }
@@ -245,7 +245,7 @@ void spec2_open() {
   wave_def_t& w = wave_def;
   const std::string sim = sim_trimmed();
   bool opened = false;
-  if (w.iview != 1 && file_exists(rtrim_blanks(w.spec2file))) {
+  if (w.iview != view_opposite && file_exists(rtrim_blanks(w.spec2file))) {
     console_line(" *** 2nd Wave FILE FOUND ***");
     console_line("     Read 2nd wave file");
     console_line(" ");
@@ -266,7 +266,7 @@ void spec2_open() {
     }
   }
   w.ncycle_spec2 = 0;
-  if (zefrin_def.noptset != 3 && file_exists("wave1.dat")) {
+  if (zefrin_def.noptset != optset_inline_waves && file_exists("wave1.dat")) {
     w.ncycle_spec2 = read_cycle("wave1.dat");
     if (cycle_name(sim, '1')) {
       w.ncycle_spec2 = 0;
@@ -305,7 +305,7 @@ void spectrum_header() {
   card_file& f = w.spec_in;
   w.nest_on = false;
   w.npts_nest = 1;
-  if (w.ibnd != 0) {
+  if (w.ibnd != nest_none) {
     const bool nest_file = file_exists("nest.dat");
     if (nest_file) {
       w.spec_in = card_file{};
@@ -373,7 +373,7 @@ void spectrum_header() {
 
 bool restart_skip() {
   wave_def_t& w = wave_def;
-  if (zefrin_def.noptset != 3 || steering_def.nsteer != 1 || hot_def.coldstart) return true;
+  if (zefrin_def.noptset != optset_inline_waves || steering_def.nsteer != 1 || hot_def.coldstart) return true;
   // A restart that took both wave levels from its file makes no start-up run: it passes over the spectra
   // of the runs up to the later level's time as well.
   const hot_wave_levels& hw = hot_def.waves;
@@ -382,7 +382,7 @@ bool restart_skip() {
   logged_line(" ");
   logged_line("Skipping " + list_text(n) + " spectra");
   // A record of nested input holds one spectrum per location.
-  for (int k = 0; k < n * (w.ibnd != 0 ? w.npts_nest : 1); ++k) {
+  for (int k = 0; k < n * (w.ibnd != nest_none ? w.npts_nest : 1); ++k) {
     double stamp = 0.0;
     float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
     const int st = list_read(w.spec_in, stamp, a, b, c, d);
@@ -402,7 +402,7 @@ void nest_headers() {
   if (w.inest < 1) return;
   const std::string sim = sim_trimmed();
   nest_header(w.nest_out);
-  if (w.iview >= 1) {
+  if (w.iview >= view_opposite) {
     const bool exists = file_exists("wav.spc");
     if (exists && steering_name(sim) && !cycle_name(sim, '1')) {
       w.wavspc_out = open_out("wav.spc", true);

@@ -92,6 +92,29 @@ inline constexpr int nbref = 5000;        // backward reflection coefficients
 // An output text file of the wave model, open for the run.
 using wave_out_file = std::unique_ptr<std::FILE, diag_file_closer>;
 
+// Passes of a spectrum (iview_pass) and the two-sided view option (iview)
+inline constexpr int view_pass_single = 0;
+inline constexpr int view_pass_first = 1;
+inline constexpr int view_pass_second = 2;
+inline constexpr int view_none = 0;
+inline constexpr int view_opposite = 1;  // a second pass from the opposite side
+inline constexpr int view_spec2 = 2;     // the second pass fed by a second spectrum file
+// Breaking output (ibk): from 1 the breaking file is written
+inline constexpr int brk_out_none = 0;
+inline constexpr int brk_out_flags = 1;
+inline constexpr int brk_out_diss = 2;  // and above: the breaking dissipation
+// Nested boundary input (ibnd)
+inline constexpr int nest_none = 0;
+inline constexpr int nest_factors = 1;  // row factors
+inline constexpr int nest_shifts = 2;   // row factors and row direction shifts
+// Depth-limited breaking formula (iwvbk); other values become wbrk_bore78
+inline constexpr int wbrk_bore78 = 2;  // the 1978 bore model
+inline constexpr int wbrk_jb07 = 4;    // the 2007 bore model
+// Column solvers (isolv)
+inline constexpr int wsolv_gs_parallel = 0;  // parallel Gauss-Seidel
+inline constexpr int wsolv_line = 1;         // line relaxation
+inline constexpr int wsolv_gs_serial = 2;    // serial Gauss-Seidel
+
 struct wave_def_t {
   // ---- Driver
   int itms = 0;        // spectra begun in this process

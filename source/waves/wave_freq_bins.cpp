@@ -18,7 +18,7 @@ namespace {
 
 // Report lines go to the log as well in a stand-alone run and at the first call of a coupled run.
 void report(const std::string& line) {
-  if (zefrin_def.noptset != 3 || steering_def.nsteer == 1) {
+  if (zefrin_def.noptset != optset_inline_waves || steering_def.nsteer == 1) {
     logged_line(line);
   } else {
     console_line(line);
@@ -52,7 +52,7 @@ void compute_spec1d() {
 void peak_report(const char* label, bool nested_fp) {
   wave_def_t& w = wave_def;
   console_line(label + ffmt::i(w.kp, 5) + " " + list_text(w.freq(w.kp)));
-  if (nested_fp && w.ibnd >= 1) w.fp_in = w.freq(w.kp);
+  if (nested_fp && w.ibnd >= nest_factors) w.fp_in = w.freq(w.kp);
 }
 
 // Weak tails on both sides of the peak are lumped into the peak bin and the list is cut to what is left.
@@ -90,7 +90,7 @@ void calm_tails() {
   console_line("Write frequency bin =" + list_of(klo, khi, freq_k));
   console_line(normalized(klo, khi, w.spec1d(kp)));
   console_line("New Peak Index=" + ffmt::i(kp - klo + 1, 5) + " " + list_text(w.freq(kp)));
-  if (w.ibnd >= 1) w.fp_in = w.freq(kp);
+  if (w.ibnd >= nest_factors) w.fp_in = w.freq(kp);
   double e = 0.0;
   for (int d = w.idir1; d <= w.ndir; ++d)
     for (int k = klo; k <= khi; ++k) e += static_cast<double>(w.spec(k, d)) * static_cast<double>(w.dfreq(k));
@@ -225,7 +225,7 @@ void freq_bins() {
   if (w.fp_in == 0.0f) w.fp_in = w.freq(w.kp);
 
   // 4-5. Breaking formula for strong wind; the wind direction in radians from here on.
-  if (w.windfile_on == 1 || w.wind_speed > 10.0f) w.iwvbk = 2;
+  if (w.windfile_on == 1 || w.wind_speed > 10.0f) w.iwvbk = wbrk_bore78;
   w.wind_dir *= pi_f / 180.0f;
 
   if (w.wind_speed < 0.1f) {
@@ -234,7 +234,7 @@ void freq_bins() {
     w.omega_wind = std::min(0.9f * g / w.wind_speed, twopi_f);
     const float amp = 1.333f * g * 0.0002f / pi_f;
     float w0 = halfpi_f + w.wind_dir;
-    if (w.iview >= 1) w0 += 0.5f * w.dtheta;
+    if (w.iview >= view_opposite) w0 += 0.5f * w.dtheta;
     w.wind_spread.fill(0.0f);
     for (int d = w.idir1; d <= w.ndir; ++d) {
       const float c = std::cos((static_cast<float>(d) * w.dtheta - w0) / 2.0f);
@@ -303,7 +303,7 @@ void freq_bins() {
                list_text(w.wind_speed) + " " + list_text(w.wind_dir) + " " + list_text(theta_m));
 
   // 11. A strong onshore wind may raise the incident height.
-  if (w.hs_in_orig > 0.01f && w.ibnd == 0 && w.wind_speed >= 5.0f && w.iwnd <= 1 && w.hs_in > 0.0f) {
+  if (w.hs_in_orig > 0.01f && w.ibnd == nest_none && w.wind_speed >= 5.0f && w.iwnd <= 1 && w.hs_in > 0.0f) {
     w.wind_speed = std::min(w.wind_speed, 50.0f);
     const float c = std::cos(w.wind_dir - theta_m);
     float hw = std::pow(w.wind_speed, 1.5f) / std::sqrt(g * w.fp_in) / 17.8f * c * c * c * c *
@@ -327,7 +327,7 @@ void freq_bins() {
   w.hsdiv = 4.0f;
   w.hcol.fill(w.hs_in);
   console_line(" ");
-  if (!(w.iview_pass >= 2 && w.spec2_on == 0)) {
+  if (!(w.iview_pass >= view_pass_second && w.spec2_on == 0)) {
     console_line("*** Completion of Reading Spectrum ***");
     console_line(" ");
   }

@@ -147,7 +147,7 @@ void grid_read() {
   for (int j = 1; j <= nj; ++j)
     for (int i = 1; i <= ni; ++i) w.dep_wav(i, j) = w.dep_in(i, j);
 
-  if (zefrin_def.noptset == 3) {
+  if (zefrin_def.noptset == optset_inline_waves) {
     w.eta_wav = w.eta_grid;
   } else if (file_exists(rtrim_blanks(w.etafile))) {
     // Stand-alone: the first water-level field is added to the depths; the file stays at its position so
@@ -204,7 +204,7 @@ void grid_read() {
       for (int i = 1; i <= ni; ++i) w.dx_wav(i) = xs[static_cast<std::size_t>(i - 1)];
       for (int j = 1; j <= nj; ++j) w.dy_wav(j) = ys[static_cast<std::size_t>(j - 1)];
       console_line(" *** Variable dx and dy arrays ***");
-      if (zefrin_def.noptset == 3) {
+      if (zefrin_def.noptset == optset_inline_waves) {
         log_only(" ");
         log_only("*** Variable dx & dy arrays ***");
         log_only(" ");
@@ -225,8 +225,8 @@ void pass_depth() {
   const int ni = w.NI, nj = w.NJ;
   // The second view of a spectrum sees the fields of the first: reading here would take the water level
   // of the next spectrum.
-  if (w.iview_pass == 2) return;
-  if (zefrin_def.noptset == 3) {
+  if (w.iview_pass == view_pass_second) return;
+  if (zefrin_def.noptset == optset_inline_waves) {
     for (int j = 1; j <= nj; ++j) {
       for (int i = 1; i <= ni; ++i) {
         w.dep_in(i, j) = w.dep_wav(i, j);

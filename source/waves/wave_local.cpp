@@ -101,14 +101,14 @@ void turn_back() {
 
 void choose_corner() {
   wave_def_t& w = wave_def;
-  if (w.iview_pass == 1) return;
-  if (w.iview_pass == 2) {
+  if (w.iview_pass == view_pass_first) return;
+  if (w.iview_pass == view_pass_second) {
     console_line(" ");
     console_line("*** Set Local Upper-Right Corner as Origin");
     w.imod = 2;
     return;
   }
-  if (w.ibnd >= 1 && w.hs_in < 0.01f) w.hs_in = 0.02f;
+  if (w.ibnd >= nest_factors && w.hs_in < 0.01f) w.hs_in = 0.02f;
   if (w.wind_speed >= 0.1f && w.hs_in < 0.01f) w.iprp_run = 2;
   if (w.wind_speed >= 0.1f && w.iprp_run == 2) {
     while (w.wind_dir > 180.0f) w.wind_dir -= 360.0f;

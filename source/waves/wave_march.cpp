@@ -72,7 +72,7 @@ void height_limiters(int i) {
       if (r >= 1.15f) scale_cell(j, 1.32f / (r * r));
     }
   } else if (i == 1) {
-    if (w.ibnd != 0) return;
+    if (w.ibnd != nest_none) return;
     for (int j = 1; j <= w.jmax; ++j) {
       if (w.dtot(1, j) < 0.01f) continue;
       const float r = height_of(w.etot(j)) / w.hlim_col(j);
@@ -218,7 +218,7 @@ void sea_and_swell(int ii, int j, int fp) {
   for (int b = 0; b < 2; ++b) {
     const float t = e[b] > 1.0e-4f ? e[b] / m[b] : (b == 0 ? 10.0f : 1.0f);
     const float e16 = 16.0f * e[b];
-    if (w.iview_pass < 2) {
+    if (w.iview_pass < view_pass_second) {
       (*hf[b])(ii, j) = std::sqrt(e16);
       (*tf[b])(ii, j) = t;
       (*df[b])(ii, j) = th[b] / deg2rad_f;
@@ -338,7 +338,7 @@ void initl() {
       }
     }
   }
-  if (w.ibnd == 2) boundary_shift();
+  if (w.ibnd == nest_shifts) boundary_shift();
   for (int j = 1; j <= w.jmax; ++j) w.hcol(j) = w.hs_in;
 }
 
@@ -406,7 +406,7 @@ void dissip1(int i) {
         }
       }
     }
-    if (w.iview_pass < 2) {
+    if (w.iview_pass < view_pass_second) {
       w.flux_x(i, j) = fx;
       w.flux_y(i, j) = fy;
     } else {
@@ -460,7 +460,7 @@ float column_results(int ii) {
       if (hit) w.ibr_wav(ii, j) = 1;
     }
     w.hgt_pass(ii, j) = h;
-    if (w.iview_pass == 1) w.hgt_second(ii, j) = h;
+    if (w.iview_pass == view_pass_first) w.hgt_second(ii, j) = h;
     w.hcol(j) = h;
     hmaxcol = std::max(hmaxcol, h);
     if (h > 0.005f) {
@@ -509,7 +509,7 @@ float column_results(int ii) {
       cc += s * w.cos_theta(d);
     }
     w.dirm(j) = std::atan2(ss, cc);
-    if (w.iview_pass == 1) {
+    if (w.iview_pass == view_pass_first) {
       w.dir_second(ii, j) = w.dirm(j);
       w.per_second(ii, j) = w.per_wav(ii, j);
     }
@@ -521,13 +521,13 @@ float column_results(int ii) {
 
   const float hm = count > 0 ? hsum / static_cast<float>(count) : 0.0f;
   const std::string mean =
-      (w.iview_pass == 2 ? "Seaward wave height = " : "Average wave height = ") + ffmt::f(hm, 10, 4);
+      (w.iview_pass == view_pass_second ? "Seaward wave height = " : "Average wave height = ") + ffmt::f(hm, 10, 4);
   if (ii % 10 == 0) logged_line(mean); else console_line(mean);
 
   if (w.irs >= 1) sxycalc(ii);
   if (w.irs >= 2) setup_column(ii);
   mound_overtopping(ii);
-  if (w.ibk == 2) dissip1(ii);
+  if (w.ibk == brk_out_diss) dissip1(ii);
   return hmaxcol;
 }
 
@@ -547,7 +547,7 @@ void setin() {
       w.hgt_pass(i, j) = 0.0f;
       w.per_wav(i, j) = tmin;
       w.dir_wav(i, j) = 0.0f;
-      if (w.iview_pass < 2) {
+      if (w.iview_pass < view_pass_second) {
         w.hgt_second(i, j) = 0.0f;
         w.dir_second(i, j) = 0.0f;
         w.per_second(i, j) = tmin;
@@ -560,7 +560,7 @@ void setin() {
     }
   }
   // Sea and swell fields of a pass that stops early hold nothing of the spectrum before.
-  if (w.iview_pass < 2) clear_sea_swell();
+  if (w.iview_pass < view_pass_second) clear_sea_swell();
   w.single_step = 0;
   backward_begin();
   w.march_columns = 0;
@@ -573,7 +573,7 @@ void setin() {
     march_wind(i);
     ++w.march_columns;
     w.march_updates += static_cast<long long>(w.jmax) * w.nfreq * (w.ndir - w.idir1 + 1);
-    if (w.iview_pass >= 2 && i >= 2 && w.wind_speed >= 3.0f) lateral_limiter(i);
+    if (w.iview_pass >= view_pass_second && i >= 2 && w.wind_speed >= 3.0f) lateral_limiter(i);
     if (n == 1) height_limiters(i);
     if (w.block_on == 1) kind2_cells(i);
     edge_cell();
@@ -643,7 +643,7 @@ void run_pass() {
   w.ideep = ideep_pass();
 
   // A second view without waves and without an onshore wind has nothing to transform.
-  if (w.iview_pass == 2 && w.hs_in < 0.001f && (std::fabs(w.wind_dir) >= 2.1f || w.wind_speed < 0.1f)) {
+  if (w.iview_pass == view_pass_second && w.hs_in < 0.001f && (std::fabs(w.wind_dir) >= 2.1f || w.wind_speed < 0.1f)) {
     setup_start();  // no set-up either
     w.per_wav.fill(0.0f);
     w.dir_wav.fill(0.0f);

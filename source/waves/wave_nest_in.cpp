@@ -71,7 +71,7 @@ bool nest_read_locations(card_file& f) {
     w.nest_loc_fp[q] = v[2];
     w.nest_loc_eta[q] = v[3];
     // The second view keeps the time of its spectrum.
-    if (have_stamp && r.ok() && w.iview_pass < 2) {
+    if (have_stamp && r.ok() && w.iview_pass < view_pass_second) {
       split_stamp(stamp);
       if (w.wave_date < 1) w.wave_index = std::max({w.itms, w.wave_index, w.iidate});
     }
@@ -116,7 +116,7 @@ void nest_combine() {
   for (int p = 2; p <= n; ++p) {
     const std::size_t q = static_cast<std::size_t>(p - 1);
     w.wind_speed = std::max(w.wind_speed, w.nest_loc_wind[q]);
-    w.fp_in = w.iview_pass == 2 ? w.nest_loc_fp[q] : std::min(w.fp_in, w.nest_loc_fp[q]);
+    w.fp_in = w.iview_pass == view_pass_second ? w.nest_loc_fp[q] : std::min(w.fp_in, w.nest_loc_fp[q]);
     w.eta_in = std::max(w.eta_in, w.nest_loc_eta[q]);
     for (int k = 1; k <= w.nfreq; ++k)
       for (int d = w.idir1; d <= w.ndir; ++d) w.spec(k, d) += location_density(p, k, d);
@@ -167,7 +167,7 @@ void nest_boundary() {
 
   // The rows' centres along the offshore edge; the second view enters at the opposite edge, from the
   // grid's far corner backwards over the rows.
-  const bool second = w.iview_pass == 2;
+  const bool second = w.iview_pass == view_pass_second;
   const float xf = w.x0_wav + lx * ca - ly * sa, yf = w.y0_wav + lx * sa + ly * ca;
   float s = 0.0f;
   for (int j = 1; j <= w.NJ; ++j) {

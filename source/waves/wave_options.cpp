@@ -62,9 +62,10 @@ float* real_option(int k) {
 
 void option_defaults() {
   wave_def_t& w = wave_def;
-  w.iprp = 1; w.icur = 0; w.ibk = 0; w.irs = 0; w.kout = 0; w.ibnd = 0; w.iwet = 0; w.ibf = 0; w.iark = 0;
-  w.iarkr = 0; w.akap = 1.0f; w.bf = 0.0f; w.ark = 0.5f; w.arkr = 0.3f; w.iwvbk = 0; w.nonln = 0; w.igrav = 0;
-  w.irunup = 0; w.imud = 0; w.iwnd = 0; w.isolv = 0; w.iorvid = 0; w.iproc = 1; w.iview = 0; w.iroll = 0;
+  w.iprp = 1; w.icur = 0; w.ibk = brk_out_none; w.irs = 0; w.kout = 0; w.ibnd = nest_none; w.iwet = 0;
+  w.ibf = 0; w.iark = 0; w.iarkr = 0; w.akap = 1.0f; w.bf = 0.0f; w.ark = 0.5f; w.arkr = 0.3f; w.iwvbk = 0;
+  w.nonln = 0; w.igrav = 0; w.irunup = 0; w.imud = 0; w.iwnd = 0; w.isolv = wsolv_gs_parallel; w.iorvid = 0;
+  w.iproc = 1; w.iview = view_none; w.iroll = 0;
   w.npts_nest = 1;
   w.npts_spec2 = 1;
   w.spec2_on = 0;
@@ -237,15 +238,15 @@ void options_read() {
   }
 
   // A solver choice outside 0..2 would leave every column unsolved.
-  if (w.isolv < 0 || w.isolv > 2)
+  if (w.isolv < wsolv_gs_parallel || w.isolv > wsolv_gs_serial)
     diag_lib::diag_print_error("Wave option isolv = " + list_text(w.isolv) + " selects no solver",
                                "  Use 0 (parallel Gauss-Seidel), 1 (line relaxation) or 2 (Gauss-Seidel) in " +
                                    rtrim_blanks(w.optsfile));
 
   // Threads: one unless the Gauss-Seidel solver is chosen; never more than the processors.
-  if (w.isolv != 0 || w.iproc == 0) w.iproc = 1;
+  if (w.isolv != wsolv_gs_parallel || w.iproc == 0) w.iproc = 1;
   w.iproc = capped_thread_count(w.iproc);
-  if (zefrin_def.noptset != 3) set_thread_count(w.iproc);
+  if (zefrin_def.noptset != optset_inline_waves) set_thread_count(w.iproc);
 
   if (w.ibk_std > w.ibk) {
     console_line("*** Reset dissipation index to" + ffmt::i(w.ibk_std, 4) + " ***");
@@ -299,20 +300,20 @@ void option_lists() {
 void view_checks() {
   wave_def_t& w = wave_def;
   bool second = false;
-  if (w.iprp == 2 && w.iview == 2) {
+  if (w.iprp == 2 && w.iview == view_spec2) {
     console_line("*** Conflict: iprp(=iview)= 2, reset to 0 ***");
     w.iprp = 0;
     second = true;
-  } else if (w.iprp == 2 && w.iview == 1) {
+  } else if (w.iprp == 2 && w.iview == view_opposite) {
     console_line("*** Given: iview=1 but iprp=2, reset to 0 ***");
-    w.iview = 0;
-  } else if (w.iprp == 2 && w.iview < 1) {
+    w.iview = view_none;
+  } else if (w.iprp == 2 && w.iview < view_opposite) {
     second = false;
   } else {
-    second = w.iprp == 2 || w.iview >= 1;
+    second = w.iprp == 2 || w.iview >= view_opposite;
   }
   if (second) spec2_open();
-  if (w.iprp == 1 && w.spec2_on == 0) w.iview = 0;
+  if (w.iprp == 1 && w.spec2_on == 0) w.iview = view_none;
 }
 
 void option_echo() {

@@ -96,7 +96,7 @@ double date_code_julian(int wave_date, int wave_index) {
 double orvid_step_hours() {
   const wave_def_t& w = wave_def;
   // A coupled run's step is the wave time of the run (the start time at start-up, a restart's too).
-  if (zefrin_def.noptset == 3) return static_cast<double>(steering_def.twave2 / 3600.0f);
+  if (zefrin_def.noptset == optset_inline_waves) return static_cast<double>(steering_def.twave2 / 3600.0f);
   if (w.wave_date < 1) return static_cast<double>(w.wave_index);
   const std::int64_t m = minutes_of(decode(w.wave_date, w.wave_index));
   if (w.itms == 1 || date_ref_julian == 0.0) {
@@ -108,7 +108,7 @@ double orvid_step_hours() {
 
 void orvidout() {
   wave_def_t& w = wave_def;
-  const bool coupled = zefrin_def.noptset == 3;
+  const bool coupled = zefrin_def.noptset == optset_inline_waves;
   const int ni = w.turned ? w.NJ : w.NI, nj = w.turned ? w.NI : w.NJ;
   const int n = ni * nj;
   const auto un = static_cast<std::size_t>(n);
@@ -139,8 +139,8 @@ void orvidout() {
         rads[2 * k] = ca * fx - sa * fy;
         rads[2 * k + 1] = sa * fx + ca * fy;
       }
-      if (w.ibk == 1) brk[k] = static_cast<float>(w.ibr_wav(il, jl));
-      if (w.ibk >= 2) brk[k] = w.diss_wav(il, jl);
+      if (w.ibk == brk_out_flags) brk[k] = static_cast<float>(w.ibr_wav(il, jl));
+      if (w.ibk >= brk_out_diss) brk[k] = w.diss_wav(il, jl);
       if (coupled) {
         depth[k] = w.dep_wav(i, j);
         level[k] = w.eta_wav(i, j);
@@ -189,7 +189,7 @@ void orvidout() {
   sets.push_back({"Height", false, 0, 0, &height});
   sets.push_back({"Period", false, 0, 0, &period});
   sets.push_back({"Direction", false, 0, 0, &direction});
-  if (w.ibk >= 1) sets.push_back({"Breaking_Dissipation", false, 0, 0, &brk});
+  if (w.ibk >= brk_out_flags) sets.push_back({"Breaking_Dissipation", false, 0, 0, &brk});
   if (coupled && zefrin_def.izb_f2w >= 1) sets.push_back({"Depth", false, 0, 0, &depth});
   if (coupled) sets.push_back({"Water_Level", false, 0, 0, &level});
   if (coupled) sets.push_back({"Currents", true, 0, 4, &currents});

@@ -34,10 +34,10 @@ void combine_second() {
         const float hs = w.hgt_second(i, j), ds = w.dir_second(i, j) * k, d = w.dir_wav(i, j) * k;
         w.dir_wav(i, j) = std::atan2(hw * std::sin(d) + hs * std::sin(ds), hw * std::cos(d) + hs * std::cos(ds)) / k;
       }
-      if (w.iview == 0) {
+      if (w.iview == view_none) {
         // The reflected heights add as heights, not as energies.
         w.hgt_wav(i, j) = hw + w.hgt_second(i, j);
-      } else if (w.iview_pass == 2) {
+      } else if (w.iview_pass == view_pass_second) {
         // The first view ran from the opposite corner: its cell is mirrored through the grid centre, and its
         // direction (radians) is turned by half a turn.
         const int mi = nxl + 1 - i, mj = nyl + 1 - j;
@@ -68,8 +68,8 @@ void alongshore_fill() {
       w.hgt_wav(i, j) = w.hgt_wav(i, jm);
       w.per_wav(i, j) = w.per_wav(i, jm);
       w.dir_wav(i, j) = w.dir_wav(i, jm);
-      if (w.ibk == 1) w.ibr_wav(i, j) = w.ibr_wav(i, jm);
-      if (w.ibk >= 2) w.diss_wav(i, j) = w.diss_wav(i, jm);
+      if (w.ibk == brk_out_flags) w.ibr_wav(i, j) = w.ibr_wav(i, jm);
+      if (w.ibk >= brk_out_diss) w.diss_wav(i, j) = w.diss_wav(i, jm);
       if (w.irs > 0 && !(i + 2 <= w.imax - 1 && w.dvar3_col(i) == 1)) {
         w.fx_wav(i, j) = w.fx_wav(i, jm);
         w.fy_wav(i, j) = w.fy_wav(i, jm);
@@ -90,7 +90,7 @@ void turn_directions() {
         w.dirswell(i, j) += r;
         w.dirsea(i, j) += r;
       }
-      if (w.iview == 0) {
+      if (w.iview == view_none) {
         w.dir_wav(i, j) = std::max(w.dir_wav(i, j), -99.9f);
         w.dirswell(i, j) = std::max(w.dirswell(i, j), -99.9f);
         w.dirsea(i, j) = std::max(w.dirsea(i, j), -99.9f);
@@ -155,12 +155,12 @@ void outfile() {
   points_out();
   alongshore_fill();
   const bool brk_on = w.brk_out != nullptr && w.iorvid == 0;
-  if (brk_on && w.ibk >= 2 && w.iview_pass != 1) breaking_block(false);
+  if (brk_on && w.ibk >= brk_out_diss && w.iview_pass != view_pass_first) breaking_block(false);
   rads_block();
   setup_results();
-  if (w.iview_pass == 1) return;
+  if (w.iview_pass == view_pass_first) return;
   turn_directions();
-  if (brk_on && w.ibk == 1) breaking_block(true);
+  if (brk_on && w.ibk == brk_out_flags) breaking_block(true);
 
   const int njg = w.turned ? w.NI : w.NJ;
   const bool wave_on = w.wave_out != nullptr && w.iorvid == 0;

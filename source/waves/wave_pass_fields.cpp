@@ -180,7 +180,7 @@ void wind_fields() {
     w.wx_loc.fill(0.0f);
     w.wy_loc.fill(0.0f);
   }
-  if (w.iview_pass == 2) {
+  if (w.iview_pass == view_pass_second) {
     // The second view runs from the opposite corner of the first's: the first view's field, half a turn
     // round, so that the wind keeps its place and its direction on the grid.
     const int ni = w.NI, nj = w.NJ;
@@ -197,7 +197,7 @@ void wind_fields() {
   }
   w.wx_loc.fill(0.0f);
   w.wy_loc.fill(0.0f);
-  const bool later_call = zefrin_def.noptset == 3 && steering_def.nsteer >= 2;
+  const bool later_call = zefrin_def.noptset == optset_inline_waves && steering_def.nsteer >= 2;
   float top = -1.0f, top_dir = 0.0f, unused = 0.0f;
   for (int k = 1; k <= (later_call ? 0 : w.ncycle_wind); ++k) read_wind_record(false, unused, unused);
   read_wind_record(true, top, top_dir);
@@ -224,7 +224,7 @@ void current_fields() {
   w.vcur_loc.fill(0.0f);
   int nif = 0, njf = 0;
   grid_sizes_now(nif, njf);
-  if (zefrin_def.noptset == 3) {
+  if (zefrin_def.noptset == optset_inline_waves) {
     if (w.ucur_wav.allocated()) {
       for (int j = 1; j <= njf; ++j) {
         for (int i = 1; i <= nif; ++i) {
@@ -237,7 +237,7 @@ void current_fields() {
         }
       }
     }
-  } else if (w.icur >= 1 && w.iview_pass != 2) {
+  } else if (w.icur >= 1 && w.iview_pass != view_pass_second) {
     read_current_record();
   }
   corner_currents();

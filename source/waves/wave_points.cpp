@@ -73,7 +73,7 @@ point_value point_at(float xl, float yl, const std::vector<float>& xc, const std
 
 void points_out() {
   const wave_def_t& w = wave_def;
-  if (w.imod != 0 || w.iview_pass == 1) return;
+  if (w.imod != 0 || w.iview_pass == view_pass_first) return;
   const int nx = w.NI, ny = w.NJ;
   std::vector<float> xc(static_cast<std::size_t>(nx) + 1), yc(static_cast<std::size_t>(ny) + 1);
   xc[1] = w.dx_loc(1) / 2.0f;

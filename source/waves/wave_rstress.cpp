@@ -84,11 +84,11 @@ void rstress() {
   wave_def_t& w = wave_def;
   const int nx = w.imax, ny = w.jmax;
   if (nx < 1 || ny < 1) return;
-  if (w.ibk >= 2 && w.iroll != 0) roller();
+  if (w.ibk >= brk_out_diss && w.iroll != 0) roller();
   const array2<float>& d = w.dtot;
   // The first view's forcing, kept for the sum of the second.
   array2<float> fx_old{"rstress.fx_old"}, fy_old{"rstress.fy_old"};
-  if (w.iview_pass == 2) {
+  if (w.iview_pass == view_pass_second) {
     fx_old.allocate(nx, ny);
     fy_old.allocate(nx, ny);
     for (int j = 1; j <= ny; ++j)
@@ -136,7 +136,7 @@ void rstress() {
     }
   }
 
-  if (w.iview_pass == 1) {
+  if (w.iview_pass == view_pass_first) {
     // The second view runs from the opposite corner: half a turn of the field and of its vectors.
     array2<float> fx{"rstress.fx"}, fy{"rstress.fy"};
     fx.allocate(nx, ny);
@@ -151,7 +151,7 @@ void rstress() {
         w.fx_wav(i, j) = -fx(nx + 1 - i, ny + 1 - j);
         w.fy_wav(i, j) = -fy(nx + 1 - i, ny + 1 - j);
       }
-  } else if (w.iview_pass == 2) {
+  } else if (w.iview_pass == view_pass_second) {
     for (int j = 1; j <= ny; ++j)
       for (int i = 1; i <= nx; ++i) {
         w.fx_wav(i, j) += fx_old(i, j);
@@ -162,7 +162,7 @@ void rstress() {
 
 void rads_block() {
   const wave_def_t& w = wave_def;
-  if (!w.rads_out || w.iorvid != 0 || w.kout < 0 || w.irs <= 0 || w.iview_pass == 1) return;
+  if (!w.rads_out || w.iorvid != 0 || w.kout < 0 || w.irs <= 0 || w.iview_pass == view_pass_first) return;
   const int nig = w.turned ? w.NJ : w.NI, njg = w.turned ? w.NI : w.NJ;
   std::string s = stamp_record(false) + '\n';
   for (int jg = njg; jg >= 1; --jg) {

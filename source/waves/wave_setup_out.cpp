@@ -123,15 +123,16 @@ void setup_results() {
     return;
   }
 
-  if (w.setup_out && w.kout >= 0 && w.iview_pass != 1 && w.iorvid == 0) put(w.setup_out.get(), setup_stamp(), "setup.wav");
+  if (w.setup_out && w.kout >= 0 && w.iview_pass != view_pass_first && w.iorvid == 0)
+    put(w.setup_out.get(), setup_stamp(), "setup.wav");
   std::FILE* pass_out = nullptr;
   card_file pass_in;
-  if (w.iview_pass == 1) {
+  if (w.iview_pass == view_pass_first) {
     pass_out = std::fopen(pass_file, "w");
     if (!pass_out) diag_lib::diag_print_error(std::string("Could not open file: ") + pass_file);
     const int n = w.wave_index;
     put(pass_out, " " + list_text(w.isteer == 1 && n < 10000 ? w.iidate : n), pass_file);
-  } else if (w.iview_pass == 2) {
+  } else if (w.iview_pass == view_pass_second) {
     if (!pass_in.open(pass_file)) diag_lib::diag_print_error(std::string("Could not find file: ") + pass_file);
     double t = 0.0;
     {
@@ -195,14 +196,14 @@ void setup_results() {
     write_pass_block(pass_out, nxl, nyl, 6, 0,
                      [](int i, int j) { return static_cast<float>(wave_def.ibr_wav(i, j)); });
     if (std::fclose(pass_out) != 0) diag_lib::diag_print_error(std::string("Could not write wave output file ") + pass_file);
-  } else if (w.iview_pass == 2) {
+  } else if (w.iview_pass == view_pass_second) {
     merge_first_view(pass_in, nxl, nyl);
   }
 }
 
 void setup_block() {
   const wave_def_t& w = wave_def;
-  if (!w.setup_out || w.irs < 2 || w.kout < 0 || w.iorvid != 0 || w.iview_pass == 1) return;
+  if (!w.setup_out || w.irs < 2 || w.kout < 0 || w.iorvid != 0 || w.iview_pass == view_pass_first) return;
   std::FILE* f = w.setup_out.get();
   const int njg = w.turned ? w.NI : w.NJ;
   for (int jg = njg; jg >= 1; --jg) put(f, field_row(w.setup_wav, jg, 7, 3), "setup.wav");

@@ -60,7 +60,7 @@ std::vector<float> profiles(int p) {
     return r;
   }
   const float rho = static_cast<float>(nd - 1) / static_cast<float>(n2 - 1);
-  const float dth_in = w.iview >= 1 ? pi_f / static_cast<float>(nd) : pi_f / static_cast<float>(nd + 1);
+  const float dth_in = w.iview >= view_opposite ? pi_f / static_cast<float>(nd) : pi_f / static_cast<float>(nd + 1);
   for (int f = 1; f <= nf; ++f) {
     double run = 0.0, shape = 0.0;
     for (int d = w.idir1; d <= n2; ++d) run += static_cast<double>(e(f, d));
@@ -160,7 +160,7 @@ void nest_spectra() {
              ffmt::f(y, 15, 2) + ffmt::f(w.hgt_pass(il, jl), 8, 3) + "\n";
     block += spectral_lines(nk + static_cast<int>(n) + 1);
   }
-  if (w.iview_pass <= 1) {
+  if (w.iview_pass <= view_pass_first) {
     put(w.nest_out, block);
     if (w.nst_on == 1) put(w.nst_out, block);
   } else {
@@ -169,7 +169,7 @@ void nest_spectra() {
   for (const wave_out_file* f : {&w.nest_out, &w.nst_out, &w.wavspc_out})
     if (*f) std::fflush(f->get());
   // A first view writes nothing more of these spectra; the second view keeps its own.
-  if (w.iview_pass == 1 && w.spec_out.allocated()) w.spec_out.fill(0.0f);
+  if (w.iview_pass == view_pass_first && w.spec_out.allocated()) w.spec_out.fill(0.0f);
 }
 
 float unit_discharge(int i, int j, int gi, int gj) {

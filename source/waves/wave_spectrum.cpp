@@ -100,7 +100,7 @@ void pass_reset() {
   w.pass_calm = false;
   w.ibr_wav.fill(0);
   w.diss_wav.fill(0.0f);
-  if (w.iview_pass <= 1) {
+  if (w.iview_pass <= view_pass_first) {
     w.fx_wav.fill(0.0f);
     w.fy_wav.fill(0.0f);
   }
@@ -138,9 +138,9 @@ std::string index_line() {
 bool read_record() {
   wave_def_t& w = wave_def;
   card_file& f = w.spec_in;
-  const bool coupled = zefrin_def.noptset == 3;
+  const bool coupled = zefrin_def.noptset == optset_inline_waves;
 
-  if (w.ibnd != 0 && w.ncycle_done > 0) {
+  if (w.ibnd != nest_none && w.ncycle_done > 0) {
     if (!skip_records(w.ncycle_done * w.npts_nest)) {
       if (!w.nest_on) {
         spectrum_ended(f);
@@ -192,12 +192,12 @@ bool read_record() {
   console_line(index_line());
   console_line(" ");
   if (!record_densities()) return false;
-  return w.ibnd == 0 || nest_read_locations(f);
+  return w.ibnd == nest_none || nest_read_locations(f);
 }
 
 void dir_bins() {
   wave_def_t& w = wave_def;
-  const bool view = w.iview >= 1;
+  const bool view = w.iview >= view_opposite;
   w.dtheta = view ? pi_f / static_cast<float>(w.ndir) : pi_f / static_cast<float>(w.ndir + 1);
   for (int k = 1; k <= w.ndir; ++k) {
     w.theta(k) = static_cast<float>(k) * w.dtheta - halfpi_f;
@@ -266,7 +266,7 @@ bool prepare_spectrum() {
 
   // A spectrum without waves.
   if (w.hs_in < 0.01f && w.fp_in > w.freq(1)) w.fp_in = 0.04f;
-  if (w.ibnd <= 0 && w.hs_in < 0.02f && w.wind_speed >= 0.1f) {
+  if (w.ibnd <= nest_none && w.hs_in < 0.02f && w.wind_speed >= 0.1f) {
     int first = w.nfreq + 1;
     for (int k = 1; k <= w.nfreq; ++k) {
       if (w.freq(k) >= 0.1f) {
@@ -282,7 +282,7 @@ bool prepare_spectrum() {
     for (int k = 1; k <= w.nfreq; ++k) w.freq(k) = kept[static_cast<std::size_t>(k - 1)];
     freq_widths();
   }
-  if ((w.hs_in < 0.01f || w.iview >= 1) && std::fabs(w.wind_speed - 2.0f) < 1.99f) w.wind_speed = 4.0f;
+  if ((w.hs_in < 0.01f || w.iview >= view_opposite) && std::fabs(w.wind_speed - 2.0f) < 1.99f) w.wind_speed = 4.0f;
 
   if (w.iprp_run < 0 && w.ndir_in == 35) fast_mode();
   for (int d = 1; d <= w.ndir; ++d) {
@@ -306,7 +306,7 @@ bool prepare_spectrum() {
     w.spec(ks, (w.idir1 + w.ndir) / 2) = 1.0e-4f;
   }
 
-  if (w.ibnd >= 1) {
+  if (w.ibnd >= nest_factors) {
     nest_combine();
     nest_rotate();
   }
@@ -328,13 +328,13 @@ bool prepare_spectrum() {
   freq_widths();
   w.hs_in = 4.0f * std::sqrt(energy());
   if (w.hs_cap < 1.0e-4f) w.hs_cap = w.hs_in;
-  if ((w.ibnd >= 1 || w.hs_in > w.hs_cap) && w.hs_in > 0.0f) {
+  if ((w.ibnd >= nest_factors || w.hs_in > w.hs_cap) && w.hs_in > 0.0f) {
     const float r = (w.hs_cap / w.hs_in) * (w.hs_cap / w.hs_in);
     for (float& v : w.spec) v *= r;
     w.hs_in = w.hs_cap;
   }
 
-  if (w.iview_pass < 2) {
+  if (w.iview_pass < view_pass_second) {
     logged_line("Original 4*sqrt(E) : " + ffmt::f(w.hs_in, 10, 4) + " m");
     console_line("isteer,iidate =" + ffmt::i(w.isteer, 5) + ffmt::i(w.iidate, 8));
     w.hs_in_orig = w.hs_in;

@@ -31,7 +31,7 @@ void dissip(int icol, const dissip_view& v) {
           (0.125f + 0.25f * k * hbar / std::sinh(std::min(2.0f * k * hbar, 10.0f)));
     }
     const float gx = std::cos(dir) * g, gy = std::sin(dir) * g;
-    if (v.iview_pass < 2) {
+    if (v.iview_pass < view_pass_second) {
       (*v.fdx)(icol, j) = gx;
       (*v.fdy)(icol, j) = gy;
     } else {
@@ -76,7 +76,7 @@ dfds_result dfds(int nxl, int nyl, const array1<float>& dx, const array1<float>&
       r.dfydy(i, j) = along(j, nyl, [&](int q) { return fdy(i, q); }, dy);
     }
   }
-  if (iview_pass == 1) {
+  if (iview_pass == view_pass_first) {
     for (array2<float>* a : {&r.dfxdx, &r.dfxdy, &r.dfydx, &r.dfydy}) {
       array2<float> old("dfds.old");
       old = *a;

@@ -83,7 +83,7 @@ void open_input(card_file& f, const std::string& name) {
 // Steps 2 to 22 of the set-up; false when the spectrum input ended while skipping spectra.
 bool setup() {
   wave_def_t& w = wave_def;
-  const bool coupled = zefrin_def.noptset == 3;
+  const bool coupled = zefrin_def.noptset == optset_inline_waves;
   w.fref_coef.allocate(wave_limits::nfref);
   w.fref_coef.fill(0.5f);
   w.bref_coef.allocate(wave_limits::nbref);
@@ -143,7 +143,7 @@ bool setup() {
     w.wind_in = card_file{};
     w.windfile_on = 0;
   }
-  if (w.iwvbk != 2 && w.iwvbk != 4) w.iwvbk = 2;
+  if (w.iwvbk != wbrk_bore78 && w.iwvbk != wbrk_jb07) w.iwvbk = wbrk_bore78;
   if (coupled && w.irs == 0) w.irs = 1;
   w.setup_done = true;
   return true;
@@ -192,7 +192,7 @@ bool read_second_record() {
       console_line("Wave Spc Input Index =" + ffmt::i(static_cast<long long>(stamp), 8));
     }
   }
-  if (read_record_densities(w.spec2_in)) return w.ibnd == 0 || nest_read_locations(w.spec2_in);
+  if (read_record_densities(w.spec2_in)) return w.ibnd == nest_none || nest_read_locations(w.spec2_in);
   spectrum_ended(w.spec2_in);
   return false;
 }
@@ -250,7 +250,7 @@ void transform_pass() {
 
 void note_wave_inputs() {
   const zefrin_def_t& z = zefrin_def;
-  if (z.noptset != 3 || z.wavsimfile.empty()) return;
+  if (z.noptset != optset_inline_waves || z.wavsimfile.empty()) return;
   // A missing simulation file is left to the wave model's own start, which reports it.
   if (!file_exists(rtrim_blanks(z.wavepath) + z.wavsimfile)) return;
   std::string simname;
@@ -268,7 +268,7 @@ bool zefrin_wave_setup() {
 
 void zefrin_wave() {
   wave_def_t& w = wave_def;
-  const bool coupled = zefrin_def.noptset == 3;
+  const bool coupled = zefrin_def.noptset == optset_inline_waves;
   call_end end_of_call;
   bool go_on = true;
   if (coupled && w.setup_ahead) {
@@ -276,7 +276,7 @@ void zefrin_wave() {
     go_on = w.setup_ahead_ok;
   } else if (coupled && steering_def.nsteer >= 2 && w.setup_done) {
     w.imod = 0;
-    if (w.iwvbk != 2 && w.iwvbk != 4) w.iwvbk = 2;
+    if (w.iwvbk != wbrk_bore78 && w.iwvbk != wbrk_jb07) w.iwvbk = wbrk_bore78;
     if (w.irs == 0) w.irs = 1;
   } else {
     go_on = setup();
@@ -287,16 +287,16 @@ void zefrin_wave() {
     if (coupled && w.irs == 0) w.irs = w.runup_i.empty() ? 1 : 2;
     w.imod = 0;
     ++w.itms;
-    w.iview_pass = w.iview >= 1 ? 1 : 0;
+    w.iview_pass = w.iview >= view_opposite ? 1 : 0;
     w.pass_skipped = false;
     if (!prepare_pass()) break;
     transform_pass();
-    if (w.iview_pass == 1) {
+    if (w.iview_pass == view_pass_first) {
       const bool first_calm = w.pass_calm;
       const int imod1 = w.imod;
       turn_back();
       w.imod = 0;
-      w.iview_pass = 2;
+      w.iview_pass = view_pass_second;
       if (!prepare_second_view(first_calm)) break;
       if (w.iwet < 0) sea_swell_handover(imod1, first_calm);
       transform_pass();
@@ -304,7 +304,7 @@ void zefrin_wave() {
     if (coupled) return;
     turn_back();
     w.imod = 0;
-    if (w.iwvbk != 2 && w.iwvbk != 4) w.iwvbk = 2;
+    if (w.iwvbk != wbrk_bore78 && w.iwvbk != wbrk_jb07) w.iwvbk = wbrk_bore78;
   }
 
   // End of the spectrum input.

@@ -112,7 +112,7 @@ inline std::string test_write_cart(const std::filesystem::path& file, const test
 
 // Writes folder/grid.cart and reads it as a run does; with geometry, the face geometry follows.
 inline void test_load_cart(const std::filesystem::path& folder, const test_grid_options& o, bool geometry = true) {
-  geo_def.igridtype = 0;
+  geo_def.igridtype = gridtype_cart;
   geo_def.grdfile = test_write_cart(folder / "grid.cart", o);
   geo_read_grid();
   if (geometry) geo_init();
@@ -132,7 +132,7 @@ inline void test_load_cart(const test_grid_options& o, bool geometry = true) {
 // Writes folder/grid.tel with the text given and reads it as a run does; with geometry, the face
 // geometry follows.
 inline void test_load_tel(const std::filesystem::path& folder, const std::string& text, bool geometry = true) {
-  geo_def.igridtype = 1;
+  geo_def.igridtype = gridtype_tel;
   geo_def.telfile = test_grid_file(folder / "grid.tel", text);
   geo_read_grid();
   if (geometry) geo_init();
@@ -153,7 +153,7 @@ inline void test_load_tel(const std::filesystem::path& folder, const std::vector
 
 // Writes folder/mesh.2dm with the text given and reads it as a run does, geometry included.
 inline void test_load_2dm(const std::filesystem::path& folder, const std::string& text) {
-  geo_def.igridtype = 2;
+  geo_def.igridtype = gridtype_mesh;
   geo_def.grdfile = test_grid_file(folder / "mesh.2dm", text);
   geo_read_grid();
   geo_init();

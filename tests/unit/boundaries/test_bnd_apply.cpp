@@ -140,7 +140,7 @@ TEST_F(test_bnd_apply, forcing_follows_series_ramp_and_start_levels) {
   s.order = 2;
   s.wseoffset = 0.25f;
   flux_alloc();
-  bnd_def.fluxbnd(1).valtype = 1;
+  bnd_def.fluxbnd(1).valtype = flux_val_constant;
   bnd_def.fluxbnd(1).qconst = 8.0f;
 
   struct row {

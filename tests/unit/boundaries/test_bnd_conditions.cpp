@@ -252,7 +252,7 @@ TEST_F(test_bnd_conditions, cross_shore_velocity_balances_friction_and_forcing) 
       EXPECT_FLOAT_EQ(r.vxs(j), j == 4 ? 0.0f : std::copysign(0.70710678f, m.tau)) << m.what << ", cell " << j;
     }
   }
-  zefrin_def.noptset = 3;
+  zefrin_def.noptset = optset_inline_waves;
   wave_flowgrid_def = wave_flowgrid_def_t{};
 }
 
@@ -272,7 +272,7 @@ TEST_F(test_bnd_conditions, cross_shore_faces_without_outflow_take_the_balance_v
   flow_def.visk.fill(0.0f);
   flow_def.hk.fill(2.0f);
   flow_def.iter = 1;
-  zefrin_def.noptset = 2;
+  zefrin_def.noptset = optset_flow_only;
   xshore_bnd_type& r = test_south_string();
   flow_def.iwet(r.cells(5)) = 0;
   const float flux[] = {-1.0f, 0.0f, 1.0f, -0.0f, -1.0f};
@@ -305,7 +305,7 @@ TEST_F(test_bnd_conditions, cross_shore_faces_without_outflow_take_the_balance_v
     EXPECT_FLOAT_EQ(flow_def.spv(i), -1.0f - (fixed ? a : 0.0f)) << j;
     EXPECT_EQ(flow_def.spu(i), -1.0f) << j;
   }
-  zefrin_def.noptset = 3;
+  zefrin_def.noptset = optset_inline_waves;
 }
 
 // One update of a cross-shore cell: with no current, no waves and no mixing the friction takes the floor

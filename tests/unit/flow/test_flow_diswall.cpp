@@ -13,7 +13,7 @@ using test_flow_diswall = test_flow;
 TEST_F(test_flow_diswall, equals_the_scan_over_every_dry_cell) {
   test_grid(70, 45, 7.0f, {});
   const geo_def_t& g = geo_def;
-  flow_def.mturb = 4;  // the mixing-length model keeps the distances
+  flow_def.mturb = turb_mixing_length;  // the mixing-length model keeps the distances
   test_alloc();
   struct pattern {
     const char* what;

@@ -56,7 +56,7 @@ TEST_F(test_flow_init, density_given_by_card_sets_the_salinity) {
     zefrin_def.dtime = 60.0f;
     flow_def.wtemp = r.t;
     flow_def.rhow = r.rho;
-    flow_def.irhow = 0;
+    flow_def.irhow = rho_card;
     flow_init();
     EXPECT_EQ(flow_def.rhow, r.rho);
     EXPECT_TRUE(test_close(flow_def.wsal, r.sal, 0.01));
@@ -69,7 +69,7 @@ TEST_F(test_flow_init, density_given_by_card_sets_the_salinity) {
 TEST_F(test_flow_init, density_below_fresh_water_warns_and_takes_fresh_water) {
   test_grid(2, 2);
   flow_def.rhow = 990.0f;
-  flow_def.irhow = 0;
+  flow_def.irhow = rho_card;
   flow_init();
   EXPECT_EQ(flow_def.wsal, 0.0f);
   EXPECT_TRUE(std::isfinite(flow_def.viskin));
@@ -160,8 +160,8 @@ TEST_F(test_flow_init, temporal_scheme_and_its_arrays) {
     EXPECT_EQ(flow_def.ntsch, r.ntsch);
     EXPECT_EQ(zefrin_def.nscreen, r.nscreen);
     for (const array1<float>* a : {&flow_def.u2, &flow_def.v2, &flow_def.p2, &flow_def.h2})
-      EXPECT_EQ(a->allocated(), r.ntsch == 2) << a->label();
-    if (r.ntsch == 2) {
+      EXPECT_EQ(a->allocated(), r.ntsch == tsch_three_level) << a->label();
+    if (r.ntsch == tsch_three_level) {
       EXPECT_FLOAT_EQ(flow_def.ctsch, 1.0f + r.wtsch / 2.0f);
       EXPECT_FLOAT_EQ(flow_def.ctsch1, 1.0f + r.wtsch);
       EXPECT_FLOAT_EQ(flow_def.ctsch2, r.wtsch / 2.0f);
@@ -304,7 +304,7 @@ TEST_F(test_flow_init, iteration_limits_by_solver_type) {
 
 TEST_F(test_flow_init, iteration_limits_given_by_cards_are_kept) {
   test_grid(3, 3);
-  flow_def.isolver = 1;
+  flow_def.isolver = solver_gs;
   solv_def.nitsolv(1) = 33;
   solv_def.nitsolv0(1) = 33;
   solv_def.nitsolv(4) = 8;  // the sediment cards' count
@@ -405,7 +405,7 @@ TEST_F(test_flow_init, option_arrays) {
   flow_def.volprecip = 4.0f;
   flow_def.volevap = -5.0f;
   flow_def.volstormax = 6.0f;
-  flow_def.mturb = 4;
+  flow_def.mturb = turb_mixing_length;
   flow_alloc();
   EXPECT_EQ(flow_def.h0bal.size(), geo_def.ncellsD);
   EXPECT_EQ(flow_def.volstor + flow_def.volflux + flow_def.volbnd + flow_def.volprecip + flow_def.volevap, 0.0f);
@@ -418,10 +418,10 @@ TEST_F(test_flow_init, cleanup_frees_the_state_and_keeps_the_rest) {
   test_grid(2, 2);
   flow_def.wtsch = 1.0f;
   flow_def.watbal = true;
-  flow_def.mturb = 4;
+  flow_def.mturb = turb_mixing_length;
   flow_init();
   ASSERT_TRUE(flow_def.u2.allocated());
-  flow_def.ntsch = 1;  // as the time loop may leave it
+  flow_def.ntsch = tsch_two_level;  // as the time loop may leave it
   flow_cleanup();
   const flow_def_t& fd = flow_def;
   for (const array1<float>* a : {&fd.p, &fd.h, &fd.u, &fd.v, &fd.eta, &fd.su, &fd.sp, &fd.pp, &fd.rsv, &fd.u2,

@@ -39,7 +39,7 @@ TEST_F(test_flow_print, implicit_scheme_with_waves_and_beta_plane) {
 TEST_F(test_flow_print, explicit_scheme_flow_only) {
   test_grid(3, 3);
   zefrin_def_t& z = zefrin_def;
-  z.noptset = 2;
+  z.noptset = optset_flow_only;
   z.iyr = 2008;
   z.imon = 5;
   z.iday = 2;
@@ -48,10 +48,10 @@ TEST_F(test_flow_print, explicit_scheme_flow_only) {
   z.tdurhrs = 2.5f;
   z.rampdur = 0.25f;
   flow_def_t& fd = flow_def;
-  fd.isolscheme = 1;
+  fd.isolscheme = solscheme_explicit;
   fd.wtemp = 22.5f;
   fd.rhow = 1020.0f;
-  fd.irhow = 0;
+  fd.irhow = rho_card;
   fd.viskin = 1.1e-6f;
   fd.iviskin = 0;
   fd.hdry = 0.02f;
@@ -59,7 +59,7 @@ TEST_F(test_flow_print, explicit_scheme_flow_only) {
   fd.hdryone = 0.3f;
   fd.hdrytwo = 0.15f;
   geo_def.avglat = -33.25f;
-  fd.mturb = 0;
+  fd.mturb = turb_constant;
   fd.visconst = 0.05f;
   fd.iexporder = 2;
   fd.iriemann = 3;
@@ -120,17 +120,17 @@ TEST_F(test_flow_print, turbulence_and_wave_coefficient_lines) {
 
 TEST_F(test_flow_print, solver_lines) {
   flow_def.maxit = 1000;  // overflows its field
-  flow_def.isolver = 2;
+  flow_def.isolver = solver_gssor;
   std::vector<std::string> lines = flow_summary_lines();
   EXPECT_TRUE(test_has(lines, "    Maximum Solver Iterations:  ***"));
   EXPECT_TRUE(test_has(lines, "    Matrix Solver:              GAUSS-SEIDEL-SOR"));
   EXPECT_TRUE(test_has(lines, "    SOR Constant:               1.800"));
-  flow_def.isolver = 5;
+  flow_def.isolver = solver_hybrid;
   EXPECT_TRUE(test_has(flow_summary_lines(), "    SOR Constant:               1.800"));
-  flow_def.isolver = 4;
+  flow_def.isolver = solver_gmres;
   EXPECT_EQ(test_count_prefix(flow_summary_lines(), "    SOR Constant:"), 0);
 
-  flow_def.isolscheme = 2;
+  flow_def.isolscheme = solscheme_semi;
   lines = flow_summary_lines();
   EXPECT_TRUE(test_has(lines, "   Solution Scheme:             SEMI_IMPLICIT"));
   EXPECT_EQ(test_count_prefix(lines, "    Matrix Solver:"), 0);

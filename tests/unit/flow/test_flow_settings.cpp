@@ -81,7 +81,7 @@ TEST_F(test_flow_settings, defaults_and_their_reset) {
   // A second pass over the control file starts from the defaults again; the flow state is kept.
   flow_def.iwet.allocate(3);
   flow_def.grav = 1.0f;
-  flow_def.mturb = 0;
+  flow_def.mturb = turb_constant;
   flow_def.watbal = true;
   zefrin_def.rampdur = 5.0f;
   zefrin_def.nspinup = 9;

@@ -195,7 +195,7 @@ TEST_F(test_flow_wetdry, edge_flags_and_dry_faces) {
 TEST_F(test_flow_wetdry, distance_to_the_nearest_dry_cell) {
   // A row of 10 m cells with open ghost cells in deep water, so the one dry cell is the only wall.
   test_grid(5, 1);
-  flow_def.mturb = 4;
+  flow_def.mturb = turb_mixing_length;
   test_alloc();
   test_depths({{D, D, D, D, D}});
   flow_def.narrowchan = true;
@@ -248,7 +248,7 @@ TEST_F(test_flow_wetdry, same_result_with_any_thread_count) {
       test_alloc();
       flow_def_t& fd = flow_def;
       fd.narrowchan = narrow;
-      fd.mturb = 4;
+      fd.mturb = turb_mixing_length;
       fd.diswall.allocate(geo_def.ncellsD);
       std::uint32_t seed = 12345;
       auto rnd = [&seed]() {

@@ -52,7 +52,7 @@ TEST_F(test_flow_eddyvis, model_values_at_an_inner_cell) {
     reset_all_blocks();
     geo_default();
     flow_default();
-    zefrin_def.noptset = 2;
+    zefrin_def.noptset = optset_flow_only;
     test_setup(3, r.model);
     flow_eddyvis();
     EXPECT_TRUE(test_close(flow_def.vis(test_cell(2, 2)), r.vis, 0, 2e-5)) << r.model;
@@ -61,19 +61,19 @@ TEST_F(test_flow_eddyvis, model_values_at_an_inner_cell) {
   reset_all_blocks();
   geo_default();
   flow_default();
-  zefrin_def.noptset = 5;
+  zefrin_def.noptset = optset_constant_waves;
   test_setup(3, 2);
   test_waves(1.0f, 0.5f, 100.0f);
   flow_eddyvis();
   EXPECT_TRUE(test_close(flow_def.vis(test_cell(2, 2)), 0.006671 + 0.25 + 0.092072, 0, 2e-5));
   // Flow only: no wave terms even though the fields exist.
-  zefrin_def.noptset = 2;
+  zefrin_def.noptset = optset_flow_only;
   flow_eddyvis();
   EXPECT_TRUE(test_close(flow_def.vis(test_cell(2, 2)), 0.006671, 0, 2e-5));
 }
 
 TEST_F(test_flow_eddyvis, limits_dry_cells_and_the_constant_model) {
-  zefrin_def.noptset = 2;
+  zefrin_def.noptset = optset_flow_only;
   test_setup(3, 2);
   flow_def.h.fill(1.0e4f);
   flow_eddyvis();
@@ -81,14 +81,14 @@ TEST_F(test_flow_eddyvis, limits_dry_cells_and_the_constant_model) {
   // Models 3 to 5 give a dry active cell 1e-6 m^2/s, whatever the base viscosity (all cells dry here, so no
   // wet neighbour passes a value on).
   flow_def.h.fill(2.0f);
-  flow_def.mturb = 5;
+  flow_def.mturb = turb_subgrid;
   flow_def.visconst = 0.01f;
   flow_def.iwet.fill(0);
   flow_eddyvis();
   for (int i = 1; i <= geo_def.ncells; ++i) EXPECT_EQ(flow_def.vis(i), 1.0e-6f);
   flow_def.iwet.fill(1);
   // Mixing terms off: 0 everywhere, faces too.
-  flow_def.mturb = 0;
+  flow_def.mturb = turb_constant;
   flow_def.visconst = 0.0f;
   flow_eddyvis();
   for (int i = 1; i <= geo_def.ncells; ++i) EXPECT_EQ(flow_def.vis(i), 0.0f);
@@ -99,10 +99,10 @@ TEST_F(test_flow_eddyvis, limits_dry_cells_and_the_constant_model) {
 TEST_F(test_flow_eddyvis, wet_dry_edge) {
   // 3 x 4 grid, parabolic model with the depth of the row number so that rows differ; the bottom-middle
   // cell is dry.
-  zefrin_def.noptset = 2;
+  zefrin_def.noptset = optset_flow_only;
   test_grid(3, 4);
   test_walls();
-  flow_def.mturb = 2;
+  flow_def.mturb = turb_parabolic;
   test_alloc();
   interp_init();
   fric_def.ustar.allocate(geo_def.ncellsD);
@@ -130,7 +130,7 @@ TEST_F(test_flow_eddyvis, wet_dry_edge) {
 }
 
 TEST_F(test_flow_eddyvis, wet_edge_cell_takes_the_mean_of_its_wet_neighbours) {
-  zefrin_def.noptset = 2;
+  zefrin_def.noptset = optset_flow_only;
   test_setup(3, 2);
   const int c = test_cell(2, 2);
   flow_def.iwetedge(c) = 1;
@@ -142,7 +142,7 @@ TEST_F(test_flow_eddyvis, wet_edge_cell_takes_the_mean_of_its_wet_neighbours) {
 TEST_F(test_flow_eddyvis, dry_cell_between_two_wet_cells_of_a_mesh) {
   // The mesh rule on a row of three cells: the dry middle cell takes the value of the wet neighbour with
   // the higher cell number.
-  zefrin_def.noptset = 2;
+  zefrin_def.noptset = optset_flow_only;
   test_setup(3, 2);
   geo_def.npolycells = geo_def.ncells;
   for (int i = 1; i <= geo_def.ncells; ++i) flow_def.h(i) = static_cast<float>(i);
@@ -154,7 +154,7 @@ TEST_F(test_flow_eddyvis, dry_cell_between_two_wet_cells_of_a_mesh) {
 }
 
 TEST_F(test_flow_eddyvis, same_bits_with_one_and_four_threads) {
-  zefrin_def.noptset = 5;
+  zefrin_def.noptset = optset_constant_waves;
   test_setup(30, 5);
   test_waves(0.8f, 0.3f, 50.0f);
   const int nd = geo_def.ncellsD;

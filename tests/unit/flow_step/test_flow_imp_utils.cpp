@@ -125,7 +125,7 @@ TEST_F(test_flow_imp_utils, volume_residual) {
   EXPECT_FLOAT_EQ(vr(5), 0.6f);
   // Three-level scheme: the three depths with the scheme's weights.
   fd.flux(2, 5) = 0.0f;
-  fd.ntsch = 2;
+  fd.ntsch = tsch_three_level;
   fd.ctsch = 1.5f;
   fd.ctsch1 = 2.0f;
   fd.ctsch2 = 0.5f;
@@ -186,7 +186,7 @@ TEST_F(test_flow_imp_utils, cell_dump_of_a_cartesian_and_a_mesh_cell) {
   fd.su(c) = std::nanf("");
   fric_def.cfrict(c) = 0.0025f;
   fd.vis(c) = 0.01f;
-  zefrin_def.noptset = 2;  // flow only: the dump ends after the flow section
+  zefrin_def.noptset = optset_flow_only;  // flow only: the dump ends after the flow section
   testing::internal::CaptureStdout();
   diag_lib::diag_print_var(c, 2);
   const std::string console = testing::internal::GetCapturedStdout();
@@ -195,8 +195,8 @@ TEST_F(test_flow_imp_utils, cell_dump_of_a_cartesian_and_a_mesh_cell) {
   EXPECT_EQ(log, test_golden("dump_cartesian.txt"));
   // Any grid but a Cartesian one: local coordinates and no index line; no equation line for index 9. With
   // waves acting on the flow the wave section follows.
-  geo_def.igridtype = 2;
-  zefrin_def.noptset = 4;
+  geo_def.igridtype = gridtype_mesh;
+  zefrin_def.noptset = optset_dataset_waves;
   wave_flowgrid_def.Whgt.allocate(geo_def.ncellsD);
   wave_flowgrid_def.Whgt(c) = 0.75f;
   testing::internal::CaptureStdout();
@@ -214,7 +214,7 @@ TEST_F(test_flow_imp_utils, cell_dump_of_the_sediment_equation) {
   const int c = test_cell(2, 1);
   const int nd = geo_def.ncellsD;
   flow_def.iter = 4;
-  zefrin_def.noptset = 2;
+  zefrin_def.noptset = optset_flow_only;
   sed_def_t& s = sed_def;
   s.nsed = 1;
   s.alphat.allocate(nd);

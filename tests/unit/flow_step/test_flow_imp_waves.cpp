@@ -29,7 +29,7 @@ TEST_F(test_flow_imp, a_step_with_waves_acting_sets_their_fields_on_its_depths) 
   flow_update();
   EXPECT_EQ(w.Wlen(1), 1.0f);
   EXPECT_EQ(w.Whgt(1), 3.0f);
-  zefrin_def.noptset = 3;
+  zefrin_def.noptset = optset_inline_waves;
   zefrin_def.waveflag = true;
   timing();
   flow_imp();

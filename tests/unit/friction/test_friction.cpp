@@ -38,7 +38,7 @@ class test_friction : public test_flow {
   void SetUp() override {
     test_flow::SetUp();
     fric_default();
-    zefrin_def.noptset = 2;
+    zefrin_def.noptset = optset_flow_only;
   }
 
   // Offers every line to fric_cards as the card loop does; each must be claimed.
@@ -366,10 +366,10 @@ TEST_F(test_friction, eval_with_waves_and_bed_slopes) {
   test_cards("BOTTOM_FRICTION_COEF_CONSTANT 0.0025\nWAVE_CURRENT_MEAN_STRESS DATA2\nBED_SLOPE_FRICTION_FACTOR ON\n");
   fric_init();
   // Flow only: the current-only law, whatever the model.
-  zefrin_def.noptset = 2;
+  zefrin_def.noptset = optset_flow_only;
   fric_eval();
   EXPECT_FLOAT_EQ(fric_def.uelwc(1), 0.5f);
-  zefrin_def.noptset = 5;
+  zefrin_def.noptset = optset_constant_waves;
   geo_def.dzbx.fill(0.75f);
   fric_eval();
   // The cell's drag and roughness length through the DATA2 form (tested against its published values).
@@ -417,7 +417,7 @@ TEST_F(test_friction, eval_gives_the_same_bits_with_one_and_four_threads) {
     w.Wper(i) = 8.0f;
     w.waveangle(i) = 0.01f * s;
   }
-  zefrin_def.noptset = 5;
+  zefrin_def.noptset = optset_constant_waves;
   test_cards("WAVE_CURRENT_MEAN_STRESS F84\n");
   fric_init();
   std::vector<float> one;

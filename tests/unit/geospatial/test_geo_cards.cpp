@@ -193,7 +193,7 @@ TEST_F(test_geo_cards, grid_reader_choice) {
   EXPECT_EQ(test_error_of([] { geo_read_grid(); }), "\nERROR: Unsupported Input Grid Type\n");
 
   // An existing telescoping file makes the grid telescoping whatever the grid file is.
-  geo_def.igridtype = 0;
+  geo_def.igridtype = gridtype_cart;
   geo_def.grdfile = test_write("bay.cart", "");
   geo_def.telfile = test_write("bay.tel", "");
   test_error_of([] { geo_read_grid(); });

@@ -127,7 +127,7 @@ TEST_F(test_geo_cart_file, written_file_layout) {
             "    1\n"
             "GRID_ACTIVITY_END\n");
   // Meshes and telescoping grids have no ASCII Cartesian form.
-  geo_def.igridtype = 1;
+  geo_def.igridtype = gridtype_tel;
   grid_cart_write_ascii(test_path("tel"));
   EXPECT_FALSE(std::filesystem::exists(test_path("tel_grid.cart")));
 }

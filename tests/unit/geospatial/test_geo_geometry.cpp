@@ -121,10 +121,10 @@ TEST_F(test_geo_geometry, projected_centres_and_projection_texts) {
   geo_def.gridangle = 90.0f;  // a card angle of 270
   geo_def.xorigin = 1000.0f;
   geo_def.yorigin = 2000.0f;
-  geo_def.gridproj.hdatum = 1;
-  geo_def.gridproj.hsystem = 1;
+  geo_def.gridproj.hdatum = hdatum_nad83;
+  geo_def.gridproj.hsystem = hsystem_utm;
   geo_def.gridproj.hzone = 17;
-  geo_def.gridproj.vdatum = 7;
+  geo_def.gridproj.vdatum = vdatum_navd88;
   test_cart_grid({20, 20}, {10});
   const geo_def_t& g = geo_def;
   // Local (10, 5) of cell 1 lies at (1000 - 5, 2000 + 10).
@@ -137,7 +137,7 @@ TEST_F(test_geo_geometry, projected_centres_and_projection_texts) {
 }
 
 TEST_F(test_geo_geometry, horizontal_units_other_than_meters_stop_the_run) {
-  geo_def.gridproj.hunits = 1;  // FEET
+  geo_def.gridproj.hunits = hunits_feet;  // FEET
   test_cart_grid({1, 1}, {1}, {}, false);
   EXPECT_EQ(test_error_of([] { geo_init_cart(); }), "\nERROR: Input horizontal units must be meters\n");
   EXPECT_FALSE(geo_def.areap.allocated());
@@ -149,7 +149,7 @@ TEST_F(test_geo_geometry, horizontal_units_other_than_meters_stop_the_run) {
 // face and ghost numbering the test fixes itself.
 TEST_F(test_geo_geometry, refined_side_faces) {
   geo_def_t& g = geo_def;
-  g.igridtype = 1;
+  g.igridtype = gridtype_tel;
   g.nmaxfaces = 6;
   g.nmaxdirfaces = 4;
   g.ncells = 3;

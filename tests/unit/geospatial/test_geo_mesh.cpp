@@ -15,7 +15,7 @@ using test_geo_mesh = test_geo;
 
 // Reads the mesh file geo_def.grdfile and builds its geometry.
 void test_mesh(bool geometry = true) {
-  geo_def.igridtype = 2;
+  geo_def.igridtype = gridtype_mesh;
   read_2dm();
   if (geometry) geo_init_poly();
 }
@@ -402,7 +402,7 @@ TEST_F(test_geo_mesh, dumps) {
   zefrin_def.flowpath = dir_.string() + "/";
   zefrin_def.casename = "sq";
   geo_def.grdfile = test_write("square.2dm", test_square);
-  geo_def.igridtype = 2;
+  geo_def.igridtype = gridtype_mesh;
   out_def.out_geometry = out_def.out_node2cell = out_def.out_cell2node = out_def.out_cell2cell = true;
   geo_read_grid();
   geo_init();

@@ -16,8 +16,8 @@ TEST_F(test_geo_print, cartesian_grid_in_utm) {
   geo_def.xorigin = 412345.5f;
   geo_def.yorigin = 3050000.25f;
   geo_def.avglat = 27.5f;
-  geo_def.gridproj.hdatum = 1;
-  geo_def.gridproj.hsystem = 1;
+  geo_def.gridproj.hdatum = hdatum_nad83;
+  geo_def.gridproj.hsystem = hsystem_utm;
   geo_def.gridproj.hzone = 17;
   test_cart_grid({10, 10, 10}, {10, 10});
   geo_def.grdfile = "/case/grids/bay_grid.h5";  // the name the summary shows, after the builder's own file
@@ -28,7 +28,7 @@ TEST_F(test_geo_print, cartesian_grid_in_utm) {
 
 TEST_F(test_geo_print, telescoping_grid_in_local_coordinates) {
   geo_def.grdfile = "/case/bay";
-  geo_def.igridtype = 1;
+  geo_def.igridtype = gridtype_tel;
   geo_def.yorigin = -12.5f;
   geo_def.avglat = -33.25f;
   // Counts set by hand: the summary prints them only, so no grid is read.
@@ -45,7 +45,7 @@ TEST_F(test_geo_print, telescoping_grid_in_local_coordinates) {
 TEST_F(test_geo_print, mesh_has_no_placement_lines) {
   geo_def.grdfile = "/case/bay.2dm";
   geo_def.deppath = "Depth";
-  geo_def.igridtype = 2;
+  geo_def.igridtype = gridtype_mesh;
   const std::vector<std::string> lines = geo_summary_lines();
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[2], "  Grid File:                    bay.2dm");

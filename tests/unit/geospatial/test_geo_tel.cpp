@@ -101,7 +101,7 @@ TEST_F(test_geo_tel, a_grid_named_only_by_the_grid_file_card) {
   // The default telescoping file (folder and case name with ".tel") does not exist.
   geo_def.telfile = test_path("case.tel");
   geo_def.grdfile = test_write("bay.TEL", test_tel_text);
-  geo_def.igridtype = 1;
+  geo_def.igridtype = gridtype_tel;
   geo_read_grid();
   EXPECT_EQ(geo_def.telfile, geo_def.grdfile);
   EXPECT_EQ(geo_def.ncells, 7);

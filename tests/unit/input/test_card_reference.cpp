@@ -76,7 +76,7 @@ std::string claimed_by(const std::string& word, bool explicit_run) {
   zefrin_def.ctlfile = "cards.zfcards";
   for (const setup_step& s : default_steps())
     if (s.when == nullptr || s.when()) s.run();
-  if (explicit_run) flow_def.isolscheme = 1;
+  if (explicit_run) flow_def.isolscheme = solscheme_explicit;
   card_file ctl = card_file::from_text("cards.zfcards", word + " 1 1 1\nEND_PARAMETERS\n");
   std::string keyword;
   list_read(ctl, text_item{keyword, static_cast<int>(keyword_width)});

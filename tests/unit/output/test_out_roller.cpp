@@ -24,7 +24,7 @@ TEST_F(test_out, roller_stress_and_dissipation_on_a_turned_grid_in_flow_grid_axe
   test_load_cart(dir_, o);
   test_alloc();
   ASSERT_FLOAT_EQ(geo_def.gridangle, 30.0f);
-  zefrin_def.noptset = 3;
+  zefrin_def.noptset = optset_inline_waves;
   zefrin_def.waveflag = true;
   wave_flgrid_init();
   // An unturned wave grid of 3 x 2 cells; every flow cell takes wave cell (2, 1) whole.

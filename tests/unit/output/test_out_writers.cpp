@@ -137,7 +137,7 @@ TEST_F(test_out, point_file_and_dataset_files) {
 TEST_F(test_out, tecplot_files_follow_the_step_count) {
   test_grid(3, 1);
   test_alloc();
-  zefrin_def.noptset = 2;
+  zefrin_def.noptset = optset_flow_only;
   out_def.out_tecplot = true;
   out_def.out_global = false;
   out_def.tecfiledat = test_path("case_tecplot.dat");
@@ -171,7 +171,7 @@ TEST_F(test_out, tecplot_files_follow_the_step_count) {
   EXPECT_EQ(test_lines(out_def.tecfilehis).size(), his.size() * 4 / 3);
 
   // Wave columns only with the wave model run inline; the history spells the angle wavangle.
-  zefrin_def.noptset = 3;
+  zefrin_def.noptset = optset_inline_waves;
   wave_flowgrid_def_t& w = wave_flowgrid_def;
   for (array1<float>* a : {&w.wavestrx, &w.wavestry, &w.Whgt, &w.Wper, &w.Worb, &w.waveangle, &w.wavediss})
     a->allocate(geo_def.ncellsD);
@@ -233,7 +233,7 @@ TEST_F(test_out_grid, wind_stress_is_written_in_newtons_per_square_metre) {
   const int nd = geo_def.ncellsD;
   met_def_t& m = met_def;
   m.windfield = true;
-  m.windformat = 7;  // a stress file: no wind velocity to write
+  m.windformat = windfmt_stresspres;  // a stress file: no wind velocity to write
   m.tauwindx.allocate(nd);
   m.tauwindy.allocate(nd);
   m.tauwindx = 3.0e-4f;

@@ -78,7 +78,7 @@ TEST_F(test_stat, mean_wave_height) {
     a->allocate(geo_def.ncellsD);
     a->fill(0.0f);
   }
-  zefrin_def.noptset = 3;
+  zefrin_def.noptset = optset_inline_waves;
   stat_def.wave_stat = true;
   stat_def.wave_stat_time = {0.0f, 20.0f, 10.0f};
   stat_init();

@@ -115,7 +115,7 @@ TEST_F(test_proj_conv, point_lists_agree_with_cs2cs) {
       const test_pt r = ref[ci][static_cast<std::size_t>(i - 1)];
       const bool sw = test_swapped(c.epsg_out);
       double rx = (sw ? r.second : r.first) * c.out_factor, ry = (sw ? r.first : r.second) * c.out_factor;
-      if (c.out.hsystem == 0 && rx > 180.0) rx -= 360.0;
+      if (c.out.hsystem == hsystem_geographic && rx > 180.0) rx -= 360.0;
       EXPECT_TRUE(test_close(static_cast<double>(x(i)), rx, test_float_step(rx))) << "point " << i;
       EXPECT_TRUE(test_close(static_cast<double>(y(i)), ry, test_float_step(ry))) << "point " << i;
     }

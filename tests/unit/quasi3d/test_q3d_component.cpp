@@ -89,7 +89,7 @@ class test_q3d : public test_flow {
       m.tauwindx(i) = 1.0e-4f * static_cast<float>(i);
       m.tauwindy(i) = -2.0e-5f * static_cast<float>(i);
     }
-    zefrin_def.noptset = 3;
+    zefrin_def.noptset = optset_inline_waves;
   }
 };
 
@@ -104,10 +104,11 @@ TEST_F(test_q3d, cards) {
       {"QUASI3D_WAVE_CURRENT ON\nWAVE_CUR_DEV_INTER_FACTOR 0\n",
        [] { return !q3d_def.q3dwavcur && q3d_def.wcdevfac == 0.0f; }},
       {"WAVE_CUR_DEV_INTER_FACTOR 0.3\n", [] { return q3d_def.q3dwavcur && q3d_def.wcdevfac == 0.3f; }},
-      {"STREAMWISE_PROFILE log\n", [] { return q3d_def.istreamwise == 1; }},  // lower case: claimed, ignored
-      {"STREAMWISE_PROFILE POWER\n", [] { return q3d_def.istreamwise == 2; }},
+      {"STREAMWISE_PROFILE log\n",
+       [] { return q3d_def.istreamwise == streamwise_log; }},  // lower case: claimed, ignored
+      {"STREAMWISE_PROFILE POWER\n", [] { return q3d_def.istreamwise == streamwise_power; }},
       {"SURFZONE_PROFILE LOG\nTRANSVERSE_PROFILE LINEAR\n",
-       [] { return q3d_def.isurfzone == 2 && q3d_def.itransverse == 1; }},
+       [] { return q3d_def.isurfzone == surfzone_log && q3d_def.itransverse == 1; }},
       {"EDDY_VISCOSITY_VERTICAL_BACKGROUND 0\nEDDY_VISCOSITY_VERTICAL_SHEAR -1\n",
        [] { return q3d_def.evbase == 1.0e-6f && q3d_def.evshear == 0.0f; }},
       {"Q3D_MODE ON\nQUASI3D_TO_FLOW OFF\n", [] { return q3d_def.q3d && !q3d_def.q3d_to_flow; }},
@@ -300,7 +301,7 @@ TEST_F(test_q3d, sediment_flux_is_the_profile_deviation_through_the_concentratio
   test_cells();
   q3d_default();
   q3d_def.evsurffac = 0.5f;
-  q3d_def.isurfzone = 2;  // the sediment flux takes the quadratic family whatever this says
+  q3d_def.isurfzone = surfzone_log;  // the sediment flux takes the quadratic family whatever this says
   sed_def_t& sd = sed_def;
   sd.sedtrans = true;
   sd.nsed = 2;
@@ -314,7 +315,7 @@ TEST_F(test_q3d, sediment_flux_is_the_profile_deviation_through_the_concentratio
   q3d_sed();
   // Reference: the surf-zone profile of the cell (quadratic family) less its mean, weighted by
   // Cr exp(-h ws sigma / eps) and integrated by quadrature.
-  q3d_def.isurfzone = 1;
+  q3d_def.isurfzone = surfzone_quadratic;
   const std::vector<test_quad_node> nodes = test_unit_nodes(0.0);
   array1<float> sig{"sig"}, u{"u"}, v{"v"};
   const int n = static_cast<int>(nodes.size());
@@ -343,7 +344,7 @@ TEST_F(test_q3d, dispersion_by_cell) {
   test_cells();
   q3d_default();
   q3d_def.evsurffac = 0.5f;
-  q3d_def.isurfzone = 1;
+  q3d_def.isurfzone = surfzone_quadratic;
   q3d_init();
   q3d_def.dispxx.fill(9.0f);
   q3d_flow();
@@ -365,7 +366,7 @@ TEST_F(test_q3d, dispersion_by_cell) {
   EXPECT_EQ(q.dispyy(3), 0.0f);
 
   // Outside the surf zone without a streamwise profile the coefficients stay as they were.
-  q3d_def.istreamwise = 0;
+  q3d_def.istreamwise = streamwise_none;
   q3d_def.dispxx(2) = 4.0f;
   q3d_flow();
   EXPECT_EQ(q.dispxx(2), 4.0f);
@@ -383,7 +384,7 @@ TEST_F(test_q3d, layer_profiles_and_wave_weighted_velocity) {
   test_cells();
   q3d_default();
   q3d_def.evsurffac = 0.5f;
-  q3d_def.isurfzone = 1;
+  q3d_def.isurfzone = surfzone_quadratic;
   q3d_init();
   q3d_def.ulay.fill(9.0f);
   q3d_vel_lay();
@@ -417,8 +418,8 @@ TEST_F(test_q3d, observation_cells_velocity_profile_lines) {
   test_cells();
   q3d_default();
   q3d_def.nzsta = 5;
-  q3d_def.isurfzone = 1;
-  q3d_def.istreamwise = 1;
+  q3d_def.isurfzone = surfzone_quadratic;
+  q3d_def.istreamwise = streamwise_log;
   q3d_init();
   zefrin_def.flowpath = dir_.string() + "/";
   zefrin_def.casename = "case";

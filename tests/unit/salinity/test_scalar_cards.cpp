@@ -143,7 +143,7 @@ TEST_F(test_scalar, summaries) {
             "  Initial Salinity:             35.000\n"
             "  Salinity Max Iterations:       30\n");
   heat_def.calcheat = true;
-  heat_def.iheatic = 2;
+  heat_def.iheatic = heatic_dataset;
   heat_def.heaticfile = "/data/case/ic.h5";
   heat_def.heaticpath = "Datasets/Temp";
   heat_def.maxitheat = 1000;
@@ -152,7 +152,7 @@ TEST_F(test_scalar, summaries) {
             "  Initial Condition File:       /data/case/ic.h5\n"
             "  Initial Condition Dataset:    Datasets/Temp\n"
             "  Temperature Max Iterations:   ***\n");
-  heat_def.iheatic = 1;
+  heat_def.iheatic = heatic_constant;
   heat_def.heatic = 1.0e9f;
   heat_def.maxitheat = 30;
   EXPECT_EQ(print(heat_print),

@@ -95,7 +95,7 @@ class test_scalar : public test_diag_fixture {
         f.visk1(m, i) = k;
         f.flux(m, i) = flux(i, m);
       }
-    f.ntsch = 1;
+    f.ntsch = tsch_two_level;
     zefrin_def.ramp = 1.0f;
   }
 

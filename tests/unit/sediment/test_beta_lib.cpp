@@ -24,7 +24,7 @@ class test_beta_lib : public ::testing::Test {
 };
 
 TEST_F(test_beta_lib, tables_hold_the_check_values) {
-  sed_def.ibt = 1;
+  sed_def.ibt = btk_exponential;
   bs_init();
   const beta_def_t& b = beta_def;
   EXPECT_EQ(b.nbsx, 120);
@@ -39,7 +39,7 @@ TEST_F(test_beta_lib, tables_hold_the_check_values) {
   for (const auto& c : expo) EXPECT_EQ(b.bstable(c.i, c.j), c.value) << c.i << " " << c.j;
 
   reset_all_blocks();
-  sed_def.ibt = 2;
+  sed_def.ibt = btk_rouse;
   bs_init();
   EXPECT_EQ(b.nbsrouse, 100);
   EXPECT_EQ(b.nbsexp, 0);
@@ -52,7 +52,7 @@ TEST_F(test_beta_lib, tables_hold_the_check_values) {
 }
 
 TEST_F(test_beta_lib, lookups_interpolate_and_keep_to_the_table) {
-  sed_def.ibt = 1;
+  sed_def.ibt = btk_exponential;
   bs_init();
   const auto& t = beta_def.bstable;
   // On the first node exactly.
@@ -68,7 +68,7 @@ TEST_F(test_beta_lib, lookups_interpolate_and_keep_to_the_table) {
   EXPECT_FLOAT_EQ(bslogexp_table(0.0001f, 0.0f), t(1, 1));
 
   reset_all_blocks();
-  sed_def.ibt = 2;
+  sed_def.ibt = btk_rouse;
   bs_init();
   EXPECT_FLOAT_EQ(bslogrouse_table(0.001f, 0.951f), t(10, 20));
   EXPECT_FLOAT_EQ(bslogrouse_table(0.001f, 9.0f), t(10, 100));

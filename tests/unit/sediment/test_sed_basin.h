@@ -87,7 +87,7 @@ class test_sed_basin : public test_flow_imp {
     w.waveangle = angle;
     w.wunitx = std::cos(angle);
     w.wunity = std::sin(angle);
-    zefrin_def.noptset = 5;
+    zefrin_def.noptset = optset_constant_waves;
   }
 };
 

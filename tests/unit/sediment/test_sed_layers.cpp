@@ -186,7 +186,7 @@ TEST_F(test_sed_layers, the_debug_dump_writes_the_percentiles_of_the_composition
   EXPECT_FALSE(test_has_h5(file, "Simulation_diag/D16"));
   // The class limits 0.0707, 0.1414, 0.2828, 0.5657 mm hold 0.5, 0.25, 0.25: D90 lies in class 3.
   EXPECT_NEAR(test_read_h5(file, "Simulation_diag/D90").values[0], 0.2828 * std::pow(2.0, 0.15 / 0.25), 2e-4);
-  sed_def.bedlay(1).icompinp = 2;  // as a layer given by D16, D50 and D84 leaves it
+  sed_def.bedlay(1).icompinp = comp_d16_d50_d84;  // as a layer given by D16, D50 and D84 leaves it
   write_debug();
   EXPECT_TRUE(test_has_h5(file, "Simulation_diag/D16") && test_has_h5(file, "Simulation_diag/D84"));
 }
@@ -466,7 +466,7 @@ TEST_F(test_sed_layers, wu_capacity_against_the_published_formulas) {
   w.Worb = 0.8f;
   w.Wper = 8.0f;
   w.waveangle = static_cast<float>(std::numbers::pi / 3.0);
-  zefrin_def.noptset = 5;
+  zefrin_def.noptset = optset_constant_waves;
   wucapac();
   {
     const double pi = std::numbers::pi, Uw = 0.8, T = 8.0, phi = pi / 3.0, d90 = s.d90(5);
@@ -497,7 +497,7 @@ TEST_F(test_sed_layers, wu_capacity_against_the_published_formulas) {
       EXPECT_TRUE(test_close(s.CtstarP(5, k), static_cast<float>(ref.conc(qb, qs, h, U)), 0.0f, 2e-3f));
     }
   }
-  zefrin_def.noptset = 2;
+  zefrin_def.noptset = optset_flow_only;
 }
 
 // ---- Whole steps ---------------------------------------------------------------------------------------

@@ -85,7 +85,7 @@ TEST_F(test_sed, summary_golden_texts) {
        [] {
          test_single_size();
          test_settled(2);
-         flow_def.ntsch = 2;
+         flow_def.ntsch = tsch_three_level;
          flow_def.wtsch = 0.5f;
        }},
       // Three classes; layers 1-3 by their D16, D50 and D84, 4 by class fractions, 5 by percentiles.

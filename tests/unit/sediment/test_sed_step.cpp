@@ -66,8 +66,8 @@ TEST_F(test_sed_step, capacity_of_one_metre_per_second_over_five_metres_is_the_f
                       "WATER_VISCOSITY_KINEMATIC 1e-6\nTRANSPORT_FORMULA ") +
               r.formula + "\n");
     uniform_flow(5.0f, 1.0f, 0.0f);
-    if (sed_def.icapac == 2) sedcapac_vanrijn();
-    if (sed_def.icapac == 4) sedcapac_soulsby();
+    if (sed_def.icapac == capac_vanrijn) sedcapac_vanrijn();
+    if (sed_def.icapac == capac_soulsby) sedcapac_soulsby();
     EXPECT_NEAR(sed_def.CtstarP(5, 1), r.expected, 0.0005f);
     EXPECT_GT(sed_def.rsk(5, 1), 0.5f);  // mostly suspended at this speed
     test_reset_keeping_log();
@@ -120,10 +120,10 @@ TEST_F(test_sed_step, waves_raise_the_capacity_only_where_waves_act_and_a_curren
     w.Wlen = 60.0f;
     w.waveangle = 0.5f;
     uniform_flow(5.0f, 0.6f, 0.0f);
-    zefrin_def.noptset = 2;  // flow only: the current alone, whatever fields exist
+    zefrin_def.noptset = optset_flow_only;  // flow only: the current alone, whatever fields exist
     r.capacity();
     const float current = sed_def.CtstarP(5, 1);
-    zefrin_def.noptset = 5;  // constant waves
+    zefrin_def.noptset = optset_constant_waves;  // constant waves
     r.capacity();
     EXPECT_GT(sed_def.CtstarP(5, 1), 1.5f * current) << current;
     uniform_flow(5.0f, 0.0f, 0.0f);  // waves over still water carry nothing: the load moves with the current
@@ -471,7 +471,7 @@ TEST_F(test_sed_step, one_pass_cell_terms_equal_the_routines_in_turn) {
         s.ihidexpform = r.hiding;
         s.iadapttot = r.adapt;
         s.ibt = r.ibt;
-        if (r.ibt > 0 && r.ibt != table) {
+        if (r.ibt > btk_constant && r.ibt != table) {
           beta_lib::bs_init();
           table = r.ibt;
         }
@@ -496,20 +496,20 @@ TEST_F(test_sed_step, one_pass_cell_terms_equal_the_routines_in_turn) {
           case 5: hidexphayashi(); break;
           default: break;
         }
-        if (s.icapac == 2) sedcapac_vanrijn();
-        if (s.icapac == 4) sedcapac_soulsby();
+        if (s.icapac == capac_vanrijn) sedcapac_vanrijn();
+        if (s.icapac == capac_soulsby) sedcapac_soulsby();
         for (int i = 1; i <= geo_def.ncells; ++i)
           for (int k = 1; k <= n; ++k) s.CtstarP(i, k) = std::min(s.CtstarP(i, k), 0.05f);
         adaptcoef();
-        if (r.ibt == 1) btklogexp();
-        if (r.ibt == 2) btklogrouse();
+        if (r.ibt == btk_exponential) btklogexp();
+        if (r.ibt == btk_rouse) btklogrouse();
         const auto apart = outputs();
         clear();
         s.varsigma = 1.0f;
         ASSERT_TRUE(sed_cell_terms(0.05f));
         EXPECT_TRUE(outputs() == apart);
       }
-      s.ibedslope = 1;
+      s.ibedslope = bedslope_dey;
       EXPECT_FALSE(sed_cell_terms(200.0f));  // the Dey correction needs the routines in turn
       test_reset_keeping_log();
     }
@@ -529,14 +529,15 @@ TEST_F(test_sed_step, capacity_near_the_threshold_of_motion_is_the_formula_value
         flow_def.uv(i) = U * (1.0f + 1e-3f * static_cast<float>(i));
         flow_def.iwet(i) = 1;
       }
-      if (s.icapac == 2) sedcapac_vanrijn();
-      if (s.icapac == 4) sedcapac_soulsby();
+      if (s.icapac == capac_vanrijn) sedcapac_vanrijn();
+      if (s.icapac == capac_soulsby) sedcapac_soulsby();
       for (int i = 1; i <= geo_def.ncells; ++i) {
         const float d = s.diam(1), h = f.h(i), u = f.uv(i);
-        const auto q = s.icapac == 2 ? sed_lib::sedtrans_cur_vanrijn(f.grav, h, u, s.specgrav, d, d, s.dstar(1), 1.0f)
-                                     : sed_lib::sedtrans_cur_soulsby(f.grav, h, u, s.specgrav, d, d, s.dstar(1), 1.0f);
+        const auto q = s.icapac == capac_vanrijn
+                           ? sed_lib::sedtrans_cur_vanrijn(f.grav, h, u, s.specgrav, d, d, s.dstar(1), 1.0f)
+                           : sed_lib::sedtrans_cur_soulsby(f.grav, h, u, s.specgrav, d, d, s.dstar(1), 1.0f);
         const float qb = s.scalebed * q.qb, qs = s.scalesus * q.qs;
-        const float floor = s.icapac == 2 ? 1.0e-15f : 1.0e-5f;
+        const float floor = s.icapac == capac_vanrijn ? 1.0e-15f : 1.0e-5f;
         ASSERT_EQ(s.CtstarP(i, 1), std::min(s.rhosed * (qb + qs) / std::max(u * h, floor), s.Ctmax))
             << formula << " cell " << i << " speed " << u << " depth " << h;
       }
@@ -576,7 +577,7 @@ TEST_F(test_sed_step, one_size_terms_are_the_routines_values) {
     };
     for (int ibt : {0, 1, 2}) {
       s.ibt = ibt;
-      if (ibt > 0) beta_lib::bs_init();
+      if (ibt > btk_constant) beta_lib::bs_init();
       for (int hiding : {0, 1, 2, 3, 4, 5}) {
         for (int adapt : {1, 2, 3, 4, 5, 6}) {
           SCOPED_TRACE(std::string(formula) + " hiding " + std::to_string(hiding) + " adaptation " +
@@ -695,7 +696,7 @@ TEST_F(test_sed_step, one_size_terms_on_the_explicit_road_store_only_what_it_rea
           s.alphat = -7.0f;
           flow_def.isolscheme = scheme;
           EXPECT_TRUE(sed_one_size_terms(200.0f));
-          flow_def.isolscheme = 0;
+          flow_def.isolscheme = solscheme_implicit;
         };
         run(0);
         const std::vector<float> stored = values(read);

@@ -49,7 +49,7 @@ TEST_F(csr_rows, two_faces_to_one_neighbour_add_up_in_one_entry) {
     x(i) = 1.0f + static_cast<float>(i * i);
     for (int k = 1; k <= 4; ++k) A(k, i) = 0.1f * static_cast<float>(k) + 0.01f * static_cast<float>(i);
   }
-  flow_def.isolver = 4;
+  flow_def.isolver = solver_gmres;
   solv_init();
   coef2csr(A, ap);
   const auto& s = solv_def;

@@ -61,7 +61,7 @@ TEST_F(ilu_order, interiors_never_meet_and_the_factors_are_the_exact_lu_of_the_r
     c.make();
     const auto& g = geo_def;
     const int n = g.ncells;
-    flow_def.isolver = 4;
+    flow_def.isolver = solver_gmres;
     solv_init();
     auto& s = solv_def;
     s.ilu_order_cells = c.min_cells;

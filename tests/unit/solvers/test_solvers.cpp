@@ -88,7 +88,7 @@ TEST_P(solver_types, reach_their_stopping_rule_and_agree_with_sparse_lu) {
   solv_init();
   ASSERT_EQ(flow_def.isolver, tc.isolver);
   if (tc.block_cells > 0) solv_def.ilu_block_cells = tc.block_cells;
-  const int nit = (tc.isolver <= 2 || tc.isolver == 5) ? 800 : 200;
+  const int nit = (tc.isolver <= solver_gssor || tc.isolver == solver_hybrid) ? 800 : 200;
   for (int e = 1; e <= 5; ++e) {
     solv_def.nitsolv(e) = nit;
     solv_def.nitsolv0(e) = nit / 4;
@@ -100,7 +100,7 @@ TEST_P(solver_types, reach_their_stopping_rule_and_agree_with_sparse_lu) {
   const Eigen::VectorXd r = es.b - es.a * x;
   const double ratio = tc.norm == 1 ? norm1(r) / r0_1 : r.norm() / r0_2;
   EXPECT_LT(ratio, 1.5e-3) << tc.what;
-  if (tc.isolver == 3 || tc.isolver == 4) {
+  if (tc.isolver == solver_bicgstab || tc.isolver == solver_gmres) {
     EXPECT_LT(solv_def.nitlast, nit) << "stopped by its rule";
     EXPECT_EQ(solv_def.ilu_nblocks, tc.block_cells > 0 ? 5 : 1) << tc.what;
   }
@@ -165,7 +165,7 @@ TEST_F(solvers, sor_sweeps_converge_once_the_pressure_norm_is_small) {
   const eigen_system es = test_eigen_system(phi);
   const Eigen::VectorXd xref = test_sparse_lu(es);
   for (int i = 1; i <= geo_def.ncells; ++i) phi(i) = static_cast<float>(xref(i - 1)) * 1.0001f;
-  flow_def.isolver = 2;
+  flow_def.isolver = solver_gssor;
   flow_def.wsor = 1.8f;
   solv_def.nitsolv(1) = 400;
   test_solve(phi, 1);
@@ -190,7 +190,7 @@ TEST_F(solvers, residual_norm_and_relaxed_source_are_those_of_the_system_as_asse
   f.iwet(6) = 0;  // a dry cell: no residual, but it counts in the divisor
   solv_def.relax(2) = 0.8f;
   solv_def.nitsolv(2) = 5;
-  f.isolver = 4;
+  f.isolver = solver_gmres;
   solv_init();
   const array1<float> su0 = [&] {
     array1<float> c("su0");
@@ -240,7 +240,7 @@ TEST_F(solvers, an_empty_row_gets_a_unit_pivot_and_a_finite_norm) {
   f.su(5) = 0.5f;
   solv_def.relax(2) = 1.0f;
   solv_def.nitsolv(2) = 5;
-  f.isolver = 4;
+  f.isolver = solver_gmres;
   solv_init();
   array1<float> res("res");
   res.allocate(g.ncellsD);
@@ -256,7 +256,7 @@ TEST_F(solvers, a_stalling_krylov_solve_keeps_status_one) {
   test_poisson_system(phi, 0.0f);
   const eigen_system es = test_eigen_system(phi);
   const double r0 = (es.b - es.a * test_active(phi)).norm();
-  flow_def.isolver = 4;
+  flow_def.isolver = solver_gmres;
   solv_init();
   solv_def.nitsolv(1) = 1;
   test_solve(phi, 1);
@@ -272,7 +272,7 @@ TEST_F(solvers, a_diverging_strongly_implicit_procedure_sets_the_failure_status)
   test_make_cartesian_grid(12, 10);
   array1<float> phi("phi");
   test_poisson_system(phi, -3.8f);
-  flow_def.isolver = 6;
+  flow_def.isolver = solver_sip;
   solv_init();
   solv_def.nitsolv(1) = 30;
   test_solve(phi, 1);
@@ -289,7 +289,7 @@ TEST_F(solvers, a_not_a_number_in_debug_mode_reports_the_first_cell_and_fails) {
   array1<float> phi("phi");
   test_poisson_system(phi, 0.0f);
   flow_def.su(5) = std::numeric_limits<float>::quiet_NaN();
-  flow_def.isolver = 1;
+  flow_def.isolver = solver_gs;
   solv_def.nitsolv(1) = 3;
 
   // Outside debug mode the value passes unnoticed, as the status is only set by the scan.
@@ -499,7 +499,7 @@ TEST_F(solvers, five_point_solvers_with_no_iterations_or_no_coupling) {
 
 TEST_F(solvers, compressed_row_layout_of_a_cartesian_cell) {
   test_make_cartesian_grid(3, 3);
-  flow_def.isolver = 4;
+  flow_def.isolver = solver_gmres;
   solv_init();
   const auto& s = solv_def;
   // Cell 5: faces north, east, south, west lead to 8, 6, 2, 4.
@@ -522,7 +522,7 @@ TEST_F(solvers, compressed_row_layout_of_a_cartesian_cell) {
   EXPECT_EQ(s.csr_ja(s.csr_pos(8, 2)), 9);
   EXPECT_EQ(s.csr_ia(10), 1 + 9 + 2 * 12);
   EXPECT_EQ(s.ilu_fill, 8);
-  flow_def.isolver = 3;
+  flow_def.isolver = solver_bicgstab;
   solv_init();
   EXPECT_EQ(solv_def.ilu_fill, 35);
 }
@@ -542,7 +542,7 @@ TEST_F(solvers, ilutp_with_full_fill_and_pivoting_solves_exactly_in_cell_order) 
   array1<float> ap("ap");
   ap.allocate(geo_def.ncells);
   for (int i = 1; i <= geo_def.ncells; ++i) ap(i) = 0.5f + 0.05f * static_cast<float>(i);
-  f.isolver = 4;
+  f.isolver = solver_gmres;
   solv_init();
   solv_def.ilu_fill = 100;
   solv_def.ilu_droptol = 0.0f;
@@ -599,7 +599,7 @@ TEST_F(solvers, gmres_returns_at_once_on_a_solved_system) {
     }
     f.su(i) = ap(i) * phi(i) - sum;
   }
-  f.isolver = 4;
+  f.isolver = solver_gmres;
   solv_init();
   const std::vector<float> before(phi.begin(), phi.end());
   solv_def.tfactor = 0.0;
@@ -624,7 +624,7 @@ TEST_F(solvers, diagonally_dominant_rows_are_not_pivoted) {
   array1<float> ap("ap");
   ap.allocate(geo_def.ncells);
   for (int i = 1; i <= geo_def.ncells; ++i) ap(i) = 4.1f;
-  flow_def.isolver = 4;
+  flow_def.isolver = solver_gmres;
   solv_init();
   coef2csr(flow_def.acoef, ap);
   ilutp(geo_def.ncells);
@@ -640,7 +640,7 @@ TEST_F(solvers, storage_follows_the_fill_so_a_large_fill_cannot_overflow) {
   test_make_cartesian_grid(40, 2);
   array1<float> phi("phi");
   test_advection_system(phi, 0.6f, -0.3f, 0.05f, 0.01f);
-  flow_def.isolver = 3;
+  flow_def.isolver = solver_bicgstab;
   solv_init();
   solv_def.ilu_droptol = 0.0f;
   array1<float> ap("ap");
@@ -685,7 +685,7 @@ TEST_F(solvers, qsplit_puts_the_ncut_largest_magnitudes_first) {
 
 TEST_F(solvers, adi_is_refused_and_cartesian_only_solvers_give_way_on_other_grids) {
   test_make_cartesian_grid(4, 4);
-  flow_def.isolver = 0;
+  flow_def.isolver = solver_adi;
   EXPECT_THROW(solv_init(), run_stopped);
   EXPECT_NE(test_take_log().find("Matrix solver ADI solves no equation"), std::string::npos);
   int t = 4;
@@ -707,7 +707,7 @@ TEST_F(solvers, adi_is_refused_and_cartesian_only_solvers_give_way_on_other_grid
   EXPECT_FALSE(solv_grid_is_cartesian5());
   for (int type : {6, 7, 8}) {
     test_make_cartesian_grid(4, 4);
-    geo_def.igridtype = 2;
+    geo_def.igridtype = gridtype_mesh;
     flow_def.isolver = type;
     testing::internal::CaptureStdout();
     flow_solver_init();
@@ -730,7 +730,7 @@ TEST_F(solvers, defaults_and_hybrid_limits) {
   test_make_cartesian_grid(6, 6);
   array1<float> phi("phi");
   test_poisson_system(phi, 0.5f);
-  flow_def.isolver = 5;
+  flow_def.isolver = solver_hybrid;
   solv_init();
   auto& s = solv_def;
   const int saved[6] = {0, 20, 5, 6, 3, 3};

@@ -100,7 +100,7 @@ TEST_F(run_texts, run_summary_by_coupling_mode) {
   zefrin_def.input_version = 5.1f;
   zefrin_def.wavepath = "/cases/bay/";
   zefrin_def.wavsimfile = "waves.sim";
-  zefrin_def.noptset = 2;
+  zefrin_def.noptset = optset_flow_only;
   zefrin_print();
   const std::string flow_lines =
       "\n"
@@ -110,7 +110,7 @@ TEST_F(run_texts, run_summary_by_coupling_mode) {
   EXPECT_EQ(log(), flow_lines);
 
   test_write(zefrin::diag_def.dgfile, "");
-  zefrin_def.noptset = 3;
+  zefrin_def.noptset = optset_inline_waves;
   zefrin_def.dtsteer = 10800.0f;
   zefrin_def.iwse_f2w = 3;
   zefrin_def.ivel_f2w = 0;
@@ -136,7 +136,7 @@ TEST_F(run_texts, run_summary_by_coupling_mode) {
                        "    Bed Elevation: \n");
 
   test_write(zefrin::diag_def.dgfile, "");
-  zefrin_def.noptset = 4;
+  zefrin_def.noptset = optset_dataset_waves;
   zefrin::steering_def.wavhgtpath = "Waves/Height";
   zefrin_print();
   const std::string l = log();

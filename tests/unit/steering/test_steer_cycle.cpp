@@ -82,7 +82,7 @@ class test_steer_cycle : public test_in_folder {
 TEST_F(test_steer_cycle, current_fields_pick_blend_and_renormalise) {
   test_cells(2);
   wave_flowgrid_def_t& w = wave_flowgrid_def;
-  zefrin_def.noptset = 5;  // no wave run: the per-step part alone
+  zefrin_def.noptset = optset_constant_waves;  // no wave run: the per-step part alone
   zefrin_def.ramp = 1.0f;
   steering_def.twave1 = 100.0f;
   steering_def.twave2 = 200.0f;
@@ -129,7 +129,7 @@ TEST_F(test_steer_cycle, current_fields_pick_blend_and_renormalise) {
 TEST_F(test_steer_cycle, ramp_scales_forcing_and_height_on_active_cells) {
   test_cells(1, 1);  // cell 2 is a ghost cell
   wave_flowgrid_def_t& w = wave_flowgrid_def;
-  zefrin_def.noptset = 5;
+  zefrin_def.noptset = optset_constant_waves;
   steering_def.twave1 = steering_def.twave2 = 0.0f;
   zefrin_def.timesec = 0.0f;
   for (int i = 1; i <= 2; ++i) {
@@ -374,7 +374,7 @@ TEST_F(test_steer_cycle, the_transfer_runs_the_roller_and_the_cycle_carries_its_
   }
 
   // Each step the roller energy comes to the flow cells, ramped with the wave mass flux on.
-  zefrin_def.noptset = 5;  // no wave run: the per-step part alone
+  zefrin_def.noptset = optset_constant_waves;  // no wave run: the per-step part alone
   zefrin_def.ramp = 0.5f;
   wave_eval();
   EXPECT_EQ(wf.Eroller(5), r.roller_energy(5, 1));

@@ -49,7 +49,7 @@ class test_steering_settings : public test_in_folder {
 TEST_F(test_steering_settings, defaults_are_restored) {
   auto& z = zefrin_def;
   auto& sd = steering_def;
-  z.noptset = 4;
+  z.noptset = optset_dataset_waves;
   z.waveflag = z.flowflag = true;
   z.dtsteer = 60.0f;
   z.iwse_f2w = z.ivel_f2w = z.izb_f2w = 0;

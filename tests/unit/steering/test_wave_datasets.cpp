@@ -94,7 +94,7 @@ class test_wave_datasets : public test_flow_imp {
     s.wavdirpath = paths_[2];
     s.wavdisspath = paths_[3];
     s.wavstrpath = paths_[4];
-    zefrin_def.noptset = 4;
+    zefrin_def.noptset = optset_dataset_waves;
     zefrin_def.waveflag = true;
     zefrin_def.timesec = t;
     wave_init();
@@ -304,7 +304,7 @@ TEST_F(test_wave_datasets, missing_cards_files_and_paths_stop_the_start_up) {
       s.wavdisspath = paths_[3];
       s.wavstrpath = paths_[4];
       c.spoil();
-      zefrin_def.noptset = 4;
+      zefrin_def.noptset = optset_dataset_waves;
       zefrin_def.waveflag = true;
       wave_init();
     });

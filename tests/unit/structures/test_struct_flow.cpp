@@ -513,7 +513,7 @@ TEST_F(test_struct_flow, rubble_mound_terms) {
   // The three-level scheme's time sources.
   for (array1<float>* x : {&f.h2, &f.u2, &f.v2, &f.p2})
     if (!x->allocated()) x->allocate(gd.ncellsD);
-  f.ntsch = 2;
+  f.ntsch = tsch_three_level;
   f.ctsch = 1.5f, f.ctsch1 = 2.0f, f.ctsch2 = 0.5f;
   f.h2(6) = 2.3f, f.u2(6) = 0.4f, f.v2(6) = 0.2f, f.p2(6) = 0.7f;
   struct_uv(flow_uv_system());
@@ -527,7 +527,7 @@ TEST_F(test_struct_flow, rubble_mound_terms) {
   f.su.fill(0.0f), f.sp.fill(0.0f);
   struct_pp(flow_pp_system());
   EXPECT_TRUE(test_close(f.su(6), (1.5 * f.p(6) - 2.0 * f.p1(6) + 0.5 * 0.7) * solid, 0.0, 1e-5));
-  f.ntsch = 1;
+  f.ntsch = tsch_two_level;
   struct_def.rmporo(2) = 1.0f;
   f.su.fill(0.0f), f.sp.fill(0.0f);
   struct_pp(flow_pp_system());

@@ -47,7 +47,7 @@ class wave_backward : public test_wave_fixture {
 
   // A pass of T 8 s, Hs 0.5 m along +x over 10 m of water, ni columns of 10 m and nj rows, the columns
   // after column wall dry; backward reflection with the coefficient 0.3 when iarkr is 1.
-  void test_wall_pass(int ni, int nj, int wall, int iarkr, int ibk = 0) {
+  void test_wall_pass(int ni, int nj, int wall, int iarkr, int ibk = brk_out_none) {
     std::string dep = std::to_string(ni) + " " + std::to_string(nj) + " 10 10\n";
     for (int j = 0; j < nj; ++j) {
       for (int i = 1; i <= ni; ++i) dep += i <= wall ? "10 " : "-1 ";
@@ -66,7 +66,7 @@ class wave_backward : public test_wave_fixture {
       spc += "\n";
     }
     test_write("w.spc", spc);
-    zefrin_def.noptset = 1;
+    zefrin_def.noptset = optset_wave_only;
     wave_def.simname = "w.sim";
     testing::internal::CaptureStdout();
     zefrin_wave();
@@ -196,12 +196,12 @@ TEST_F(wave_backward, wall_pass_reflects_from_the_wall_column_on) {
 // the dry cells would come out in the dry columns 71 to 74. Flags (ibk 1) and dissipations (ibk 2) of the
 // breaking file are those of the pass without reflection.
 TEST_F(wave_backward, breaking_results_come_out_where_the_forward_march_put_them) {
-  for (int ibk = 1; ibk <= 2; ++ibk) {
+  for (int ibk = brk_out_flags; ibk <= brk_out_diss; ++ibk) {
     test_wall_pass(100, 6, 30, 0, ibk);
     const std::string forward = test_read("w.brk");
     test_wall_pass(100, 6, 30, 1, ibk);
     EXPECT_EQ(test_read("w.brk"), forward) << "ibk " << ibk;
-    if (ibk == 1) {
+    if (ibk == brk_out_flags) {
       EXPECT_NE(forward.find("    1"), std::string::npos) << "cells beside the dry cells break: " << forward;
     }
   }

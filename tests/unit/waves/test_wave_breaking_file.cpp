@@ -22,7 +22,7 @@ class wave_breaking_file : public test_wave_fixture {
   // A 17 x 2 grid in the local frame of corner imod; cell (I, J) of the grid is local cell at(I, J).
   void start(int imod, int ibk) {
     wave_def = wave_def_t{};
-    zefrin_def.noptset = 1;
+    zefrin_def.noptset = optset_wave_only;
     wave_def_t& w = wave_def;
     wave_lib::allocate_grid(ni, nj);
     wave_lib::march_allocate();

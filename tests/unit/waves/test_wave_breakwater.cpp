@@ -24,7 +24,7 @@ class wave_breakwater : public test_wave_fixture {
  protected:
   void SetUp() override {
     test_wave_fixture::SetUp();
-    zefrin_def.noptset = 1;
+    zefrin_def.noptset = optset_wave_only;
   }
 
   // A local frame of imax x jmax cells, 10 m wide and 5 m deep; four frequencies (1/16 Hz steps, so the

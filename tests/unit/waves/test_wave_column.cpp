@@ -81,8 +81,8 @@ class wave_column : public test_wave_fixture {
       w.sin_theta(d) = std::sin(w.theta(d));
     }
     w.akap = 0.0f;
-    w.iwvbk = 2;
-    w.isolv = 2;
+    w.iwvbk = wbrk_bore78;
+    w.isolv = wsolv_gs_serial;
     w.dx_in = dx;
     w.march_dist = dx;
     w.tp_pass = 1.0f / freqs[freqs.size() / 2];
@@ -554,7 +554,7 @@ TEST_F(wave_column, a_march_gives_the_same_bits_on_1_and_4_threads) {
       for (int i = 1; i <= w.nmax; ++i)
         for (int j = 1; j <= w.nmax; ++j) w.dtot(i, j) += 0.3f * std::sin(0.3f * static_cast<float>(j));
       w.akap = 1.0f;
-      w.isolv = 0;
+      w.isolv = wsolv_gs_parallel;
       if (field) test_wind_field();
       for (int j = 1; j <= w.jmax; ++j)
         for (int n = 1; n <= 5; ++n)

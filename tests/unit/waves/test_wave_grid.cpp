@@ -15,7 +15,7 @@ class wave_grid : public test_wave_fixture {
  protected:
   void SetUp() override {
     test_wave_fixture::SetUp();
-    zefrin_def.noptset = 1;
+    zefrin_def.noptset = optset_wave_only;
     wave_def.depfile = "grid.dep";
     wave_def.etafile = "levels.eta";
   }
@@ -112,10 +112,10 @@ TEST_F(wave_grid, each_later_spectrum_reads_its_own_water_level) {
   wave_lib::pass_depth();
   EXPECT_FLOAT_EQ(wave_def.dep_in(2, 2), 4.0f);
   EXPECT_FLOAT_EQ(wave_def.eta_grid(2, 2), 1.0f);
-  wave_def.iview_pass = 2;
+  wave_def.iview_pass = view_pass_second;
   wave_lib::pass_depth();  // the second view of the same spectrum reads nothing
   EXPECT_FLOAT_EQ(wave_def.eta_grid(2, 2), 1.0f);
-  wave_def.iview_pass = 0;
+  wave_def.iview_pass = view_pass_single;
   wave_def.itms = 3;
   wave_lib::pass_depth();  // no further record: no water level
   EXPECT_FLOAT_EQ(wave_def.eta_grid(2, 2), 0.0f);
@@ -149,5 +149,5 @@ TEST_F(wave_grid, structure_depths_survive_every_refresh) {
       expect_depths(eta, (coupled == 1 ? "coupled, pass " : "alone, pass ") + std::to_string(pass));
     }
   }
-  zefrin_def.noptset = 1;
+  zefrin_def.noptset = optset_wave_only;
 }

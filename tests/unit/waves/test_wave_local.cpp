@@ -80,7 +80,7 @@ TEST_F(wave_local, wind_only_corner_choice) {
     wave_def.wind_speed = 8.0f;
     wave_def.wind_dir = r.wind_dir;
     wave_def.imod = 0;
-    wave_def.iview_pass = 0;
+    wave_def.iview_pass = view_pass_single;
     testing::internal::CaptureStdout();
     wave_lib::choose_corner();
     testing::internal::GetCapturedStdout();
@@ -133,7 +133,7 @@ TEST_F(wave_local, dry_cells_above_below_and_before) {
 
 TEST_F(wave_local, coupled_levels_and_friction) {
   test_grid(3, 3);
-  zefrin_def.noptset = 3;
+  zefrin_def.noptset = optset_inline_waves;
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 3; ++i) {
       wave_def.dep_wav(i, j) = 7.5f;

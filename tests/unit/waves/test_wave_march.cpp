@@ -167,7 +167,7 @@ TEST_F(wave_march, deep_water_steps_and_their_interpolated_columns) {
   }
   test_write("deep.dep", dep);
   test_write("deep.spc", "3 3\n0.09 0.1 0.11\n1 0 0 0.1 0\n0 0 0\n0 30 0\n0 0 0\n");
-  zefrin_def.noptset = 1;
+  zefrin_def.noptset = optset_wave_only;
   wave_def.simname = "deep.sim";
   testing::internal::CaptureStdout();
   zefrin_wave();

@@ -29,7 +29,7 @@ class wave_nest_in : public test_wave_fixture {
   // origin, azimuth 0: the offshore edge runs from (0, 0) to (0, 100), row j centred at y = 10 j - 5.
   void test_pass() {
     wave_def_t& w = wave_def;
-    zefrin_def.noptset = 1;
+    zefrin_def.noptset = optset_wave_only;
     wave_lib::allocate_grid(4, 10);
     w.spec.allocate(wave_limits::mfreq, wave_limits::mdir);
     for (array1<float>* a : {&w.theta, &w.cos_theta, &w.sin_theta}) a->allocate(wave_limits::mdir);
@@ -210,7 +210,7 @@ TEST_F(wave_nest_in, first_column_turned_by_its_shift_only_with_ibnd_2) {
     w.d_bnd(3) = 1.0f;
     w.d_bnd(4) = -2.0f;
     wave_lib::initl();
-    const int to3 = ibnd == 2 ? 19 : 18, to4 = ibnd == 2 ? 16 : 18;
+    const int to3 = ibnd == nest_shifts ? 19 : 18, to4 = ibnd == nest_shifts ? 16 : 18;
     EXPECT_FLOAT_EQ(w.ecol(3, 2, to3), 2.0f) << ibnd;
     EXPECT_FLOAT_EQ(w.ecol(4, 2, to4), 1.0f) << ibnd;
     EXPECT_FLOAT_EQ(w.ecol(5, 2, 18), 1.0f) << ibnd;
@@ -225,7 +225,7 @@ namespace {
 class wave_nest_run : public wave_nest_in {
  protected:
   void test_case(const std::string& nest) {
-    zefrin_def.noptset = 1;
+    zefrin_def.noptset = optset_wave_only;
     wave_def.simname = "child.sim";
     test_write("child.sim", "ZEFRIN    0 0 0\nOPTS  child.opt\nDEP   child.dep\nSPEC  child.spc\n");
     test_write("child.opt", "1 !iprp\n1 !ibnd\n");
@@ -270,7 +270,7 @@ TEST_F(wave_nest_run, records_of_nest_dat_to_the_end_of_the_file) {
 
 TEST_F(wave_nest_run, coupled_calls_past_the_end_of_nest_dat_use_a_record_again) {
   test_case("3 35 2 0\n0.08 0.1 0.12\n" + test_record(1, 5, 95));
-  zefrin_def.noptset = 3;
+  zefrin_def.noptset = optset_inline_waves;
   zefrin_def.wavepath = "";
   zefrin_def.wavsimfile = "child.sim";
   hot_def.coldstart = true;
@@ -285,7 +285,7 @@ TEST_F(wave_nest_run, coupled_calls_past_the_end_of_nest_dat_use_a_record_again)
 
 TEST_F(wave_nest_run, restarted_coupled_run_skips_whole_records) {
   test_case("3 35 2 0\n0.08 0.1 0.12\n" + test_record(1, 5, 95) + test_record(2, 5, 95) + test_record(3, 5, 95));
-  zefrin_def.noptset = 3;
+  zefrin_def.noptset = optset_inline_waves;
   zefrin_def.wavepath = "";
   zefrin_def.wavsimfile = "child.sim";
   hot_def.coldstart = false;

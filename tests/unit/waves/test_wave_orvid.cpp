@@ -60,7 +60,7 @@ using wave_orvid = test_wave_fixture;
 
 TEST_F(wave_orvid, corners_times_and_an_old_file_replaced) {
   wave_def = wave_def_t{};
-  zefrin_def.noptset = 1;  // the wave model alone
+  zefrin_def.noptset = optset_wave_only;  // the wave model alone
   wave_def.orvidfile = "w.h5";
   test_write("w.h5", "an old file of another run");
   wave_def.itms = 1;
@@ -84,7 +84,7 @@ TEST_F(wave_orvid, corners_times_and_an_old_file_replaced) {
 
 TEST_F(wave_orvid, corner_two_turns_stresses_by_the_corner_and_directions_by_the_azimuth) {
   wave_def = wave_def_t{};
-  zefrin_def.noptset = 1;  // the wave model alone
+  zefrin_def.noptset = optset_wave_only;  // the wave model alone
   wave_def.orvidfile = "w.h5";
   wave_def.itms = 1;
   wave_def.irs = 1;
@@ -110,7 +110,7 @@ TEST_F(wave_orvid, corner_two_turns_stresses_by_the_corner_and_directions_by_the
 
 TEST_F(wave_orvid, date_codes_count_hours_from_the_first_date_across_ten_days) {
   wave_def = wave_def_t{};
-  zefrin_def.noptset = 1;  // the wave model alone
+  zefrin_def.noptset = optset_wave_only;  // the wave model alone
   wave_def_t& w = wave_def;
   w.itms = 1;
   w.wave_date = 16070;  // 2016-07-09 12:00
@@ -127,7 +127,7 @@ TEST_F(wave_orvid, date_codes_count_hours_from_the_first_date_across_ten_days) {
 
 TEST_F(wave_orvid, a_folder_that_cannot_be_written_stops_the_run) {
   wave_def = wave_def_t{};
-  zefrin_def.noptset = 1;  // the wave model alone
+  zefrin_def.noptset = optset_wave_only;  // the wave model alone
   wave_def.orvidfile = "no_such_folder/w.h5";
   wave_def.itms = 1;
   try {

@@ -72,14 +72,14 @@ TEST_F(wave_rstress, capped_beside_dry_land) {
 TEST_F(wave_rstress, two_views_of_one_uniform_forcing_cancel) {
   wave_def_t& w = wave_def;
   grid(0.2f, 1.0f, 0.0f);
-  w.iview_pass = 1;
+  w.iview_pass = view_pass_first;
   wave_lib::rstress();
   EXPECT_NEAR(w.fx_wav(2, 3), 0.2f, 1.0e-5f);  // turned by half a turn
-  w.iview_pass = 2;
+  w.iview_pass = view_pass_second;
   wave_lib::rstress();
   for (int j = 1; j <= 5; ++j)
     for (int i = 1; i <= 6; ++i) EXPECT_NEAR(w.fx_wav(i, j), 0.0f, 1.0e-5f);
-  w.iview_pass = 0;
+  w.iview_pass = view_pass_single;
 }
 
 namespace {
@@ -89,12 +89,12 @@ namespace {
 void roller_grid(float dx, int iroll) {
   wave_def_t& w = wave_def;
   wave_def = wave_def_t{};
-  zefrin_def.noptset = 1;
+  zefrin_def.noptset = optset_wave_only;
   wave_lib::allocate_grid(3, 4);
   wave_lib::march_allocate();
   w.imax = 3;
   w.jmax = 4;
-  w.ibk = 2;
+  w.ibk = brk_out_diss;
   w.irs = 1;
   w.iroll = iroll;
   for (int i = 1; i <= 3; ++i) w.dx_loc(i) = dx;
@@ -146,7 +146,7 @@ TEST_F(wave_rstress, roller_off_or_held_outside_breaking_on_coarse_columns) {
   // Without the roller (iroll 0, or a breaking option below 2) the stresses stay and wkl keeps the
   // wavenumber.
   for (int ibk : {2, 1}) {
-    roller_grid(2.0f, ibk == 2 ? 0 : 1);
+    roller_grid(2.0f, ibk == brk_out_diss ? 0 : 1);
     w.ibk = ibk;
     wave_lib::rstress();
     EXPECT_EQ(w.sxx(2, 2), 0.0f) << ibk;

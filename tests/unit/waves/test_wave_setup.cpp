@@ -21,7 +21,7 @@ class wave_setup : public test_wave_fixture {
  protected:
   // The fields of an ni x nj grid and of a march over it in the grid's own orientation; set-up on.
   static void allocate(int ni, int nj) {
-    zefrin_def.noptset = 1;
+    zefrin_def.noptset = optset_wave_only;
     wave_def_t& w = wave_def;
     wave_lib::allocate_grid(ni, nj);
     wave_lib::march_allocate();
@@ -76,7 +76,7 @@ class wave_setup : public test_wave_fixture {
     w.kout = 0;
     w.iorvid = 0;
     w.irunup = 0;
-    w.iview_pass = 0;
+    w.iview_pass = view_pass_single;
     w.isteer = 0;
     w.hs_in = hs0;
     w.eta_in = wlev;
@@ -301,7 +301,7 @@ TEST_F(wave_setup, march_without_set_up_still_overtops_mounds) {
   test_write("m.dep", dep);
   test_write("m.spc", "3 3\n0.09 0.1 0.11\n1 0 0 0.1 0\n0 0 0\n0 30 0\n0 0 0\n");
   test_write("m.str", "1\n4 2 4 0.2\n");  // crest 0.2 m above the water
-  zefrin_def.noptset = 1;
+  zefrin_def.noptset = optset_wave_only;
   wave_def.simname = "m.sim";
   testing::internal::CaptureStdout();
   zefrin_wave();
@@ -379,7 +379,7 @@ TEST_F(wave_setup, second_view_merges_the_first) {
   results_grid(1.0f, 0.0f);
   std::ofstream("r.dep") << "4 3 10\n3 3 3 3\n3 3 3 3\n3 3 3 3\n";  // no land
   wave_def_t& w = wave_def;
-  w.iview_pass = 1;
+  w.iview_pass = view_pass_first;
   w.wave_date = 5;
   w.wave_index = 1230;
   for (int j = 1; j <= 3; ++j)
@@ -396,7 +396,7 @@ TEST_F(wave_setup, second_view_merges_the_first) {
   b1 = w.ibr_wav;
   results_grid(1.0f, 0.0f);
   std::ofstream("r.dep") << "4 3 10\n3 3 3 3\n3 3 3 3\n3 3 3 3\n";
-  w.iview_pass = 2;
+  w.iview_pass = view_pass_second;
   w.wave_index = 7;
   w.setup_wav(1, 1) = 1.0f;  // larger than the first view's
   w.hgt_wav(1, 1) = 2.0f;

@@ -22,7 +22,7 @@ namespace {
 // A 3 x 2 grid (columns 10, 20, 30 m; rows 5, 15 m) placed at (1000, 2000) and turned by 30 degrees; the
 // local-frame fields of a pass are allocated and zero.
 void grid() {
-  zefrin_def.noptset = 1;
+  zefrin_def.noptset = optset_wave_only;
   wave_def = wave_def_t{};
   wave_def_t& w = wave_def;
   w.NI = 3;
@@ -95,7 +95,7 @@ TEST_F(wave_spectra_out, nesting_block) {
   w.pass_calm = true;
   w.wind_dir = 250.0f;
   wave_lib::nest_spectra();
-  w.iview_pass = 2;
+  w.iview_pass = view_pass_second;
   open_to(w.wavspc_out, "wav.spc");
   wave_lib::nest_spectra();
   w.nest_out.reset();
@@ -222,7 +222,7 @@ TEST_F(wave_spectra_out, observation_and_selected_heights_blocks) {
 
 // Unit discharge: mean over the deep-enough cells of up to 15 cells ending at the cell, along its row.
 TEST_F(wave_spectra_out, unit_discharge) {
-  zefrin_def.noptset = 1;
+  zefrin_def.noptset = optset_wave_only;
   wave_def = wave_def_t{};
   wave_def_t& w = wave_def;
   for (auto* a : {&w.dtot, &w.ucur_loc, &w.vcur_loc, &w.hgt_wav, &w.per_wav}) a->allocate(21, 2);

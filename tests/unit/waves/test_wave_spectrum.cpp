@@ -65,11 +65,11 @@ class wave_spectrum : public test_wave_fixture {
     return testing::internal::GetCapturedStdout();
   }
   void test_standalone() {
-    zefrin_def.noptset = 1;
+    zefrin_def.noptset = optset_wave_only;
     wave_def.simname = "beach.sim";
   }
   void test_coupled(bool coldstart) {
-    zefrin_def.noptset = 3;
+    zefrin_def.noptset = optset_inline_waves;
     zefrin_def.wavepath = "";
     zefrin_def.wavsimfile = "beach.sim";
     hot_def.coldstart = coldstart;

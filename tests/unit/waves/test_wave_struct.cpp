@@ -94,7 +94,7 @@ TEST_F(wave_struct, radiation_stress_pairs_in_grid_axes_for_each_corner) {
   w.irs = 1;
   w.kout = 0;
   w.iorvid = 0;
-  w.iview_pass = 0;
+  w.iview_pass = view_pass_single;
   w.wave_date = 0;
   w.wave_index = 7;
   const char* golden[4] = {"       7\n 1 2 3 4\n", "       7\n -4 3 -2 1\n", "       7\n -3 -4 -1 -2\n",

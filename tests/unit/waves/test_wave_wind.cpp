@@ -39,7 +39,7 @@ class wave_wind : public test_wave_fixture {
   // A 3 x 2 grid of 5 m water in the local frame of corner imod, with the wind file open past its header.
   void start(int imod, const std::string& text, float hs) {
     wave_def = wave_def_t{};
-    zefrin_def.noptset = 1;
+    zefrin_def.noptset = optset_wave_only;
     wave_def_t& w = wave_def;
     wave_lib::allocate_grid(nx, ny);
     w.imod = imod;
@@ -106,7 +106,7 @@ TEST_F(wave_wind, uniform_wind_and_the_second_view) {
   // read it from the file.
   start(0, "3 2\n" + record(1), 1.0f);
   pass();
-  wave_def.iview_pass = 2;
+  wave_def.iview_pass = view_pass_second;
   wave_def.imod = 2;
   EXPECT_EQ(pass().find("Wind Index"), std::string::npos);
   EXPECT_EQ(wave_def.wx_loc(3, 2), -111.0f);  // grid cell (1, 1)
@@ -131,12 +131,12 @@ TEST_F(wave_wind, records_in_turn_cycles_passed_over_and_wind_alone) {
   // A later call of a coupled run passes over none.
   start(0, text, 1.0f);
   wave_def.ncycle_wind = 1;
-  zefrin_def.noptset = 3;
+  zefrin_def.noptset = optset_inline_waves;
   const int nsteer = steering_def.nsteer;
   steering_def.nsteer = 2;
   pass();
   steering_def.nsteer = nsteer;
-  zefrin_def.noptset = 1;
+  zefrin_def.noptset = optset_wave_only;
   EXPECT_EQ(wave_def.wx_loc(1, 1), 111.0f);
   // No incident waves: the first local column is left dry and the waves start in the wind's direction.
   start(1, text, 0.0f);
