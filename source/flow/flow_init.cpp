@@ -189,8 +189,8 @@ void make_turbulence_consistent() {
   flow_def_t& fd = flow_def;
   if (fd.mturb >= turb_subgrid_wu) {
     if (fd.vishor < 1.0e-6f) fd.mturb = turb_parabolic;
-  } else if (fd.mturb == turb_constant && fd.visconst < 1.0e-6f && fd.iadvsch >= 2 && fd.iadvsch <= 4) {
-    fd.iadvsch = 1;
+  } else if (fd.mturb == turb_constant && fd.visconst < 1.0e-6f && fd.iadvsch >= adv_hybrid && fd.iadvsch <= adv_exponential) {
+    fd.iadvsch = adv_upwind;
   }
 }
 

@@ -177,7 +177,7 @@ bool turbulence_cards(card_file& f, const std::string& kw) {
   } else if (is_card(kw, {"USE_ADVECTION_TERMS"})) {
     const std::string w = read_word(f, kw);
     if (begins_with(w, "OFF")) {
-      fd.iadvsch = 0;
+      fd.iadvsch = adv_none;
       diag_lib::diag_print_warning("Turning off advection", testing_only);
     } else if (w != "ON") {
       warn_unknown_word(f, kw, w, "nothing changed", {"ON", "OFF"});
@@ -343,7 +343,7 @@ bool numerics_cards(card_file& f, const std::string& kw) {
     if (found >= first_upwind_run_scheme)
       diag_lib::diag_print_warning("ADVECTION_SCHEME " + w + " is read, not used by this build: the transport "
                                    "runs UPWIND" + where);
-    if (fd.iadvsch == 0) diag_lib::diag_print_warning("Turning off advection", testing_only);
+    if (fd.iadvsch == adv_none) diag_lib::diag_print_warning("Turning off advection", testing_only);
   } else if (is_card(kw, {"TEMPORAL_SCHEME", "IMPLICIT_SCHEME"})) {
     const std::string w = read_word(f, kw);
     fd.wtsch = w == "THREE-LEVEL" ? 1.0f : 0.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "derivatives/der_lib.h"
+#include "flow/flow_def.h"
 
 namespace zefrin::comp_lib {
 
@@ -60,29 +61,29 @@ conductance_function conductance_of(coef_function fn) {
 
 coef_function advection_coef(int iadvsch, advected field) {
   switch (iadvsch) {
-    case 0: return field == advected::momentum ? zerocoef : upwindcoef;
-    case 2: return hybridcoef;
-    case 3: return powerlawcoef;
-    case 4: return exponentialcoef;
+    case adv_none: return field == advected::momentum ? zerocoef : upwindcoef;
+    case adv_hybrid: return hybridcoef;
+    case adv_powerlaw: return powerlawcoef;
+    case adv_exponential: return exponentialcoef;
     default: return upwindcoef;
   }
 }
 
 nvd_function advection_nvd(int iadvsch) {
   switch (iadvsch) {
-    case 6: return gammadefcor;
-    case 7: return cubistadefcor;
-    case 8: return alvsmartdefcor;
-    case 9: return hoabdefcor;
+    case adv_gamma: return gammadefcor;
+    case adv_cubista: return cubistadefcor;
+    case adv_alvsmart: return alvsmartdefcor;
+    case adv_hoab: return hoabdefcor;
     default: return nullptr;
   }
 }
 
 defcor_kind advection_defcor(int iadvsch, advected field, bool simple_grid, bool skewcor) {
-  if (iadvsch == 5) return defcor_kind::hlpa;
+  if (iadvsch == adv_hlpa) return defcor_kind::hlpa;
   if (advection_nvd(iadvsch) != nullptr) return defcor_kind::nvd;
   if (simple_grid) return defcor_kind::none;
-  const bool skew = field == advected::momentum ? iadvsch != 0 : skewcor;
+  const bool skew = field == advected::momentum ? iadvsch != adv_none : skewcor;
   return skew ? defcor_kind::skew : defcor_kind::none;
 }
 

@@ -58,7 +58,7 @@ void exp_check_boundaries() {
   refuse_kind(b.ntdbwse, b.tdbwsebnd, "tidal-database water level");
   refuse_kind(b.ntdbwsevel, b.tdbwsevelbnd, "tidal-database water level and velocity");
   for (int s = 1; s <= b.nflux; ++s)
-    if (b.fluxbnd(s).valtype == 3)
+    if (b.fluxbnd(s).valtype == flux_val_curve)
       diag_lib::diag_print_error("Stage-discharge flux string not applied by the explicit solver",
                                  string_name(b.fluxbnd(s).bidfile, b.fluxbnd(s).idnum));
 }
@@ -66,7 +66,7 @@ void exp_check_boundaries() {
 void exp_flux_series(const flux_bnd_type& r, exp_fluxdir_type& d) {
   // The string's discharge spread over the width of the faces it has.
   const float w = d.width > 0.0f ? d.width : 1.0f;
-  if (r.valtype == 1) {
+  if (r.valtype == flux_val_constant) {
     // A constant flux is a flat series.
     d.ntimes = 1;
     d.times.allocate(1);

@@ -55,7 +55,7 @@ void refresh_ghosts() {
     f.eta(gh) = f.eta(s);
     exp_global_def.etanew(gh) = e.etanew(s);
   };
-  if (g.igridtype == 1) {
+  if (g.igridtype == gridtype_tel) {
     for (int k = 1; k <= exp_tel_def.nghostpair; ++k) copy(exp_tel_def.ghostpair(2, k), exp_tel_def.ghostpair(1, k));
     return;
   }
@@ -148,7 +148,7 @@ void init_mounds() {
   // The porous-flow faces of the Cartesian momentum update. The telescoping one has no porous-flow
   // equation (its mound cells act through continuity alone), and its cell2cell does not list one
   // neighbour per side: no lists there.
-  if (g.igridtype != 1) mound_faces(mound, ca, cb);
+  if (g.igridtype != gridtype_tel) mound_faces(mound, ca, cb);
 
   // The mound's base becomes the bed; the start level follows it.
   const double floor09 = 0.9 * static_cast<double>(e.drydep);
@@ -336,7 +336,7 @@ void update_culverts() {
     f.eta(gh) = f.eta(s);
     e.etanew(gh) = e.etanew(s);
   };
-  if (g.igridtype == 1) {
+  if (g.igridtype == gridtype_tel) {
     for (int k = 1; k <= exp_tel_def.nghostpair; ++k) copy(exp_tel_def.ghostpair(2, k), exp_tel_def.ghostpair(1, k));
     return;
   }

@@ -106,7 +106,7 @@ void initialize_wabc_strings(const exp_wabc_builder& make) {
   exp_bndcond_def_t& x = exp_bndcond_def;
   const bnd_def_t& b = bnd_def;
   // Waves that force the flow (inline or from datasets) set the strings up along their cells.
-  if (zefrin_def.noptset == 3 || zefrin_def.noptset == 4) x.wabc = true;
+  if (zefrin_def.noptset == optset_inline_waves || zefrin_def.noptset == optset_dataset_waves) x.wabc = true;
   diag_lib::diag_console_line(std::string(" WABC = ") + (x.wabc ? "T" : "F"));
   diag_lib::diag_console_line(" noptset = " + std::to_string(zefrin_def.noptset));
   x.wabcactive = x.wabc || met_def.windfield || met_def.windcurve;

@@ -302,7 +302,7 @@ void exp_check_sediment_interval_tel() {
 void exp_check_intervals_at_start() {
   exp_global_def_t& e = exp_global_def;
   const exp_transport_def_t& tr = exp_transport_def;
-  const bool tel = geo_def.igridtype == 1;
+  const bool tel = geo_def.igridtype == gridtype_tel;
   // The start discharges (those a warm start read; 0 on a cold start) held over a whole interval.
   auto check = [&](const char* what, const char* card, float acc, auto vol, bool& warned) {
     if (tel) {

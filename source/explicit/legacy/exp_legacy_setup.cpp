@@ -98,7 +98,7 @@ void open_cohes_bc_file(const std::function<int(int, bool)>& string_cell) {
       const int c = string_cell(m, d.ydir);
       l.cohbccell(k, j) = c;
       // The Cartesian cohesive passes make the fluxes of these ghost faces themselves.
-      if (g.igridtype == 0 && m > nc) l.ghostface(m - nc) |= d.ydir ? 2 : 1;
+      if (g.igridtype == gridtype_cart && m > nc) l.ghostface(m - nc) |= d.ydir ? 2 : 1;
     }
   }
 }

@@ -82,7 +82,7 @@ inline void ghost_bed(int i) {
 
 void ghost_beds() {
   geo_def_t& g = geo_def;
-  if (g.igridtype == 1) {
+  if (g.igridtype == gridtype_tel) {
     exp_ghost_beds_tel();
     return;
   }
@@ -97,7 +97,7 @@ struct side_cells {
 };
 side_cells sides_of(int i) {
   const geo_def_t& g = geo_def;
-  if (g.igridtype == 1) {
+  if (g.igridtype == gridtype_tel) {
     const exp_tel_def_t& t = exp_tel_def;
     const flow_def_t& f = flow_def;
     return {t.telcellid(1, i), t.telcellid(3, i), t.telcellid(5, i), t.telcellid(7, i), f.u(i) * f.h(i), f.v(i) * f.h(i)};
@@ -110,7 +110,7 @@ side_cells sides_of(int i) {
 // The active cell b and the ghost cell gh of boundary face t of a flux string.
 void flux_face_cells(const exp_fluxdir_type& d, int t, int& b, int& gh) {
   const int nc = geo_def.ncells;
-  if (geo_def.igridtype == 1) {
+  if (geo_def.igridtype == gridtype_tel) {
     const array2<int>& cells = d.ydir ? exp_tel_def.fycells : exp_tel_def.fxcells;
     b = cells(1, t) <= nc ? cells(1, t) : cells(2, t);
     gh = cells(1, t) <= nc ? cells(2, t) : cells(1, t);
@@ -144,7 +144,7 @@ double level_inflow(int i, Advanced advanced) {
   const int nc = g.ncells;
   const auto [N, E, S, W, qxi, qyi] = sides_of(i);
   // The cell's mean unit discharges: sides_of gives twice them on a Cartesian grid.
-  const double half = g.igridtype == 1 ? 1.0 : 0.5;
+  const double half = g.igridtype == gridtype_tel ? 1.0 : 0.5;
   const double ux = half * static_cast<double>(qxi), uy = half * static_cast<double>(qyi);
   double q = 0.0;
   const double wx = static_cast<double>(g.dy(i)), wy = static_cast<double>(g.dx(i));
@@ -163,7 +163,7 @@ float inflow_rate_concentration(Advanced advanced) {
   const exp_bndcond_def_t& x = exp_bndcond_def;
   const exp_tel_def_t& tel = exp_tel_def;
   const geo_def_t& g = geo_def;
-  const bool tele = g.igridtype == 1;
+  const bool tele = g.igridtype == gridtype_tel;
   double q = 0.0;
   for (int m = 1; m <= x.nflux; ++m) {
     const exp_fluxdir_type& d = x.fluxdir(m);
@@ -190,8 +190,8 @@ struct string_values {
   const int nc = geo_def.ncells, n = sed_def.nsed;
   const float fac = sed_def.bcloadfac;
   // Whether the level strings take values (the inflow modes of capacity and of a specified rate).
-  const bool level_on = sed_def.isedinflowbc == 1 || sed_def.isedinflowbc == 2;
-  const bool rate = sed_def.isedinflowbc == 2;
+  const bool level_on = sed_def.isedinflowbc == inflow_capacity || sed_def.isedinflowbc == inflow_rate;
+  const bool rate = sed_def.isedinflowbc == inflow_rate;
   // With a specified rate, the concentration of every inflow face.
   const float cb = rate ? inflow_rate_concentration([this](int c) { return advanced(c); }) : 0.0f;
 
@@ -350,7 +350,7 @@ void water_takes_the_sorted_exchange() {
   const exp_transport_def_t& tr = exp_transport_def;
   const flow_def_t& f = flow_def;
   const int nc = g.ncells, n = s.nsed;
-  const bool tel = g.igridtype == 1;
+  const bool tel = g.igridtype == gridtype_tel;
   const float acc = tr.dtsedacc;
   // The bed mass of a metre of bed change per square metre, over the acceleration of the bed change.
   const float bed = s.solid * s.rhosed / s.scalemorph;
@@ -470,7 +470,7 @@ bool joined_road_fits() {
   if (!s.singlesize || s.nsed != 1 || s.wavesedtrans || der_def.gopall.ischeme == 2) return false;
   // The slope term's face bits of a cell fit in a byte.
   if (geo_def.nmaxfaces > 7) return false;
-  if (s.icapac != 2 && s.icapac != 4) return false;
+  if (s.icapac != capac_vanrijn && s.icapac != capac_soulsby) return false;
   const auto& a = s.Ctk;
   const auto& b = s.Ctk1;
   return a.allocated() && b.allocated() && a.lbound(1) == b.lbound(1) && a.ubound(1) == b.ubound(1) &&
@@ -776,7 +776,7 @@ struct row_runs {
     const int nd = g.ncellsD, nblocks = (nc + run_block - 1) / run_block;
     const exp_global_def_t& e = exp_global_def;
     std::vector<int> touched(static_cast<std::size_t>(nd - nc) + 1, 0);
-    ghosts_own = g.igridtype == 0 && e.ghostsrc.allocated() && e.ghostsrc.size() == nd - nc;
+    ghosts_own = g.igridtype == gridtype_cart && e.ghostsrc.allocated() && e.ghostsrc.size() == nd - nc;
     for (int i = 1; ghosts_own && i <= nc; ++i)
       for (int k = 1; k <= g.ncface(i); ++k) {
         const int nb = c2c(k, i);
@@ -1684,7 +1684,7 @@ void sed_exp_front() {
   const bool fused = sed_one_size_terms(exp_capacity_cap) || sed_cell_terms(exp_capacity_cap);
   if (!fused) {
     sed_capacity();
-    if (s.ibedslope == 2) bedslopecor_bailard();
+    if (s.ibedslope == bedslope_bailard) bedslopecor_bailard();
     auto cp = s.CtstarP.view();
     ZEFRIN_OMP(omp parallel for schedule(static))
     for (int i = 1; i <= nc; ++i)
@@ -1694,8 +1694,8 @@ void sed_exp_front() {
   s.calcmorph = !(z.timehrs < s.tStartMorph || s.scalemorph < 1.0e-6f);
   if (!fused) {
     adaptcoef();
-    if (s.ibt == 1) btklogexp();
-    if (s.ibt == 2) btklogrouse();
+    if (s.ibt == btk_exponential) btklogexp();
+    if (s.ibt == btk_rouse) btklogrouse();
   }
   if (n > 1) mixing_layer();
   // The concentrations at the start of the interval, which the concentration step exchanges with the bed:

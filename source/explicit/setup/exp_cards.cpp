@@ -101,7 +101,7 @@ bool is_exp_card(std::string_view card) {
 }
 
 void exp_claim_cards(card_file&, const std::string& keyword, bool& found) {
-  found = flow_def.isolscheme == 1 && is_exp_card(std::string_view(keyword).substr(0, card_width));
+  found = flow_def.isolscheme == solscheme_explicit && is_exp_card(std::string_view(keyword).substr(0, card_width));
 }
 
 bool exp_card(card_file& ctl, const std::string& card) {

@@ -56,14 +56,14 @@ void exp_check_available() {
 
 void exp_warn_inactive_cards() {
   const exp_global_def_t& e = exp_global_def;
-  const bool tel = geo_def.igridtype == 1;
+  const bool tel = geo_def.igridtype == gridtype_tel;
   if (e.riemann_given)
     diag_lib::diag_print_warning("RIEMANN_SOLVER does not act in the explicit solver:",
                                  "  it advances levels and face discharges on a staggered grid, without a Riemann solver");
   if (e.order_given)
     diag_lib::diag_print_warning("EXPLICIT_ORDER does not act in the explicit solver:",
                                  "  its scheme is first order, upwind momentum advection and a forward step in time");
-  if (e.advscheme_given && flow_def.iadvsch != 0)
+  if (e.advscheme_given && flow_def.iadvsch != adv_none)
     diag_lib::diag_print_warning("ADVECTION_SCHEME does not act in the explicit solver:",
                                  "  it takes first-order upwind momentum advection; NONE switches advection off");
   // On the Cartesian grid the two switches are printed but not followed.
@@ -79,7 +79,7 @@ void prestart_exp() {
   exp_global_def_t& e = exp_global_def;
   e.extrapcoef = e.bndadvcoef;
   e.extrapone = 1.0f;
-  e.advon = flow_def.iadvsch != 0;
+  e.advon = flow_def.iadvsch != adv_none;
   e.mixon = true;
   if (hot_def.coldstart) {
     e.tstarthrs = 0.0f;
@@ -88,7 +88,7 @@ void prestart_exp() {
     // A continued run starts at the restored clock.
     e.tstarthrs = zefrin_def.timehrs;
   }
-  e.wavesinline = zefrin_def.noptset == 3;
+  e.wavesinline = zefrin_def.noptset == optset_inline_waves;
   e.watanabe_on = e.lundkamo_on = e.adeq_on = e.calccohes = false;
   e.legacysed = e.isedform == 1 || e.isedform == 2 || e.isedform == 3 || e.isedform == 5;
   if (e.legacysed) prestart_legacy();
@@ -210,7 +210,7 @@ void print_status() {
                                 " HYDRODYNAMICS"};
   // What is in force: on the Cartesian grid the advection follows ADVECTION_SCHEME alone and the mixing is
   // always on; on the telescoping grid the two switches act as well.
-  const bool tel = geo_def.igridtype == 1;
+  const bool tel = geo_def.igridtype == gridtype_tel;
   const int advection = e.advon && (!tel || e.advterms == 1) ? 1 : 0;
   const int mixing = e.mixon && (!tel || e.mixterms == 1) ? 1 : 0;
   l.push_back(exp_col40("  Wall Friction   - OFF", "Mixing                 - " + switch_word(mixing)));

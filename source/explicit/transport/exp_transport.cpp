@@ -55,7 +55,7 @@ void exp_dredge_clock() {
   const exp_global_def_t& e = exp_global_def;
   geo_def_t& g = geo_def;
   const int nc = g.ncells;
-  if (g.igridtype == 1) {
+  if (g.igridtype == gridtype_tel) {
     exp_ghost_beds_tel();
     return;
   }
