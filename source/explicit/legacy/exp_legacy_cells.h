@@ -23,6 +23,7 @@
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_cols.h"
 #include "sediment/sed_def.h"
+#include "steering/wave_flowgrid_def.h"
 #include "utilities/arrays.h"
 #include "utilities/zefrin_omp.h"
 
@@ -56,15 +57,28 @@ struct neighbours {
   }
 };
 
-struct cells {
+// The wave inputs of a cell when the inline wave model runs, else zeros.
+struct cell_waves {
+  float H = 0.0f, T = 0.0f, L = 0.0f, diss = 0.0f, angle = 0.0f;
+};
+[[gnu::always_inline]] inline cell_waves waves_at(int i) {
+  cell_waves w;
+  if (!exp_global_def.wavesinline) return w;
+  const wave_flowgrid_def_t& v = wave_flowgrid_def;
+  w.H = v.Whgt(i);
+  w.T = v.Wper(i);
+  w.L = v.Wlen(i);
+  w.diss = v.wavediss(i);
+  w.angle = v.waveangle(i);
+  return w;
+}
+
+// The columns of the step's state that both grids' passes read and write (cell i at (i)); each grid adds
+// its cell sizes and its neighbours.
+struct state_cols {
   int nc = geo_def.ncells;
-  neighbours c2c{geo_def.cell2cell};
-  col<const float> dx{std::as_const(geo_def.dx)};
-  col<const float> dy{std::as_const(geo_def.dy)};
   col<const bool> act3{std::as_const(exp_global_def.activity), 3};  // the level is computed
   col<const int> iwet{std::as_const(flow_def.iwet)};
-  col<const float> qxn{std::as_const(exp_global_def.qxnew)};
-  col<const float> qyn{std::as_const(exp_global_def.qynew)};
   col<float> zb{geo_def.zb};
   col<float> eta{exp_global_def.etanew};
   col<float> uc{exp_global_def.ucnew};
@@ -75,6 +89,15 @@ struct cells {
   col<double> zbd{exp_legacy_def.zbd};
   col<adss_type> ad{exp_transport_def.adsscell};
   col<cohes_type> ch{exp_legacy_def.cohescell};
+};
+
+// The state columns with the Cartesian cell sizes, neighbours and new face discharges.
+struct cells : state_cols {
+  neighbours c2c{geo_def.cell2cell};
+  col<const float> dx{std::as_const(geo_def.dx)};
+  col<const float> dy{std::as_const(geo_def.dy)};
+  col<const float> qxn{std::as_const(exp_global_def.qxnew)};
+  col<const float> qyn{std::as_const(exp_global_def.qynew)};
 
   // Centre velocity from the new face discharges; a small offset keeps the speed of a cell at rest above
   // zero.

@@ -16,7 +16,6 @@
 #include "geospatial/geo_def.h"
 #include "output/out_def.h"
 #include "sediment/sed_def.h"
-#include "steering/wave_flowgrid_def.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -57,21 +56,8 @@ void adss_prep_for_output() {
   }
 }
 
-// The wave inputs of a cell when the inline wave model runs, else zeros.
-struct cell_waves {
-  float H = 0.0f, T = 0.0f, L = 0.0f, diss = 0.0f, angle = 0.0f;
-};
-[[gnu::always_inline]] inline cell_waves waves_at(int i) {
-  cell_waves w;
-  if (!exp_global_def.wavesinline) return w;
-  const wave_flowgrid_def_t& v = wave_flowgrid_def;
-  w.H = v.Whgt(i);
-  w.T = v.Wper(i);
-  w.L = v.Wlen(i);
-  w.diss = v.wavediss(i);
-  w.angle = v.waveangle(i);
-  return w;
-}
+using exp_legacy_cells::cell_waves;
+using exp_legacy_cells::waves_at;
 
 }  // namespace
 

@@ -39,24 +39,11 @@ namespace {
 
 using exp_legacy_cells::col;
 
-// The columns the step reads and writes (cell i at (i)), the cells' neighbour and face slots and the face
+// The state columns with the telescoping cell sizes, the cells' neighbour and face slots and the face
 // lengths. Slots: 1, 2 north, 3, 4 east, 5, 6 south, 7, 8 west; an empty slot holds 0.
-struct tel_cols {
-  int nc = geo_def.ncells;
+struct tel_cols : exp_legacy_cells::state_cols {
   col<const float> dx{std::as_const(exp_tel_def.dx)};
   col<const float> dy{std::as_const(exp_tel_def.dy)};
-  col<const bool> act3{std::as_const(exp_global_def.activity), 3};  // the level is computed
-  col<const int> iwet{std::as_const(flow_def.iwet)};
-  col<float> zb{geo_def.zb};
-  col<float> eta{exp_global_def.etanew};
-  col<float> uc{exp_global_def.ucnew};
-  col<float> vc{exp_global_def.vcnew};
-  col<float> qsx{exp_legacy_def.qsedx};
-  col<float> qsy{exp_legacy_def.qsedy};
-  col<float> dzb{exp_legacy_def.dzbsum};
-  col<double> zbd{exp_legacy_def.zbd};
-  col<adss_type> ad{exp_transport_def.adsscell};
-  col<cohes_type> ch{exp_legacy_def.cohescell};
   view2<const int> nb = std::as_const(exp_tel_def.telcellid).view();
   view2<const int> tf = std::as_const(exp_tel_def.telfaceid).view();
   view1<const float> fxlen = std::as_const(exp_tel_def.fxlen).view();
@@ -92,18 +79,8 @@ struct tel_cols {
   }
 };
 
-struct cell_waves {
-  float H = 0.0f, T = 0.0f, L = 0.0f;
-};
-cell_waves waves_at(int i) {
-  cell_waves w;
-  if (!exp_global_def.wavesinline) return w;
-  const wave_flowgrid_def_t& v = wave_flowgrid_def;
-  w.H = v.Whgt(i);
-  w.T = v.Wper(i);
-  w.L = v.Wlen(i);
-  return w;
-}
+using exp_legacy_cells::cell_waves;
+using exp_legacy_cells::waves_at;
 
 // Centre velocities from the new face discharges and levels; a small offset keeps the speed of a cell at
 // rest above zero.
