@@ -382,11 +382,16 @@ bool restart_skip() {
   logged_line(" ");
   logged_line("Skipping " + list_text(n) + " spectra");
   // A record of nested input holds one spectrum per location.
-  for (int k = 0; k < n * (w.ibnd != nest_none ? w.npts_nest : 1); ++k) {
+  const int records = n * (w.ibnd != nest_none ? w.npts_nest : 1);
+  for (int k = 0; k < records; ++k) {
     double stamp = 0.0;
     float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
     const int st = list_read(w.spec_in, stamp, a, b, c, d);
-    if (st == io_end) return false;
+    // The flow would go on with waves no run made: the restart stops, naming what the file lacks.
+    if (st == io_end)
+      diag_lib::diag_print_error("The spectrum input ends before the restart time",
+                                 "  Spectra to skip: " + list_text(records) + ", found: " + list_text(k),
+                                 "  File: " + w.spec_in.name() + ", line " + std::to_string(w.spec_in.line_count()));
     if (st != io_ok) read_stop("spectrum record header", w.spec_in);
     split_stamp(stamp);
     if (!read_densities(w.spec_in, false)) {

@@ -33,9 +33,12 @@ void check_value(std::string_view item, float v, const card_file& f, bool nonneg
 
 void spectrum_ended(const card_file& f) {
   console_line("end of file encountered reading boundary spectrum");
-  diag_lib::diag_print_lines({"", "ERROR: The spectrum input ends inside a record",
-                              "  File: " + f.name() + ", line " + std::to_string(f.line_count())});
+  const std::string where = "  File: " + f.name() + ", line " + std::to_string(f.line_count());
   wave_def.spec_eof_in_record = true;
+  // Run inline, the flow would go on with the waves of a spectrum never read: the run stops here.
+  if (zefrin_def.noptset == optset_inline_waves)
+    diag_lib::diag_print_error("The spectrum input ends inside a record", where);
+  diag_lib::diag_print_lines({"", "ERROR: The spectrum input ends inside a record", where});
 }
 
 std::string list_text(float v) {

@@ -33,7 +33,7 @@ void log_only(std::string_view line);
 // the run naming the item, the value, the file and its line.
 void check_value(std::string_view item, float v, const card_file& f, bool nonnegative = false);
 // The spectrum input f ended inside a record: says so, naming the file and the line it ended at, and marks
-// the run as failed (it ends with exit status 1).
+// the run as failed (it ends with exit status 1). Run inline by the flow model it stops the run at once.
 void spectrum_ended(const card_file& f);
 // Shortest free-format text of a number, as the model's list-directed lines show it.
 std::string list_text(float v);
