@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "flow/flow_def.h"
@@ -106,7 +107,9 @@ void set_ramp_and_clock() {
   zefrin_def_t& z = zefrin_def;
   if (z.dtime > 0.0f) {
     z.rampdur = std::max(z.rampdur, z.dtime / 3600.0f);
-    z.nramp = static_cast<int>(z.rampdur * 3600.0f / z.dtime);
+    // Held within an int: a ramp of many more steps than an int counts is a ramp over the whole run.
+    z.nramp = static_cast<int>(std::min(static_cast<double>(z.rampdur) * 3600.0 / static_cast<double>(z.dtime),
+                                        static_cast<double>(std::numeric_limits<int>::max())));
   } else if (flow_def.isolscheme == solscheme_implicit) {
     // The implicit time loop advances by this step: without one it would never end.
     diag_lib::diag_print_error("Hydrodynamic time step not given", "  Card HYDRO_TIMESTEP is required",

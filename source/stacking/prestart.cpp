@@ -189,6 +189,7 @@ void prestart() {
   diag_lib::diag_console_line("Reading ZEFRIN-Flow Card File: " + base + "." + ext);
   read_control_cards();
   note_card_inputs();
+  check_run_cards();
 
   // The old hot-start output is kept until the hot-start writer replaces it whole, so that a run that
   // fails early does not lose the user's last restart.

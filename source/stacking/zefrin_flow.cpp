@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "dredge/dredge.h"
@@ -13,6 +15,7 @@
 #include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
+#include "input/card_file.h"
 #include "input/in_lib_items.h"
 #include "interpolation/bathy_update.h"
 #include "main/zefrin_def.h"
@@ -59,10 +62,46 @@ void progress_report() {
   diag_lib::diag_print_message("Remaining Clock Time:     " + time_lib::time_sec2str(remaining));
 }
 
+// The line of the control file where the last of the card's names stands (the last card read wins); 0
+// when none does.
+int card_line(std::initializer_list<std::string_view> names) {
+  card_file ctl;
+  if (!ctl.open(zefrin_def.ctlfile)) return 0;
+  int found = 0;
+  for (int n = 1; n <= ctl.line_count(); ++n) {
+    std::string word;
+    if (list_read_text(ctl.line(n), text_item{word, 37}) != io_ok) continue;
+    if (word.rfind("END_PARAMETERS", 0) == 0) break;
+    for (std::string_view name : names)
+      if (word == name) found = n;
+  }
+  return found;
+}
+
+// Where a value came from: the card's line and the file, or what stands in for a card not given.
+std::string card_place(std::string_view card, std::initializer_list<std::string_view> names,
+                       std::string_view absent) {
+  const int n = card_line(names);
+  const std::string file = rtrim_blanks(zefrin_def.ctlfile);
+  if (n == 0) return "  Card: " + std::string(card) + " not in " + file + " (" + std::string(absent) + ")";
+  return "  Card: " + std::string(card) + ", line " + std::to_string(n) + " of " + file;
+}
+
+std::string number_text(double x, const char* format = "%.7g") {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, format, x);
+  return buf;
+}
+
 }  // namespace
 
 void timing() {
   zefrin_def_t& z = zefrin_def;
+  // Time steps cut short by a slow solution can outnumber the steps set-up counted.
+  if (z.ntime >= max_run_steps)
+    diag_lib::diag_print_error("The run has taken as many time steps as it can count: " + std::to_string(z.ntime),
+                               "  Time: " + number_text(z.timesecd) + " s of " + number_text(z.tdursec) + " s",
+                               "  Card: DURATION_RUN, file " + rtrim_blanks(z.ctlfile));
   z.ntime = z.ntime + 1;
 
   if (z.telapse > 0.0f && z.timesecd > 0.0 && (z.ntime == 11 || z.ntime % z.nscreen == 0)) progress_report();
@@ -200,6 +239,28 @@ void check_run_clock() {
   if (static_cast<double>(z.dtime) > z.tdursec - static_cast<double>(z.timestart))
     diag_lib::diag_print_error("Time step longer than the run: " + text(static_cast<double>(z.dtime)) + " s",
                                "  Card: HYDRO_TIMESTEP", "  Run duration: " + text(z.tdurhrs) + " hrs", file);
+}
+
+
+void check_run_cards() {
+  const zefrin_def_t& z = zefrin_def;
+  if (!(z.dtime > 0.0f)) return;  // check_run_clock stops on it after set-up
+  const double dt = static_cast<double>(z.dtime);
+  const double steps = std::ceil(z.tdursec / dt - 1.0e-3);
+  if (steps > static_cast<double>(max_run_steps))
+    diag_lib::diag_print_error("Run duration needs more time steps than a run can count: " + number_text(steps, "%.0f"),
+                               card_place("DURATION_RUN", {"DURATION_RUN", "SIMULATION_DURATION"}, "no duration"),
+                               "  Time step: " + number_text(dt) + " s; a run takes at most " +
+                                   std::to_string(max_run_steps) + " steps");
+  // The wave model runs at most once a flow step: a shorter interval would run it every step for ever
+  // behind the clock it is meant for.
+  if (z.waveflag && z.noptset == optset_inline_waves && !steering_def.wavconst && z.dtsteer > 0.0f &&
+      z.dtsteer < z.dtime)
+    diag_lib::diag_print_error(
+        "Steering interval shorter than the flow time step: " + number_text(static_cast<double>(z.dtsteer)) + " s",
+        card_place("STEERING_INTERVAL", {"STEERING_INTERVAL", "ZEFRIN-STEERING_INTERVAL"},
+                   "the interval of the command line, or 3 hrs"),
+        "  Time step: " + number_text(dt) + " s (HYDRO_TIMESTEP)");
 }
 
 void zefrin_flow() {

@@ -11,6 +11,14 @@ void zefrin_flow();
 // than the run each stop the run naming the card and the control file.
 void check_run_clock();
 
+// Right after the card loop, before the grid is read: a run of more steps than the step counter counts
+// (DURATION_RUN over HYDRO_TIMESTEP) and inline waves asked for more often than the flow steps
+// (STEERING_INTERVAL below HYDRO_TIMESTEP) each stop the run naming the card, its line and the file.
+void check_run_cards();
+
+// The most steps a run may take: the step counter and the step after it stay within an int.
+inline constexpr int max_run_steps = 2147483646;
+
 // Start of every step: step counter, progress report, time-step reduction and recovery, clock, ramp and
 // the temporal scheme of the step.
 void timing();
