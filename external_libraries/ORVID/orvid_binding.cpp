@@ -21,8 +21,7 @@ using namespace orvid::binding_util;
 void ov_initialize(ov_err_t& error) { error = lib::ovp_initialize(); }
 
 void ov_close(ov_err_t& error) {
-  H5close();
-  lib::ovp_set_uninitialized();
+  lib::ovp_library_close();
   error = 0;
 }
 

@@ -75,7 +75,7 @@ hid_t ov_open_file_checked(const char* name, bool read_only, hid_t* id) {
   return *id;
 }
 
-int ov_close_file(hid_t id) { return H5Fclose(id); }
+int ov_close_file(hid_t id) { return ovp_close_file_id(id); }
 
 int ov_get_library_version(float* version) {
   *version = file_version;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ namespace {
 // One per process; the model calls the library from one thread only.
 struct library_state {
   bool initialized = false;
+  bool close_failed = false;  // a file's close failed: HDF5 holds it half torn down
   std::unique_ptr<std::vector<std::string>> messages;  // absent until the first push
 };
 
@@ -26,6 +28,20 @@ library_state& state() {
   static library_state s;
   return s;
 }
+
+// At the process's exit HDF5 closes what is still open, as its own exit handler would, unless a file's
+// close has failed: closing that file a second time crashes inside HDF5. Its data are lost either way, and
+// every file whose close succeeded is already whole on disk.
+void finish_at_exit() {
+  if (!state().close_failed) H5close();
+}
+
+// Set before the first call into HDF5 (the library registers its own exit handler when it starts).
+const bool exit_handler_set = [] {
+  H5dont_atexit();
+  std::atexit(finish_at_exit);
+  return true;
+}();
 
 // A memory string type of the given size with null-terminated padding.
 h5_handle make_string_type(size_t size) {
@@ -78,6 +94,17 @@ int ovp_initialize() {
 bool ovp_is_initialized() { return state().initialized; }
 
 void ovp_set_uninitialized() { state().initialized = false; }
+
+herr_t ovp_close_file_id(hid_t id) {
+  const herr_t r = H5Fclose(id);
+  if (r < 0) state().close_failed = true;
+  return r;
+}
+
+void ovp_library_close() {
+  if (!state().close_failed) H5close();
+  state().initialized = false;
+}
 
 // HDF5's predefined types: the library holds no identifier of its own between calls.
 hid_t ovp_double_type() { return H5T_IEEE_F64LE; }
@@ -207,7 +234,7 @@ int ovp_close_open_identifiers(hid_t file) {
         const auto kind = static_cast<H5I_type_t>(rec.kind);
         if ((kind == H5I_FILE) != (pass == 1)) continue;
         switch (kind) {
-          case H5I_FILE: H5Fclose(rec.id); break;
+          case H5I_FILE: (void)ovp_close_file_id(rec.id); break;
           case H5I_GROUP: H5Gclose(rec.id); break;
           case H5I_DATATYPE: H5Tclose(rec.id); break;
           case H5I_DATASPACE: H5Sclose(rec.id); break;

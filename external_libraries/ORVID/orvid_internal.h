@@ -12,6 +12,10 @@
 
 namespace orvid::lib {
 
+// H5Fclose, noting a close that failed (a full disk while the file flushes): HDF5 then keeps the file's
+// identifier on a file it has half torn down, and must not close it again when the process exits.
+herr_t ovp_close_file_id(hid_t id);
+
 // ---- handles ----
 
 // Owns one HDF5 identifier and closes it when it goes out of scope, so that no failing path leaves an
@@ -52,7 +56,7 @@ class h5_handle {
   closer_t closer_ = nullptr;
 };
 
-inline h5_handle file_handle(hid_t id) { return {id, H5Fclose}; }
+inline h5_handle file_handle(hid_t id) { return {id, ovp_close_file_id}; }
 inline h5_handle group_handle(hid_t id) { return {id, H5Gclose}; }
 inline h5_handle dataset_handle(hid_t id) { return {id, H5Dclose}; }
 inline h5_handle space_handle(hid_t id) { return {id, H5Sclose}; }
@@ -80,6 +84,8 @@ inline constexpr int ovp_error_text_size = 256;
 
 [[nodiscard]] bool ovp_is_initialized();
 void ovp_set_uninitialized();
+// H5close, unless a file's close has failed (see ovp_close_file_id); the library counts as not started.
+void ovp_library_close();
 [[nodiscard]] hid_t ovp_double_type();  // IEEE 64-bit little-endian
 [[nodiscard]] hid_t ovp_float_type();   // IEEE 32-bit little-endian
 void ovp_push_error_message(const char* text);

@@ -22,10 +22,23 @@ namespace {
 
 constexpr float null_value = -999.0f;
 
-// The file and the dataset group of one write; closed when the write ends, also on an error stop.
+// Room on the disk taken for one step of values values: the values with as much again for the chunks'
+// index and the library's records (a new dataset's among them), and a margin that covers the records of a
+// small grid. Measured on the 2560-cell basin: a step of a scalar grows its file by its 10240 bytes of
+// values and 11 more, a new dataset (with the file's first records) adds some 18 KB.
+long long step_room(int values) { return 2LL * 4LL * static_cast<long long>(values) + 65536LL; }
+
+// The file and the dataset group of one write; closed when the write ends, also on an error stop. The
+// room for the step is taken on the disk before the file is opened: a full disk stops the write before
+// the library has changed anything in the file.
 class dataset_write {
  public:
-  explicit dataset_write(const std::string& file) : file_(rtrim_blanks(file)) {
+  dataset_write(const std::string& file, long long room) : file_(rtrim_blanks(file)), room_(room) {
+    existed_ = file_exists(file_);
+    if (!reserve_file_space(file_, room_)) {
+      no_room_ = true;
+      return;
+    }
     orvid::ov_err_t err = 0;
     orvid::ov_open_file(file_, orvid::orviddefs::readwrite, fid_, err);
     if (err < 0) {
@@ -34,7 +47,10 @@ class dataset_write {
       if (err < 0) fid_ = -1;
     }
   }
-  ~dataset_write() { close(); }
+  ~dataset_write() {
+    close();
+    release_file_space(file_, room_);
+  }
   dataset_write(const dataset_write&) = delete;
   dataset_write& operator=(const dataset_write&) = delete;
 
@@ -57,7 +73,7 @@ class dataset_write {
     }
     if (err <= 0) {
       gid_ = -1;
-      close();
+      discard();
       diag_lib::diag_print_error(vector ? "Could not create vector dataset: " : "Could not create scalar dataset: ",
                                  path);
     }
@@ -94,14 +110,30 @@ class dataset_write {
     fid_ = -1;
     return ok;
   }
-  // Nothing written may pass as written: the run stops naming the dataset and the file.
+  bool no_room() const { return no_room_; }
+  // Nothing written may pass as written: the run stops naming the dataset and the file. A file this
+  // write made holds nothing and goes; one that existed keeps what it held before the write.
   [[noreturn]] void fail(const std::string& path) {
-    close();
+    discard();
+    if (no_room_)
+      diag_lib::diag_print_error("Could not write dataset: ", path, "  File: " + file_,
+                                 "  The disk has no room for the step");
     diag_lib::diag_print_error("Could not write dataset: ", path, "  File: " + file_);
   }
 
  private:
+  // Closes, gives the room back, and removes the file when this write made it.
+  void discard() {
+    close();
+    release_file_space(file_, room_);
+    room_ = 0;
+    if (!existed_) delete_file(file_);
+  }
+
   std::string file_;
+  long long room_ = 0;
+  bool existed_ = false;
+  bool no_room_ = false;
   hid_t fid_ = -1;
   hid_t gid_ = -1;
 };
@@ -152,7 +184,8 @@ void writescalh5(const std::string& file, std::string_view path, std::string_vie
     map_scal_active2full(values, full, mode, flow_def.iwet);
 
   const std::string dpath = join_path(path, name);
-  dataset_write w(file);
+  dataset_write w(file, step_room(n));
+  if (w.no_room()) w.fail(dpath);
   if (!w.open(dpath)) w.create(dpath, units, false);
   orvid::ov_err_t err = 0;
   orvid::ov_write_scalar_timestep(w.group(), static_cast<double>(time), n,
@@ -173,7 +206,8 @@ void writevech5(const std::string& file, std::string_view path, std::string_view
     map_vec_active2full(x, y, full, mode, flow_def.iwet);
 
   const std::string dpath = join_path(path, name);
-  dataset_write w(file);
+  dataset_write w(file, step_room(2 * n));
+  if (w.no_room()) w.fail(dpath);
   if (!w.open(dpath)) w.create(dpath, units, true);
   orvid::ov_err_t err = 0;
   orvid::ov_write_vector_timestep(w.group(), static_cast<double>(time), n, 2,

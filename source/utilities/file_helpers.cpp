@@ -1,5 +1,11 @@
 #include "utilities/file_helpers.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -96,6 +102,40 @@ void delete_file(const std::string& name) {
   // Only a file: a folder of the same name is left alone, as opening it as a file would fail.
   if (p.empty() || !fs::exists(p, ec) || fs::is_directory(p, ec)) return;
   fs::remove(p, ec);
+}
+
+bool reserve_file_space(const std::string& file, long long bytes) {
+  if (bytes <= 0) return true;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat st {};
+    int r = ::fstat(fd, &st);
+    if (r == 0) {
+      do {
+        r = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, st.st_size, static_cast<off_t>(bytes));
+      } while (r != 0 && errno == EINTR);
+    }
+    const int e = errno;
+    ::close(fd);
+    if (r == 0) return true;
+    if (e != EOPNOTSUPP && e != ENOSYS) return false;
+  }
+  const std::string folder = filepath(file);
+  struct statvfs vs {};
+  // A folder whose space cannot be asked about is left to the write itself.
+  if (::statvfs(folder.empty() ? "." : folder.c_str(), &vs) != 0) return true;
+  return static_cast<long double>(vs.f_bavail) * static_cast<long double>(vs.f_frsize) >=
+         static_cast<long double>(bytes);
+}
+
+void release_file_space(const std::string& file, long long bytes) {
+  if (bytes <= 0) return;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0)
+    (void)::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, st.st_size, static_cast<off_t>(bytes));
+  ::close(fd);
 }
 
 bool file_exists(const std::string& name) {

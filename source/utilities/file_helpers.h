@@ -41,4 +41,14 @@ bool file_exists(const std::string& name);
 // Deletes the file when it exists; never reports anything, and a file that cannot be deleted stays.
 void delete_file(const std::string& name);
 
+// Room on the disk for bytes more of file, taken before a library that writes in place (HDF5) appends to
+// it: a write that fails half-way on a full disk leaves the file's own records pointing past its end, and
+// the whole file unreadable. An existing file gets the blocks reserved past its end (its size does not
+// change, and the writes that follow land in them); for a new file, or where the file system reserves
+// nothing, the free space of its folder is compared. False when the room is not there.
+bool reserve_file_space(const std::string& file, long long bytes);
+
+// Gives back what reserve_file_space reserved and the write did not use (the blocks past the end).
+void release_file_space(const std::string& file, long long bytes);
+
 }  // namespace zefrin

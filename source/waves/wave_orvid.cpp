@@ -33,7 +33,8 @@ struct orvid_set {
   const std::vector<float>* values;
 };
 
-void write_set(hid_t parent, const orvid_set& s, double time, int n, bool set_ref, double ref) {
+// One step of a set; false when the dataset cannot be made or the step not written.
+bool write_set(hid_t parent, const orvid_set& s, double time, int n, bool set_ref, double ref) {
   orvid::ov_err_t err = 0;
   hid_t gid = -1;
   orvid::ov_open_group(parent, s.name, gid, err);
@@ -43,7 +44,7 @@ void write_set(hid_t parent, const orvid_set& s, double time, int n, bool set_re
       orvid::ov_create_vector_dataset(parent, s.name, "none", "Hours", 0, gid, err);
     else
       orvid::ov_create_scalar_dataset(parent, s.name, "none", "Hours", 0, gid, err);
-    if (err <= 0) diag_lib::diag_console_stop({std::string("COULD NOT CREATE DATASET - ") + s.name});
+    if (err <= 0) return false;
     console_line(std::string("CREATED DATASET - ") + s.name);
     if (s.vector)
       orvid::ov_vector_2d_data_locs(gid, s.loc_i, s.loc_j, err);
@@ -52,11 +53,22 @@ void write_set(hid_t parent, const orvid_set& s, double time, int n, bool set_re
   }
   if (set_ref) orvid::ov_dataset_reftime(gid, ref, err);
   const std::span<const float> v(s.values->data(), s.values->size());
+  err = 0;
   if (s.vector)
     orvid::ov_write_vector_timestep(gid, time, n, 2, v, err);
   else
     orvid::ov_write_scalar_timestep(gid, time, n, v, err);
+  const bool ok = err >= 0;
   orvid::ov_close_group(gid, err);
+  return ok && err >= 0;
+}
+
+// The room a spectrum's step takes on the disk: its values twice over (the chunks' index and the
+// library's records) and some 20 KB for each dataset the first step makes.
+long long spectrum_room(const std::vector<orvid_set>& sets) {
+  long long values = 0;
+  for (const orvid_set& s : sets) values += static_cast<long long>(s.values->size());
+  return 8LL * values + 20000LL * static_cast<long long>(sets.size()) + 65536LL;
 }
 
 }  // namespace
@@ -155,34 +167,6 @@ void orvidout() {
   const bool set_ref = coupled || w.wave_date >= 1;
   const double ref = coupled ? out_def.reftime : date_ref_julian;
 
-  orvid::ov_err_t err = 0;
-  orvid::ov_initialize(err);
-  const std::string name = rtrim_blanks(w.orvidfile);
-  // The first spectrum starts a new file: results of an earlier run are never appended to.
-  if (w.itms == 1 && file_exists(name) && std::remove(name.c_str()) != 0)
-    diag_lib::diag_print_error("Could not access: " + name);
-  hid_t fid = -1;
-  err = 0;
-  orvid::ov_open_file(name, orvid::orviddefs::readwrite, fid, err);
-  if (err < 0) {
-    console_line(" ");
-    err = 0;
-    orvid::ov_create_file(name, orvid::orviddefs::readwrite, fid, err);
-    if (err < 0) diag_lib::diag_console_stop({"ERROR CREATING ORVID FILE " + name});
-    console_line("BINARY FILE CREATED: " + name);
-  }
-  hid_t dset = -1;
-  err = 0;
-  orvid::ov_open_group(fid, "Dataset", dset, err);
-  if (err < 0) {
-    err = 0;
-    orvid::ov_create_generic_group(fid, "Dataset", dset, err);
-    if (err < 0) {
-      orvid::ov_close_file(fid, err);
-      diag_lib::diag_console_stop({"COULD NOT CREATE DATASET - Dataset"});
-    }
-  }
-
   std::vector<orvid_set> sets;
   sets.push_back({"Wave", true, 0, 0, &wave});
   if (w.irs >= 1) sets.push_back({"RadStress", true, 0, 0, &rads});
@@ -193,10 +177,57 @@ void orvidout() {
   if (coupled && zefrin_def.izb_f2w >= 1) sets.push_back({"Depth", false, 0, 0, &depth});
   if (coupled) sets.push_back({"Water_Level", false, 0, 0, &level});
   if (coupled) sets.push_back({"Currents", true, 0, 4, &currents});
-  for (const orvid_set& s : sets) write_set(dset, s, hours, n, set_ref, ref);
 
+  orvid::ov_err_t err = 0;
+  orvid::ov_initialize(err);
+  const std::string name = rtrim_blanks(w.orvidfile);
+  // The first spectrum starts a new file: results of an earlier run are never appended to.
+  if (w.itms == 1 && file_exists(name) && std::remove(name.c_str()) != 0)
+    diag_lib::diag_print_error("Could not access: " + name);
+  // The room for the step is taken before the file is opened: a write that a full disk cuts short would
+  // leave the steps written before unreadable.
+  const long long room = spectrum_room(sets);
+  const bool existed = file_exists(name);
+  const auto stop = [&](const std::string& what) {
+    release_file_space(name, room);
+    if (!existed) delete_file(name);
+    diag_lib::diag_print_error("Could not write wave output file: " + name, "  " + what);
+  };
+  if (!reserve_file_space(name, room)) stop("The disk has no room for the step");
+  hid_t fid = -1;
+  err = 0;
+  orvid::ov_open_file(name, orvid::orviddefs::readwrite, fid, err);
+  if (err < 0) {
+    console_line(" ");
+    err = 0;
+    orvid::ov_create_file(name, orvid::orviddefs::readwrite, fid, err);
+    if (err < 0) stop("The file cannot be created");
+    console_line("BINARY FILE CREATED: " + name);
+  }
+  hid_t dset = -1;
+  err = 0;
+  orvid::ov_open_group(fid, "Dataset", dset, err);
+  if (err < 0) {
+    err = 0;
+    orvid::ov_create_generic_group(fid, "Dataset", dset, err);
+    if (err < 0) {
+      orvid::ov_close_file(fid, err);
+      stop("Dataset: Dataset (the group cannot be made)");
+    }
+  }
+
+  const orvid_set* failed = nullptr;
+  for (const orvid_set& s : sets)
+    if (!write_set(dset, s, hours, n, set_ref, ref)) {
+      failed = &s;
+      break;
+    }
   orvid::ov_close_group(dset, err);
-  orvid::ov_close_file(fid, err);
+  orvid::ov_err_t closed = 0;
+  orvid::ov_close_file(fid, closed);
+  if (failed != nullptr) stop(std::string("Dataset: Dataset/") + failed->name);
+  if (closed < 0) stop("The file cannot be closed");
+  release_file_space(name, room);
 }
 
 }  // namespace zefrin::wave_lib

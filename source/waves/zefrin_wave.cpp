@@ -1,5 +1,6 @@
 // The wave model's driver: set-up, the loop over the spectra of the spectrum input and its end. In a
 // coupled run the first call does the set-up and one spectrum, every later call the next spectrum.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -49,15 +50,24 @@ void banner() {
 class flow_files_back {
  public:
   explicit flow_files_back(bool coupled) : coupled_(coupled) {
-    if (coupled_)
-      kept_ = std::exchange(run_files_def, run_files_def_t{});
-    else
+    if (coupled_) {
+      // The flow's inputs stay: no result of the wave model lands on one of them either.
+      kept_ = run_files_def;
+      run_files_def.outputs.clear();
+    } else {
       run_files_def = run_files_def_t{};
+    }
   }
   flow_files_back(const flow_files_back&) = delete;
   flow_files_back& operator=(const flow_files_back&) = delete;
   ~flow_files_back() {
-    if (coupled_) run_files_def = std::move(kept_);
+    if (!coupled_) return;
+    // The wave model's results join the flow's outputs, so that an input opened later is checked too.
+    std::vector<std::string> wave_outputs = std::move(run_files_def.outputs);
+    run_files_def = std::move(kept_);
+    for (std::string& f : wave_outputs)
+      if (std::find(run_files_def.outputs.begin(), run_files_def.outputs.end(), f) == run_files_def.outputs.end())
+        run_files_def.outputs.push_back(std::move(f));
   }
 
  private:
@@ -117,6 +127,7 @@ bool setup() {
   wind_probe();
   options_read();
   if (steering_name(w.simname)) w.iorvid = 0;
+  if (w.iorvid >= 1) note_output(w.orvidfile);
   selected_files();
   grid_read();
 
@@ -312,6 +323,11 @@ void zefrin_wave() {
     w.spec2_in = card_file{};
     w.spec2_on = 0;
   }
+  // Run inline, a call returns with the results of one spectrum; without them the flow would go on with
+  // fields no run made.
+  if (coupled)
+    diag_lib::diag_print_error("The wave model ran no spectrum for the steering time",
+                               "  File: " + rtrim_blanks(w.specfile));
 }
 
 }  // namespace zefrin
