@@ -17,6 +17,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "utilities/run_stopped.h"
+
 #ifdef ZEFRIN_OPENMP
 #include <omp.h>
 #endif
@@ -157,11 +159,19 @@ class array_nd {
     return *this;
   }
 
+  // Memory that cannot be had throws allocation_failed naming the array; the array is left as it was.
   template <class... B>
   void allocate(B... bb) {
     static_assert(sizeof...(B) == R, "one bounds argument per dimension");
-    lay_.set(std::array<bounds, R>{bounds(bb)...});
-    data_ = std::make_unique<T[]>(static_cast<std::size_t>(lay_.count));  // value-initialised: zeros
+    arrays_detail::layout<R> lay;
+    lay.set(std::array<bounds, R>{bounds(bb)...});
+    try {
+      data_ = std::make_unique<T[]>(static_cast<std::size_t>(lay.count));  // value-initialised: zeros
+    } catch (const std::bad_alloc&) {
+      throw allocation_failed(label_or(), static_cast<long long>(lay.count),
+                              static_cast<long long>(lay.count) * static_cast<long long>(sizeof(T)));
+    }
+    lay_ = lay;
     allocated_ = true;
   }
   void deallocate() {

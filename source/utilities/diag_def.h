@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zefrin {
 
@@ -23,8 +24,16 @@ struct diag_log_t {
 struct diag_def_t {
   int dgunit = 9;
   std::string dgfile = "ZEFRIN_DIAG.txt";
+  // The log the control file names ("DIAGNOSTIC_FILE"), until every input the cards name is known: only
+  // then is it checked against them and written. The lines logged meanwhile go to dgfile and are kept
+  // here, to be appended to it when it takes over.
+  std::string dgfile_pending;
+  std::vector<std::string> pending_lines;
   // Shared message buffers: a caller formats a line into one and passes it as a piece of a message.
   std::string msg, msg2, msg3, msg4, msg5, msg6, msg7, msg8;
+  // What the run is doing, for a message that can say nothing more of where it stopped ("set-up step
+  // FLOW_INIT"); empty when not known. Set through diag_lib::diag_set_phase.
+  std::string phase;
   bool debug_mode = false;
   int diag_level = 0;  // value of "DIAGNOSTIC_LEVEL"; nothing reads it
   diag_log_t dglog;

@@ -31,9 +31,12 @@ void write_console(const std::vector<std::string>& lines) {
   throw run_stopped(line);
 }
 
-// Each line is handed to the file as one write; the stream is unbuffered.
+// Each line is handed to the file as one write; the stream is unbuffered. While a named log waits to
+// take over, the lines are kept for it as well.
 void write_log(const std::vector<std::string>& lines) {
   std::FILE* f = diag_def.dglog.fp.get();
+  if (!diag_def.dgfile_pending.empty())
+    diag_def.pending_lines.insert(diag_def.pending_lines.end(), lines.begin(), lines.end());
   for (const std::string& l : lines) {
     std::string s = l + '\n';
     if (std::fwrite(s.data(), 1, s.size(), f) != s.size()) log_failure("write", diag_def.dglog.name);
@@ -100,6 +103,8 @@ diag_log_hold::~diag_log_hold() {
 }
 
 void diag_set_key_input(std::istream* in) { key_input = in; }
+
+void diag_set_phase(std::string_view phase) { diag_def.phase = std::string(phase); }
 
 void diag_print_message_v(const std::vector<std::string>& pieces) {
   write_block(trimmed(pieces, 0), false);

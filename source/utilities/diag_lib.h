@@ -81,6 +81,9 @@ bool diag_console_reply(std::string& reply);
 // Where the error stop reads its key press (standard input unless set); nullptr reads nothing.
 void diag_set_key_input(std::istream* in);
 
+// What the run is doing now, for a stop that can name nothing closer (memory that cannot be had).
+void diag_set_phase(std::string_view phase);
+
 // --- The diagnostics component's entry points --------------------------------------------------------
 
 void diag_default();

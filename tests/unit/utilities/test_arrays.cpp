@@ -53,6 +53,27 @@ TEST(arrays, rank_three_layout_bounds_and_zero_fill) {
   EXPECT_EQ(a.size(), 0);
 }
 
+TEST(arrays, memory_that_cannot_be_had_names_the_array_and_leaves_it_as_it_was) {
+  array2<float> a("flow_def.acoef");
+  a.allocate(2, bounds(0, 1));
+  a(2, 1) = 7.0f;
+  // 2^60 values of 4 bytes: more than any machine's address space.
+  const int n = 1 << 30;
+  try {
+    a.allocate(n, n);
+    FAIL() << "no allocation_failed";
+  } catch (const allocation_failed& e) {
+    EXPECT_EQ(e.label(), "flow_def.acoef");
+    EXPECT_EQ(e.count(), 1LL << 60);
+    EXPECT_EQ(e.bytes(), 1LL << 62);
+    EXPECT_EQ(std::string(e.what()), "Not enough memory for flow_def.acoef: 1152921504606846976 values");
+  }
+  ASSERT_TRUE(a.allocated());
+  EXPECT_EQ(a.size(), 4);
+  EXPECT_EQ(a.lbound(2), 0);
+  EXPECT_EQ(a(2, 1), 7.0f);
+}
+
 TEST(arrays, bounds_check_names_array_index_and_bounds) {
 #ifndef ZEFRIN_BOUNDS_CHECK
   GTEST_SKIP() << "built without bounds checks";
