@@ -26,6 +26,7 @@
 #include "orvid.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/run_files.h"
 #include "utilities/time_lib.h"
 
 namespace zefrin {
@@ -503,6 +504,8 @@ void init_parent(parsim_type& p) {
     p.pwsefile = in_control_folder(p.pwsefile);
     p.pvelfile = in_control_folder(p.pvelfile);
     nest_lib::read_parent_zfcards(p, cardjd, found);
+    // The parent's files are inputs: no output of this run may land on them.
+    for (const std::string* f : {&p.pgridfile, &p.pwsefile, &p.pvelfile}) note_input(*f);
     if (p.partel) {
       p.parkind = 6;
       nest_lib::read_parent_grid_tel(p.pgridfile, p.nactpar, p.ncellspar, p.xpar, p.ypar, p.dxpar, p.dypar, p.nbrpar,

@@ -19,6 +19,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/run_files.h"
 
 namespace zefrin {
 
@@ -236,6 +237,7 @@ void open_log(int k, const dredge_operation_type& op) {
   const std::string name = "DredgeDetailsOpNum_" + std::to_string(k) + ".csv";
   console("writing data into file: " + name);
   const bool append = !hot_def.coldstart && file_exists(name);
+  note_output(name);
   std::ofstream& log = d.dredge_unit(k);
   log.open(name, append ? std::ios::app : std::ios::trunc);
   d.dredge_logname(k) = name;
@@ -378,6 +380,7 @@ void dredge_init() {
 
 void dredge_print() {
   const std::string name = "dredge_module_setup.txt";
+  note_output(name);
   std::ofstream out(name, std::ios::trunc);
   for (const std::string& line : summary_lines()) out << line << '\n';
   out.close();

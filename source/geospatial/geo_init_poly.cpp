@@ -19,6 +19,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/run_files.h"
 
 namespace zefrin {
 
@@ -29,6 +30,7 @@ constexpr int max_ext_cells = 12;
 void write_geometry_dump() {
   const geo_def_t& g = geo_def;
   const std::string name = rtrim_blanks(zefrin_def.flowpath) + rtrim_blanks(zefrin_def.casename) + "_geo.txt";
+  note_output(name);
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out << ' ' << g.ncellsD << ' ' << g.nmaxfaces << '\n';
   for (int i = 1; i <= g.ncellsD; ++i) {

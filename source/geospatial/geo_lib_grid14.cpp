@@ -9,6 +9,7 @@
 #include "input/in_lib_items.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/run_files.h"
 
 namespace zefrin::geo_lib {
 
@@ -87,6 +88,7 @@ void read_grid14(const std::string& filename, int& ne, int& np, array1<float>& x
 
 void write_grid14(const std::string& filename, const std::string& title, int ne, int np, const array1<float>& x,
                   const array1<float>& y, const array1<float>& dep, const array2<int>& conn) {
+  note_output(filename);
   std::ofstream out(filename, std::ios::binary | std::ios::trunc);
   if (!out) diag_lib::diag_print_error("Could not write file: ", filename);
   out << title << '\n';

@@ -11,6 +11,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/run_files.h"
 
 namespace zefrin {
 
@@ -44,6 +45,7 @@ std::string dump_name(const char* suffix) {
 }
 
 void write_dump(const std::string& name, const std::string& text) {
+  note_output(name);
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();

@@ -11,6 +11,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/run_files.h"
 
 namespace zefrin {
 
@@ -122,6 +123,7 @@ void grid_cart_write_ascii(const std::string& outprefix) {
   lines.emplace_back("GRID_ACTIVITY_END");
 
   const std::string name = rtrim_blanks(outprefix) + "_grid.cart";
+  note_output(name);
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   for (const std::string& l : lines) out << l << '\n';
   out.close();

@@ -38,13 +38,17 @@ void trim_trailing_blanks(std::string& s) {
 
 }  // namespace
 
-bool card_file::open(const std::string& path) {
+bool card_file::open(const std::string& path) { return read_file(path, true); }
+
+bool card_file::open_own(const std::string& path) { return read_file(path, false); }
+
+bool card_file::read_file(const std::string& path, bool input) {
   name_ = path;
   lines_.clear();
   cursor_ = 0;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
-  note_input(path);
+  if (input) note_input(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream ss;

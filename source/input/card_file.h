@@ -24,6 +24,9 @@ class card_file {
   card_file() = default;
   // Reads a whole file. Returns false (and stays empty) when it cannot be opened; never creates it.
   bool open(const std::string& path);
+  // A file the run wrote itself and reads back (the wave model's pass file): read as open() reads, but not
+  // noted as an input, with which the run's own write of it would clash.
+  bool open_own(const std::string& path);
   // A file held in memory, for console replies and tests.
   static card_file from_text(std::string name, std::string_view text);
 
@@ -46,6 +49,7 @@ class card_file {
 
  private:
   friend class list_reader;
+  bool read_file(const std::string& path, bool input);
   std::string name_;
   std::vector<std::string> lines_;
   int cursor_ = 0;

@@ -4,7 +4,6 @@
 #include "input/card_values.h"
 #include "utilities/diag_def.h"
 #include "utilities/file_helpers.h"
-#include "utilities/run_files.h"
 
 namespace zefrin::diag_lib {
 
@@ -15,13 +14,12 @@ void diag_cards(card_file& ctl, const std::string& card, bool& found) {
     int ierr = 0;
     card_boolean(ctl, diag_def.debug_mode, ierr);
   } else if (is_card(key, {"DIAGNOSTIC_FILE"})) {
-    // The name whole, however long. The lines written so far stay in the old log, and the new one is
-    // appended to, not emptied. A card without a name stops the run in the log named so far.
+    // The name whole, however long. The log is appended to, not emptied, so it must not be one of the
+    // files the run reads: it takes over once the cards have named them all (take_named_log()), with the
+    // lines logged since this card. A card without a name stops the run in the log named so far.
     std::string name;
     card_values(ctl, key).word(name, -1, "a file name");
-    // The log is appended to: it must not be one of the files the run reads.
-    note_output(rtrim_blanks(name));
-    diag_def.dgfile = rtrim_blanks(name);
+    diag_def.dgfile_pending = rtrim_blanks(name);
   } else if (is_card(key, {"DIAGNOSTIC_LEVEL"})) {
     int level = diag_def.diag_level;
     card_values(ctl, key).integer(level);

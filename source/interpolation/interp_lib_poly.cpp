@@ -13,6 +13,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
 #include "utilities/math_const.h"
+#include "utilities/run_files.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin::interp_lib {
@@ -201,6 +202,7 @@ void interp_coef_poly2cart(int ncells, int /*ncellsD*/, int /*nmaxfaces*/, const
     }
   diag_lib::diag_console_line(progress_row(100.0f, count));
 
+  note_output("Poly2cart.xyz");
   std::ofstream out("Poly2cart.xyz", std::ios::trunc);
   if (!out) {
     diag_lib::diag_print_warning("Could not write file: ", "Poly2cart.xyz");

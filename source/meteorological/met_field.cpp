@@ -25,6 +25,7 @@
 #include "meteorological/meteorological.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/run_files.h"
 #include "utilities/series_lib.h"
 #include "utilities/zefrin_omp.h"
 
@@ -223,6 +224,7 @@ void windpres_grid() {
   // 8.
   if (m.outmetgrid) {
     m.metgridfile = in_control_folder(m.metgridfile);
+    note_output(m.metgridfile);
     std::FILE* out = std::fopen(m.metgridfile.c_str(), "w");
     if (!out) diag_lib::diag_print_error("Could not create wind grid file: " + m.metgridfile);
     for (int i = 1; i <= m.nmetrow; ++i)
@@ -271,6 +273,7 @@ void interp_coef_windpres2fl() {
     blank_message(" Reading wind-to-flow interpolation coefficients");
     return;
   }
+  note_output(m.metcoeffile);
   delete_file(m.metcoeffile);
   blank_message(" Calculating wind-to-flow interpolation coefficients");
   blank_message(" Saving wind-to-flow interpolation coefficients");

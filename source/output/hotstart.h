@@ -32,7 +32,8 @@ void hot_init();
 // cells (hot_init does it too; a second call changes nothing), for the wave start-up, which runs on it.
 void hot_restore_flow();
 // The restart clock alone (the first thing hot_init does), for what must run at the restart time before
-// the rest of the restart initialisation: the wave start-up.
+// the rest of the restart initialisation: the wave start-up. A hot start due in the run whose file is the
+// initial-condition file stops the run here ("Could not access output file").
 void hot_clock();
 
 // Once per step: writes the hot-start file when a hot-start time is due.
@@ -40,6 +41,9 @@ void hot_write();
 // True when the current clock is a hot-start time (moves the writer's own record; warns about a time
 // that the clock stepped over).
 bool hot_write_due();
+// The first hot-start time (s) after start_s and at most end_s, as the due test counts them; -1 when the
+// run from start_s to end_s writes no hot start.
+double hot_time_ahead(double start_s, double end_s);
 // The writing step alone: every dataset into a new file beside hotfile, checked, then renamed over it. On
 // any failure the new file is removed, hotfile is left as it was and the run ends with
 // "Could not write hot start file: ".

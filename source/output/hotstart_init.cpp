@@ -15,13 +15,15 @@
 #include "output/stat.h"
 #include "output/stat_def.h"
 #include "salinity/sal_def.h"
+#include "salinity/salinity.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
-#include "salinity/salinity.h"
 #include "temperature/heat_def.h"
 #include "temperature/temperature.h"
 #include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/run_files.h"
 
 namespace zefrin {
 
@@ -76,6 +78,13 @@ void hot_clock() {
   z.timestart = z.timesec;
   z.timehrs = z.timesec / 3600.0f;  // as the time loop computes it
   hd.hotstarttime = z.timehrs;
+  // A hot start written over the file the run starts from would leave no second start from that state.
+  const double ahead = hot_time_ahead(z.timesecd, z.tdursec);
+  if (hd.hotout_on && ahead >= 0.0 && same_file(rtrim_blanks(hd.hotfile), rtrim_blanks(hd.icfile)))
+    diag_lib::diag_print_error("Could not access output file ", rtrim_blanks(hd.hotfile),
+                               "  It is the initial-condition file of the run, and the hot start at " +
+                                   ffmt::f(ahead / 3600.0, 0, 4) + " hrs would replace it",
+                               "  Name another file with HOT_START_FILE");
 }
 
 void hot_restore_flow() {

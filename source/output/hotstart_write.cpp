@@ -178,6 +178,20 @@ bool hot_write_due() {
   return due;
 }
 
+double hot_time_ahead(double start_s, double end_s) {
+  const hot_def_t& h = hot_def;
+  double first = -1.0;
+  const auto take = [&](double t) {
+    if (t > start_s + due_tolerance_s && t <= end_s + due_tolerance_s && (first < 0.0 || t < first)) first = t;
+  };
+  if (h.hottime_on) take(h.hottime * 3600.0);
+  if (h.hotrecur_on && h.hotinterval > 0.0) {
+    const double interval = h.hotinterval * 3600.0;
+    take((std::floor((start_s + due_tolerance_s) / interval) + 1.0) * interval);
+  }
+  return first;
+}
+
 void hot_write() {
   if (!hot_write_due()) return;
   diag_lib::diag_print_message("", "Writing Hotstart File at: " + ffmt::f(zefrin_def.timehrs, 13, 4) + " hrs");

@@ -56,30 +56,49 @@ constexpr std::array<group_name, out_ngroups> group_names = {{{"WSE", "_wse.h5"}
                                                               {"FRIC", "_fric.h5"},
                                                               {"TEMPERATUR", "_temp.h5"}}};
 
-[[noreturn]] void access_error(const std::string& file) {
-  diag_lib::diag_print_error("Could not access output file ", file);
+[[noreturn]] void access_error(const std::string& file, const std::string& why = {}) {
+  if (why.empty()) diag_lib::diag_print_error("Could not access output file ", file);
+  diag_lib::diag_print_error("Could not access output file ", file, why);
 }
 
 // A file the run will write: its folder must be a folder we may write in, and it must not be one of the
-// files the run reads (a cold start deletes its old output). A hot start's solution files may be the file
-// it starts from (continues): a continued run appends to it by design.
+// files the run reads (a cold start deletes its old output) nor a read-only earlier result. A restart's
+// solution files may be the solution file it starts from (continues): they append to it by design.
 void check_writable(const std::string& file, const std::string& continues = {}) {
   std::string folder = filepath(file);
   if (folder.empty()) folder = ".";
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0) access_error(file);
+  if (!std::filesystem::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0)
+    access_error(file, "  Its folder is missing or may not be written");
   for (const std::string& input : {zefrin_def.ctlfile, geo_def.grdfile, geo_def.telfile, zefrin_def.mpfile})
-    if (same_existing_file(file, input)) access_error(file);
-  if (std::filesystem::is_directory(file, ec)) access_error(file);
+    if (same_file(file, input)) access_error(file, "  It is an input of the run: " + input);
+  if (std::filesystem::is_directory(file, ec)) access_error(file, "  It is a folder");
   note_output(file, continues);
 }
+
+// The file a restart starts from, when it is a solution file of this run's label (its datasets under
+// simlabel): the solution files may continue it. A hot-start file ("Datasets/") is never continued.
+std::string continued_solution_file() {
+  if (hot_def.coldstart) return {};
+  std::string path = rtrim_blanks(hot_def.icpath), label = rtrim_blanks(out_def.simlabel);
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  while (!label.empty() && label.back() == '/') label.pop_back();
+  return !label.empty() && path == label ? hot_def.icfile : std::string();
+}
+
+// The stale files of a cold start, and the files the set-up writes first: left to out_start(), once every
+// output of the set-up has been checked.
+struct start_files {
+  std::vector<std::string> stale;
+};
+start_files pending_start;
 
 // Deletes a stale output file; one that stays is an error, since the run would append to it.
 void delete_stale(const std::string& file) {
   if (!file_exists(file)) return;
   std::error_code ec;
   std::filesystem::remove(file, ec);
-  if (ec || file_exists(file)) access_error(file);
+  if (ec || file_exists(file)) access_error(file, "  An old output file that cannot be deleted");
 }
 
 // Group h takes over the whole record of group g (on flag, list, next index, times and file).
@@ -281,7 +300,7 @@ void out_init() {
   if (!flow_def.waveflux) o.out_totvel = o.out_totvelmag = o.out_wavevel = o.out_wavevelmag = false;
   if (!o.out_totvel) o.out_totvelmag = false;
 
-  const std::string continued = hot_def.coldstart ? std::string() : hot_def.icfile;
+  const std::string continued = continued_solution_file();
   // Every file the run will write is checked here, so that a run never stops at its first output time
   // after hours of computing.
   if (o.out_global)
@@ -293,12 +312,11 @@ void out_init() {
     check_writable(o.tecfilehis);
   }
   check_writable(o.diagh5file);
-  // The hot start replaces its file whole; the initial-condition file is not among the inputs it is
-  // checked against, since a chain of restarts reads and rewrites one file by design.
+  // The hot start replaces its file whole. It may be named like the initial-condition file (the same
+  // cards continue a run from its hot start), but must not write over it: hot_clock() stops the run when
+  // a hot-start time lies ahead, once the start time is known.
   if (hot_def.hotout_on) {
-    for (const std::string& input : {zefrin_def.ctlfile, geo_def.grdfile, geo_def.telfile, zefrin_def.mpfile})
-      if (same_existing_file(hot_def.hotfile, input)) access_error(hot_def.hotfile);
-    note_output(hot_def.hotfile, continued);
+    check_writable(hot_def.hotfile, hot_def.coldstart ? std::string() : hot_def.icfile);
     // A run killed while writing its hot start leaves the temporary behind; the next one clears them.
     const int stale = remove_stale_temporaries(rtrim_blanks(hot_def.hotfile));
     if (stale > 0)
@@ -306,12 +324,23 @@ void out_init() {
                                    (stale > 1 ? "s" : "") + " of the hot start file " + rtrim_blanks(hot_def.hotfile));
   }
 
+  // What a cold start deletes: the common solution file (unless the run reads it or it is read-only: no
+  // group writes into it then, or it was checked above) and the files of the groups that write, and on
+  // every start the debug file.
+  pending_start = start_files{};
   if (hot_def.coldstart) {
-    delete_stale(o.solfile);
+    if (stale_output_removable(o.solfile)) pending_start.stale.push_back(o.solfile);
     for (int g = 1; g <= out_ngroups; ++g)
-      if (outgrp(g).on) delete_stale(outgrp(g).file);
+      if (outgrp(g).on) pending_start.stale.push_back(outgrp(g).file);
   }
-  delete_stale(o.diagh5file);
+  pending_start.stale.push_back(o.diagh5file);
+}
+
+void out_start() {
+  const out_def_t& o = out_def;
+  const zefrin_def_t& z = zefrin_def;
+  for (const std::string& f : pending_start.stale) delete_stale(f);
+  pending_start = start_files{};
 
   const std::string prefix = rtrim_blanks(z.flowpath) + rtrim_blanks(z.casename);
   if (o.out_super) {

@@ -14,6 +14,7 @@
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
 #include "utilities/math_const.h"
+#include "utilities/run_files.h"
 
 namespace zefrin::out_lib {
 
@@ -74,6 +75,7 @@ bool drop_last_endds(const std::string& file) {
 std::ofstream open_step(const std::string& prefix, std::string_view name, std::string_view suffix, bool vector,
                         std::string& file) {
   file = rtrim_blanks(prefix) + "_" + rtrim_blanks(suffix) + ".dat";
+  note_output(file);
   const int n = value_count();
   // A run whose first output comes after its start has no file yet: it is started then.
   const bool fresh = zefrin_def.timehrs < 1.0e-6f || !file_exists(file);
@@ -104,6 +106,7 @@ std::string fix12_0(float v) { return ffmt::f(v, 12, 0); }
 
 void write_sup_file(const std::string& prefix) {
   const std::string file = sup_name(prefix);
+  note_output(file);
   std::ofstream out(file, std::ios::trunc | std::ios::binary);
   out << "SUPER\n"
       << "SCAT2D\t\"" << rtrim_blanks(prefix) << ".xy\"\n";
@@ -116,6 +119,7 @@ void write_xy_file(const std::string& prefix, const std::string& setname) {
   const int n = value_count();
   const float a = angle_rad();
   const float ca = std::cos(a), sa = std::sin(a);
+  note_output(file);
   std::ofstream out(file, std::ios::trunc | std::ios::binary);
   out << "SCAT2D\n"
       << "BEGSET\n"

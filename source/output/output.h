@@ -21,9 +21,14 @@ const std::vector<std::string_view>& out_card_keywords();
 void read_time_list(card_file& f, const std::string& keyword, int k);
 
 // After the grid and the components are set up: reference time, file names, group states and times,
-// switches brought into line with what the run computes, stale files removed, first files written.
-// Output that cannot be written stops the run here, before the time loop.
+// switches brought into line with what the run computes. Output that cannot be written stops the run
+// here, before the time loop.
 void out_init();
+
+// At the end of the set-up, once every output it names has been checked against the run's inputs: the
+// stale files of a cold start removed (and the debug file of any start), the super, cell-centre and
+// cell-area files written. A run that stops in its set-up leaves the results of the run before it.
+void out_start();
 
 // The "Global Output" block of the settings summary, and its lines.
 void out_print();

@@ -167,7 +167,13 @@ void save_point_init() {
   if (hot_def.coldstart || !file_exists(prefix + ".spx")) {
     if (hot_def.coldstart)
       for (int g = 1; g <= savept_ngroups; ++g)
-        for (const std::string& f : grp(g).files) delete_file(f);
+        for (const std::string& f : grp(g).files) {
+          // A group that writes is checked; the stale files of one that does not go only when the run
+          // neither reads them nor finds them read-only.
+          if (grp(g).on) note_output(f);
+          if (grp(g).on || stale_output_removable(f)) delete_file(f);
+        }
+    note_output(prefix + ".spx");
     std::ofstream index(prefix + ".spx", std::ios::trunc);
     index << "ZEFRIN_FLOW_SAVE_PTS_FILENAMES\n"
           << "SAVE_POINT_LABEL    \"" << rtrim_blanks(obs_def.saveptlabel) << "\"\n";

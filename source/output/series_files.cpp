@@ -11,6 +11,7 @@
 #include "output/hotstart_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/run_files.h"
 
 namespace zefrin {
 
@@ -79,6 +80,7 @@ double series_restart_hours() {
 void open_series_file(std::ofstream& out, const std::string& file, const series_record_time& record_time,
                       double tol) {
   const hot_def_t& hd = hot_def;
+  note_output(file);
   if (hd.coldstart || !file_exists(file)) {
     out.open(file, std::ios::trunc);
     return;

@@ -8,6 +8,7 @@
 #include "geospatial/geo_def.h"
 #include "input/card_values.h"
 #include "main/zefrin_def.h"
+#include "output/hotstart_file.h"
 #include "output/out_def.h"
 #include "output/stat.h"
 #include "output/stat_def.h"
@@ -17,6 +18,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/run_files.h"
 #include "utilities/unitconv_lib.h"
 
 namespace zefrin {
@@ -175,6 +177,15 @@ void stat_init() {
       zeros(*a);
   } else {
     s.wave_stat = false;
+  }
+  // The statistics file is replaced whole at each window's end: checked now, and cleared of the
+  // temporaries a run killed while replacing it left beside it.
+  if (s.flow_stat || s.sed_stat || s.sal_stat || s.wave_stat) {
+    note_output(s.statfile);
+    const int stale = remove_stale_temporaries(rtrim_blanks(s.statfile));
+    if (stale > 0)
+      diag_lib::diag_print_message("Removed " + std::to_string(stale) + " stale temporary file" +
+                                   (stale > 1 ? "s" : "") + " of the statistics file " + rtrim_blanks(s.statfile));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/run_files.h"
 #include "utilities/time_lib.h"
 
 namespace zefrin::out_lib {
@@ -53,6 +54,7 @@ void open_tsd(const std::string& file, const std::string& name, const std::strin
               double refday) {
   const calendar c = to_calendar(refday);
   const int y = c.y, mo = c.mo, d = c.d, h = c.h, mi = c.mi, s = c.s;
+  note_output(file);
   std::ofstream out(file, std::ios::trunc);
   out << "TIME_SERIES\n"
       << "\"" << name << "\"  \"" << units << "\"  " << ffmt::i(nvals + 1, 6) << "  " << ffmt::i(nrows, 6) << "  \""
@@ -76,6 +78,7 @@ void append_tsd(const std::string& file, int nvals, float time, const array1<flo
 void write_tsd(const std::string& file, const std::string& name, int mode, const std::string& units, int nvals,
                int nrows, double refday, const array1<float>& times, const array2<float>& values) {
   if (!file_exists(file)) diag_lib::diag_print_error("Could not open file: ", file, "  File does not exist");
+  note_output(file);
   std::ofstream out(file, mode >= 2 ? std::ios::app : std::ios::trunc);
   if (mode <= 1) {
     const calendar c = to_calendar(refday);

@@ -63,6 +63,11 @@ void rol_write() {
   orvid::ov_err_t err = 0;
   orvid::ov_initialize(err);
   const std::string name = rtrim_blanks(wave_def.orvidfile);
+  // The room for the four steps (values twice over, some 20 KB for each dataset made) is taken before the
+  // file is opened: a write a full disk cut short would leave the wave model's steps unreadable.
+  const long long room = 8LL * static_cast<long long>(5 * nxy) + 4LL * 20000LL + 65536LL;
+  if (!reserve_file_space(name, room))
+    diag_lib::diag_print_error("Could not write wave output file: " + name, "  The disk has no room for the step");
   hid_t fid = -1;
   err = 0;
   orvid::ov_open_file(name, orvid::orviddefs::readwrite, fid, err);
@@ -103,14 +108,26 @@ void rol_write() {
         orvid::ov_scalar_data_location(gid, 0, err);
     }
     const std::span<const float> v(s.values->data(), s.values->size());
+    err = 0;
     if (s.vector)
       orvid::ov_write_vector_timestep(gid, hours, nxy, 2, v, err);
     else
       orvid::ov_write_scalar_timestep(gid, hours, nxy, v, err);
+    const bool written = err >= 0;
     orvid::ov_close_group(gid, err);
+    if (!written) {
+      orvid::ov_close_group(dset, err);
+      orvid::ov_close_file(fid, err);
+      release_file_space(name, room);
+      diag_lib::diag_print_error("Could not write wave output file: " + name,
+                                 std::string("  Dataset: Dataset/") + s.name);
+    }
   }
   orvid::ov_close_group(dset, err);
+  err = 0;
   orvid::ov_close_file(fid, err);
+  release_file_space(name, room);
+  if (err < 0) diag_lib::diag_print_error("Could not write wave output file: " + name, "  The file cannot be closed");
 }
 
 }  // namespace zefrin

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "boundaries/bnd_def.h"
 #include "dredge/dredge_def.h"
 #include "explicit/transport/exp_transport_def.h"
 #include "friction/fric_def.h"
@@ -20,6 +21,23 @@
 #include "waves/wave_inputs.h"
 
 namespace zefrin {
+
+namespace {
+
+// The files of one list of boundary records: the boundary-ID file and, where the record has them, the
+// files of its series.
+template <class Records, class In>
+void note_boundary_files(const Records& list, const In& in) {
+  if (!list.allocated()) return;
+  for (int k = list.lbound(); k <= list.ubound(); ++k) {
+    const auto& r = list(k);
+    in(r.bidfile);
+    if constexpr (requires { r.datafile; }) in(r.datafile);
+    if constexpr (requires { r.datafilevel; }) in(r.datafilevel);
+  }
+}
+
+}  // namespace
 
 void note_card_inputs() {
   const std::string folder = rtrim_blanks(zefrin_def.flowpath);
@@ -74,7 +92,27 @@ void note_card_inputs() {
   in(exp_transport_def.cohbcfile);
   in(exp_transport_def.rffile);
 
+  // The boundary strings' files and a nested run's parent: its control, grid and solution files.
+  const bnd_def_t& b = bnd_def;
+  note_boundary_files(b.fluxbnd, in);
+  note_boundary_files(b.tidalbnd, in);
+  note_boundary_files(b.singlewsebnd, in);
+  note_boundary_files(b.multiwsebnd, in);
+  note_boundary_files(b.multiwsevelbnd, in);
+  note_boundary_files(b.xshorebnd, in);
+  note_boundary_files(b.nestwsebnd, in);
+  note_boundary_files(b.nestwsevelbnd, in);
+  note_boundary_files(b.tdbwsebnd, in);
+  note_boundary_files(b.tdbwsevelbnd, in);
+  if (b.parsim.allocated())
+    for (int k = b.parsim.lbound(); k <= b.parsim.ubound(); ++k) {
+      const parsim_type& p = b.parsim(k);
+      for (const std::string* f : {&p.pctlfile, &p.pgridfile, &p.pwsefile, &p.pvelfile}) in(*f);
+    }
+
   note_wave_inputs();
+  // Every input the cards name is known: the log they name may take over.
+  take_named_log();
 }
 
 }  // namespace zefrin

@@ -112,7 +112,10 @@ void start_values() {
 
 void run_steps(const std::vector<setup_step>& steps) {
   for (const setup_step& s : steps)
-    if (!s.when || s.when()) s.run();
+    if (!s.when || s.when()) {
+      diag_lib::diag_set_phase("set-up step " + std::string(s.name));
+      s.run();
+    }
 }
 
 }  // namespace
@@ -195,12 +198,14 @@ void prestart() {
   // fails early does not lose the user's last restart.
 
   diag_lib::diag_console_line("Reading Grid");
+  diag_lib::diag_set_phase("reading the grid");
   geo_read_grid();
 
   diag_lib::diag_console_line("Initializing Modules");
   run_steps(init_steps());
 
   run_steps(print_steps());
+  diag_lib::diag_set_phase("the start state");
 
   // The wave start-up runs at the start time on the wet and dry cells of the start state, so that its
   // masking and smoothing see the cells every later step sees: on a cold start after the first wet/dry
@@ -221,6 +226,9 @@ void prestart() {
     first_wet_dry_pass();
   }
   start_values();
+  // Every output the set-up names has been checked: the old results may go.
+  out_start();
+  diag_lib::diag_set_phase("the run after its set-up");
 }
 
 }  // namespace zefrin

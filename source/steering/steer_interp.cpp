@@ -29,6 +29,7 @@
 #include "steering/wave_wavegrid_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/run_files.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -157,7 +158,8 @@ class record_in {
 
 class record_out {
  public:
-  explicit record_out(const std::string& name) : out_(name, std::ios::binary | std::ios::trunc) {}
+  // The cache is an output like any other: never written over one of the run's inputs.
+  explicit record_out(const std::string& name) : out_((note_output(name), name), std::ios::binary | std::ios::trunc) {}
   bool good() const { return out_.good(); }
   template <class T>
   void values(const T* v, int n) {
@@ -190,6 +192,7 @@ bool open_existing(const std::string& name, record_in& in) {
 }
 
 void drop(const std::string& name) {
+  note_output(name);
   std::error_code ec;
   std::filesystem::remove(name, ec);
 }

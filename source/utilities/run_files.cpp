@@ -1,8 +1,13 @@
 #include "utilities/run_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
@@ -13,14 +18,24 @@ namespace zefrin {
 
 namespace {
 
-[[noreturn]] void clash(const std::string& output) {
-  // The message must not go into the log when the log is the input it would damage.
-  if (same_existing_file(output, rtrim_blanks(diag_def.dgfile)) || diag_def.dglog.name == output) {
+[[noreturn]] void clash(const std::string& output, const std::string& why) {
+  // The message must not go into the log when the log is the file it would damage.
+  if (same_file(output, rtrim_blanks(diag_def.dgfile)) || diag_def.dglog.name == output) {
     diag_lib::diag_log_close();
     diag_def.dgfile = filepath(output) + "ZEFRIN_DIAG.txt";
-    if (same_existing_file(output, diag_def.dgfile)) diag_def.dgfile = "ZEFRIN_DIAG.txt";
+    if (same_file(output, diag_def.dgfile)) diag_def.dgfile = "ZEFRIN_DIAG.txt";
   }
-  diag_lib::diag_print_error("Could not access output file ", output);
+  diag_def.dgfile_pending.clear();
+  diag_def.pending_lines.clear();
+  diag_lib::diag_print_error("Could not access output file ", output, why);
+}
+
+// The name made absolute and normal, with the links of the folders that exist resolved.
+std::filesystem::path resolved(const std::string& name) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(name, ec), ec);
+  if (ec) return std::filesystem::absolute(name, ec).lexically_normal();
+  return p;
 }
 
 }  // namespace
@@ -31,11 +46,25 @@ bool same_existing_file(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ea, eb;
+  const bool both = std::filesystem::exists(a, ea) && std::filesystem::exists(b, eb);
+  if (both) return same_existing_file(a, b);
+  return resolved(a) == resolved(b);
+}
+
+bool read_only_file(const std::string& name) {
+  struct stat st {};
+  if (name.empty() || ::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.c_str(), W_OK) != 0;
+}
+
 void note_input(const std::string& name) {
   const std::string file = rtrim_blanks(name);
   if (file.empty()) return;
   for (const std::string& out : run_files_def.outputs)
-    if (same_existing_file(file, out)) clash(out);
+    if (same_file(file, out)) clash(out, "  It is read by the run as well: " + file);
   std::vector<std::string>& in = run_files_def.inputs;
   if (std::find(in.begin(), in.end(), file) == in.end()) in.push_back(file);
 }
@@ -55,9 +84,30 @@ void note_output(const std::string& name, const std::string& continues) {
   if (file.empty()) return;
   const std::string kept = rtrim_blanks(continues);
   for (const std::string& input : run_files_def.inputs)
-    if (same_existing_file(file, input) && !same_existing_file(input, kept)) clash(file);
+    if (same_file(file, input) && !same_file(input, kept)) clash(file, "  It is an input of the run: " + input);
+  if (read_only_file(file)) clash(file, "  It is read-only: the run does not write over it");
   std::vector<std::string>& out = run_files_def.outputs;
   if (std::find(out.begin(), out.end(), file) == out.end()) out.push_back(file);
+}
+
+bool stale_output_removable(const std::string& name) {
+  const std::string file = rtrim_blanks(name);
+  for (const std::string& input : run_files_def.inputs)
+    if (same_file(file, input)) return false;
+  return !read_only_file(file);
+}
+
+void take_named_log() {
+  diag_def_t& d = diag_def;
+  if (d.dgfile_pending.empty()) return;
+  const std::string name = d.dgfile_pending;
+  note_output(name);
+  std::vector<std::string> lines = std::move(d.pending_lines);
+  d.dgfile_pending.clear();
+  d.pending_lines.clear();
+  diag_lib::diag_log_close();
+  d.dgfile = name;
+  diag_lib::diag_log_lines(lines);
 }
 
 }  // namespace zefrin

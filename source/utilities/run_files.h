@@ -1,6 +1,7 @@
-// No output of a run is written over one of its inputs. Every file read is noted as an input and every
-// file to be written as an output before it is opened; the second of a clashing pair stops the run with
-// "Could not access output file", whichever order they come in.
+// No output of a run is written over one of its inputs, nor over an earlier result the user has made
+// read-only. Every file read is noted as an input and every file to be written as an output before it is
+// opened; the second of a clashing pair stops the run with "Could not access output file", whichever
+// order they come in. Names are compared as files: "./a.h5", "a.h5", a link to it and a hard link are one.
 #pragma once
 
 #include <string>
@@ -14,12 +15,30 @@ void note_input(const std::string& name);
 // (the control file's folder with its separator), the rule the dataset readers follow.
 void note_input_in(const std::string& name, const std::string& folder);
 
-// A file the run is about to write; one that is an input stops the run before anything is written. An
-// output that continues or replaces one input by design (a hot start's solution files and hot-start file,
-// which may be the file it started from) names it as `continues`: that one input does not stop it.
+// A file the run is about to write, append to, replace or delete; one that is an input, or an existing
+// file without write permission (read-only, whoever runs), stops the run before anything is written. A
+// continued solution file, which appends the new times to the solution file a restart starts from, names
+// it as `continues`: that one input does not stop it.
 void note_output(const std::string& name, const std::string& continues = {});
 
 // True when the two names lead to one existing file.
 bool same_existing_file(const std::string& a, const std::string& b);
+
+// True when the two names lead to one file: one existing file, or, where either does not exist yet, the
+// same path once made absolute with "." and ".." and the links of its existing folders resolved.
+bool same_file(const std::string& a, const std::string& b);
+
+// True when the file exists and may not be written: no write permission for this process, or no write
+// bit at all (a file the user made read-only stays protected from a run as root too).
+bool read_only_file(const std::string& name);
+
+// True when a stale file of an earlier run, which this run does not write, may be deleted: it is none of
+// the run's inputs and not read-only.
+bool stale_output_removable(const std::string& name);
+
+// The log the control file names takes over from the log in use, once every input the cards name has
+// been noted: checked as an output, then given the lines logged since its card. Nothing when no card
+// named one.
+void take_named_log();
 
 }  // namespace zefrin

@@ -9,6 +9,7 @@
 
 #include "utilities/fortran_format.h"
 #include "utilities/math_const.h"
+#include "utilities/run_files.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -92,7 +93,10 @@ void points_out() {
   int npx = 0, npy = 0;
   if (!in || !(in >> xs >> ys >> unused >> npx >> npy >> ds)) return;
 
-  if (!pts_out) pts_out.reset(std::fopen("wave.pts", "w"));
+  if (!pts_out) {
+    note_output("wave.pts");
+    pts_out.reset(std::fopen("wave.pts", "w"));
+  }
   if (!pts_out) return;
   put(stamp_record(false));
   const float alpha = w.azim_wav * deg2rad_f;

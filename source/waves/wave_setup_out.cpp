@@ -12,6 +12,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/run_files.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -128,12 +129,13 @@ void setup_results() {
   std::FILE* pass_out = nullptr;
   card_file pass_in;
   if (w.iview_pass == view_pass_first) {
+    note_output(pass_file);
     pass_out = std::fopen(pass_file, "w");
     if (!pass_out) diag_lib::diag_print_error(std::string("Could not open file: ") + pass_file);
     const int n = w.wave_index;
     put(pass_out, " " + list_text(w.isteer == 1 && n < 10000 ? w.iidate : n), pass_file);
   } else if (w.iview_pass == view_pass_second) {
-    if (!pass_in.open(pass_file)) diag_lib::diag_print_error(std::string("Could not find file: ") + pass_file);
+    if (!pass_in.open_own(pass_file)) diag_lib::diag_print_error(std::string("Could not find file: ") + pass_file);
     double t = 0.0;
     {
       list_reader r(pass_in);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # An output named after one of the run's inputs stops the run with exit status 1 before the input is
-# touched: the log, the hot start and the wave model's result file; and outputs named after datasets that
+# touched: the log, the hot start and the wave model's result file; outputs named after datasets that
 # are read late in the set-up or not at all before the first output (a hard-bottom dataset, a rubble-mound
-# dataset, a wave dataset), which a cold start's clean-up would otherwise delete.
+# dataset, a wave dataset), which a cold start's clean-up would otherwise delete; a restart's
+# initial-condition file (by name, "./" or a link); a nested run's parent files and boundary-ID file; and an
+# earlier result made read-only.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
 cp "$examples/basin/basin.cart" .
@@ -80,4 +82,47 @@ waves_sum="$(md5sum < beach_datasets.h5)"
 } > wave.zfcards
 case_fails wave.zfcards "ERROR: Could not access output file" "beach_datasets.h5"
 unchanged wave beach_datasets.h5 "$waves_sum"
+
+# ---- A restart never replaces its initial-condition file nor adds datasets to it: ic.h5 is the hot start
+# of a first half hour.
+case_hour first "HOT_START_TIME 0.5 hrs\nHOT_START_FILE ic.h5\n"
+"$zefrin" first.zfcards > first.txt 2>&1 <&- || { echo "first run failed"; tail first.txt; status=1; }
+ic_sum="$(md5sum < ic.h5)"
+ln -sf ic.h5 link.h5
+# The continued run's hot start due at 1 h, named like the file: as written, through "./" and a link.
+for name in ic.h5 ./ic.h5 link.h5; do
+  case_hour chain "INITIAL_CONDITION_FILE \"ic.h5\" Datasets/\nHOT_START_INTERVAL 0.5\nHOT_START_FILE \"$name\"\n"
+  case_fails chain.zfcards "ERROR: Could not access output file" "$name" \
+    "  It is the initial-condition file of the run, and the hot start at 1.0000 hrs would replace it"
+  unchanged "chain $name" ic.h5 "$ic_sum"
+done
+# A solution file named like it would get a "Simulation" group.
+for name in ic.h5 ./ic.h5 link.h5; do
+  case_hour solution "INITIAL_CONDITION_FILE \"ic.h5\" Datasets/\n${wse_out} \"$name\"\n"
+  case_fails solution.zfcards "ERROR: Could not access output file" "$name"
+  unchanged "solution $name" ic.h5 "$ic_sum"
+done
+
+# ---- A nested run: the parent's solution and grid files and the child's boundary-ID file are inputs.
+mkdir -p "$work/nested" && cd "$work/nested" && cp "$examples/nested"/* . || exit 1
+parent_sums="$(md5sum parent_sol.h5 parent_grid.h5 parent.zfcards child.bid)"
+sed 's/^END_PARAMETERS/WSE_OUT_FILE "parent_sol.h5"\nEND_PARAMETERS/' child.zfcards > sol.zfcards
+case_fails sol.zfcards "ERROR: Could not access output file" "parent_sol.h5"
+sed 's/^END_PARAMETERS/HOT_START_FILE ".\/parent_grid.h5"\nHOT_START_TIME 1.0 hrs\nEND_PARAMETERS/' child.zfcards > grid.zfcards
+case_fails grid.zfcards "ERROR: Could not access output file" "./parent_grid.h5"
+# The log named by a card before the boundary block: no line reaches the boundary-ID file.
+sed 's/^GRID_FILE /DIAGNOSTIC_FILE "child.bid"\nGRID_FILE /' child.zfcards > log.zfcards
+case_fails log.zfcards "ERROR: Could not access output file" "child.bid"
+[ "$(md5sum parent_sol.h5 parent_grid.h5 parent.zfcards child.bid)" = "$parent_sums" ] ||
+  { echo "nested: a file of the parent or the boundary-ID file was changed"; status=1; }
+
+# ---- An earlier result made read-only is neither deleted nor written over, and a run that stops in its
+# set-up leaves the others too.
+mkdir -p "$work/readonly" && cd "$work/readonly" && cp "$examples/basin/basin.cart" .
+case_hour ro "ZEFRIN_VERSION 5.0\nTIME_LIST_1 1 0.0 1.0 0.5\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n"
+"$zefrin" ro.zfcards > first.txt 2>&1 <&- || { echo "read-only: first run failed"; tail first.txt; status=1; }
+chmod a-w ro_vel.h5
+results="$(md5sum ro_wse.h5 ro_vel.h5)"
+case_fails ro.zfcards "ERROR: Could not access output file" "ro_vel.h5" "  It is read-only: the run does not write over it"
+[ "$(md5sum ro_wse.h5 ro_vel.h5)" = "$results" ] || { echo "read-only: an earlier result was changed"; status=1; }
 case_end

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A steering interval that is not positive stops set-up naming the card's line; the roller asked for with
-# waves from datasets or constant waves gives one warning and the summary says it is off.
+# A steering interval that is not positive, or shorter than the flow's time step, stops set-up naming the
+# card's line; the roller asked for with waves from datasets or constant waves gives one warning and the
+# summary says it is off.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
 cp "$examples/coupled"/beach.* "$examples/coupled/beach_datasets.h5" . || exit 1
@@ -14,6 +15,11 @@ case_error_block zero 'ERROR: The steering interval must be positive: STEERING_I
 cards negative 'STEERING_INTERVAL -1.5 hrs\nWAVE_SIM_FILE "beach.sim"\n'
 case_error_block negative 'ERROR: The steering interval must be positive: STEERING_INTERVAL -1.5 hrs
   Line 4 of negative.zfcards'
+# Shorter than the flow step: the wave model would run every step without end.
+cards tiny 'WAVE_SIM_FILE "beach.sim"\nSTEERING_INTERVAL 1e-7 hrs\n'
+case_error_block tiny 'ERROR: Steering interval shorter than the flow time step: 0.00036 s
+  Card: STEERING_INTERVAL, line 5 of tiny.zfcards
+  Time step: 10 s (HYDRO_TIMESTEP)'
 datasets='WAVE_HEIGHT_DATASET "beach_datasets.h5" "Waves/Height"\nWAVE_PERIOD_DATASET "beach_datasets.h5" "Waves/Period"\nWAVE_DIRECTION_DATASET "beach_datasets.h5" "Waves/Direction"\nWAVE_DISS_DATASET "beach_datasets.h5" "Waves/Dissipation"\nWAVE_RSTRESS_DATASET "beach_datasets.h5" "Waves/Forcing"\n'
 cards rolds "${datasets}CALC_ROLLER ON\n"
 cards rolconst 'CONSTANT_WAVE_HEIGHT 1.0 m\nCALC_ROLLER ON\n'

@@ -17,6 +17,7 @@
 #include "input/in_lib.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"
+#include "utilities/run_files_def.h"
 #include "utilities/time_lib.h"
 
 namespace zefrin {
@@ -466,6 +467,7 @@ TEST_F(test_bnd_nest, string_window_follows_the_parent_and_echoes_its_steps) {
   float ref = 0.0f;
   array1<float> times;
   array2<float> vals;
+  run_files_def = run_files_def_t{};  // the echo files the run wrote are read as inputs
   in_lib::read_tsd(echo, name, units, nvals, ntimes, ref, times, vals);
   EXPECT_EQ(name, "Boundary WSE");
   EXPECT_EQ(nvals, 3);

@@ -18,6 +18,7 @@
 #include "geospatial/geo_def.h"
 #include "geospatial/geo_lib.h"
 #include "main/zefrin_def.h"
+#include "utilities/run_files_def.h"
 
 namespace zefrin {
 namespace {
@@ -336,6 +337,7 @@ TEST_F(test_bnd_tide, database_strings) {
     conn(1, 1) = 1, conn(2, 1) = 2, conn(3, 1) = 3;
     conn(1, 2) = 1, conn(2, 2) = 3, conn(3, 2) = 4;
     geo_lib::write_grid14((dir_ / "db" / "talvik.grd").string(), "square", 2, 4, x, y, dep, conn);
+    run_files_def = run_files_def_t{};  // the fixture file the program's writer made is read as an input
     std::ostringstream t;
     t.precision(10);
     const double deg_per_rad_s = 3600.0 * 57.295776;

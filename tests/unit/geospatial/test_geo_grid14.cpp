@@ -5,6 +5,7 @@
 #include "orvid.h"
 #include "orvid_internal.h"
 #include "test_geo_fixture.h"
+#include "utilities/run_files_def.h"
 
 namespace zefrin {
 namespace {
@@ -53,6 +54,7 @@ TEST_F(test_geo_grid14, read_write_and_read_back) {
       << text;
   EXPECT_NE(text.find("\n     4   3      2      6      5\n"), std::string::npos) << text;
   EXPECT_EQ(text.find('*'), std::string::npos);
+  run_files_def = run_files_def_t{};  // the file the writer made is read as an input
   test_mesh14 back;
   geo_lib::read_grid14(out, back.ne, back.np, back.x, back.y, back.dep, back.conn);
   ASSERT_EQ(back.np, 6);

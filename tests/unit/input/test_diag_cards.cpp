@@ -6,6 +6,7 @@
 #include "input/diag_cards.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/run_files.h"
 #include "utilities/run_stopped.h"
 #include "utilities/test_diag_fixture.h"
 
@@ -86,17 +87,23 @@ TEST_F(diag_cards_test, diagnostic_file_moves_later_lines_to_the_named_file) {
   diag_print_message("before the card");
   EXPECT_TRUE(test_offer(f));
   diag_print_message("after the card");
+  // The named log takes over once the inputs of the cards are known, with the lines since the card.
+  EXPECT_EQ(diag_def.dgfile, first);
+  take_named_log();
+  diag_print_message("after the card loop");
   GetCapturedStdout();
   EXPECT_EQ(diag_def.dgfile, (dir_ / "run log.txt").string());
-  EXPECT_EQ(test_read(first), "before the card\n");
-  EXPECT_EQ(test_read(dir_ / "run log.txt"), "written before this run\nafter the card\n");
+  EXPECT_EQ(test_read(first), "before the card\nafter the card\n");
+  EXPECT_EQ(test_read(dir_ / "run log.txt"), "written before this run\nafter the card\nafter the card loop\n");
 
   // An unquoted path keeps its slashes; a long name is used whole (no cut at 200 characters).
   card_file g = card_file::from_text("case.zfcards", "DIAGNOSTIC_FILE " + (dir_ / "diag.txt").string() + "\n");
   EXPECT_TRUE(test_offer(g));
-  EXPECT_EQ(diag_def.dgfile, (dir_ / "diag.txt").string());
+  EXPECT_EQ(diag_def.dgfile_pending, (dir_ / "diag.txt").string());
   const std::string long_name = (dir_ / (std::string(230, 'l') + ".txt")).string();
   card_file h = card_file::from_text("case.zfcards", "DIAGNOSTIC_FILE '" + long_name + "'\n");
   EXPECT_TRUE(test_offer(h));
+  EXPECT_EQ(diag_def.dgfile_pending, long_name);
+  take_named_log();
   EXPECT_EQ(diag_def.dgfile, long_name);
 }

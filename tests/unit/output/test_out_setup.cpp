@@ -165,11 +165,14 @@ TEST_F(test_out, set_up_refuses_output_it_cannot_write) {
   }
   EXPECT_TRUE(std::filesystem::exists(p + "case.zfcards"));
 
-  // A cold start removes the old files of the groups that write and the old debug file.
+  // A cold start removes the old files of the groups that write and the old debug file, once the whole
+  // set-up has checked its outputs (out_start() at its end).
   out_default();
   test_cards("TIME_LIST_1 1 0 1 1\nWSE_OUT_TIMES_LIST 1");
   for (const char* f : {"case_wse.h5", "case_vel.h5", "case_diag.h5"}) std::ofstream(p + f) << "old";
   out_init();
+  EXPECT_TRUE(std::filesystem::exists(p + "case_wse.h5"));
+  out_start();
   EXPECT_FALSE(std::filesystem::exists(p + "case_wse.h5"));
   EXPECT_TRUE(std::filesystem::exists(p + "case_vel.h5"));
   EXPECT_FALSE(std::filesystem::exists(p + "case_diag.h5"));

@@ -11,6 +11,7 @@
 #include "input/in_lib.h"
 #include "output/test_out_fixture.h"
 #include "output/tsd.h"
+#include "utilities/run_files_def.h"
 #include "utilities/run_stopped.h"
 #include "utilities/time_lib.h"
 
@@ -46,6 +47,7 @@ TEST_F(test_out, tsd_layout_and_read_back) {
   out_lib::open_tsd(file, "Boundary WSE", "Unassigned", 3, 0, refday);
   out_lib::append_tsd(file, 3, 0.0f, values({0.125f, -1.5f, 100.0f}));
   out_lib::append_tsd(file, 3, 3600.0f, values({0.25f, 2.0f, -0.0001f}));
+  run_files_def = run_files_def_t{};  // the fixture file the program's writer made is read as an input
   std::string name, units;
   int nvals = 0, ntimes = 0;
   float reftime = 0.0f;

@@ -13,6 +13,7 @@
 #include "geospatial/geo_lib.h"
 #include "test_close.h"
 #include "test_fixture.h"
+#include "utilities/run_files_def.h"
 #include "utilities/run_stopped.h"
 
 namespace zefrin {
@@ -163,6 +164,7 @@ TEST_F(test_tarven, mesh_to_points) {
   conn(1, 1) = 1, conn(2, 1) = 2, conn(3, 1) = 3;
   conn(1, 2) = 1, conn(2, 2) = 3, conn(3, 2) = 4;
   geo_lib::write_grid14((dir_ / "talvik.grd").string(), "square", 2, 4, x, y, dep, conn);
+  run_files_def = run_files_def_t{};  // the fixture file the program's writer made is read as an input
   std::ostringstream s;
   s << "1\n1.405189e-4 1 0 M2\n4\n";
   for (int i = 1; i <= 4; ++i) {

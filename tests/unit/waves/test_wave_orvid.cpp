@@ -134,6 +134,6 @@ TEST_F(wave_orvid, a_folder_that_cannot_be_written_stops_the_run) {
     pass(0, 1, 0.0f);
     FAIL() << "the run went on";
   } catch (const run_stopped& e) {
-    EXPECT_STREQ(e.what(), "ERROR CREATING ORVID FILE no_such_folder/w.h5");
+    EXPECT_STREQ(e.what(), "Could not write wave output file: no_such_folder/w.h5");
   }
 }

@@ -1,0 +1,125 @@
+// The output guard: names compared as files, inputs and read-only results refused, a continued solution
+// file allowed, the named log taking over only once checked.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "test_diag_fixture.h"
+#include "utilities/diag_def.h"
+#include "utilities/diag_lib.h"
+#include "utilities/run_files.h"
+#include "utilities/run_files_def.h"
+
+namespace zefrin {
+namespace {
+
+class run_files_test : public test_diag_fixture {
+ protected:
+  // Relative names are the test's folder's: the run's names are relative to its working folder.
+  void SetUp() override {
+    test_diag_fixture::SetUp();
+    run_files_def = run_files_def_t{};
+    old_cwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_cwd_);
+    run_files_def = run_files_def_t{};
+    test_diag_fixture::TearDown();
+  }
+
+ private:
+  std::filesystem::path old_cwd_;
+};
+
+TEST_F(run_files_test, names_of_one_file_are_one_file) {
+  test_write("a.h5", "x");
+  std::filesystem::create_directory(dir_ / "sub");
+  std::filesystem::create_symlink("a.h5", dir_ / "link.h5");
+  std::filesystem::create_hard_link(dir_ / "a.h5", dir_ / "hard.h5");
+  struct row {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const row rows[] = {
+      {"a.h5", "./a.h5", true},          {"a.h5", "sub/../a.h5", true},   {"a.h5", "link.h5", true},
+      {"a.h5", "hard.h5", true},         {"a.h5", "b.h5", false},         {"new.h5", "./new.h5", true},
+      {"new.h5", "sub/../new.h5", true}, {"new.h5", "sub/new.h5", false}, {"a.h5", "", false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(std::string(r.a) + " | " + r.b);
+    EXPECT_EQ(same_file(r.a, r.b), r.same);
+    EXPECT_EQ(same_file(r.b, r.a), r.same);
+    // An absolute name and a relative one.
+    if (*r.b != '\0') {
+      EXPECT_EQ(same_file((dir_ / r.a).string(), r.b), r.same);
+    }
+  }
+}
+
+TEST_F(run_files_test, an_output_on_an_input_stops_whichever_comes_first) {
+  test_write("grid.cart", "grid");
+  note_input("grid.cart");
+  std::string block = test_error_of([] { note_output("./grid.cart"); });
+  EXPECT_NE(block.find("ERROR: Could not access output file\n./grid.cart\n  It is an input of the run: grid.cart\n"),
+            std::string::npos)
+      << block;
+
+  note_output("out.h5");
+  block = test_error_of([] { note_input("./out.h5"); });
+  EXPECT_NE(block.find("ERROR: Could not access output file\nout.h5\n  It is read by the run as well: ./out.h5\n"),
+            std::string::npos)
+      << block;
+
+  // The solution file a restart continues is the one input an output may name.
+  test_write("sol.h5", "s");
+  note_input("sol.h5");
+  EXPECT_NO_THROW(note_output("sol.h5", "./sol.h5"));
+  EXPECT_THROW(note_output("sol.h5", "other.h5"), run_stopped);
+}
+
+TEST_F(run_files_test, an_earlier_result_without_write_permission_is_kept) {
+  const std::string old = test_write("old_wse.h5", "kept");
+  ::chmod(old.c_str(), 0444);
+  EXPECT_TRUE(read_only_file(old));
+  EXPECT_FALSE(read_only_file("absent.h5"));
+  EXPECT_FALSE(read_only_file(dir_.string()));  // a folder is no file to write over
+  EXPECT_FALSE(stale_output_removable(old));
+  const std::string block = test_error_of([&old] { note_output(old); });
+  EXPECT_NE(block.find("  It is read-only: the run does not write over it\n"), std::string::npos) << block;
+  EXPECT_EQ(test_read(old), "kept");
+
+  test_write("input.h5", "in");
+  note_input("input.h5");
+  EXPECT_FALSE(stale_output_removable("./input.h5"));
+  EXPECT_TRUE(stale_output_removable("stale.h5"));
+}
+
+TEST_F(run_files_test, the_named_log_takes_over_only_when_checked) {
+  const std::string first = diag_def.dgfile;
+  const std::string bid = test_write("child.bid", "1\n3 !# of cells\n");
+  // The card names the log; lines logged before the inputs are known reach the log in use alone.
+  diag_def.dgfile_pending = bid;
+  diag_lib::diag_print_message("a line of the card loop");
+  note_input(bid);
+  const std::string block = test_error_of([] { take_named_log(); });
+  EXPECT_NE(block.find("ERROR: Could not access output file\n" + bid), std::string::npos) << block;
+  EXPECT_EQ(test_read(bid), "1\n3 !# of cells\n");
+  EXPECT_EQ(diag_def.dgfile, first);
+
+  // A log that is no input takes over with the lines logged since its card, after what it held.
+  const std::string named = test_write("run.log", "an earlier run\n");
+  diag_def.dgfile_pending = named;
+  diag_lib::diag_print_message("since the card");
+  take_named_log();
+  EXPECT_EQ(diag_def.dgfile, named);
+  EXPECT_TRUE(diag_def.dgfile_pending.empty());
+  diag_lib::diag_print_message("after");
+  EXPECT_EQ(test_read(named), "an earlier run\nsince the card\nafter\n");
+}
+
+}  // namespace
+}  // namespace zefrin
