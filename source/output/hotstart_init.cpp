@@ -78,9 +78,11 @@ void hot_clock() {
   z.timestart = z.timesec;
   z.timehrs = z.timesec / 3600.0f;  // as the time loop computes it
   hd.hotstarttime = z.timehrs;
-  // A hot start written over the file the run starts from would leave no second start from that state.
+  // A hot start written over the file the run starts from would leave no second start from that state
+  // (the explicit solver writes none).
   const double ahead = hot_time_ahead(z.timesecd, z.tdursec);
-  if (hd.hotout_on && ahead >= 0.0 && same_file(rtrim_blanks(hd.hotfile), rtrim_blanks(hd.icfile)))
+  if (hd.hotout_on && flow_def.isolscheme == solscheme_implicit && ahead >= 0.0 &&
+      same_file(rtrim_blanks(hd.hotfile), rtrim_blanks(hd.icfile)))
     diag_lib::diag_print_error("Could not access output file ", rtrim_blanks(hd.hotfile),
                                "  It is the initial-condition file of the run, and the hot start at " +
                                    ffmt::f(ahead / 3600.0, 0, 4) + " hrs would replace it",
