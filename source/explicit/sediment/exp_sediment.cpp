@@ -1926,7 +1926,10 @@ void sed_exp_back() {
     if (s.singlesize) {
       bedchange();
     } else {
-      bedchangesort();
+      // One sorting per interval, not outer iterations: the mixing layer takes the whole of its new
+      // composition (half of it, as the iterations take it, would leave each class's layers off the class
+      // bed change the water gave, the total kept).
+      bedchangesort(false);
     }
     std::swap(s.Ctk, s.Ctk1);
     if (!s.singlesize) water_takes_the_sorted_exchange();
