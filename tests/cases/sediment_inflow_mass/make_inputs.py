@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""Writes the two-class river basin into the current folder: a closed basin of 20 x 20 cells of 50 m (1 km^2),
-2 m deep, fed at the middle of its west side by a river of 10 m^3/s (a flux string of two cells) that carries
+"""Writes the two-class river basin into the current folder: a closed basin of 20 x 20 cells of 50 m (1 km^2;
+on a telescoping grid its east half in cells of 25 m), 2 m deep, fed at the middle of its west side by a river of 10 m^3/s (a flux string of two cells) that carries
 5 kg/s of 0.125 mm sand and 5 kg/s of 0.25 mm sand from 1 h to 3 h, one inflow series per class in a
 "SEDIMENT_FLUX_CELLSTRING" group of inflow.h5, and clear water before and after; Wu's capacity, five bed
 layers of 0.2 m half of each class, the total-load correction factor 1, the sediment budget on; output every
-hour. Arguments: the road (implicit or explicit) and the thread count."""
+hour. Arguments: the road (implicit, explicit, or telescoping: the explicit road on the telescoping grid)
+and the thread count."""
 import os
 import sys
 
@@ -21,8 +22,17 @@ threads = int(sys.argv[2]) if len(sys.argv) > 2 else 1
 # The implicit road's step and the explicit road's sediment interval (of ten 3 s steps).
 step = 60.0 if road == "implicit" else 30.0
 
-caseinputs.write_cart("basin.cart", N, N, DX, DX, lambda i, j: DEPTH)
-river = [1 + (j - 1) * N for j in (N // 2, N // 2 + 1)]
+if road == "telescoping":
+    # The west half in cells of DX, the east half in cells of DX / 2, grid-file ids in this order.
+    rects = [(i * DX, j * DX, DX) for j in range(N) for i in range(N // 2)]
+    rects += [(N // 2 * DX + i * DX / 2, j * DX / 2, DX / 2) for j in range(2 * N) for i in range(N)]
+    lines = caseinputs.tel_records(rects, DEPTH)
+    with open("basin.tel", "w") as f:
+        f.write("two-class river basin\n0.0 0.0 0.0 " + str(len(lines)) + "\n" + "\n".join(lines) + "\n")
+    river = [n + 1 for n, (x0, y0, _) in enumerate(rects) if x0 == 0.0 and y0 in ((N // 2 - 1) * DX, N // 2 * DX)]
+else:
+    caseinputs.write_cart("basin.cart", N, N, DX, DX, lambda i, j: DEPTH)
+    river = [1 + (j - 1) * N for j in (N // 2, N // 2 + 1)]
 caseinputs.write_bid("basin.bid", [river])
 with open("river.xys", "w") as f:
     f.write(f"XY 1 2 river\n0.00 {Q:.4f}\n100.00 {Q:.4f}\n")
@@ -50,7 +60,7 @@ if road == "implicit":
 else:
     scheme = "SOLUTION_SCHEME              EXPLICIT\nHYDRO_TIMESTEP               3.0 sec\nSED_TRAN_CALC_INTERVAL       30.0 sec\n"
 with open("basin.zfcards", "w") as f:
-    f.write(f"""GRID_FILE                    "basin.cart"
+    f.write(f"""GRID_FILE                    "{'basin.tel' if road == 'telescoping' else 'basin.cart'}"
 {scheme}DURATION_RUN                 4.0 hrs
 DURATION_RAMP                0.5 hrs
 BOUNDARY_BEGIN
