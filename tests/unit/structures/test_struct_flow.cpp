@@ -228,6 +228,34 @@ TEST_F(test_struct_flow, discharges_on_the_grid) {
   EXPECT_EQ(s.tgdqup(1), 0.0f);
 }
 
+// The gate of the row open, the sea (cell 3) at 1.0 m above the bay (cell 1) at 0.5 m: a gate open on the
+// ebb only passes nothing and has no slope toward passing (the sea has risen past the bay within the step
+// it opened for); one always open passes the orifice law's discharge toward the bay. With the bay above,
+// both pass the same.
+TEST_F(test_struct_flow, an_ebb_gate_shuts_against_a_higher_sea) {
+  struct row {
+    int optype;
+    float bay, sea;
+    double q;  // m^2/s, the orifice law: 0.6 x 0.5 m x sqrt(2 g 0.5 m)
+  };
+  for (const row& r : {row{3, 0.5f, 1.0f, 0.0}, row{4, 0.5f, 1.0f, -0.93963}, row{3, 1.0f, 0.5f, 0.93963},
+                       row{4, 1.0f, 0.5f, 0.93963}}) {
+    SCOPED_TRACE(std::to_string(r.optype) + (r.bay < r.sea ? " sea above" : " bay above"));
+    test_reset();
+    test_row(3, [](int, int) { return -1.0; },
+             "TIDE_GATE 1 1 2 1.0 2 0.6 0.6 0.5 -1.0 1\nTIDE_GATE_OPERATION_SCHEDULE " + std::to_string(r.optype) +
+                 " 0\n");
+    struct_def_t& s = struct_def;
+    s.tgopen(1) = 1;
+    level(1, r.bay);
+    level(3, r.sea);
+    struct_flux();
+    EXPECT_TRUE(test_close(s.tgq(1), r.q, 0.0, 1e-5)) << s.tgq(1);
+    EXPECT_EQ(s.tgdqup(1) == 0.0f, r.q == 0.0);
+    EXPECT_EQ(s.tgdqdn(1) == 0.0f, r.q == 0.0);
+  }
+}
+
 TEST_F(test_struct_flow, discharge_files_and_culvert_lines) {
   // Two method-1 gates in a column of 3 x 2 cells, over three steps: six lines in order, no weir file.
   test_grid_file(3, 2, [](int, int) { return -1.0; });
