@@ -52,6 +52,23 @@ void fluxthrustructure();
 // wet flag of every gate and weir cell (method 1 dry; method 2 wet when open and flooded from a wet
 // neighbour, in list order, gates before weirs).
 void struct_wetdry(array1<int>& iwet);
+// The levels of a structure cell that joins the flow: the pressure p (grav times the level) and the depth
+// h at the new, the previous and (with three time levels) the second previous time level; p2 and h2
+// unallocated with two.
+struct structure_levels {
+  array1<float>& p;
+  array1<float>& p1;
+  array1<float>& p2;
+  array1<float>& h;
+  array1<float>& h1;
+  array1<float>& h2;
+};
+// After the wetting and drying of every attempt at a step, on its wet flags: a method-2 gate or weir cell
+// that leaves the flow keeps its water, at the level it stood at, and one that joins the flow comes back
+// with the water it kept (the level it had when it last left, or at the first step), not at the level
+// its neighbours gave it while it was dry. No other cell changes. Writes the joining cells' levels and
+// depths at every time level.
+void struct_storage(const array1<int>& iwet, const structure_levels& lv);
 // Ponding seeds: every gate and weir cell with its wet flag from src and its wet neighbours, and the culvert
 // ends, into dst.
 void struct_pond(const array1<int>& src, array1<int>& dst);
