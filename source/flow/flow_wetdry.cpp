@@ -321,6 +321,37 @@ void flow_pond(const wetdry_structures& st) {
     if (w(i) == 1 && cv(i) == 0) w(i) = 0;
 }
 
+void flow_hold_start(bool from_file) {
+  const geo_def_t& g = geo_def;
+  flow_def_t& fd = flow_def;
+  if (!fd.phold.allocated()) return;
+  for (int i = 1; i <= g.ncellsD; ++i) {
+    if (from_file && i <= g.ncells) continue;
+    fd.phold(i) = fd.iwet(i) == 1 ? fd.p(i) : fd.grav * g.zb(i);
+  }
+  if (fd.phold1.allocated()) fd.phold1 = fd.phold;
+}
+
+void flow_hold_levels(float dd) {
+  const geo_def_t& g = geo_def;
+  flow_def_t& fd = flow_def;
+  if (!fd.phold.allocated()) return;
+  const int nd = g.ncellsD;
+  const bool back = fd.phold1.allocated();
+  const float r = back && fd.ntsch != tsch_two_level ? fd.ctsch2 / fd.ctsch : 0.0f;
+  const auto iwet = std::as_const(fd.iwet).view();
+  const auto p = std::as_const(fd.p).view();
+  const auto ph = fd.phold.view();
+  const auto ph1 = back ? fd.phold1.view() : fd.phold.view();
+  // Each cell reads and writes only its own entries.
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nd)))
+  for (int i = 1; i <= nd; ++i) {
+    const float now = held_level_k(iwet(i), p(i), ph(i), ph1(i), r, dd);
+    if (back) ph1(i) = ph(i);
+    ph(i) = now;
+  }
+}
+
 void distance2wall(array1<float>& diswall) {
   const geo_def_t& g = geo_def;
   const array1<int>& iwet = flow_def.iwet;

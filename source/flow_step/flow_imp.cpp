@@ -89,7 +89,7 @@ void rain_evaporation() {
   }
   const float ramp = zefrin_def.ramp;
   const float dw = fd.grav * ramp * (m.rain - m.evap) * dt / 3600.0f;
-  const float dd = fd.grav * ramp * m.rain * dt / 3600.0f;
+  const float dd = dry_cell_rain();
   const float hmin = fd.hmin, grav = fd.grav, gravinv = fd.gravinv;
   const int nd = g.ncellsD;
   const bool salt = sal_def.calcsal;
@@ -111,6 +111,16 @@ void rain_evaporation() {
     fd.h(i) = hnew;
   }
 }
+
+}  // namespace
+
+float dry_cell_rain() {
+  const met_def_t& m = met_def;
+  if (!m.rainevap) return 0.0f;
+  return flow_def.grav * zefrin_def.ramp * m.rain * zefrin_def.dtime / 3600.0f;
+}
+
+namespace {
 
 // Report of a diverged iteration: residual line (console unless already shown, and the log), extremes.
 void report_divergence(const std::string& line, int it) {
@@ -226,6 +236,8 @@ bool flow_imp_attempt() {
   fluxthrustructure();
   flow_step_stat(1);
   if (fd.watbal) flow_balance();
+  // What each cell holds at the end of the step: the levels the next step's continuity goes on from.
+  flow_hold_levels(dry_cell_rain());
   return true;
 }
 

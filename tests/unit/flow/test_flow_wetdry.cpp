@@ -211,6 +211,59 @@ TEST_F(test_flow_wetdry, distance_to_the_nearest_dry_cell) {
   for (int i = 1; i <= 5; ++i) EXPECT_TRUE(test_close(flow_def.diswall(test_cell(i, 1)), expected[i - 1], 1e-4)) << i;
 }
 
+// What a cell holds at the end of a step: a wet cell its pressure; a dry cell what it held and the rain on it,
+// and with three levels its last change settles as its time term without fluxes makes it (that term stays
+// zero), half a change on in all; at the start a dry cell holds nothing unless the hot-start file says what.
+TEST_F(test_flow_wetdry, water_held_by_wet_and_dry_cells) {
+  EXPECT_EQ(held_level_k(1, 5.0f, 3.0f, 2.0f, 0.25f, 0.5f), 5.0f);
+  EXPECT_EQ(held_level_k(0, 5.0f, 3.0f, 2.0f, 0.0f, 0.5f), 3.5f);
+  EXPECT_EQ(held_level_k(0, 5.0f, 3.0f, 3.0f, 1.0f / 3.0f, 0.0f), 3.0f);
+  const double c0 = 1.5, c1 = 2.0, c2 = 0.5;
+  const float r = static_cast<float>(c2 / c0);
+  float ph1 = 9.0f, ph = 10.0f;
+  for (int n = 0; n < 40; ++n) {
+    const float now = held_level_k(0, 0.0f, ph, ph1, r, 0.0f);
+    EXPECT_NEAR(c0 * now - c1 * ph + c2 * ph1, 0.0, 2e-6) << n;
+    ph1 = ph;
+    ph = now;
+  }
+  EXPECT_NEAR(ph, 10.5f, 2e-6);
+
+  test_setup({{D, D, X}, {D, D, X}});
+  flow_def_t& fd = flow_def;
+  fd.ntsch = tsch_three_level;
+  fd.ctsch = 1.5f;
+  fd.ctsch1 = 2.0f;
+  fd.ctsch2 = 0.5f;
+  fd.phold1.allocate(geo_def.ncellsD);
+  flow_wetdry(0, structure_wetdry());
+  const int wet = test_cell(1, 1), dry = test_cell(3, 1);
+  ASSERT_EQ(fd.iwet(dry), 0);
+  fd.p.fill(2.0f);
+  flow_hold_start(false);
+  EXPECT_EQ(fd.phold(wet), 2.0f);
+  EXPECT_EQ(fd.phold(dry), fd.grav * geo_def.zb(dry));
+  EXPECT_EQ(fd.phold1(dry), fd.phold(dry));
+  fd.phold(dry) = 12.0f;
+  fd.phold1(dry) = 9.0f;
+  fd.p(wet) = 4.0f;
+  flow_hold_levels(0.5f);
+  EXPECT_EQ(fd.phold(wet), 4.0f);
+  EXPECT_EQ(fd.phold1(wet), 2.0f);
+  EXPECT_FLOAT_EQ(fd.phold(dry), 12.0f + 1.0f + 0.5f);
+  EXPECT_EQ(fd.phold1(dry), 12.0f);
+  // A two-level step (the first of a run, or a repeated one) keeps a dry cell's water as it is.
+  const float held = fd.phold(dry);
+  fd.ntsch = tsch_two_level;
+  flow_hold_levels(0.0f);
+  EXPECT_EQ(fd.phold(dry), held);
+  // Values read from a hot-start file stay.
+  fd.phold(dry) = 7.0f;
+  flow_hold_start(true);
+  EXPECT_EQ(fd.phold(dry), 7.0f);
+  EXPECT_EQ(fd.phold1(dry), 7.0f);
+}
+
 // The state after a call, as raw bits.
 std::vector<std::uint32_t> test_state_bits() {
   const flow_def_t& fd = flow_def;

@@ -485,6 +485,7 @@ TEST_F(test_struct_flow, rubble_mound_terms) {
     f.dpy(i) = -0.002f;
     f.p(i) = 0.1f * static_cast<float>(i);
     f.p1(i) = 0.05f * static_cast<float>(i);
+    f.phold(i) = f.p1(i);  // wet: the water a cell holds is its level
   }
   f.su.fill(7.0f), f.sv.fill(7.0f), f.spu.fill(-1.0f), f.spv.fill(-1.0f), f.sp.fill(-1.0f);
   struct_uv(flow_uv_system());
@@ -511,11 +512,11 @@ TEST_F(test_struct_flow, rubble_mound_terms) {
   EXPECT_EQ(s.rmforcha(2), s.rmforcha(1));
 
   // The three-level scheme's time sources.
-  for (array1<float>* x : {&f.h2, &f.u2, &f.v2, &f.p2})
+  for (array1<float>* x : {&f.h2, &f.u2, &f.v2, &f.p2, &f.phold1})
     if (!x->allocated()) x->allocate(gd.ncellsD);
   f.ntsch = tsch_three_level;
   f.ctsch = 1.5f, f.ctsch1 = 2.0f, f.ctsch2 = 0.5f;
-  f.h2(6) = 2.3f, f.u2(6) = 0.4f, f.v2(6) = 0.2f, f.p2(6) = 0.7f;
+  f.h2(6) = 2.3f, f.u2(6) = 0.4f, f.v2(6) = 0.2f, f.p2(6) = 0.7f, f.phold1(6) = 0.7f;
   struct_uv(flow_uv_system());
   const double a1 = 2.0 * area / dt * f.h1(6), a2 = 0.5 * area / dt * 2.3;
   EXPECT_TRUE(test_close(f.sp0uv(6), a2 - a1, 0.0, 1e-5));
