@@ -239,6 +239,24 @@ void flow_wetdry(int mode, const wetdry_structures& st) {
   // 5. Ponded water.
   if (!fd.ponding) flow_pond(st);
 
+  // 5b. A flux string that brings water in while every one of its cells is dry wets them, and the ghost cells
+  // beyond their faces, however shallow they are and whatever the channel rules say: its discharge goes
+  // through wet cells only, and would otherwise be lost for as long as they stay dry, so that a grid
+  // starting dry never filled from it. The continuity fills them from the water they hold.
+  if (mode == 0) {
+    for (int s = 1; s <= b.nflux; ++s) {
+      const flux_bnd_type& r = b.fluxbnd(s);
+      if (!(r.qcur > 0.0f)) continue;
+      bool dry = true;
+      for (int j = 1; j <= r.ncells && dry; ++j) dry = fd.iwet(r.cells(j)) == 0;
+      if (!dry) continue;
+      for (int j = 1; j <= r.ncells; ++j) {
+        fd.iwet(r.cells(j)) = 1;
+        fd.iwet(g.cell2cell(r.faces(j), r.cells(j))) = 1;
+      }
+    }
+  }
+
   // 6. Wet cells at the wet/dry edge (Cartesian and telescoping grids).
   mark_wet_edge();
 
