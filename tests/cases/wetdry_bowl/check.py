@@ -19,11 +19,11 @@ from casecheck import metric  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_inputs import A, DX, GRAV, N, PERIOD, centre  # noqa: E402
 
-# Water at the end against the start, over the volume: measured 1.8e-8 (two levels) and 3.5e-8 (three
-# levels) (README); 1e-7.
-TOL_WATER = 1e-7
-# Largest cumulative storage of the balance lines over the volume: measured 6e-9 and 2.2e-8; 1e-7.
-TOL_BALANCE = 1e-7
+# Water at the end against the start, over the volume: measured 4.6e-9 (two levels) and 2.2e-8 (three
+# levels) (README); 5e-8.
+TOL_WATER = 5e-8
+# Largest cumulative storage of the balance lines over the volume: measured 6e-9 and 2.2e-8; 5e-8.
+TOL_BALANCE = 5e-8
 # Period of the turning surface: measured +0.21 % and +0.20 %; 0.5 %.
 TOL_PERIOD = 0.005
 
@@ -56,7 +56,10 @@ def check(scheme):
     values = values.astype(np.float64)
     start = values[0]
     wet0 = start > -900.0
-    v0 = ((start - zb) * area)[wet0].sum()
+    # A cell dry at the start holds nothing: its level is its bed, held as g zb in 4 bytes, whose rounding
+    # (1e-6 m over a bed 25 m up) is counted as the run counts it.
+    empty = (np.float32(GRAV) * zb.astype(np.float32)).astype(np.float64) / GRAV - zb
+    v0 = ((start - zb) * area)[wet0].sum() + (empty * area)[~wet0].sum()
 
     hot = h5py.File(os.path.join(one, "bowl_hot.h5"), "r")["Datasets"]
     held = hot["Held_Water_Pressure/Values"][-1][:N * N].astype(np.float64) / GRAV - zb
