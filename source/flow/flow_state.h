@@ -71,6 +71,11 @@ void flow_hold_start(bool from_file);
 // level before moving back one step; dd is the rain on a dry cell in the step, as pressure.
 void flow_hold_levels(float dd);
 
+// Volume residual (m^3) of every active cell over the last step: net outflow through its faces times the
+// step, plus the gain of stored volume (the time scheme's levels of h), less the rain less evaporation of
+// the step; 0 where the step kept the cell's water. Ghost entries are not touched.
+void flow_volres(array1<float>& volres);
+
 // diswall(i) of every active cell: the least, over the dry cells j != i (ghost cells included), of the
 // distance between the centres of i and j less half the square root of the area of j; 1e6 when no
 // cell is dry.
