@@ -480,15 +480,14 @@ void pp_dry_rows(const pp_system& sys) {
   const auto p = fd.p.view();
   const auto acoef = sys.acoef;
   const auto su = sys.su, sp = sys.sp;
-  // Each dry cell writes only its own row and reads its neighbours' flags and pressures.
+  // Each dry cell writes only its own row and reads its neighbours' flags and pressures. A wet ghost cell (an
+  // open boundary's water) is a wet neighbour like an active one: a grid that starts dry takes its level
+  // from the strings, where the mean over its dry neighbours alone would never let it wet.
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
     if (iwet(i) != 0) continue;
     int nwet = 0;
-    for (int k = 1; k <= gv.ncface(i); ++k) {
-      const int nb = gv.c2c(k, i);
-      if (nb <= nc) nwet += iwet(nb);
-    }
+    for (int k = 1; k <= gv.ncface(i); ++k) nwet += iwet(gv.c2c(k, i));
     float s = 0.0f;
     float q = 0.0f;
     for (int k = 1; k <= gv.ncface(i); ++k) {

@@ -90,12 +90,19 @@ void init_flux() {
     bnd_lib::read_bndstr(r);
     // The grid, and with it its angle, is read after the cards.
     if (r.angle_card > -900.0f) r.angle = inflow_direction(r.angle_card);
+    // Without a direction the water comes in along the inward normal of the open face of the middle cell:
+    // from the side of that face where the grid has sides (Cartesian and telescoping cells, exact), else
+    // from its unit normal. The vector to the face's midpoint is no normal on a mesh: on the west edge of
+    // right triangles it turned the inflow by 26.6 degrees.
     if (r.angle < -900.0f) {
       const int m = r.cells(middle(r.ncells)), k = r.faces(middle(r.ncells));
-      if (r.strtype == bnd_str_cell)
-        r.angle = 90.0f * static_cast<float>(4 - g.facedir(k, m));
-      else
-        r.angle = std::atan2(g.ry(k, m), g.rx(k, m)) * rad2deg_nearest_f - 180.0f;
+      const int side = g.facedir.allocated() ? g.facedir(k, m) : 0;
+      if (side >= 1 && side <= 4) {
+        r.angle = 90.0f * static_cast<float>(4 - side);
+      } else {
+        r.angle = std::atan2(-g.fny(k, m), -g.fnx(k, m)) * rad2deg_nearest_f;
+        if (r.angle < 0.0f) r.angle += 360.0f;
+      }
     }
     const float n = static_cast<float>(r.ncells);
     const float fac = r.units == flux_units_cms_cell     ? n

@@ -212,6 +212,16 @@ struct flow_def_t : flow_settings_t {
   array1<float> v2{"flow_def.v2"};
   array1<float> p2{"flow_def.p2"};
   array1<float> h2{"flow_def.h2"};
+  // The water each cell holds, as grav x the level of that water (m^2/s^2): the previous levels of the
+  // continuity. A wet cell holds its pressure p at the end of a step. A dry cell is outside the continuity:
+  // it keeps what it held when it dried (nothing for a cell dry at the start), gains the rain that falls
+  // on it, and with the three-level scheme lets the last change of its water settle as its own continuity
+  // without fluxes does. Its p, meanwhile, follows the surface of its wet neighbours and only decides when
+  // it wets again. phold is the level of the step's start, phold1 (three-level scheme only) one step
+  // before; both change only at the end of an accepted step (flow_hold_levels), so a repeated step finds
+  // them as they were.
+  array1<float> phold{"flow_def.phold"};
+  array1<float> phold1{"flow_def.phold1"};
 
   // ---- Explicit and semi-implicit schemes
   array1<float> detax{"flow_def.detax"};      // water-level gradient

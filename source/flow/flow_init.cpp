@@ -313,7 +313,9 @@ void flow_alloc() {
         fd.p2.allocate(nd);
         fd.h2.allocate(nd);
         fd.h2 = fd.h;
+        fd.phold1.allocate(nd);
       }
+      fd.phold.allocate(nd);
       break;
     case solscheme_explicit:
       fd.detax.allocate(nd);
@@ -352,7 +354,7 @@ void flow_cleanup() {
   for (array2<float>* a : {&fd.flux, &fd.flux1}) a->deallocate();
   for (array1<float>* a : {&fd.h, &fd.h1}) a->deallocate();
   fd.hk.deallocate();
-  for (array1<float>* a : {&fd.p, &fd.p1, &fd.dpx, &fd.dpy}) a->deallocate();
+  for (array1<float>* a : {&fd.p, &fd.p1, &fd.dpx, &fd.dpy, &fd.phold, &fd.phold1}) a->deallocate();
   for (array1<float>* a : {&fd.u, &fd.u1, &fd.dux, &fd.duy, &fd.v, &fd.v1, &fd.dvx, &fd.dvy}) a->deallocate();
   if (fd.isolscheme == solscheme_implicit) {
     fd.acoef.deallocate();

@@ -53,6 +53,24 @@ void flow_wetdry0(const wetdry_structures& st);
 // a structure.
 void flow_pond(const wetdry_structures& st);
 
+// The level a cell holds at the end of an accepted step (flow_def.phold), as grav x level: its pressure p
+// when wet (the flag of the step, wet == 1); otherwise what it held, ph, with the share r of its last
+// change ph - ph1 (r = ctsch2 / ctsch with the three-level scheme, 0 with two levels: the three-level
+// continuity of a cell without fluxes) and the rain dd that fell on it in the step.
+inline float held_level_k(int wet, float p, float ph, float ph1, float r, float dd) {
+  return wet == 1 ? p : ph + r * (ph - ph1) + dd;
+}
+
+// The held levels at the start of the run, once the start flags are set: read from the hot-start file
+// when from_file (the file's values for the active cells, which the continuity goes on from), otherwise a
+// wet cell holds its pressure and a dry cell nothing (its bed). The level before, with three levels, is
+// the same.
+void flow_hold_start(bool from_file);
+
+// The held levels at the end of an accepted step (held_level_k, the step's time scheme and flags), the
+// level before moving back one step; dd is the rain on a dry cell in the step, as pressure.
+void flow_hold_levels(float dd);
+
 // Volume residual (m^3) of every active cell over the last step: net outflow through its faces times the
 // step, plus the gain of stored volume (the time scheme's levels of h), less the rain less evaporation of
 // the step; 0 where the step kept the cell's water. Ghost entries are not touched.

@@ -239,6 +239,24 @@ void flow_wetdry(int mode, const wetdry_structures& st) {
   // 5. Ponded water.
   if (!fd.ponding) flow_pond(st);
 
+  // 5b. A flux string that brings water in while every one of its cells is dry wets them, and the ghost cells
+  // beyond their faces, however shallow they are and whatever the channel rules say: its discharge goes
+  // through wet cells only, and would otherwise be lost for as long as they stay dry, so that a grid
+  // starting dry never filled from it. The continuity fills them from the water they hold.
+  if (mode == 0) {
+    for (int s = 1; s <= b.nflux; ++s) {
+      const flux_bnd_type& r = b.fluxbnd(s);
+      if (!(r.qcur > 0.0f)) continue;
+      bool dry = true;
+      for (int j = 1; j <= r.ncells && dry; ++j) dry = fd.iwet(r.cells(j)) == 0;
+      if (!dry) continue;
+      for (int j = 1; j <= r.ncells; ++j) {
+        fd.iwet(r.cells(j)) = 1;
+        fd.iwet(g.cell2cell(r.faces(j), r.cells(j))) = 1;
+      }
+    }
+  }
+
   // 6. Wet cells at the wet/dry edge (Cartesian and telescoping grids).
   mark_wet_edge();
 
@@ -319,6 +337,37 @@ void flow_pond(const wetdry_structures& st) {
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nd)))
   for (int i = 1; i <= nd; ++i)
     if (w(i) == 1 && cv(i) == 0) w(i) = 0;
+}
+
+void flow_hold_start(bool from_file) {
+  const geo_def_t& g = geo_def;
+  flow_def_t& fd = flow_def;
+  if (!fd.phold.allocated()) return;
+  for (int i = 1; i <= g.ncellsD; ++i) {
+    if (from_file && i <= g.ncells) continue;
+    fd.phold(i) = fd.iwet(i) == 1 ? fd.p(i) : fd.grav * g.zb(i);
+  }
+  if (fd.phold1.allocated()) fd.phold1 = fd.phold;
+}
+
+void flow_hold_levels(float dd) {
+  const geo_def_t& g = geo_def;
+  flow_def_t& fd = flow_def;
+  if (!fd.phold.allocated()) return;
+  const int nd = g.ncellsD;
+  const bool back = fd.phold1.allocated();
+  const float r = back && fd.ntsch != tsch_two_level ? fd.ctsch2 / fd.ctsch : 0.0f;
+  const auto iwet = std::as_const(fd.iwet).view();
+  const auto p = std::as_const(fd.p).view();
+  const auto ph = fd.phold.view();
+  const auto ph1 = back ? fd.phold1.view() : fd.phold.view();
+  // Each cell reads and writes only its own entries.
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nd)))
+  for (int i = 1; i <= nd; ++i) {
+    const float now = held_level_k(iwet(i), p(i), ph(i), ph1(i), r, dd);
+    if (back) ph1(i) = ph(i);
+    ph(i) = now;
+  }
 }
 
 void distance2wall(array1<float>& diswall) {

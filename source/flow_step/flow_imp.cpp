@@ -89,7 +89,7 @@ void rain_evaporation() {
   }
   const float ramp = zefrin_def.ramp;
   const float dw = fd.grav * ramp * (m.rain - m.evap) * dt / 3600.0f;
-  const float dd = fd.grav * ramp * m.rain * dt / 3600.0f;
+  const float dd = dry_cell_rain();
   const float hmin = fd.hmin, grav = fd.grav, gravinv = fd.gravinv;
   const int nd = g.ncellsD;
   const bool salt = sal_def.calcsal;
@@ -112,6 +112,16 @@ void rain_evaporation() {
   }
 }
 
+}  // namespace
+
+float dry_cell_rain() {
+  const met_def_t& m = met_def;
+  if (!m.rainevap) return 0.0f;
+  return flow_def.grav * zefrin_def.ramp * m.rain * zefrin_def.dtime / 3600.0f;
+}
+
+namespace {
+
 // Report of a diverged iteration: residual line (console unless already shown, and the log), extremes.
 void report_divergence(const std::string& line, int it) {
   if (it % flow_def.nprint != 0) diag_lib::diag_console_line(line);
@@ -133,9 +143,8 @@ bool flow_imp_attempt() {
 
   bnd_eval();
   flow_wetdry(0, structure_wetdry());
-  // Method-2 structure cells that joined or left the flow take their water from, or give it to, their
-  // neighbours.
-  struct_storage(fd.iwet, {fd.p, fd.p1, fd.p2, fd.h, fd.h1, fd.h2});
+  // Method-2 structure cells that joined the flow stand at the level of the water they held while shut.
+  struct_storage(fd.iwet, {fd.p, fd.p1, fd.p2, fd.h, fd.h1, fd.h2, fd.phold, fd.phold1});
   der_update();
   // The wave fields of this step, on its wet/dry flags: again in every repeated attempt.
   if (zefrin_def.waveflag && waves_on_flow_grid()) wave_wetdry(flow_def.us, flow_def.vs);
@@ -229,6 +238,8 @@ bool flow_imp_attempt() {
   fluxthrustructure();
   flow_step_stat(1);
   if (fd.watbal) flow_balance();
+  // What each cell holds at the end of the step: the levels the next step's continuity goes on from.
+  flow_hold_levels(dry_cell_rain());
   return true;
 }
 

@@ -53,8 +53,12 @@ int check_conv();
 void check_momentum();
 // Extremes of p, u, v and the Courant number over the wet active cells; printed when iprint != 0.
 void flow_step_stat(int iprint);
-// Water-volume balance of the step and of the run, printed.
+// Water-volume balance of the step and of the run, printed. The storage is the change of the water the
+// cells hold (flow_def.phold and its level at the end of the step, held_level_k), as the continuity
+// counts it; it runs before flow_hold_levels moves the levels on.
 void flow_balance();
+// The rain that falls on a dry cell in the step, as pressure (rain and evaporation on; 0 otherwise).
+float dry_cell_rain();
 // Halves the time step and restores the previous time level for a new attempt at the step.
 void flow_recalculate();
 

@@ -3,6 +3,7 @@
 // coefficients acoef and the implicit source sp, from which the boundary treatment makes spu and spv.
 // The boundary balances sum the forcing of a cell by their own rules (forcex/forcey, boundaries/bnd_force.cpp,
 // where the differences are listed).
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <utility>
@@ -35,6 +36,11 @@ void flow_srcsnk_static() {
   const geo_views gv;
   const flow_views fv;
   // The two-levels-back arrays exist only with the three-level scheme; a two-level step never reads them.
+  // The continuity goes on from the water each cell holds (phold), which for a cell that was dry is not its
+  // pressure: that followed the surface of its wet neighbours.
+  const auto ph = std::as_const(fd.phold).view();
+  const auto ph1 = twolevel ? ph : std::as_const(fd.phold1).view();
+  const float hmin = fd.hmin, gravinv = fd.gravinv;
   auto sp0p = fd.sp0p.view();
   auto su0p = fd.su0p.view();
   auto sp0uv = fd.sp0uv.view();
@@ -49,17 +55,22 @@ void flow_srcsnk_static() {
     // 2 ha at +0.5 m, created or lost).
     const float storage = a * rgdt;
     sp0p(i) = -storage;
+    // The mass of the old levels is the water the cell held there: a cell that was dry held other water
+    // than its pressure (its depth followed the surface around it, and a deep old depth beside a shallow
+    // new one would turn the three-level term into a source).
+    const float h1 = ph(i) == fv.p1(i) ? fv.h1(i) : std::max(hmin, ph(i) * gravinv - gv.zb(i));
     if (twolevel) {
-      su0p(i) = fv.p1(i) * storage;
-      sp0uv(i) = -fv.h1(i) * a * rdt;
-      su0u(i) = fv.h1(i) * fv.u1(i) * a * rdt;
-      su0v(i) = fv.h1(i) * fv.v1(i) * a * rdt;
+      su0p(i) = ph(i) * storage;
+      sp0uv(i) = -h1 * a * rdt;
+      su0u(i) = h1 * fv.u1(i) * a * rdt;
+      su0v(i) = h1 * fv.v1(i) * a * rdt;
     } else {
+      const float h2 = ph1(i) == fv.p2(i) ? fv.h2(i) : std::max(hmin, ph1(i) * gravinv - gv.zb(i));
       // The new level's weight enters the pressure-correction source in its assembly.
-      su0p(i) = (c1 * fv.p1(i) - c2 * fv.p2(i)) * storage;
-      sp0uv(i) = (c2 * fv.h2(i) - c1 * fv.h1(i)) * a * rdt;
-      su0u(i) = (c1 * fv.h1(i) * fv.u1(i) - c2 * fv.h2(i) * fv.u2(i)) * a * rdt;
-      su0v(i) = (c1 * fv.h1(i) * fv.v1(i) - c2 * fv.h2(i) * fv.v2(i)) * a * rdt;
+      su0p(i) = (c1 * ph(i) - c2 * ph1(i)) * storage;
+      sp0uv(i) = (c2 * h2 - c1 * h1) * a * rdt;
+      su0u(i) = (c1 * h1 * fv.u1(i) - c2 * h2 * fv.u2(i)) * a * rdt;
+      su0v(i) = (c1 * h1 * fv.v1(i) - c2 * h2 * fv.v2(i)) * a * rdt;
     }
   }
 

@@ -7,6 +7,7 @@
 
 #include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
+#include "flow/flow_state.h"
 #include "flow/flow_views.h"
 #include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"
@@ -97,11 +98,19 @@ void flow_balance() {
   const geo_views gv;
   const flow_views fv;
 
-  // Sums in 8 bytes: in 4 bytes the round-off of a basin's storage swamps a conserving step.
+  // Sums in 8 bytes: in 4 bytes the round-off of a basin's storage swamps a conserving step. The storage is
+  // the change of the water the cells hold, the levels the continuity goes from and to: the depth of a dry
+  // cell follows the surface around it and holds no water.
+  const auto ph = std::as_const(fd.phold).view();
+  const auto ph1 = twolevel ? ph : std::as_const(fd.phold1).view();
+  const float r = twolevel ? 0.0f : fd.ctsch2 / fd.ctsch;
+  const float dd = dry_cell_rain();
+  const double ginv = 1.0 / static_cast<double>(fd.grav);
   const double S = block_sum(1, nc, [&](int i) {
-    const double hi = fv.h(i), h1i = fv.h1(i);
-    const double dh = twolevel ? hi - h1i : c0 * hi - c1 * h1i + c2 * static_cast<double>(fv.h2(i));
-    return dh * static_cast<double>(gv.areap(i));
+    const double now = held_level_k(fv.iwet(i), fv.p(i), ph(i), ph1(i), r, dd);
+    const double was = ph(i), before = ph1(i);
+    const double dp = twolevel ? now - was : c0 * now - c1 * was + c2 * before;
+    return dp * ginv * static_cast<double>(gv.areap(i));
   });
   const double F = block_sum(1, nc, [&](int i) {
     double f = 0.0;

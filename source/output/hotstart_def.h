@@ -35,6 +35,7 @@ struct hot_def_t {
   bool icflux = false;        // face fluxes were read
   bool icwse = false;         // a water level was read
   bool icpres = false;        // the water pressure was read
+  bool icheld = false;        // the water the cells hold was read (flow_def.phold)
   bool icsedeq = false;       // no concentrations found: they start at equilibrium
 
   float hotstarttime = 0.0f;  // hours at which a hot-started run begins

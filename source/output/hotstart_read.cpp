@@ -225,6 +225,12 @@ void hot_read_orvid() {
     }
     h.ictime = static_cast<double>(time);
   }
+  // What the cells hold: a dry cell's water is not its pressure, which followed the surface of its wet
+  // neighbours. Files without it start the dry cells empty (flow_hold_start).
+  if (f.phold.allocated() && read_scalar("Held_Water_Pressure", f.phold, time, nsteps)) {
+    h.icheld = true;
+    diag_lib::diag_print_message("Read held water pressure: " + ic_path("Held_Water_Pressure"));
+  }
   // Without a water level the run would start from still water at the set-up's time, as if no file had
   // been named: a wrong path or a file of other contents stops here instead.
   if (!h.icwse && !h.icpres)

@@ -72,6 +72,8 @@ void write_datasets(const std::string& file) {
   const std::string& path = h.hotpath;
   out_lib::writescalh5(file, path, "Water_Pressure", f.p, "m^2/s^2", t, 1);
   out_lib::writescalh5(file, path, "Water_Elevation", f.eta, "m", t, 1);
+  // The water each cell holds, dry cells too: what a restart's continuity goes on from.
+  if (f.phold.allocated()) out_lib::writescalh5(file, path, "Held_Water_Pressure", f.phold, "m^2/s^2", t, 1);
   out_lib::writevech5(file, path, "Current_Velocity", f.u, f.v, "m/s", t, 1);
   const int nd = geo_def.ncellsD;
   array1<float> col("hot_write.col");

@@ -93,6 +93,7 @@ void start_values() {
   geo_def_t& g = geo_def;
   const int nd = g.ncellsD;
   for (int i = 1; i <= nd; ++i) f.iwet1(i) = f.iwet(i);
+  flow_hold_start(hot_def.icheld);
   for (int i = 1; i <= nd; ++i)
     f.eta(i) = static_cast<float>(f.iwet(i)) * f.p(i) * f.gravinv - static_cast<float>(1 - f.iwet(i)) * 999.0f;
   if (f.watbal)

@@ -143,10 +143,9 @@ struct struct_def_t {
   // them the water each structure's two sides exchanged, so they are what the discharge files record.
   std::vector<float> tgqmoved, wrqmoved, cvqmoved;
 
-  // ---- Method-2 gate (weir) cells by list position (struct_storage; made at the first step): 1 while the
-  // cell is in the flow, and the level (pressure units) of the water it holds while it is out of it
-  std::vector<char> tginflow, wrinflow;
-  std::vector<float> tgkept, wrkept;
+  // ---- Whether struct_storage has run: its first call gives the method-2 cells out of the flow the water
+  // around them when no file gave the water they hold
+  bool storage_started = false;
 };
 
 inline struct_def_t struct_def;

@@ -411,10 +411,11 @@ void struct_pp(const pp_system& sys) {
     for (int m = s.rmptr(r - 1) + 1; m <= s.rmptr(r); ++m) {
       const int c = s.rmcell(m);
       const float t = static_cast<float>(f.iwet(c)) * geo_def.areap(c) / (f.grav * dtime) * solid;
+      // From the water the cell holds, as the continuity's time term.
       if (f.ntsch == tsch_two_level)
-        sys.su(c) += (f.p(c) - f.p1(c)) * t;
+        sys.su(c) += (f.p(c) - f.phold(c)) * t;
       else
-        sys.su(c) += (f.ctsch * f.p(c) - f.ctsch1 * f.p1(c) + f.ctsch2 * f.p2(c)) * t;
+        sys.su(c) += (f.ctsch * f.p(c) - f.ctsch1 * f.phold(c) + f.ctsch2 * f.phold1(c)) * t;
       sys.sp(c) += t;
     }
   }

@@ -62,12 +62,15 @@ struct structure_levels {
   array1<float>& h;
   array1<float>& h1;
   array1<float>& h2;
+  array1<float>& phold;   // the water each cell holds (flow_def.phold)
+  array1<float>& phold1;  // and one step back (three-level scheme; unallocated otherwise)
 };
 // After the wetting and drying of every attempt at a step, on its wet flags: a method-2 gate or weir cell
-// that leaves the flow keeps its water, at the level it stood at, and one that joins the flow comes back
-// with the water it kept (the level it had when it last left, or at the first step), not at the level
-// its neighbours gave it while it was dry. No other cell changes. Writes the joining cells' levels and
-// depths at every time level.
+// that joins the flow (wet now, dry at the previous time level) comes back at the level of the water it
+// holds (phold: what it held when its structure shut it), not at the level its neighbours gave it while
+// it was dry. At the first step, such a cell out of the flow whose held water no file gave holds the level
+// it stands at. No other cell changes. Writes the joining cells' levels and depths at every time level,
+// and at the first step the held levels of the shut cells.
 void struct_storage(const array1<int>& iwet, const structure_levels& lv);
 // Ponding seeds: every gate and weir cell with its wet flag from src and its wet neighbours, and the culvert
 // ends, into dst.

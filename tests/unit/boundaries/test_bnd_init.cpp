@@ -168,6 +168,58 @@ TEST_F(test_bnd_init, set_up_of_flux_strings) {
   EXPECT_EQ(b.nwall, 20 - 10);
 }
 
+// A flux string given without a direction brings its water in along the inward normal of its edge: from the
+// side of the face on a Cartesian grid, from the face's normal on a mesh of right triangles (whose centre
+// to face-middle vectors lean off the normal by 26.6 degrees on every edge).
+TEST_F(test_bnd_init, default_inflow_direction_is_the_inward_normal_of_every_edge) {
+  const char* strings[4] = {"west", "south", "east", "north"};
+  const float inward[4] = {0.0f, 90.0f, 180.0f, 270.0f};
+  auto cards = [](const std::string& kind, const std::string& file) {
+    std::string c;
+    for (int s = 1; s <= 4; ++s)
+      c += "BOUNDARY_BEGIN\n " + kind + " " + file + " " + std::to_string(s) +
+           "\n FLUX_BEGIN\n  FLUX_VALUE 1 m^3/s\n FLUX_END\nBOUNDARY_END\n";
+    return c;
+  };
+  test_grid(5, 5);
+  test_file("e.bid", "4\n5\n1 6 11 16 21\n5\n1 2 3 4 5\n5\n5 10 15 20 25\n5\n21 22 23 24 25\n");
+  test_cards(cards("CELLSTRING", "e.bid"));
+  bnd_init();
+  for (int s = 1; s <= 4; ++s) EXPECT_EQ(bnd_def.fluxbnd(s).angle, inward[s - 1]) << "Cartesian " << strings[s - 1];
+
+  reset_all_blocks();
+  geo_default();
+  flow_default();
+  bnd_default();
+  zefrin_def.flowpath = dir_.string() + "/";
+  // Nodes (i, j) of a 2 x 2 square of 10 m squares, id 3 j + i + 1, each square split along a diagonal, the
+  // diagonals alternating; node strings along the west, south, east and north edges.
+  std::string mesh;
+  int e = 0;
+  auto node = [](int i, int j) { return 3 * j + i + 1; };
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i) {
+      const int a = node(i, j), b = node(i + 1, j), c = node(i + 1, j + 1), d = node(i, j + 1);
+      const int t[2][3] = {{a, b, (i + j) % 2 == 0 ? d : c}, {(i + j) % 2 == 0 ? b : a, c, d}};
+      for (const auto& x : t)
+        mesh += "E3T " + std::to_string(++e) + " " + std::to_string(x[0]) + " " + std::to_string(x[1]) + " " +
+                std::to_string(x[2]) + " 1\n";
+    }
+  for (int j = 0; j <= 2; ++j)
+    for (int i = 0; i <= 2; ++i)
+      mesh += "ND " + std::to_string(node(i, j)) + " " + std::to_string(10 * i) + " " + std::to_string(10 * j) + " 1\n";
+  mesh += "NS 1 4 -7 1\nNS 1 2 -3 2\nNS 3 6 -9 3\nNS 7 8 -9 4\n";
+  test_load_2dm(dir_, mesh);
+  test_cards(cards("NODESTRING", "mesh.2dm"));
+  bnd_init();
+  for (int s = 1; s <= 4; ++s)
+    EXPECT_NEAR(bnd_def.fluxbnd(s).angle, inward[s - 1], 1e-4) << "mesh " << strings[s - 1];
+  // The summary gives the compass direction of the west edge's inflow: towards the east.
+  test_take_log();
+  bnd_print();
+  EXPECT_NE(test_take_log().find("      Direction:                  90.000 deg\n"), std::string::npos);
+}
+
 TEST_F(test_bnd_init, directions_and_gradients_turn_with_the_grid_angle_read_after_the_cards) {
   test_grid(5, 5);
   test_file("e.bid", "1\n5\n1 6 11 16 21\n");

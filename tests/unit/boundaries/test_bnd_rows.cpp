@@ -129,16 +129,18 @@ TEST_F(test_bnd_rows, side_wall_friction_on_an_oblique_face) {
 }
 
 // The pressure-correction row of a dry cell: the plain mean of its wet neighbours, ghosts included, when
-// an active neighbour is wet; else the ds/dn-weighted mean over its active neighbours (0.4 across x
-// faces, 2.5 across y faces of 10 m x 4 m cells) with ghost faces at 0. Wet rows are left alone.
+// a neighbour is wet, even a ghost alone; else the ds/dn-weighted mean over its active neighbours (0.4
+// across x faces, 2.5 across y faces of 10 m x 4 m cells) with ghost faces at 0. Wet rows are left alone.
 TEST_F(test_bnd_rows, pressure_correction_rows_of_dry_cells) {
   test_rect();
   for (int m = 1; m <= geo_def.ncellsD; ++m) flow_def.p(m) = 0.1f * static_cast<float>(m);
   for (const auto& [i, j] : {std::pair{1, 1}, {2, 1}, {3, 1}, {2, 2}}) flow_def.iwet(test_cell(i, j)) = 0;
   const int wet = test_cell(3, 3);
+  const auto nb = [](int i, int side) { return geo_def.cell2cell(test_face(i, side), i); };
+  const int ghost = nb(test_cell(2, 1), 3);
+  flow_def.iwet(ghost) = 0;
   bound_pp(flow_pp_system());
   const auto& p = flow_def.p;
-  const auto nb = [](int i, int side) { return geo_def.cell2cell(test_face(i, side), i); };
 
   // (1, 1): north wet, east dry, south and west ghosts wet.
   const int a = test_cell(1, 1);
@@ -165,6 +167,14 @@ TEST_F(test_bnd_rows, pressure_correction_rows_of_dry_cells) {
   EXPECT_EQ(flow_def.sp(wet), -5.0f);
   EXPECT_EQ(flow_def.su(wet), 0.0f);
   for (int k = 1; k <= geo_def.ncface(wet); ++k) EXPECT_EQ(flow_def.acoef(k, wet), 1.0f);
+
+  // The water beyond an open face (a wet ghost) is the level of a dry cell that has no wet active neighbour:
+  // a grid that starts dry fills from its strings.
+  flow_def.iwet(ghost) = 1;
+  bound_pp(flow_pp_system());
+  for (int side = 1; side <= 4; ++side) EXPECT_EQ(flow_def.acoef(test_face(b, side), b), side == 3 ? 1.0f : 0.0f) << side;
+  EXPECT_NEAR(flow_def.su(b), p(ghost) - p(b), 1e-5);
+  EXPECT_EQ(flow_def.sp(b), 0.0f);
 }
 
 // A single water-level face with damping at inflow or without flow takes the velocity at which friction

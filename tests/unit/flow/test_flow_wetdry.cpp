@@ -211,6 +211,104 @@ TEST_F(test_flow_wetdry, distance_to_the_nearest_dry_cell) {
   for (int i = 1; i <= 5; ++i) EXPECT_TRUE(test_close(flow_def.diswall(test_cell(i, 1)), expected[i - 1], 1e-4)) << i;
 }
 
+// A flux string that brings water into a grid whose cells along it are all dry wets them and the ghost cells
+// beyond them; without inflow, or with one of its cells wet by depth, the depths and the rules alone decide.
+TEST_F(test_flow_wetdry, flux_string_wets_its_cells_while_all_of_them_are_dry) {
+  struct row {
+    float qcur;
+    float first_depth;  // depth of the string's first cell
+    std::vector<std::string> flags;
+  };
+  for (const row& r : {row{2.0f, X, {"1000", "1000", "1000"}}, row{0.0f, X, {"0000", "0000", "0000"}},
+                       row{-2.0f, X, {"0000", "0000", "0000"}}, row{2.0f, D, {"0000", "0000", "1000"}}}) {
+    SCOPED_TRACE(testing::Message() << "qcur " << r.qcur << " first depth " << r.first_depth);
+    reset_all_blocks();
+    flow_default();
+    test_grid(4, 3);
+    const std::vector<int> cells = {test_cell(1, 1), test_cell(1, 2), test_cell(1, 3)};
+    test_open_string(cells, 4);
+    test_walls();
+    test_alloc();
+    test_depths({{X, X, X, X}, {X, X, X, X}, {X, X, X, X}});
+    // The first cell and its ghost stand in the given depth; narrow channels allowed, so that a wet cell
+    // beside its wet ghost stays wet.
+    geo_def.zb(cells[0]) = geo_def.zb(geo_def.cell2cell(4, cells[0])) = -r.first_depth;
+    flow_def.narrowchan = true;
+    bnd_def_t& b = bnd_def;
+    b.nflux = 1;
+    b.fluxbnd.allocate(1);
+    flux_bnd_type& q = b.fluxbnd(1);
+    q.ncells = 3;
+    q.cells.allocate(3);
+    q.faces.allocate(3);
+    for (int j = 1; j <= 3; ++j) {
+      q.cells(j) = cells[static_cast<std::size_t>(j - 1)];
+      q.faces(j) = 4;
+    }
+    q.qcur = r.qcur;
+    flow_wetdry(0, structure_wetdry());
+    EXPECT_EQ(test_flags(), r.flags);
+    for (int j = 1; j <= 3; ++j) {
+      const int c = q.cells(j);
+      EXPECT_EQ(flow_def.iwet(geo_def.cell2cell(4, c)), flow_def.iwet(c)) << j;
+      EXPECT_GE(flow_def.h(c), flow_def.hmin) << j;
+    }
+  }
+}
+
+// What a cell holds at the end of a step: a wet cell its pressure; a dry cell what it held and the rain on it,
+// and with three levels its last change settles as its time term without fluxes makes it (that term stays
+// zero), half a change on in all; at the start a dry cell holds nothing unless the hot-start file says what.
+TEST_F(test_flow_wetdry, water_held_by_wet_and_dry_cells) {
+  EXPECT_EQ(held_level_k(1, 5.0f, 3.0f, 2.0f, 0.25f, 0.5f), 5.0f);
+  EXPECT_EQ(held_level_k(0, 5.0f, 3.0f, 2.0f, 0.0f, 0.5f), 3.5f);
+  EXPECT_EQ(held_level_k(0, 5.0f, 3.0f, 3.0f, 1.0f / 3.0f, 0.0f), 3.0f);
+  const double c0 = 1.5, c1 = 2.0, c2 = 0.5;
+  const float r = static_cast<float>(c2 / c0);
+  float ph1 = 9.0f, ph = 10.0f;
+  for (int n = 0; n < 40; ++n) {
+    const float now = held_level_k(0, 0.0f, ph, ph1, r, 0.0f);
+    EXPECT_NEAR(c0 * now - c1 * ph + c2 * ph1, 0.0, 2e-6) << n;
+    ph1 = ph;
+    ph = now;
+  }
+  EXPECT_NEAR(ph, 10.5f, 2e-6);
+
+  test_setup({{D, D, X}, {D, D, X}});
+  flow_def_t& fd = flow_def;
+  fd.ntsch = tsch_three_level;
+  fd.ctsch = 1.5f;
+  fd.ctsch1 = 2.0f;
+  fd.ctsch2 = 0.5f;
+  fd.phold1.allocate(geo_def.ncellsD);
+  flow_wetdry(0, structure_wetdry());
+  const int wet = test_cell(1, 1), dry = test_cell(3, 1);
+  ASSERT_EQ(fd.iwet(dry), 0);
+  fd.p.fill(2.0f);
+  flow_hold_start(false);
+  EXPECT_EQ(fd.phold(wet), 2.0f);
+  EXPECT_EQ(fd.phold(dry), fd.grav * geo_def.zb(dry));
+  EXPECT_EQ(fd.phold1(dry), fd.phold(dry));
+  fd.phold(dry) = 12.0f;
+  fd.phold1(dry) = 9.0f;
+  fd.p(wet) = 4.0f;
+  flow_hold_levels(0.5f);
+  EXPECT_EQ(fd.phold(wet), 4.0f);
+  EXPECT_EQ(fd.phold1(wet), 2.0f);
+  EXPECT_FLOAT_EQ(fd.phold(dry), 12.0f + 1.0f + 0.5f);
+  EXPECT_EQ(fd.phold1(dry), 12.0f);
+  // A two-level step (the first of a run, or a repeated one) keeps a dry cell's water as it is.
+  const float held = fd.phold(dry);
+  fd.ntsch = tsch_two_level;
+  flow_hold_levels(0.0f);
+  EXPECT_EQ(fd.phold(dry), held);
+  // Values read from a hot-start file stay.
+  fd.phold(dry) = 7.0f;
+  flow_hold_start(true);
+  EXPECT_EQ(fd.phold(dry), 7.0f);
+  EXPECT_EQ(fd.phold1(dry), 7.0f);
+}
+
 // The state after a call, as raw bits.
 std::vector<std::uint32_t> test_state_bits() {
   const flow_def_t& fd = flow_def;

@@ -25,40 +25,31 @@ class test_flow_imp_beach : public test_flow_imp {
 };
 
 // Over a run in which the shoreline moves up and down the beach: every depth stays at or above the
-// drying depth, no wet cell's level falls below its bed, and the stored volume sum(h A) changes in a step
-// by no more than the drying depth times the area of the cells that wetted or dried in it.
+// drying depth, no wet cell's level falls below its bed, and the water the cells hold (a wet cell its
+// level, a dry one what it held when it dried, nothing where it never was wet) stays what it was at the
+// start, step after step, to round-off: the basin is closed.
 TEST_F(test_flow_imp_beach, shoreline_moves_both_ways_and_keeps_the_water) {
   setup(1);
   const geo_def_t& g = geo_def;
   const flow_def_t& f = flow_def;
-  auto volume = [&] {
+  auto water = [&] {
     double v = 0.0;
     for (int i = 1; i <= g.ncells; ++i)
-      v += static_cast<double>(f.iwet(i) == 1 ? f.h(i) : f.hmin) * static_cast<double>(g.areap(i));
+      v += (static_cast<double>(f.phold(i)) / static_cast<double>(f.grav) - static_cast<double>(g.zb(i))) *
+           static_cast<double>(g.areap(i));
     return v;
-  };
-  std::vector<int> before(static_cast<std::size_t>(g.ncells) + 1);
-  auto save = [&] {
-    for (int i = 1; i <= g.ncells; ++i) before[static_cast<std::size_t>(i)] = f.iwet(i);
   };
   auto wet = [&] {
     int n = 0;
     for (int i = 1; i <= g.ncells; ++i) n += f.iwet(i);
     return n;
   };
-  save();
-  double v = volume();
+  const double v0 = water();
   int nwet = wet();
   bool wetted = false, dried = false;
-  std::vector<double> dvs, areas;
   double worst = 0.0, hminmin = 1e9, below = 0.0;
   test_steps(240, [&](int) {
-    double changed = 0.0;
-    for (int i = 1; i <= g.ncells; ++i)
-      if (f.iwet(i) != before[static_cast<std::size_t>(i)]) changed += static_cast<double>(g.areap(i));
-    const double vn = volume();
-    dvs.push_back(std::fabs(vn - v));
-    areas.push_back(changed);
+    worst = std::max(worst, std::fabs(water() - v0) / v0);
     for (int i = 1; i <= g.ncellsD; ++i) hminmin = std::min(hminmin, static_cast<double>(f.h(i)));
     for (int i = 1; i <= g.ncells; ++i)
       if (f.iwet(i) == 1) below = std::max(below, static_cast<double>(g.zb(i) - f.p(i) * f.gravinv));
@@ -66,20 +57,13 @@ TEST_F(test_flow_imp_beach, shoreline_moves_both_ways_and_keeps_the_water) {
     wetted = wetted || n > nwet;
     dried = dried || n < nwet;
     nwet = n;
-    v = vn;
-    save();
   });
-  // A wet cell drained below the drying depth keeps the drying depth until the next step's wet/dry pass
-  // dries it, so a step's change is set against the cells that change state in it or at the start of
-  // the next one.
-  for (std::size_t n = 0; n + 1 < dvs.size(); ++n)
-    worst = std::max(worst, dvs[n] / (static_cast<double>(flow_def.hmin) * (areas[n] + areas[n + 1]) + 1e-6 * v));
   EXPECT_TRUE(wetted);
   EXPECT_TRUE(dried);
   EXPECT_GE(hminmin, static_cast<double>(f.hmin));
   EXPECT_LE(below, 0.0);
-  // Measured: the worst step used 0.61 of its allowance.
-  EXPECT_LE(worst, 1.0);
+  // Measured 5.8e-9 of the water: the round-off of the 4-byte levels.
+  EXPECT_LE(worst, 5e-8);
 }
 
 // The seiche and the beach give the same bits whatever the thread count.

@@ -80,6 +80,7 @@ class test_flow_imp : public test_diag_fixture {
       f.v(i) = 0.0f;
     }
     flow_wetdry(0, structure_wetdry());
+    flow_hold_start(false);
     for (int i = 1; i <= g.ncellsD; ++i) f.eta(i) = f.iwet(i) == 1 ? f.p(i) * f.gravinv : -999.0f;
     flow_grad_interp();
     flow_convflux();

@@ -256,29 +256,34 @@ TEST_F(test_struct_flow, an_ebb_gate_shuts_against_a_higher_sea) {
   }
 }
 
-// Method-2 gate cells that leave the flow keep their water, and come back with it: a row of four cells
-// (bed -1 m) with a method-2 gate of two cells, 2 and 3 (sea side east), both open and wet at the first
-// step, cell 2 at +0.3 m. Shut, cell 2's level follows its neighbours (its dry row) to +0.6 m; open again,
-// it stands at +0.3 m at the new and the previous time level, its depth with it, and no other cell
-// changes. A cell dry at the first step holds its level then, not below its bed: cell 3, dry at first at
-// -1.4 m, comes back at its bed.
-TEST_F(test_struct_flow, method_2_gate_cells_keep_their_water_while_shut) {
+// Method-2 gate cells come back with the water they held while shut: a row of four cells (bed -1 m) with a
+// method-2 gate of two cells, 2 and 3 (sea side east). At the first step cell 2 is in the flow and cell 3
+// out of it at -1.4 m: with no file giving the water it holds, cell 3 holds the level around it, not below
+// its bed. Cell 2, shut later, held +0.3 m (what the flow kept for it) while its level followed its
+// neighbours to +0.6 m; open again, it stands at +0.3 m at the new and the previous time level, its depth
+// with it, and so does cell 3 at its bed. No other cell changes, and a cell that stays in the flow is left
+// as it is.
+TEST_F(test_struct_flow, method_2_gate_cells_come_back_with_the_water_they_held) {
   test_row(4, [](int, int) { return -1.0; },
            "NARROW_CHANNELS ON\nTIDE_GATE 1 2 2 3 1.0 1.0 2 0.05 0.05 0.5 -1.0 2\nTIDE_GATE_OPERATION_SCHEDULE 4 0\n");
   flow_def_t& f = flow_def;
-  const structure_levels lv{f.p, f.p1, f.p2, f.h, f.h1, f.h2};
+  ASSERT_TRUE(f.phold.allocated());
+  const structure_levels lv{f.p, f.p1, f.p2, f.h, f.h1, f.h2, f.phold, f.phold1};
   auto at = [&](int i, float z) { f.p(i) = f.p1(i) = f.grav * z; };
   for (int i = 1; i <= 4; ++i) at(i, i == 3 ? -1.4f : 0.3f);
-  f.iwet1(2) = 1;
+  f.iwet1.fill(1);
   f.iwet1(3) = 0;
   f.iwet.fill(1);
-  f.iwet(2) = f.iwet(3) = 0;  // cell 2 shut, cell 3 still shut
-  struct_storage(f.iwet, lv);
-  EXPECT_EQ(f.p1(2), f.grav * 0.3f);
+  f.iwet(3) = 0;
+  struct_storage(f.iwet, lv);  // the first step: cell 3 shut
+  EXPECT_EQ(f.phold(3), f.grav * -1.0f);
+  // Later cell 2 was shut and held +0.3 m while its level followed its neighbours to +0.6 m.
+  f.phold(2) = f.grav * 0.3f;
   at(2, 0.6f);
   at(3, 0.6f);
+  f.iwet1(2) = 0;
   const std::vector<float> p_before(f.p.begin(), f.p.end()), p1_before(f.p1.begin(), f.p1.end());
-  f.iwet(2) = f.iwet(3) = 1;  // open again, and cell 3 for the first time
+  f.iwet(2) = f.iwet(3) = 1;  // both open
   struct_storage(f.iwet, lv);
   EXPECT_EQ(f.p(2), f.grav * 0.3f);
   EXPECT_EQ(f.p1(2), f.grav * 0.3f);
@@ -290,7 +295,8 @@ TEST_F(test_struct_flow, method_2_gate_cells_keep_their_water_while_shut) {
     EXPECT_EQ(f.p(i), p_before[static_cast<std::size_t>(i - 1)]);
     EXPECT_EQ(f.p1(i), p1_before[static_cast<std::size_t>(i - 1)]);
   }
-  // Still in the flow: a second call changes nothing.
+  // In the flow at the previous time level: a call changes nothing.
+  f.iwet1(2) = 1;
   at(2, 0.5f);
   struct_storage(f.iwet, lv);
   EXPECT_EQ(f.p1(2), f.grav * 0.5f);
@@ -553,6 +559,7 @@ TEST_F(test_struct_flow, rubble_mound_terms) {
     f.dpy(i) = -0.002f;
     f.p(i) = 0.1f * static_cast<float>(i);
     f.p1(i) = 0.05f * static_cast<float>(i);
+    f.phold(i) = f.p1(i);  // wet: the water a cell holds is its level
   }
   f.su.fill(7.0f), f.sv.fill(7.0f), f.spu.fill(-1.0f), f.spv.fill(-1.0f), f.sp.fill(-1.0f);
   struct_uv(flow_uv_system());
@@ -579,11 +586,11 @@ TEST_F(test_struct_flow, rubble_mound_terms) {
   EXPECT_EQ(s.rmforcha(2), s.rmforcha(1));
 
   // The three-level scheme's time sources.
-  for (array1<float>* x : {&f.h2, &f.u2, &f.v2, &f.p2})
+  for (array1<float>* x : {&f.h2, &f.u2, &f.v2, &f.p2, &f.phold1})
     if (!x->allocated()) x->allocate(gd.ncellsD);
   f.ntsch = tsch_three_level;
   f.ctsch = 1.5f, f.ctsch1 = 2.0f, f.ctsch2 = 0.5f;
-  f.h2(6) = 2.3f, f.u2(6) = 0.4f, f.v2(6) = 0.2f, f.p2(6) = 0.7f;
+  f.h2(6) = 2.3f, f.u2(6) = 0.4f, f.v2(6) = 0.2f, f.p2(6) = 0.7f, f.phold1(6) = 0.7f;
   struct_uv(flow_uv_system());
   const double a1 = 2.0 * area / dt * f.h1(6), a2 = 0.5 * area / dt * 2.3;
   EXPECT_TRUE(test_close(f.sp0uv(6), a2 - a1, 0.0, 1e-5));
@@ -663,7 +670,7 @@ TEST_F(test_struct_flow, without_structures_the_step_is_unchanged_bit_for_bit) {
   struct_pp(flow_pp_system());
   struct_pp_balance(f.pp, f.p);
   struct_settle(f.p, f.h);
-  struct_storage(f.iwet, {f.p, f.p1, f.p2, f.h, f.h1, f.h2});
+  struct_storage(f.iwet, {f.p, f.p1, f.p2, f.h, f.h1, f.h2, f.phold, f.phold1});
   struct_vis(f.visk);
   struct_wetdry(f.iwet);
   array1<int> seeds("seeds");
