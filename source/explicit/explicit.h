@@ -98,6 +98,10 @@ void exp_extrapolate(int n, const array2<int>& rows, array1<float>& q, array1<fl
 void update_q_bc();
 // After the wet/dry limiter: the inflow of the flux strings' faces as update_q_bc set it.
 void exp_keep_flux_inflow();
+// The continuity's guard of the floor (after the wet/dry limiter): where a cell's outflow in the step would
+// take more than the water it holds above 0.1 drydep, each face it gives through carries the share its
+// water allows. The floor's clamp then makes no water and a closed basin keeps what it holds.
+void exp_limit_outflow();
 // The two above on a grid's own face arrays (x faces, y faces; current and new), which both grids share.
 void update_q_bc_on(array1<float>& qx, array1<float>& qy, array1<float>& qxnew, array1<float>& qynew);
 void exp_keep_flux_inflow_on(const array1<float>& qx, const array1<float>& qy, array1<float>& qxnew,

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "explicit/flow/exp_checks.h"
+#include "explicit/boundaries/exp_structures_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
@@ -76,17 +77,18 @@ void exp_cell_velocities() {
   const float drydep = e.drydep, grav = f.grav;
   // The step's Courant number and levels join the loop (exp_checks.h).
   exp_step_extremes x;
-  float cour = x.cour, level = x.level, imposed = x.imposed;
+  float cour = x.cour, wave = x.wave, level = x.level, imposed = x.imposed;
   int bad = 0;
-  ZEFRIN_OMP(omp parallel for schedule(static) reduction(max : cour, level, imposed, bad))
+  ZEFRIN_OMP(omp parallel for schedule(static) reduction(max : cour, wave, level, imposed, bad))
   for (int i = 1; i <= nc; ++i) {
     u(i) = 0.5f * (uf(i) + uf(c2c(2, i)));
     v(i) = 0.5f * (vf(i) + vf(c2c(1, i)));
     uv(i) = std::sqrt(u(i) * u(i) + v(i) * v(i));
-    exp_extremes_cell(u(i), v(i), eta(i), eta(i) - zb(i), dx(i), dy(i), act(i, 3), drydep, grav, cour, level,
+    exp_extremes_cell(u(i), v(i), eta(i), eta(i) - zb(i), dx(i), dy(i), act(i, 3), drydep, grav, cour, wave, level,
                       imposed, bad);
   }
   x.cour = cour;
+  x.wave = wave;
   x.level = level;
   x.imposed = imposed;
   x.bad = bad;
@@ -121,6 +123,52 @@ void update_wetdry() {
     limit(qynew(i), c2c(3, i), i);
   }
   exp_keep_flux_inflow();
+  exp_limit_outflow();
+}
+
+void exp_limit_outflow() {
+  exp_global_def_t& e = exp_global_def;
+  const exp_grid_views g = exp_grid();
+  const int nc = g.nc, nd = g.nd;
+  const auto c2c = g.c2c;
+  const auto qxnew = e.qxnew.view();
+  const auto qynew = e.qynew.view();
+  const auto share = e.outshare.view();
+  const auto act = std::as_const(e.activity).view();
+  const double dt = e.dt, hfloor = 0.1 * static_cast<double>(e.drydep);
+  // The share of its outflow that cell i can give: the water it holds above its floor over what its faces
+  // would take out in the step (its east and west faces have its dy, its north and south ones its dx).
+  auto share_of = [&](int i, double porosity) {
+    const double dxi = g.dx(i), dyi = g.dy(i);
+    const double out = dt * (static_cast<double>(std::max(-qxnew(i), 0.0f) + std::max(qxnew(c2c(2, i)), 0.0f)) * dyi +
+                             static_cast<double>(std::max(-qynew(i), 0.0f) + std::max(qynew(c2c(1, i)), 0.0f)) * dxi);
+    const double have = (static_cast<double>(g.eta(i)) - static_cast<double>(g.zb(i)) - hfloor) * dxi * dyi * porosity;
+    return out > have ? static_cast<float>(std::max(have, 0.0) / out) : 1.0f;
+  };
+  int short_of = 0;
+  ZEFRIN_OMP(omp parallel for schedule(static) reduction(max : short_of))
+  for (int i = 1; i <= nc; ++i) {
+    share(i) = act(i, 3) ? share_of(i, 1.0) : 1.0f;
+    if (share(i) < 1.0f) short_of = 1;
+  }
+  // A mound cell holds water in its pores only (listed twice, its last porosity counts, as in continuity).
+  const exp_structures_def_t& st = exp_structures_def;
+  if (st.structures && st.rubblemound)
+    for (int k = 1; k <= st.nrm; ++k) {
+      const int m = st.rmcell(k);
+      share(m) = act(m, 3) ? share_of(m, static_cast<double>(st.rmpor(k))) : 1.0f;
+      if (share(m) < 1.0f) short_of = 1;
+    }
+  if (short_of == 0) return;
+  // Each face by the share of the cell it leaves: a positive discharge leaves the west (south) cell. Every
+  // cell owns its west and south faces, the ghosts those of the east and north edges; the shares of the
+  // ghosts are 1.
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nd; ++i) {
+    const int w = c2c(4, i), s = c2c(3, i);
+    if (w > 0) qxnew(i) *= qxnew(i) > 0.0f ? share(w) : share(i);
+    if (s > 0) qynew(i) *= qynew(i) > 0.0f ? share(s) : share(i);
+  }
 }
 
 void update_wse() {

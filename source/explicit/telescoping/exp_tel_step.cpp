@@ -6,6 +6,7 @@
 // loops whose values they copy (the barrier at the end of each loop orders them): each runs over the pair
 // rows whose ghost no later row names (ghostcopy), so every ghost is written once, with the value the
 // rows in order would leave.
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -70,22 +71,22 @@ void exp_cell_velocities_tel() {
   const float drydep = exp_global_def.drydep, grav = fl.grav;
   // The step's Courant number and levels join the loops (exp_checks.h).
   exp_step_extremes x;
-  float cour = x.cour, level = x.level, imposed = x.imposed;
+  float cour = x.cour, wave = x.wave, level = x.level, imposed = x.imposed;
   int bad = 0;
   ZEFRIN_OMP(omp parallel)
   {
-  ZEFRIN_OMP(omp for schedule(static) nowait reduction(max : cour, level, imposed, bad))
+  ZEFRIN_OMP(omp for schedule(static) nowait reduction(max : cour, wave, level, imposed, bad))
   for (int k = 1; k <= w.nreg; ++k) {
     const int i = w.reg(k);
     const float d = eta(i) - zb(i);
     u(i) = 0.5f * (fxq(tf(3, i)) + fxq(tf(7, i))) / d;
     v(i) = 0.5f * (fyq(tf(1, i)) + fyq(tf(5, i))) / d;
     uv(i) = std::sqrt(u(i) * u(i) + v(i) * v(i));
-    exp_extremes_cell(u(i), v(i), eta(i), d, w.dx(i), w.dy(i), act(i, 3), drydep, grav, cour, level, imposed, bad);
+    exp_extremes_cell(u(i), v(i), eta(i), d, w.dx(i), w.dy(i), act(i, 3), drydep, grav, cour, wave, level, imposed, bad);
   }
   // A side with two faces: the length-weighted mean of all the cell's faces of that direction (an empty
   // slot is face 0, of length 0). The regular and the telescoping cells are apart: no barrier between.
-  ZEFRIN_OMP(omp for schedule(static) reduction(max : cour, level, imposed, bad))
+  ZEFRIN_OMP(omp for schedule(static) reduction(max : cour, wave, level, imposed, bad))
   for (int k = 1; k <= w.ntel; ++k) {
     const int i = w.tel(k);
     const float d = eta(i) - zb(i);
@@ -102,13 +103,14 @@ void exp_cell_velocities_tel() {
     }
     v(i) = sq / (d * sl);
     uv(i) = std::sqrt(u(i) * u(i) + v(i) * v(i));
-    exp_extremes_cell(u(i), v(i), eta(i), d, w.dx(i), w.dy(i), act(i, 3), drydep, grav, cour, level, imposed, bad);
+    exp_extremes_cell(u(i), v(i), eta(i), d, w.dx(i), w.dy(i), act(i, 3), drydep, grav, cour, wave, level, imposed, bad);
   }
   ghost_fill(u);
   ghost_fill(v);
   ghost_fill(uv);
   }
   x.cour = cour;
+  x.wave = wave;
   x.level = level;
   x.imposed = imposed;
   x.bad = bad;
@@ -184,6 +186,80 @@ void update_wetdry_tel() {
     for (int f = 1; f <= ny; ++f) limit(fyq(f), fyc(2, f), fyc(1, f));
   }
   exp_keep_flux_inflow_tel();
+  exp_limit_outflow_tel();
+}
+
+void exp_limit_outflow_tel() {
+  exp_tel_def_t& t = exp_tel_def;
+  exp_global_def_t& e = exp_global_def;
+  const exp_tel_views w;
+  const auto& [eta, zb, dx, dy, tf, fxc, fyc, fxlen, fylen] =
+      std::tie(w.eta, w.zb, w.dx, w.dy, w.tf, w.fxc, w.fyc, w.fxlen, w.fylen);
+  const auto fxq = t.fxqnew.view();
+  const auto fyq = t.fyqnew.view();
+  const auto share = e.outshare.view();
+  const auto act = std::as_const(e.activity).view();
+  const double dt = e.dt, hfloor = 0.1 * static_cast<double>(e.drydep);
+  // What leaves through a face of a slot: the discharge out of the cell times the face's length (an empty
+  // slot is face 0, of length 0). Positive discharges leave through the east and north slots.
+  auto out_x = [&](int f, bool east, double len) { return static_cast<double>(std::max(east ? fxq(f) : -fxq(f), 0.0f)) * len; };
+  auto out_y = [&](int f, bool north, double len) { return static_cast<double>(std::max(north ? fyq(f) : -fyq(f), 0.0f)) * len; };
+  // The water cell m holds above its floor over what its faces would take out in the step; out is the
+  // outflow (m^3/s) with the face widths its continuity takes.
+  auto share_of = [&](int m, double out, double porosity) {
+    const double have =
+        (static_cast<double>(eta(m)) - static_cast<double>(zb(m)) - hfloor) * static_cast<double>(dx(m)) *
+        static_cast<double>(dy(m)) * porosity;
+    return dt * out > have ? static_cast<float>(std::max(have, 0.0) / (dt * out)) : 1.0f;
+  };
+  auto out_reg = [&](int m) {
+    const double dxm = dx(m), dym = dy(m);
+    return out_x(tf(3, m), true, dym) + out_x(tf(7, m), false, dym) + out_y(tf(1, m), true, dxm) +
+           out_y(tf(5, m), false, dxm);
+  };
+  auto out_all = [&](int m) {
+    double o = 0.0;
+    for (int s : {3, 4}) o += out_x(tf(s, m), true, fxlen(tf(s, m)));
+    for (int s : {7, 8}) o += out_x(tf(s, m), false, fxlen(tf(s, m)));
+    for (int s : {1, 2}) o += out_y(tf(s, m), true, fylen(tf(s, m)));
+    for (int s : {5, 6}) o += out_y(tf(s, m), false, fylen(tf(s, m)));
+    return o;
+  };
+  const exp_structures_def_t& st = exp_structures_def;
+  const bool mounds = st.structures && st.rubblemound;
+  int short_of = 0;
+  ZEFRIN_OMP(omp parallel)
+  {
+    ZEFRIN_OMP(omp for schedule(static) nowait reduction(max : short_of))
+    for (int k = 1; k <= w.nreg; ++k) {
+      const int m = w.reg(k);
+      share(m) = act(m, 3) ? share_of(m, out_reg(m), 1.0) : 1.0f;
+      if (share(m) < 1.0f) short_of = 1;
+    }
+    ZEFRIN_OMP(omp for schedule(static) reduction(max : short_of))
+    for (int k = 1; k <= w.ntel; ++k) {
+      const int m = w.tel(k);
+      share(m) = act(m, 3) ? share_of(m, out_all(m), 1.0) : 1.0f;
+      if (share(m) < 1.0f) short_of = 1;
+    }
+  }
+  // A mound cell holds water in its pores only; its continuity takes all eight slots.
+  if (mounds)
+    for (int k = 1; k <= st.nrm; ++k) {
+      const int m = st.rmcell(k);
+      share(m) = act(m, 3) ? share_of(m, out_all(m), static_cast<double>(st.rmpor(k))) : 1.0f;
+      if (share(m) < 1.0f) short_of = 1;
+    }
+  if (short_of == 0) return;
+  // Each face by the share of the cell it leaves: a positive discharge leaves the west (south) cell; the
+  // shares of the ghosts are 1.
+  ZEFRIN_OMP(omp parallel)
+  {
+    ZEFRIN_OMP(omp for schedule(static) nowait)
+    for (int f = 1; f <= w.nx; ++f) fxq(f) *= fxq(f) > 0.0f ? share(fxc(2, f)) : share(fxc(1, f));
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int f = 1; f <= w.ny; ++f) fyq(f) *= fyq(f) > 0.0f ? share(fyc(2, f)) : share(fyc(1, f));
+  }
 }
 
 void update_wse_tel() {

@@ -179,10 +179,12 @@ TEST_F(test_exp, level_guard_bound_and_no_number) {
     testing::internal::CaptureStdout();
     const std::string log = test_error_of([] { exp_cell_velocities(); });
     testing::internal::GetCapturedStdout();
+    // The card as the control file gives it, the file, then the cell and the level.
     const std::string head = "\nERROR: The water level left the bounds the run can reach: reduce the time step\n"
-                             "  Card: HYDRO_TIMESTEP\n  Value: 0.5\n  Cell: " + std::to_string(r.cell) + "\n" + r.stops +
-                             "\n  Time: 0.0000 hrs\n  Courant number: ";
+                             "  Card: HYDRO_TIMESTEP\n  Value: 0.5\n  Line 3: HYDRO_TIMESTEP 0.5 sec\n  File: ";
+    const std::string tail = "\n  Cell: " + std::to_string(r.cell) + "\n" + r.stops + "\n  Time: 0.0000 hrs\n  Courant number: ";
     EXPECT_EQ(log.substr(0, head.size()), head) << log;
+    EXPECT_NE(log.find(".zfcards" + tail), std::string::npos) << log;
   }
 }
 

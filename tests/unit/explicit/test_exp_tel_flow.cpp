@@ -112,12 +112,13 @@ TEST_F(test_exp_tel_cart, no_refinement_runs_as_the_cartesian_grid) {
 }
 
 TEST_F(test_exp_tel, lake_at_rest_over_a_refined_bumpy_bed) {
-  // 8 x 8 cells of 20 m with an L of refined cells; bed 1 to 5 m deep with noise, level 0.
+  // 8 x 8 cells of 20 m with an L of refined cells; bed 1 to 5 m deep with noise, level 0; steps of 0.5 s
+  // (a Courant number of 0.34 on the refined cells).
   auto refined = [](int i, int j) { return (i >= 3 && i <= 5 && j >= 3 && j <= 6) || (i == 6 && j == 6); };
   test_tel(test_tel_refined(8, 8, 20.0, refined, [](double x, double y) {
     return 3.0 + 1.5 * std::sin(0.05 * x) * std::cos(0.04 * y) + 0.3 * std::sin(12.9898 * x + 78.233 * y);
   }));
-  test_setup_tel("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nDRYING_DEPTH 0.05 m\nEDDY_VISCOSITY_CONSTANT 0.5\n");
+  test_setup_tel("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 10 hrs\nDRYING_DEPTH 0.05 m\nEDDY_VISCOSITY_CONSTANT 0.5\n");
   const exp_tel_def_t& t = exp_tel_def;
   ASSERT_GT(t.ntelfacex, 0);
   ASSERT_GT(t.ntelfacey, 0);
