@@ -101,8 +101,11 @@ struct exp_global_def_t {
   bool cour_warned = false;
   bool sal_interval_warned = false;
   bool sed_interval_warned = false;
-  // Per cell, the share of its outflow the continuity lets it give in this step (1 where it has the water).
+  // Per cell, the share of its outflow the continuity lets it give in this step (1 where it has the water;
+  // -1 marks a cell the step's continuity took below its floor), and the share of its volume open to the
+  // water (a mound cell's porosity, 1 elsewhere).
   array1<float> outshare{"exp_global_def.outshare"};
+  array1<float> cellpor{"exp_global_def.cellpor"};
   double film_vol0 = 0.0;       // m^3, of guard_vol0 the water of the dry cells (depth at most drydep)
 
   // ---- The cards the checks name, as the explicit card pass met them in the control file

@@ -50,7 +50,7 @@ std::pair<float, float> cell_courants(int i) {
   float cour = 0.0f, wave = 0.0f, level = -FLT_MAX, imposed = -FLT_MAX;
   int bad = 0;
   exp_extremes_cell(f.u.allocated() ? f.u(i) : 0.0f, f.v.allocated() ? f.v(i) : 0.0f, f.eta(i), f.eta(i) - g.zb(i),
-                    g.dx(i), g.dy(i), true, e.drydep, f.grav, cour, wave, level, imposed, bad);
+                    g.dx(i), g.dy(i), true, true, e.drydep, f.grav, cour, wave, level, imposed, bad);
   return {cour * e.dt, wave * e.dt};
 }
 
@@ -70,13 +70,6 @@ int courant_cell(bool wave) {
     }
   }
   return cell;
-}
-
-// Momentum advection acts: on the Cartesian grid it follows the advection scheme alone, on the telescoping
-// grid "USE_ADVECTION_TERMS" as well.
-bool advection_acts() {
-  const exp_global_def_t& e = exp_global_def;
-  return e.advon && (geo_def.igridtype != gridtype_tel || e.advterms == 1);
 }
 
 // A card of the control file as a message names it: its name, its value, the line it stands on and the
@@ -223,6 +216,11 @@ struct sediment_factor {
 
 }  // namespace
 
+bool exp_advection_acts() {
+  const exp_global_def_t& e = exp_global_def;
+  return e.advon && (geo_def.igridtype != gridtype_tel || e.advterms == 1);
+}
+
 void exp_guard_start() {
   exp_global_def_t& e = exp_global_def;
   const flow_def_t& f = flow_def;
@@ -264,7 +262,7 @@ void exp_guard_step(const exp_step_extremes& x) {
   if (x.bad != 0) level_error(std::max(bad_level_cell(), 1), "  Water level: not a number");
   // Past the stable range the explicit solution grows from one step to the next whatever the flow: the
   // run stops at once, with the step that would keep the cell clean.
-  const bool adv = advection_acts();
+  const bool adv = exp_advection_acts();
   const float wave = x.wave * e.dt;
   if (adv ? e.cour_step > exp_courant_stable : wave > exp_wave_courant_stable) {
     const int cell = courant_cell(!adv);

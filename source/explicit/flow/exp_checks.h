@@ -44,15 +44,22 @@ struct exp_step_extremes {
   int bad = 0;
 };
 
+// Momentum advection acts (the Courant number's bound is then exp_courant_stable, otherwise the gravity
+// waves' exp_wave_courant_stable): on the Cartesian grid it follows the advection scheme alone, on the
+// telescoping grid "USE_ADVECTION_TERMS" as well.
+bool exp_advection_acts();
+
 // One active cell's share of those: u, v its centre velocity, d its depth (a depth that is not finite has
-// no Courant number; its level stops the run).
+// no Courant number; its level stops the run). The gravity waves' number is formed only where it bounds
+// the step (gravity: no advection); it stays 0 otherwise.
 [[gnu::always_inline]] inline void exp_extremes_cell(float u, float v, float eta, float d, float dx, float dy,
-                                                     bool computed, float drydep, float grav, float& cour,
-                                                     float& wave, float& level, float& imposed, int& bad) {
+                                                     bool computed, bool gravity, float drydep, float grav,
+                                                     float& cour, float& wave, float& level, float& imposed,
+                                                     int& bad) {
   if (d > drydep && d <= FLT_MAX) {
     const float c = std::sqrt(grav * d);
     cour = std::max(cour, std::max((std::fabs(u) + c) / dx, (std::fabs(v) + c) / dy));
-    wave = std::max(wave, c * std::sqrt(1.0f / (dx * dx) + 1.0f / (dy * dy)));
+    if (gravity) wave = std::max(wave, c * std::sqrt(1.0f / (dx * dx) + 1.0f / (dy * dy)));
   }
   if (computed)
     level = std::max(level, eta);

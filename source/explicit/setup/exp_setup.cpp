@@ -121,6 +121,8 @@ void exp_start_surface(int nc, int nd) {
   // (0.1 drydep) and makes none, so a closed basin keeps this water, the film of its dry cells included.
   e.outshare.allocate(nd);
   e.outshare.fill(1.0f);
+  e.cellpor.allocate(nd);
+  e.cellpor.fill(1.0f);
   for (int i = 1; i <= nc; ++i)
     if (static_cast<double>(f.eta(i)) - static_cast<double>(g.zb(i)) <= floor09) {
       f.eta(i) = static_cast<float>(static_cast<double>(g.zb(i)) + floor09);
