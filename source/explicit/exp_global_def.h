@@ -9,6 +9,13 @@
 
 namespace zefrin {
 
+// Where the control file gave a card that the explicit solver's messages name: the line number (0 when the
+// card was not given) and the line as it stands.
+struct exp_card_place {
+  int line = 0;
+  std::string text;
+};
+
 struct exp_global_def_t {
   // ---- Cards of the explicit pass (their starting values are set again by the pass itself)
   float dt = 0.0f;      // s, the common time step
@@ -94,6 +101,18 @@ struct exp_global_def_t {
   bool cour_warned = false;
   bool sal_interval_warned = false;
   bool sed_interval_warned = false;
+  // Per cell, the share of its outflow the continuity lets it give in this step (1 where it has the water;
+  // -1 marks a cell the step's continuity took below its floor), and the share of its volume open to the
+  // water (a mound cell's porosity, 1 elsewhere).
+  array1<float> outshare{"exp_global_def.outshare"};
+  array1<float> cellpor{"exp_global_def.cellpor"};
+  double film_vol0 = 0.0;       // m^3, of guard_vol0 the water of the dry cells (depth at most drydep)
+
+  // ---- The cards the checks name, as the explicit card pass met them in the control file
+  std::string ctl_name;
+  exp_card_place dt_card;       // "HYDRO_TIMESTEP"
+  exp_card_place dtsal_card;    // "SALINITY_CALC_INTERVAL"
+  exp_card_place dtsed_card;    // "SED_TRAN_CALC_INTERVAL"
 
   // ---- Common cards that the explicit solver does not follow, as its card pass met them
   bool riemann_given = false;

@@ -36,6 +36,8 @@ void update_momentum_tel_reg();
 // The limiter, then the inflow of the flux strings' faces as update_q_bc_tel set it.
 void update_wetdry_tel();
 void exp_keep_flux_inflow_tel();
+// The share of its outflow a cell the continuity took below its floor can give, as exp_share_outflow().
+void exp_share_outflow_tel();
 void update_wse_tel();
 void update_variables_tel();
 void exp_ghost_levels_tel();

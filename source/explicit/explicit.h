@@ -2,6 +2,10 @@
 // updates (a fixed step, levels at cell centres and unit discharges on the faces).
 #pragma once
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -98,6 +102,20 @@ void exp_extrapolate(int n, const array2<int>& rows, array1<float>& q, array1<fl
 void update_q_bc();
 // After the wet/dry limiter: the inflow of the flux strings' faces as update_q_bc set it.
 void exp_keep_flux_inflow();
+// The continuity's guard of the floor: for every cell the step's continuity took below its floor
+// (0.1 drydep; marked -1 in outshare), each face it gives through carries the share of its discharge that
+// the water it holds above the floor allows; the continuity then runs again. The floor's clamp thus makes
+// no water and a closed basin keeps what it holds.
+void exp_share_outflow();
+// The marks left where the last continuity pass still found a cell short (the clamp held its floor).
+void exp_clear_share_marks();
+// The continuity passes that give short cells their share, at most; past them the clamp holds the floor.
+inline constexpr int exp_share_passes = 8;
+// What the level of a cell over the bed zb may be off by in 4-byte reals: a level below the floor by less
+// is the rounding of the floor itself.
+inline double exp_level_rounding(float zb) {
+  return 4.0 * static_cast<double>(FLT_EPSILON) * std::max(std::fabs(static_cast<double>(zb)), 1.0);
+}
 // The two above on a grid's own face arrays (x faces, y faces; current and new), which both grids share.
 void update_q_bc_on(array1<float>& qx, array1<float>& qy, array1<float>& qxnew, array1<float>& qynew);
 void exp_keep_flux_inflow_on(const array1<float>& qx, const array1<float>& qy, array1<float>& qxnew,
@@ -114,7 +132,8 @@ void update_wse();
 void update_variables();
 // The porous continuity of rubble-mound cells (after the continuity loop) and the porous face equation of
 // rubble-mound faces (after the face equations).
-void exp_mound_continuity();
+// Returns whether it took a mound cell below its floor (marked as the continuity marks).
+int exp_mound_continuity();
 void exp_mound_faces();
 // Once an hour of model time (rfclock past 3600 s): the next rain and evaporation record on etanew.
 void rain_evap();

@@ -74,6 +74,8 @@ void exp_wave_forcing() {
   // A wave run due now hands the wave model the flow's levels (read from the pressure) and depths of the
   // moment; the explicit step keeps the pressure only for its output.
   if (z.noptset == optset_inline_waves && z.timesec > steering_def.twave2) {
+    // The levels of the last step's continuity, which no check has seen yet, before the wave model takes them.
+    exp_guard_levels();
     exp_output_levels();
     const auto eta = std::as_const(flow_def.eta).view();
     const auto zb = std::as_const(geo_def.zb).view();
@@ -178,6 +180,8 @@ void zefrin_flow_exp(const exp_grid_road& r) {
     exp_timing();
     exp_step(r);
   }
+  // The last step's levels, as every step's are checked: a level that is no number stops the run there.
+  exp_guard_levels();
   check_final_state();
   if (out_def.savept_on) save_point_close();
   sim_end_print();

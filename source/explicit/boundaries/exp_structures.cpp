@@ -211,28 +211,42 @@ void init_culverts() {
 void initialize_structures_cwr() {
   const exp_structures_def_t& st = exp_structures_def;
   if (!st.structures) return;
-  if (st.rubblemound) init_mounds();
+  if (st.rubblemound) {
+    init_mounds();
+    // The water a mound cell holds is in its pores (a cell listed twice takes its last porosity, as the
+    // continuity does).
+    for (int k = 1; k <= st.nrm; ++k) exp_global_def.cellpor(st.rmcell(k)) = st.rmpor(k);
+  }
   if (st.culverts) init_culverts();
   refresh_ghosts();
 }
 
-void exp_mound_continuity() {
+int exp_mound_continuity() {
   const exp_structures_def_t& st = exp_structures_def;
-  if (!st.structures || !st.rubblemound) return;
+  if (!st.structures || !st.rubblemound) return 0;
   exp_global_def_t& e = exp_global_def;
   flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
   const double hfloor = 0.1 * static_cast<double>(e.drydep);
+  int short_of = 0;
   for (int k = 1; k <= st.nrm; ++k) {
     const int m = st.rmcell(k), ea = g.cell2cell(2, m), n = g.cell2cell(1, m);
-    if (e.activity(m, 3))
+    const bool computed = e.activity(m, 3);
+    if (computed)
       e.etanew(m) = f.eta(m) + (1.0f / st.rmpor(k)) * e.dt *
                                    ((e.qxnew(m) - e.qxnew(ea)) * g.dy(m) + (e.qynew(m) - e.qynew(n)) * g.dx(m)) /
                                    (g.dx(m) * g.dy(m));
     const double dep = static_cast<double>(e.etanew(m)) - static_cast<double>(g.zb(m));
+    // The main pass may have marked the cell on its open continuity; the porous one decides.
+    if (e.outshare(m) < 0.0f) e.outshare(m) = 1.0f;
+    if (computed && e.etanew(m) < f.eta(m) && dep < hfloor - exp_level_rounding(g.zb(m))) {
+      e.outshare(m) = -1.0f;
+      short_of = 1;
+    }
     if (dep <= hfloor) e.etanew(m) = static_cast<float>(static_cast<double>(g.zb(m)) + hfloor);
     f.iwet(m) = dep <= static_cast<double>(e.drydep) ? 0 : 1;
   }
+  return short_of;
 }
 
 float exp_mound_face_q_k(float q, float dt, float grav, float rhow, float hi, float hw, float etai, float etaw,

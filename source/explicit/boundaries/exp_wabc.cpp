@@ -5,11 +5,13 @@
 // conservative along each string. The strings are walked on the calling thread.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "boundaries/bnd_def.h"
 #include "explicit/boundaries/exp_bndcond_def.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/explicit.h"
+#include "explicit/telescoping/exp_tel_def.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
@@ -100,6 +102,62 @@ void advance(exp_wabc_type& w, int n, const array1<int>& cells, bool levels) {
   }
 }
 
+// The strings that carry an along-string set-up (the single water-level strings and the first tidal one),
+// when waves force them: where two of them meet (a cell in both, or cells that are face neighbours) each
+// has a set-up of mean zero of its own, so that their levels differ side by side and drive a current
+// between the strings. Warned once, naming the two strings and the cell.
+void warn_meeting_strings() {
+  const bnd_def_t& b = bnd_def;
+  const geo_def_t& g = geo_def;
+  const bool tel = g.igridtype == gridtype_tel;
+  struct str {
+    const std::string* bidfile;
+    int idnum;
+    int n;
+    const array1<int>* cells;
+  };
+  std::vector<str> list;
+  for (int s = 1; s <= b.nsinglewse; ++s)
+    list.push_back({&b.singlewsebnd(s).bidfile, b.singlewsebnd(s).idnum, b.singlewsebnd(s).ncells, &b.singlewsebnd(s).cells});
+  if (b.ntidal > 0) list.push_back({&b.tidalbnd(1).bidfile, b.tidalbnd(1).idnum, b.tidalbnd(1).ncells, &b.tidalbnd(1).cells});
+  if (list.size() < 2) return;
+  std::vector<int> owner(static_cast<std::size_t>(g.ncellsD) + 1, -1);
+  int a = -1, c = -1, at = 0;
+  auto meet = [&](int cell, int s) {
+    const int o = owner[static_cast<std::size_t>(cell)];
+    if (o >= 0 && o != s && a < 0) {
+      a = o;
+      c = s;
+      at = cell;
+    }
+  };
+  for (std::size_t s = 0; s < list.size(); ++s)
+    for (int j = 1; j <= list[s].n; ++j) {
+      const int cell = (*list[s].cells)(j);
+      meet(cell, static_cast<int>(s));
+      owner[static_cast<std::size_t>(cell)] = static_cast<int>(s);
+    }
+  const int slots = tel ? 8 : 4;
+  for (std::size_t s = 0; s < list.size() && a < 0; ++s)
+    for (int j = 1; j <= list[s].n && a < 0; ++j) {
+      const int cell = (*list[s].cells)(j);
+      for (int k = 1; k <= slots; ++k) {
+        const int nb = tel ? exp_tel_def.telcellid(k, cell) : g.cell2cell(k, cell);
+        if (nb >= 1 && nb <= g.ncells) meet(nb, static_cast<int>(s));
+      }
+    }
+  if (a < 0) return;
+  auto name = [&](int s) {
+    return "  Boundary ID file: " + *list[static_cast<std::size_t>(s)].bidfile + ", string " +
+           std::to_string(list[static_cast<std::size_t>(s)].idnum);
+  };
+  diag_lib::diag_print_warning(
+      "Water-level strings that the waves set up along their cells meet: their levels differ where they meet",
+      name(a), name(c), "  Cell: " + std::to_string(g.active2full.allocated() ? g.active2full(at) : at),
+      "  Each string's set-up has a mean of zero of its own; lay one string along all the open sides of a",
+      "  coupled beach, its cells in order, each the face neighbour of the one before");
+}
+
 }  // namespace
 
 void initialize_wabc_strings(const exp_wabc_builder& make) {
@@ -111,6 +169,7 @@ void initialize_wabc_strings(const exp_wabc_builder& make) {
   diag_lib::diag_console_line(" noptset = " + std::to_string(zefrin_def.noptset));
   x.wabcactive = x.wabc || met_def.windfield || met_def.windcurve;
   if (!x.wabcactive) return;
+  if (x.wabc) warn_meeting_strings();
   if (b.nsinglewse > 0) x.swabc.allocate(b.nsinglewse);
   for (int s = 1; s <= b.nsinglewse; ++s)
     make(x.swabc(s), "SWABC_" + std::to_string(s), b.singlewsebnd(s).ncells, b.singlewsebnd(s).cells, true);

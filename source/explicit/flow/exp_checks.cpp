@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "explicit/exp_global_def.h"
 #include "explicit/telescoping/exp_tel_def.h"
@@ -40,16 +41,77 @@ std::string cell_piece(int i) {
 
 std::string time_piece() { return "  Time: " + exp_fixed(zefrin_def.timehrs, 4) + " hrs"; }
 
-// The Courant number (|u| + sqrt(g h)) dt / dx of active cell i, 0 where it is dry.
-float cell_courant(int i) {
+// The Courant numbers of active cell i, 0 where it is dry: (|u| + sqrt(g h)) dt / dx (or with |v| and dy)
+// and the gravity waves' sqrt(g h) dt sqrt(1/dx^2 + 1/dy^2).
+std::pair<float, float> cell_courants(int i) {
   const flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
   const exp_global_def_t& e = exp_global_def;
-  float cour = 0.0f, level = -FLT_MAX, imposed = -FLT_MAX;
+  float cour = 0.0f, wave = 0.0f, level = -FLT_MAX, imposed = -FLT_MAX;
   int bad = 0;
   exp_extremes_cell(f.u.allocated() ? f.u(i) : 0.0f, f.v.allocated() ? f.v(i) : 0.0f, f.eta(i), f.eta(i) - g.zb(i),
-                    g.dx(i), g.dy(i), true, e.drydep, f.grav, cour, level, imposed, bad);
-  return cour * e.dt;
+                    g.dx(i), g.dy(i), true, true, e.drydep, f.grav, cour, wave, level, imposed, bad);
+  return {cour * e.dt, wave * e.dt};
+}
+
+float cell_courant(int i) { return cell_courants(i).first; }
+
+// The active cell where the Courant number (wave false) or the gravity waves' (wave true) is largest.
+int courant_cell(bool wave) {
+  const int nc = geo_def.ncells;
+  int cell = 1;
+  float at = -1.0f;
+  for (int i = 1; i <= nc; ++i) {
+    const auto [c, w] = cell_courants(i);
+    const float x = wave ? w : c;
+    if (x > at) {
+      at = x;
+      cell = i;
+    }
+  }
+  return cell;
+}
+
+// A card of the control file as a message names it: its name, its value, the line it stands on and the
+// file; a card not given says what stands in its place.
+std::vector<std::string> card_pieces(const std::string& card, const exp_card_place& at, const std::string& value,
+                                     const std::string& absent) {
+  const exp_global_def_t& e = exp_global_def;
+  std::vector<std::string> p = {"  Card: " + card, "  Value: " + value};
+  if (at.line > 0)
+    p.push_back("  Line " + std::to_string(at.line) + ": " + at.text);
+  else
+    p.push_back("  Not given: " + absent);
+  p.push_back("  File: " + e.ctl_name);
+  return p;
+}
+
+std::vector<std::string> step_card_pieces() {
+  return card_pieces("HYDRO_TIMESTEP", exp_global_def.dt_card, short_num(exp_global_def.dt), "the time step of the run");
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The run stops on a water level that is not a number or stands above what the run can reach.
+[[noreturn]] void level_error(int cell, const std::string& level) {
+  const exp_global_def_t& e = exp_global_def;
+  diag_lib::diag_print_error_v(joined(
+      joined({"The water level left the bounds the run can reach: reduce the time step"}, step_card_pieces()),
+      {cell_piece(cell), level, time_piece(),
+       "  Courant number: " + exp_fixed(e.cour_step, 3) + " in the step, " + exp_fixed(e.cour_since, 3) +
+           " since the last report"}));
+}
+
+// The first active cell whose level is not a number, 0 when there is none.
+int bad_level_cell() {
+  const flow_def_t& f = flow_def;
+  const int nc = geo_def.ncells;
+  for (int i = 1; i <= nc; ++i)
+    if (!(std::fabs(f.eta(i)) <= FLT_MAX)) return i;
+  return 0;
 }
 
 // The water of the active cells (m^3).
@@ -65,40 +127,47 @@ double water_volume() {
 }
 
 // The verdict on one transport interval: factor(i) is the update's factor of active cell i over the
-// interval acc (s). Past 1 the card is warned about once (warned), past 2 the run stops.
+// interval acc (s). Past exp_interval_near the card is warned about once (warned), past exp_interval_bound
+// the run stops.
 template <class Factor>
-void interval_verdict(const char* what, const char* card, float acc, const Factor& factor, bool& warned) {
+void interval_verdict(const char* what, const char* card, const exp_card_place& at, float acc, const Factor& factor,
+                      bool& warned) {
   const int nc = geo_def.ncells;
   float worst = 0.0f;
   ZEFRIN_OMP(omp parallel for schedule(static) reduction(max : worst))
   for (int i = 1; i <= nc; ++i) worst = std::max(worst, factor(i));
-  if (!(worst > 1.0f) || (warned && !(worst > 2.0f))) return;
+  const bool past = !(worst <= exp_interval_bound);
+  if (!past && (warned || !(worst > exp_interval_near))) return;
   int cell = 1;
-  float at = -1.0f;
+  float fat = -1.0f;
   for (int i = 1; i <= nc; ++i) {
     const float fi = factor(i);
-    if (fi > at || !(fi == fi)) {
-      at = fi;
+    if (fi > fat || !(fi == fi)) {
+      fat = fi;
       cell = i;
       if (!(fi == fi)) break;
     }
   }
   const float dt = exp_global_def.dt;
-  // The factor grows with the interval as the outflow and the exchange do, in proportion.
-  auto interval_for = [&](float bound) {
-    const float longest = std::floor(bound * acc / at / dt) * dt;
-    return exp_fixed(std::max(longest, dt), 1) + " s";
-  };
-  const std::string factor_line = "  Outflow and exchange over the interval, of the content: " + exp_fixed(at, 2);
-  if (!(worst <= 2.0f))
-    diag_lib::diag_print_error(std::string("The ") + what + " update runs away: its interval is too long",
-                               "  Card: " + std::string(card), "  Value: " + short_num(acc),
-                               "  Largest stable interval: " + interval_for(2.0f), cell_piece(cell), factor_line,
-                               time_piece());
+  // The factor grows with the interval as the outflow and the exchange do, in proportion; the interval is
+  // a whole number of steps.
+  const float longest = std::max(std::floor(exp_interval_bound * acc / fat / dt) * dt, dt);
+  const std::string value = short_num(acc);
+  const std::string absent = "the update runs every step";
+  const std::vector<std::string> cardp = card_pieces(card, at, value, absent);
+  const std::vector<std::string> tail = {
+      cell_piece(cell), "  Outflow and exchange over the interval, of the content: " + exp_fixed(fat, 2),
+      "  Largest stable interval: " + exp_fixed(longest, 1) + " s", time_piece()};
+  if (past) {
+    std::vector<std::string> p = {std::string("The ") + what + " update runs away: its interval is too long"};
+    if (acc <= dt) p.emplace_back("  The update runs every step: the time step is too long for it");
+    diag_lib::diag_print_error_v(joined(joined(p, cardp), tail));
+  }
   warned = true;
-  diag_lib::diag_print_warning(std::string("The ") + what + " update over its interval is not bounded",
-                               "  Card: " + std::string(card), "  Value: " + short_num(acc), cell_piece(cell),
-                               factor_line, "  Largest bounded interval: " + interval_for(1.0f), time_piece());
+  diag_lib::diag_print_warning_v(joined(
+      joined({std::string("The ") + what + " interval is near the bound of its update (1; past it the run stops)"},
+             cardp),
+      tail));
 }
 
 // What leaves Cartesian cell i over its four faces (m^3/s), from the mean unit discharges ux(c), uy(c) of
@@ -147,11 +216,16 @@ struct sediment_factor {
 
 }  // namespace
 
+bool exp_advection_acts() {
+  const exp_global_def_t& e = exp_global_def;
+  return e.advon && (geo_def.igridtype != gridtype_tel || e.advterms == 1);
+}
+
 void exp_guard_start() {
   exp_global_def_t& e = exp_global_def;
   const flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
-  double top = -DBL_MAX, deepest = 0.0, area = 0.0;
+  double top = -DBL_MAX, deepest = 0.0, area = 0.0, film = 0.0;
   float cour = 0.0f;
   for (int i = 1; i <= g.ncells; ++i) {
     const double d = static_cast<double>(f.eta(i)) - static_cast<double>(g.zb(i));
@@ -159,6 +233,8 @@ void exp_guard_start() {
     if (d > static_cast<double>(e.drydep)) {
       deepest = std::max(deepest, d);
       area += static_cast<double>(g.dx(i)) * static_cast<double>(g.dy(i));
+    } else {
+      film += std::max(d, 0.0) * static_cast<double>(g.dx(i)) * static_cast<double>(g.dy(i));
     }
     cour = std::max(cour, cell_courant(i));
   }
@@ -167,7 +243,9 @@ void exp_guard_start() {
   // front, a wave) and by what inflow, rain and culverts add to the whole: at least 1 m.
   e.guard_margin = static_cast<float>(std::max(deepest, 1.0));
   e.guard_area0 = area;
+  // The start water, the film the start surface gave the dry cells included: the continuity keeps it.
   e.guard_vol0 = water_volume();
+  e.film_vol0 = film;
   e.cour_start = cour;
   e.cour_step = e.cour_since = 0.0f;
   e.cour_warned = false;
@@ -181,43 +259,59 @@ void exp_guard_step(const exp_step_extremes& x) {
   e.cour_since = std::max(e.cour_since, e.cour_step);
   if (!e.guard_on) return;
   e.guard_top = std::max(e.guard_top, x.imposed);
+  if (x.bad != 0) level_error(std::max(bad_level_cell(), 1), "  Water level: not a number");
+  // Past the stable range the explicit solution grows from one step to the next whatever the flow: the
+  // run stops at once, with the step that would keep the cell clean.
+  const bool adv = exp_advection_acts();
+  const float wave = x.wave * e.dt;
+  if (adv ? e.cour_step > exp_courant_stable : wave > exp_wave_courant_stable) {
+    const int cell = courant_cell(!adv);
+    const auto [c, w] = cell_courants(cell);
+    const std::string number =
+        adv ? "  Courant number: " + exp_fixed(c, 3) + ", (|u| + sqrt(gh)) dt/dx; with momentum advection stable up to " +
+                  exp_fixed(exp_courant_stable, 2)
+            : "  Courant number of the gravity waves: " + exp_fixed(w, 3) +
+                  ", sqrt(gh) dt sqrt(1/dx^2 + 1/dy^2); stable up to " + exp_fixed(exp_wave_courant_stable, 2);
+    diag_lib::diag_print_error_v(joined(
+        joined({"The Courant number is past the stable range of the explicit scheme: reduce the time step"},
+               step_card_pieces()),
+        {cell_piece(cell), number,
+         "  A time step of " + exp_fixed(e.dt * exp_courant_clean / c, 3) + " s keeps (|u| + sqrt(gh)) dt/dx at " +
+             exp_fixed(exp_courant_clean, 2) + " here",
+         time_piece()}));
+  }
   const int nc = geo_def.ncells;
   if (!e.cour_warned && e.cour_step > exp_courant_clean) {
     e.cour_warned = true;
-    int cell = 1;
-    for (int i = 1; i <= nc; ++i)
-      if (cell_courant(i) > cell_courant(cell)) cell = i;
+    const int cell = courant_cell(false);
     diag_lib::diag_print_warning("Courant number above " + exp_fixed(exp_courant_clean, 2) +
                                      ": the explicit solution may oscillate; a shorter time step keeps it clean",
                                  "  Card: HYDRO_TIMESTEP", cell_piece(cell),
                                  "  Courant number: " + exp_fixed(cell_courant(cell), 3), time_piece());
   }
-  if (x.bad == 0 && x.level <= e.guard_top + e.guard_margin) return;
+  if (x.level <= e.guard_top + e.guard_margin) return;
   double bound = static_cast<double>(e.guard_top) + static_cast<double>(e.guard_margin);
-  if (x.bad == 0) {
-    // Water the run brought in raises the levels as a whole: its depth over the wet area of the start.
-    if (!(e.guard_area0 > 0.0)) return;
-    bound += std::max(water_volume() - e.guard_vol0, 0.0) / e.guard_area0;
-    if (static_cast<double>(x.level) <= bound) return;
-  }
+  // Water the run brought in raises the levels as a whole: its depth over the wet area of the start.
+  if (!(e.guard_area0 > 0.0)) return;
+  bound += std::max(water_volume() - e.guard_vol0, 0.0) / e.guard_area0;
+  if (static_cast<double>(x.level) <= bound) return;
   const flow_def_t& f = flow_def;
   int cell = 1;
-  for (int i = 1; i <= nc; ++i) {
-    if (!(std::fabs(f.eta(i)) <= FLT_MAX)) {
-      cell = i;
-      break;
-    }
-    if (x.bad == 0 && e.activity(i, 3) && f.eta(i) > f.eta(cell)) cell = i;
-  }
-  const float lv = f.eta(cell);
-  const std::string level = std::fabs(lv) <= FLT_MAX
-                                ? "  Water level: " + exp_fixed(lv, 3) + " m, above the bound of " + exp_fixed(bound, 3) + " m"
-                                : "  Water level: not a number";
-  diag_lib::diag_print_error("The water level left the bounds the run can reach: reduce the time step",
-                             "  Card: HYDRO_TIMESTEP", "  Value: " + short_num(e.dt), cell_piece(cell), level,
-                             time_piece(),
-                             "  Courant number: " + exp_fixed(e.cour_step, 3) + " in the step, " +
-                                 exp_fixed(e.cour_since, 3) + " since the last report");
+  for (int i = 1; i <= nc; ++i)
+    if (e.activity(i, 3) && f.eta(i) > f.eta(cell)) cell = i;
+  level_error(cell, "  Water level: " + exp_fixed(f.eta(cell), 3) + " m, above the bound of " + exp_fixed(bound, 3) + " m");
+}
+
+void exp_guard_levels() {
+  const exp_global_def_t& e = exp_global_def;
+  if (!e.guard_on) return;
+  const auto eta = std::as_const(flow_def.eta).view();
+  const int nc = geo_def.ncells;
+  int bad = 0;
+  ZEFRIN_OMP(omp parallel for schedule(static) reduction(max : bad))
+  for (int i = 1; i <= nc; ++i)
+    if (!(std::fabs(eta(i)) <= FLT_MAX)) bad = 1;
+  if (bad != 0) level_error(bad_level_cell(), "  Water level: not a number");
 }
 
 std::string exp_courant_report() {
@@ -240,7 +334,7 @@ void exp_check_salinity_interval() {
   // The active cells' sums still lack the update step's own discharge; the ghosts' hold it.
   auto ux = [&](int c) { return static_cast<float>(sc(c).fqx + (c <= nc ? static_cast<double>(qxn(c) * dt) : 0.0)) * inv; };
   auto uy = [&](int c) { return static_cast<float>(sc(c).fqy + (c <= nc ? static_cast<double>(qyn(c) * dt) : 0.0)) * inv; };
-  interval_verdict("salinity", "SALINITY_CALC_INTERVAL", acc, [&](int i) {
+  interval_verdict("salinity", "SALINITY_CALC_INTERVAL", e.dtsal_card, acc, [&](int i) {
     const float vol = static_cast<float>(sc(i).vol);
     if (!act(i, 3) || !(vol > 0.0f)) return 0.0f;
     return acc * cart_outflow(i, g, ux, uy) / vol;
@@ -260,7 +354,7 @@ void exp_check_sediment_interval() {
   auto ux = [&](int c) { return (ad(c).fqx + (c <= nc ? qxn(c) * dt : 0.0f)) * inv; };
   auto uy = [&](int c) { return (ad(c).fqy + (c <= nc ? qyn(c) * dt : 0.0f)) * inv; };
   const sediment_factor factor(acc);
-  interval_verdict("sediment", "SED_TRAN_CALC_INTERVAL", acc, [&](int i) {
+  interval_verdict("sediment", "SED_TRAN_CALC_INTERVAL", e.dtsed_card, acc, [&](int i) {
     if (!act(i, 3)) return 0.0f;
     return factor(i, cart_outflow(i, g, ux, uy), g.dx(i) * g.dy(i), ad(i).vol);
   }, e.sed_interval_warned);
@@ -276,7 +370,7 @@ void exp_check_salinity_interval_tel() {
   const auto fy = std::as_const(exp_tel_def.fyqsal).view();
   const auto act = std::as_const(e.activity).view();
   // Called after the sums became means.
-  interval_verdict("salinity", "SALINITY_CALC_INTERVAL", acc, [&](int i) {
+  interval_verdict("salinity", "SALINITY_CALC_INTERVAL", e.dtsal_card, acc, [&](int i) {
     const float vol = static_cast<float>(sc(i).vol);
     if (!act(i, 3) || !(vol > 0.0f)) return 0.0f;
     return acc * tel_outflow(w, i, fx, fy) / vol;
@@ -293,7 +387,7 @@ void exp_check_sediment_interval_tel() {
   const auto fy = std::as_const(exp_tel_def.fyqsed).view();
   const auto act = std::as_const(e.activity).view();
   const sediment_factor factor(acc);
-  interval_verdict("sediment", "SED_TRAN_CALC_INTERVAL", acc, [&](int i) {
+  interval_verdict("sediment", "SED_TRAN_CALC_INTERVAL", e.dtsed_card, acc, [&](int i) {
     if (!act(i, 3)) return 0.0f;
     return factor(i, tel_outflow(w, i, fx, fy), w.dx(i) * w.dy(i), ad(i).vol);
   }, e.sed_interval_warned);
@@ -304,12 +398,12 @@ void exp_check_intervals_at_start() {
   const exp_transport_def_t& tr = exp_transport_def;
   const bool tel = geo_def.igridtype == gridtype_tel;
   // The start discharges (those a warm start read; 0 on a cold start) held over a whole interval.
-  auto check = [&](const char* what, const char* card, float acc, auto vol, bool& warned) {
+  auto check = [&](const char* what, const char* card, const exp_card_place& at, float acc, auto vol, bool& warned) {
     if (tel) {
       const exp_tel_views w;
       const auto fx = std::as_const(exp_tel_def.fxq).view();
       const auto fy = std::as_const(exp_tel_def.fyq).view();
-      interval_verdict(what, card, acc, [&](int i) {
+      interval_verdict(what, card, at, acc, [&](int i) {
         const float v = vol(i);
         return v > 0.0f ? acc * tel_outflow(w, i, fx, fy) / v : 0.0f;
       }, warned);
@@ -317,17 +411,17 @@ void exp_check_intervals_at_start() {
       const exp_grid_views g = exp_grid();
       const auto qx = std::as_const(e.qx).view();
       const auto qy = std::as_const(e.qy).view();
-      interval_verdict(what, card, acc, [&](int i) {
+      interval_verdict(what, card, at, acc, [&](int i) {
         const float v = vol(i);
         return v > 0.0f ? acc * cart_outflow(i, g, qx, qy) / v : 0.0f;
       }, warned);
     }
   };
   if (sal_def.calcsal && tr.saltcell.allocated())
-    check("salinity", "SALINITY_CALC_INTERVAL", e.dtsal, [&](int i) { return static_cast<float>(tr.saltcell(i).vol); },
+    check("salinity", "SALINITY_CALC_INTERVAL", e.dtsal_card, e.dtsal, [&](int i) { return static_cast<float>(tr.saltcell(i).vol); },
           e.sal_interval_warned);
   if (sed_def.sedtrans && !e.legacysed && tr.adsscell.allocated())
-    check("sediment", "SED_TRAN_CALC_INTERVAL", e.dtsed, [&](int i) { return tr.adsscell(i).vol; },
+    check("sediment", "SED_TRAN_CALC_INTERVAL", e.dtsed_card, e.dtsed, [&](int i) { return tr.adsscell(i).vol; },
           e.sed_interval_warned);
 }
 

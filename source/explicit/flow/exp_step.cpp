@@ -74,19 +74,21 @@ void exp_cell_velocities() {
   const auto dy = g.dy;
   const auto act = std::as_const(e.activity).view();
   const float drydep = e.drydep, grav = f.grav;
+  const bool gravity = !exp_advection_acts();
   // The step's Courant number and levels join the loop (exp_checks.h).
   exp_step_extremes x;
-  float cour = x.cour, level = x.level, imposed = x.imposed;
+  float cour = x.cour, wave = x.wave, level = x.level, imposed = x.imposed;
   int bad = 0;
-  ZEFRIN_OMP(omp parallel for schedule(static) reduction(max : cour, level, imposed, bad))
+  ZEFRIN_OMP(omp parallel for schedule(static) reduction(max : cour, wave, level, imposed, bad))
   for (int i = 1; i <= nc; ++i) {
     u(i) = 0.5f * (uf(i) + uf(c2c(2, i)));
     v(i) = 0.5f * (vf(i) + vf(c2c(1, i)));
     uv(i) = std::sqrt(u(i) * u(i) + v(i) * v(i));
-    exp_extremes_cell(u(i), v(i), eta(i), eta(i) - zb(i), dx(i), dy(i), act(i, 3), drydep, grav, cour, level,
+    exp_extremes_cell(u(i), v(i), eta(i), eta(i) - zb(i), dx(i), dy(i), act(i, 3), gravity, drydep, grav, cour, wave, level,
                       imposed, bad);
   }
   x.cour = cour;
+  x.wave = wave;
   x.level = level;
   x.imposed = imposed;
   x.bad = bad;
@@ -123,6 +125,49 @@ void update_wetdry() {
   exp_keep_flux_inflow();
 }
 
+void exp_share_outflow() {
+  exp_global_def_t& e = exp_global_def;
+  const exp_grid_views g = exp_grid();
+  const int nc = g.nc, nd = g.nd;
+  const auto c2c = g.c2c;
+  const auto qxnew = e.qxnew.view();
+  const auto qynew = e.qynew.view();
+  const auto share = e.outshare.view();
+  const auto por = std::as_const(e.cellpor).view();
+  const double dt = e.dt, hfloor = 0.1 * static_cast<double>(e.drydep);
+  // A marked cell gives the water it holds above its floor over what its faces would take out in the step
+  // (its east and west faces have its dy, its north and south ones its dx); the others all they give. The
+  // shares replace the marks, so that only the next continuity's marks are read next time.
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    if (!(share(i) < 0.0f)) {
+      share(i) = 1.0f;
+      continue;
+    }
+    const double dxi = g.dx(i), dyi = g.dy(i);
+    const double out = dt * (static_cast<double>(std::max(-qxnew(i), 0.0f) + std::max(qxnew(c2c(2, i)), 0.0f)) * dyi +
+                             static_cast<double>(std::max(-qynew(i), 0.0f) + std::max(qynew(c2c(1, i)), 0.0f)) * dxi);
+    const double have =
+        (static_cast<double>(g.eta(i)) - static_cast<double>(g.zb(i)) - hfloor) * dxi * dyi * static_cast<double>(por(i));
+    share(i) = out > have ? static_cast<float>(std::max(have, 0.0) / out) : 1.0f;
+  }
+  // Each face by the share of the cell it leaves: a positive discharge leaves the west (south) cell. Every
+  // cell owns its west and south faces, the ghosts those of the east and north edges; the shares of the
+  // ghosts are 1.
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nd; ++i) {
+    const int w = c2c(4, i), s = c2c(3, i);
+    if (w > 0) qxnew(i) *= qxnew(i) > 0.0f ? share(w) : share(i);
+    if (s > 0) qynew(i) *= qynew(i) > 0.0f ? share(s) : share(i);
+  }
+}
+
+void exp_clear_share_marks() {
+  const auto share = exp_global_def.outshare.view();
+  const int nc = geo_def.ncells;
+  for (int i = 1; i <= nc; ++i) share(i) = 1.0f;
+}
+
 void update_wse() {
   exp_global_def_t& e = exp_global_def;
   flow_def_t& f = flow_def;
@@ -131,21 +176,43 @@ void update_wse() {
   const auto qynew = std::as_const(e.qynew).view();
   const auto etanew = e.etanew.view();
   const auto iwet = f.iwet.view();
+  const auto share = e.outshare.view();
   const float dt = e.dt;
   const double hfloor = 0.1 * static_cast<double>(e.drydep);
   const double drydep = e.drydep;
-  ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) {
-    if (e.activity(i, 3)) {
-      const int east = c2c(2, i), north = c2c(1, i);
-      etanew(i) = eta(i) + dt * ((qxnew(i) - qxnew(east)) * dy(i) + (qynew(i) - qynew(north)) * dx(i)) / (dx(i) * dy(i));
+  // One pass of the continuity: the new levels, each active column at least 0.1 drydep deep (the face
+  // velocities divide by it), the wet flags, and a mark on every cell the step took below its floor by more
+  // than its level's rounding.
+  auto pass = [&] {
+    int short_of = 0;
+    ZEFRIN_OMP(omp parallel for schedule(static) reduction(max : short_of))
+    for (int i = 1; i <= nc; ++i) {
+      const bool computed = e.activity(i, 3);
+      if (computed) {
+        const int east = c2c(2, i), north = c2c(1, i);
+        etanew(i) = eta(i) + dt * ((qxnew(i) - qxnew(east)) * dy(i) + (qynew(i) - qynew(north)) * dx(i)) / (dx(i) * dy(i));
+      }
+      const double d = static_cast<double>(etanew(i)) - static_cast<double>(zb(i));
+      if (d <= hfloor) {
+        if (computed && etanew(i) < eta(i) && d < hfloor - exp_level_rounding(zb(i))) {
+          share(i) = -1.0f;
+          short_of = 1;
+        }
+        etanew(i) = static_cast<float>(static_cast<double>(zb(i)) + hfloor);
+      }
+      iwet(i) = d <= drydep ? 0 : 1;
     }
-    // Every active column keeps at least 0.1 drydep of water; the face velocities divide by it.
-    const double d = static_cast<double>(etanew(i)) - static_cast<double>(zb(i));
-    if (d <= hfloor) etanew(i) = static_cast<float>(static_cast<double>(zb(i)) + hfloor);
-    iwet(i) = d <= drydep ? 0 : 1;
+    return std::max(short_of, exp_mound_continuity());
+  };
+  // A cell that gave more than it held gives its share, and the continuity runs again (a cell downstream
+  // of it may then be short in turn): the floor's clamp makes no water. Past the last pass the marks go.
+  for (int k = 0; pass() != 0; ++k) {
+    if (k == exp_share_passes) {
+      exp_clear_share_marks();
+      break;
+    }
+    exp_share_outflow();
   }
-  exp_mound_continuity();
   for (int j = 1; j <= nd - nc; ++j) etanew(nc + j) = etanew(e.ghostsrc(j));
 }
 

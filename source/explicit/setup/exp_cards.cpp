@@ -133,6 +133,7 @@ bool exp_card(card_file& ctl, const std::string& card) {
                         "a formulation of the explicit solver", "the formulations");
   } else if (card == "SED_TRAN_CALC_INTERVAL") {
     interval(e.dtsed);
+    e.dtsed_card = {line, line_of(ctl, line)};
   } else if (card == "MORPH_UPDATE_INTERVAL") {
     interval(e.dtmorph);
   } else if (card == "A_COEFFICIENT_WATANABE") {
@@ -147,6 +148,7 @@ bool exp_card(card_file& ctl, const std::string& card) {
     if (w != "OFF" && w != "ON") warn_unknown_word(ctl, card, w, "taken as ON", {"ON", "OFF"});
   } else if (card == "SALINITY_CALC_INTERVAL") {
     interval(e.dtsal);
+    e.dtsal_card = {line, line_of(ctl, line)};
   } else if (card == "TEMPERATURE_CALC_INTERVAL") {
     interval(e.dttemp);
   } else if (card == "BOUND_ADVECTION_EXTRAP_COEFFIC") {
@@ -298,9 +300,11 @@ void readcardfile_exp() {
   e.avalrate = 0.01f;
   exp_transport_def.rfon = false;
   e.riemann_given = e.order_given = e.advscheme_given = false;
+  e.dt_card = e.dtsal_card = e.dtsed_card = {};
 
   card_file ctl;
   if (!ctl.open(zefrin_def.ctlfile)) diag_lib::diag_print_error(rtrim_blanks(zefrin_def.ctlfile) + " does not exist");
+  e.ctl_name = ctl.name();
   const card_pass_def_t& pass = card_pass_def;
   std::string line;
   while (ctl.read_line(line)) {
@@ -308,6 +312,8 @@ void readcardfile_exp() {
     // The card name is the first word, cut to 30 characters; an empty line or a "!" comment is passed over.
     if (list_read_text(line, text_item{card, card_width}) != io_ok || card.empty() || card[0] == '!') continue;
     const int n = ctl.last_line_number();
+    // The time step is the card loop's; the limits of the step name the line it stands on.
+    if (card == "HYDRO_TIMESTEP") e.dt_card = {n, line_of(ctl, n)};
     if (exp_card(ctl, card)) continue;
     // Lines the card loop's readers took (cards, their blocks, comments) are theirs; only a line that
     // neither took is reported.

@@ -117,6 +117,12 @@ void exp_start_surface(int nc, int nd) {
     f.eta(i) = start;
     e.etanew(i) = start;
   }
+  // The film is water the run holds from here on: the continuity never takes a cell below its floor
+  // (0.1 drydep) and makes none, so a closed basin keeps this water, the film of its dry cells included.
+  e.outshare.allocate(nd);
+  e.outshare.fill(1.0f);
+  e.cellpor.allocate(nd);
+  e.cellpor.fill(1.0f);
   for (int i = 1; i <= nc; ++i)
     if (static_cast<double>(f.eta(i)) - static_cast<double>(g.zb(i)) <= floor09) {
       f.eta(i) = static_cast<float>(static_cast<double>(g.zb(i)) + floor09);
@@ -229,6 +235,8 @@ void print_status() {
   if (hot_def.coldstart) l.emplace_back("  Run type        - COLDSTART");
   l.push_back(exp_col40("  Solution scheme - EXPLICIT", "Timestep               -  " + exp_fixed(e.dt, 3) + " secs"));
   l.emplace_back("  Courant number  - " + exp_fixed(e.cour_start, 3) + " (largest of the start state, (|u| + sqrt(gh)) dt/dx)");
+  l.emplace_back("  Water           - " + exp_fixed(e.guard_vol0, 1) + " m^3 at the start, " +
+                 exp_fixed(e.film_vol0, 1) + " m^3 of it in the dry cells (their film)");
   const exp_structures_def_t& st = exp_structures_def;
   std::string acting;
   if (st.structures && st.rubblemound) acting = "rubble mounds";

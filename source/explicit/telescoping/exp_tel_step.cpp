@@ -6,6 +6,7 @@
 // loops whose values they copy (the barrier at the end of each loop orders them): each runs over the pair
 // rows whose ghost no later row names (ghostcopy), so every ghost is written once, with the value the
 // rows in order would leave.
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -68,24 +69,25 @@ void exp_cell_velocities_tel() {
   const auto uv = fl.uv.view();
   const auto act = std::as_const(exp_global_def.activity).view();
   const float drydep = exp_global_def.drydep, grav = fl.grav;
+  const bool gravity = !exp_advection_acts();
   // The step's Courant number and levels join the loops (exp_checks.h).
   exp_step_extremes x;
-  float cour = x.cour, level = x.level, imposed = x.imposed;
+  float cour = x.cour, wave = x.wave, level = x.level, imposed = x.imposed;
   int bad = 0;
   ZEFRIN_OMP(omp parallel)
   {
-  ZEFRIN_OMP(omp for schedule(static) nowait reduction(max : cour, level, imposed, bad))
+  ZEFRIN_OMP(omp for schedule(static) nowait reduction(max : cour, wave, level, imposed, bad))
   for (int k = 1; k <= w.nreg; ++k) {
     const int i = w.reg(k);
     const float d = eta(i) - zb(i);
     u(i) = 0.5f * (fxq(tf(3, i)) + fxq(tf(7, i))) / d;
     v(i) = 0.5f * (fyq(tf(1, i)) + fyq(tf(5, i))) / d;
     uv(i) = std::sqrt(u(i) * u(i) + v(i) * v(i));
-    exp_extremes_cell(u(i), v(i), eta(i), d, w.dx(i), w.dy(i), act(i, 3), drydep, grav, cour, level, imposed, bad);
+    exp_extremes_cell(u(i), v(i), eta(i), d, w.dx(i), w.dy(i), act(i, 3), gravity, drydep, grav, cour, wave, level, imposed, bad);
   }
   // A side with two faces: the length-weighted mean of all the cell's faces of that direction (an empty
   // slot is face 0, of length 0). The regular and the telescoping cells are apart: no barrier between.
-  ZEFRIN_OMP(omp for schedule(static) reduction(max : cour, level, imposed, bad))
+  ZEFRIN_OMP(omp for schedule(static) reduction(max : cour, wave, level, imposed, bad))
   for (int k = 1; k <= w.ntel; ++k) {
     const int i = w.tel(k);
     const float d = eta(i) - zb(i);
@@ -102,13 +104,14 @@ void exp_cell_velocities_tel() {
     }
     v(i) = sq / (d * sl);
     uv(i) = std::sqrt(u(i) * u(i) + v(i) * v(i));
-    exp_extremes_cell(u(i), v(i), eta(i), d, w.dx(i), w.dy(i), act(i, 3), drydep, grav, cour, level, imposed, bad);
+    exp_extremes_cell(u(i), v(i), eta(i), d, w.dx(i), w.dy(i), act(i, 3), gravity, drydep, grav, cour, wave, level, imposed, bad);
   }
   ghost_fill(u);
   ghost_fill(v);
   ghost_fill(uv);
   }
   x.cour = cour;
+  x.wave = wave;
   x.level = level;
   x.imposed = imposed;
   x.bad = bad;
@@ -186,6 +189,61 @@ void update_wetdry_tel() {
   exp_keep_flux_inflow_tel();
 }
 
+void exp_share_outflow_tel() {
+  exp_tel_def_t& t = exp_tel_def;
+  exp_global_def_t& e = exp_global_def;
+  const exp_tel_views w;
+  const auto& [eta, zb, dx, dy, tf, fxc, fyc, fxlen, fylen] =
+      std::tie(w.eta, w.zb, w.dx, w.dy, w.tf, w.fxc, w.fyc, w.fxlen, w.fylen);
+  const auto fxq = t.fxqnew.view();
+  const auto fyq = t.fyqnew.view();
+  const auto share = e.outshare.view();
+  const auto por = std::as_const(e.cellpor).view();
+  const exp_structures_def_t& st = exp_structures_def;
+  const bool mounds = st.structures && st.rubblemound;
+  const double dt = e.dt, hfloor = 0.1 * static_cast<double>(e.drydep);
+  // What leaves through a face of a slot: the discharge out of the cell times the face's width (an empty
+  // slot is face 0, of length 0). Positive discharges leave through the east and north slots.
+  auto out_x = [&](int f, bool east, double len) { return static_cast<double>(std::max(east ? fxq(f) : -fxq(f), 0.0f)) * len; };
+  auto out_y = [&](int f, bool north, double len) { return static_cast<double>(std::max(north ? fyq(f) : -fyq(f), 0.0f)) * len; };
+  // The widths the cell's continuity takes: its own sizes for a regular cell (not a mound's), the face
+  // lengths of all eight slots otherwise.
+  auto outflow = [&](int m, bool regular) {
+    if (regular) {
+      const double dxm = dx(m), dym = dy(m);
+      return out_x(tf(3, m), true, dym) + out_x(tf(7, m), false, dym) + out_y(tf(1, m), true, dxm) +
+             out_y(tf(5, m), false, dxm);
+    }
+    double o = 0.0;
+    for (int s : {3, 4}) o += out_x(tf(s, m), true, fxlen(tf(s, m)));
+    for (int s : {7, 8}) o += out_x(tf(s, m), false, fxlen(tf(s, m)));
+    for (int s : {1, 2}) o += out_y(tf(s, m), true, fylen(tf(s, m)));
+    for (int s : {5, 6}) o += out_y(tf(s, m), false, fylen(tf(s, m)));
+    return o;
+  };
+  // A marked cell gives the water it holds above its floor over what its faces would take out in the step.
+  auto share_of = [&](int m, bool regular) {
+    if (!(share(m) < 0.0f)) return 1.0f;
+    const double out = dt * outflow(m, regular && !(mounds && por(m) != 1.0f));
+    const double have = (static_cast<double>(eta(m)) - static_cast<double>(zb(m)) - hfloor) *
+                        static_cast<double>(dx(m)) * static_cast<double>(dy(m)) * static_cast<double>(por(m));
+    return out > have ? static_cast<float>(std::max(have, 0.0) / out) : 1.0f;
+  };
+  ZEFRIN_OMP(omp parallel)
+  {
+    ZEFRIN_OMP(omp for schedule(static) nowait)
+    for (int k = 1; k <= w.nreg; ++k) share(w.reg(k)) = share_of(w.reg(k), true);
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int k = 1; k <= w.ntel; ++k) share(w.tel(k)) = share_of(w.tel(k), false);
+    // Each face by the share of the cell it leaves: a positive discharge leaves the west (south) cell; the
+    // shares of the ghosts are 1.
+    ZEFRIN_OMP(omp for schedule(static) nowait)
+    for (int f = 1; f <= w.nx; ++f) fxq(f) *= fxq(f) > 0.0f ? share(fxc(2, f)) : share(fxc(1, f));
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int f = 1; f <= w.ny; ++f) fyq(f) *= fyq(f) > 0.0f ? share(fyc(2, f)) : share(fyc(1, f));
+  }
+}
+
 void update_wse_tel() {
   exp_global_def_t& e = exp_global_def;
   flow_def_t& fl = flow_def;
@@ -198,48 +256,72 @@ void update_wse_tel() {
   const auto fyq = w.fyqnew;
   const auto etanew = e.etanew.view();
   const auto iwet = fl.iwet.view();
+  const auto share = e.outshare.view();
   const auto act = std::as_const(e.activity).view();
   const float dt = e.dt;
   const double hfloor = 0.1 * static_cast<double>(e.drydep);
   const double drydep = e.drydep;
-  // Every active column keeps at least 0.1 drydep of water; the face velocities divide by it.
+  // Every active column keeps at least 0.1 drydep of water; the face velocities divide by it. A cell the
+  // step took below its floor by more than its level's rounding is marked.
   auto clamp = [&](int m) {
     const double d = static_cast<double>(etanew(m)) - static_cast<double>(zb(m));
-    if (d <= hfloor) etanew(m) = static_cast<float>(static_cast<double>(zb(m)) + hfloor);
+    int under = 0;
+    if (d <= hfloor) {
+      if (act(m, 3) && etanew(m) < eta(m) && d < hfloor - exp_level_rounding(zb(m))) under = 1;
+      etanew(m) = static_cast<float>(static_cast<double>(zb(m)) + hfloor);
+    }
+    if (under != 0) share(m) = -1.0f;
     iwet(m) = d <= drydep ? 0 : 1;
+    return under;
   };
   const exp_structures_def_t& st = exp_structures_def;
   const bool mounds = st.structures && st.rubblemound;
   // Each iteration writes only its own cell: the regular cells run in parallel as well. The mound cells
   // follow on one thread (a mound cell listed twice is computed twice, in list order), then the ghosts.
-  ZEFRIN_OMP(omp parallel)
-  {
-  ZEFRIN_OMP(omp for schedule(static) nowait)
-  for (int k = 1; k <= w.nreg; ++k) {
-    const int m = w.reg(k);
-    if (act(m, 3))
-      etanew(m) = eta(m) + dt * ((fxq(tf(7, m)) - fxq(tf(3, m))) * dy(m) + (fyq(tf(5, m)) - fyq(tf(1, m))) * dx(m)) /
-                               (dx(m) * dy(m));
-    clamp(m);
-  }
-  ZEFRIN_OMP(omp for schedule(static))
-  for (int k = 1; k <= w.ntel; ++k) {
-    const int m = w.tel(k);
-    if (act(m, 3)) etanew(m) = eta(m) + dt * w.net(m, qx, qy) / (dx(m) * dy(m));
-    clamp(m);
-  }
-  // Rubble mounds: the level inside a porous mound changes by the net inflow over the porosity.
-  if (mounds) {
-    ZEFRIN_OMP(omp single)
-    for (int k = 1; k <= st.nrm; ++k) {
-      const int m = st.rmcell(k);
-      if (!act(m, 3)) continue;
-      etanew(m) = eta(m) + (1.0f / st.rmpor(k)) * dt * w.net(m, qx, qy) / (dx(m) * dy(m));
-      clamp(m);
+  auto pass = [&] {
+    int short_of = 0;
+    ZEFRIN_OMP(omp parallel reduction(max : short_of))
+    {
+    ZEFRIN_OMP(omp for schedule(static) nowait)
+    for (int k = 1; k <= w.nreg; ++k) {
+      const int m = w.reg(k);
+      if (act(m, 3))
+        etanew(m) = eta(m) + dt * ((fxq(tf(7, m)) - fxq(tf(3, m))) * dy(m) + (fyq(tf(5, m)) - fyq(tf(1, m))) * dx(m)) /
+                                 (dx(m) * dy(m));
+      short_of = std::max(short_of, clamp(m));
     }
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int k = 1; k <= w.ntel; ++k) {
+      const int m = w.tel(k);
+      if (act(m, 3)) etanew(m) = eta(m) + dt * w.net(m, qx, qy) / (dx(m) * dy(m));
+      short_of = std::max(short_of, clamp(m));
+    }
+    // Rubble mounds: the level inside a porous mound changes by the net inflow over the porosity.
+    if (mounds) {
+      ZEFRIN_OMP(omp single)
+      for (int k = 1; k <= st.nrm; ++k) {
+        const int m = st.rmcell(k);
+        if (!act(m, 3)) continue;
+        etanew(m) = eta(m) + (1.0f / st.rmpor(k)) * dt * w.net(m, qx, qy) / (dx(m) * dy(m));
+        // The porous continuity decides alone whether the cell is short.
+        if (share(m) < 0.0f) share(m) = 1.0f;
+        short_of = std::max(short_of, clamp(m));
+      }
+    }
+    }
+    return short_of;
+  };
+  // A cell that gave more than it held gives its share, and the continuity runs again: the floor's clamp
+  // makes no water.
+  for (int k = 0; pass() != 0; ++k) {
+    if (k == exp_share_passes) {
+      exp_clear_share_marks();
+      break;
+    }
+    exp_share_outflow_tel();
   }
+  ZEFRIN_OMP(omp parallel)
   ghost_fill(etanew);
-  }
 }
 
 void update_variables_tel() {

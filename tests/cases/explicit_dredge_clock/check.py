@@ -13,7 +13,7 @@ import casecheck  # noqa: E402
 from casecheck import metric  # noqa: E402
 
 WANT = [630.0 * k / 3600.0 for k in range(1, 6)]
-RATE = 500.0 / 86400.0  # m^3/s from 500 m^3/day
+RATE = 1.0e7 / 86400.0  # m^3/s from 1e7 m^3/day
 
 
 def rows(path):

@@ -1,15 +1,16 @@
 #!/usr/bin/python3
 """Writes the explicit dredging-clock case into the current folder (argument: the thread count): a closed
-basin of 20 by 6 cells of 10 m, 3 m deep, at rest, with a shoal of 1.5 m depth in columns 5 to 8 that one
+basin of 20 by 6 cells of 1.5 km, 3 m deep, at rest, with a shoal of 1.5 m depth in columns 5 to 8 that one
 SHALLOW operation dredges to 3 m into a UNIFORM area in the east (depth limit 2.5 m). The explicit step of
-70 s does not divide the dredging interval of 10 min, 1 h of run."""
+70 s does not divide the dredging interval of 10 min, 1 h of run; the cells are large enough for it to keep
+the Courant number (|u| + sqrt(gh)) dt/dx at 0.25, inside the explicit scheme's clean range."""
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "examples", "dredge"))
 from make_dredge import area_dataset, orvid_file, write_grid  # noqa: E402
 
-NI, NJ, DX = 20, 6, 10.0
+NI, NJ, DX = 20, 6, 1500.0
 DT_S, INTERVAL_MIN = 70, 10
 
 
@@ -36,7 +37,7 @@ DREDGE_OPERATION_BEGIN
   NAME "Shoal"
   DREDGE_BEGIN
     DEPTH_DATASET "areas.h5" "Dredge/Shoal"
-    DREDGE_RATE 500
+    DREDGE_RATE 1.0e7
     TRIGGER_METHOD DEPTH
     TRIGGER_DEPTH 3.0
   DREDGE_END

@@ -9,7 +9,7 @@ cp "$examples/basin/basin.cart" "$examples/estuary/estuary.bid" "$examples/estua
 # Each case: a name, the expected error block and the card lines after the grid card and the scheme.
 check() {
   local name="$1" expect="$2"; shift 2
-  printf '%s\n' 'GRID_FILE "basin.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
+  printf '%s\n' 'GRID_FILE "basin.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 0.8 sec' 'DURATION_RUN 1 hrs' \
     "$@" END_PARAMETERS > "$name.zfcards"
   case_error_block "$name" "$expect"
 }
@@ -87,16 +87,28 @@ cd ..
 printf '%s\n' 'GRID_FILE "channel.2dm"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
   END_PARAMETERS > mesh.zfcards
 case_fails mesh.zfcards " igridtype = 2" "Grid Type not supported by the explicit solver" "Program terminated"
-# A step far beyond the gravity-wave limit under a wind: the level runs away and the run stops, naming
-# the time step, the cell and the Courant number, after the one warning of the Courant number.
+# A step far beyond the gravity-wave limit under a wind: past the scheme's stable range the run stops at the
+# first step, naming the time step's card, line and file, the cell and the Courant number, without the
+# warning of the clean range.
 printf 'XYS 1 1\n0.0 20.0\n' > speed.xys
 printf 'XYS 2 1\n0.0 270.0\n' > dir.xys
 printf '%s\n' 'GRID_FILE "basin.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 60 sec' 'DURATION_RUN 1 hrs' \
   'WIND_SPEED_CURVE speed.xys' 'WIND_DIRECTION_CURVE dir.xys' END_PARAMETERS > unstable.zfcards
-case_fails unstable.zfcards "ERROR: The water level left the bounds the run can reach: reduce the time step" \
-  "  Card: HYDRO_TIMESTEP" "  Value: 60" && {
-  grep -q '^  Courant number: [0-9.]* in the step, [0-9.]* since the last report$' unstable.txt &&
-    grep -q '^  Cell: [0-9]*$' unstable.txt && [ "$(grep -c '^WARNING: Courant number above' unstable.txt)" = 1 ] ||
-    { echo "unstable: no cell, Courant number or single warning"; status=1; }
+case_fails unstable.zfcards "ERROR: The Courant number is past the stable range of the explicit scheme: reduce the time step" \
+  "  Card: HYDRO_TIMESTEP" "  Value: 60" "  Line 3: HYDRO_TIMESTEP 60 sec" "  File: unstable.zfcards" && {
+  grep -q '^  Cell: [0-9]*$' unstable.txt && grep -q '^  Courant number: [0-9.]*, (|u| + sqrt(gh)) dt/dx; ' unstable.txt &&
+    grep -q '^  A time step of [0-9.]* s keeps (|u| + sqrt(gh)) dt/dx at 0.32 here$' unstable.txt &&
+    ! grep -q '^WARNING: Courant number above' unstable.txt ||
+    { echo "unstable: no cell, Courant number or step, or a warning"; status=1; }
+}
+# A level that is no number (a wind speed of 1e20 m/s, a missing-value marker left in the series, whose
+# stress overflows) in the run's only step: the check after the last step stops the run as a runaway level.
+printf 'XYS 1 1\n0.0 1.0e20\n' > marker.xys
+printf '%s\n' 'GRID_FILE "basin.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 0.8 sec' 'DURATION_RUN 0.8 sec' \
+  'WIND_SPEED_CURVE marker.xys' 'WIND_DIRECTION_CURVE dir.xys' END_PARAMETERS > nan_level.zfcards
+case_fails nan_level.zfcards "ERROR: The water level left the bounds the run can reach: reduce the time step" \
+  "  Card: HYDRO_TIMESTEP" "  Value: 0.8" "  Line 3: HYDRO_TIMESTEP 0.8 sec" "  File: nan_level.zfcards" \
+  "  Water level: not a number" "  Time: 0.0002 hrs" && {
+  grep -q '^  Cell: [0-9]*$' nan_level.txt || { echo "nan_level: no cell"; status=1; }
 }
 case_end

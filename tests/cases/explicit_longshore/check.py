@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Checks the explicit longshore-current case (folders t1, t4 and tel of run.sh): the two thread counts, the
-current at 0.5 h against Longuet-Higgins (1970) in the wet surf-zone cells and against 0 outside them on
-both grids, and the telescoping grid's current against the Cartesian one's. One line per metric; exits 1
-when any fails."""
+"""Checks the explicit longshore-current case (folders t1, t4, tel and setup of run.sh): the two thread
+counts, the current at 0.5 h against Longuet-Higgins (1970) in the wet surf-zone cells and against 0 outside
+them on both grids, the telescoping grid's current against the Cartesian one's, the current the same in
+every row of a column; with the set-up, the rise against the cross-shore momentum balance and the current
+along the beach. One line per metric; exits 1 when any fails."""
 import math
 import os
 import sys
@@ -18,11 +19,14 @@ one, four = sys.argv[1], sys.argv[2]
 NI, NJ, NWET, DX = 80, 6, 75, 2.0
 SLOPE, GAMMA, HB, THETAB, CF, G = 0.02, 0.78, 2.0, math.radians(10.0), 0.01, 9.806
 TOL_LH = 0.01       # relative, surf zone (the case asks 5 %; measured 0.81 %)
-TOL_OUTSIDE = 1e-4  # m/s, wet cells beyond the breaker line (the case asks 1e-3; measured 6.3e-6)
+TOL_OUTSIDE = 1e-4  # m/s, wet cells beyond the breaker line (the case asks 1e-3; measured 9.0e-6)
 
 metric("beach_sol.h5: 1 and 4 threads identical", casecheck.same_solution_bits(one, four, "beach_sol.h5"))
 
-TOL_GRIDS = 1e-5    # m/s, telescoping against Cartesian (measured 2.1e-6)
+TOL_GRIDS = 1e-5    # m/s, telescoping against Cartesian (measured 4.5e-6)
+TOL_ROWS = 1e-4     # m/s, the current's spread over the rows of a surf-zone column (measured 9.3e-6)
+TOL_SETUP = 0.03    # relative, the rise from the breaker line against the balance (measured 2.2 %)
+TOL_ROWS_SETUP = 0.02  # of the largest current, its spread over the rows with the set-up (measured 1.3 %)
 # Longuet-Higgins without mixing: V = (5 pi / 16) (gamma m / Cf) sqrt(g / hb) sin(theta_b) cos(theta_b) h.
 coef = 5.0 * math.pi / 16.0 * GAMMA * SLOPE / CF * math.sqrt(G / HB) * math.sin(THETAB) * math.cos(THETAB)
 
@@ -56,9 +60,47 @@ def against_theory(label, v):
     metric(f"{label}: V within {TOL_OUTSIDE} m/s of 0 outside it", outside <= TOL_OUTSIDE, f"({outside:.1e} m/s)")
 
 
+def row_spread(v):
+    """The largest spread of the current over the rows of a surf-zone column that is wet in every row."""
+    worst = 0.0
+    for col in range(1, NI + 1):
+        h = SLOPE * DX * (NWET - col + 0.5)
+        c = v[:, col - 1]
+        if 0.0 < h <= HB and np.all(c != -999.0):
+            worst = max(worst, float(c.max() - c.min()))
+    return worst
+
+
+def setup_rise(folder):
+    """The rise of the mean level of the inner rows from the breaker column (the first of the surf zone)
+    against the cross-shore balance g (h + eta) d(eta)/dx = (3/8) g gamma^2 m h, integrated (RK4) from there
+    with the run's level at the breaker line; the largest relative departure over the wet surf columns."""
+    with h5py.File(os.path.join(folder, "beach_sol.h5"), "r") as f:
+        el = f["Simulation/Water_Elevation/Values"][-1].astype(np.float64).reshape(NJ, NI)
+    eta = el[1:-1].mean(axis=0)
+    first = next(c for c in range(1, NI + 1) if SLOPE * DX * (NWET - c + 0.5) <= HB)
+    depth = lambda x: SLOPE * (NWET * DX - x)
+    slope = lambda x, e: 3.0 / 8.0 * GAMMA ** 2 * SLOPE * depth(x) / (depth(x) + e)
+    x, e, worst, rise = (first - 0.5) * DX, eta[first - 1], 0.0, 0.0
+    for col in range(first + 1, NWET + 1):
+        for _ in range(100):
+            s = DX / 100
+            k1 = slope(x, e)
+            k2 = slope(x + s / 2, e + s / 2 * k1)
+            k3 = slope(x + s / 2, e + s / 2 * k2)
+            k4 = slope(x + s, e + s * k3)
+            e, x = e + s / 6 * (k1 + 2 * k2 + 2 * k3 + k4), x + s
+        if np.all(el[:, col - 1] != -999.0):
+            rise = e - eta[first - 1]
+            worst = max(worst, abs((eta[col - 1] - eta[first - 1]) / rise - 1.0))
+    return worst, rise
+
+
 t_end, v = current(one)
 metric("last output at 0.5 h", abs(t_end - 0.5) < 1e-6, f"({t_end} h)")
 against_theory("Cartesian", v)
+spread = row_spread(v)
+metric(f"Cartesian: V the same in every row within {TOL_ROWS} m/s", spread <= TOL_ROWS, f"({spread:.1e} m/s)")
 if len(sys.argv) > 3:
     t_tel, v_tel = current(sys.argv[3])
     metric("telescoping: last output at 0.5 h", abs(t_tel - 0.5) < 1e-6, f"({t_tel} h)")
@@ -68,4 +110,13 @@ if len(sys.argv) > 3:
     diff = float(np.abs(v - v_tel)[wet].max())
     metric(f"telescoping V within {TOL_GRIDS} m/s of the Cartesian", same_dry and diff <= TOL_GRIDS,
            f"({diff:.1e} m/s, same dry cells {same_dry})")
+if len(sys.argv) > 4:
+    t_set, v_set = current(sys.argv[4])
+    metric("set-up: last output at 0.5 h", abs(t_set - 0.5) < 1e-6, f"({t_set} h)")
+    worst, rise = setup_rise(sys.argv[4])
+    metric(f"set-up: the rise within {TOL_SETUP} of the cross-shore balance", worst <= TOL_SETUP,
+           f"({worst:.2%}; {rise:.4f} m at the shore)")
+    spread, vmax = row_spread(v_set), float(np.abs(v_set[v_set != -999.0]).max())
+    metric(f"set-up: V the same in every row within {TOL_ROWS_SETUP:.0%} of the largest",
+           spread <= TOL_ROWS_SETUP * vmax, f"({spread:.4f} of {vmax:.3f} m/s)")
 casecheck.finish()

@@ -4,14 +4,19 @@
 # solution.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
-# Past the clean range: 244 steps (a Courant number of 0.45 on the middle state) end with one warning of the
-# Courant number; 220 steps (0.5) leave the bounds of the level and stop, naming the cell and the Courant
-# number.
-case_inputs "$work/c045" 1 244
-"$zefrin" stoker.zfcards > console.txt 2>&1 <&- || { echo "c045: the run failed"; tail -n 20 console.txt; status=1; }
-[ "$(grep -c '^WARNING: Courant number above 0.32' console.txt)" = 1 ] || { echo "c045: not one Courant warning"; status=1; }
-case_inputs "$work/c050" 1 220
-case_fails stoker.zfcards "ERROR: The water level left the bounds the run can reach: reduce the time step" \
-  "  Card: HYDRO_TIMESTEP" && { grep -qx '  Cell: [0-9]*' stoker.txt && grep -q '^  Courant number: ' stoker.txt ||
-  { echo "c050: no cell or Courant number"; status=1; }; }
+# Past the clean range: 300 steps (a Courant number of 0.37 on the middle state, 0.43 at the largest) end
+# with one warning of the Courant number; 183 steps (0.6 on the middle state) pass 0.5, the scheme's stable
+# range with momentum advection, and stop at once, naming the time step's card, line and file, the cell and
+# the Courant number.
+case_inputs "$work/c037" 1 300
+"$zefrin" stoker.zfcards > console.txt 2>&1 <&- || { echo "c037: the run failed"; tail -n 20 console.txt; status=1; }
+[ "$(grep -c '^WARNING: Courant number above 0.32' console.txt)" = 1 ] || { echo "c037: not one Courant warning"; status=1; }
+case_inputs "$work/c060" 1 183
+case_fails stoker.zfcards "ERROR: The Courant number is past the stable range of the explicit scheme: reduce the time step" \
+  "  Card: HYDRO_TIMESTEP" "  File: stoker.zfcards" && {
+  grep -qx '  Line 3: HYDRO_TIMESTEP  *0.273224044 sec' stoker.txt && grep -qx '  Cell: [0-9]*' stoker.txt &&
+    grep -q '^  Courant number: 0\.5[0-9]*, (|u| + sqrt(gh)) dt/dx; with momentum advection stable up to 0.50$' stoker.txt ||
+    { echo "c060: no line, cell or Courant number"; status=1; }
+  [ ! -e stoker_sol.h5 ] || { echo "c060: wrote a solution file (the level at 50 s)"; status=1; }
+}
 case_threads stoker.zfcards

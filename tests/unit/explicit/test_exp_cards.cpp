@@ -149,6 +149,8 @@ TEST_F(test_exp_cards, set_up_summary) {
   e.mixterms = 0;
   e.advterms = 1;
   e.cour_start = 0.4567f;
+  e.guard_vol0 = 1234.56;
+  e.film_vol0 = 7.89;
   e.bndadvcoef = 1.0f;
   e.dt = 0.5f;
   zefrin_def.rampdur = 0.0f;
@@ -179,6 +181,7 @@ TEST_F(test_exp_cards, set_up_summary) {
         "  Run type        - COLDSTART\n"
         "  Solution scheme - EXPLICIT           Timestep               -  0.500 secs\n"
         "  Courant number  - 0.457 (largest of the start state, (|u| + sqrt(gh)) dt/dx)\n"
+        "  Water           - 1234.6 m^3 at the start, 7.9 m^3 of it in the dry cells (their film)\n"
         "  Structures      - OFF\n"
         "\n";
     EXPECT_EQ(console, expect);

@@ -34,7 +34,8 @@ std::vector<int> column(int ni, int nj, int i) {
 }
 
 // A river of 60 m^3/s enters a channel of ni by 3 cells of 10 m, 2 m deep (3 m over the trench columns
-// t0..t1), at the west end and leaves through a level string at the east end: 1 m/s over the flat bed.
+// t0..t1), at the west end and leaves through a level string at the east end: 1 m/s over the flat bed,
+// steps of 0.5 s (a Courant number of 0.27).
 class test_exp_legacy : public test_exp {
  protected:
   static constexpr int ni = 40, nj = 3;
@@ -42,7 +43,7 @@ class test_exp_legacy : public test_exp {
     test_force_threads(threads);
     test_cart(ni, nj, 10.0, 10.0, [=](int i, int) { return i >= t0 && i <= t1 ? 3.0 : 2.0; });
     test_write("s.bid", test_bid_text({column(ni, nj, 1), column(ni, nj, ni)}));
-    test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.05 hrs\nMANNINGS_N_CONSTANT 0.02\n" + cards +
+    test_setup("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.05 hrs\nMANNINGS_N_CONSTANT 0.02\n" + cards +
                "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE 60\n  FLUX_UNITS m^3/s/boundary\n"
                " FLUX_END\nBOUNDARY_END\n"
                "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n");
@@ -129,7 +130,7 @@ TEST_F(test_exp_legacy, trench_migrates_downstream) {
     return mx / m;
   };
   const double x0 = centre();
-  test_steps(2400);
+  test_steps(4800);
   const double x1 = centre();
   std::printf("trench centre %.2f -> %.2f m\n", x0, x1);
   EXPECT_GT(x1 - x0, 2.0);
@@ -144,18 +145,20 @@ TEST_F(test_exp_legacy, bed_change_balances_the_boundary_transport) {
   test_channel("SED_TRAN_FORMULATION WATANABE\nMORPH_UPDATE_INTERVAL 5000\n");
   const geo_def_t& g = geo_def;
   exp_legacy_def_t& l = exp_legacy_def;
-  test_steps(600);
+  test_steps(1200);
   for (int i = 1; i <= g.ncells; ++i) l.dzbsum(i) = 0.0f;
   const std::vector<float> zb0(g.zb.begin(), g.zb.end());
   double boundary = 0.0;
-  test_steps(1200, [&](int) {
+  // The transport rates (m^2/s) over the width of a cell, 10 m, and the step.
+  const double w = 10.0 * static_cast<double>(exp_global_def.dt);
+  test_steps(2400, [&](int) {
     for (int j = 1; j <= nj; ++j) {
       const int in = g.full2active((j - 1) * ni + 1), out = g.full2active((j - 1) * ni + ni);
-      boundary += static_cast<double>(l.qsedx(in)) * 10.0 - static_cast<double>(l.qsedx(out)) * 10.0;
+      boundary += static_cast<double>(l.qsedx(in)) * w - static_cast<double>(l.qsedx(out)) * w;
       // A level-string cell also loses what its y transport carries towards the wall.
       const double qy = static_cast<double>(l.qsedy(out));
-      if (j == 1 && qy <= 0.0) boundary += qy * 10.0;
-      if (j == nj && qy > 0.0) boundary -= qy * 10.0;
+      if (j == 1 && qy <= 0.0) boundary += qy * w;
+      if (j == nj && qy > 0.0) boundary -= qy * w;
     }
   });
   double sum = 0.0;
@@ -233,7 +236,7 @@ TEST_F(test_exp_legacy, same_bits_with_1_and_4_threads) {
       test_reset_keeping_log();
       test_channel("SED_TRAN_FORMULATION " + form + "\nMORPH_ACCEL_FACTOR 20\nUSE_AVALANCHING ON\nREPOSE_ANGLE 3.0\n"
                    "SED_TRAN_CALC_INTERVAL 3\nMORPH_UPDATE_INTERVAL 6\n", t, 16, 20);
-      test_steps(400);
+      test_steps(800);
       zb[t == 4] = std::vector<float>(geo_def.zb.begin(), geo_def.zb.end());
       q[t == 4] = std::vector<float>(exp_legacy_def.qsedx.begin(), exp_legacy_def.qsedx.end());
     }
@@ -250,7 +253,7 @@ TEST_F(test_exp_legacy, watanabe_pass_is_the_formula_at_the_centre_velocities) {
   // slowed below the threshold, the east half above it, and the boundary column's current level made to
   // differ from the new one.
   test_channel("SED_TRAN_FORMULATION WATANABE\nBOUND_ADVECTION_EXTRAP_COEFFIC 0.5\n");
-  test_steps(300);
+  test_steps(600);
   exp_global_def_t& e = exp_global_def;
   const geo_def_t& g = geo_def;
   const exp_bndcond_def_t& x = exp_bndcond_def;

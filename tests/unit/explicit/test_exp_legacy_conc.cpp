@@ -38,7 +38,7 @@ std::vector<int> column(int ni, int nj, int i) {
 }
 
 // A channel of ni by 3 cells of 10 m, 2 m deep, a river of 60 m^3/s at the west end and a level string at
-// the east end.
+// the east end; steps of 0.5 s (a Courant number of 0.27 with the river's 1 m/s).
 class test_exp_conc : public test_exp {
  protected:
   static constexpr int ni = 30, nj = 3;
@@ -46,7 +46,7 @@ class test_exp_conc : public test_exp {
     test_force_threads(threads);
     test_cart(ni, nj, 10.0, 10.0, [](int, int) { return 2.0; });
     test_write("s.bid", test_bid_text({column(ni, nj, 1), column(ni, nj, ni)}));
-    test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.05 hrs\nMANNINGS_N_CONSTANT 0.02\n" + cards +
+    test_setup("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.05 hrs\nMANNINGS_N_CONSTANT 0.02\n" + cards +
                "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE 60\n  FLUX_UNITS m^3/s/boundary\n"
                " FLUX_END\nBOUNDARY_END\n"
                "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n");
@@ -62,7 +62,7 @@ TEST_F(test_exp_conc, ad_picks_up_to_the_equilibrium_of_its_exchange) {
   EXPECT_EQ(sed_def.isedmodel, 2);  // the common reader took the word on the explicit road
   EXPECT_TRUE(exp_global_def.adeq_on);
   sed_def.scalebed = 0.0f;
-  test_steps(1800);
+  test_steps(3600);
   const exp_global_def_t& e = exp_global_def;
   const int c = cell(15, 2);
   const double h = static_cast<double>(e.etanew(c) - geo_def.zb(c));
@@ -77,11 +77,11 @@ TEST_F(test_exp_conc, ad_picks_up_to_the_equilibrium_of_its_exchange) {
   // The output: Ct in kg/m^3, the total transport along the current.
   EXPECT_TRUE(test_close(sed_def.Ct(c), got * 2650.0, 0.0, 1e-6));
   EXPECT_GT(sed_def.qtx(c), 0.0f);
-  // Without bed load the bed of an interval changes by what settles less what is picked up.
+  // Without bed load the bed of an interval (one step) changes by what settles less what is picked up.
   const float z0 = exp_legacy_def.dzbsum(c);
   test_steps(1);
   const adss_type& a = exp_transport_def.adsscell(c);
-  EXPECT_TRUE(test_close(exp_legacy_def.dzbsum(c) - z0, (a.dep - a.ero) * 1.0f, 1e-12, 1e-3));
+  EXPECT_TRUE(test_close(exp_legacy_def.dzbsum(c) - z0, (a.dep - a.ero) * exp_global_def.dt, 1e-12, 1e-3));
   EXPECT_NE(a.dep - a.ero, 0.0f);
 }
 
@@ -196,7 +196,7 @@ TEST_F(test_exp_conc, cohesive_river_feeds_the_channel_and_level_cells_hold_thei
   const exp_legacy_def_t& l = exp_legacy_def;
   EXPECT_TRUE(exp_global_def.calccohes);
   EXPECT_EQ(l.cohbccell(1, 2), geo_def.cell2cell(4, cell(1, 2)));  // the ghost west of the string's cell
-  test_steps(7300);
+  test_steps(14600);
   const double bc = 100.0 / (1000.0 * 2650.0);
   std::printf("cohesive: C at 2, 15, 29: %.4g %.4g %.4g of %.4g; clock records %.1f %.1f h\n",
               static_cast<double>(l.cohescell(cell(2, 2)).conc), static_cast<double>(l.cohescell(cell(15, 2)).conc),
@@ -229,14 +229,14 @@ TEST_F(test_exp_conc, cohesive_river_on_the_north_side_same_bits_with_1_and_4_th
     test_force_threads(t);
     test_cart(wi, len, 10.0, 10.0, [](int, int j) { return 2.0 + 0.02 * (len - j); });
     test_write("s.bid", test_bid_text({north, south}));
-    test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.05 hrs\nMANNINGS_N_CONSTANT 0.02\n"
+    test_setup("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.05 hrs\nMANNINGS_N_CONSTANT 0.02\n"
                "COHESIVE_E 1e-8\nCOHESIVE_TCRIT_EROSION 0.1\nCOHESIVE_TCRIT_DEPOSITION 0.05\nCOHESIVE_WS_MAX 1e-3\n"
                "COHESIVE_CONC_PEAK 2e-5\nCOHESIVE_CONC_MAX 4e-5\nCOHESIVE_WSE_BC 5e-6\nCOHES_FLOW_BC_INPUT cohes.dat\n"
                "SED_TRAN_CALC_INTERVAL 2\nMORPH_ACCEL_FACTOR 1000\n"
                "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE 30\n  FLUX_UNITS m^3/s/boundary\n"
                " FLUX_END\nBOUNDARY_END\n"
                "BOUNDARY_BEGIN\n CELLSTRING s.bid 2\n WSE_BEGIN\n  WSE_VALUE 0\n WSE_END\nBOUNDARY_END\n");
-    test_steps(4000);
+    test_steps(8000);
     zb[t == 4] = std::vector<float>(geo_def.zb.begin(), geo_def.zb.end());
     for (int i = 1; i <= geo_def.ncells; ++i) c[t == 4].push_back(exp_legacy_def.cohescell(i).conc);
   }
@@ -275,7 +275,7 @@ TEST_F(test_exp_conc, same_bits_with_1_and_4_threads) {
     for (int t : {1, 4}) {
       test_reset_keeping_log();
       test_channel(cards, t);
-      test_steps(300);
+      test_steps(600);
       zb[t == 4] = std::vector<float>(geo_def.zb.begin(), geo_def.zb.end());
       for (int i = 1; i <= geo_def.ncells; ++i)
         c[t == 4].push_back(exp_global_def.calccohes ? exp_legacy_def.cohescell(i).conc : exp_transport_def.adsscell(i).conc);

@@ -22,10 +22,10 @@ TEST_F(test_exp, output_does_not_change_the_run) {
   for (int k = 0; k < 2; ++k) {
     test_reset_keeping_log();
     test_cart(40, 3, 50.0, 50.0, [](int i, int) { return 3.0 + 0.05 * i; });
-    test_setup("HYDRO_TIMESTEP 4 sec\nDURATION_RUN 1 hrs\n" +
-               std::string(k == 0 ? "" : "TIME_LIST_1 1 0 3600 4 sec\nWSE_OUT_TIMES_LIST 1\nGLOBAL_SUPER_FILES ON\n"));
+    test_setup("HYDRO_TIMESTEP 2 sec\nDURATION_RUN 1 hrs\n" +
+               std::string(k == 0 ? "" : "TIME_LIST_1 1 0 3600 2 sec\nWSE_OUT_TIMES_LIST 1\nGLOBAL_SUPER_FILES ON\n"));
     test_start_level([](double x, double) { return 0.1 * std::cos(M_PI * x / 2000.0); });
-    test_steps(60);
+    test_steps(120);
     eta[k].assign(flow_def.eta.begin(), flow_def.eta.end());
   }
   EXPECT_EQ(eta[0], eta[1]);

@@ -163,9 +163,9 @@ TEST_F(test_exp_salt, river_brings_q_s_t_of_salt_whatever_the_interval) {
 }
 
 TEST_F(test_exp_salt, hourly_rain_dilutes_every_wet_cell) {
-  // A basin of 5 by 5 cells of 10 m holding 0.5 m (50 m^3 a cell) of 30 ppt water at rest; 0.01 m of rain
-  // in the first hour, applied once the rain clock passes the hour (step 362 of 10 s).
-  test_cart(5, 5, 10.0, 10.0, [](int, int) { return 0.5; });
+  // A basin of 5 by 5 cells of 100 m holding 0.5 m (5000 m^3 a cell) of 30 ppt water at rest; 0.01 m of
+  // rain in the first hour, applied once the rain clock passes the hour (step 362 of 10 s).
+  test_cart(5, 5, 100.0, 100.0, [](int, int) { return 0.5; });
   test_write("rain.txt", "0.01 0.0\n0.0 0.0\n");
   test_setup("HYDRO_TIMESTEP 10 sec\nDURATION_RUN 2 hrs\nCALC_SALINITY ON\nSALINITY_IC 30\nRF_FILENAME rain.txt\n");
   const double s0 = salt();
@@ -174,7 +174,7 @@ TEST_F(test_exp_salt, hourly_rain_dilutes_every_wet_cell) {
   test_steps(1);
   for (int i = 1; i <= geo_def.ncells; ++i) {
     EXPECT_FLOAT_EQ(sal_def.sal(i), 30.0f * 50.0f / 51.0f) << i;
-    EXPECT_NEAR(exp_transport_def.saltcell(i).vol, 51.0, 1e-4) << i;
+    EXPECT_NEAR(exp_transport_def.saltcell(i).vol, 5100.0, 1e-2) << i;
   }
   EXPECT_NEAR(salt(), s0, 1e-6 * s0);
 }

@@ -441,7 +441,8 @@ TEST_F(test_exp_sed, one_grain_size_in_joined_passes_gives_the_bits_of_the_routi
       test_write("s.bid", test_bid_text(strings));
       // 1 m^2/s through the river's string.
       const std::string river = std::to_string(gc.across ? 10.0 * gc.ni : gc.dy * gc.nj);
-      test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.02 hrs\nMANNINGS_N_CONSTANT 0.01\n"
+      // Steps of 0.5 s: the Courant number stays inside the explicit scheme's stable range on the 7 m rows.
+      test_setup("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.02 hrs\nMANNINGS_N_CONSTANT 0.01\n"
                  "BEDSLOPE_COEFFICIENT 1.0\nCALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\n"
                  "SEDIMENT_GRAIN_SIZE 0.2 mm\nSED_TRAN_CALC_INTERVAL 2\nSEDIMENT_INFLOW_BC CLEAR_WATER\n" + extra +
                  "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n FLUX_BEGIN\n  FLUX_VALUE " + river +
@@ -515,7 +516,8 @@ TEST_F(test_exp_sed, joined_team_orders_give_the_bits_of_the_routines) {
       std::string river = gc.river;
       if (const std::size_t q = river.find("{q}"); q != std::string::npos)
         river.replace(q, 3, std::to_string(10.0 * static_cast<double>(gc.strings[0].size())));
-      test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.02 hrs\nMANNINGS_N_CONSTANT 0.01\n"
+      // Steps of 0.5 s: the Courant number stays inside the explicit scheme's stable range.
+      test_setup("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 10 hrs\nDURATION_RAMP 0.02 hrs\nMANNINGS_N_CONSTANT 0.01\n"
                  "BEDSLOPE_COEFFICIENT 1.0\nCALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\n"
                  "SEDIMENT_GRAIN_SIZE 0.2 mm\nSED_TRAN_CALC_INTERVAL 2\nSEDIMENT_INFLOW_BC CLEAR_WATER\n" + gc.extra +
                  "BOUNDARY_BEGIN\n CELLSTRING s.bid 1\n" + river + "BOUNDARY_END\n"
@@ -768,7 +770,7 @@ TEST_F(test_exp_sed, bed_change_over_row_runs_with_faces_cut_by_a_hard_bottom_gi
 // 0.8470 m/s at 3 m (k h = 0.4485); the dispersion fit of the update gives 1.5 % more at 3 m.
 TEST_F(test_exp, constant_waves_orbital_velocity_follows_the_depth) {
   test_cart(6, 3, 10.0, 10.0, [](int, int) { return 2.0; });
-  test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\nCALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\n"
+  test_setup("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 1 hrs\nCALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\n"
              "CONSTANT_WAVE_HEIGHT 1.0\nCONSTANT_WAVE_PERIOD 8.0\n");
   const wave_flowgrid_def_t& w = wave_flowgrid_def;
   const int c = geo_def.full2active(9);

@@ -122,6 +122,38 @@ TEST_F(test_exp, activity_flags_of_walls_and_a_water_level_string) {
     EXPECT_FALSE(e.activity(gh, 1) || e.activity(gh, 2) || e.activity(gh, 3));
 }
 
+// The continuity gives no more than a cell holds above its floor (0.1 drydep) and makes no water: three
+// cells of 10 m, the middle one 0.06 m deep (drying depth 0.05 m) between two 2 m deep, giving q m^2/s
+// through both its faces in a step of 1 s. It holds 5.5 m^3 above its floor: 0.2 m^2/s (4 m^3) passes as
+// it is, 0.5 m^2/s (10 m^3) passes in the share 0.55 and leaves the cell at its floor.
+TEST_F(test_exp, continuity_gives_no_more_than_a_cell_holds) {
+  for (const float q : {0.2f, 0.5f}) {
+    test_reset_keeping_log();
+    test_cart(3, 1, 10.0, 10.0, [](int, int) { return 2.0; });
+    test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\nDRYING_DEPTH 0.05 m\n");
+    exp_global_def_t& e = exp_global_def;
+    for (int i = 1; i <= geo_def.ncellsD; ++i) flow_def.eta(i) = e.etanew(i) = 0.0f;
+    flow_def.eta(2) = e.etanew(2) = -2.0f + 0.06f;
+    e.qxnew.fill(0.0f);
+    e.qynew.fill(0.0f);
+    e.qxnew(2) = -q;
+    e.qxnew(3) = q;
+    auto water = [&](const array1<float>& level) {
+      double v = 0.0;
+      for (int i = 1; i <= geo_def.ncells; ++i) v += (static_cast<double>(level(i)) + 2.0) * 100.0;
+      return v;
+    };
+    const double before = water(flow_def.eta);
+    update_wetdry();
+    update_wse();
+    const float share = q > 0.3f ? 0.055f * 100.0f / (2.0f * q * 10.0f) : 1.0f;
+    EXPECT_NEAR(e.qxnew(2), -q * share, 2e-6f) << q;
+    EXPECT_NEAR(e.qxnew(3), q * share, 2e-6f) << q;
+    EXPECT_NEAR(e.etanew(2), q > 0.3f ? -2.0f + 0.005f : -1.94f - 2.0f * q / 10.0f, 2e-7f) << q;
+    EXPECT_NEAR(water(e.etanew), before, 1e-9 * before + 2e-5) << q;
+  }
+}
+
 TEST(test_exp_formula, pressure_difference_balances_its_inverse_barometer_level) {
   // 100 Pa over 10 km at 1025 kg/m^3: the level that holds the water at rest falls by 100/(rho g).
   const float deta = -100.0f / (1025.0f * 9.81f);
@@ -179,10 +211,12 @@ TEST_F(test_exp, level_guard_bound_and_no_number) {
     testing::internal::CaptureStdout();
     const std::string log = test_error_of([] { exp_cell_velocities(); });
     testing::internal::GetCapturedStdout();
+    // The card as the control file gives it, the file, then the cell and the level.
     const std::string head = "\nERROR: The water level left the bounds the run can reach: reduce the time step\n"
-                             "  Card: HYDRO_TIMESTEP\n  Value: 0.5\n  Cell: " + std::to_string(r.cell) + "\n" + r.stops +
-                             "\n  Time: 0.0000 hrs\n  Courant number: ";
+                             "  Card: HYDRO_TIMESTEP\n  Value: 0.5\n  Line 3: HYDRO_TIMESTEP 0.5 sec\n  File: ";
+    const std::string tail = "\n  Cell: " + std::to_string(r.cell) + "\n" + r.stops + "\n  Time: 0.0000 hrs\n  Courant number: ";
     EXPECT_EQ(log.substr(0, head.size()), head) << log;
+    EXPECT_NE(log.find(".zfcards" + tail), std::string::npos) << log;
   }
 }
 

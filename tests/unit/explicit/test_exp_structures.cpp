@@ -74,14 +74,15 @@ class test_exp_struct : public test_exp {
 };
 
 TEST_F(test_exp_struct, culvert_joins_two_closed_basins_until_level) {
+  // Steps of 0.5 s (a Courant number of 0.27 on the 3 m basins), for an hour.
   test_basins(-999.0, "STRUCT_CUL 1 " + std::to_string(id(11, 3, 2)) + " " + std::to_string(id(11, 9, 2)) +
-                          "\nSTRUCT_CUL_INVERT -2.5\n");
+                          "\nSTRUCT_CUL_INVERT -2.5\nHYDRO_TIMESTEP 0.5 sec\n");
   test_levels(0.5, 0.0);
   const exp_structures_def_t& st = exp_structures_def;
   ASSERT_EQ(st.nculcell, 2);
   EXPECT_EQ(st.culcell1(1), cell(11, 3, 2));
   const double v0 = volume();
-  test_steps(3600);
+  test_steps(7200);
   std::printf("levels %.5f %.5f, culvert %.5f m^3/s\n", level(1), level(11), st.culq(1));
   EXPECT_NEAR(level(1), 0.25, 2e-3);
   EXPECT_NEAR(level(11), 0.25, 2e-3);

@@ -227,7 +227,8 @@ TEST_F(test_exp_tel_dam, same_bits_with_1_and_4_threads) {
 }
 
 // Thacker's planar surface in a parabolic bowl (Thacker 1981, J. Fluid Mech. 107), h0 10 m, a 3000 m,
-// B 0.5 m/s, 30 m cells with a band of 15 m cells across the middle of the bowl, 1 s steps, 3 periods.
+// B 0.5 m/s, 30 m cells with a band of 15 m cells across the middle of the bowl, 0.5 s steps (a Courant
+// number of 0.35 on the 15 m cells), 3 periods.
 TEST_F(test_exp_tel, thacker_bowl_period_with_a_refined_band) {
   const double h0 = 10.0, a = 3000.0, b = 0.5, g = 9.81, dx = 30.0, xc = 4020.0;
   const double w = std::sqrt(2.0 * g * h0) / a, period = 2.0 * M_PI / w;
@@ -235,13 +236,14 @@ TEST_F(test_exp_tel, thacker_bowl_period_with_a_refined_band) {
     const double r = x - xc;
     return h0 - h0 * r * r / (a * a);
   }));
-  test_setup_tel("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nBOTTOM_FRICTION_COEF_CONSTANT 0\nUSE_MIXING_TERMS OFF\n"
+  const double dt = 0.5;
+  test_setup_tel("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 10 hrs\nBOTTOM_FRICTION_COEF_CONSTANT 0\nUSE_MIXING_TERMS OFF\n"
                  "DRYING_DEPTH 0.005 m\n");
   test_start_level_tel([&](double x, double) { return -(b * w / g) * (x - xc) - b * b / (4.0 * g); });
   ASSERT_GT(exp_tel_def.ntelcells, 0);
   std::vector<double> ups;
   double last = 0.0;
-  const int steps = static_cast<int>(3.0 * period);
+  const int steps = static_cast<int>(3.0 * period / dt);
   test_steps_tel(steps, [&](int s) {
     // The area-weighted mean velocity of the wet cells.
     double su = 0.0, sa = 0.0;
@@ -252,7 +254,7 @@ TEST_F(test_exp_tel, thacker_bowl_period_with_a_refined_band) {
         sa += area;
       }
     const double um = su / std::max(sa, 1.0), t = static_cast<double>(zefrin_def.timesec);
-    if (s > 1 && last < 0.0 && um >= 0.0) ups.push_back(t - 1.0 + (-last) / (um - last));
+    if (s > 1 && last < 0.0 && um >= 0.0) ups.push_back(t - dt + dt * (-last) / (um - last));
     last = um;
   });
   ASSERT_GE(ups.size(), 2u);

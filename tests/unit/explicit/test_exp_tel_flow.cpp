@@ -112,12 +112,13 @@ TEST_F(test_exp_tel_cart, no_refinement_runs_as_the_cartesian_grid) {
 }
 
 TEST_F(test_exp_tel, lake_at_rest_over_a_refined_bumpy_bed) {
-  // 8 x 8 cells of 20 m with an L of refined cells; bed 1 to 5 m deep with noise, level 0.
+  // 8 x 8 cells of 20 m with an L of refined cells; bed 1 to 5 m deep with noise, level 0; steps of 0.5 s
+  // (a Courant number of 0.34 on the refined cells).
   auto refined = [](int i, int j) { return (i >= 3 && i <= 5 && j >= 3 && j <= 6) || (i == 6 && j == 6); };
   test_tel(test_tel_refined(8, 8, 20.0, refined, [](double x, double y) {
     return 3.0 + 1.5 * std::sin(0.05 * x) * std::cos(0.04 * y) + 0.3 * std::sin(12.9898 * x + 78.233 * y);
   }));
-  test_setup_tel("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 10 hrs\nDRYING_DEPTH 0.05 m\nEDDY_VISCOSITY_CONSTANT 0.5\n");
+  test_setup_tel("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 10 hrs\nDRYING_DEPTH 0.05 m\nEDDY_VISCOSITY_CONSTANT 0.5\n");
   const exp_tel_def_t& t = exp_tel_def;
   ASSERT_GT(t.ntelfacex, 0);
   ASSERT_GT(t.ntelfacey, 0);
@@ -197,6 +198,40 @@ TEST_F(test_exp_tel, velocity_of_a_cell_with_two_east_faces) {
   exp_cell_velocities_tel();
   EXPECT_FLOAT_EQ(flow_def.u(1), (0.5f * 2.0f + 0.2f + 0.8f) / (1.25f * 4.0f));
   EXPECT_FLOAT_EQ(flow_def.v(1), 0.0f);
+}
+
+// The continuity on the face lists gives no more than a cell holds above its floor and makes no water: a
+// 2 m cell 0.06 m deep (drying depth 0.05 m) with two 1 m cells, 2 m deep, east of it, giving q m^2/s
+// through both east faces in a step of 0.1 s. It holds 0.22 m^3 above its floor: 0.5 m^2/s (0.1 m^3)
+// passes as it is, 2 m^2/s (0.4 m^3) in the share 0.55, which leaves the cell at its floor.
+TEST_F(test_exp_tel, continuity_gives_no_more_than_a_cell_holds) {
+  for (const float q : {0.5f, 2.0f}) {
+    test_reset_keeping_log();
+    test_tel({{0.0, 0.0, 2.0, 2.0, 2.0}, {2.0, 0.0, 1.0, 1.0, 2.0}, {2.0, 1.0, 1.0, 1.0, 2.0}});
+    test_setup_tel("HYDRO_TIMESTEP 0.1 sec\nDURATION_RUN 1 hrs\nDRYING_DEPTH 0.05 m\n");
+    exp_tel_def_t& t = exp_tel_def;
+    exp_global_def_t& e = exp_global_def;
+    for (int i = 1; i <= geo_def.ncellsD; ++i) flow_def.eta(i) = e.etanew(i) = 0.0f;
+    flow_def.eta(1) = -2.0f + 0.06f;
+    t.fxqnew.fill(0.0f);
+    t.fyqnew.fill(0.0f);
+    const int f1 = t.telfaceid(3, 1), f2 = t.telfaceid(4, 1);
+    t.fxqnew(f1) = t.fxqnew(f2) = q;
+    auto water = [&](const array1<float>& level) {
+      double v = 0.0;
+      for (int i = 1; i <= geo_def.ncells; ++i)
+        v += (static_cast<double>(level(i)) + 2.0) * static_cast<double>(t.dx(i)) * static_cast<double>(t.dy(i));
+      return v;
+    };
+    const double before = water(flow_def.eta);
+    update_wetdry_tel();
+    update_wse_tel();
+    const float share = q > 1.0f ? 0.055f * 4.0f / (2.0f * q * 0.1f) : 1.0f;
+    EXPECT_NEAR(t.fxqnew(f1), q * share, 2e-5f) << q;
+    EXPECT_NEAR(t.fxqnew(f2), q * share, 2e-5f) << q;
+    EXPECT_NEAR(e.etanew(1), q > 1.0f ? -2.0f + 0.005f : -1.94f - 2.0f * q * 0.1f / 4.0f, 2e-7f) << q;
+    EXPECT_NEAR(water(e.etanew), before, 1e-6 * before) << q;
+  }
 }
 
 namespace {

@@ -134,7 +134,8 @@ class test_exp_lake : public test_exp {
       const double noise = 0.3 * std::sin(12.9898 * i + 78.233 * j * j);
       return 5.0 - 4.5 * std::exp(-r2 / 20.0) + noise;
     });
-    const double dt = 0.9 * dx / std::sqrt(9.81 * 5.0);
+    // A Courant number of about 0.47 on the deepest cells (5.3 m), inside the stable range.
+    const double dt = 0.45 * dx / std::sqrt(9.81 * 5.0);
     test_setup("HYDRO_TIMESTEP " + test_real9(dt) + " sec\nDURATION_RUN 100 hrs\nDRYING_DEPTH 0.05 m\n");
     const std::vector<float> eta0(flow_def.eta.begin(), flow_def.eta.end());
     if (pressure) {
@@ -287,9 +288,12 @@ TEST_F(test_exp_seiche, period_and_amplitude) {
 }
 
 TEST_F(test_exp_seiche, a_step_beyond_the_limit_stops_the_run) {
+  // Past the gravity waves' limit of the scheme the run stops at the first step, before the level runs away.
   test_basin(1.05 * 100.0 / std::sqrt(9.81 * 10.0));
   const std::string log = test_error_of([] { test_steps(100000); });
-  EXPECT_NE(log.find("The water level left the bounds the run can reach: reduce the time step"), std::string::npos) << log;
+  EXPECT_NE(log.find("The Courant number is past the stable range of the explicit scheme: reduce the time step"),
+            std::string::npos) << log;
+  EXPECT_EQ(zefrin_def.ntime, 1) << log;
 }
 
 }  // namespace zefrin
