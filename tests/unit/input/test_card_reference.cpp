@@ -2,7 +2,9 @@
 // upper-case word that stands as a string in the sources (and every card the document names) is offered
 // to the control file's card readers as the card loop offers it, once in an implicit and once in an
 // explicit run, and the words a reader claims are the cards. A card a reader learns without a line in the
-// document fails the test, and so does a line for a card no reader knows.
+// document fails the test, and so does a line for a card no reader knows. Each row's unit, default and
+// range are checked against what its reader does: the value readers note the first value a card takes
+// (card_pass_def.first_value), and values on and beyond a row's bounds are offered to see which stop the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,11 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "explicit/explicit.h"
+#include "explicit/setup/exp_cards.h"
 #include "flow/flow_def.h"
 #include "input/card_file.h"
 #include "input/card_pass_def.h"
 #include "main/zefrin_def.h"
+#include "stacking/prestart.h"
 #include "stacking/setup_tables.h"
+#include "steering/steering_settings.h"
 #include "test_fixture.h"
 #include "utilities/diag_lib.h"
 
@@ -100,6 +106,7 @@ std::string claimed_by(const std::string& word, bool explicit_run) {
 // One row of a card table: its names and the cells of Values, Unit, Default and Range.
 struct doc_row {
   std::string card;  // the first name
+  std::vector<std::string> names;  // every name, the first one first
   std::string values, unit, deflt, range;
   int line = 0;
 };
@@ -108,6 +115,14 @@ std::string test_trim(std::string s) {
   s.erase(0, s.find_first_not_of(' '));
   s.erase(s.find_last_not_of(' ') + 1);
   return s;
+}
+
+std::vector<std::string> names_of(const std::string& first_cell) {
+  std::vector<std::string> names;
+  const std::regex name("`([^`]+)`");
+  for (auto it = std::sregex_iterator(first_cell.begin(), first_cell.end(), name); it != std::sregex_iterator(); ++it)
+    names.push_back((*it)[1].str());
+  return names;
 }
 
 std::vector<doc_row> documented_rows() {
@@ -134,41 +149,88 @@ std::vector<doc_row> documented_rows() {
     if (!in_cards || cells[0].rfind("---", 0) == 0 || cells.size() < 6) continue;
     const std::size_t q = cells[0].find('`'), e = cells[0].find('`', q + 1);
     if (q == std::string::npos || e == std::string::npos) continue;
-    rows.push_back({cells[0].substr(q + 1, e - q - 1), cells[1], cells[2], cells[3], cells[4], n});
+    rows.push_back({cells[0].substr(q + 1, e - q - 1), names_of(cells[0]), cells[1], cells[2], cells[3], cells[4], n});
   }
   return rows;
 }
 
-// What the first value reader took when the word with value is the card line (nothing when no reader
-// claims the word on the road), and whether the card stopped the run.
+// What the reader of a card did with one card line: the step that took it ("" when none does on the road),
+// whether it stopped the run, and the first value it took (card_pass_def.first_value). The card loop's
+// steps are offered the line first; the steering cards, which the card loop passes over because the
+// command-line scan has read them, go to the steering reader (and "ZEFRIN_VERSION" to the version scan);
+// the explicit solver's own cards on the explicit road go to its pass, which is where they act.
 struct offer_result {
-  bool claimed = false;
+  std::string step;
   bool stopped = false;
   card_value_taken taken;
 };
 
-offer_result offer(const std::string& card, const std::string& value, bool explicit_run) {
+const std::string control_file = "cards.zfcards";
+
+void test_start_road(bool explicit_run) {
   test_reset_keeping_log();
-  zefrin_def.ctlfile = "cards.zfcards";
+  zefrin_def.ctlfile = control_file;
   for (const setup_step& s : default_steps())
     if (s.when == nullptr || s.when()) s.run();
   if (explicit_run) flow_def.isolscheme = solscheme_explicit;
-  card_file ctl = card_file::from_text("cards.zfcards", card + " " + value + "\nEND_PARAMETERS\n");
-  std::string keyword;
-  list_read(ctl, text_item{keyword, static_cast<int>(keyword_width)});
+  card_pass_def.first_value = {};
+}
+
+card_file test_card_line(const std::string& text, std::string& keyword, int width) {
+  card_file ctl = card_file::from_text(control_file, text);
+  keyword.clear();
+  list_read(ctl, text_item{keyword, width});
+  return ctl;
+}
+
+// Runs one reader on the card line; true when it stopped the run.
+template <class Reader>
+bool test_stops(Reader reader) {
+  try {
+    reader();
+  } catch (const std::exception&) {
+    return true;
+  }
+  return false;
+}
+
+offer_result offer(const std::string& card, const std::string& value, bool explicit_run) {
+  const std::string text = card + " " + value + "\nEND_PARAMETERS\n";
   offer_result r;
+  test_start_road(explicit_run);
+  std::string keyword;
+  card_file ctl = test_card_line(text, keyword, static_cast<int>(keyword_width));
   for (const card_step& reader : card_steps()) {
     bool found = false;
     card_pass_def.first_value = {};
-    try {
-      reader.cards(ctl, keyword, found);
-    } catch (const std::exception&) {
-      r.stopped = true;
-    }
+    r.stopped = test_stops([&] { reader.cards(ctl, keyword, found); });
     if (found || r.stopped || ctl.last_line_number() > 1) {
-      r.claimed = true;
+      r.step = reader.name;
       r.taken = card_pass_def.first_value;
-      return r;
+      break;
+    }
+  }
+  if (r.step == "IGNR_CARDS") {
+    test_start_road(explicit_run);
+    steering_default();
+    ctl = test_card_line(text, keyword, static_cast<int>(keyword_width));
+    r.stopped = test_stops([&] { steering_cards(ctl, keyword); });
+    if (keyword == "ZEFRIN_VERSION") {
+      std::ofstream(control_file) << text;
+      r.stopped = test_stops([] { read_input_version(); });
+    }
+    r.taken = card_pass_def.first_value;
+  }
+  constexpr int exp_width = 30;  // the explicit pass cuts its card names to this width
+  if (explicit_run && is_exp_card(std::string_view(card).substr(0, exp_width))) {
+    test_start_road(explicit_run);
+    exp_card_defaults();
+    ctl = test_card_line(text, keyword, exp_width);
+    const bool stopped = test_stops([&] { exp_card(ctl, keyword); });
+    if (stopped || card_pass_def.first_value.taken) {
+      r.step = "the explicit pass";
+      r.stopped = stopped;
+      r.taken = card_pass_def.first_value;
     }
   }
   return r;
@@ -182,9 +244,16 @@ std::optional<double> leading_number(const std::string& cell) {
   return std::stod(m[1].str());
 }
 
+// A row whose values are one number (with or without a unit name), as opposed to counts, lists and words.
+bool single_number(const std::string& values) {
+  static const std::regex one("^(an? )?(number|integer|real|list number)( \\[unit\\])?( \\(.*\\)|, .*)?$");
+  return std::regex_match(values, one) && values.find("then") == std::string::npos;
+}
+
 // A Range cell of plain bounds: "A to B", "above A", "A or more", "at least A", "at most B", "below B",
 // joined by ", ", with "(cut to it)" or "(raised to ...)" when a value outside is moved inside instead of
-// stopping the run. Any other wording is not machine-checked.
+// stopping the run. Other wordings name bounds that depend on other cards or on the grid; they are listed
+// in unchecked_ranges below.
 struct doc_range {
   double lo = -HUGE_VAL, hi = HUGE_VAL;
   bool lo_open = false, hi_open = false;
@@ -232,6 +301,24 @@ std::optional<doc_range> parse_range(std::string cell) {
   return r;
 }
 
+// Range cells the card test cannot check from one card line, and why. A new wording outside this list fails
+// the test, so that every range is either checked or listed here.
+const std::map<std::string, std::string> unchecked_ranges = {
+    {"after the start", "the run's end is checked at set-up, against the start"},
+    {"above 0, at most the run", "the run's length comes from another card"},
+    {"at least the time step", "the time step comes from another card; set-up raises the interval to it"},
+    {"active cells", "the cells of a block are checked against the grid"},
+    {"rows with increment above 0 and end after start (others warn)", "rows of a list, warned about"},
+    {"n at least the classes", "the classes come from other cards"},
+    {"n at most the values on the line", "a count against the values that follow it"},
+    {"n at most 1000 and the values on the line; thicknesses 0 or more", "a count and its list"},
+    {"positions not decreasing, diameter above 0, porosity above 0 and at most 1", "a list of structures"},
+    {"as the TIDE_GATE_BEGIN block", "a list of structures"},
+    {"as the WEIR_BEGIN block", "a list of structures"},
+    {"percentiles 5, 10, 16, 20, 30, 35, 40, 50, 65, 75, 84, 90, 95", "a dataset card named by its percentile"},
+    {"a path ending in a percentile of the list above", "a dataset path"},
+};
+
 std::string test_number_text(double x, bool integer) {
   if (integer) return std::to_string(static_cast<long long>(std::llround(x)));
   std::ostringstream s;
@@ -240,11 +327,16 @@ std::string test_number_text(double x, bool integer) {
   return s.str();
 }
 
+bool same_taking(const offer_result& a, const offer_result& b) {
+  return a.step == b.step && a.taken.taken == b.taken.taken && a.taken.is_switch == b.taken.is_switch &&
+         a.taken.units == b.taken.units && (a.taken.before == b.taken.before || (std::isnan(a.taken.before) && std::isnan(b.taken.before)));
+}
+
+
 class test_card_reference : public test_in_folder {
  protected:
   test_card_reference() : test_in_folder("card_reference_") {}
 };
-
 TEST_F(test_card_reference, every_card_the_readers_know_has_its_line_and_no_other) {
   std::vector<std::string> twice;
   const std::set<std::string> documented = documented_cards(twice);
@@ -280,10 +372,10 @@ TEST_F(test_card_reference, every_card_the_readers_know_has_its_line_and_no_othe
   EXPECT_TRUE(unknown.empty()) << unknown.size() << " cards of docs/CARDS.md that no reader knows:" << joined(unknown);
 }
 
-
-// Each row's unit, default and range against what its reader does: the unit a bare number is taken in and
-// the value the card's target holds after the default steps (the first value the reader takes), and the
-// bounds, by offering values just outside and on them.
+// Each row's unit, default and range against what its reader does: the unit a bare number is taken in, the
+// value the card's target holds after the default steps (the first value the reader takes), and the bounds,
+// by offering values just outside and on them (a row without bounds: 0, -1 and 1000000, none of which may
+// stop the run). Every name of a row must be read as its first one is.
 TEST_F(test_card_reference, every_row_gives_the_unit_default_and_range_its_reader_takes) {
   const std::vector<doc_row> rows = documented_rows();
   ASSERT_GT(rows.size(), 100u);
@@ -291,48 +383,70 @@ TEST_F(test_card_reference, every_row_gives_the_unit_default_and_range_its_reade
   std::vector<std::string> wrong;
   int ranges_checked = 0, defaults_checked = 0, units_checked = 0;
   for (const doc_row& row : rows) {
-    bool explicit_run = false;
-    offer_result r = offer(row.card, "1", false);
-    if (!r.claimed) {
+    bool explicit_run = is_exp_card(std::string_view(row.card).substr(0, 30));
+    offer_result r = offer(row.card, "1", explicit_run);
+    if (r.step.empty() && !explicit_run) {
       explicit_run = true;
       r = offer(row.card, "1", true);
     }
-    if (!r.claimed) continue;  // the other test reports it
+    if (r.step.empty()) continue;  // the other test reports it
     const std::string where = row.card + " (line " + std::to_string(row.line) + "): ";
+    for (std::size_t k = 1; k < row.names.size(); ++k) {
+      const offer_result other = offer(row.names[k], "1", explicit_run);
+      if (!same_taking(other, r))
+        wrong.push_back(where + row.names[k] + " is not read as " + row.card + " is (" +
+                        (other.step.empty() ? "no reader takes it" : "read by " + other.step) + ")");
+    }
+    const bool single = single_number(row.values);
+    const bool number = r.taken.taken && !r.taken.is_switch;
     // Unit: "—" for a card whose number takes no unit name.
     const std::string unit = r.taken.taken ? r.taken.units : std::string();
     const std::string doc_unit = row.unit == "—" ? std::string() : row.unit;
     ++units_checked;
     if (unit != doc_unit)
       wrong.push_back(where + "unit \"" + row.unit + "\", the reader takes \"" + (unit.empty() ? "—" : unit) + "\"");
-    // Default: a number, or a switch's ON/OFF.
-    const std::string d = row.deflt;
-    if (const auto x = leading_number(d); x && r.taken.taken && !r.taken.is_switch) {
+    // Default: a number, or a switch's ON or OFF.
+    const std::string& d = row.deflt;
+    const std::optional<double> x = leading_number(d);
+    if (number && x) {
       ++defaults_checked;
       if (!(std::fabs(*x - r.taken.before) <= std::max(1.0e-9, 1.0e-6 * std::fabs(*x))))
         wrong.push_back(where + "default " + d + ", the reader's target holds " + test_number_text(r.taken.before, false));
+    } else if (number && single && d == "—") {
+      wrong.push_back(where + "default —, the reader's target holds " + test_number_text(r.taken.before, false));
     } else if (x && !r.taken.taken) {
       wrong.push_back(where + "default " + d + ", but the reader takes no number");
-    }
-    std::string dl = d;
-    std::transform(dl.begin(), dl.end(), dl.begin(), ::tolower);
-    const bool on = dl == "on" || dl == "true", off = dl == "off" || dl == "false";
-    if ((on || off) && r.taken.taken && r.taken.is_switch) {
+    } else if (r.taken.taken && r.taken.is_switch) {
       ++defaults_checked;
-      if ((r.taken.before != 0.0) != on) wrong.push_back(where + "default " + d + ", the reader's switch is the other");
+      const bool on = d == "ON" || d.starts_with("ON ("), off = d == "OFF" || d.starts_with("OFF (");
+      if (!on && !off)
+        wrong.push_back(where + "default " + d + ", the reader's switch is " + (r.taken.before != 0.0 ? "ON" : "OFF"));
+      else if ((r.taken.before != 0.0) != on)
+        wrong.push_back(where + "default " + d + ", the reader's switch is the other");
     }
     // Range.
-    const auto range = parse_range(row.range);
-    if (!range) continue;
-    ++ranges_checked;
-    const bool integer = row.values.find("integer") != std::string::npos;
-    const double step = integer ? 1.0 : 0.01;
+    const bool integer = row.values.find("integer") != std::string::npos || row.values.starts_with("list number");
     auto stops = [&](double v) { return offer(row.card, test_number_text(v, integer), explicit_run).stopped; };
     auto expect = [&](double v, bool stop, const char* what) {
       if (stops(v) != stop)
         wrong.push_back(where + "range " + row.range + ": " + test_number_text(v, integer) + " " +
                         (stop ? "does not stop the run" : "stops the run") + " (" + what + ")");
     };
+    if (row.range == "—") {
+      if (!number || !single) continue;
+      ++ranges_checked;
+      for (double v : {0.0, -1.0, 1.0e6}) expect(v, false, "no bound");
+      continue;
+    }
+    const std::optional<doc_range> range = parse_range(row.range);
+    if (!range) {
+      if (!unchecked_ranges.count(row.range))
+        wrong.push_back(where + "range " + row.range + ": no plain bounds, and not among the ranges the test "
+                        "lists as unchecked");
+      continue;
+    }
+    ++ranges_checked;
+    const double step = integer ? 1.0 : 0.01;
     const bool outside_stops = !range->moved;
     if (std::isfinite(range->lo)) {
       const double edge = range->lo;
@@ -351,8 +465,8 @@ TEST_F(test_card_reference, every_row_gives_the_unit_default_and_range_its_reade
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " rows of docs/CARDS.md that their readers contradict:" << list;
   // The checks reach most rows: a change of the table's layout that hid them would pass in silence.
   EXPECT_GT(units_checked, 400);
-  EXPECT_GT(defaults_checked, 100);
-  EXPECT_GT(ranges_checked, 20);
+  EXPECT_GT(defaults_checked, 200);
+  EXPECT_GT(ranges_checked, 80);
 }
 
 }  // namespace
