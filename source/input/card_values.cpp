@@ -96,6 +96,8 @@ void note_card_value(double before, std::string_view units, bool is_switch) {
   t = {true, is_switch, before, std::string(units)};
 }
 
+void note_card_units(std::string_view units) { note_card_value(std::nan(""), units); }
+
 card_values& card_values::real(float& x) {
   note_card_value(x);
   float v = x;

@@ -251,53 +251,61 @@ bool single_number(const std::string& values) {
 }
 
 // A Range cell of plain bounds: "A to B", "above A", "A or more", "at least A", "at most B", "below B",
-// joined by ", ", with "(cut to it)" or "(raised to ...)" when a value outside is moved inside instead of
-// stopping the run. Other wordings name bounds that depend on other cards or on the grid; they are listed
-// in unchecked_ranges below.
+// joined by ", ", after an optional single value taken as well ("0, or 1 or more"). A term followed by "(cut to it)" or "(raised to ...)" moves a value beyond its bound onto
+// it instead of stopping the run. Other wordings name bounds that depend on other cards or on the grid; they
+// are listed in unchecked_ranges below.
 struct doc_range {
   double lo = -HUGE_VAL, hi = HUGE_VAL;
   bool lo_open = false, hi_open = false;
-  bool moved = false;  // cut or raised into the range
+  bool lo_moved = false, hi_moved = false;  // a value beyond the bound is moved onto it
+  std::optional<double> also;               // a single value below the range that is taken as well
 };
 
-std::optional<doc_range> parse_range(std::string cell) {
+std::optional<doc_range> parse_range(const std::string& cell) {
   doc_range r;
-  static const std::regex note(" \\((cut to it|raised to [^)]*)\\)$");
-  std::smatch m;
-  if (std::regex_search(cell, m, note)) {
-    r.moved = true;
-    cell = cell.substr(0, static_cast<std::size_t>(m.position(0)));
-  }
   const std::string num = "(-?[0-9]+(?:\\.[0-9]*)?(?:[eE][-+]?[0-9]+)?)";
-  const std::regex to("^" + num + " to " + num + "$"), above("^above " + num + "$"),
-      more("^(?:at least " + num + "|" + num + " or more)$"), most("^at most " + num + "$"),
-      below("^below " + num + "$");
+  const std::regex note("^(.*) \\((cut to it|raised to [^)]*)\\)$"), to("^" + num + " to " + num + "$"),
+      above("^above " + num + "$"), more("^(?:at least " + num + "|" + num + " or more)$"),
+      most("^at most " + num + "$"), below("^below " + num + "$");
+  std::smatch m;
   std::size_t start = 0;
-  bool any = false;
+  const std::regex single("^" + num + ", or (.*)$");
+  if (std::regex_match(cell, m, single)) {
+    r.also = std::stod(m[1].str());
+    start = static_cast<std::size_t>(m.position(2));
+  }
   while (start <= cell.size()) {
-    std::size_t comma = cell.find(", ", start);
-    const std::string term = cell.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const std::size_t comma = cell.find(", ", start);
+    std::string term = cell.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    bool moved = false;
+    if (std::regex_match(term, m, note)) {
+      moved = true;
+      term = m[1].str();
+    }
     if (std::regex_match(term, m, to)) {
       r.lo = std::stod(m[1].str());
       r.hi = std::stod(m[2].str());
+      r.lo_moved = r.hi_moved = moved;
     } else if (std::regex_match(term, m, above)) {
       r.lo = std::stod(m[1].str());
       r.lo_open = true;
+      r.lo_moved = moved;
     } else if (std::regex_match(term, m, more)) {
       r.lo = std::stod(m[1].matched ? m[1].str() : m[2].str());
+      r.lo_moved = moved;
     } else if (std::regex_match(term, m, most)) {
       r.hi = std::stod(m[1].str());
+      r.hi_moved = moved;
     } else if (std::regex_match(term, m, below)) {
       r.hi = std::stod(m[1].str());
       r.hi_open = true;
+      r.hi_moved = moved;
     } else {
       return std::nullopt;
     }
-    any = true;
     if (comma == std::string::npos) break;
     start = comma + 2;
   }
-  if (!any) return std::nullopt;
   return r;
 }
 
@@ -399,9 +407,14 @@ TEST_F(test_card_reference, every_row_gives_the_unit_default_and_range_its_reade
     }
     const bool single = single_number(row.values);
     const bool number = r.taken.taken && !r.taken.is_switch;
-    // Unit: "—" for a card whose number takes no unit name.
-    const std::string unit = r.taken.taken ? r.taken.units : std::string();
-    const std::string doc_unit = row.unit == "—" ? std::string() : row.unit;
+    // Unit: "—" for a card whose number takes no unit name; unit names are compared in any case, as the
+    // unit conversion reads them.
+    auto lower = [](std::string u) {
+      std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      return u;
+    };
+    const std::string unit = lower(r.taken.taken ? r.taken.units : std::string());
+    const std::string doc_unit = row.unit == "—" ? std::string() : lower(row.unit);
     ++units_checked;
     if (unit != doc_unit)
       wrong.push_back(where + "unit \"" + row.unit + "\", the reader takes \"" + (unit.empty() ? "—" : unit) + "\"");
@@ -447,15 +460,18 @@ TEST_F(test_card_reference, every_row_gives_the_unit_default_and_range_its_reade
     }
     ++ranges_checked;
     const double step = integer ? 1.0 : 0.01;
-    const bool outside_stops = !range->moved;
     if (std::isfinite(range->lo)) {
       const double edge = range->lo;
-      expect(range->lo_open ? edge : edge - step * std::max(1.0, std::fabs(edge)), outside_stops, "below");
+      expect(range->lo_open ? edge : edge - step * std::max(1.0, std::fabs(edge)), !range->lo_moved, "below");
       expect(range->lo_open ? edge + step * std::max(1.0, std::fabs(edge)) : edge, false, "lowest");
+    }
+    if (range->also) {
+      expect(*range->also, false, "the single value");
+      expect(*range->also - step * std::max(1.0, std::fabs(*range->also)), true, "below the single value");
     }
     if (std::isfinite(range->hi)) {
       const double edge = range->hi;
-      expect(range->hi_open ? edge : edge + step * std::max(1.0, std::fabs(edge)), outside_stops, "above");
+      expect(range->hi_open ? edge : edge + step * std::max(1.0, std::fabs(edge)), !range->hi_moved, "above");
       expect(range->hi_open ? edge - step * std::max(1.0, std::fabs(edge)) : edge, false, "highest");
     }
   }
@@ -464,9 +480,9 @@ TEST_F(test_card_reference, every_row_gives_the_unit_default_and_range_its_reade
   for (const std::string& w : wrong) list += "\n  " + w;
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " rows of docs/CARDS.md that their readers contradict:" << list;
   // The checks reach most rows: a change of the table's layout that hid them would pass in silence.
-  EXPECT_GT(units_checked, 400);
-  EXPECT_GT(defaults_checked, 200);
-  EXPECT_GT(ranges_checked, 80);
+  EXPECT_GT(units_checked, 450);
+  EXPECT_GT(defaults_checked, 240);
+  EXPECT_GT(ranges_checked, 160);
 }
 
 }  // namespace
