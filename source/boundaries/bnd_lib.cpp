@@ -112,6 +112,98 @@ void read_curve(const std::string& file, const std::string& path, const std::str
   }
 }
 
+// The node list of mesh node string id (numbered as the mesh file holds them); an id the mesh has not
+// ends the run.
+void mesh_nodestr(int id, int& nnode, array1<int>& nodes, const std::string& file) {
+  const geo_def_t& g = geo_def;
+  if (id < 1 || id > g.nnodestr) {
+    if (file.empty()) diag_lib::diag_print_error("Boundary ID does not exist", id_piece(id));
+    diag_lib::diag_print_error("Boundary ID does not exist", file_piece(file), id_piece(id));
+  }
+  const nodestr_type& ns = g.nodestr(id);
+  nnode = ns.nnd;
+  nodes.allocate(nnode);
+  for (int m = 1; m <= nnode; ++m) nodes(m) = ns.nodes(m);
+}
+
+// The time dataset of a multiple water-level or velocity group: named by the series from version 5.0 on.
+std::string wse_times_name() { return zefrin_def.input_version >= 5.0f ? "WSE_Times" : "Times"; }
+std::string vel_times_name() { return zefrin_def.input_version >= 5.0f ? "Vel_Times" : "Times"; }
+
+// The ORVID multiple water-level group at path: the time dataset tname, then one "WaterLevel_" dataset per
+// cell (grid-file id) in group "WSE". A dataset that cannot be read ends the run naming it.
+void multiwse_orvid(const std::string& file, const std::string& path, const std::string& tname, int ncells,
+                    const array1<int>& cells, int& ntimes, array1<float>& times, array2<float>& values) {
+  h5_group h(rtrim_blanks(file), rtrim_blanks(path));
+  open_group_or_stop(h, file, path);
+  std::vector<float> tv, w;
+  int nt = -1;
+  if (!read_floats(h.group(), tname, nt, tv)) {
+    h.close();
+    error_invalid_dataset(file, path, tname);
+  }
+  const hid_t wse = h.sub("WSE");
+  array2<float> vals("read_multiwsedata.values");
+  vals.allocate(nt, ncells);
+  for (int k = 1; k <= ncells; ++k) {
+    const std::string name = "WaterLevel_" + std::to_string(bnd_cell_id(cells(k)));
+    int n = nt;
+    if (!read_floats(wse, name, n, w)) {
+      h.close();
+      error_invalid_dataset(file, path, name);
+    }
+    for (int t = 1; t <= nt; ++t) vals(t, k) = w[static_cast<std::size_t>(t - 1)];
+  }
+  h.close();
+  ntimes = nt;
+  times.allocate(nt);
+  for (int t = 1; t <= nt; ++t) times(t) = tv[static_cast<std::size_t>(t - 1)];
+  values = std::move(vals);
+}
+
+// The ORVID multiple velocity group at path: the time dataset tname, then per cell the "Velocity_" datasets
+// of the face groups "Left", "Right" (x) and "Top", "Bottom" (y), each cell's velocity the mean of its two
+// faces.
+void multivel_orvid(const std::string& file, const std::string& path, const std::string& tname, int ncells,
+                    const array1<int>& cells, int& ntimes, array1<float>& times, array2<float>& u, array2<float>& v) {
+  h5_group h(rtrim_blanks(file), rtrim_blanks(path));
+  open_group_or_stop(h, file, path);
+  std::vector<float> tv, left, right, top, bottom;
+  int nt = -1;
+  if (!read_floats(h.group(), tname, nt, tv)) {
+    h.close();
+    error_invalid_dataset(file, path, tname);
+  }
+  const hid_t gl = h.sub("Left"), gr = h.sub("Right"), gt = h.sub("Top"), gb = h.sub("Bottom");
+  array2<float> uu("read_multiveldata.u"), vv("read_multiveldata.v");
+  uu.allocate(nt, ncells);
+  vv.allocate(nt, ncells);
+  for (int k = 1; k <= ncells; ++k) {
+    const std::string name = "Velocity_" + std::to_string(bnd_cell_id(cells(k)));
+    int n1 = nt, n2 = nt, n3 = nt, n4 = nt;
+    if (!read_floats(gl, name, n1, left)) {
+      h.close();
+      error_invalid_dataset(file, path, name);
+    }
+    if (!read_floats(gr, name, n2, right) || !read_floats(gt, name, n3, top) || !read_floats(gb, name, n4, bottom)) {
+      h.close();
+      diag_lib::diag_print_error("Problem reading Multiple WSE-Vel BC", "  Dataset: " + name, file_piece(file),
+                                 "  Path: " + rtrim_blanks(path));
+    }
+    for (int t = 1; t <= nt; ++t) {
+      const auto s = static_cast<std::size_t>(t - 1);
+      uu(t, k) = (right[s] + left[s]) * 0.5f;
+      vv(t, k) = (bottom[s] + top[s]) * 0.5f;
+    }
+  }
+  h.close();
+  ntimes = nt;
+  times.allocate(nt);
+  for (int t = 1; t <= nt; ++t) times(t) = tv[static_cast<std::size_t>(t - 1)];
+  u = std::move(uu);
+  v = std::move(vv);
+}
+
 void read_tsd_columns(const std::string& file, int& ntimes, array1<float>& times, int& nvals, array2<float>& cols) {
   std::string name, units;
   float reftime = 0.0f;
@@ -297,6 +389,44 @@ void cellstr_bnd(int& ncells, array1<int>& cells, array1<int>& faces, const std:
   }
 }
 
+void bnd_read_nodestr_2dm(int id, int& nnode, array1<int>& nodes) { mesh_nodestr(id, nnode, nodes, ""); }
+
+void cellstr_bnd_old(int& ncells, array1<int>& cells, array1<int>& faces) {
+  const geo_def_t& g = geo_def;
+  std::vector<int> ec, ef;
+  auto is_ghost = [&](int k, int i) { return g.cell2cell(k, i) > g.ncells; };
+  // An end cell F takes the face numbers of its neighbour G's ghost faces. A number beyond F's own faces
+  // would make an entry no user of the string can index: it is left out.
+  auto end_cell = [&](int f, int gn) {
+    for (int j = 1; j <= g.ncface(gn); ++j)
+      if (is_ghost(j, gn) && j <= g.ncface(f)) {
+        ec.push_back(f);
+        ef.push_back(j);
+      }
+  };
+  auto own_faces = [&](int i) {
+    for (int k = 1; k <= g.ncface(i); ++k)
+      if (is_ghost(k, i)) {
+        ec.push_back(i);
+        ef.push_back(k);
+      }
+  };
+  if (ncells == 1) {
+    own_faces(cells(1));
+  } else if (ncells >= 2) {
+    end_cell(cells(1), cells(2));
+    for (int m = 2; m <= ncells - 1; ++m) own_faces(cells(m));
+    end_cell(cells(ncells), cells(ncells - 1));
+  }
+  ncells = static_cast<int>(ec.size());
+  cells.allocate(ncells);
+  faces.allocate(ncells);
+  for (int m = 1; m <= ncells; ++m) {
+    cells(m) = ec[static_cast<std::size_t>(m - 1)];
+    faces(m) = ef[static_cast<std::size_t>(m - 1)];
+  }
+}
+
 void read_bndstr(const std::string& bidfile, const std::string& bidpath, int strtype, int& idnum, int& ncells,
                  array1<int>& cells, array1<int>& faces) {
   const geo_def_t& g = geo_def;
@@ -331,11 +461,7 @@ void read_bndstr(const std::string& bidfile, const std::string& bidpath, int str
   } else if (ext == "2dm") {
     if (strtype == bnd_str_cell) diag_lib::diag_print_error("Only nodestrings allowed in *.2dm files");
     id_from_path();
-    if (idnum < 1 || idnum > g.nnodestr) diag_lib::diag_print_error("Boundary ID does not exist", file_piece(bidfile), id_piece(idnum));
-    const nodestr_type& ns = g.nodestr(idnum);
-    nnode = ns.nnd;
-    nodes.allocate(nnode);
-    for (int m = 1; m <= nnode; ++m) nodes(m) = ns.nodes(m);
+    mesh_nodestr(idnum, nnode, nodes, bidfile);
   } else {
     diag_lib::diag_print_error("Unsupported Boundary ID File type: ", rtrim_blanks(bidfile),
                                "  File must be *.h5, *.2dm, or *.bid");
@@ -365,32 +491,7 @@ void read_multiwsedata(const std::string& file, const std::string& path, int nce
                        int& ntimes, array1<float>& times, array2<float>& values) {
   const std::string ext = lower_ext(file);
   if (ext == "h5") {
-    h5_group h(rtrim_blanks(file), rtrim_blanks(path));
-    open_group_or_stop(h, file, path);
-    const std::string tname = zefrin_def.input_version >= 5.0f ? "WSE_Times" : "Times";
-    std::vector<float> tv, w;
-    int nt = -1;
-    if (!read_floats(h.group(), tname, nt, tv)) {
-      h.close();
-      error_invalid_dataset(file, path, tname);
-    }
-    const hid_t wse = h.sub("WSE");
-    array2<float> vals("read_multiwsedata.values");
-    vals.allocate(nt, ncells);
-    for (int k = 1; k <= ncells; ++k) {
-      const std::string name = "WaterLevel_" + std::to_string(bnd_cell_id(cells(k)));
-      int n = nt;
-      if (!read_floats(wse, name, n, w)) {
-        h.close();
-        error_invalid_dataset(file, path, name);
-      }
-      for (int t = 1; t <= nt; ++t) vals(t, k) = w[static_cast<std::size_t>(t - 1)];
-    }
-    h.close();
-    ntimes = nt;
-    times.allocate(nt);
-    for (int t = 1; t <= nt; ++t) times(t) = tv[static_cast<std::size_t>(t - 1)];
-    values = std::move(vals);
+    multiwse_orvid(file, path, wse_times_name(), ncells, cells, ntimes, times, values);
   } else if (ext == "tsd") {
     int nvals = 0;
     array2<float> cols;
@@ -409,43 +510,7 @@ void read_multiveldata(const std::string& file, const std::string& path, int nce
                        int& ntimes, array1<float>& times, array2<float>& u, array2<float>& v) {
   const std::string ext = lower_ext(file);
   if (ext == "h5") {
-    h5_group h(rtrim_blanks(file), rtrim_blanks(path));
-    open_group_or_stop(h, file, path);
-    const std::string tname = zefrin_def.input_version >= 5.0f ? "Vel_Times" : "Times";
-    std::vector<float> tv, left, right, top, bottom;
-    int nt = -1;
-    if (!read_floats(h.group(), tname, nt, tv)) {
-      h.close();
-      error_invalid_dataset(file, path, tname);
-    }
-    const hid_t gl = h.sub("Left"), gr = h.sub("Right"), gt = h.sub("Top"), gb = h.sub("Bottom");
-    array2<float> uu("read_multiveldata.u"), vv("read_multiveldata.v");
-    uu.allocate(nt, ncells);
-    vv.allocate(nt, ncells);
-    for (int k = 1; k <= ncells; ++k) {
-      const std::string name = "Velocity_" + std::to_string(bnd_cell_id(cells(k)));
-      int n1 = nt, n2 = nt, n3 = nt, n4 = nt;
-      if (!read_floats(gl, name, n1, left)) {
-        h.close();
-        error_invalid_dataset(file, path, name);
-      }
-      if (!read_floats(gr, name, n2, right) || !read_floats(gt, name, n3, top) || !read_floats(gb, name, n4, bottom)) {
-        h.close();
-        diag_lib::diag_print_error("Problem reading Multiple WSE-Vel BC", "  Dataset: " + name, file_piece(file),
-                                   "  Path: " + rtrim_blanks(path));
-      }
-      for (int t = 1; t <= nt; ++t) {
-        const auto s = static_cast<std::size_t>(t - 1);
-        uu(t, k) = (right[s] + left[s]) * 0.5f;
-        vv(t, k) = (bottom[s] + top[s]) * 0.5f;
-      }
-    }
-    h.close();
-    ntimes = nt;
-    times.allocate(nt);
-    for (int t = 1; t <= nt; ++t) times(t) = tv[static_cast<std::size_t>(t - 1)];
-    u = std::move(uu);
-    v = std::move(vv);
+    multivel_orvid(file, path, vel_times_name(), ncells, cells, ntimes, times, u, v);
   } else if (ext == "tsd") {
     int nvals = 0;
     array2<float> cols;
@@ -464,6 +529,38 @@ void read_multiveldata(const std::string& file, const std::string& path, int nce
   } else {
     unsupported(file, "  File must be *.h5 or *.tsd");
   }
+}
+
+void read_multiwseh5(const std::string& file, const std::string& path, int ncells, const array1<int>& cells,
+                     int& ntimes, array1<float>& times, array2<float>& values) {
+  multiwse_orvid(file, path, wse_times_name(), ncells, cells, ntimes, times, values);
+}
+
+void read_multivelh5(const std::string& file, const std::string& path, int ncells, const array1<int>& cells,
+                     int& ntimes, array1<float>& times, array2<float>& u, array2<float>& v) {
+  multivel_orvid(file, path, vel_times_name(), ncells, cells, ntimes, times, u, v);
+}
+
+void read_multiwsevelh5(const std::string& file, const std::string& path, int ncells, const array1<int>& cells,
+                        int& ntimes, array1<float>& times, array3<float>& wsevel) {
+  // One group holds both: the levels' time dataset serves the velocities too.
+  const std::string tname = wse_times_name();
+  array2<float> wse("read_multiwsevelh5.wse"), u("read_multiwsevelh5.u"), v("read_multiwsevelh5.v");
+  array1<float> tv("read_multiwsevelh5.times");
+  int nt = 0;
+  multiwse_orvid(file, path, tname, ncells, cells, nt, tv, wse);
+  multivel_orvid(file, path, tname, ncells, cells, nt, tv, u, v);
+  array3<float> out("read_multiwsevelh5.wsevel");
+  out.allocate(nt, ncells, 3);
+  for (int k = 1; k <= ncells; ++k)
+    for (int t = 1; t <= nt; ++t) {
+      out(t, k, 1) = wse(t, k);
+      out(t, k, 2) = u(t, k);
+      out(t, k, 3) = v(t, k);
+    }
+  ntimes = nt;
+  times = std::move(tv);
+  wsevel = std::move(out);
 }
 
 }  // namespace zefrin::bnd_lib

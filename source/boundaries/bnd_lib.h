@@ -42,6 +42,13 @@ void nodestr_bnd(int nnode, const array1<int>& nodes, int& ncells, array1<int>& 
 // ghost faces; an end cell takes the sides of its neighbour's ghost faces, but only faces of its own that
 // lead to a ghost; a one-cell string takes its own ghost faces. A string without entries ends the run.
 void cellstr_bnd(int& ncells, array1<int>& cells, array1<int>& faces, const std::string& file, int id);
+// Not called during a run (read_bndstr takes the node list itself): the node list of mesh node string id;
+// an id the mesh has not ends the run ("Boundary ID does not exist").
+void bnd_read_nodestr_2dm(int id, int& nnode, array1<int>& nodes);
+// Not called during a run: the earlier cell-string rule. An end cell takes the face numbers (not the
+// sides) of its neighbour's ghost faces, those it has; middle cells take their ghost faces; a one-cell
+// string its own; an empty result is returned as it is (ncells 0).
+void cellstr_bnd_old(int& ncells, array1<int>& cells, array1<int>& faces);
 
 // ---- Forcing series ------------------------------------------------------------------------------------
 
@@ -58,6 +65,16 @@ void read_multiwsedata(const std::string& file, const std::string& path, int nce
 // One velocity curve pair per cell: u, v (ntimes, ncells).
 void read_multiveldata(const std::string& file, const std::string& path, int ncells, const array1<int>& cells,
                        int& ntimes, array1<float>& times, array2<float>& u, array2<float>& v);
+// Not called during a run: the ORVID parts of the two readers above on their own, whatever the file's
+// extension.
+void read_multiwseh5(const std::string& file, const std::string& path, int ncells, const array1<int>& cells,
+                     int& ntimes, array1<float>& times, array2<float>& values);
+void read_multivelh5(const std::string& file, const std::string& path, int ncells, const array1<int>& cells,
+                     int& ntimes, array1<float>& times, array2<float>& u, array2<float>& v);
+// Not called during a run: levels and velocities of one ORVID group (the levels' time dataset, group "WSE"
+// and the four face groups) in wsevel(ntimes, ncells, 3): 1 the water level, 2 u, 3 v.
+void read_multiwsevelh5(const std::string& file, const std::string& path, int ncells, const array1<int>& cells,
+                        int& ntimes, array1<float>& times, array3<float>& wsevel);
 
 // Hours after the start of the run of a ".tsd" time (seconds after the file's reference date), with the
 // reference-minus-start offset taken from the calendar fields in 8-byte arithmetic.

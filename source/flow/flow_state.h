@@ -53,6 +53,11 @@ void flow_wetdry0(const wetdry_structures& st);
 // a structure.
 void flow_pond(const wetdry_structures& st);
 
+// Volume residual (m^3) of every active cell over the last step: net outflow through its faces times the
+// step, plus the gain of stored volume (the time scheme's levels of h), less the rain less evaporation of
+// the step; 0 where the step kept the cell's water. Ghost entries are not touched.
+void flow_volres(array1<float>& volres);
+
 // diswall(i) of every active cell: the least, over the dry cells j != i (ghost cells included), of the
 // distance between the centres of i and j less half the square root of the area of j; 1e6 when no
 // cell is dry.

@@ -34,6 +34,12 @@ void flow_convflux();
 // telescoping joints and mesh cells reconstructed at the face. (Without skewness terms
 // coefsourcesink_pp forms the fluxes in its face-coefficient pass.)
 void flow_imp_flux_skew();
+// Not called during a run: the variants from the cell velocities u, v with the pressure gradient
+// interpolated to the face less the compact difference, d hk (grad p . n - dp/dn): without skewness terms
+// at every face; with them (the twin's loops, the mesh cells' interior faces reconstructed from u, v,
+// dcoef and p with their gradients).
+void flow_imp_flux_noskew_rc();
+void flow_imp_flux_skew_rc();
 // End of the step: face viscosity copy, water level, dry-cell reset, cell velocities kept within the
 // range of their face velocities.
 void velface_eta();

@@ -104,31 +104,6 @@ void flow_grad_interp() {
   flow_face_depths(true);
 }
 
-void flow_volres(array1<float>& volres) {
-  const flow_def_t& fd = flow_def;
-  const geo_def_t& g = geo_def;
-  const int nc = g.ncells;
-  const float dt = zefrin_def.dtime;
-  const bool twolevel = fd.ntsch == tsch_two_level;
-  const float c0 = fd.ctsch, c1 = fd.ctsch1, c2 = fd.ctsch2;
-  const geo_views gv;
-  const flow_views fv;
-  const auto vr = volres.view();
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
-  for (int i = 1; i <= nc; ++i) {
-    float f = 0.0f;
-    for (int k = 1; k <= gv.ncface(i); ++k) f += fv.flux(k, i);
-    const float dh = twolevel ? fv.h(i) - fv.h1(i) : c0 * fv.h(i) - c1 * fv.h1(i) + c2 * fv.h2(i);
-    vr(i) = f * dt + dh * gv.areap(i);
-  }
-  const met_def_t& m = met_def;
-  if (m.rainevap) {
-    const float x = (m.rain - m.evap) * zefrin_def.ramp * dt / 3600.0f;
-    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
-    for (int i = 1; i <= nc; ++i) vr(i) -= gv.areap(i) * x;
-  }
-}
-
 void flow_rainevap() {
   flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;

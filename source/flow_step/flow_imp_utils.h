@@ -1,5 +1,6 @@
-// Utilities of the implicit flow step: start values of gradients and face values and the volume residual
-// of the last step; and three routines that take no part in a run. (The not-a-number check of an assembled
+// Utilities of the implicit flow step: start values of gradients and face values; and three routines that
+// take no part in a run. (The volume residual of the last step is flow_volres() in flow/flow_state.h,
+// where the output may call it.) (The not-a-number check of an assembled
 // transport equation is the output component's check_variables(), beside the debug dump it writes.)
 #pragma once
 
@@ -14,10 +15,6 @@ void flow_grad_interp();
 // from them the face depths (at least hmin) and the Green-Gauss pressure gradients; the ghost columns of
 // the face depths are zero.
 void flow_face_depths(bool skew_gradients);
-
-// Volume residual (m^3) of every active cell over the last step: net outflow plus gain of stored volume
-// less the net rain; ghost entries untouched.
-void flow_volres(array1<float>& volres);
 
 // Not called during a run: rain and evaporation applied to the water level from the open rate file.
 void flow_rainevap();

@@ -13,6 +13,7 @@ namespace zefrin {
 
 // Formats of the wind field files (windformat)
 inline constexpr int windfmt_oceanweather = 0;  // Oceanweather wind and pressure files
+inline constexpr int windfmt_blended = 1;       // Blended Sea Winds daily files: no card selects it
 inline constexpr int windfmt_fleet = 3;         // fleet wind file
 inline constexpr int windfmt_windpres = 6;      // single or fleet wind-and-pressure file
 inline constexpr int windfmt_stresspres = 7;    // single stress-and-pressure file

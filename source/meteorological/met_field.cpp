@@ -79,7 +79,7 @@ void blank_message(const std::string& text) { diag_lib::diag_print_message("", t
 
 }  // namespace
 
-void windpres_init() {
+void windpres_init(const blended_grid& bsw) {
   auto& m = met_def;
   const auto& g = geo_def;
   // 1.
@@ -91,9 +91,10 @@ void windpres_init() {
   // 3.
   m.metcoefij.allocate(2, g.ncellsD);
   m.metcoefw.allocate(4, g.ncellsD);
-  // 4.
+  // 4. The Blended Sea Winds file name is the folder and leading part of the daily files, found per record.
   m.windfile = in_control_folder(m.windfile);
-  if (!file_exists(m.windfile)) diag_lib::diag_print_error("Could not find wind/pressure file: " + m.windfile);
+  if (m.windformat != windfmt_blended && !file_exists(m.windfile))
+    diag_lib::diag_print_error("Could not find wind/pressure file: " + m.windfile);
   if (m.windformat == windfmt_oceanweather && m.presfield) {
     m.presfile = in_control_folder(m.presfile);
     if (!file_exists(m.presfile)) diag_lib::diag_print_error("Could not find pressure file: " + m.presfile);
@@ -104,7 +105,7 @@ void windpres_init() {
   // A cell without a valid pressure corner takes the ambient pressure unless a default was given.
   if (!m.presdefault_set) m.presdefault = m.pressamb;
   // 5, 6.
-  windpres_grid();
+  windpres_grid(bsw);
   interp_coef_windpres2fl();
   // 7, 8.
   if (m.windfield) {
@@ -116,9 +117,11 @@ void windpres_init() {
     m.metpres.allocate(m.nmetrow, m.nmetcol);
     for (auto* a : {&m.pressatm, &m.pressold, &m.pressnew, &m.dpressatmx, &m.dpressatmy}) a->allocate(g.ncellsD);
   }
-  // 9.
-  in_lib::open_or_stop(m.windunit, m.windfile);
-  m.windunit_open = true;
+  // 9. The daily Blended Sea Winds files are opened by each read.
+  if (m.windformat != windfmt_blended) {
+    in_lib::open_or_stop(m.windunit, m.windfile);
+    m.windunit_open = true;
+  }
   if (m.windformat == windfmt_oceanweather) {
     std::string line;
     m.windunit.read_line(line);
@@ -132,9 +135,20 @@ void windpres_init() {
   windpresfield_eval();
 }
 
-void windpres_grid() {
+void windpres_grid(const blended_grid& bsw) {
   auto& m = met_def;
   const auto& g = geo_def;
+  const bool blended = m.windformat == windfmt_blended;
+  // 2. The fixed global grid of the Blended Sea Winds files.
+  if (blended) {
+    m.nmetrow = bsw.nrow;
+    m.nmetcol = bsw.ncol;
+    m.metytop = 89.75f;
+    m.metxleft = 0.0f;
+    m.metdy = 0.25f;
+    m.metdx = 0.25f;
+    m.windproj = projection_type{1, 0, 0, 4, 9, 2, 0.0f};
+  }
   // 1. The Oceanweather grid comes from the first snapshot header.
   if (m.windformat == windfmt_oceanweather) {
     card_file f;
@@ -156,7 +170,7 @@ void windpres_grid() {
     diag_lib::diag_print_error("Must specify wind grid size", card, "  File: " + m.windfile);
   // Every grid point takes at least two characters of each record, so a grid larger than that is a count
   // the file cannot meet; it is refused before it becomes the size of a request.
-  {
+  if (!blended) {
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(m.windfile, ec);
     const long long points = static_cast<long long>(m.nmetrow) * static_cast<long long>(m.nmetcol);
@@ -168,7 +182,15 @@ void windpres_grid() {
   // 4, 5.
   m.metgridx.allocate(m.nmetrow, m.nmetcol);
   m.metgridy.allocate(m.nmetrow, m.nmetcol);
-  if (!m.usexyfile) {
+  if (!m.usexyfile && blended) {
+    // The files' first index runs along the longitudes (1440 of them) and the second down the latitudes
+    // (719): the rows of the other formats' layout (y from i) would put latitudes down to -270 degrees.
+    for (int j = 1; j <= m.nmetcol; ++j)
+      for (int i = 1; i <= m.nmetrow; ++i) {
+        m.metgridx(i, j) = static_cast<float>(i - 1) * m.metdx + m.metxleft;
+        m.metgridy(i, j) = m.metytop - static_cast<float>(j - 1) * m.metdy;
+      }
+  } else if (!m.usexyfile) {
     for (int j = 1; j <= m.nmetcol; ++j)
       for (int i = 1; i <= m.nmetrow; ++i) {
         m.metgridx(i, j) = static_cast<float>(j - 1) * m.metdx + m.metxleft;
@@ -350,6 +372,21 @@ void windpresfield_eval() {
         met_lib::read_pres_owi(m.presunit, m.presunit_open, m.nmetrow, m.nmetcol, m.prestimenew, m.metpres, status);
         carry_pres();
       }
+    }
+  } else if (m.windformat == windfmt_blended) {
+    // 6-hourly records; the first one read is the last at or before the start, so that the records in
+    // force bracket the start instead of a zero field before it.
+    m.velundef = -9999.0f;
+    if (m.windtimeold < 0.0f && m.windtimenew < 0.0f) m.windtimenew = met_lib::blended_record_before_start() - 6.0f;
+    while (m.windtimenew < due && status == 0) {
+      m.windtimeold = m.windtimenew;
+      m.windtimenew += 6.0f;
+      met_lib::read_blended_winds(m.windfile, m.windtimenew, m.metwindx, m.metwindy, status);
+      m.prestimeold = m.windtimeold;
+      m.prestimenew = m.windtimenew;
+      scale_and_shift_wind(status);
+      carry_wind();
+      rotate_vector(ncellsD, g.ncells, g.gridangle, m.windxnew, m.windynew);
     }
   } else if (m.windformat == windfmt_windpres || m.windformat == windfmt_stresspres) {
     if (m.windtimeold < 0.0f && m.windtimenew < 0.0f) m.windtimenew = -m.windtimeinc;

@@ -26,6 +26,18 @@ void read_met_spddir(card_file& f, bool& open, int nrow, int ncol, float& time, 
 void read_met_uvp(card_file& f, bool& open, int nrow, int ncol, float& time, array2<float>& u, array2<float>& v,
                   array2<float>& p, float increment, int& status);
 
+// Blended Sea Winds (format 1, which no setting selects; nothing in a run reaches these): the 6-hourly
+// record at or after time (hours from the start) from the daily file prefix + yyyymmdd (prefix: its folder
+// and the leading part of its name), the x and y components of u's and v's size (1440 x 719 points for the
+// real files) read from big-endian framed records; time becomes the record's own. Status 0; a missing file
+// or a short or malformed record ends the run.
+void read_blended_winds(const std::string& prefix, float& time, array2<float>& u, array2<float>& v, int& status);
+// The daily file of a date.
+std::string blended_winds_file(const std::string& prefix, int year, int month, int day);
+// Hours from the start of the run of the last record time (00, 06, 12 or 18 h) at or before the start: 0 or
+// negative.
+float blended_record_before_start();
+
 // Yearly standard station files folder + station + "h" + yyyy + ".txt" covering the days tstart..tend:
 // times in hours after tstart (records within the hour before the start at 0), speed (m/s) and direction
 // (degrees) of the valid records. pressure is filled when given.

@@ -43,8 +43,14 @@ void metsta_init();
 void metsta_eval();
 
 // ---- Field grid, coefficients and evaluation
-void windpres_init();
-void windpres_grid();
+// The Blended Sea Winds grid (format 1, which no card selects): 1440 x 719 points of 0.25 degrees from
+// longitude 0 and latitude 89.75 down. A test hands in a smaller one to run the same road on small files.
+struct blended_grid {
+  int nrow = 1440;  // along x (longitude), the files' first index
+  int ncol = 719;   // along y (latitude), from the north
+};
+void windpres_init(const blended_grid& bsw = {});
+void windpres_grid(const blended_grid& bsw = {});
 void interp_coef_windpres2fl();
 void windpresfield_eval();
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "input/card_file.h"
+#include "utilities/arrays.h"
 
 namespace zefrin {
 
@@ -21,6 +22,10 @@ void obs_cell_init();
 void obs_continue_files();
 // Each due group appends one line per variable.
 void write_obs_cell();
+// Not called during a run (write_obs_cell writes its lines itself): appends to the file of variable k of
+// group g one line of the time and the values at the group's cells, as write_obs_cell does. A group or
+// variable the groups do not have ends the run.
+void write_obs_var(int g, int k, const array1<float>& values);
 
 // After obs_cell_init: intervals, files and headers, the index file, each point's nearest active cell. A
 // hot start leaves the files it continues to save_point_continue_files.

@@ -168,6 +168,14 @@ void obs_continue_files() {
   }
 }
 
+void write_obs_var(int g, int k, const array1<float>& values) {
+  if (g < 1 || g > obs_ngroups || k < 1 || k > static_cast<int>(grp(g).files.size()))
+    diag_lib::diag_print_error("No observation-cell file for group " + std::to_string(g) + ", variable " +
+                               std::to_string(k));
+  const obscell_type& o = grp(g);
+  append(o.files[static_cast<std::size_t>(k - 1)], data_line(o.cells, values));
+}
+
 void write_obs_cell() {
   const zefrin_def_t& z = zefrin_def;
   const flow_def_t& f = flow_def;

@@ -111,7 +111,6 @@ void match_to_run() {
   unavailable(o.out_preddepth, "Pred_Water_Depth");
   unavailable(o.out_predwse, "Pred_Water_Elevation");
   unavailable(o.out_predvel, "Predicted_Current_Velocity");
-  unavailable(o.out_volres, "Vol_Per_Err");
   // The friction group is written from the friction component's fields; without them it stays off.
   if (!fric_def.taubm.allocated() &&
       (outgrp(grp_fric).itlist > 0 || o.out_taumean || o.out_normrough || o.out_normapprough)) {
@@ -166,6 +165,8 @@ void match_to_run() {
     unavailable(o.out_presgrad, "dpx, dpy");
     unavailable(o.out_prescor, "Pressure_Correction");
     unavailable(o.out_prescorgrad, "dppx, dppy");
+    // Its face discharges are its own: the implicit step's fluxes that the residual balances stay unset.
+    unavailable(o.out_volres, "Vol_Per_Err");
   }
   if ((o.out_taumean || o.out_normrough || o.out_normapprough) && outgrp(grp_fric).itlist == 0)
     take_over(grp_fric, grp_vel);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orvid.h"
 #include "utilities/arrays.h"
 
 namespace zefrin::out_lib {
@@ -23,6 +24,13 @@ void writescalh5(const std::string& file, std::string_view path, std::string_vie
 void writevech5(const std::string& file, std::string_view path, std::string_view name, const array1<float>& x,
                 const array1<float>& y, std::string_view units, float time, int mode);
 
+// Not called during a run (the two writers above do the same inline): opens the dataset group at path in
+// the file fid the caller holds open, or, when it does not exist, creates it as the writers do (kind 1 a
+// scalar, kind 2 a vector dataset; a failed creation ends the run); any other kind does nothing. dsid is the
+// open group (-1 when none), err the library's code; the caller closes the group.
+void open_create_dataset(hid_t fid, const std::string& path, hid_t& dsid, int kind, std::string_view units,
+                         orvid::ov_err_t& err);
+
 // ---- ASCII super, point and dataset files -------------------------------------------------------------
 
 // prefix + "_sol.sup": "SUPER" and the line naming the point file.
@@ -36,6 +44,14 @@ void write_scal_dat_file(const std::string& prefix, std::string_view name, std::
                          const array1<float>& values);
 void write_vec_dat_file(const std::string& prefix, std::string_view name, std::string_view suffix,
                         const array1<float>& x, const array1<float>& y);
+// Not called during a run: the general scalar form of write_scal_dat_file. The file is datprefix + "_" +
+// suffix + ".dat", its name line datprefix; the header (at a time below 1e-6 or when the file does not
+// exist) takes ND and NC from nnodes, RT_JULIAN from reftime and "TIMEUNITS" alone, and its line goes into
+// the super file supprefix + "_sol.sup"; each step is "TS 0" and the time, or with active flags "TS 1",
+// one flag per line, then the nvalues values.
+void veska_write_dat_scal(const std::string& supprefix, std::string_view suffix, const std::string& datprefix,
+                          double reftime, double time, int nvalues, int nnodes, const array1<float>& values,
+                          const array1<int>* active = nullptr);
 // The 12-character forms of a dataset file value.
 std::string sci12_5(float v);
 std::string fix12_0(float v);

@@ -165,4 +165,41 @@ void write_vec_dat_file(const std::string& prefix, std::string_view name, std::s
   close_or_stop(out, name, file);
 }
 
+void veska_write_dat_scal(const std::string& supprefix, std::string_view suffix, const std::string& datprefix,
+                          double reftime, double time, int nvalues, int nnodes, const array1<float>& values,
+                          const array1<int>* active) {
+  const std::string name = rtrim_blanks(datprefix);
+  const std::string file = name + "_" + rtrim_blanks(suffix) + ".dat";
+  // A count beyond the arrays would read past them.
+  if (nvalues < 0 || nvalues > values.size() || (active != nullptr && nvalues > active->size()))
+    diag_lib::diag_print_error("Dataset value count exceeds the values given: " + std::to_string(nvalues),
+                               "  File: " + file);
+  const bool fresh = time < 1.0e-6 || !file_exists(file);
+  std::ofstream out;
+  if (fresh) {
+    out.open(file, std::ios::trunc | std::ios::binary);
+    out << "DATASET\n"
+        << "OBJTYPE \"scat2d\"\n"
+        << "BEGSCL\n"
+        << "OBJID " << ffmt::i(object_id, 5) << "\n"
+        << "ND " << ffmt::i(nnodes, 6) << "\n"
+        << "NC " << ffmt::i(nnodes, 6) << "\n"
+        << "NAME \"" << name << "\"\n"
+        << "RT_JULIAN " << ffmt::f(reftime, 15, 3) << "\n"
+        << "TIMEUNITS\n";
+    if (!out) write_failed(name, file);
+    add_to_sup(supprefix, file);
+  } else {
+    if (!drop_last_endds(file)) write_failed(name, file);
+    out.open(file, std::ios::app | std::ios::binary);
+    if (!out) write_failed(name, file);
+  }
+  out << "TS " << (active != nullptr ? "1" : "0") << " " << ffmt::f(time, 12, 4) << "\n";
+  if (active != nullptr)
+    for (int i = 1; i <= nvalues; ++i) out << ffmt::i((*active)(i), 1) << "\n";
+  for (int i = 1; i <= nvalues; ++i) out << (std::isnan(values(i)) ? fix12_0(-999.0f) : sci12_5(values(i))) << "\n";
+  out << "ENDDS\n";
+  close_or_stop(out, name, file);
+}
+
 }  // namespace zefrin::out_lib

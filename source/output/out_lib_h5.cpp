@@ -22,6 +22,37 @@ namespace {
 
 constexpr float null_value = -999.0f;
 
+// Creates the dataset group at path in the open file fid (scalar or vector) with the units, the time units
+// "Hours", the compression out_def.compress, the reference time, the null value -999 and the data
+// locations; false (gid -1) when the group cannot be created.
+bool create_dataset_group(hid_t fid, const std::string& path, std::string_view units, bool vector, hid_t& gid) {
+  orvid::ov_err_t err = -1;
+  if (vector)
+    orvid::ov_create_vector_dataset(fid, path, units, "Hours", out_def.compress, gid, err);
+  else
+    orvid::ov_create_scalar_dataset(fid, path, units, "Hours", out_def.compress, gid, err);
+  if (err <= 0) {
+    gid = -1;
+    return false;
+  }
+  // The attribute writes are not checked: a dataset without them still reads.
+  orvid::ov_dataset_reftime(gid, out_def.reftime, err);
+  hid_t prop = -1;
+  orvid::ov_create_property_group(gid, prop, err);
+  if (err >= 0) {
+    const float nullvalue[1] = {null_value};
+    orvid::ov_write_property_float(prop, "nullvalue", 1, nullvalue, -1, err);
+    orvid::ov_close_group(prop, err);
+  }
+  if (vector) {
+    orvid::ov_vectors_in_local_coords(gid, err);
+    orvid::ov_vector_2d_data_locs(gid, 0, 0, err);
+  } else {
+    orvid::ov_scalar_data_location(gid, 0, err);
+  }
+  return true;
+}
+
 // The file and the dataset group of one write; closed when the write ends, also on an error stop.
 class dataset_write {
  public:
@@ -48,33 +79,11 @@ class dataset_write {
   }
   // Creates the dataset group (scalar or vector) with its attributes; a failure ends the run.
   void create(const std::string& path, std::string_view units, bool vector) {
-    orvid::ov_err_t err = -1;
-    if (fid_ >= 0) {
-      if (vector)
-        orvid::ov_create_vector_dataset(fid_, path, units, "Hours", out_def.compress, gid_, err);
-      else
-        orvid::ov_create_scalar_dataset(fid_, path, units, "Hours", out_def.compress, gid_, err);
-    }
-    if (err <= 0) {
+    if (fid_ < 0 || !create_dataset_group(fid_, path, units, vector, gid_)) {
       gid_ = -1;
       close();
       diag_lib::diag_print_error(vector ? "Could not create vector dataset: " : "Could not create scalar dataset: ",
                                  path);
-    }
-    // The attribute writes are not checked: a dataset without them still reads.
-    orvid::ov_dataset_reftime(gid_, out_def.reftime, err);
-    hid_t prop = -1;
-    orvid::ov_create_property_group(gid_, prop, err);
-    if (err >= 0) {
-      const float nullvalue[1] = {null_value};
-      orvid::ov_write_property_float(prop, "nullvalue", 1, nullvalue, -1, err);
-      orvid::ov_close_group(prop, err);
-    }
-    if (vector) {
-      orvid::ov_vectors_in_local_coords(gid_, err);
-      orvid::ov_vector_2d_data_locs(gid_, 0, 0, err);
-    } else {
-      orvid::ov_scalar_data_location(gid_, 0, err);
     }
   }
   hid_t group() const { return gid_; }
@@ -181,6 +190,20 @@ void writevech5(const std::string& file, std::string_view path, std::string_view
   if (err < 0) w.fail(dpath);
   if (!w.close() || !step_reads_back(rtrim_blanks(file), dpath, static_cast<double>(time), n, 2, full.data()))
     w.fail(dpath);
+}
+
+void open_create_dataset(hid_t fid, const std::string& path, hid_t& dsid, int kind, std::string_view units,
+                         orvid::ov_err_t& err) {
+  const std::string dpath = rtrim_blanks(path);
+  orvid::ov_open_group(fid, dpath, dsid, err);
+  if (err >= 0) return;
+  dsid = -1;
+  if (kind != 1 && kind != 2) return;
+  const bool vector = kind == 2;
+  if (!create_dataset_group(fid, dpath, units, vector, dsid))
+    diag_lib::diag_print_error(vector ? "Could not create vector dataset: " : "Could not create scalar dataset: ",
+                               dpath);
+  err = dsid;
 }
 
 }  // namespace zefrin::out_lib

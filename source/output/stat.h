@@ -23,6 +23,13 @@ void stat_update_sed();
 void stat_update_sal();
 void stat_update_wave();
 
+// Not called during a run (the updaters write their periods themselves): the message and the datasets of
+// one group's period end, its accumulators as they stand, as one more step of the statistics file.
+void stat_write_flow();
+void stat_write_sed();
+void stat_write_sal();
+void stat_write_wave();
+
 // On a hot start inside the global window: the maxima the statistics file holds continue.
 void stat_read();
 

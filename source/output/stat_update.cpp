@@ -66,6 +66,93 @@ void fill(array1<float>& a, float v) {
   for (int i = 1; i <= a.size(); ++i) a(i) = v;
 }
 
+// The message and the dataset writes of each group's period end, one time step per dataset.
+void write_flow_stats() {
+  const stat_def_t& s = stat_def;
+  const bool grid_quality = geo_def.npolycells == 0;
+  message("Flow");
+  write_file([&](const std::string& file) {
+    scal(file, "Water_Elevation_Max", s.wse_max, "m");
+    scal(file, "Water_Elevation_Min", s.wse_min, "m");
+    scal(file, "Water_Elevation_Max_Time", s.wse_max_time, "hrs");
+    scal(file, "Water_Elevation_Min_Time", s.wse_min_time, "hrs");
+    scal(file, "Water_Elevation_Avg", s.wse_avg, "m");
+    scal(file, "Hydroperiod", s.hydroperiod, "none");
+    scal(file, "Water_Elevation_Grad_Max_Mag", s.wse_grad_max, "none");
+    vec(file, "Current_Velocity_Max", s.vel_max_x, s.vel_max_y, "m/s");
+    scal(file, "Current_Velocity_Max_Mag", s.vel_max_mag, "m/s");
+    scal(file, "Current_Velocity_Max_Time", s.vel_max_time, "hrs");
+    vec(file, "Current_Residual", s.res_x, s.res_y, "m/s");
+    scal(file, "Current_Residual_Mag", s.res_mag, "m/s");
+    scal(file, "Flow_Curvature", s.curvature, "1/m");
+    scal(file, "Cur_Grad_Max_Mag", s.cur_grad_max, "1/s");
+    if (grid_quality) {
+      scal(file, "Grid_Qual_Smoothness", s.smoothness, "none");
+      scal(file, "Grid_Qual_Courant_X", s.gq_courant_x, "none");
+      scal(file, "Grid_Qual_Courant_Y", s.gq_courant_y, "none");
+      scal(file, "Grid_Qual_Froude_X", s.gq_froude_x, "none");
+      scal(file, "Grid_Qual_Froude_Y", s.gq_froude_y, "none");
+    }
+    scal(file, "Vx_Norm_Res_Avg", s.rsu_avg, "none");
+    scal(file, "Vy_Norm_Res_Avg", s.rsv_avg, "none");
+    scal(file, "Pres_Norm_Res_Avg", s.rsp_avg, "none");
+    scal(file, "Vx_Norm_Res_Max", s.rsu_max, "none");
+    scal(file, "Vy_Norm_Res_Max", s.rsv_max, "none");
+    scal(file, "Pres_Norm_Res_Max", s.rsp_max, "none");
+    if (grid_quality) {
+      scal(file, "Courant_Max_X", s.courant_x, "none");
+      scal(file, "Courant_Max_Y", s.courant_y, "none");
+      scal(file, "Froude_Max_X", s.froude_x, "none");
+      scal(file, "Froude_Max_Y", s.froude_y, "none");
+    }
+    scal(file, "dudx_Max", s.dudx, "1/s");
+    scal(file, "dudy_Max", s.dudy, "1/s");
+    scal(file, "dvdx_Max", s.dvdx, "1/s");
+    scal(file, "dvdy_Max", s.dvdy, "1/s");
+  });
+}
+
+void write_sed_stats() {
+  const stat_def_t& s = stat_def;
+  message("Sediment");
+  array1<float> ones("stat.ones");
+  ones.allocate(geo_def.ncellsD);
+  fill(ones, 1.0f);
+  write_file([&](const std::string& file) {
+    scal(file, "Ones", ones, "none");
+    vec(file, "Sed_Transp_Max", s.qs_max_x, s.qs_max_y, "kg/m/s");
+    scal(file, "Sed_Transp_Max_Mag", s.qs_max_mag, "kg/m/s");
+    vec(file, "Sed_Transp_Net", s.qs_net_x, s.qs_net_y, "kg/m/s");
+    scal(file, "Sed_Transp_Net_Mag", s.qs_net_mag, "kg/m/s");
+    scal(file, "Sed_Transp_Gross_Mag", s.qs_gross, "kg/m/s");
+    scal(file, "Conc_Norm_Res_Avg", s.conc_res, "none");
+  });
+}
+
+void write_sal_stats() {
+  const stat_def_t& s = stat_def;
+  message("Salinity");
+  write_file([&](const std::string& file) {
+    scal(file, "Salinity_Max", s.sal_max, "ppt");
+    scal(file, "Salinity_Min", s.sal_min, "ppt");
+    scal(file, "Salinity_Avg", s.sal_avg, "ppt");
+    scal(file, "Salinity_Norm_Res", s.sal_res, "none");
+  });
+}
+
+void write_wave_stats() {
+  const stat_def_t& s = stat_def;
+  message("Wave");
+  write_file([&](const std::string& file) {
+    scal(file, "Wave_Height_Max", s.whgt_max, "m");
+    scal(file, "Wave_Breaking_Max", s.wbrk_max, "none");
+    scal(file, "Ursell_Max", s.ursell_max, "none");
+    scal(file, "Wave_Height_Mean", s.whgt_mean, "m");
+    vec(file, "Wave_Height_Mean_Vec", s.whgt_vx, s.whgt_vy, "m");
+    scal(file, "Wave_Period_Mean", s.wper_mean, "sec");
+  });
+}
+
 }  // namespace
 
 void stat_update() {
@@ -150,46 +237,7 @@ void stat_update_flow() {
     s.rsv_avg(i) *= r;
     s.rsp_avg(i) *= r;
   }
-  message("Flow");
-  write_file([&](const std::string& file) {
-    scal(file, "Water_Elevation_Max", s.wse_max, "m");
-    scal(file, "Water_Elevation_Min", s.wse_min, "m");
-    scal(file, "Water_Elevation_Max_Time", s.wse_max_time, "hrs");
-    scal(file, "Water_Elevation_Min_Time", s.wse_min_time, "hrs");
-    scal(file, "Water_Elevation_Avg", s.wse_avg, "m");
-    scal(file, "Hydroperiod", s.hydroperiod, "none");
-    scal(file, "Water_Elevation_Grad_Max_Mag", s.wse_grad_max, "none");
-    vec(file, "Current_Velocity_Max", s.vel_max_x, s.vel_max_y, "m/s");
-    scal(file, "Current_Velocity_Max_Mag", s.vel_max_mag, "m/s");
-    scal(file, "Current_Velocity_Max_Time", s.vel_max_time, "hrs");
-    vec(file, "Current_Residual", s.res_x, s.res_y, "m/s");
-    scal(file, "Current_Residual_Mag", s.res_mag, "m/s");
-    scal(file, "Flow_Curvature", s.curvature, "1/m");
-    scal(file, "Cur_Grad_Max_Mag", s.cur_grad_max, "1/s");
-    if (grid_quality) {
-      scal(file, "Grid_Qual_Smoothness", s.smoothness, "none");
-      scal(file, "Grid_Qual_Courant_X", s.gq_courant_x, "none");
-      scal(file, "Grid_Qual_Courant_Y", s.gq_courant_y, "none");
-      scal(file, "Grid_Qual_Froude_X", s.gq_froude_x, "none");
-      scal(file, "Grid_Qual_Froude_Y", s.gq_froude_y, "none");
-    }
-    scal(file, "Vx_Norm_Res_Avg", s.rsu_avg, "none");
-    scal(file, "Vy_Norm_Res_Avg", s.rsv_avg, "none");
-    scal(file, "Pres_Norm_Res_Avg", s.rsp_avg, "none");
-    scal(file, "Vx_Norm_Res_Max", s.rsu_max, "none");
-    scal(file, "Vy_Norm_Res_Max", s.rsv_max, "none");
-    scal(file, "Pres_Norm_Res_Max", s.rsp_max, "none");
-    if (grid_quality) {
-      scal(file, "Courant_Max_X", s.courant_x, "none");
-      scal(file, "Courant_Max_Y", s.courant_y, "none");
-      scal(file, "Froude_Max_X", s.froude_x, "none");
-      scal(file, "Froude_Max_Y", s.froude_y, "none");
-    }
-    scal(file, "dudx_Max", s.dudx, "1/s");
-    scal(file, "dudy_Max", s.dudy, "1/s");
-    scal(file, "dvdx_Max", s.dvdx, "1/s");
-    scal(file, "dvdy_Max", s.dvdy, "1/s");
-  });
+  write_flow_stats();
 
   s.flow_stat_count = 0;
   for (array1<float>* a :
@@ -234,19 +282,7 @@ void stat_update_sed() {
     s.qs_gross(i) *= r;
     s.conc_res(i) *= fn;
   }
-  message("Sediment");
-  array1<float> ones("stat.ones");
-  ones.allocate(geo_def.ncellsD);
-  fill(ones, 1.0f);
-  write_file([&](const std::string& file) {
-    scal(file, "Ones", ones, "none");
-    vec(file, "Sed_Transp_Max", s.qs_max_x, s.qs_max_y, "kg/m/s");
-    scal(file, "Sed_Transp_Max_Mag", s.qs_max_mag, "kg/m/s");
-    vec(file, "Sed_Transp_Net", s.qs_net_x, s.qs_net_y, "kg/m/s");
-    scal(file, "Sed_Transp_Net_Mag", s.qs_net_mag, "kg/m/s");
-    scal(file, "Sed_Transp_Gross_Mag", s.qs_gross, "kg/m/s");
-    scal(file, "Conc_Norm_Res_Avg", s.conc_res, "none");
-  });
+  write_sed_stats();
   s.sed_stat_count = 0;
   for (array1<float>* a : {&s.qs_max_x, &s.qs_max_y, &s.qs_max_mag, &s.qs_net_x, &s.qs_net_y, &s.qs_net_mag,
                            &s.qs_gross, &s.conc_res})
@@ -271,13 +307,7 @@ void stat_update_sal() {
     s.sal_avg(i) *= fn;
     s.sal_res(i) *= fn;
   }
-  message("Salinity");
-  write_file([&](const std::string& file) {
-    scal(file, "Salinity_Max", s.sal_max, "ppt");
-    scal(file, "Salinity_Min", s.sal_min, "ppt");
-    scal(file, "Salinity_Avg", s.sal_avg, "ppt");
-    scal(file, "Salinity_Norm_Res", s.sal_res, "none");
-  });
+  write_sal_stats();
   s.sal_stat_count = 0;
   fill(s.sal_max, 0.0f);
   fill(s.sal_min, 1.0e20f);
@@ -311,20 +341,17 @@ void stat_update_wave() {
     s.whgt_mean(i) = mag(s.whgt_vx(i), s.whgt_vy(i));
     s.wper_mean(i) *= fn;
   }
-  message("Wave");
-  write_file([&](const std::string& file) {
-    scal(file, "Wave_Height_Max", s.whgt_max, "m");
-    scal(file, "Wave_Breaking_Max", s.wbrk_max, "none");
-    scal(file, "Ursell_Max", s.ursell_max, "none");
-    scal(file, "Wave_Height_Mean", s.whgt_mean, "m");
-    vec(file, "Wave_Height_Mean_Vec", s.whgt_vx, s.whgt_vy, "m");
-    scal(file, "Wave_Period_Mean", s.wper_mean, "sec");
-  });
+  write_wave_stats();
   s.wave_stat_count = 0;
   for (array1<float>* a : {&s.whgt_max, &s.wbrk_max, &s.ursell_max, &s.whgt_vx, &s.whgt_vy, &s.whgt_mean,
                            &s.wper_mean})
     fill(*a, 0.0f);
 }
+
+void stat_write_flow() { write_flow_stats(); }
+void stat_write_sed() { write_sed_stats(); }
+void stat_write_sal() { write_sal_stats(); }
+void stat_write_wave() { write_wave_stats(); }
 
 void stat_read() {
   stat_def_t& s = stat_def;

@@ -9,6 +9,7 @@
 #include "dredge/dredge_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_lib.h"
+#include "flow/flow_state.h"
 #include "friction/fric_def.h"
 #include "friction/fric_lib.h"
 #include "geospatial/geo_def.h"
@@ -23,10 +24,10 @@
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
-#include "temperature/heat_def.h"
 #include "steering/steering.h"
 #include "steering/wave_flowgrid_def.h"
 #include "steering/wave_wavegrid_def.h"
+#include "temperature/heat_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -108,6 +109,15 @@ void orvid_wse(const h5_out& o, work_arrays& w) {
   if (od.out_prescorgrad) {
     o.scal(grp_wse, "dppx", f.dppx, "m/s^2", all_cells);
     o.scal(grp_wse, "dppy", f.dppy, "m/s^2", all_cells);
+  }
+  if (od.out_volres) {
+    // The volume error of the last step in percent of the cell's water; before the run's first step
+    // there is no step to balance.
+    w.a.fill(0.0f);
+    if (zefrin_def.ntime > 0) flow_volres(w.a);
+    const geo_def_t& g = geo_def;
+    for (int i = 1; i <= g.ncells; ++i) w.a(i) = 100.0f * w.a(i) / (g.areap(i) * f.h(i));
+    o.scal(grp_wse, "Vol_Per_Err", w.a, "", wet_cells);
   }
   // Dredging leaves a record of the bed even when morphology output is not asked for.
   if (!outgrp(grp_morph).on && dredge_def.dredging) {

@@ -171,4 +171,30 @@ void getwavefilenames(std::string& simname) {
   pelkinfiles(simname);
 }
 
+bool existfile(const std::string& name) { return file_exists(rtrim_blanks(name)); }
+
+void getpath(const std::string& name, std::string& path) {
+  const std::string n = cut(name);
+  const std::size_t k = n.rfind('\\');
+  path = k == std::string::npos ? std::string() : n.substr(0, k + 1);
+}
+
+void strippath(std::string& name) {
+  const std::string n = cut(name);
+  const std::size_t k = n.substr(0, name_width - 1).rfind('\\');
+  std::size_t first = 0;
+  if (k != std::string::npos) {
+    first = k + 1;
+  } else {
+    first = n.find_first_not_of(" \t");
+    if (first == std::string::npos) first = n.size();
+  }
+  name = rtrim_blanks(n.substr(first));
+}
+
+void setpath(const std::string& path, std::string& name) {
+  const std::size_t first = name.find_first_not_of(' ');
+  name = cut(rtrim_blanks(path) + (first == std::string::npos ? std::string() : rtrim_blanks(name.substr(first))));
+}
+
 }  // namespace zefrin::wave_lib

@@ -42,6 +42,15 @@ std::string list_text(int v);
 // ---- Simulation file and file names
 void pelkinfiles(const std::string& simname);
 void getwavefilenames(std::string& simname);
+// Not called during a run: four file-name helpers of 180-character names (held trimmed). existfile: a
+// file of that name exists. getpath: the name up to and including its last backslash (empty without one;
+// only "\" separates here). strippath: the name after its last backslash among the first 179 characters,
+// or without its leading blanks and tabs when it has none. setpath: path without its trailing blanks, then
+// name without its leading blanks, cut to 180 characters, no separator added.
+bool existfile(const std::string& name);
+void getpath(const std::string& name, std::string& path);
+void strippath(std::string& name);
+void setpath(const std::string& path, std::string& name);
 
 // ---- Options
 // Index (0..24) of the option whose tag decides a tagged line, 25 for "!inest", -2 for "!free", -1 none.

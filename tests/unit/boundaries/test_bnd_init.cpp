@@ -1,6 +1,7 @@
 // Forcing-curve readers, the boundary set-up of the driven kinds, the summary and the ".bid" output.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,41 @@ TEST_F(test_bnd_init, per_cell_curves_by_grid_file_id) {
   bnd_lib::read_multiveldata(five, "", 2, cells, nt, t, u, w);
   EXPECT_EQ(u(1, 2), 3.0f);
   EXPECT_EQ(w(1, 2), 4.0f);
+
+  // The ORVID parts on their own read whatever the extension says; the combined reader takes the levels'
+  // times for all three fields.
+  const std::string g = (dir_ / "m.dat").string();
+  std::filesystem::copy_file(f, g);
+  zefrin_def.input_version = 5.0f;
+  bnd_lib::read_multiwseh5(g, "B", 2, cells, nt, t, v);
+  ASSERT_EQ(nt, 2);
+  EXPECT_EQ(v(2, 1), 0.2f);
+  bnd_lib::read_multivelh5(g, "B", 2, cells, nt, t, u, w);
+  EXPECT_FLOAT_EQ(u(2, 2), 0.3f);
+  array3<float> all;
+  bnd_lib::read_multiwsevelh5(g, "B", 2, cells, nt, t, all);
+  ASSERT_EQ(nt, 2);
+  ASSERT_EQ(all.size(3), 3);
+  for (int k = 1; k <= 2; ++k)
+    for (int n = 1; n <= 2; ++n) {
+      EXPECT_EQ(all(n, k, 1), v(n, k));
+      EXPECT_FLOAT_EQ(all(n, k, 2), 0.3f);  // Left 0.2 and Right 0.4
+      EXPECT_FLOAT_EQ(all(n, k, 3), 0.1f);
+    }
+  // A cell without its velocity datasets: the first face group names the dataset, the others the reader.
+  {
+    test_h5_file h(g);
+    h.floats("C/WSE_Times", {0.0f});
+    for (int id : {4, 7}) h.floats("C/WSE/WaterLevel_" + std::to_string(id), {0.5f});
+    for (int id : {4, 7}) h.floats("C/Left/Velocity_" + std::to_string(id), {0.5f});
+    for (const char* side : {"Right", "Top", "Bottom"}) h.group(std::string("C/") + side);
+    h.group("D/Left");
+    h.floats("D/WSE_Times", {0.0f});
+    for (int id : {4, 7}) h.floats("D/WSE/WaterLevel_" + std::to_string(id), {0.5f});
+  }
+  EXPECT_EQ(test_stop([&] { bnd_lib::read_multiwsevelh5(g, "C", 2, cells, nt, t, all); }),
+            "Problem reading Multiple WSE-Vel BC");
+  EXPECT_EQ(test_stop([&] { bnd_lib::read_multiwsevelh5(g, "D", 2, cells, nt, t, all); }), "Dataset not found:");
 }
 
 TEST_F(test_bnd_init, set_up_of_flux_strings) {

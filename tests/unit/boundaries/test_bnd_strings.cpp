@@ -53,6 +53,50 @@ TEST_F(test_bnd_strings, cell_strings_become_entries_of_ghost_faces) {
   EXPECT_EQ(test_string({{1, 1}}), (entries{at(1, 1, S), at(1, 1, W)}));
 }
 
+TEST_F(test_bnd_strings, the_earlier_cell_string_rule_takes_face_numbers) {
+  test_grid(4, 5);
+  auto old_rule = [&](const std::vector<std::pair<int, int>>& cols_rows) {
+    array1<int> cells, faces;
+    cells.allocate(static_cast<int>(cols_rows.size()));
+    for (std::size_t k = 0; k < cols_rows.size(); ++k)
+      cells(static_cast<int>(k) + 1) = test_cell(cols_rows[k].first, cols_rows[k].second);
+    int n = cells.size();
+    bnd_lib::cellstr_bnd_old(n, cells, faces);
+    entries e;
+    for (int k = 1; k <= n; ++k) e.emplace_back(cells(k), faces(k));
+    return e;
+  };
+  auto face = [](int i, int j, int side) {
+    for (int k = 1; k <= geo_def.ncface(test_cell(i, j)); ++k)
+      if (geo_def.facedir(k, test_cell(i, j)) == side) return std::make_pair(test_cell(i, j), k);
+    return std::make_pair(0, 0);
+  };
+  // On a Cartesian grid face k lies on side k: the numbers are the sides, and a straight string gives
+  // what the current rule gives.
+  EXPECT_EQ(old_rule({{1, 1}, {1, 2}, {1, 3}}), (entries{face(1, 1, W), face(1, 2, W), face(1, 3, W)}));
+  // Two cells: each end takes its neighbour's ghost face numbers, whatever they lead to: (2,1) takes the
+  // south and west faces of the corner cell, its west face being the one toward that cell (the current
+  // rule takes only faces that lead to a ghost).
+  EXPECT_EQ(old_rule({{2, 1}, {1, 1}}), (entries{face(2, 1, S), face(2, 1, W), face(1, 1, S)}));
+  // No entry at all is returned as it is.
+  EXPECT_TRUE(old_rule({{2, 2}, {3, 2}, {3, 3}}).empty());
+}
+
+TEST_F(test_bnd_strings, mesh_node_string_lists) {
+  test_load_2dm(dir_,
+                "E3T 1 1 2 3\nE3T 2 1 3 4\nND 1 0 0 1\nND 2 10 0 1\nND 3 10 10 1\nND 4 0 10 1\n"
+                "NS 1 2 -3\nNS 4 -1\n");
+  ASSERT_EQ(geo_def.nnodestr, 2);
+  int n = 0;
+  array1<int> nodes;
+  bnd_lib::bnd_read_nodestr_2dm(1, n, nodes);
+  EXPECT_EQ(std::vector<int>(nodes.begin(), nodes.end()), (std::vector<int>{1, 2, 3}));
+  bnd_lib::bnd_read_nodestr_2dm(2, n, nodes);
+  EXPECT_EQ(std::vector<int>(nodes.begin(), nodes.end()), (std::vector<int>{4, 1}));
+  EXPECT_EQ(test_stop([&] { bnd_lib::bnd_read_nodestr_2dm(3, n, nodes); }), "Boundary ID does not exist");
+  EXPECT_EQ(test_stop([&] { bnd_lib::bnd_read_nodestr_2dm(0, n, nodes); }), "Boundary ID does not exist");
+}
+
 TEST_F(test_bnd_strings, string_errors) {
   test_grid(3, 3);
   EXPECT_EQ(test_stop([&] { test_string({{1, 2}, {2, 2}, {3, 2}}); }), "Cellstring has no cells at boundary edge");

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "derivatives/derivatives.h"
+#include "flow/flow_state.h"
+#include "flow/test_flow_fixture.h"
 #include "flow_step/flow_imp_utils.h"
 #include "friction/fric_def.h"
 #include "interpolation/interp_lib.h"
@@ -13,7 +15,6 @@
 #include "output/out_def.h"
 #include "output/output.h"
 #include "sediment/sed_def.h"
-#include "flow/test_flow_fixture.h"
 #include "steering/wave_flowgrid_def.h"
 
 namespace zefrin {

@@ -1,4 +1,5 @@
-// Observation-cell blocks and save-point cards as the card loop offers them.
+// Observation-cell blocks and save-point cards as the card loop offers them, and the one-variable line
+// writer of the observation files.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -103,6 +104,25 @@ TEST_F(test_obs, blocks_and_cards) {
     out_def.obscell_on = out_def.savept_on = false;
     c.check(cards(c.text));
   }
+}
+
+TEST_F(test_obs, one_variable_line_of_an_observation_file) {
+  test_grid(3, 2);
+  test_alloc();
+  zefrin_def.dtime0 = 60.0;
+  EXPECT_TRUE(cards("FLOW_OBS_CELLS_BEGIN\n2\n6\n5\nFLOW_OBS_CELLS_END\n").empty());
+  obs_cell_init();
+  const std::string file = obs(2).files[1];
+  const std::string header = test_read(file);
+  array1<float> v("v");
+  v.allocate(geo_def.ncellsD);
+  for (int i = 1; i <= geo_def.ncellsD; ++i) v(i) = 0.5f * static_cast<float>(i);
+  zefrin_def.timehrs = 1.25f;
+  write_obs_var(2, 2, v);
+  // A blank, the time (F11.4), then for each cell in list order a blank and 1PE11.4.
+  EXPECT_EQ(test_read(file), header + "      1.2500  1.0000E+00  3.0000E+00  2.5000E+00\n");
+  EXPECT_THROW(write_obs_var(2, 3, v), run_stopped);
+  EXPECT_THROW(write_obs_var(5, 1, v), run_stopped);
 }
 
 }  // namespace zefrin

@@ -87,8 +87,9 @@ TEST_F(test_out, set_up_matches_the_run) {
   out_init();
   EXPECT_FALSE(outgrp(grp_fric).on);
   EXPECT_NE(test_take_log().find("WARNING: Output not available in this build, not written:\n"
-                                 "  Vol_Per_Err\n  Bed_Shear_Stress_Mean\n"),
+                                 "  Bed_Shear_Stress_Mean\n"),
             std::string::npos);
+  EXPECT_TRUE(out_def.out_volres);  // the volume residual is written on the implicit road
   out_default();
   test_cards(cards);
   fric_def.taubm.allocate(geo_def.ncellsD);
@@ -100,6 +101,15 @@ TEST_F(test_out, set_up_matches_the_run) {
   EXPECT_TRUE(outgrp(grp_fric).on);
   EXPECT_EQ(outgrp(grp_fric).file, outgrp(grp_vel).file);
   EXPECT_TRUE(out_def.out_manning);
+  // The explicit road keeps its own face discharges: the residual of the implicit fluxes is not written.
+  out_default();
+  test_cards(cards);
+  flow_def.isolscheme = solscheme_explicit;
+  test_take_log();
+  out_init();
+  EXPECT_FALSE(out_def.out_volres);
+  EXPECT_NE(test_take_log().find("  Vol_Per_Err\n"), std::string::npos);
+  flow_def.isolscheme = solscheme_implicit;
 
   // Salinity on: the salinity group takes the transport group's record.
   reset_all_blocks();

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -72,6 +74,51 @@ TEST_F(test_out_grid, a_file_that_is_not_an_orvid_file_stops_the_write) {
   EXPECT_EQ(test_read(file), "not hdf5\n");  // never truncated
 }
 
+TEST_F(test_out_grid, open_or_create_a_dataset_group_in_an_open_file) {
+  const std::string file = test_path("open.h5");
+  out_def.reftime = 2457448.5;
+  hid_t fid = -1, gid = -1;
+  orvid::ov_err_t err = 0;
+  orvid::ov_create_file(file, true, fid, err);
+  ASSERT_GE(err, 0);
+  // Created as the step writers create theirs, then found again; another kind creates nothing.
+  out_lib::open_create_dataset(fid, "Simulation/made", gid, 1, "m", err);
+  ASSERT_GE(gid, 0);
+  orvid::ov_write_scalar_timestep(gid, 0.5, geo_def.ncellsfull, std::vector<float>(6, 1.5f), err);
+  EXPECT_GE(err, 0);
+  orvid::ov_close_group(gid, err);
+  out_lib::open_create_dataset(fid, "Simulation/made", gid, 1, "other", err);
+  EXPECT_GE(gid, 0);
+  orvid::ov_close_group(gid, err);
+  out_lib::open_create_dataset(fid, "Simulation/vec", gid, 2, "m/s", err);
+  EXPECT_GE(gid, 0);
+  orvid::ov_close_group(gid, err);
+  out_lib::open_create_dataset(fid, "Simulation/none", gid, 3, "m", err);
+  EXPECT_EQ(gid, -1);
+  EXPECT_LT(err, 0);
+  orvid::ov_close_file(fid, err);
+  const test_dataset made = test_read_h5(file, "Simulation/made");
+  ASSERT_EQ(made.nsteps, 1);
+  EXPECT_EQ(made.values[2], 1.5f);
+  EXPECT_EQ(test_read_h5(file, "Simulation/none").nsteps, 0);
+  // The attributes the writers give, read by h5py: units, time units, reference time, null value, local
+  // vectors.
+  const std::string script = test_path("attrs.py");
+  std::ofstream(script) << "import h5py, sys\n"
+                           "f = h5py.File(sys.argv[1], 'r')\n"
+                           "m, v = f['Simulation/made'], f['Simulation/vec']\n"
+                           "def a(g, k):\n"
+                           "    x = g.attrs[k]\n"
+                           "    x = x[0] if hasattr(x, '__len__') and not isinstance(x, (bytes, str)) else x\n"
+                           "    return x.decode() if isinstance(x, bytes) else x\n"
+                           "print(a(m, 'DatasetUnits'), a(m, 'TimeUnits'), a(m, 'Reftime'),\n"
+                           "      float(m['PROPERTIES/nullvalue'][0]), a(v, 'DatasetUnits'), a(v, 'LocalCoords'))\n";
+  const std::string out = test_path("attrs.txt");
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + file + " > " + out + " 2>&1").c_str()), 0)
+      << test_read(out);
+  EXPECT_EQ(test_read(out), "m Hours 2457448.5 -999.0 m/s 1\n");
+}
+
 TEST_F(test_out, point_file_and_dataset_files) {
   test_grid(3, 1);
   test_alloc();
@@ -132,6 +179,24 @@ TEST_F(test_out, point_file_and_dataset_files) {
   EXPECT_EQ(test_read(prefix + "_sol.sup"), "SUPER\nSCAT2D\t\"" + prefix + ".xy\"\nDATA    \"" + prefix +
                                                 "_eta.dat\"\nDATA    \"" + prefix + "_vel.dat\"\nDATA    \"" + prefix +
                                                 "_h.dat\"\n");
+
+  // The general scalar writer: its own file prefix and name line, the node count in ND and NC, its own
+  // reference time and bare "TIMEUNITS", and with activity flags "TS 1" and one flag per line before the
+  // values.
+  const std::string dprefix = test_path("mesh_depth");
+  array1<int> act("act");
+  act.allocate(3);
+  act(1) = 1;
+  act(3) = 1;
+  out_lib::veska_write_dat_scal(prefix, "z", dprefix, 2450000.25, 0.0, 2, 7, v);
+  out_lib::veska_write_dat_scal(prefix, "z", dprefix, 2450000.25, 0.75, 3, 7, v, &act);
+  EXPECT_EQ(test_read(dprefix + "_z.dat"),
+            "DATASET\nOBJTYPE \"scat2d\"\nBEGSCL\nOBJID 17255\nND      7\nNC      7\nNAME \"" + dprefix +
+                "\"\nRT_JULIAN     2450000.250\nTIMEUNITS\n"
+                "TS 0       0.0000\n 2.50000E+00\n       -999.\n"
+                "TS 1       0.7500\n1\n0\n1\n 2.50000E+00\n       -999.\n 1.23450E+03\nENDDS\n");
+  EXPECT_EQ(test_lines(prefix + "_sol.sup").back(), "DATA    \"" + dprefix + "_z.dat\"");
+  EXPECT_THROW(out_lib::veska_write_dat_scal(prefix, "z", dprefix, 0.0, 1.0, 4, 7, v, &act), run_stopped);
 }
 
 TEST_F(test_out, tecplot_files_follow_the_step_count) {

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "derivatives/derivatives.h"
-#include "interpolation/interpolation.h"
 #include "interpolation/dataset_readers.h"
+#include "interpolation/interpolation.h"
 #include "main/zefrin_def.h"
 #include "output/stat.h"
 #include "output/stat_def.h"
+#include "output/test_h5_read.h"
 #include "output/test_out_fixture.h"
+#include "salinity/sal_def.h"
+#include "sediment/sed_def.h"
 #include "steering/wave_flowgrid_def.h"
 
 namespace zefrin {
@@ -93,6 +96,43 @@ TEST_F(test_stat, mean_wave_height) {
   EXPECT_FLOAT_EQ(read("Wave_Height_Mean", 1), std::sqrt(0.5f));
   EXPECT_FLOAT_EQ(read("Wave_Period_Mean", 1), 9.0f);
   EXPECT_FLOAT_EQ(read("Wave_Height_Max", 1), 1.0f);
+}
+
+// The period-end writers on their own: each group's message and datasets, the accumulators as they stand,
+// one step each, and nothing reset.
+TEST_F(test_stat, group_writers_on_their_own) {
+  wave_flowgrid_def_t& w = wave_flowgrid_def;
+  for (array1<float>* a : {&w.Whgt, &w.Wper, &w.Wlen, &w.wavediss, &w.wunitx, &w.wunity}) a->allocate(geo_def.ncellsD);
+  zefrin_def.noptset = optset_inline_waves;
+  sed_def.sedtrans = true;
+  sal_def.calcsal = true;
+  stat_def_t& st = stat_def;
+  st.flow_stat = st.sed_stat = st.sal_stat = st.wave_stat = true;
+  st.flow_stat_time = st.sed_stat_time = st.sal_stat_time = st.wave_stat_time = {0.0f, 3600.0f, 60.0f};
+  stat_init();
+  st.wse_max(1) = 0.42f;
+  st.qs_net_x(2) = -0.03f;
+  st.sal_min(1) = 12.5f;
+  st.whgt_max(2) = 1.75f;
+  zefrin_def.timehrs = 2.5f;
+  test_take_log();
+  stat_write_flow();
+  stat_write_sed();
+  stat_write_sal();
+  stat_write_wave();
+  const std::string log = test_take_log();
+  for (const char* g : {"Flow", "Sediment", "Salinity", "Wave"})
+    EXPECT_NE(log.find(std::string("Writing ") + g + " Statistics at:    2.50 hrs"), std::string::npos) << g;
+  EXPECT_FLOAT_EQ(read("Water_Elevation_Max", 1), 0.42f);
+  EXPECT_FLOAT_EQ(read("Water_Elevation_Min", 1), 1.0e20f);
+  EXPECT_EQ(read("Ones", 2), 1.0f);
+  EXPECT_FLOAT_EQ(read("Salinity_Min", 1), 12.5f);
+  EXPECT_FLOAT_EQ(read("Wave_Height_Max", 2), 1.75f);
+  const test_dataset net = test_read_h5(stat_def.statfile, "Simulation/Sed_Transp_Net", 1, 2);
+  ASSERT_EQ(net.nsteps, 1);
+  EXPECT_EQ(net.times[0], 2.5);
+  EXPECT_FLOAT_EQ(net.values[2], -0.03f);  // cell 2, x
+  EXPECT_FLOAT_EQ(st.wse_max(1), 0.42f);   // nothing reset
 }
 
 }  // namespace zefrin

@@ -57,3 +57,36 @@ TEST_F(wave_files, last_line_without_a_dot_and_unknown_header) {
   EXPECT_EQ(wave_def.optsfile, f + "options.std");  // no keyword line is read
   EXPECT_EQ(wave_def.orvidfile, f + "b_out.h5");
 }
+
+// The four file-name helpers nothing calls: only the backslash separates in them.
+TEST_F(wave_files, name_helpers) {
+  test_write("there.txt", "x\n");
+  EXPECT_TRUE(wave_lib::existfile(dir_.string() + "/there.txt   "));
+  EXPECT_FALSE(wave_lib::existfile(dir_.string() + "/absent.txt"));
+
+  struct path_case {
+    std::string name, path, stripped;
+  };
+  const std::string long_name = std::string(178, 'a') + "\\b";  // a backslash at column 179
+  const std::string past = std::string(179, 'a') + "\\";        // ... and at column 180
+  for (const path_case& c :
+       {path_case{"C:\\runs\\bay\\bay.sim", "C:\\runs\\bay\\", "bay.sim"}, path_case{"  \tplain.dep", "", "plain.dep"},
+        path_case{"unix/style/x.dat", "", "unix/style/x.dat"}, path_case{"dir\\  spaced ", "dir\\", "  spaced"},
+        path_case{long_name, long_name.substr(0, 179), "b"}, path_case{past, past, past}}) {
+    std::string path = "old", name = c.name;
+    wave_lib::getpath(c.name, path);
+    EXPECT_EQ(path, c.path) << c.name;
+    wave_lib::strippath(name);
+    EXPECT_EQ(name, c.stripped) << c.name;
+  }
+
+  std::string name = "   bay.dep";
+  wave_lib::setpath("C:\\runs\\   ", name);
+  EXPECT_EQ(name, "C:\\runs\\bay.dep");  // no separator added, no blanks kept
+  name = "    ";
+  wave_lib::setpath("only/", name);
+  EXPECT_EQ(name, "only/");
+  name = std::string(100, 'n');
+  wave_lib::setpath(std::string(100, 'p'), name);
+  EXPECT_EQ(name, std::string(100, 'p') + std::string(80, 'n'));  // cut to 180
+}
