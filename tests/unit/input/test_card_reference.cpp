@@ -25,6 +25,7 @@
 #include "input/card_file.h"
 #include "input/card_pass_def.h"
 #include "main/zefrin_def.h"
+#include "meteorological/met_def.h"
 #include "stacking/prestart.h"
 #include "stacking/setup_tables.h"
 #include "steering/steering_settings.h"
@@ -81,6 +82,8 @@ std::set<std::string> documented_cards(std::vector<std::string>& twice) {
 // The card step whose reader claims the word as the first word of a control-file line ("" when none does):
 // it says found, stops the run on the values that follow (which only a reader of the card reads), or
 // reads lines past the card's own (a block).
+std::vector<std::string> selects_blended;  // cards after which the met format is Blended Sea Winds
+
 std::string claimed_by(const std::string& word, bool explicit_run) {
   test_reset_keeping_log();
   zefrin_def.ctlfile = "cards.zfcards";
@@ -97,7 +100,10 @@ std::string claimed_by(const std::string& word, bool explicit_run) {
     } catch (const std::exception&) {
       return reader.name;
     }
-    if (found || ctl.last_line_number() > 1) return reader.name;
+    if (found || ctl.last_line_number() > 1) {
+      if (met_def.windformat == windfmt_blended) selects_blended.push_back(word);
+      return reader.name;
+    }
   }
   return {};
 }
@@ -234,6 +240,17 @@ offer_result offer(const std::string& card, const std::string& value, bool expli
     }
   }
   return r;
+}
+
+// The word a card of words keeps when it is offered one it does not take: its warning says "kept WORD"
+// (empty when the card warns otherwise, or takes a number).
+std::string kept_word(const std::string& card, bool explicit_run) {
+  test_take_log();
+  offer(card, "NOT_A_WORD_OF_ANY_CARD", explicit_run);
+  const std::string log = test_take_log();
+  static const std::regex kept("NOT_A_WORD_OF_ANY_CARD is not [^,]*, kept ([^,]+), line");
+  std::smatch m;
+  return std::regex_search(log, m, kept) ? m[1].str() : std::string();
 }
 
 // The leading number of a Default cell ("0.5", "1e-8", "-1.0", "0 (none)", "10, 5"); none for words.
@@ -378,6 +395,8 @@ TEST_F(test_card_reference, every_card_the_readers_know_has_its_line_and_no_othe
   EXPECT_TRUE(undocumented.empty()) << undocumented.size() << " cards without a line in docs/CARDS.md (and the"
                                     << " card step that reads them):" << joined(undocumented);
   EXPECT_TRUE(unknown.empty()) << unknown.size() << " cards of docs/CARDS.md that no reader knows:" << joined(unknown);
+  // README.md: no card selects the Blended Sea Winds files, whose reader no run reaches.
+  EXPECT_TRUE(selects_blended.empty()) << joined(selects_blended);
 }
 
 // Each row's unit, default and range against what its reader does: the unit a bare number is taken in, the
@@ -429,6 +448,13 @@ TEST_F(test_card_reference, every_row_gives_the_unit_default_and_range_its_reade
       wrong.push_back(where + "default —, the reader's target holds " + test_number_text(r.taken.before, false));
     } else if (x && !r.taken.taken) {
       wrong.push_back(where + "default " + d + ", but the reader takes no number");
+    } else if (!r.taken.taken) {
+      // A card of words: the word it keeps is its default.
+      const std::string kept = kept_word(row.card, explicit_run);
+      if (!kept.empty()) {
+        ++defaults_checked;
+        if (d.substr(0, d.find(' ')) != kept) wrong.push_back(where + "default " + d + ", the reader keeps " + kept);
+      }
     } else if (r.taken.taken && r.taken.is_switch) {
       ++defaults_checked;
       const bool on = d == "ON" || d.starts_with("ON ("), off = d == "OFF" || d.starts_with("OFF (");
