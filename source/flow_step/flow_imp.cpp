@@ -133,6 +133,9 @@ bool flow_imp_attempt() {
 
   bnd_eval();
   flow_wetdry(0, structure_wetdry());
+  // Method-2 structure cells that joined or left the flow take their water from, or give it to, their
+  // neighbours.
+  struct_storage(fd.iwet, {fd.p, fd.p1, fd.p2, fd.h, fd.h1, fd.h2});
   der_update();
   // The wave fields of this step, on its wet/dry flags: again in every repeated attempt.
   if (zefrin_def.waveflag && waves_on_flow_grid()) wave_wetdry(flow_def.us, flow_def.vs);

@@ -113,9 +113,26 @@ void skewness_correction(const array1<float>& phi, array2<float>& out, const arr
       const bool wi = iwet(i) == 1, wn = iwet(nb) == 1;
       float v = out(k, i);
       if (wi && wn) {
-        v = clamp_between(v + w * (g.rpx(kk, nb) * gx(nb) + g.rpy(kk, nb) * gy(nb)) +
-                              (1.0f - w) * (g.rpx(k, i) * gx(i) + g.rpy(k, i) * gy(i)),
-                          phi(i), phi(nb));
+        // Bounded by the two cells and their wet neighbours, not by the two cells alone: where the centres
+        // lie off the face's normal, a smooth field's value at the face centre lies outside the two cells'
+        // values (on a face nearly along the gradient they are almost equal), and cutting it there made
+        // the pressure gradient wrong by a share that does not shrink with the cells (a seiche on a mesh
+        // of triangles lost 1.4 % of its height a period more than on squares). The wider bound still
+        // keeps the face value within what the cells around it hold.
+        float lo = std::min(phi(i), phi(nb));
+        float hi = std::max(phi(i), phi(nb));
+        for (const int c : {i, nb}) {
+          if (c > g.ncells) continue;
+          for (int m = 1; m <= g.ncface(c); ++m) {
+            const int o = g.cell2cell(m, c);
+            if (iwet(o) != 1) continue;
+            lo = std::min(lo, phi(o));
+            hi = std::max(hi, phi(o));
+          }
+        }
+        v = std::clamp(v + w * (g.rpx(kk, nb) * gx(nb) + g.rpy(kk, nb) * gy(nb)) +
+                           (1.0f - w) * (g.rpx(k, i) * gx(i) + g.rpy(k, i) * gy(i)),
+                       lo, hi);
       } else if (wi) {
         v = v + g.rx(k, i) * gx(i) + g.ry(k, i) * gy(i);
       } else if (wn) {

@@ -11,7 +11,8 @@
 //    3  linear between two wet cells, 0 on a face with a dry side
 //   any other mode leaves the face values as they are.
 // With skewness correction on (flow_def.skewcor) and gradients given, faces of joint and polygon cells
-// then get the in-face gradient correction (clamped to the two cell values where both sides take part).
+// then get the in-face gradient correction where both sides take part, clamped to the two cell values on
+// a joint cell's face and to the two cells and their wet neighbours on a polygon cell's face.
 //
 // Node values exist for mesh datasets only (files hold node values): node -> cell is the corner mean,
 // cell -> node uses interp_def.wnode.

@@ -123,13 +123,22 @@ void bound_c(int ks) {
   flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
   const bnd_def_t& b = bnd_def;
+  const bool rate = s.ghostrate.allocated();
   for (int st = 1; st <= b.nbndstr; ++st) {
     const bndstr_type& r = b.bndstr(st);
     for (int j = 1; j <= r.ncells; ++j) {
       const int p = r.cells(j), k = r.faces(j);
       if (f.iwet(p) == 0) continue;
       const int gh = g.cell2cell(k, p);
-      if (f.flux(k, p) < 0.0f) {
+      if (f.flux(k, p) < 0.0f && rate && s.ghostrate(gh) == 1) {
+        // A face of a sediment string takes in its share of the series: the concentration its discharge
+        // carries, whatever the cell's bed holds, by advection alone (a diffusive part would add to the
+        // rate the series gives, and a change of the surface fractions in the outer iterations would scale it).
+        s.Ctk(gh, ks) = s.Ctkstar(gh, ks);
+        const float in = comp_lib::inflow(f.flux(k, p));
+        f.su(p) += in * s.Ctk(gh, ks);
+        f.sp(p) -= in;
+      } else if (f.flux(k, p) < 0.0f) {
         s.Ctk(gh, ks) = s.pbk(p, ks, 1) * s.CtstarP(gh, ks);
         f.su(p) += f.acoef(k, p) * s.Ctk(gh, ks);
         f.sp(p) -= f.acoef(k, p);

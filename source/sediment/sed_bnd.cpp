@@ -258,6 +258,7 @@ void sedbnd_init() {
     for (int t = 1; t <= s.nsedtot; ++t) s.sedstr(t) = std::move(list[static_cast<std::size_t>(t - 1)]);
   }
   s.qsedbnd.allocate(s.nsedtot, s.nsed);
+  s.ghostrate.allocate(geo_def.ncellsD);
 }
 
 float sedbnd_rates(int t) {
@@ -332,6 +333,11 @@ void sedbnd_eval() {
     }
   }
 
+  // The ghosts of the strings' inflow faces are marked anew: a face may dry or turn to outflow.
+  for (int t = 1; t <= s.nsedstr; ++t) {
+    const sed_bnd_type& r = s.sedstr(t);
+    for (int k = 1; k <= r.ncells; ++k) s.ghostrate(g.cell2cell(r.faces(k), r.cells(k))) = 0;
+  }
   for (int t = 1; t <= s.nsedstr; ++t) {
     sed_bnd_type& r = s.sedstr(t);
     if (r.sedtype == sedstr_total) {
@@ -341,40 +347,58 @@ void sedbnd_eval() {
         for (int ks = 1; ks <= n; ++ks) s.pbk(gh, ks, 1) = s.pbk1.allocated() ? s.pbk1(i, ks) : s.pbk(i, ks, 1);
       }
     }
-    const float specified = sedbnd_rates(t);
-    diag_lib::diag_print_message("Specified Total Inflow Sediment Transport Rate: " + rate_text(specified) + " kg/sec");
-    // A wet inflow face of a cell at rest carries nothing: it counts as dry (the rate would be divided by
-    // its zero discharge).
-    auto inflow = [&](int i, int fc) {
-      return f.iwet(i) == 1 && f.flux(fc, i) < 0.0f && f.uv(i) * f.h(i) > 0.0f;
-    };
-    double width = 0.0;
-    for (int k = 1; k <= r.ncells; ++k)
-      if (inflow(r.cells(k), r.faces(k))) width += static_cast<double>(g.ds(r.faces(k), r.cells(k)));
-    const float W = std::max(static_cast<float>(width), 1.0e-15f);
-    double computed = 0.0;
-    for (int ks = 1; ks <= n; ++ks) {
-      for (int k = 1; k <= r.ncells; ++k) {
-        const int i = r.cells(k), fc = r.faces(k), gh = g.cell2cell(fc, i);
-        if (f.iwet(i) != 1) continue;
-        if (f.flux(fc, i) < 0.0f) {
-          if (!inflow(i, fc)) continue;
-          const float cb = s.qsedbnd(t, ks) / (f.h(i) * f.uv(i) * W);
+    // The discharge a wet inflow face takes in is the face flux the concentration equation carries.
+    sedbnd_series(
+        t,
+        [&](int i, int fc) {
+          return f.iwet(i) == 1 && f.flux(fc, i) < 0.0f ? -static_cast<double>(f.flux(fc, i)) : 0.0;
+        },
+        [&](int i, int fc, int ks, float cb) {
+          const int gh = g.cell2cell(fc, i);
           s.Ctkstar(gh, ks) = cb;
           s.CtstarP(gh, ks) = cb / std::max(s.pbk(i, ks, 1), 1.0e-20f);
-          computed += static_cast<double>(g.ds(fc, i)) * static_cast<double>(f.h(i)) *
-                      static_cast<double>(f.uv(i)) * static_cast<double>(cb);
-        } else {
-          for (int m = 1; m <= n; ++m) {
-            s.Ctkstar(gh, m) = s.Ctkstar(i, m);
-            s.CtstarP(gh, m) = s.CtstarP(i, m);
-          }
-        }
+          s.ghostrate(gh) = 1;
+        });
+    // The other wet faces of the string copy their cell's capacities.
+    for (int k = 1; k <= r.ncells; ++k) {
+      const int i = r.cells(k), fc = r.faces(k), gh = g.cell2cell(fc, i);
+      if (f.iwet(i) != 1 || f.flux(fc, i) < 0.0f) continue;
+      for (int m = 1; m <= n; ++m) {
+        s.Ctkstar(gh, m) = s.Ctkstar(i, m);
+        s.CtstarP(gh, m) = s.CtstarP(i, m);
       }
     }
-    diag_lib::diag_print_message("Calculated Total Inflow Sediment Transport Rate: " +
-                                 rate_text(static_cast<float>(computed)) + " kg/sec");
   }
+}
+
+double sedbnd_series(int t, const sedbnd_face_inflow& inflow, const sedbnd_face_value& set) {
+  const sed_def_t& s = sed_def;
+  const geo_def_t& g = geo_def;
+  const sed_bnd_type& r = s.sedstr(t);
+  const float specified = sedbnd_rates(t);
+  diag_lib::diag_print_message("Specified Total Inflow Sediment Transport Rate: " + rate_text(specified) + " kg/sec");
+  double width = 0.0;
+  for (int k = 1; k <= r.ncells; ++k)
+    if (inflow(r.cells(k), r.faces(k)) > 0.0) width += static_cast<double>(g.ds(r.faces(k), r.cells(k)));
+  const double W = std::max(width, 1.0e-15);
+  // Each wet inflow face carries the class rate in proportion to its width: its share over the discharge
+  // it takes in is its concentration, so that what enters is the share whatever the face's depth and
+  // speed, and all faces together the rate.
+  double computed = 0.0;
+  for (int ks = 1; ks <= s.nsed; ++ks) {
+    for (int k = 1; k <= r.ncells; ++k) {
+      const int i = r.cells(k), fc = r.faces(k);
+      const double q = inflow(i, fc);
+      if (!(q > 0.0)) continue;
+      const double share = static_cast<double>(s.qsedbnd(t, ks)) * static_cast<double>(g.ds(fc, i)) / W;
+      const float cb = static_cast<float>(share / q);
+      set(i, fc, ks, cb);
+      computed += static_cast<double>(cb) * q;
+    }
+  }
+  diag_lib::diag_print_message(
+      "Calculated Total Inflow Sediment Transport Rate: " + rate_text(static_cast<float>(computed)) + " kg/sec");
+  return computed;
 }
 
 }  // namespace zefrin

@@ -431,6 +431,12 @@ namespace {
 
 // The total-load adaptation coefficient of one cell by method m (1 to 6; the lengths of the bed and
 // suspended loads of methods 5 and 6 come first, from adaptlenbed and adaptlensus).
+//
+// The concentration relaxes to its capacity at alphat ws / h per second. With a length L (methods 1 and 3
+// to 6) that is U / L: the load adapts over the distance L it travels, and in still water (U = 0) it does
+// not adapt at all. Suspended sand then stays up instead of settling in the time h / ws its grains take to
+// fall through the depth (in a basin of 2 m, 0.125 mm sand falls in about 200 s; at 1 mm/s and L = 10 m
+// the length rule takes hours). Only the time rule (method 2, rate 1 / Ttot) exchanges in still water.
 class adapt_cell {
  public:
   adapt_cell() : s_(sed_def), f_(flow_def), m_(s_.iadapttot), single_(s_.singlesize), w1_(single_ ? s_.wsfall(1) : 0.0f) {}

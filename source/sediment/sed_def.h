@@ -379,6 +379,9 @@ struct sed_def_t {
   array1<std::string> sedsrcpath{"sed_def.sedsrcpath"};  // (nsedsrc)
   array1<sed_bnd_type> sedstr{"sed_def.sedstr"};  // (nsedtot): boundary strings, then source strings
   array2<float> qsedbnd{"sed_def.qsedbnd"};         // (nsedtot, nsed) inflow rate of the step, kg/s
+  // (ncellsD) 1 at the ghost of a wet inflow face of a sediment string in this step: the face takes in the
+  // concentration of its share of the series (Ctkstar of the ghost) by its discharge alone.
+  array1<int> ghostrate{"sed_def.ghostrate"};
   float drydzbfrac = 0.5f;
   float dryslopemin = 0.2f;
   float dryslopemax = 0.5f;

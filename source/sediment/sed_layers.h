@@ -56,8 +56,11 @@ float sedpercentile_k(int n, const array1<float>& cum, const array1<float>& diam
 // Mixing-layer thickness db(:,1) of every active cell: constant, from d50, or from the wave ripples.
 void mixing_layer();
 // Bed change and sorting of the mixing layer in one outer iteration: dzbk, dzb, pbk(:,:,1), pbkexch and
-// the composition residual rnormcomp.
-void bedchangesort();
+// the composition residual rnormcomp. relaxed: the new fractions are averaged with those the call found,
+// which steadies the outer iterations of the implicit step; a road that sorts once per step takes them
+// whole (relaxed false), since the mixing layer then holds exactly what the class bed changes left it,
+// class by class.
+void bedchangesort(bool relaxed = true);
 // The layers below the mixing layer after the outer iterations: layer 2 takes what crossed the bottom of the
 // mixing layer, and layers are split or merged to keep it between dbmin and dbmax.
 void bedgrad();

@@ -49,7 +49,7 @@ void mixing_layer() {
   }
 }
 
-void bedchangesort() {
+void bedchangesort(bool relaxed) {
   sed_def_t& s = sed_def;
   const flow_def_t& f = flow_def;
   const int nc = geo_def.ncells, n = s.nsed;
@@ -100,7 +100,7 @@ void bedchangesort() {
         s.dzbk(i, k) = static_cast<float>(dzk);
         pold[q] = sed_pbk(i, k, 1);
         const double pnew = (d1 * sed_pbk1(i, k) + dzk - s.pbkexch(i, k) * e) / d;
-        P[q] = 0.5 * pnew + 0.5 * pold[q];
+        P[q] = relaxed ? 0.5 * pnew + 0.5 * pold[q] : pnew;
         sum += std::max(P[q], 1.0e-20);
       }
       // A bed change that is not kept (before morphology starts) sorts nothing: the mixing layer keeps the

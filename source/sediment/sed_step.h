@@ -4,6 +4,7 @@
 // service.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -93,8 +94,16 @@ void sed_capacity();
 // holds a series, then the source strings (read and checked only); allocates qsedbnd.
 void sedbnd_init();
 // Ghost capacities at the inflow faces of every open string, then the inflow series of the sediment
-// strings with their two report lines.
+// strings with their two report lines; marks the ghosts of the strings' wet inflow faces (ghostrate).
 void sedbnd_eval();
+// The inflow of sediment string t at the current time, for both roads: the class rates (sedbnd_rates),
+// each spread over the string's inflow faces by their width and handed to set(i, face, ks, c) as the
+// concentration c (kg/m^3) of the discharge the face takes in, inflow(i, face) (m^3/s; 0 or less where
+// the face takes nothing in, as at a dry cell). Writes the two report lines and returns the calculated
+// total, what enters through the faces (kg/s).
+using sedbnd_face_inflow = std::function<double(int, int)>;
+using sedbnd_face_value = std::function<void(int, int, int, float)>;
+double sedbnd_series(int t, const sedbnd_face_inflow& inflow, const sedbnd_face_value& set);
 // The inflow rate of each class of sediment string t at the current time and the specified total it
 // reports (kg/s), into qsedbnd(t, :); moves the string's interval.
 float sedbnd_rates(int t);

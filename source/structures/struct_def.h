@@ -142,6 +142,11 @@ struct struct_def_t {
   // position, m^2/s; 0 for closed cells and other methods) and per culvert (m^3/s). The settlement makes
   // them the water each structure's two sides exchanged, so they are what the discharge files record.
   std::vector<float> tgqmoved, wrqmoved, cvqmoved;
+
+  // ---- Method-2 gate (weir) cells by list position (struct_storage; made at the first step): 1 while the
+  // cell is in the flow, and the level (pressure units) of the water it holds while it is out of it
+  std::vector<char> tginflow, wrinflow;
+  std::vector<float> tgkept, wrkept;
 };
 
 inline struct_def_t struct_def;

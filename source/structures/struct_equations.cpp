@@ -230,10 +230,11 @@ void dry_correction(int c, array1<float>& pp, array2<float>& acoef) {
 // Method 1, after a solve: the discharge per unit width linearised in the level changes of both sides
 // (as the update rounds them) into qmoved; each neighbour whose row took another exchange (a cell with
 // several faces on a side, a row without the coupling) is given the difference by the settlement, so the
-// bay side gives what the sea side receives. The cell's own correction goes back to its dry row's: it
-// stands for no water.
-template <class Open, class Moved>
-void sided_balance(const struct_read::sided_kind& k, Open open, Moved moved, array1<float>& pp,
+// bay side gives what the sea side receives. A structure that passes water one way only (one_way(i))
+// moves none the other way: where the corrected levels would send water back, the settlement undoes it.
+// The cell's own correction goes back to its dry row's: it stands for no water.
+template <class Open, class OneWay, class Moved>
+void sided_balance(const struct_read::sided_kind& k, Open open, OneWay one_way, Moved moved, array1<float>& pp,
                    array2<float>& acoef, std::vector<float>& qmoved, float dtime) {
   const geo_def_t& g = geo_def;
   const float grav = flow_def.grav;
@@ -267,12 +268,17 @@ void sided_balance(const struct_read::sided_kind& k, Open open, Moved moved, arr
       msea /= static_cast<float>(r.nsea);
       if (r.linked) mcell /= rowsum;
       const float both = q + r.dbay * mbay - r.dsea * msea;
-      qmoved[static_cast<std::size_t>(m - 1)] = both;
+      const float kept = one_way(i) ? std::max(both, 0.0f) : both;
+      qmoved[static_cast<std::size_t>(m - 1)] = kept;
       // One face on each side: the two rows held exactly this discharge, through the cell's row.
       if (r.linked && r.nbay == 1 && r.nsea == 1) {
         for (int j = 1; j <= g.ncface(c); ++j) {
-          const int d = g.facedir(j, c);
-          if (d == k.bayside(i) || d == k.seaside(i)) acoef(g.face2face(j, c), g.cell2cell(j, c)) = 0.0f;
+          const int d = g.facedir(j, c), n = g.cell2cell(j, c);
+          if (d != k.bayside(i) && d != k.seaside(i)) continue;
+          acoef(g.face2face(j, c), n) = 0.0f;
+          const float s = struct_face_width(c, j, k.bayside(i), k.seaside(i));
+          const float missed = d == k.bayside(i) ? both - kept : kept - both;
+          if (missed != 0.0f) settle(n, missed * s * dtime * grav / g.areap(n));
         }
         continue;
       }
@@ -291,7 +297,7 @@ void sided_balance(const struct_read::sided_kind& k, Open open, Moved moved, arr
           // The coupling served this solve only: the cell is dry and its faces carry no water.
           acoef(g.face2face(j, c), n) = 0.0f;
         }
-        const float missed = bay ? took - both : both - took;  // water the row did not give or receive
+        const float missed = bay ? took - kept : kept - took;  // water the row did not give or receive
         if (missed != 0.0f) settle(n, missed * s * dtime * grav / g.areap(n));
       }
     }
@@ -426,20 +432,26 @@ void struct_pp_balance(array1<float>& pp, const array1<float>& p) {
     z += relax * pp(n);
     return z - p(n);
   };
-  sided_balance(struct_read::tide_gates(), [&s](int m) { return s.tgopen(m) == 1; }, moved, pp, flow_def.acoef,
-                s.tgqmoved, dtime);
-  sided_balance(struct_read::weirs(), [](int) { return true; }, moved, pp, flow_def.acoef, s.wrqmoved, dtime);
+  sided_balance(struct_read::tide_gates(), [&s](int m) { return s.tgopen(m) == 1; }, gate_one_way, moved, pp,
+                flow_def.acoef, s.tgqmoved, dtime);
+  sided_balance(struct_read::weirs(), [](int) { return true; }, [](int) { return false; }, moved, pp,
+                flow_def.acoef, s.wrqmoved, dtime);
   // Culverts: each end took its own correction's term and the other end's estimate; both get the
-  // discharge of the two corrections.
+  // discharge of the two corrections. A flap gate lets none of it go from the sea end to the bay end.
   s.cvqmoved.assign(static_cast<std::size_t>(std::max(s.nculvert, 0)), 0.0f);
   if (s.cvpplag.size() < 2 * static_cast<std::size_t>(std::max(s.nculvert, 0))) return;
+  const float grav = flow_def.grav;
   for (int j = 1; j <= s.nculvert; ++j) {
     const int c1 = s.cvcell(j, 1), c2 = s.cvcell(j, 2);
     const float lag2 = s.cvpplag[2 * (j - 1)], lag1 = s.cvpplag[2 * (j - 1) + 1];
     const float m1 = moved(c1), m2 = moved(c2);
-    s.cvqmoved[static_cast<std::size_t>(j - 1)] = s.cvq(j) + (s.cvdqbay(j) * m1 + s.cvdqsea(j) * m2) * gravinv;
-    settle(c1, -s.cvdqsea(j) * (m2 - lag2) * dtime / geo_def.areap(c1));
-    settle(c2, s.cvdqbay(j) * (m1 - lag1) * dtime / geo_def.areap(c2));
+    const float both = s.cvq(j) + (s.cvdqbay(j) * m1 + s.cvdqsea(j) * m2) * gravinv;
+    const float kept = s.cvflap(j) == 1 ? std::max(both, 0.0f) : both;
+    s.cvqmoved[static_cast<std::size_t>(j - 1)] = kept;
+    // The bay end gave both and gives kept; the sea end received both and receives kept.
+    const float back = (both - kept) * dtime * grav;
+    settle(c1, (back - s.cvdqsea(j) * (m2 - lag2) * dtime) / geo_def.areap(c1));
+    settle(c2, (s.cvdqbay(j) * (m1 - lag1) * dtime - back) / geo_def.areap(c2));
   }
 }
 

@@ -45,6 +45,8 @@ side_levels struct_side_levels(int c, int bayside, int seaside) {
   return out;
 }
 
+bool gate_one_way(int i) { return struct_def.tgoptype(i) == tg_op_ebb; }
+
 float struct_face_width(int c, int k, int bayside, int seaside) {
   const geo_def_t& g = geo_def;
   const int d = g.facedir(k, c);
@@ -161,8 +163,11 @@ void struct_flux() {
 
   sided_flux(struct_read::tide_gates(), [&s](int m) { return s.tgopen(m) == 1; },
              [&](int i, int m, int c, const side_levels& z) {
-               return struct_lib::gate_flow_k(z.bay, z.sea, z.wet, g.zb(c), s.tgopenh(i), s.tgbotelev(i), s.tgdist(m),
-                                              s.tgcoef(i, 1), s.tgcoef(i, 2), grav);
+               const struct_lib::structure_flow r =
+                   struct_lib::gate_flow_k(z.bay, z.sea, z.wet, g.zb(c), s.tgopenh(i), s.tgbotelev(i), s.tgdist(m),
+                                           s.tgcoef(i, 1), s.tgcoef(i, 2), grav);
+               // A gate open on the ebb shuts against a sea that has risen above the bay within the step.
+               return gate_one_way(i) && r.q < 0.0f ? struct_lib::structure_flow{} : r;
              });
   sided_flux(struct_read::weirs(), [](int) { return true; }, [&](int i, int m, int c, const side_levels& z) {
     return struct_lib::weir_flow_k(z.bay, z.sea, z.wet, g.zb(c), s.wrdist(m), s.wrcoef(i, 1), s.wrcoef(i, 2), sqrtgrav);

@@ -163,6 +163,8 @@ void struct_init() {
   }
   if (s.nrubble > 0) map_list(s.rmptr(s.nrubble), s.rmcell);
   s.rmcellflag.clear();  // made again from the active cells by the first momentum assembly
+  s.tginflow.clear();  // made from the wet flags of the first step
+  s.wrinflow.clear();
   check_side_faces(gates);
   check_side_faces(weir_kind);
   check_one_cell_method_2(gates);

@@ -38,8 +38,9 @@ void struct_print();
 // ---- In the implicit flow step --------------------------------------------------------------------------------
 
 // Discharges and their level derivatives of method-1 tide gates and weirs (per cell, per unit width) and of
-// culverts (relaxed with the previous value) from the current levels. Ends every bndflux(), so it runs
-// wherever the face fluxes of the open faces are set.
+// culverts (relaxed with the previous value) from the current levels; a gate open on the ebb only passes
+// nothing while its sea side stands higher. Ends every bndflux(), so it runs wherever the face fluxes of
+// the open faces are set.
 void struct_flux();
 // After the outer iterations: the total discharge of every method-1 and method-2 gate and weir, one line
 // each to its file ("fort.107", "fort.207", "fort.108", "fort.208" in the working folder), and one
@@ -51,6 +52,23 @@ void fluxthrustructure();
 // wet flag of every gate and weir cell (method 1 dry; method 2 wet when open and flooded from a wet
 // neighbour, in list order, gates before weirs).
 void struct_wetdry(array1<int>& iwet);
+// The levels of a structure cell that joins the flow: the pressure p (grav times the level) and the depth
+// h at the new, the previous and (with three time levels) the second previous time level; p2 and h2
+// unallocated with two.
+struct structure_levels {
+  array1<float>& p;
+  array1<float>& p1;
+  array1<float>& p2;
+  array1<float>& h;
+  array1<float>& h1;
+  array1<float>& h2;
+};
+// After the wetting and drying of every attempt at a step, on its wet flags: a method-2 gate or weir cell
+// that leaves the flow keeps its water, at the level it stood at, and one that joins the flow comes back
+// with the water it kept (the level it had when it last left, or at the first step), not at the level
+// its neighbours gave it while it was dry. No other cell changes. Writes the joining cells' levels and
+// depths at every time level.
+void struct_storage(const array1<int>& iwet, const structure_levels& lv);
 // Ponding seeds: every gate and weir cell with its wet flag from src and its wet neighbours, and the culvert
 // ends, into dst.
 void struct_pond(const array1<int>& src, array1<int>& dst);
@@ -73,7 +91,8 @@ void struct_pp(const pp_system& sys);
 // the discharge files). Notes, for struct_settle, the level changes that give each side that discharge
 // where its row exchanged another (a culvert end's estimate of the other end's correction, a cell with
 // several faces on one side); puts back the corrections and links of the structure cells that carried the
-// coupling of their two sides.
+// coupling of their two sides. A gate open on the ebb only and a culvert with a flap gate move nothing
+// toward their bay side: where the corrected levels would send water back, the settlement undoes it.
 void struct_pp_balance(array1<float>& pp, const array1<float>& p);
 // After the outer iterations: the level changes of the last struct_pp_balance into the levels p and depths
 // h, so that every structure has given one side the water it took from the other.
@@ -117,6 +136,10 @@ side_levels struct_side_levels(int c, int bayside, int seaside);
 // widths (a telescoping grid), the lesser sum shared among each side's faces by their widths, so that one
 // side gives the volume the other receives. Faces on neither side keep their width.
 float struct_face_width(int c, int k, int bayside, int seaside);
+
+// True for tide gate i when it opens on the ebb only: it never passes water from its sea side to its bay
+// side, not even where the sea rises past the bay within the step it is open.
+bool gate_one_way(int i);
 
 // True when the run defines a tide gate, weir, culvert or rubble mound.
 bool struct_defined();

@@ -180,6 +180,87 @@ float inflow_rate_concentration(Advanced advanced) {
   return q > 0.0 ? static_cast<float>(static_cast<double>(sed_def.qsedin) / q) : 0.0f;
 }
 
+// The discharge (m^3/s) that enters the domain through each flux-string face over the interval, by the
+// face's ghost: the mean of the face's discharge sums, those the concentration step carries sediment with.
+// On a Cartesian grid the sums of active cells' faces do not yet hold the step that ends the interval (the
+// concentration step adds it), those of ghost faces and of the telescoping faces do. b is the face's active
+// cell; a ghost of no flux face has none (b 0).
+struct flux_face_inflow {
+  std::vector<int> b;
+  std::vector<double> q;
+  flux_face_inflow() {
+    const geo_def_t& g = geo_def;
+    const exp_global_def_t& e = exp_global_def;
+    const exp_bndcond_def_t& x = exp_bndcond_def;
+    const exp_tel_def_t& tel = exp_tel_def;
+    const exp_transport_def_t& tr = exp_transport_def;
+    const int nc = g.ncells;
+    const bool tele = g.igridtype == gridtype_tel;
+    const double acc = static_cast<double>(tr.dtsedacc), dt = static_cast<double>(e.dt);
+    b.assign(static_cast<std::size_t>(g.ncellsD) + 1, 0);
+    q.assign(b.size(), 0.0);
+    for (int m = 1; m <= x.nflux; ++m) {
+      const exp_fluxdir_type& d = x.fluxdir(m);
+      for (int j = 1; j <= d.nfaces; ++j) {
+        const int t = d.faces(j);
+        int bc = 0, gh = 0;
+        flux_face_cells(d, t, bc, gh);
+        double in = 0.0;
+        if (tele) {
+          // Positive east or north; into the domain where the active cell lies east or north of the face.
+          const array2<int>& cells = d.ydir ? tel.fycells : tel.fxcells;
+          const double u = static_cast<double>(d.ydir ? tel.fyqsed(t) : tel.fxqsed(t)) / acc;
+          in = (cells(1, t) == bc ? u : -u) * static_cast<double>(d.ydir ? tel.fylen(t) : tel.fxlen(t));
+        } else {
+          const adss_type& r = tr.adsscell(t);
+          double u = static_cast<double>(d.ydir ? r.fqy : r.fqx);
+          if (t <= nc) u += static_cast<double>(d.ydir ? e.qynew(t) : e.qxnew(t)) * dt;
+          in = d.sgn * u / acc * static_cast<double>(d.ydir ? g.dx(t) : g.dy(t));
+        }
+        b[static_cast<std::size_t>(gh)] = bc;
+        q[static_cast<std::size_t>(gh)] = in;
+      }
+    }
+  }
+};
+
+// The sediment strings' inflow of the interval: each string's class rates spread over its wet inflow faces
+// (those of flux strings, which feed the domain through ghost cells) as the concentration of each face's
+// discharge, held in the ghost's Ctkstar and marked in ghostrate for the boundary values. Both roads of
+// the Cartesian grid and the telescoping one call it first, before their sums become means.
+void exp_sed_series() {
+  sed_def_t& s = sed_def;
+  const geo_def_t& g = geo_def;
+  const flow_def_t& f = flow_def;
+  if (s.nsedstr < 1 || !s.ghostrate.allocated()) return;
+  for (int t = 1; t <= s.nsedstr; ++t) {
+    const sed_bnd_type& r = s.sedstr(t);
+    for (int k = 1; k <= r.ncells; ++k) s.ghostrate(g.cell2cell(r.faces(k), r.cells(k))) = 0;
+  }
+  const flux_face_inflow faces;
+  for (int t = 1; t <= s.nsedstr; ++t) {
+    // The level strings' cells are not advanced and take their own values: a series there would never
+    // enter.
+    const sed_bnd_type& r = s.sedstr(t);
+    for (int k = 1; k <= r.ncells; ++k)
+      if (faces.b[static_cast<std::size_t>(g.cell2cell(r.faces(k), r.cells(k)))] != r.cells(k))
+        diag_lib::diag_print_error(
+            "Sediment inflow series on a cell the explicit solver does not feed through a flux string",
+            "  Path: " + r.path, "  Cell: " + std::to_string(geo_def.active2full(r.cells(k))));
+    sedbnd_series(
+        t,
+        [&](int i, int fc) {
+          const std::size_t gh = static_cast<std::size_t>(g.cell2cell(fc, i));
+          return faces.b[gh] == i && f.iwet(i) == 1 ? faces.q[gh] : 0.0;
+        },
+        [&](int i, int fc, int ks, float cb) {
+          const int gh = g.cell2cell(fc, i);
+          s.Ctkstar(gh, ks) = cb;
+          s.ghostrate(gh) = 1;
+        });
+  }
+}
+
 // The boundary values of the strings (zsedbnd_eval_exp) cell by cell: the capacity and concentration of
 // every class at a cell of a level string from its neighbours' capacities (or the specified rate), and at
 // the ghost of a flux string's face from its boundary cell's.
@@ -227,8 +308,13 @@ struct string_values {
     if (ghost(N)) side(S, qyi < 0.0f, W, E, E, W);
     for (int k = 1; k <= n; ++k) s.Ctk(i, k) = sed_exp_capacity(s.CtstarP(i, k), i, k);
   }
-  // The ghost gh of a flux string's face with boundary cell b.
+  // The ghost gh of a flux string's face with boundary cell b; a face of a sediment string takes in the
+  // concentration of its share of the series (exp_sed_series), whatever the boundary cell's bed holds.
   void flux(int b, int gh) const {
+    if (s.ghostrate.allocated() && s.ghostrate(gh) == 1) {
+      for (int k = 1; k <= n; ++k) s.CtstarP(gh, k) = s.Ctk(gh, k) = s.Ctkstar(gh, k);
+      return;
+    }
     for (int k = 1; k <= n; ++k) {
       s.CtstarP(gh, k) = rate ? cb : fac * s.CtstarP(b, k);
       s.Ctk(gh, k) = sed_exp_capacity(s.CtstarP(gh, k), b, k);
@@ -963,6 +1049,7 @@ void sed_exp_joined(const sed_cell_plan& plan) {
   const zefrin_def_t& z = zefrin_def;
   const int nc = g.ncells, nd = g.ncellsD;
   const float acc = tr.dtsedacc, dt = e.dt;
+  exp_sed_series();
   sed_mixing_coefficient();  // the implicit step's rule
   s.calcmorph = !(z.timehrs < s.tStartMorph || s.scalemorph < 1.0e-6f);
   const bool morph = s.calcmorph, slope = s.bedslope, structs = struct_defined();
@@ -1658,6 +1745,7 @@ void sed_exp_front() {
   geo_def_t& g = geo_def;
   const zefrin_def_t& z = zefrin_def;
   const int nc = g.ncells, nd = g.ncellsD, n = s.nsed;
+  exp_sed_series();
 
   {
     // The interval's start level of the bed, in 4 and 8 bytes; the 8-byte bed takes up the beds other
@@ -1838,7 +1926,10 @@ void sed_exp_back() {
     if (s.singlesize) {
       bedchange();
     } else {
-      bedchangesort();
+      // One sorting per interval, not outer iterations: the mixing layer takes the whole of its new
+      // composition (half of it, as the iterations take it, would leave each class's layers off the class
+      // bed change the water gave, the total kept).
+      bedchangesort(false);
     }
     std::swap(s.Ctk, s.Ctk1);
     if (!s.singlesize) water_takes_the_sorted_exchange();

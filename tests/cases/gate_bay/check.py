@@ -20,8 +20,6 @@ DT, STEPS = 60.0, 780
 TOL_WATER = {100: 1e-7, 10: 1e-6}
 # Gate law at heads above 5 cm: measured at most 3.4e-7 (README.md); 1e-5.
 TOL_LAW, MIN_HEAD = 1e-5, 0.05
-# The ebb gate's landward water against its seaward water: measured 2e-5 to 7e-5; 1e-4.
-TOL_BACK = 1e-4
 
 
 def check(root, name, dx):
@@ -59,10 +57,10 @@ def main():
         for s in ("open", "ebb"):
             flow = check(root, f"{s}_{dx}", dx)
             if s == "ebb":
+                # No landward water at all, also in the step in which the sea rises past the bay.
                 q = flow[:, 1]
-                back = -q[q < 0.0].sum() / q[q > 0.0].sum()
-                metric(f"{s}_{dx}: the ebb gate passes water seaward only", back <= TOL_BACK and (q < 0.0).sum() <= 1,
-                       f"{(q < 0.0).sum()} steps landward, {back:.1e} of the seaward water (tolerance {TOL_BACK:.0e})")
+                metric(f"{s}_{dx}: the ebb gate passes water seaward only", (q < 0.0).sum() == 0,
+                       f"{(q < 0.0).sum()} steps landward, least {q.min():.2e} m^3/s; {(q > 0.0).sum()} steps seaward")
     same = casecheck.same_solution_bits(os.path.join(root, "open_100"), os.path.join(root, "open_100_t4"),
                                         "bay_sol.h5") and np.array_equal(
         np.loadtxt(os.path.join(root, "open_100", "fort.107")), np.loadtxt(os.path.join(root, "open_100_t4", "fort.107")))

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "boundaries/test_bnd_h5.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/boundaries/exp_structures_def.h"
 #include "explicit/transport/exp_transport_def.h"
@@ -347,6 +348,55 @@ TEST_F(test_exp_sed, a_specified_rate_enters_as_the_rate_over_the_inflow_dischar
     }
   }
   exp_sed_routine_road = false;
+}
+
+// An inflow series on the river's flux string enters as the series: each face of the string its share of
+// the rate by width, as the concentration of the face's mean discharge over the sediment interval, on the
+// joined road and on the library's routines alike (the flow is steady after the ramp, so the step's own
+// discharge is the interval's). A series on the level string, whose cells the explicit solver does not
+// feed through ghost cells, stops the run naming the string.
+TEST_F(test_exp_sed, an_inflow_series_enters_through_the_flux_string_as_given) {
+  auto series = [&](int col) {
+    test_h5_file f(test_path("sed.h5"));
+    f.ints("River/Cells", column(ni, nj, col));
+    f.floats("River/Sed_Times", {0.0f, 100.0f});
+    f.floats("River/Sediment", {12.0f, 12.0f});
+  };
+  const std::string cards =
+      "SEDIMENT_INFLOW_BC CAPACITY\nSED_TRAN_CALC_INTERVAL 3\nSEDIMENT_FLUX_CELLSTRING sed.h5 River\n";
+  for (int road : {0, 1}) {
+    SCOPED_TRACE(road);
+    test_reset_keeping_log();
+    exp_sed_routine_road = road == 1;
+    series(1);
+    test_channel(cards);
+    test_steps(600);
+    const std::string log = test_take_log();
+    const std::string last = "Calculated Total Inflow Sediment Transport Rate: ";
+    const std::size_t at = log.rfind(last);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(log.substr(at + last.size(), 10), "1.2000E+01");
+    const geo_def_t& g = geo_def;
+    double in = 0.0;
+    for (int c : column(ni, nj, 1)) {
+      const int b = g.full2active(c), gh = g.cell2cell(4, b);
+      const double q = static_cast<double>(exp_global_def.qxnew(b)) * g.dy(b);
+      EXPECT_NEAR(sed_def.Ctk(gh, 1) * q, 4.0, 1e-3);
+      in += sed_def.Ctk(gh, 1) * q;
+    }
+    EXPECT_NEAR(in, 12.0, 1e-3);
+  }
+  exp_sed_routine_road = false;
+  test_reset_keeping_log();
+  series(ni);
+  const std::string log = test_error_of([&] {
+    test_channel(cards);
+    test_steps(3);
+  });
+  EXPECT_NE(log.find("ERROR: Sediment inflow series on a cell the explicit solver does not feed through a flux string"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("  Path: River"), std::string::npos) << log;
 }
 
 TEST_F(test_exp_sed, one_grain_size_in_joined_passes_gives_the_bits_of_the_routines) {

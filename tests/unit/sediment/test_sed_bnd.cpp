@@ -232,8 +232,9 @@ TEST_F(test_sed_bnd, series_in_time) {
 }
 
 // Where the inflow goes: the calculated total equals the specified one while every inflow face is wet
-// (also when one wet face has no discharge: it counts as dry), is 0 when all are dry; ramp and clear water
-// scale both; each wet inflow face carries the same rate per width.
+// (also when one cell is at rest: its face's own discharge carries its share), is 0 when all are dry; ramp
+// and clear water scale both; each wet inflow face carries the same rate per width, as the concentration of
+// its share over the discharge of the face.
 TEST_F(test_sed_bnd, inflow_faces_wet_dry_ramp_and_clear_water) {
   write_strings({1}, {0.0f, 10.0f}, {2.0f, 2.0f});
   channel(std::string(vanrijn) + "SEDIMENT_GRAIN_SIZE 0.2 mm\n");
@@ -268,9 +269,59 @@ TEST_F(test_sed_bnd, inflow_faces_wet_dry_ramp_and_clear_water) {
       EXPECT_EQ(sed_def.Ctkstar(ga, 1), -1.0f);
     } else {
       EXPECT_TRUE(std::isfinite(sed_def.CtstarP(ga, 1)));
-      // Rate per width over the discharge per width of the face.
-      const double width = f.uv(b) > 0.0f ? 200.0 : 100.0;
-      EXPECT_NEAR(sed_def.Ctkstar(ga, 1), c.calculated / width / (5.0 * 0.5), 1e-6);
+      // The face's share of the rate (half: two faces of 100 m) over the face's discharge, 1 m^3/s.
+      EXPECT_NEAR(sed_def.Ctkstar(ga, 1), 0.5 * c.calculated / 1.0, 1e-6);
+    }
+  }
+}
+
+// What the boundary rows take in is the series, class by class, whatever the cells' depths and speeds and
+// the faces' diffusion: faces of 1 and 3 m^3/s at cells whose depth times speed would give 250 m^3/s over
+// the face, a diffusive conductance at the face, and a cell without any of class 2 in its bed. Each face
+// of 100 m adds half of each class's rate to its cell's source, its own discharge to the diagonal, and the
+// ghost holds that concentration.
+TEST_F(test_sed_bnd, the_boundary_rows_take_in_the_series_of_each_class) {
+  write_strings({}, {}, {}, [](test_h5_file& f) {
+    f.floats("Strings/1/Sed_Times", {0.0f, 10.0f});
+    f.floats("Strings/1/Sediment_1", {2.0f, 2.0f});
+    f.floats("Strings/1/Sediment_2", {6.0f, 6.0f});
+  });
+  channel(std::string(vanrijn) + "MULTIPLE_GRAIN_SIZES 2 0.1 0.2\nSEDIMENT_SIZE_CLASS_FRACTIONS 2 1 1\n");
+  sed_def_t& s = sed_def;
+  flow_def_t& f = flow_def;
+  const sed_bnd_type& r = s.sedstr(1);
+  zefrin_def.ramp = 1.0f;
+  zefrin_def.timehrs = 1.0f;
+  uniform_flow(5.0f, 0.5f, 0.0f);
+  // A diffusive part in every face coefficient: suspended load diffusing through faces 5 m deep.
+  f.visk = 1.0f;
+  f.hk = 5.0f;
+  s.rsk = 1.0f;
+  const float in[2] = {1.0f, 3.0f};
+  for (int k = 1; k <= 2; ++k) f.flux(r.faces(k), r.cells(k)) = -in[k - 1];
+  s.pbk(r.cells(1), 1, 1) = 1.0f;
+  s.pbk(r.cells(1), 2, 1) = 0.0f;
+  const auto [specified, calculated] = eval_reported();
+  EXPECT_NEAR(specified, 8.0, 1e-5);
+  EXPECT_NEAR(calculated, 8.0, 1e-5);
+  for (int ks = 1; ks <= 2; ++ks) {
+    SCOPED_TRACE(ks);
+    coeffsourcesink_c(comp_lib::upwindcoef, ks);
+    std::vector<float> su, sp, a;
+    for (int k = 1; k <= 2; ++k) {
+      su.push_back(f.su(r.cells(k)));
+      sp.push_back(f.sp(r.cells(k)));
+      a.push_back(f.acoef(r.faces(k), r.cells(k)));
+    }
+    bound_c(ks);
+    const double rate = ks == 1 ? 2.0 : 6.0;
+    for (int k = 1; k <= 2; ++k) {
+      const int p = r.cells(k), gh = geo_def.cell2cell(r.faces(k), p);
+      EXPECT_GT(a[static_cast<std::size_t>(k - 1)], in[k - 1]);  // the face coefficient holds diffusion
+      EXPECT_NEAR(s.Ctk(gh, ks), 0.5 * rate / in[k - 1], 1e-6);
+      EXPECT_NEAR(f.su(p) - su[static_cast<std::size_t>(k - 1)], 0.5 * rate, 1e-5);
+      EXPECT_NEAR(f.sp(p) - sp[static_cast<std::size_t>(k - 1)], -in[k - 1], 1e-6);
+      EXPECT_EQ(f.acoef(r.faces(k), p), 0.0f);
     }
   }
 }

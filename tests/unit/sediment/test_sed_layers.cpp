@@ -357,6 +357,54 @@ TEST_F(test_sed_layers, bed_change_and_sorting_satisfy_both_relations) {
   EXPECT_LT(s.rnormcomp, 1e-6f);
 }
 
+// One sorting per step (the explicit road's): the mixing layer takes its new composition whole, so that
+// after the layers below take what crossed its bottom, each class's volume in the cell's layers has changed
+// by the class's bed change. Relaxed, as the outer iterations take it, a single call leaves each class off
+// by half its composition change (the classes together still balance).
+TEST_F(test_sed_layers, sorting_once_keeps_each_class_in_the_layers) {
+  basin(4, 10.0, 5.0, std::string(three) + "BED_LAYERS_MIN_THICKNESS 0.05 m\nBED_LAYERS_MAX_THICKNESS 0.5 m\n");
+  sed_def_t& s = sed_def;
+  s.calcmorph = true;
+  const int i = 2, n = 3, nl = s.nlay;
+  const float p1[3] = {0.2f, 0.3f, 0.5f}, p2[3] = {0.4f, 0.4f, 0.2f}, c[3] = {0.4f, 0.2f, 0.05f};
+  for (bool relaxed : {true, false}) {
+    SCOPED_TRACE(relaxed);
+    s.db1(i, 1) = 0.015f;
+    s.db(i, 1) = 0.02f;
+    for (int l = 2; l <= nl; ++l) s.db(i, l) = s.db1(i, l) = 0.2f;
+    s.alphat(i) = 0.5f;
+    s.dzb(i) = 0.0f;
+    for (int k = 1; k <= n; ++k) {
+      s.pbk1(i, k) = s.pbk(i, k, 1) = p1[k - 1];
+      for (int l = 2; l <= nl; ++l) s.pbk(i, k, l) = p2[k - 1];
+      s.Ctk(i, k) = c[k - 1];
+      s.Ctkstar(i, k) = 0.1f * p1[k - 1];
+      s.Sb(i, k) = 0.0f;
+    }
+    std::vector<double> before(n + 1, 0.0);
+    for (int k = 1; k <= n; ++k) {
+      before[k] = static_cast<double>(s.db1(i, 1)) * s.pbk1(i, k);
+      for (int l = 2; l <= nl; ++l) before[k] += static_cast<double>(s.db(i, l)) * s.pbk(i, k, l);
+    }
+    bedchangesort(relaxed);
+    bedgrad();
+    double worst = 0.0, total = 0.0;
+    for (int k = 1; k <= n; ++k) {
+      double after = 0.0;
+      for (int l = 1; l <= nl; ++l) after += static_cast<double>(s.db(i, l)) * s.pbk(i, k, l);
+      worst = std::max(worst, std::fabs(after - before[k] - s.dzbk(i, k)));
+      total += after - before[k] - s.dzbk(i, k);
+    }
+    EXPECT_GT(std::fabs(s.dzb(i)), 1e-4f);  // the cell takes sand from the water
+    EXPECT_NEAR(total, 0.0, 1e-8);
+    if (relaxed) {
+      EXPECT_GT(worst, 1e-5);
+    } else {
+      EXPECT_LT(worst, 1e-8);
+    }
+  }
+}
+
 // ---- The layers below the mixing layer ----------------------------------------------------------------
 
 TEST_F(test_sed_layers, layer_bookkeeping_keeps_each_class) {

@@ -74,6 +74,58 @@ TEST_F(test_flow_imp, settlement_gives_both_sides_of_a_structure_one_discharge) 
   EXPECT_EQ(f.p(3), level);
 }
 
+// The same row with a method-1 gate on cell 2 (sea side east) and a culvert from cell 1 to cell 3, both
+// passing a little water seaward (gate 0.01 m^2/s, derivatives 1.5 and -1.5 m/s; culvert 0.01 m^3/s, 3
+// and -3 m^2/s), while the correction lowers the bay by 5 cm and raises the sea by 5 cm: linearised, the
+// two would send water back to the bay. A gate open on the ebb only and a culvert with a flap gate move
+// none of it: what the two sides' rows exchanged is given back to each, so the bay gives and the sea
+// receives nothing, and the files record nothing. A gate open both ways and a culvert without a flap pass
+// the linearised discharge back.
+TEST_F(test_flow_imp, one_way_structures_move_no_water_back) {
+  struct kind {
+    int optype;  // of the gate: 3 on the ebb only, 4 always open
+    int flap;    // of the culvert
+  };
+  for (const kind& k : {kind{3, 1}, kind{4, 0}}) {
+    SCOPED_TRACE(k.optype);
+    test_reset_keeping_log();
+    test_write_cart(3, 1, 10.0, 10.0, [](int, int) { return 2.0; });
+    test_setup("HYDRO_TIMESTEP 30.0 sec\nTIDE_GATE 1 1 2 1.0 2 0.6 0.6 0.5 -2.0 1\nTIDE_GATE_OPERATION_SCHEDULE " +
+               std::to_string(k.optype) + " 0\nCULVERT 1 1 3 2 " + std::to_string(k.flap) +
+               " 1.0 1.0 -1.5 -1.5 20.0 0.5 0.5 0.5 0.5 0.04 0.02 90.0 270.0\n");
+    struct_def_t& s = struct_def;
+    flow_def_t& f = flow_def;
+    const double g = f.grav, dt = 30.0, area = 100.0, w = 10.0;
+    const float level = f.grav;
+    f.p(1) = f.p(3) = level;
+    f.iwet(1) = f.iwet(3) = 1;
+    s.tgopen(1) = 1;
+    f.pp(1) = f.pp(3) = 0.0f;  // the culvert ends' estimates of each other's correction at assembly
+    s.tgq(1) = 0.01f, s.tgdqup(1) = 1.5f, s.tgdqdn(1) = -1.5f;
+    s.cvq(1) = 0.01f, s.cvdqbay(1) = 3.0f, s.cvdqsea(1) = -3.0f;
+    struct_pp(flow_pp_system());
+    const float pp1 = -0.05f * f.grav, pp3 = 0.05f * f.grav;
+    f.pp(1) = pp1;
+    f.pp(3) = pp3;
+    struct_pp_balance(f.pp, f.p);
+    struct_settle(f.p, f.h);
+    const double settle1 = (f.p(1) - level) * area / (g * dt), settle3 = (f.p(3) - level) * area / (g * dt);
+    const double m1 = (level + pp1) - level, m3 = (level + pp3) - level;
+    // What the rows exchanged: the gate's discharge linearised in both sides (its cell's row carries the
+    // coupling), the culvert's in each end's own correction and the other end's estimate (0).
+    const double gate = (0.01 + (1.5 * m1 - 1.5 * m3) / g) * w;
+    const double took1 = gate + 0.01 + 3.0 * m1 / g, gave3 = gate + 0.01 - 3.0 * m3 / g;
+    const double culvert = 0.01 + (3.0 * m1 - 3.0 * m3) / g;
+    ASSERT_LT(gate, -0.1);
+    ASSERT_LT(culvert, -0.02);
+    const bool one_way = k.optype == 3;
+    EXPECT_NEAR(took1 - settle1, one_way ? 0.0 : gate + culvert, 1e-6);
+    EXPECT_NEAR(gave3 + settle3, one_way ? 0.0 : gate + culvert, 1e-6);
+    EXPECT_NEAR(s.tgqmoved[0] * w, one_way ? 0.0 : gate, 1e-6);
+    EXPECT_NEAR(s.cvqmoved[0], one_way ? 0.0 : culvert, 1e-6);
+  }
+}
+
 // A basin of 6 x 8 cells of 10 m (bed -2 m) south of a dam row whose only active cell, column 3, holds a
 // method-1 weir (sea side south, crest +0.5 m), and a reservoir of 6 x 2 cells north of it; a 1 x 1 m box
 // culvert (inverts -1.5 m) joins the reservoir's cell (1, 10) to the basin's cell (1, 8). The reservoir

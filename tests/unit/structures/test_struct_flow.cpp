@@ -228,6 +228,74 @@ TEST_F(test_struct_flow, discharges_on_the_grid) {
   EXPECT_EQ(s.tgdqup(1), 0.0f);
 }
 
+// The gate of the row open, the sea (cell 3) at 1.0 m above the bay (cell 1) at 0.5 m: a gate open on the
+// ebb only passes nothing and has no slope toward passing (the sea has risen past the bay within the step
+// it opened for); one always open passes the orifice law's discharge toward the bay. With the bay above,
+// both pass the same.
+TEST_F(test_struct_flow, an_ebb_gate_shuts_against_a_higher_sea) {
+  struct row {
+    int optype;
+    float bay, sea;
+    double q;  // m^2/s, the orifice law: 0.6 x 0.5 m x sqrt(2 g 0.5 m)
+  };
+  for (const row& r : {row{3, 0.5f, 1.0f, 0.0}, row{4, 0.5f, 1.0f, -0.93963}, row{3, 1.0f, 0.5f, 0.93963},
+                       row{4, 1.0f, 0.5f, 0.93963}}) {
+    SCOPED_TRACE(std::to_string(r.optype) + (r.bay < r.sea ? " sea above" : " bay above"));
+    test_reset();
+    test_row(3, [](int, int) { return -1.0; },
+             "TIDE_GATE 1 1 2 1.0 2 0.6 0.6 0.5 -1.0 1\nTIDE_GATE_OPERATION_SCHEDULE " + std::to_string(r.optype) +
+                 " 0\n");
+    struct_def_t& s = struct_def;
+    s.tgopen(1) = 1;
+    level(1, r.bay);
+    level(3, r.sea);
+    struct_flux();
+    EXPECT_TRUE(test_close(s.tgq(1), r.q, 0.0, 1e-5)) << s.tgq(1);
+    EXPECT_EQ(s.tgdqup(1) == 0.0f, r.q == 0.0);
+    EXPECT_EQ(s.tgdqdn(1) == 0.0f, r.q == 0.0);
+  }
+}
+
+// Method-2 gate cells that leave the flow keep their water, and come back with it: a row of four cells
+// (bed -1 m) with a method-2 gate of two cells, 2 and 3 (sea side east), both open and wet at the first
+// step, cell 2 at +0.3 m. Shut, cell 2's level follows its neighbours (its dry row) to +0.6 m; open again,
+// it stands at +0.3 m at the new and the previous time level, its depth with it, and no other cell
+// changes. A cell dry at the first step holds its level then, not below its bed: cell 3, dry at first at
+// -1.4 m, comes back at its bed.
+TEST_F(test_struct_flow, method_2_gate_cells_keep_their_water_while_shut) {
+  test_row(4, [](int, int) { return -1.0; },
+           "NARROW_CHANNELS ON\nTIDE_GATE 1 2 2 3 1.0 1.0 2 0.05 0.05 0.5 -1.0 2\nTIDE_GATE_OPERATION_SCHEDULE 4 0\n");
+  flow_def_t& f = flow_def;
+  const structure_levels lv{f.p, f.p1, f.p2, f.h, f.h1, f.h2};
+  auto at = [&](int i, float z) { f.p(i) = f.p1(i) = f.grav * z; };
+  for (int i = 1; i <= 4; ++i) at(i, i == 3 ? -1.4f : 0.3f);
+  f.iwet1(2) = 1;
+  f.iwet1(3) = 0;
+  f.iwet.fill(1);
+  f.iwet(2) = f.iwet(3) = 0;  // cell 2 shut, cell 3 still shut
+  struct_storage(f.iwet, lv);
+  EXPECT_EQ(f.p1(2), f.grav * 0.3f);
+  at(2, 0.6f);
+  at(3, 0.6f);
+  const std::vector<float> p_before(f.p.begin(), f.p.end()), p1_before(f.p1.begin(), f.p1.end());
+  f.iwet(2) = f.iwet(3) = 1;  // open again, and cell 3 for the first time
+  struct_storage(f.iwet, lv);
+  EXPECT_EQ(f.p(2), f.grav * 0.3f);
+  EXPECT_EQ(f.p1(2), f.grav * 0.3f);
+  EXPECT_TRUE(test_close(f.h(2), 1.3, 0.0, 1e-6));
+  EXPECT_TRUE(test_close(f.h1(2), 1.3, 0.0, 1e-6));
+  EXPECT_EQ(f.p(3), f.grav * -1.0f);
+  EXPECT_EQ(f.h(3), f.hmin);
+  for (int i : {1, 4}) {
+    EXPECT_EQ(f.p(i), p_before[static_cast<std::size_t>(i - 1)]);
+    EXPECT_EQ(f.p1(i), p1_before[static_cast<std::size_t>(i - 1)]);
+  }
+  // Still in the flow: a second call changes nothing.
+  at(2, 0.5f);
+  struct_storage(f.iwet, lv);
+  EXPECT_EQ(f.p1(2), f.grav * 0.5f);
+}
+
 TEST_F(test_struct_flow, discharge_files_and_culvert_lines) {
   // Two method-1 gates in a column of 3 x 2 cells, over three steps: six lines in order, no weir file.
   test_grid_file(3, 2, [](int, int) { return -1.0; });
@@ -581,7 +649,7 @@ TEST_F(test_struct_flow, without_structures_the_step_is_unchanged_bit_for_bit) {
   auto state = [&]() {
     std::vector<std::vector<unsigned char>> s;
     for (const array1<float>* a : {&f.su, &f.sv, &f.sp, &f.spu, &f.spv, &f.sp0uv, &f.su0u, &f.su0v, &f.u, &f.v,
-                                   &f.u1, &f.v1, &f.p, &f.pp, &f.h, &f.uv})
+                                   &f.u1, &f.v1, &f.p, &f.p1, &f.pp, &f.h, &f.h1, &f.uv})
       s.push_back(bits(*a));
     s.push_back(bits(f.acoef));
     s.push_back(bits(f.visk));
@@ -595,6 +663,7 @@ TEST_F(test_struct_flow, without_structures_the_step_is_unchanged_bit_for_bit) {
   struct_pp(flow_pp_system());
   struct_pp_balance(f.pp, f.p);
   struct_settle(f.p, f.h);
+  struct_storage(f.iwet, {f.p, f.p1, f.p2, f.h, f.h1, f.h2});
   struct_vis(f.visk);
   struct_wetdry(f.iwet);
   array1<int> seeds("seeds");
