@@ -31,6 +31,8 @@ exp_grid_views exp_grid();
 // ---- Set-up, in the order the driver calls them
 // The second pass over the control file with the explicit cards; every other line draws a console warning.
 void readcardfile_exp();
+// The settings that pass starts from, before it reads the file.
+void exp_card_defaults();
 // One card line of that pass (the line just read from ctl, whose first word is card); false when card is
 // not an explicit card.
 bool exp_card(card_file& ctl, const std::string& card);
@@ -38,8 +40,7 @@ bool exp_card(card_file& ctl, const std::string& card);
 // would silently ignore an input; warns once each for what it does not write.
 void exp_check_available();
 // One warning for each common card the explicit solver does not follow (RIEMANN_SOLVER, EXPLICIT_ORDER, an
-// ADVECTION_SCHEME other than NONE, and on a Cartesian grid the two switches turned off), saying what it
-// does instead.
+// ADVECTION_SCHEME other than NONE), saying what it does instead.
 void exp_warn_inactive_cards();
 void prestart_exp();
 void initialize_flow_arrays();

@@ -321,7 +321,7 @@ bool numerics_cards(card_file& f, const std::string& kw) {
   } else if (is_card(kw, {"WSE_MAX", "WATER_SURFACE_ELEVATION_MAXIMUM", "WATER_LEVEL_MAX",
                           "WATER_LEVEL_MAXIMUM"})) {
     // A pressure limit: the level times the gravity in force at this card.
-    float level = 0.0f;
+    float level = fd.grav > 0.0f ? fd.pmax / fd.grav : 0.0f;
     read_scalar(f, "m", "m", level);
     fd.pmax = std::fabs(level * fd.grav);
   } else if (is_card(kw, {"ADVECTION_SCHEME"})) {

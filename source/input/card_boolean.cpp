@@ -10,6 +10,7 @@ namespace zefrin {
 
 void card_boolean(card_file& f, bool& sw, int& ierr) {
   ierr = 0;
+  note_card_value(sw ? 1.0 : 0.0, {}, true);
   // The keyword as the card line spells it, for the messages.
   std::string keyword;
   list_read_text(reread_card_line(f), text_item{keyword, 37});

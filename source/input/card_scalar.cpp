@@ -16,6 +16,12 @@ void card_scalar(card_file& f, std::string_view defaultunits, std::string_view i
   // The whole line is read and shown: a value or unit far to the right is still the card's.
   const std::string card_line = reread_card_line(f);
   const std::string& line = card_line;
+  {
+    float before = value;
+    if (std::isfinite(before) && unitconv_lib::unitconv_problem(internalunits, defaultunits).empty())
+      unitconv_lib::unitconv_scal(internalunits, defaultunits, before);
+    note_card_value(before, defaultunits);
+  }
 
   // Items that cannot be read keep these presets: -9999 marks a missing value.
   constexpr float missing = -9999.0f;

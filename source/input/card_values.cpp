@@ -5,6 +5,7 @@
 
 #include "input/card_boolean.h"
 #include "input/card_counts.h"
+#include "input/card_pass_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 
@@ -89,7 +90,16 @@ void card_values::fail(std::string_view expected) const {
                              "  Line " + std::to_string(line_number_) + ": " + line_, "  File: " + filename_);
 }
 
+void note_card_value(double before, std::string_view units, bool is_switch) {
+  card_value_taken& t = card_pass_def.first_value;
+  if (t.taken) return;
+  t = {true, is_switch, before, std::string(units)};
+}
+
+void note_card_units(std::string_view units) { note_card_value(std::nan(""), units); }
+
 card_values& card_values::real(float& x) {
+  note_card_value(x);
   float v = x;
   reader_.real(v);
   if (!reader_.ok() || !std::isfinite(v)) fail("a number");
@@ -98,6 +108,7 @@ card_values& card_values::real(float& x) {
 }
 
 card_values& card_values::integer(int& x) {
+  note_card_value(x);
   reader_.integer(x);
   if (!reader_.ok()) fail("an integer");
   return *this;

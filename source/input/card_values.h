@@ -31,6 +31,12 @@ bool is_comment(std::string_view word, std::string_view marks = comment_marks);
 // so afterwards f stands after it as before. Empty when nothing has been read yet.
 std::string reread_card_line(card_file& f);
 
+// Notes the first value a card reader takes (card_pass_def.first_value): the value its target held and
+// the unit a bare number is in.
+void note_card_value(double before, std::string_view units = {}, bool is_switch = false);
+// The same for a card of several values that one unit name at its end applies to (no single value before).
+void note_card_units(std::string_view units);
+
 class card_values {
  public:
   // Steps f back over the card line and reads it again; the keyword is passed over. Afterwards f stands

@@ -26,8 +26,8 @@ constexpr int filename_len = 200;
 void read_two_words(card_file& f, const std::string& kw, std::string& a, std::string& b) {
   card_values(f, kw).word(a, filename_len).word(b, filename_len);
 }
-float read_scalar(card_file& f, std::string_view defaultunits, std::string_view internalunits) {
-  float x = 0.0f;
+// x is the setting the card replaces.
+float read_scalar(card_file& f, std::string_view defaultunits, std::string_view internalunits, float x) {
   int ierr = 0;
   card_scalar(f, defaultunits, internalunits, x, ierr);
   return x;
@@ -59,16 +59,16 @@ bool wind_setting_card(card_file& f, const std::string& kw, bool short_pressure_
       warn_unknown_word(f, kw, w, "taken as EULERIAN", {"EULERIAN", "LAGRANGIAN"}, "a frame",
                         "the frames (their first three letters count)");
   } else if (kw == "WIND_DRAG_COEFFICIENT") {
-    m.dragfac = read_real(f, kw);
+    m.dragfac = read_real(f, kw, m.dragfac);
   } else if (kw == "WIND_DRAG_SCALE_FACTOR") {
-    m.dragfac = 0.4f * read_real(f, kw);
+    m.dragfac = 0.4f * read_real(f, kw, m.dragfac / 0.4f);
   } else if (is_card(kw, {"WIND_FACTOR", "WIND_VELOCITY_FACTOR"})) {
-    m.windfac = read_real(f, kw);
+    m.windfac = read_real(f, kw, m.windfac);
   } else if (kw == "ANEMOMETER_HEIGHT") {
-    m.anemheight = read_scalar(f, "m", "m");
+    m.anemheight = read_scalar(f, "m", "m", m.anemheight);
   } else if (is_card(kw, {"AMBIENT_ATM_PRESSURE", "AMBIENT_ATMOSPHERIC_PRESSURE", "ATMOSPHERIC_PRESSURE"}) ||
              (short_pressure_names && is_card(kw, {"AMB_ATM_PRESSURE", "AMB_ATM_PRES"}))) {
-    m.pressamb = read_scalar(f, "mb", "Pa");
+    m.pressamb = read_scalar(f, "mb", "Pa", m.pressamb);
   } else {
     return false;
   }
@@ -104,7 +104,7 @@ void met_cards(card_file& ctl, const std::string& kw, bool& found) {
   const auto& z = zefrin_def;
   found = true;
   if (kw == "WIND_OUT_TIMES_LIST") {
-    m.wind_itlist = read_int(ctl, kw);
+    m.wind_itlist = read_int(ctl, kw, m.wind_itlist);
   } else if (wind_setting_card(ctl, kw, true)) {
     // read there
   } else if (kw == "WIND_INPUT_CURVE") {
@@ -154,7 +154,7 @@ void met_cards(card_file& ctl, const std::string& kw, bool& found) {
   } else if (is_card(kw, {"WIND_PRESSURE_GRID_PARAM", "WIND_GRID_PARAMETERS", "STRESS_PRESSURE_GRID_PARAMETERS"})) {
     read_grid_param(ctl, kw);
   } else if (is_card(kw, {"WIND_PRESSURE_TIME_INCREMENT", "WIND_TIME_INCREMENT", "STRESS_PRESSURE_TIME_INCREMENT"})) {
-    m.windtimeinc = read_scalar(ctl, "sec", "hrs");
+    m.windtimeinc = read_scalar(ctl, "sec", "hrs", m.windtimeinc);
   } else if (is_card(kw, {"WIND_PRESSURE_SINGLE_BEGIN", "WIND_PRESSURE_BEGIN"})) {
     windpresfield_block(ctl);
   } else if (is_card(kw, {"MET_STATION_BEGIN", "METEOROLOGICAL_STATION_BEGIN", "MET_STA_BEGIN"})) {
@@ -166,9 +166,9 @@ void met_cards(card_file& ctl, const std::string& kw, bool& found) {
     m.metgridfile = read_word(ctl, kw, filename_len);
     m.outmetgrid = true;
   } else if (is_card(kw, {"WIND_SPATIAL_SMOOTHING_ITERATIONS", "WIND_SPATIAL_SMOOTH_ITER"})) {
-    m.windsmooth = std::clamp(read_int(ctl, kw), 0, 100);
+    m.windsmooth = std::clamp(read_int(ctl, kw, m.windsmooth), 0, 100);
   } else if (is_card(kw, {"ATM_PRES_SPATIAL_SMOOTHING_ITERATIONS", "ATM_PRES_SPATIAL_SMOOTH_ITER"})) {
-    m.pressmooth = std::clamp(read_int(ctl, kw), 0, 100);
+    m.pressmooth = std::clamp(read_int(ctl, kw, m.pressmooth), 0, 100);
   } else if (is_card(kw, {"RAIN_EVAP_INPUT_CURVE", "PRECIP_EVAP_INPUT_CURVE", "RAIN_EVAP_CURVE", "PRECIP_EVAP_CURVE"})) {
     m.rainevapfile = read_word(ctl, kw, filename_len);
     m.rainevap = true;
@@ -179,10 +179,10 @@ void met_cards(card_file& ctl, const std::string& kw, bool& found) {
     m.evapfile = read_word(ctl, kw, filename_len);
     m.rainevap = true;
   } else if (is_card(kw, {"RAIN_VALUE", "RAIN", "RAIN_CONSTANT", "PRECIPITATION_CONSTANT", "PRECIPITATION_VALUE"})) {
-    m.rain = read_scalar(ctl, "m/hr", "m/hr");
+    m.rain = read_scalar(ctl, "m/hr", "m/hr", m.rain);
     m.rainevap = true;
   } else if (is_card(kw, {"EVAPORATION_VALUE", "EVAPORATION", "EVAPORATION_CONSTANT"})) {
-    m.evap = read_scalar(ctl, "m/hr", "m/hr");
+    m.evap = read_scalar(ctl, "m/hr", "m/hr", m.evap);
     m.rainevap = true;
   } else {
     found = false;
@@ -265,7 +265,7 @@ void windpresfield_block(card_file& ctl) {
     } else if (is_card(kw, {"GRID_PARAM", "GRID_PARAMETERS"})) {
       read_grid_param(ctl, kw);
     } else if (kw == "TIME_INCREMENT") {
-      m.windtimeinc = read_scalar(ctl, "sec", "hrs");
+      m.windtimeinc = read_scalar(ctl, "sec", "hrs", m.windtimeinc);
     } else if (is_card(kw, {"XY_FILE", "COORDINATES_FILE"})) {
       m.metxyfile = read_word(ctl, kw, filename_len);
       m.usexyfile = true;

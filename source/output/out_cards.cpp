@@ -416,6 +416,7 @@ void out_default() {
 }
 
 void read_time_list(card_file& f, const std::string& kw, int k) {
+  note_card_units("hrs");
   const std::string line = reread_line(f);
   list_reader r(line);
   std::string name;

@@ -117,6 +117,7 @@ void stat_cards(card_file& f, const std::string& kw, bool& found) {
   found = w != nullptr;
   if (!found) return;
   // Start, end, interval and a unit word; reading stops at the first item missing.
+  note_card_units("hrs");
   const std::string line = reread_card_line(f);
   list_reader r(line);
   std::string name, units = "hrs";

@@ -22,8 +22,8 @@ namespace {
 constexpr int word_len = 32;
 constexpr int name_len = 200;
 
-float read_ppt(card_file& ctl) {
-  float x = 0.0f;
+// x is the setting the card replaces.
+float read_ppt(card_file& ctl, float x) {
   int ierr = 0;
   card_scalar(ctl, "ppt", "ppt", x, ierr);
   return x;
@@ -69,18 +69,18 @@ void sal_cards(card_file& ctl, const std::string& kw, bool& found) {
   sal_def_t& s = sal_def;
   found = true;
   if (kw == "WATER_SALINITY") {
-    s.salic = read_ppt(ctl);
+    s.salic = read_ppt(ctl, s.salic);
     flow_def.wsal = s.salic;
   } else if (kw == "SALINITY_SCHMIDT_NUMBER") {
-    s.schmidtsal = read_real(ctl, kw);
+    s.schmidtsal = read_real(ctl, kw, s.schmidtsal);
   } else if (kw == "SALT_OUT_TIMES_LIST") {
-    outgrp(grp_salt).itlist = read_int(ctl, kw);
+    outgrp(grp_salt).itlist = read_int(ctl, kw, outgrp(grp_salt).itlist);
   } else if (kw == "CALC_SALINITY") {
     read_switch(ctl, s.calcsal);
   } else if (is_card(kw, {"SALINITY_MAX_ITERATIONS", "SALINITY_MAX_ITER"})) {
-    s.maxitsal = read_int(ctl, kw);
+    s.maxitsal = read_int(ctl, kw, s.maxitsal);
   } else if (is_card(kw, {"SALINITY_IC_CONSTANT", "SALINITY_IC"})) {
-    s.salic = read_ppt(ctl);
+    s.salic = read_ppt(ctl, s.salic);
     s.isalic = 1;
   } else if (kw == "SALINITY_IC_DATASET") {
     card_dataset(ctl, geo_def.grdfile, zefrin_def.flowpath, s.salicfile, s.salicpath);

@@ -11,8 +11,7 @@
 
 namespace zefrin::sed_cards_detail {
 
-float read_scalar(card_file& f, std::string_view defaultunits, std::string_view internalunits) {
-  float x = 0.0f;
+float read_scalar(card_file& f, std::string_view defaultunits, std::string_view internalunits, float x) {
   int ierr = 0;
   card_scalar(f, defaultunits, internalunits, x, ierr);
   return x;

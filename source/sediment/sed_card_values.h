@@ -16,8 +16,8 @@ inline constexpr int keyword_len = 37;
 inline constexpr int filename_len = 200;
 inline constexpr int word_len = 32;
 
-// A value with its optional unit, returned in internalunits.
-float read_scalar(card_file& f, std::string_view defaultunits, std::string_view internalunits);
+// A value with its optional unit, returned in internalunits; x is the setting the card replaces.
+float read_scalar(card_file& f, std::string_view defaultunits, std::string_view internalunits, float x = 0.0f);
 // Two words of a card line, read as written: a file and a path.
 void read_two_words(card_file& f, const std::string& kw, std::string& a, std::string& b);
 

@@ -71,7 +71,7 @@ void set_class_diameters(card_file& f, const std::string& kw, int n) {
 // The single grain-size cards: one class of that diameter (mm) over one layer.
 void set_single_grain(card_file& f) {
   auto& s = sed_def;
-  s.grainsize = read_scalar(f, "mm", "mm");
+  s.grainsize = read_scalar(f, "mm", "mm", s.grainsize);
   s.nsed = 1;
   s.nlay = 1;
   sedclass_resize();
@@ -105,13 +105,13 @@ bool general_cards(card_file& f, const std::string& kw) {
     const int k = match_card_word(f, kw, read_word(f, kw, word_len), s.capacnames, 1, 5, 2);
     if (k > 0) s.icapac = k;
   } else if (kw == "A_COEFFICIENT_WATANABE") {
-    s.awatanabe = read_real(f, kw);
+    s.awatanabe = read_real(f, kw, s.awatanabe);
   } else if (is_card(kw, {"CONCENTRATION_CAPACITY_MAX", "CONCENTRATION_CAPACITY_MAX_TOTAL", "CAPACITY_MAX_TOTAL"})) {
-    s.Ctmax = read_real(f, kw);
+    s.Ctmax = read_real(f, kw, s.Ctmax);
   } else if (kw == "SEDIMENT_DENSITY") {
-    s.rhosed = read_scalar(f, "kg/m^3", "kg/m^3");
+    s.rhosed = read_scalar(f, "kg/m^3", "kg/m^3", s.rhosed);
   } else if (kw == "SEDIMENT_POROSITY") {
-    s.poro = read_real(f, kw);
+    s.poro = read_real(f, kw, s.poro);
     const std::string value = "  Porosity: " + free_text(s.poro);
     const char* note = "  Note: The sediment porosity is not a calibration parameter";
     if (s.poro < 0.3f) {
@@ -121,7 +121,7 @@ bool general_cards(card_file& f, const std::string& kw) {
       diag_lib::diag_print_warning("Extremely high sediment porosity specified", value, note);
     }
   } else if (kw == "SEDIMENT_COREY_SHAPE_FACTOR") {
-    s.corey = read_real(f, kw);
+    s.corey = read_real(f, kw, s.corey);
     if (s.corey < 0.3f) {
       diag_lib::diag_print_warning("Relatively small Corey shape factor specified",
                                    "  Corey Shape Factor: " + free_text(s.corey));
@@ -130,11 +130,11 @@ bool general_cards(card_file& f, const std::string& kw) {
     }
     s.corey = std::max(std::min(s.corey, 1.0f), 0.1f);
   } else if (kw == "BED_LOAD_SCALE_FACTOR") {
-    s.scalebed = read_real(f, kw);
+    s.scalebed = read_real(f, kw, s.scalebed);
   } else if (kw == "SUSP_LOAD_SCALE_FACTOR") {
-    s.scalesus = read_real(f, kw);
+    s.scalesus = read_real(f, kw, s.scalesus);
   } else if (kw == "MORPH_ACCEL_FACTOR") {
-    s.scalemorph = read_real(f, kw);
+    s.scalemorph = read_real(f, kw, s.scalemorph);
     if (s.scalemorph < 0.0f || (s.scalemorph > 1.0e-6f && s.scalemorph < 1.0f - 1.0e-6f))
       diag_lib::diag_print_error("Invalid value for morphologic acceleration factor",
                                  "  Must be larger than 1.0 or equal to 0.0");
@@ -144,15 +144,15 @@ bool general_cards(card_file& f, const std::string& kw) {
     // OFF: the bed waits for the ramp as it stands when the card is read.
     if (read_switch(f, s.calcmorph) && !s.calcmorph) s.tStartMorph = zefrin_def.rampdur;
   } else if (is_card(kw, {"MORPH_START_TIME", "BED_CHANGE_START_TIME"})) {
-    s.tStartMorph = std::max(read_scalar(f, "days", "hours"), 0.0f);
+    s.tStartMorph = std::max(read_scalar(f, "days", "hours", s.tStartMorph), 0.0f);
   } else if (is_card(kw, {"CALC_BED_COMPOSITION", "BED_COMPOSITION_CALC"})) {
     read_switch(f, s.calcbedcomp);
   } else if (is_card(kw, {"BED_COMPOSITION_START_TIME", "BED_COMP_START_TIME"})) {
-    s.tStartBedComp = std::max(read_scalar(f, "days", "hours"), 0.0f);
+    s.tStartBedComp = std::max(read_scalar(f, "days", "hours", s.tStartBedComp), 0.0f);
   } else if (is_card(kw, {"BED_CHANGE_MAX", "BED_CHANGE_MAXIMUM", "MAXIMUM_BED_CHANGE", "MAX_BED_CHANGE"})) {
-    s.dzbmax = std::max(read_real(f, kw), 0.0f);
+    s.dzbmax = std::max(read_real(f, kw, s.dzbmax), 0.0f);
   } else if (is_card(kw, {"TOTAL_LOAD_CORR_FACTOR_CONSTANT", "TOTAL_LOAD_CORRECTION_FACTOR_CONSTANT"})) {
-    s.btkconst = read_real(f, kw);
+    s.btkconst = read_real(f, kw, s.btkconst);
     if (s.btkconst > 1.0f) {
       diag_lib::diag_print_warning("Total-load correction factor set larger than 1.0", "  Limiting to 1.0");
       s.btkconst = 1.0f;
@@ -169,21 +169,21 @@ bool general_cards(card_file& f, const std::string& kw) {
     // ROUSE and VAN_RIJN: the Rouse profile
     s.ibt = s.iconcprof == concprof_rouse || s.iconcprof == concprof_vanrijn ? btk_rouse : btk_exponential;
   } else if (kw == "SCHMIDT_NUMBER") {
-    s.schmidt = read_real(f, kw);
+    s.schmidt = read_real(f, kw, s.schmidt);
     s.lsedmix = false;
   } else if (is_card(kw, {"SEDIMENT_CONSTANT_MIX_COEFF", "SEDIMENT_CONSTANT_MIX_COEFFICIENT"})) {
-    s.sedmixconst = read_real(f, kw);
+    s.sedmixconst = read_real(f, kw, s.sedmixconst);
     s.lsedmix = true;
   } else if (kw == "BEDLOAD_DISPERSION_PARAMETER") {
-    s.bedloaddisp = read_real(f, kw);
+    s.bedloaddisp = read_real(f, kw, s.bedloaddisp);
   } else if (is_card(kw, {"GLOBAL_SEDIMENT_BUDGET", "GLOBAL_SEDIMENT_BALANCE"})) {
     read_switch(f, s.sedbalance);
   } else if (is_card(kw, {"SEDIMENT_MAX_ITERATIONS", "SEDIMENT_MAX_ITER"})) {
-    s.maxitsed = read_int(f, kw);
+    s.maxitsed = read_int(f, kw, s.maxitsed);
     if (s.maxitsed < 6) s.maxitsed = 5;
   } else if (is_card(kw, {"SEDIMENT_CONCENTRATION_ITERATIONS", "SEDIMENT_TRANSPORT_ITERATIONS"})) {
     // The solver's sweeps of the sediment equation, as the flow's iteration cards set equations 1 to 3.
-    const int n = std::max(read_int(f, kw), 5);
+    const int n = std::max(read_int(f, kw, solv_def.nitsolv(4)), 5);
     solv_def.nitsolv(4) = n;
     solv_def.nitsolv0(4) = n;
     s.itercard = kw;
@@ -191,9 +191,9 @@ bool general_cards(card_file& f, const std::string& kw) {
     read_switch(f, s.sedcoupling);
   } else if (kw == "CONC_TOLERANCE") {
     s.tolcomp = 1.0e-8f;
-    s.tolconc = read_real(f, kw);
+    s.tolconc = read_real(f, kw, s.tolconc);
   } else if (kw == "COMP_TOLERANCE") {
-    s.tolcomp = read_real(f, kw);
+    s.tolcomp = read_real(f, kw, s.tolcomp);
   } else {
     return false;
   }
@@ -243,7 +243,7 @@ bool grain_cards(card_file& f, const std::string& kw) {
     s.d50grain = false;
   } else if (kw == "SEDIMENT_SIZE_CLASS_NUMBER") {
     // The list follows the count, so that a size-class block after this card adds class nsed + 1.
-    s.nsed = std::max(read_int(f, kw), 1);
+    s.nsed = std::max(read_int(f, kw, s.nsed), 1);
     check_count(f, kw, f.last_line_number(), s.nsed);
     sedclass_resize();
   } else if (kw == "MULTIPLE_GRAIN_SIZES") {
@@ -342,6 +342,8 @@ bool bed_cards(card_file& f, const std::string& kw) {
     bedlay_resize();
   } else if (kw == "BED_LAYERS_NUMBER") {
     s.nlaythk = read_layer_count(f, kw);
+    // The next bed-layer block takes the layer after these: a count below 0 would number it below 1.
+    if (s.nlaythk < 0) card_values(f, kw).fail("a layer count of 0 or more");
   } else if (is_card(kw, {"BED_LAYERS_CONSTANT_THICKNESS", "BED_LAYER_CONSTANT_THICKNESS",
                           "BED_LAYERS_THICKNESS_CONSTANT", "BED_LAYER_THICKNESS_CONSTANT"})) {
     const float thick = read_real(f, kw);
@@ -366,14 +368,14 @@ bool bed_cards(card_file& f, const std::string& kw) {
     s.mixlayconst = same_start(read_word(f, kw, word_len), "CON", 3);
   } else if (is_card(kw, {"MIXING_LAYER_CONSTANT_THICKNESS", "MIXING_LAYER_THICKNESS", "MIXING_LAYER_THICKNESS_CONSTANT",
                           "ACTIVE_LAYER_CONSTANT_THICKNESS", "ACTIVE_LAYER_THICKNESS_CONSTANT"})) {
-    s.dmconst = read_scalar(f, "m", "m");
+    s.dmconst = read_scalar(f, "m", "m", s.dmconst);
     s.mixlayconst = true;
   } else if (is_card(kw, {"BED_LAYERS_MIN_THICKNESS", "BED_LAYER_MIN_THICKNESS", "INACTIVE_LAYER_MIN_THICKNESS"})) {
-    s.dbmin = read_scalar(f, "m", "m");
+    s.dbmin = read_scalar(f, "m", "m", s.dbmin);
   } else if (kw == "ACTIVE_LAYER_MIN_THICKNESS") {
-    s.dmmin = read_scalar(f, "m", "m");
+    s.dmmin = read_scalar(f, "m", "m", s.dmmin);
   } else if (is_card(kw, {"BED_LAYERS_MAX_THICKNESS", "BED_LAYER_MAX_THICKNESS"})) {
-    s.dbmax = read_scalar(f, "m", "m");
+    s.dbmax = read_scalar(f, "m", "m", s.dbmax);
   } else {
     return false;
   }
@@ -389,7 +391,7 @@ bool process_cards(card_file& f, const std::string& kw) {
     if (k > 0) s.iadapttot = k;
   } else if (kw == "ADAPTATION_LENGTH_TOTAL") {
     // -1 and values below -1.9 select the lengths made of the bed and suspended lengths.
-    s.Ltotconst = read_scalar(f, "m", "m");
+    s.Ltotconst = read_scalar(f, "m", "m", s.Ltotconst);
     if (std::fabs(s.Ltotconst + 1.0f) <= 0.1f) {
       s.iadapttot = adapttot_maxbedsus;
     } else if (s.Ltotconst < -1.9f) {
@@ -399,13 +401,13 @@ bool process_cards(card_file& f, const std::string& kw) {
       s.Ltotconst = std::max(s.Ltotconst, 0.1f);
     }
   } else if (kw == "ADAPTATION_TIME_TOTAL") {
-    s.Ttot = read_scalar(f, "s", "s");
+    s.Ttot = read_scalar(f, "s", "s", s.Ttot);
     s.iadapttot = adapttot_time;
   } else if (is_card(kw, {"ADAPTATION_EROS_LENGTH_TOTAL", "ADAPTATION_LENGTH_TOTAL_EROSION"})) {
-    s.Lerostot = read_scalar(f, "m", "m");
+    s.Lerostot = read_scalar(f, "m", "m", s.Lerostot);
   } else if (is_card(kw, {"ADAPTATION_DEPO_LENGTH_TOTAL", "ADAPTATION_DEPOS_LENGTH_TOTAL",
                           "ADAPTATION_DEPOSITION_LENGTH_TOTAL", "ADAPTATION_LENGTH_TOTAL_DEPOSITION"})) {
-    s.Ldepotot = read_scalar(f, "m", "m");
+    s.Ldepotot = read_scalar(f, "m", "m", s.Ldepotot);
   } else if (kw == "ADAPTATION_LENGTH_DATASET") {
     read_two_words(f, kw, s.adaptfile, s.adaptpath);
   } else if (kw == "ADAPTATION_METHOD_SUSPENDED") {
@@ -416,21 +418,21 @@ bool process_cards(card_file& f, const std::string& kw) {
     if (k == 2) s.iadaptsus = adaptsus_armanini;  // ARMANINI_DISILVIO
     if (k == 1) s.iadaptsus = adaptsus_lin;       // LIN
   } else if (kw == "ADAPTATION_LENGTH_SUSPENDED") {
-    s.Lsusconst = read_scalar(f, "m", "m");
+    s.Lsusconst = read_scalar(f, "m", "m", s.Lsusconst);
   } else if (kw == "ADAPTATION_TIME_SUSPENDED") {
-    s.Tsus = read_scalar(f, "s", "s");
+    s.Tsus = read_scalar(f, "s", "s", s.Tsus);
   } else if (kw == "ADAPTATION_COEFFICIENT_SUSPENDED") {
-    s.alphasus = std::max(read_real(f, kw), 0.0f);
+    s.alphasus = std::max(read_real(f, kw, s.alphasus), 0.0f);
   } else if (kw == "ADAPTATION_EROS_LENGTH_SUSPENDED") {
-    s.Lerossus = read_scalar(f, "m", "m");
+    s.Lerossus = read_scalar(f, "m", "m", s.Lerossus);
   } else if (is_card(kw, {"ADAPTATION_DEPO_LENGTH_SUSPENDED", "ADAPTATION_DEPOS_LENGTH_SUSPENDED"})) {
-    s.Ldeposus = read_scalar(f, "m", "m");
+    s.Ldeposus = read_scalar(f, "m", "m", s.Ldeposus);
   } else if (kw == "ADAPTATION_METHOD_BED") {
     const int k = match_card_word(f, kw, read_word(f, kw, word_len), s.adaptbednames, 1, 5, 0);
     if (k > 0) s.iadaptbed = k;
   } else if (kw == "ADAPTATION_LENGTH_BED") {
     // A negative length, or one given after the depth-dependent method, is the factor of the depth.
-    const float L = read_scalar(f, "m", "m");
+    const float L = read_scalar(f, "m", "m", s.Lbedconst);
     s.Lbedconst = L;
     if (L >= 0.0f && s.iadaptbed != adaptbed_depth) {
       s.iadaptbed = adaptbed_length;
@@ -440,14 +442,14 @@ bool process_cards(card_file& f, const std::string& kw) {
       s.fdepthbed = std::max(std::fabs(L), 0.1f);
     }
   } else if (kw == "ADAPTATION_TIME_BED") {
-    s.Tbed = read_scalar(f, "s", "s");
+    s.Tbed = read_scalar(f, "s", "s", s.Tbed);
   } else if (kw == "ADAPTATION_DEPTH_FACTOR_BED") {
-    s.fdepthbed = std::max(std::fabs(read_real(f, kw)), 0.1f);
+    s.fdepthbed = std::max(std::fabs(read_real(f, kw, s.fdepthbed)), 0.1f);
     s.iadaptbed = adaptbed_depth;
   } else if (kw == "ADAPTATION_EROS_LENGTH_BED") {
-    s.Lerosbed = read_scalar(f, "m", "m");
+    s.Lerosbed = read_scalar(f, "m", "m", s.Lerosbed);
   } else if (kw == "ADAPTATION_DEPO_LENGTH_BED") {
-    s.Ldepobed = read_scalar(f, "m", "m");
+    s.Ldepobed = read_scalar(f, "m", "m", s.Ldepobed);
   } else if (is_card(kw, {"HIDING_EXPOSURE_FORMULA", "HIDING_EXPOSURE_FORMULATION"})) {
     const std::string w = read_word(f, kw, word_len);
     s.ihidexpform = same_start(w, "EG", 2)   ? hidexpform_egiazaroff
@@ -457,15 +459,15 @@ bool process_cards(card_file& f, const std::string& kw) {
     if (s.ihidexpform == hidexpform_none)
       diag_lib::diag_print_warning("Invalid Sediment Hiding and Exposure Formula: " + w);
   } else if (is_card(kw, {"HIDING_EXPOSURE_COEFFICIENT", "HIDING_EXPOSURE_COEFF", "HIDING_EXPOSURE_COEF"})) {
-    s.hidexpcoef = std::max(std::min(read_real(f, kw), 10.0f), 0.0f);
+    s.hidexpcoef = std::max(std::min(read_real(f, kw, s.hidexpcoef), 10.0f), 0.0f);
   } else if (is_card(kw, {"HIDING_EXPOSURE_MINIMUM", "HIDING_EXPOSURE_CORRECTION_MINIMUM", "HID_EXP_COR_MIN"})) {
-    s.hidexpmin = read_real(f, kw);
+    s.hidexpmin = read_real(f, kw, s.hidexpmin);
   } else if (is_card(kw, {"HIDING_EXPOSURE_MAXIMUM", "HIDING_EXPOSURE_CORRECTION_MAXIMUM", "HID_EXP_COR_MAX"})) {
-    s.hidexpmax = read_scalar(f, "", "");
+    s.hidexpmax = read_scalar(f, "", "", s.hidexpmax);
   } else if (kw == "USE_AVALANCHING") {
     read_switch(f, s.aval);
   } else if (is_card(kw, {"REPOSE_ANGLE", "AVALANCHE_CRITICAL_BEDSLOPE"})) {
-    s.a_repose = read_scalar(f, "deg", "deg");
+    s.a_repose = read_scalar(f, "deg", "deg", s.a_repose);
     if (s.a_repose + 1.0e-5f >= 90.0f) {
       s.aval = false;  // a vertical slope never avalanches
     } else if (s.a_repose <= 5.0f) {
@@ -474,13 +476,13 @@ bool process_cards(card_file& f, const std::string& kw) {
       s.aval = true;
     }
   } else if (is_card(kw, {"AVALANCHE_MAXIMUM_ITERATIONS", "AVALANCHE_MAX_ITERATIONS", "AVALANCHING_MAX_ITERATIONS"})) {
-    s.avalmaxiter = read_int(f, kw);
+    s.avalmaxiter = read_int(f, kw, s.avalmaxiter);
   } else if (is_card(kw, {"AVALANCHE_RELAX", "AVALANCHE_RELAX_COEF", "AVALANCHE_RELAX_COEFFICIENT",
                           "AVALANCHE_RELAXATION_COEFFICIENT"})) {
-    s.avalrelax = read_real(f, kw);
+    s.avalrelax = read_real(f, kw, s.avalrelax);
   } else if (is_card(kw, {"SLOPE_COEFFICIENT", "BEDSLOPE_COEFFICIENT", "BEDSLOPE_DIFFUSION_COEF",
                           "BEDSLOPE_DIFFUSION_COEFFICIENT"})) {
-    s.dcoeff = read_real(f, kw);
+    s.dcoeff = read_real(f, kw, s.dcoeff);
     if (s.dcoeff < 1.0e-4f) s.bedslope = false;
   } else if (is_card(kw, {"BEDSLOPE_TRANSPORT_FORMULATION", "BEDSLOPE_CAPACITY_FORMULATION"})) {
     const std::string w = read_word(f, kw, word_len);
@@ -495,9 +497,9 @@ bool process_cards(card_file& f, const std::string& kw) {
                         "the formulas (their first letters count)");
     }
   } else if (kw == "BEDSLOPE_BEDLOAD_COEFFICIENT") {
-    s.bslbedcoef = std::clamp(read_real(f, kw), 0.0f, 4.0f);
+    s.bslbedcoef = std::clamp(read_real(f, kw, s.bslbedcoef), 0.0f, 4.0f);
   } else if (kw == "BEDSLOPE_SUSPENDED_COEFFICIENT") {
-    s.bslsuscoef = std::clamp(read_real(f, kw), 0.0f, 0.06f);
+    s.bslsuscoef = std::clamp(read_real(f, kw, s.bslsuscoef), 0.0f, 0.06f);
   } else if (kw == "HARDBOTTOM_DATASET") {
     card_dataset(f, z.mpfile, z.flowpath, s.hardfile, s.hardpath);
     s.hardbottom = !s.hardpath.starts_with("NONE");
@@ -541,24 +543,24 @@ bool boundary_cards(card_file& f, const std::string& kw) {
       warn_unknown_word(f, kw, w, "nothing changed", {"CAPACITY", "CLEAR_WATER", "INFLOW_RATE"});
     }
   } else if (kw == "SEDIMENT_INFLOW_TRANSPORT_RATE") {
-    s.qsedin = read_real(f, kw);
+    s.qsedin = read_real(f, kw, s.qsedin);
     if (s.qsedin < 0.0f) card_values(f, kw).fail("an inflow rate of 0 or more");
   } else if (kw == "SEDIMENT_INFLOW_LOADING_FACTOR") {
-    s.bcloadfac = read_real(f, kw);
+    s.bcloadfac = read_real(f, kw, s.bcloadfac);
     if (s.bcloadfac < 0.0f) card_values(f, kw).fail("a loading factor of 0 or more");
     s.bcloadfac_given = s.bcloadfac;
   } else if (is_card(kw, {"WAVE_INDUCED_SED_TRANS", "WAVE-INDUCED_SED_TRANS"})) {
     read_switch(f, s.wavesedtrans);
   } else if (kw == "ONSHORE_SED_TRANS_SCALE_FACTOR") {
-    s.fonshore = read_real(f, kw);
+    s.fonshore = read_real(f, kw, s.fonshore);
   } else if (kw == "OFFSHORE_SED_TRANS_SCALE_FACTOR") {
-    s.foffshore = read_real(f, kw);
+    s.foffshore = read_real(f, kw, s.foffshore);
   } else if (kw == "ROLLER_SED_TRANS_SCALE_FACTOR") {
-    s.froller = read_real(f, kw);
+    s.froller = read_real(f, kw, s.froller);
   } else if (kw == "UNDERTOW_SED_TRANS_SCALE_FACTOR") {
-    s.fundertow = read_real(f, kw);
+    s.fundertow = read_real(f, kw, s.fundertow);
   } else if (kw == "WAVE_ASYM_SED_TRANS_SCALE_FACTOR") {
-    s.fasym = read_real(f, kw);
+    s.fasym = read_real(f, kw, s.fasym);
   } else if (kw == "SEDIMENT_SOURCE_CELLSTRING") {
     add_cellstring(f, kw, s.nsedsrc, s.sedsrcfile, s.sedsrcpath);
   } else if (kw == "SEDIMENT_FLUX_CELLSTRING") {

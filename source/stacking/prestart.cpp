@@ -135,6 +135,7 @@ void read_input_version() {
     if (starts_with(keyword, "ZEFRIN_VERSION")) {
       ctl.backspace();
       float value = zefrin_def.input_version;
+      note_card_value(value);
       if (list_read(ctl, text_item{keyword, keyword_width}, value) == io_ok) zefrin_def.input_version = value;
       break;
     }

@@ -23,8 +23,8 @@ namespace {
 constexpr int word_len = 32;
 constexpr int name_len = 200;
 
-float read_celsius(card_file& ctl) {
-  float x = 0.0f;
+// x is the setting the card replaces.
+float read_celsius(card_file& ctl, float x) {
   int ierr = 0;
   card_scalar(ctl, "c", "c", x, ierr);
   return x;
@@ -109,12 +109,12 @@ void heat_cards(card_file& ctl, const std::string& kw, bool& found) {
   heat_def_t& h = heat_def;
   found = true;
   if (kw == "WATER_HEAT") {
-    h.heatic = read_celsius(ctl);
+    h.heatic = read_celsius(ctl, h.heatic);
     flow_def.wtemp = h.heatic;
   } else if (kw == "HEAT_SCHMIDT_NUMBER") {
-    h.schmidtheat = read_real(ctl, kw);
+    h.schmidtheat = read_real(ctl, kw, h.schmidtheat);
   } else if (kw == "HEAT_OUT_TIMES_LIST") {
-    outgrp(grp_temp).itlist = read_int(ctl, kw);
+    outgrp(grp_temp).itlist = read_int(ctl, kw, outgrp(grp_temp).itlist);
   } else if (is_card(kw, {"CALC_HEAT", "CALC_TEMPERATURE"})) {
     read_switch(ctl, h.calcheat);
     // The switch takes the initial condition back to the constant: a dataset or scatter card before it
@@ -126,9 +126,9 @@ void heat_cards(card_file& ctl, const std::string& kw, bool& found) {
                                    "  Give the initial-condition card after " + kw);
     h.iheatic = heatic_constant;
   } else if (is_card(kw, {"HEAT_MAX_ITERATIONS", "HEAT_MAX_ITER", "TEMPERATURE_MAX_ITER"})) {
-    h.maxitheat = read_int(ctl, kw);
+    h.maxitheat = read_int(ctl, kw, h.maxitheat);
   } else if (is_card(kw, {"HEAT_IC_CONSTANT", "HEAT_IC"})) {
-    h.heatic = read_celsius(ctl);
+    h.heatic = read_celsius(ctl, h.heatic);
     h.iheatic = heatic_constant;
   } else if (is_card(kw, {"HEAT_IC_DATASET", "TEMPERATURE_IC_DATASET"})) {
     card_dataset(ctl, geo_def.grdfile, zefrin_def.flowpath, h.heaticfile, h.heaticpath);

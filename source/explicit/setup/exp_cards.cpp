@@ -284,7 +284,7 @@ bool exp_card(card_file& ctl, const std::string& card) {
   return true;
 }
 
-void readcardfile_exp() {
+void exp_card_defaults() {
   exp_global_def_t& e = exp_global_def;
   // Without its card the Watanabe coefficient is the common one (0.5 unless the card gave it): a negative
   // coefficient would move sand against the current.
@@ -301,7 +301,11 @@ void readcardfile_exp() {
   exp_transport_def.rfon = false;
   e.riemann_given = e.order_given = e.advscheme_given = false;
   e.dt_card = e.dtsal_card = e.dtsed_card = {};
+}
 
+void readcardfile_exp() {
+  exp_global_def_t& e = exp_global_def;
+  exp_card_defaults();
   card_file ctl;
   if (!ctl.open(zefrin_def.ctlfile)) diag_lib::diag_print_error(rtrim_blanks(zefrin_def.ctlfile) + " does not exist");
   e.ctl_name = ctl.name();

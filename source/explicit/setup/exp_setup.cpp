@@ -56,7 +56,6 @@ void exp_check_available() {
 
 void exp_warn_inactive_cards() {
   const exp_global_def_t& e = exp_global_def;
-  const bool tel = geo_def.igridtype == gridtype_tel;
   if (e.riemann_given)
     diag_lib::diag_print_warning("RIEMANN_SOLVER does not act in the explicit solver:",
                                  "  it advances levels and face discharges on a staggered grid, without a Riemann solver");
@@ -66,13 +65,8 @@ void exp_warn_inactive_cards() {
   if (e.advscheme_given && flow_def.iadvsch != adv_none)
     diag_lib::diag_print_warning("ADVECTION_SCHEME does not act in the explicit solver:",
                                  "  it takes first-order upwind momentum advection; NONE switches advection off");
-  // On the Cartesian grid the two switches are printed but not followed.
-  if (!tel && e.advterms == 0)
-    diag_lib::diag_print_warning("USE_ADVECTION_TERMS OFF does not act on a Cartesian grid:",
-                                 "  ADVECTION_SCHEME NONE switches advection off");
-  if (!tel && e.mixterms == 0)
-    diag_lib::diag_print_warning("USE_MIXING_TERMS OFF does not act on a Cartesian grid:",
-                                 "  the mixing terms follow the eddy viscosity cards");
+  // USE_ADVECTION_TERMS OFF and USE_MIXING_TERMS OFF act on both grids through the common flow cards
+  // (advection NONE, an eddy viscosity of 0), which warn as they are read.
 }
 
 void prestart_exp() {
@@ -214,8 +208,9 @@ void print_status() {
   const zefrin_def_t& z = zefrin_def;
   std::vector<std::string> l = {"", " *********************", " * SETUP INFORMATION *", " *********************", "",
                                 " HYDRODYNAMICS"};
-  // What is in force: on the Cartesian grid the advection follows ADVECTION_SCHEME alone and the mixing is
-  // always on; on the telescoping grid the two switches act as well.
+  // What is in force: on the Cartesian grid the advection follows ADVECTION_SCHEME (which USE_ADVECTION_TERMS
+  // OFF sets to NONE) and the mixing terms are formed with the eddy viscosity (0 under USE_MIXING_TERMS OFF);
+  // on the telescoping grid the two switches also drop the terms themselves.
   const bool tel = geo_def.igridtype == gridtype_tel;
   const int advection = e.advon && (!tel || e.advterms == 1) ? 1 : 0;
   const int mixing = e.mixon && (!tel || e.mixterms == 1) ? 1 : 0;

@@ -11,7 +11,9 @@
 #include "explicit/transport/exp_transport_def.h"
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
+#include "flow/flow_settings.h"
 #include "geospatial/geo_def.h"
+#include "input/card_values.h"
 #include "main/zefrin_def.h"
 #include "output/hotstart_def.h"
 #include "utilities/test_diag_fixture.h"
@@ -195,6 +197,33 @@ TEST_F(test_exp_cards, set_up_summary) {
   const std::string warm = testing::internal::GetCapturedStdout();
   EXPECT_EQ(warm.find("Run type"), std::string::npos);
   EXPECT_NE(warm.find("Mixing                 - ON \n"), std::string::npos) << warm;
+}
+
+// USE_ADVECTION_TERMS OFF and USE_MIXING_TERMS OFF act on the Cartesian grid too, through the common flow
+// cards (advection NONE, an eddy viscosity of 0): the set-up has nothing to warn about them.
+TEST_F(test_exp_cards, term_switches_act_on_a_cartesian_grid) {
+  const std::string text = "USE_ADVECTION_TERMS OFF\nUSE_MIXING_TERMS OFF\n";
+  card_file ctl = card_file::from_text("terms.zfcards", text);
+  std::string keyword;
+  testing::internal::CaptureStdout();
+  while (read_keyword(ctl, keyword)) {
+    bool found = false;
+    flow_cards(ctl, keyword, found);
+    EXPECT_TRUE(found) << keyword;
+  }
+  testing::internal::GetCapturedStdout();
+  test_pass(text);
+  geo_def.igridtype = 0;
+  test_take_log();
+  testing::internal::CaptureStdout();
+  prestart_exp();
+  exp_warn_inactive_cards();
+  testing::internal::GetCapturedStdout();
+  const exp_global_def_t& e = exp_global_def;
+  EXPECT_FALSE(e.advon);
+  EXPECT_EQ(flow_def.mturb, turb_constant);
+  EXPECT_EQ(flow_def.visconst, 0.0f);
+  EXPECT_EQ(test_take_log().find("does not act"), std::string::npos);
 }
 
 TEST_F(test_exp_cards, derived_settings) {

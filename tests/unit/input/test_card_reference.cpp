@@ -2,22 +2,33 @@
 // upper-case word that stands as a string in the sources (and every card the document names) is offered
 // to the control file's card readers as the card loop offers it, once in an implicit and once in an
 // explicit run, and the words a reader claims are the cards. A card a reader learns without a line in the
-// document fails the test, and so does a line for a card no reader knows.
+// document fails the test, and so does a line for a card no reader knows. Each row's unit, default and
+// range are checked against what its reader does: the value readers note the first value a card takes
+// (card_pass_def.first_value), and values on and beyond a row's bounds are offered to see which stop the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "explicit/explicit.h"
+#include "explicit/setup/exp_cards.h"
 #include "flow/flow_def.h"
 #include "input/card_file.h"
+#include "input/card_pass_def.h"
 #include "main/zefrin_def.h"
+#include "meteorological/met_def.h"
+#include "stacking/prestart.h"
 #include "stacking/setup_tables.h"
+#include "steering/steering_settings.h"
 #include "test_fixture.h"
 #include "utilities/diag_lib.h"
 
@@ -71,6 +82,8 @@ std::set<std::string> documented_cards(std::vector<std::string>& twice) {
 // The card step whose reader claims the word as the first word of a control-file line ("" when none does):
 // it says found, stops the run on the values that follow (which only a reader of the card reads), or
 // reads lines past the card's own (a block).
+std::vector<std::string> selects_blended;  // cards after which the met format is Blended Sea Winds
+
 std::string claimed_by(const std::string& word, bool explicit_run) {
   test_reset_keeping_log();
   zefrin_def.ctlfile = "cards.zfcards";
@@ -87,16 +100,268 @@ std::string claimed_by(const std::string& word, bool explicit_run) {
     } catch (const std::exception&) {
       return reader.name;
     }
-    if (found || ctl.last_line_number() > 1) return reader.name;
+    if (found || ctl.last_line_number() > 1) {
+      if (met_def.windformat == windfmt_blended) selects_blended.push_back(word);
+      return reader.name;
+    }
   }
   return {};
 }
+
+
+// One row of a card table: its names and the cells of Values, Unit, Default and Range.
+struct doc_row {
+  std::string card;  // the first name
+  std::vector<std::string> names;  // every name, the first one first
+  std::string values, unit, deflt, range;
+  int line = 0;
+};
+
+std::string test_trim(std::string s) {
+  s.erase(0, s.find_first_not_of(' '));
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+std::vector<std::string> names_of(const std::string& first_cell) {
+  std::vector<std::string> names;
+  const std::regex name("`([^`]+)`");
+  for (auto it = std::sregex_iterator(first_cell.begin(), first_cell.end(), name); it != std::sregex_iterator(); ++it)
+    names.push_back((*it)[1].str());
+  return names;
+}
+
+std::vector<doc_row> documented_rows() {
+  std::vector<doc_row> rows;
+  std::ifstream in(source_dir + "/docs/CARDS.md");
+  std::string line;
+  bool in_cards = false;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    if (line.rfind("|", 0) != 0) {
+      in_cards = false;
+      continue;
+    }
+    std::vector<std::string> cells;
+    std::size_t at = 1;
+    for (std::size_t bar; (bar = line.find('|', at)) != std::string::npos; at = bar + 1)
+      cells.push_back(test_trim(line.substr(at, bar - at)));
+    if (cells.empty()) continue;
+    if (cells[0] == "Card") {
+      in_cards = true;
+      continue;
+    }
+    if (!in_cards || cells[0].rfind("---", 0) == 0 || cells.size() < 6) continue;
+    const std::size_t q = cells[0].find('`'), e = cells[0].find('`', q + 1);
+    if (q == std::string::npos || e == std::string::npos) continue;
+    rows.push_back({cells[0].substr(q + 1, e - q - 1), names_of(cells[0]), cells[1], cells[2], cells[3], cells[4], n});
+  }
+  return rows;
+}
+
+// What the reader of a card did with one card line: the step that took it ("" when none does on the road),
+// whether it stopped the run, and the first value it took (card_pass_def.first_value). The card loop's
+// steps are offered the line first; the steering cards, which the card loop passes over because the
+// command-line scan has read them, go to the steering reader (and "ZEFRIN_VERSION" to the version scan);
+// the explicit solver's own cards on the explicit road go to its pass, which is where they act.
+struct offer_result {
+  std::string step;
+  bool stopped = false;
+  card_value_taken taken;
+};
+
+const std::string control_file = "cards.zfcards";
+
+void test_start_road(bool explicit_run) {
+  test_reset_keeping_log();
+  zefrin_def.ctlfile = control_file;
+  for (const setup_step& s : default_steps())
+    if (s.when == nullptr || s.when()) s.run();
+  if (explicit_run) flow_def.isolscheme = solscheme_explicit;
+  card_pass_def.first_value = {};
+}
+
+card_file test_card_line(const std::string& text, std::string& keyword, int width) {
+  card_file ctl = card_file::from_text(control_file, text);
+  keyword.clear();
+  list_read(ctl, text_item{keyword, width});
+  return ctl;
+}
+
+// Runs one reader on the card line; true when it stopped the run.
+template <class Reader>
+bool test_stops(Reader reader) {
+  try {
+    reader();
+  } catch (const std::exception&) {
+    return true;
+  }
+  return false;
+}
+
+offer_result offer(const std::string& card, const std::string& value, bool explicit_run) {
+  const std::string text = card + " " + value + "\nEND_PARAMETERS\n";
+  offer_result r;
+  test_start_road(explicit_run);
+  std::string keyword;
+  card_file ctl = test_card_line(text, keyword, static_cast<int>(keyword_width));
+  for (const card_step& reader : card_steps()) {
+    bool found = false;
+    card_pass_def.first_value = {};
+    r.stopped = test_stops([&] { reader.cards(ctl, keyword, found); });
+    if (found || r.stopped || ctl.last_line_number() > 1) {
+      r.step = reader.name;
+      r.taken = card_pass_def.first_value;
+      break;
+    }
+  }
+  if (r.step == "IGNR_CARDS") {
+    test_start_road(explicit_run);
+    steering_default();
+    ctl = test_card_line(text, keyword, static_cast<int>(keyword_width));
+    r.stopped = test_stops([&] { steering_cards(ctl, keyword); });
+    if (keyword == "ZEFRIN_VERSION") {
+      std::ofstream(control_file) << text;
+      r.stopped = test_stops([] { read_input_version(); });
+    }
+    r.taken = card_pass_def.first_value;
+  }
+  constexpr int exp_width = 30;  // the explicit pass cuts its card names to this width
+  if (explicit_run && is_exp_card(std::string_view(card).substr(0, exp_width))) {
+    test_start_road(explicit_run);
+    exp_card_defaults();
+    ctl = test_card_line(text, keyword, exp_width);
+    const bool stopped = test_stops([&] { exp_card(ctl, keyword); });
+    if (stopped || card_pass_def.first_value.taken) {
+      r.step = "the explicit pass";
+      r.stopped = stopped;
+      r.taken = card_pass_def.first_value;
+    }
+  }
+  return r;
+}
+
+// The word a card of words keeps when it is offered one it does not take: its warning says "kept WORD"
+// (empty when the card warns otherwise, or takes a number).
+std::string kept_word(const std::string& card, bool explicit_run) {
+  test_take_log();
+  offer(card, "NOT_A_WORD_OF_ANY_CARD", explicit_run);
+  const std::string log = test_take_log();
+  static const std::regex kept("NOT_A_WORD_OF_ANY_CARD is not [^,]*, kept ([^,]+), line");
+  std::smatch m;
+  return std::regex_search(log, m, kept) ? m[1].str() : std::string();
+}
+
+// The leading number of a Default cell ("0.5", "1e-8", "-1.0", "0 (none)", "10, 5"); none for words.
+std::optional<double> leading_number(const std::string& cell) {
+  static const std::regex number("^(-?[0-9]+(\\.[0-9]*)?([eE][-+]?[0-9]+)?)( .*|,.*)?$");
+  std::smatch m;
+  if (!std::regex_match(cell, m, number)) return std::nullopt;
+  return std::stod(m[1].str());
+}
+
+// A row whose values are one number (with or without a unit name), as opposed to counts, lists and words.
+bool single_number(const std::string& values) {
+  static const std::regex one("^(an? )?(number|integer|real|list number)( \\[unit\\])?( \\(.*\\)|, .*)?$");
+  return std::regex_match(values, one) && values.find("then") == std::string::npos;
+}
+
+// A Range cell of plain bounds: "A to B", "above A", "A or more", "at least A", "at most B", "below B",
+// joined by ", ", after an optional single value taken as well ("0, or 1 or more"). A term followed by "(cut to it)" or "(raised to ...)" moves a value beyond its bound onto
+// it instead of stopping the run. Other wordings name bounds that depend on other cards or on the grid; they
+// are listed in unchecked_ranges below.
+struct doc_range {
+  double lo = -HUGE_VAL, hi = HUGE_VAL;
+  bool lo_open = false, hi_open = false;
+  bool lo_moved = false, hi_moved = false;  // a value beyond the bound is moved onto it
+  std::optional<double> also;               // a single value below the range that is taken as well
+};
+
+std::optional<doc_range> parse_range(const std::string& cell) {
+  doc_range r;
+  const std::string num = "(-?[0-9]+(?:\\.[0-9]*)?(?:[eE][-+]?[0-9]+)?)";
+  const std::regex note("^(.*) \\((cut to it|raised to [^)]*)\\)$"), to("^" + num + " to " + num + "$"),
+      above("^above " + num + "$"), more("^(?:at least " + num + "|" + num + " or more)$"),
+      most("^at most " + num + "$"), below("^below " + num + "$");
+  std::smatch m;
+  std::size_t start = 0;
+  const std::regex single("^" + num + ", or (.*)$");
+  if (std::regex_match(cell, m, single)) {
+    r.also = std::stod(m[1].str());
+    start = static_cast<std::size_t>(m.position(2));
+  }
+  while (start <= cell.size()) {
+    const std::size_t comma = cell.find(", ", start);
+    std::string term = cell.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    bool moved = false;
+    if (std::regex_match(term, m, note)) {
+      moved = true;
+      term = m[1].str();
+    }
+    if (std::regex_match(term, m, to)) {
+      r.lo = std::stod(m[1].str());
+      r.hi = std::stod(m[2].str());
+      r.lo_moved = r.hi_moved = moved;
+    } else if (std::regex_match(term, m, above)) {
+      r.lo = std::stod(m[1].str());
+      r.lo_open = true;
+      r.lo_moved = moved;
+    } else if (std::regex_match(term, m, more)) {
+      r.lo = std::stod(m[1].matched ? m[1].str() : m[2].str());
+      r.lo_moved = moved;
+    } else if (std::regex_match(term, m, most)) {
+      r.hi = std::stod(m[1].str());
+      r.hi_moved = moved;
+    } else if (std::regex_match(term, m, below)) {
+      r.hi = std::stod(m[1].str());
+      r.hi_open = true;
+      r.hi_moved = moved;
+    } else {
+      return std::nullopt;
+    }
+    if (comma == std::string::npos) break;
+    start = comma + 2;
+  }
+  return r;
+}
+
+// Range cells the card test cannot check from one card line, and why. A new wording outside this list fails
+// the test, so that every range is either checked or listed here.
+const std::map<std::string, std::string> unchecked_ranges = {
+    {"after the start", "the run's end is checked at set-up, against the start"},
+    {"above 0, at most the run", "the run's length comes from another card"},
+    {"at least the time step", "the time step comes from another card; set-up raises the interval to it"},
+    {"active cells", "the cells of a block are checked against the grid"},
+    {"rows with increment above 0 and end after start (others warn)", "rows of a list, warned about"},
+    {"n at least the classes", "the classes come from other cards"},
+    {"n at most the values on the line", "a count against the values that follow it"},
+    {"n at most 1000 and the values on the line; thicknesses 0 or more", "a count and its list"},
+    {"positions not decreasing, diameter above 0, porosity above 0 and at most 1", "a list of structures"},
+    {"as the TIDE_GATE_BEGIN block", "a list of structures"},
+    {"as the WEIR_BEGIN block", "a list of structures"},
+    {"percentiles 5, 10, 16, 20, 30, 35, 40, 50, 65, 75, 84, 90, 95", "a dataset card named by its percentile"},
+    {"a path ending in a percentile of the list above", "a dataset path"},
+};
+
+std::string test_number_text(double x, bool integer) {
+  if (integer) return std::to_string(static_cast<long long>(std::llround(x)));
+  std::ostringstream s;
+  s.precision(9);
+  s << x;
+  return s.str();
+}
+
+bool same_taking(const offer_result& a, const offer_result& b) {
+  return a.step == b.step && a.taken.taken == b.taken.taken && a.taken.is_switch == b.taken.is_switch &&
+         a.taken.units == b.taken.units && (a.taken.before == b.taken.before || (std::isnan(a.taken.before) && std::isnan(b.taken.before)));
+}
+
 
 class test_card_reference : public test_in_folder {
  protected:
   test_card_reference() : test_in_folder("card_reference_") {}
 };
-
 TEST_F(test_card_reference, every_card_the_readers_know_has_its_line_and_no_other) {
   std::vector<std::string> twice;
   const std::set<std::string> documented = documented_cards(twice);
@@ -130,6 +395,120 @@ TEST_F(test_card_reference, every_card_the_readers_know_has_its_line_and_no_othe
   EXPECT_TRUE(undocumented.empty()) << undocumented.size() << " cards without a line in docs/CARDS.md (and the"
                                     << " card step that reads them):" << joined(undocumented);
   EXPECT_TRUE(unknown.empty()) << unknown.size() << " cards of docs/CARDS.md that no reader knows:" << joined(unknown);
+  // README.md: no card selects the Blended Sea Winds files, whose reader no run reaches.
+  EXPECT_TRUE(selects_blended.empty()) << joined(selects_blended);
+}
+
+// Each row's unit, default and range against what its reader does: the unit a bare number is taken in, the
+// value the card's target holds after the default steps (the first value the reader takes), and the bounds,
+// by offering values just outside and on them (a row without bounds: 0, -1 and 1000000, none of which may
+// stop the run). Every name of a row must be read as its first one is.
+TEST_F(test_card_reference, every_row_gives_the_unit_default_and_range_its_reader_takes) {
+  const std::vector<doc_row> rows = documented_rows();
+  ASSERT_GT(rows.size(), 100u);
+  testing::internal::CaptureStdout();
+  std::vector<std::string> wrong;
+  int ranges_checked = 0, defaults_checked = 0, units_checked = 0;
+  for (const doc_row& row : rows) {
+    bool explicit_run = is_exp_card(std::string_view(row.card).substr(0, 30));
+    offer_result r = offer(row.card, "1", explicit_run);
+    if (r.step.empty() && !explicit_run) {
+      explicit_run = true;
+      r = offer(row.card, "1", true);
+    }
+    if (r.step.empty()) continue;  // the other test reports it
+    const std::string where = row.card + " (line " + std::to_string(row.line) + "): ";
+    for (std::size_t k = 1; k < row.names.size(); ++k) {
+      const offer_result other = offer(row.names[k], "1", explicit_run);
+      if (!same_taking(other, r))
+        wrong.push_back(where + row.names[k] + " is not read as " + row.card + " is (" +
+                        (other.step.empty() ? "no reader takes it" : "read by " + other.step) + ")");
+    }
+    const bool single = single_number(row.values);
+    const bool number = r.taken.taken && !r.taken.is_switch;
+    // Unit: "—" for a card whose number takes no unit name; unit names are compared in any case, as the
+    // unit conversion reads them.
+    auto lower = [](std::string u) {
+      std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      return u;
+    };
+    const std::string unit = lower(r.taken.taken ? r.taken.units : std::string());
+    const std::string doc_unit = row.unit == "—" ? std::string() : lower(row.unit);
+    ++units_checked;
+    if (unit != doc_unit)
+      wrong.push_back(where + "unit \"" + row.unit + "\", the reader takes \"" + (unit.empty() ? "—" : unit) + "\"");
+    // Default: a number, or a switch's ON or OFF.
+    const std::string& d = row.deflt;
+    const std::optional<double> x = leading_number(d);
+    if (number && x) {
+      ++defaults_checked;
+      if (!(std::fabs(*x - r.taken.before) <= std::max(1.0e-9, 1.0e-6 * std::fabs(*x))))
+        wrong.push_back(where + "default " + d + ", the reader's target holds " + test_number_text(r.taken.before, false));
+    } else if (number && single && d == "—") {
+      wrong.push_back(where + "default —, the reader's target holds " + test_number_text(r.taken.before, false));
+    } else if (x && !r.taken.taken) {
+      wrong.push_back(where + "default " + d + ", but the reader takes no number");
+    } else if (!r.taken.taken) {
+      // A card of words: the word it keeps is its default.
+      const std::string kept = kept_word(row.card, explicit_run);
+      if (!kept.empty()) {
+        ++defaults_checked;
+        if (d.substr(0, d.find(' ')) != kept) wrong.push_back(where + "default " + d + ", the reader keeps " + kept);
+      }
+    } else if (r.taken.taken && r.taken.is_switch) {
+      ++defaults_checked;
+      const bool on = d == "ON" || d.starts_with("ON ("), off = d == "OFF" || d.starts_with("OFF (");
+      if (!on && !off)
+        wrong.push_back(where + "default " + d + ", the reader's switch is " + (r.taken.before != 0.0 ? "ON" : "OFF"));
+      else if ((r.taken.before != 0.0) != on)
+        wrong.push_back(where + "default " + d + ", the reader's switch is the other");
+    }
+    // Range.
+    const bool integer = row.values.find("integer") != std::string::npos || row.values.starts_with("list number");
+    auto stops = [&](double v) { return offer(row.card, test_number_text(v, integer), explicit_run).stopped; };
+    auto expect = [&](double v, bool stop, const char* what) {
+      if (stops(v) != stop)
+        wrong.push_back(where + "range " + row.range + ": " + test_number_text(v, integer) + " " +
+                        (stop ? "does not stop the run" : "stops the run") + " (" + what + ")");
+    };
+    if (row.range == "—") {
+      if (!number || !single) continue;
+      ++ranges_checked;
+      for (double v : {0.0, -1.0, 1.0e6}) expect(v, false, "no bound");
+      continue;
+    }
+    const std::optional<doc_range> range = parse_range(row.range);
+    if (!range) {
+      if (!unchecked_ranges.count(row.range))
+        wrong.push_back(where + "range " + row.range + ": no plain bounds, and not among the ranges the test "
+                        "lists as unchecked");
+      continue;
+    }
+    ++ranges_checked;
+    const double step = integer ? 1.0 : 0.01;
+    if (std::isfinite(range->lo)) {
+      const double edge = range->lo;
+      expect(range->lo_open ? edge : edge - step * std::max(1.0, std::fabs(edge)), !range->lo_moved, "below");
+      expect(range->lo_open ? edge + step * std::max(1.0, std::fabs(edge)) : edge, false, "lowest");
+    }
+    if (range->also) {
+      expect(*range->also, false, "the single value");
+      expect(*range->also - step * std::max(1.0, std::fabs(*range->also)), true, "below the single value");
+    }
+    if (std::isfinite(range->hi)) {
+      const double edge = range->hi;
+      expect(range->hi_open ? edge : edge + step * std::max(1.0, std::fabs(edge)), !range->hi_moved, "above");
+      expect(range->hi_open ? edge - step * std::max(1.0, std::fabs(edge)) : edge, false, "highest");
+    }
+  }
+  testing::internal::GetCapturedStdout();
+  std::string list;
+  for (const std::string& w : wrong) list += "\n  " + w;
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " rows of docs/CARDS.md that their readers contradict:" << list;
+  // The checks reach most rows: a change of the table's layout that hid them would pass in silence.
+  EXPECT_GT(units_checked, 450);
+  EXPECT_GT(defaults_checked, 240);
+  EXPECT_GT(ranges_checked, 160);
 }
 
 }  // namespace

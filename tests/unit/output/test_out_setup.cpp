@@ -81,12 +81,15 @@ TEST_F(test_out, set_up_matches_the_run) {
   const std::string cards =
       "TIME_LIST_1 1 0 2 1\nTIME_LIST_2 1 0 4 2\nSED_OUT_TIMES_LIST 1\nSALT_OUT_FILE s.h5\n"
       "TRANS_OUT_TIMES_LIST 2\nMEAN_BED_SHEAR_STRESS_OUTPUT ON\nVEL_OUT_TIMES_LIST 1\n"
-      "VOL_RES_OUTPUT ON";
-  // Without the friction component's fields the friction group stays off, and the user is told.
+      "VOL_RES_OUTPUT ON\nPRED_WATER_DEPTH_OUTPUT ON\nPRED_WATER_LEVEL_OUTPUT ON\nPRED_CUR_VEL_OUTPUT ON";
+  // Without the friction component's fields the friction group stays off, and the user is told; the
+  // predicted fields never exist (the implicit step has no predictor stage).
   test_cards(cards);
   out_init();
   EXPECT_FALSE(outgrp(grp_fric).on);
+  EXPECT_FALSE(out_def.out_preddepth || out_def.out_predwse || out_def.out_predvel);
   EXPECT_NE(test_take_log().find("WARNING: Output not available in this build, not written:\n"
+                                 "  Pred_Water_Depth\n  Pred_Water_Elevation\n  Predicted_Current_Velocity\n"
                                  "  Bed_Shear_Stress_Mean\n"),
             std::string::npos);
   EXPECT_TRUE(out_def.out_volres);  // the volume residual is written on the implicit road
