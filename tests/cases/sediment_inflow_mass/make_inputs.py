@@ -58,7 +58,11 @@ BED_LAYER_END
 if road == "implicit":
     scheme = "HYDRO_TIMESTEP               60.0 sec\n"
 else:
-    scheme = "SOLUTION_SCHEME              EXPLICIT\nHYDRO_TIMESTEP               3.0 sec\nSED_TRAN_CALC_INTERVAL       30.0 sec\n"
+    # The explicit step inside its stable range: (|u| + sqrt(gh)) dt / dx of 0.27 on the 50 m cells at 3 s
+    # and on the telescoping grid's 25 m cells at 1.5 s.
+    dt = 1.5 if road == "telescoping" else 3.0
+    scheme = ("SOLUTION_SCHEME              EXPLICIT\n"
+              f"HYDRO_TIMESTEP               {dt} sec\nSED_TRAN_CALC_INTERVAL       30.0 sec\n")
 with open("basin.zfcards", "w") as f:
     f.write(f"""GRID_FILE                    "{'basin.tel' if road == 'telescoping' else 'basin.cart'}"
 {scheme}DURATION_RUN                 4.0 hrs
