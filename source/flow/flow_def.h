@@ -14,24 +14,6 @@
 
 namespace zefrin {
 
-// Advection scheme names, indexed by iadvsch (0..18); "ADVECTION_SCHEME" matches its word against them.
-inline constexpr std::array<std::string_view, 19> advschemenames = {
-    "NONE",  "UPWIND", "HYBRID", "POWERLAW", "EXPONENTIAL", "HLPA",  "GAMMA",  "CUBISTA",    "ALVSMART", "HOAB",
-    "MINMOD", "MUSCL", "CHARM",  "HCUS",     "HQUICK",      "OSPRE", "KOREN", "VAN_ALBADA", "SMART"};
-// The schemes with a treatment of their own (iadvsch), as advschemenames holds them.
-inline constexpr int adv_none = 0;  // no advection: zero coefficients in the momentum, upwind in the scalars
-inline constexpr int adv_upwind = 1;
-inline constexpr int adv_hybrid = 2;
-inline constexpr int adv_powerlaw = 3;
-inline constexpr int adv_exponential = 4;
-inline constexpr int adv_hlpa = 5;  // upwind coefficients with the HLPA deferred correction
-inline constexpr int adv_gamma = 6;  // 6..9: upwind coefficients with an NVD deferred correction
-inline constexpr int adv_cubista = 7;
-inline constexpr int adv_alvsmart = 8;
-inline constexpr int adv_hoab = 9;
-// From MINMOD on the schemes have no correction of their own: every transport equation runs them as UPWIND.
-inline constexpr int first_upwind_run_scheme = 10;
-
 // Turbulence model names, indexed by mturb (0..5), as the summary prints them.
 inline constexpr std::array<std::string_view, 6> turbmodelnames = {"CONSTANT",     "FALCONER",      "PARABOLIC",
                                                                    "SUBGRID-WU",   "MIXING-LENGTH", "SUBGRID"};

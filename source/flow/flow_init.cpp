@@ -12,6 +12,7 @@
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
 #include "salinity/sal_def.h"
+#include "schemes/comp_lib.h"
 #include "sediment/sed_def.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"

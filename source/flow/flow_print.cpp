@@ -10,6 +10,7 @@
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "roller/rol_def.h"
+#include "schemes/comp_lib.h"
 #include "solvers/solv_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"

@@ -13,6 +13,7 @@
 #include "input/in_lib_items.h"
 #include "main/zefrin_def.h"
 #include "roller/rol_def.h"
+#include "schemes/comp_lib.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
 #include "temperature/heat_def.h"
@@ -287,22 +288,22 @@ bool numerics_cards(card_file& f, const std::string& kw) {
   } else if (is_card(kw, {"PRESSURE_RELAXATION", "PRESSURE_RELAX", "PRES_RELAX"})) {
     sd.relax(8) = read_real(f, kw, sd.relax(8));
   } else if (is_card(kw, {"VELOCITY_RELAXATION", "VELOCITY_RELAX", "VEL_RELAX"})) {
-    sd.relax(2) = read_real(f, kw, sd.relax(2));
+    sd.relax(eq_u) = read_real(f, kw, sd.relax(eq_u));
     // The pressure coupling divides by the relaxation and by 1 minus it times the neighbour share.
-    if (!(sd.relax(2) > 0.0f && sd.relax(2) <= 1.0f))
-      diag_lib::diag_print_error(kw + " must lie above 0 and at most 1", "  Value given: " + ffmt::f(sd.relax(2), 0, 3));
-    sd.relax(3) = sd.relax(2);
+    if (!(sd.relax(eq_u) > 0.0f && sd.relax(eq_u) <= 1.0f))
+      diag_lib::diag_print_error(kw + " must lie above 0 and at most 1", "  Value given: " + ffmt::f(sd.relax(eq_u), 0, 3));
+    sd.relax(eq_v) = sd.relax(eq_u);
   } else if (is_card(kw, {"SUCCESSIVE_OVER_RELAXATION_CONSTANT", "SOR_CONSTANT"})) {
     fd.wsor = read_real(f, kw, fd.wsor);
   } else if (is_card(kw, {"PRESSURE_ITERATIONS", "PRESSURE_ITER", "PRES_ITER", "PRESS_ITER"})) {
-    sd.nitsolv(1) = read_int(f, kw, sd.nitsolv(1));
-    sd.nitsolv0(1) = sd.nitsolv(1);
+    sd.nitsolv(eq_pp) = read_int(f, kw, sd.nitsolv(eq_pp));
+    sd.nitsolv0(eq_pp) = sd.nitsolv(eq_pp);
   } else if (is_card(kw, {"VELOCITY_ITERATIONS", "VELOCITY_ITER", "VEL_ITER"})) {
-    const int n = read_int(f, kw, sd.nitsolv(2));
-    sd.nitsolv(2) = n;
-    sd.nitsolv(3) = n;
-    sd.nitsolv0(2) = n;
-    sd.nitsolv0(3) = n;
+    const int n = read_int(f, kw, sd.nitsolv(eq_u));
+    sd.nitsolv(eq_u) = n;
+    sd.nitsolv(eq_v) = n;
+    sd.nitsolv0(eq_u) = n;
+    sd.nitsolv0(eq_v) = n;
   } else if (is_card(kw, {"PRESSURE_MAX_RESIDUAL", "PRES_MAX_RES"})) {
     fd.prmax = read_real(f, kw, fd.prmax);
   } else if (is_card(kw, {"PRESSURE_TARGET_RESIDUAL", "PRES_TARGET_RES"})) {

@@ -162,26 +162,26 @@ void check_momentum() {
     solstat = solstat_failed;
   };
   for (int i = 1; i <= g.ncells; ++i) {
-    source("su", i, fd.su(i), "for U velocity component", 2);
-    source("sv", i, fd.sv(i), "for V velocity component", 3);
-    source("spu", i, fd.spu(i), "for U velocity component", 2);
-    source("spv", i, fd.spv(i), "for V velocity component", 3);
+    source("su", i, fd.su(i), "for U velocity component", eq_u);
+    source("sv", i, fd.sv(i), "for V velocity component", eq_v);
+    source("spu", i, fd.spu(i), "for U velocity component", eq_u);
+    source("spv", i, fd.spv(i), "for V velocity component", eq_v);
     for (int k = 1; k <= g.ncface(i); ++k) {
       const std::string at = "(" + std::to_string(k) + "," + std::to_string(i) + ")";
       if (std::isnan(fd.acoef(k, i))) {
         diag_lib::diag_print_warning("Coefficient term acoef" + at + " = NaN", "for velocity fields");
-        diag_lib::diag_print_var(i, 2);
+        diag_lib::diag_print_var(i, eq_u);
         solstat = solstat_failed;
       }
       if (fd.iwet(i) * fd.iwet(g.cell2cell(k, i)) == 0) {
         if (std::fabs(fd.flux(k, i)) > 1.0e-15f) {
           diag_lib::diag_print_warning("Non-zero flux between at dry boundary");
-          diag_lib::diag_print_var(i, 2);
+          diag_lib::diag_print_var(i, eq_u);
           solstat = solstat_failed;
         }
         if (std::fabs(fd.acoef(k, i)) >= 1.0e-15f) {
           diag_lib::diag_print_warning("Non-zero coefficient at dry boundary for velocity fields");
-          diag_lib::diag_print_var(i, 2);
+          diag_lib::diag_print_var(i, eq_u);
           solstat = solstat_failed;
         }
       }

@@ -170,13 +170,13 @@ bool flow_imp_attempt() {
     bound_uv(flow_uv_system());
     if (diag_def.debug_mode) check_momentum();
 
-    solve(fd.acoef, fd.su, fd.spu, fd.rsu, fd.u, 2);
+    solve(fd.acoef, fd.su, fd.spu, fd.rsu, fd.u, eq_u);
     if (sd.solstat == solstat_failed) {
       if (fd.adaptdt) return false;
       report_divergence(residual_line(it), it);
       divergent();
     }
-    solve(fd.acoef, fd.sv, fd.spv, fd.rsv, fd.v, 3);
+    solve(fd.acoef, fd.sv, fd.spv, fd.rsv, fd.v, eq_v);
     if (sd.solstat == solstat_failed) {
       if (fd.adaptdt) return false;
       report_divergence(residual_line(it), it);
@@ -185,9 +185,9 @@ bool flow_imp_attempt() {
 
     coefsourcesink_pp();
     bound_pp(flow_pp_system());
-    if (diag_def.debug_mode) check_variables(1);
+    if (diag_def.debug_mode) check_variables(eq_pp);
 
-    solve(fd.acoef, fd.su, fd.sp, fd.rsp, fd.pp, 1);
+    solve(fd.acoef, fd.su, fd.sp, fd.rsp, fd.pp, eq_pp);
     if (sd.solstat == solstat_failed) {
       if (fd.adaptdt) return false;
       report_divergence(residual_line(it), it);

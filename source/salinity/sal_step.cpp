@@ -6,6 +6,7 @@
 #include "salinity/sal_def.h"
 #include "salinity/salinity.h"
 #include "salinity/scalar_transport.h"
+#include "solvers/solv_def.h"
 #include "structures/structures.h"
 
 namespace zefrin {
@@ -16,7 +17,7 @@ scalar_equation sal_equation() {
   sal_def_t& s = sal_def;
   scalar_equation e;
   e.name = "salinity";
-  e.dump_ieq = 5;
+  e.dump_ieq = eq_scalar;
   e.phi = &s.sal;
   e.phi1 = &s.sal1;
   e.phi2 = &s.sal2;

@@ -319,7 +319,7 @@ void scalar_iterate(const scalar_equation& e) {
       sv.rnorm(5) = 0.0f;
       e.res->fill(0.0f);
     } else {
-      solve(fd.acoef, fd.su, fd.sp, *e.res, change, 5, e.dump_ieq);
+      solve(fd.acoef, fd.su, fd.sp, *e.res, change, eq_scalar, e.dump_ieq);
       // The field the corrections and gradients of the next iteration read.
       ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
       for (int i = 1; i <= nc; ++i) phi(i) = static_cast<float>(prev(i) + static_cast<double>(change(i)));
@@ -677,7 +677,7 @@ bool scalar_laplace_solve(const scalar_equation& e, int n, float tol) {
   solv_def_t& sv = solv_def;
   const float relax = sv.relax(5);
   sv.relax(5) = 1.0f;
-  solve(fd.acoef, fd.su, fd.sp, *e.res, change, 5, e.dump_ieq);
+  solve(fd.acoef, fd.su, fd.sp, *e.res, change, eq_scalar, e.dump_ieq);
   sv.relax(5) = relax;
   for (int i = 1; i <= nc; ++i) {
     lap(i) += static_cast<double>(change(i));

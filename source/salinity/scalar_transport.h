@@ -17,6 +17,7 @@
 #include "interpolation/plagr_lib.h"
 #include "main/zefrin_def.h"
 #include "schemes/comp_lib.h"
+#include "solvers/solv_def.h"
 #include "utilities/arrays.h"
 
 namespace zefrin {
@@ -49,7 +50,7 @@ std::vector<std::string> scalar_summary_lines(const scalar_summary& t);
 // ---- The equation of one scalar
 struct scalar_equation {
   std::string_view name;   // "salinity", "temperature": messages
-  int dump_ieq = 5;        // equation index of the failure dumps (5 salinity, 6 temperature)
+  int dump_ieq = eq_scalar;  // equation index of the failure dumps (eq_scalar salinity, eq_heat temperature)
   array1<float>* phi;      // field, and its ghost-cell boundary values
   array1<float>* phi1;
   array1<float>* phi2;     // three-level scheme only

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "derivatives/der_lib.h"
-#include "flow/flow_def.h"
 
 namespace zefrin::comp_lib {
 

@@ -16,6 +16,7 @@
 #include "main/zefrin_def.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
+#include "solvers/solv_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/zefrin_omp.h"
 
@@ -104,7 +105,7 @@ void coeffsourcesink_c(comp_lib::coef_function fcoef, int ks) {
     }
   }
   if (failed != INT_MAX) {
-    diag_lib::diag_print_var(failed, 4);
+    diag_lib::diag_print_var(failed, eq_sed);
     diag_lib::diag_print_error("Problem calculating transport capacity");
   }
   // A dry neighbour of a wet cell takes its value, in cell order: a dry cell next to several wet cells may

@@ -162,7 +162,7 @@ void check_solution(int ks) {
   for (int i = 1; i <= nc && bad == 0; ++i)
     if (!std::isfinite(s.rsc(i))) bad = i;
   write_debug();
-  if (bad > 0) diag_lib::diag_print_var(bad, 4);
+  if (bad > 0) diag_lib::diag_print_var(bad, eq_sed);
   diag_lib::diag_print_error("Sediment transport solution failed", "  Size class: " + std::to_string(ks));
 }
 
@@ -212,9 +212,9 @@ void sed_imp() {
       deferred_correction(phi, gx, gy, f.su);
       bound_c(ks);
       struct_ctk(ks, s.Ctk, s.rsk, f.su, f.sp, f.acoef);
-      if (diag_def.debug_mode) check_variables(4);
+      if (diag_def.debug_mode) check_variables(eq_sed);
       take_column(s.Ctk, ks, phi);
-      solve(f.acoef, f.su, f.sp, s.rsc, phi, 4);
+      solve(f.acoef, f.su, f.sp, s.rsc, phi, eq_sed);
       put_column(phi, ks, s.Ctk);
       check_solution(ks);
       s.rnormsed = std::max(sd.rnorm(4), s.rnormsed);

@@ -12,6 +12,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "schemes/comp_lib.h"
 #include "sediment/sed_def.h"
 #include "sediment/sediment.h"
 #include "solvers/solv_def.h"

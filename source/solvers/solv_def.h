@@ -37,6 +37,8 @@ inline constexpr int eq_u = 2;
 inline constexpr int eq_v = 3;
 inline constexpr int eq_sed = 4;
 inline constexpr int eq_scalar = 5;  // salinity and temperature
+// The failure dump names temperature apart: it solves as eq_scalar but dumps as eq_heat.
+inline constexpr int eq_heat = 6;
 
 // Solution status values of solstat.
 inline constexpr int solstat_failed = 0;

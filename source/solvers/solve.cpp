@@ -181,7 +181,7 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
       gauss_seidel(s.nitsolv(ieq), acoef, ap, su, phi);
       break;
     case solver_gssor:
-      if (ieq == eq_pp && s.rnorm(1) < 0.001f)
+      if (ieq == eq_pp && s.rnorm(eq_pp) < 0.001f)
         solv_ssor(nit, flow_def.wsor, acoef, ap, su, phi);
       else
         solv_sgs(nit, acoef, ap, su, phi);
@@ -195,21 +195,21 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
     case solver_hybrid:
       // BiCGSTAB while the pressure correction is far from converged, then the cheap sweeps with more
       // passes.
-      if (ieq == eq_pp && s.rnorm(1) > 1e-4f) {
-        pbicgstab(s.nitsolv(1), acoef, ap, su, phi);
+      if (ieq == eq_pp && s.rnorm(eq_pp) > 1e-4f) {
+        pbicgstab(s.nitsolv(eq_pp), acoef, ap, su, phi);
       } else {
-        s.nitsolv(1) = 4 * s.nitsolv0(1);
-        s.nitsolv(2) = 4 * s.nitsolv0(2);
-        s.nitsolv(3) = 4 * s.nitsolv0(3);
-        s.nitsolv(4) = 3 * s.nitsolv0(2);
-        s.nitsolv(5) = 3 * s.nitsolv0(3);
-        if (ieq == eq_pp && s.rnorm(1) < 0.001f)
-          gauss_seidel_sor(s.nitsolv(1), flow_def.wsor, acoef, ap, su, phi);
+        s.nitsolv(eq_pp) = 4 * s.nitsolv0(eq_pp);
+        s.nitsolv(eq_u) = 4 * s.nitsolv0(eq_u);
+        s.nitsolv(eq_v) = 4 * s.nitsolv0(eq_v);
+        s.nitsolv(eq_sed) = 3 * s.nitsolv0(eq_u);
+        s.nitsolv(eq_scalar) = 3 * s.nitsolv0(eq_v);
+        if (ieq == eq_pp && s.rnorm(eq_pp) < 0.001f)
+          gauss_seidel_sor(s.nitsolv(eq_pp), flow_def.wsor, acoef, ap, su, phi);
         else
           gauss_seidel(s.nitsolv(ieq), acoef, ap, su, phi);
         // Only 1-3 go back to their saved counts: equations 4 and 5 keep 3x the velocity counts from the
         // first sweep pass on, whatever a sediment card gave, as the solver's rules have it.
-        for (int e = 1; e <= 3; ++e) s.nitsolv(e) = s.nitsolv0(e);
+        for (int e = eq_pp; e <= eq_v; ++e) s.nitsolv(e) = s.nitsolv0(e);
       }
       break;
     case solver_sip:

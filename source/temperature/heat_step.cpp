@@ -10,6 +10,7 @@
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
 #include "salinity/scalar_transport.h"
+#include "solvers/solv_def.h"
 #include "temperature/heat_def.h"
 #include "temperature/temperature.h"
 #include "utilities/diag_lib.h"
@@ -23,7 +24,7 @@ scalar_equation heat_equation() {
   heat_def_t& h = heat_def;
   scalar_equation e;
   e.name = "temperature";
-  e.dump_ieq = 6;
+  e.dump_ieq = eq_heat;
   e.phi = &h.heat;
   e.phi1 = &h.heat1;
   e.phi2 = &h.heat2;

@@ -21,6 +21,7 @@
 #include "meteorological/met_def.h"
 #include "output/hotstart_def.h"
 #include "output/stat_def.h"
+#include "schemes/comp_lib.h"
 #include "structures/structures.h"
 #include "temperature/heat_def.h"
 #include "utilities/diag_lib.h"
