@@ -200,6 +200,7 @@ TEST_F(test_bnd_flow, river_gives_the_same_bits_on_one_and_four_threads) {
 }
 
 // The tide channel, first hours, on one thread and on four.
+// label: simulation
 TEST_F(test_bnd_flow, tide_gives_the_same_bits_on_one_and_four_threads) {
   std::vector<float> first;
   for (int threads : {1, 4}) {
@@ -221,6 +222,7 @@ TEST_F(test_bnd_flow, tide_gives_the_same_bits_on_one_and_four_threads) {
 // Uniform flow down a slope: a river of q = 1 m^2/s in a channel of slope 1e-4 and Manning n = 0.025
 // running to the normal-depth level at its end has everywhere the normal depth h = (q n / sqrt(S))^(3/5)
 // = 1.7329 m (Manning), and the outflow equals the inflow once steady.
+// label: simulation
 TEST_F(test_bnd_flow, river_to_a_fixed_level_reaches_normal_depth) {
   const double slope = 1e-4, hn = std::pow(0.025 / std::sqrt(slope), 0.6);
   EXPECT_NEAR(hn, 1.7329, 5e-5);
@@ -322,6 +324,7 @@ TEST_F(test_bnd_flow, node_strings_drive_a_river_through_a_mesh) {
 // within 9.2 mm after 6 hours with the strings' friction on the near-bed speed, whose current is that of
 // the balance; 3.4 mm when the strings took the bare drag coefficient and carried less than half of it).
 // The strings leave out the corner cells of the offshore string.
+// label: simulation
 TEST_F(test_bnd_flow, cross_shore_strings_let_an_alongshore_current_through_at_the_offshore_level) {
   // 20 x 10 cells of 100 m; 6 m deep in the south row, 1.5 m in the north row.
   test_write_cart(20, 10, 100.0, 100.0, [](int, int j) { return 6.0 - 0.5 * (j - 1); });

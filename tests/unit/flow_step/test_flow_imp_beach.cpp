@@ -28,6 +28,7 @@ class test_flow_imp_beach : public test_flow_imp {
 // drying depth, no wet cell's level falls below its bed, and the water the cells hold (a wet cell its
 // level, a dry one what it held when it dried, nothing where it never was wet) stays what it was at the
 // start, step after step, to round-off: the basin is closed.
+// label: simulation
 TEST_F(test_flow_imp_beach, shoreline_moves_both_ways_and_keeps_the_water) {
   setup(1);
   const geo_def_t& g = geo_def;
@@ -67,6 +68,7 @@ TEST_F(test_flow_imp_beach, shoreline_moves_both_ways_and_keeps_the_water) {
 }
 
 // The seiche and the beach give the same bits whatever the thread count.
+// label: simulation
 TEST_F(test_flow_imp_beach, one_and_four_threads_give_the_same_bits) {
   auto run = [&](int threads, bool beach) {
     test_reset_keeping_log();

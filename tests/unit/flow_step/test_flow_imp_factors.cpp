@@ -69,6 +69,7 @@ class test_flow_imp_factors : public test_flow_imp {
   }
 };
 
+// label: simulation
 TEST_F(test_flow_imp_factors, kept_or_blocked_factors_give_the_fields_of_factors_rebuilt_at_every_solve) {
   const test_run_result ref = run(false, 1 << 30, 1);
   const double emax = maxabs(ref.eta), umax = std::max(maxabs(ref.u), maxabs(ref.v));
@@ -113,6 +114,7 @@ TEST_F(test_flow_imp_factors, kept_or_blocked_factors_give_the_fields_of_factors
 // step gives the bits of one thread. 1, 3 and 8 threads, with every loop split over all of them (1 cell
 // per thread), over the ones its 768 cells fill at 200 per thread, and at the run's own threshold; with
 // whole-matrix factors and with factors ordered in eight parts (parts and separators side by side).
+// label: simulation
 TEST_F(test_flow_imp_factors, every_thread_count_and_loop_threshold_gives_the_same_bits) {
   for (const int order_cells : {0, 96}) {
     const test_run_result ref = run(true, order_cells > 0 ? 0 : 1 << 30, 1, 1, order_cells);
@@ -133,6 +135,7 @@ TEST_F(test_flow_imp_factors, every_thread_count_and_loop_threshold_gives_the_sa
 // A day of simulated time on the seiche basin, the estuary example (river and tide) and the mesh example's
 // channel with a tilted start level: factors ordered in parts (small ones here, so that every grid is cut
 // into several) give the levels and currents of whole-matrix factors within the solvers' tolerance.
+// label: simulation
 TEST_F(test_flow_imp_factors, ordered_factors_follow_whole_matrix_factors_for_a_day) {
   namespace fs = std::filesystem;
   const fs::path examples = fs::path(ZEFRIN_TEST_SOURCE_DIR) / "examples";

@@ -86,6 +86,7 @@ class test_flow_imp_seiche : public test_flow_imp {
 
 // Backward Euler damps a mode of frequency w by (1 + (w dt)^2)^(-1/2) per step, (1 + (w dt)^2)^(-T/(2 dt))
 // per period; the step is that scheme in time.
+// label: simulation
 TEST_F(test_flow_imp_seiche, seiche_has_the_basin_period_and_the_damping_of_backward_euler) {
   const test_peaks r = test_seiche("");
   ASSERT_GE(r.tp.size(), 2u);
@@ -102,6 +103,7 @@ TEST_F(test_flow_imp_seiche, seiche_has_the_basin_period_and_the_damping_of_back
 // per step is the root near 1 of (3/2 - i w dt) s^2 - 2 s + 1/2 = 0, far less damping than backward
 // Euler's. The level enters the pressure-correction source weighted by 3/2, the diagonal keeps the plain
 // time term: a scheme that weighted the diagonal too, or the source by 1, would not give this decay.
+// label: simulation
 TEST_F(test_flow_imp_seiche, three_level_seiche_has_the_damping_of_the_second_order_backward_difference) {
   const test_peaks r = test_seiche("TEMPORAL_SCHEME THREE-LEVEL\n");
   ASSERT_EQ(flow_def.ntsch, 2);
@@ -122,6 +124,7 @@ TEST_F(test_flow_imp_seiche, three_level_seiche_has_the_damping_of_the_second_or
 
 // A steady wind stress tau over a closed basin of depth h tilts the surface until g h d(eta)/dx =
 // tau / rho, with no current left; the friction settings do not enter the steady state.
+// label: simulation
 TEST_F(test_flow_imp, wind_set_up_balances_the_stress_whatever_the_friction) {
   const double depth = 5.0, tau = 0.1 / 1025.0;
   const double slope = tau / (9.81 * depth);
@@ -174,6 +177,7 @@ namespace zefrin {
 // A lake at rest stays at rest over any bed: on the bundled basin's sloping bed with Coriolis at 30
 // degrees, over a noisy bed with an island, and on the telescoping and mesh examples, 48 hours later
 // the level and the currents are still zero.
+// label: simulation
 TEST_F(test_flow_imp, lake_at_rest_stays_at_rest_for_48_hours) {
   struct lake {
     const char* name;

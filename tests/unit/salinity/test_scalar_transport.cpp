@@ -60,6 +60,7 @@ class test_gaussian : public test_scalar {
   }
 };
 
+// label: simulation
 TEST_F(test_gaussian, hybrid_converges_at_second_order) {
   const moments a = run(2, 1.0f, 1.0f, u_chan);
   const moments b = run(2, 0.5f, 0.25f, u_chan);
@@ -69,6 +70,7 @@ TEST_F(test_gaussian, hybrid_converges_at_second_order) {
   EXPECT_NEAR(p2, 2.0, 0.1) << b.l2 << " " << c.l2;
 }
 
+// label: simulation
 TEST_F(test_gaussian, upwind_converges_at_first_order) {
   // Courant number 0.1 at every size.
   const moments a = run(1, 1.0f, 1.0f, u_chan);
@@ -78,6 +80,7 @@ TEST_F(test_gaussian, upwind_converges_at_first_order) {
   EXPECT_GE(std::log2(b.l2 / c.l2), 0.8);
 }
 
+// label: simulation
 TEST_F(test_gaussian, moments_of_the_discrete_schemes) {
   const double mass0 = sigma0 * std::sqrt(2.0 * std::numbers::pi);
   // Implicit Euler adds (U dt)^2 per step to the variance, upwinding U dx / 2 to the diffusivity.

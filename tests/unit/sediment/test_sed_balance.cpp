@@ -63,6 +63,7 @@ TEST_F(test_sed_balance, report_of_a_state_set_by_hand) {
 // does whatever the datum (with the bed held in 4 bytes its rounding of each step's small change at 10 m
 // lost 0.048 %), and its storage and bed volume are the cumulative rows' within 1e-3 % of their gross. The
 // same 10 m of water over a bed at 0.5, 10 and 100 m below the datum.
+// label: simulation
 TEST_F(test_sed_balance, a_closed_basin_balances_at_every_datum) {
   struct run {
     const char* factor;

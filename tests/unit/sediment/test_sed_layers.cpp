@@ -572,6 +572,7 @@ double layer_mass(int k) {
 
 // Before morphology starts the step's bed change is thrown away, and with it everything it would have done
 // to the layers: thicknesses, fractions and the surface D50 stay to the bit; from the start on they move.
+// label: simulation
 TEST_F(test_sed_layers, before_morphology_starts_nothing_in_the_layer_column_moves) {
   basin(30, 100.0, 10.0, std::string(three) + "MORPH_START_TIME 0.5 hours\n");
   uniform_flow(10.0f, 0.0f, 0.0f);
@@ -658,6 +659,7 @@ TEST_F(test_sed_layers, avalanching_carries_the_slid_sand_through_the_layers_of_
   EXPECT_LT(s.d50(1), d50_low);
 }
 
+// label: simulation
 TEST_F(test_sed_layers, a_closed_basin_keeps_each_class) {
   basin(30, 100.0, 10.0, three);
   uniform_flow(10.0f, 0.0f, 0.0f);

@@ -407,6 +407,7 @@ TEST_F(test_sed_step, a_broken_equation_stops_the_run_with_the_cell) {
 // (measured: 1.9e-6 at either factor, the outer iterations' last residual).
 // The bed changes are summed as the step computes them: the bed elevation itself is held in 4-byte reals,
 // whose resolution at 10 m (about 1e-6 m) is worth some 10 kg of sand in each 100 m cell.
+// label: simulation
 TEST_F(test_sed_step, a_closed_basin_keeps_its_sediment) {
   for (const char* factor : {"1", "10"}) {
     SCOPED_TRACE(factor);

@@ -73,6 +73,7 @@ void test_record(int threads, const std::vector<float>& v) {
 // breaker line, falling to +0.02 % at the shore: there the orbital speed of linear theory, which the flow's
 // friction takes, is 1.4 % below the shallow-water one of the theory), none outside it, the same along the
 // shore, and the same bits on 1 and 4 threads; with advection, the strings over the whole rows.
+// label: simulation
 TEST_F(test_longshore, current_of_a_saturated_surf_zone_on_1_and_4_threads) {
   const std::vector<float> v1 = test_longshore_run(1);
   const test_longshore_measure m = test_measure(v1);
@@ -93,6 +94,7 @@ TEST_F(test_longshore, current_of_a_saturated_surf_zone_on_1_and_4_threads) {
 // The strings over the surf zone alone (from the breaker line, walls outside it), without advection: their
 // first cells meet no level string, but with no advection nothing carries the current across the breaker
 // line. Measured over 1 h (ramp 0.5 h): V within 0.82 % of 0.580 h, at most 1.8e-6 m/s outside.
+// label: simulation
 TEST_F(test_longshore, surf_zone_strings_without_advection) {
   const std::vector<float> v = test_longshore_run(1, test_longshore_beach::nout + 1,
                                                   "USE_ADVECTION_TERMS OFF\nDURATION_RUN 1.0 hrs\nDURATION_RAMP 0.5 hrs\n");

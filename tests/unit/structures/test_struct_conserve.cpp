@@ -136,6 +136,7 @@ TEST_F(test_flow_imp, one_way_structures_move_no_water_back) {
 // largest departure was 0.083 m^3 (1.4e-5 of the water) while the pressure correction's storage coefficient
 // was rounded apart for the old and the new level; rounded once, it is 8.6e-4 m^3 (1.4e-7 of the water; the
 // culvert alone 1.0e-3, the weir alone 8.6e-4): the rounding of 4-byte levels.
+// label: simulation
 TEST_F(test_flow_imp, basins_joined_by_a_weir_and_a_culvert_keep_their_water) {
   constexpr int ni = 6, nbasin = 8, nres = 2;
   auto id = [](int i, int j) { return std::to_string(i + (j - 1) * ni); };

@@ -145,6 +145,7 @@ TEST_F(wave_backward, reflected_energy_is_capped_by_the_depth_left) {
 // A wall at column 30 of 100: the march back skips the 70 dry columns behind it and computes forward
 // columns 30 down to 1. The reflected waves leave the wall with 9 % of the energy that reached it and their
 // stresses add to the forward ones.
+// label: simulation
 TEST_F(wave_backward, wall_pass_reflects_from_the_wall_column_on) {
   const int ni = 100, nj = 60, wall = 30;
   test_wall_pass(ni, nj, wall, 0);

@@ -244,6 +244,7 @@ TEST_F(wave_column, parallel_gauss_seidel_gives_the_same_bits_on_1_and_4_threads
   set_thread_count(1);
 }
 
+// label: simulation
 TEST_F(wave_column, solver_edge_cases) {
   test_solver_setup(4, 3, 10.0f);
   wave_def_t& w = wave_def;

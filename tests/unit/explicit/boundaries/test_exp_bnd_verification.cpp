@@ -150,6 +150,7 @@ class test_exp_river : public test_exp {
   }
 };
 
+// label: simulation
 TEST_F(test_exp_river, backwater_rise_upstream) {
   EXPECT_NEAR(backwater(10000.0), 0.02898, 1e-5);
   const double rise = backwater(9900.0);
@@ -179,6 +180,7 @@ TEST_F(test_exp_river, closed_channel_gains_exactly_the_ramped_inflow) {
 
 // The same channel 2 km wide with f = 1e-4 1/s: the geostrophic cross-channel slope f u / g over 2 km
 // gives 0.00408 m, the same for the grid turned by 90 degrees.
+// label: simulation
 TEST_F(test_exp_river, coriolis_setup_across_the_channel) {
   // f = 2 Omega sin(latitude), with the flow model's Omega of one turn a day
   const double lat = std::asin(1e-4 / (2.0 * 7.2722054e-5)) * 180.0 / M_PI;
@@ -235,6 +237,7 @@ class test_exp_tide : public test_exp {
   }
 };
 
+// label: simulation
 TEST_F(test_exp_tide, harmonic_string_drives_the_standing_wave) {
   test_channel(" HARMONIC_CONSTITUENTS_BEGIN\n  CONSTITUENT " + test_real9(m2) + " 0.1 0\n HARMONIC_CONSTITUENTS_END\n");
   const double w = m2 * M_PI / 180.0 / 3600.0;  // rad/s
@@ -284,6 +287,7 @@ TEST_F(test_exp_tide, tidal_string_with_an_incident_direction_is_the_common_sum)
   EXPECT_GT(spread, 1e-4);  // the incident direction lags the cells along the string
 }
 
+// label: simulation
 TEST_F(test_exp_tide, tide_and_river_give_the_same_bits_with_1_and_4_threads) {
   auto run = [this](int threads) {
     test_reset_keeping_log();
@@ -313,6 +317,7 @@ TEST_F(test_exp_tide, tide_and_river_give_the_same_bits_with_1_and_4_threads) {
 // turned with the grid where its terms are one-sided: the Coriolis term takes the other discharge of the
 // face's own cell and the eddy-viscosity models of shear the forward velocity differences (4e-4 and
 // 2e-5 m/s apart here), so this channel has neither: a constant eddy viscosity and no rotation.
+// label: simulation
 TEST_F(test_exp_tide, river_and_tide_give_one_flow_on_every_side_of_the_grid) {
   constexpr int len = 24, wid = 3;
   // Cell (i, j) of each layout from the position along the channel from the river (a) and across it,

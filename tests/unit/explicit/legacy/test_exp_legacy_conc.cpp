@@ -187,6 +187,7 @@ TEST_F(test_exp_conc, culvert_carries_the_suspended_sand_with_its_water) {
   EXPECT_EQ(exp_structures_def.culsalq(1), exp_structures_def.culq(1) * 1e-3f);
 }
 
+// label: simulation
 TEST_F(test_exp_conc, cohesive_river_feeds_the_channel_and_level_cells_hold_their_value) {
   // 100 mg/l from the boundary file at the river, no exchange with the bed; the level string's cells hold
   // 5e-6 whatever flows through them.
@@ -212,6 +213,7 @@ TEST_F(test_exp_conc, cohesive_river_feeds_the_channel_and_level_cells_hold_thei
   EXPECT_EQ(exp_legacy_def.dzbsum(cell(15, 2)), 0.0f);
 }
 
+// label: simulation
 TEST_F(test_exp_conc, cohesive_river_on_the_north_side_same_bits_with_1_and_4_threads) {
   // A channel along y, 6 by 40 cells, its river at the north end, its level string at the south end. The
   // river's faces are the ghosts' south faces: inflow there carries the file's concentration too. On 4
@@ -267,6 +269,7 @@ TEST_F(test_exp_conc, cohesive_critical_stresses_from_the_depth_table) {
   }
 }
 
+// label: simulation
 TEST_F(test_exp_conc, same_bits_with_1_and_4_threads) {
   for (const std::string cards : {"SED_TRAN_FORMULATION A-D\nMORPH_ACCEL_FACTOR 10\nSED_TRAN_CALC_INTERVAL 2\n",
                                   "COHESIVE_E 1e-4\nCOHESIVE_TCRIT_EROSION 0.5\nCOHESIVE_TCRIT_DEPOSITION 0.1\n"

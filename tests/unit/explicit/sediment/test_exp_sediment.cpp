@@ -67,6 +67,7 @@ class test_exp_sed : public test_exp {
 
 }  // namespace
 
+// label: simulation
 TEST_F(test_exp_sed, clear_water_approaches_the_capacity_and_the_budget_closes) {
   test_channel("");
   const sed_def_t& s = sed_def;
@@ -169,6 +170,7 @@ class_budget budget_of_step(const std::vector<float>& before) {
 
 }  // namespace
 
+// label: simulation
 TEST_F(test_exp_sed, two_sizes_loaded_at_capacity_keep_their_bed_and_each_class_balances) {
   // The river brings each class at its capacity: the potential capacity times the class's share of the
   // mixing layer (half each). Down the channel each class stays near its own capacity and the bed near
@@ -316,6 +318,7 @@ TEST_F(test_exp_sed, the_budget_is_reported_for_every_interval_of_moving_bed_and
   }
 }
 
+// label: simulation
 TEST_F(test_exp_sed, same_bits_with_1_and_4_threads) {
   std::vector<float> zb[2], c[2];
   for (int t : {1, 4}) {
@@ -332,6 +335,7 @@ TEST_F(test_exp_sed, same_bits_with_1_and_4_threads) {
 // A specified inflow rate enters as the rate over the discharge of the inflow faces, as in the implicit
 // step: 12 kg/s with the river's 30 m^3/s is 0.4 kg/m^3 at every ghost cell of the river's string, on
 // the joined road and on the library's routines alike.
+// label: simulation
 TEST_F(test_exp_sed, a_specified_rate_enters_as_the_rate_over_the_inflow_discharge) {
   for (int road : {0, 1}) {
     SCOPED_TRACE(road);
@@ -399,6 +403,7 @@ TEST_F(test_exp_sed, an_inflow_series_enters_through_the_flux_string_as_given) {
   EXPECT_NE(log.find("  Path: River"), std::string::npos) << log;
 }
 
+// label: simulation
 TEST_F(test_exp_sed, one_grain_size_in_joined_passes_gives_the_bits_of_the_routines) {
   // The single-size step in its joined passes (several threads) against the library's routines one after
   // the other (1 thread), over a rippled bed with the slope term: plain, with avalanching, with the budget,
@@ -471,6 +476,7 @@ TEST_F(test_exp_sed, one_grain_size_in_joined_passes_gives_the_bits_of_the_routi
   }
 }
 
+// label: simulation
 TEST_F(test_exp_sed, joined_team_orders_give_the_bits_of_the_routines) {
   // The joined road's team on grids where every thread holds blocks of cells and a cell's neighbours lie on
   // its own thread or the next (the sweep's stages then wait for one neighbouring thread each, not for the
@@ -686,6 +692,7 @@ TEST(exp_sed_intervals, rounded_to_whole_steps) {
   exp_global_def = exp_global_def_t{};
 }
 
+// label: simulation
 TEST_F(test_exp_sed, bed_change_over_row_runs_with_faces_cut_by_a_hard_bottom_gives_the_bits_of_the_routines) {
   // The bed change of the joined passes over the rows' runs against the library's routines (1 thread):
   // moving sand over a rippled bed with the slope term, a patch of exposed hard bottom inside the rows

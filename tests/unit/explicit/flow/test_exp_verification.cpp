@@ -58,6 +58,7 @@ double l1(const std::vector<double>& h, const test_dambreak& ex, double t) {
 
 }  // namespace
 
+// label: simulation
 TEST_F(test_exp_dam, stoker_plateau_shock_and_first_order_convergence) {
   const test_dambreak ex(1.0, 0.1);
   EXPECT_NEAR(ex.hm, 0.3962, 1e-4);
@@ -86,6 +87,7 @@ TEST_F(test_exp_dam, stoker_plateau_shock_and_first_order_convergence) {
   EXPECT_GE(err[1] / err[2], 1.6);
 }
 
+// label: simulation
 TEST_F(test_exp_dam, ritter_discharge_depth_and_front) {
   const test_dambreak ex(1.0, 0.0);
   const double c0 = std::sqrt(9.81);
@@ -170,7 +172,9 @@ class test_exp_lake : public test_exp {
   }
 };
 
+// label: simulation
 TEST_F(test_exp_lake, stays_at_rest_bit_for_bit) { test_lake(false); }
+// label: simulation
 TEST_F(test_exp_lake, stays_at_rest_under_a_uniform_pressure) { test_lake(true); }
 
 // Thacker's planar surface oscillating in a parabolic bowl, zb = h0 (x^2/a^2 - 1), started from rest:
@@ -204,6 +208,7 @@ class test_exp_thacker : public test_exp {
   }
 };
 
+// label: simulation
 TEST_F(test_exp_thacker, period_level_and_shoreline) {
   test_bowl_setup();
   const double period = 2.0 * M_PI / w();
@@ -265,6 +270,7 @@ class test_exp_seiche : public test_exp {
   }
 };
 
+// label: simulation
 TEST_F(test_exp_seiche, period_and_amplitude) {
   test_basin(5.0);
   const double period = 2.0 * 10000.0 / std::sqrt(9.81 * 10.0);

@@ -87,6 +87,7 @@ TEST_F(test_exp_tel, salt_crossing_a_refinement_interface_is_conserved) {
   EXPECT_GT(fine_east, 1.0);
 }
 
+// label: simulation
 TEST_F(test_exp_tel_channel, sediment_budget_closes_across_a_refined_band) {
   refined_channel("");
   const sed_def_t& s = sed_def;

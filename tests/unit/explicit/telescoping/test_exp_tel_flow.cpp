@@ -66,6 +66,7 @@ class test_exp_tel_cart : public test_exp_tel {
   }
 };
 
+// label: simulation
 TEST_F(test_exp_tel_cart, no_refinement_runs_as_the_cartesian_grid) {
   // A hump of water over a bumpy bed in a closed basin of 12 x 6 cells, run on the Cartesian grid and on
   // the same grid written as a telescoping one.
@@ -145,6 +146,7 @@ class test_exp_tel_seiche : public test_exp_tel {
   }
 };
 
+// label: simulation
 TEST_F(test_exp_tel_seiche, period_and_water_across_a_refinement_band) {
   test_basin();
   ASSERT_GT(exp_tel_def.ntelcells, 0);

@@ -228,6 +228,7 @@ TEST_F(test_exp_legacy, mound_deposit_fills_its_pores_and_the_water_keeps_its_fl
   EXPECT_EQ(l.dzbsum(o), 0.0f);
 }
 
+// label: simulation
 TEST_F(test_exp_legacy, same_bits_with_1_and_4_threads) {
   // Watanabe with avalanching down the trench walls, and Lund-KAMO, at intervals of several steps.
   for (const std::string form : {"WATANABE", "LUND_KAMO"}) {

@@ -229,6 +229,7 @@ TEST_F(test_exp_tel_dam, same_bits_with_1_and_4_threads) {
 // Thacker's planar surface in a parabolic bowl (Thacker 1981, J. Fluid Mech. 107), h0 10 m, a 3000 m,
 // B 0.5 m/s, 30 m cells with a band of 15 m cells across the middle of the bowl, 0.5 s steps (a Courant
 // number of 0.35 on the 15 m cells), 3 periods.
+// label: simulation
 TEST_F(test_exp_tel, thacker_bowl_period_with_a_refined_band) {
   const double h0 = 10.0, a = 3000.0, b = 0.5, g = 9.81, dx = 30.0, xc = 4020.0;
   const double w = std::sqrt(2.0 * g * h0) / a, period = 2.0 * M_PI / w;

@@ -137,6 +137,7 @@ TEST_F(test_exp_struct, mound_faces_and_path_lengths) {
   EXPECT_FLOAT_EQ(st.rmdep(1), 3.0f);
 }
 
+// label: simulation
 TEST_F(test_exp_struct, mound_between_two_basins_equalises_them_moving_by_one_over_porosity) {
   // The level of a porous cell answers 1/porosity times faster, and its faces see the gradient over half a
   // cell: the stable step is shorter than the open basins' (1 s oscillates here).

@@ -82,6 +82,7 @@ class test_exp_salt : public test_exp {
 
 }  // namespace
 
+// label: simulation
 TEST_F(test_exp_salt, closed_basin_keeps_its_salt_and_the_dry_patch_takes_none) {
   test_basin([](double x, double) { return x < 60.0 ? 30.0f : x < 120.0 ? 10.0f : 0.0f; });
   const double s0 = salt();
@@ -113,6 +114,7 @@ TEST_F(test_exp_salt, uniform_salinity_stays_uniform) {
   EXPECT_LE(worst, 30.0 * 2e-6);
 }
 
+// label: simulation
 TEST_F(test_exp_salt, same_bits_with_1_and_4_threads) {
   std::vector<float> sal[2];
   for (int t : {1, 4}) {
