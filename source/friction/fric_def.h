@@ -1,12 +1,13 @@
 // FRIC_DEF: the bottom and wall friction settings (set by fric_default and the friction cards, fixed for the
 // run), the per-cell friction fields (allocated by fric_init, brought up to date by fric_eval), and the
-// coefficient table of the wave-current stress model that fric_lib::fric_wavcur_init fills.
+// coefficient table of the wave-current stress model that fric_init takes from fric_lib::fric_wavcur_table.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "formulas/fric_lib.h"
 #include "utilities/arrays.h"
 
 namespace zefrin {
@@ -79,12 +80,9 @@ struct fric_def_t : fric_settings_t {
   array1<float> megahgt{"fric_def.megahgt"};
   array1<float> megalen{"fric_def.megalen"};
 
-  // ---- Coefficient table of the wave-current model (fric_lib::fric_wavcur_init). wcfit: 1-4 ln fw at
-  // log10(A/z0) = 2..5, 5-8 ln CD at log10(h/z0) = 2..5, 9-12 a, 13-16 m, 17-20 n (maximum-stress fit),
-  // 21-24 b, 25-28 p, 29-32 q (mean-stress fit); wcexpi and wcexpj the exponents I and J.
-  std::array<float, 32> wcfit{};
-  float wcexpi = 0.0f;
-  float wcexpj = 0.0f;
+  // ---- Coefficient table of the wave-current model mwavcur (fric_lib::fric_wavcur_table; all zero for
+  // models 1 and 2), handed to the mean-stress formulas of models 3 to 7.
+  fric_lib::wavcur_table wavcur;
 };
 
 inline fric_def_t fric_def;

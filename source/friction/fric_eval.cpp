@@ -8,8 +8,8 @@
 #include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_waves.h"
+#include "formulas/fric_lib.h"
 #include "friction/fric_def.h"
-#include "friction/fric_lib.h"
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "sediment/sed_def.h"
@@ -158,10 +158,13 @@ void bed_stress() {
   const auto worbrep = std::as_const(w.Worbrep).view();
   const auto wper = std::as_const(w.Wper).view();
   const auto wang = std::as_const(w.waveangle).view();
+  const fric_lib::wavcur_table& tab = fd.wavcur;
   if (model == 1) {
+    const float wavfric = fd.wavfric;
     ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
     for (int i = 1; i <= nc; ++i)
-      fric_wavcurmean_quad(rho, cfrict(i), u(i), v(i), us(i), vs(i), worb(i), uv(i), uelwc(i), taubm(i), ustar(i));
+      fric_wavcurmean_quad(rho, cfrict(i), u(i), v(i), us(i), vs(i), worb(i), wavfric, uv(i), uelwc(i), taubm(i),
+                           ustar(i));
     return;
   }
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
@@ -172,23 +175,23 @@ void bed_stress() {
                               uelwc(i), taubm(i));
         break;
       case 3:
-        fric_wavcurmean_data13(rho, cfrict(i), rough(i), u(i), v(i), us(i), vs(i), worbrep(i), wper(i), wang(i),
+        fric_wavcurmean_data13(tab, rho, cfrict(i), rough(i), u(i), v(i), us(i), vs(i), worbrep(i), wper(i), wang(i),
                                uv(i), uelwc(i), taubm(i));
         break;
       case 4:
-        fric_wavcurmean_ht91(rho, h(i), rough(i), u(i), v(i), us(i), vs(i), worbrep(i), wper(i), wang(i), uv(i),
+        fric_wavcurmean_ht91(tab, rho, h(i), rough(i), u(i), v(i), us(i), vs(i), worbrep(i), wper(i), wang(i), uv(i),
                              uelwc(i), taubm(i));
         break;
       case 5:
-        fric_wavcurmean_f84(rho, cfrict(i), rough(i), u(i), v(i), us(i), vs(i), worbrep(i), wper(i), wang(i), uv(i),
-                            uelwc(i), taubm(i));
+        fric_wavcurmean_f84(tab, rho, cfrict(i), rough(i), u(i), v(i), us(i), vs(i), worbrep(i), wper(i), wang(i),
+                            uv(i), uelwc(i), taubm(i));
         break;
       case 6:
-        fric_wavcurmean_dsk88(rho, cfrict(i), rough(i), u(i), v(i), us(i), vs(i), worbrep(i), wper(i), wang(i),
+        fric_wavcurmean_dsk88(tab, rho, cfrict(i), rough(i), u(i), v(i), us(i), vs(i), worbrep(i), wper(i), wang(i),
                               uv(i), uelwc(i), taubm(i));
         break;
       default:
-        fric_wavcurmean_gm79(rho, cfrict(i), rough(i), u(i), v(i), us(i), vs(i), worbrep(i), wper(i), wang(i),
+        fric_wavcurmean_gm79(tab, rho, cfrict(i), rough(i), u(i), v(i), us(i), vs(i), worbrep(i), wper(i), wang(i),
                              uv(i), uelwc(i), taubm(i));
         break;
     }
@@ -210,6 +213,7 @@ float fric_bed(float h, float cd, float z0, float u, float v, float us, float vs
   const float rho = flow_def.rhow;
   float speed = 0.0f, uelwc = 0.0f, taubm = 0.0f;
   using namespace fric_lib;
+  const wavcur_table& tab = fric_def.wavcur;
   switch (fric_def.mwavcur) {
     case 1: {
       const float du = u - us;
@@ -218,11 +222,11 @@ float fric_bed(float h, float cd, float z0, float u, float v, float us, float vs
       break;
     }
     case 2: fric_wavcurmean_data2(rho, cd, z0, u, v, us, vs, Worbrep, Wper, speed, uelwc, taubm); break;
-    case 3: fric_wavcurmean_data13(rho, cd, z0, u, v, us, vs, Worbrep, Wper, wavedir, speed, uelwc, taubm); break;
-    case 4: fric_wavcurmean_ht91(rho, h, z0, u, v, us, vs, Worbrep, Wper, wavedir, speed, uelwc, taubm); break;
-    case 5: fric_wavcurmean_f84(rho, cd, z0, u, v, us, vs, Worbrep, Wper, wavedir, speed, uelwc, taubm); break;
-    case 6: fric_wavcurmean_dsk88(rho, cd, z0, u, v, us, vs, Worbrep, Wper, wavedir, speed, uelwc, taubm); break;
-    default: fric_wavcurmean_gm79(rho, cd, z0, u, v, us, vs, Worbrep, Wper, wavedir, speed, uelwc, taubm); break;
+    case 3: fric_wavcurmean_data13(tab, rho, cd, z0, u, v, us, vs, Worbrep, Wper, wavedir, speed, uelwc, taubm); break;
+    case 4: fric_wavcurmean_ht91(tab, rho, h, z0, u, v, us, vs, Worbrep, Wper, wavedir, speed, uelwc, taubm); break;
+    case 5: fric_wavcurmean_f84(tab, rho, cd, z0, u, v, us, vs, Worbrep, Wper, wavedir, speed, uelwc, taubm); break;
+    case 6: fric_wavcurmean_dsk88(tab, rho, cd, z0, u, v, us, vs, Worbrep, Wper, wavedir, speed, uelwc, taubm); break;
+    default: fric_wavcurmean_gm79(tab, rho, cd, z0, u, v, us, vs, Worbrep, Wper, wavedir, speed, uelwc, taubm); break;
   }
   return cd * uelwc;
 }

@@ -5,13 +5,13 @@
 
 #include "flow/flow_def.h"
 #include "flow/flow_waves.h"
+#include "formulas/fric_lib.h"
+#include "formulas/sed_lib.h"
 #include "friction/fric_def.h"
-#include "friction/fric_lib.h"
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "sediment/sed_def.h"
-#include "sediment/sed_lib.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/math_const.h"
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "flow/flow_def.h"
+#include "formulas/fric_lib.h"
 #include "friction/fric_def.h"
-#include "friction/fric_lib.h"
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "input/card_dataset.h"
@@ -176,8 +176,9 @@ void fric_cards(card_file& f, const std::string& kw, bool& found) {
 }
 
 void rough_read_error_msg(const std::string& file, const std::string& path) {
-  diag_lib::diag_print_error("Could not find roughness dataset ", " " + std::string("       File: ") + rtrim_blanks(file),
-                             " " + std::string("       Path: ") + rtrim_blanks(path), "  Check input files and restart");
+  diag_lib::diag_print_error(
+      "Could not find roughness dataset ", " " + std::string("       File: ") + rtrim_blanks(file),
+      " " + std::string("       Path: ") + rtrim_blanks(path), "  Check input files and restart");
 }
 
 void fric_init() {
@@ -248,7 +249,7 @@ void fric_init() {
   }
 
   // 5. Wave-current model coefficients.
-  if (fd.mwavcur > 1) fric_lib::fric_wavcur_init();
+  if (fd.mwavcur > 1) fd.wavcur = fric_lib::fric_wavcur_table(fd.mwavcur);
 
   // 6. Bed forms of the dynamic kind, and grain sizes when no sediment model provides them.
   if (fd.fricinput == fricinput_dynamic) {

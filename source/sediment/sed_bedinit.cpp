@@ -5,12 +5,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "formulas/sed_lib.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/dataset_readers.h"
 #include "sediment/sed_card_values.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
-#include "sediment/sed_lib.h"
 #include "sediment/sediment.h"
 #include "utilities/diag_lib.h"
 #include "utilities/zefrin_omp.h"

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "flow/flow_def.h"
+#include "formulas/sed_lib.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
 #include "sediment/beta_lib.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
-#include "sediment/sed_lib.h"
 #include "sediment/sed_morph.h"
 #include "sediment/sed_step.h"
 #include "sediment/sediment.h"

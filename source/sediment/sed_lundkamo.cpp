@@ -7,7 +7,7 @@
 
 #include "flow/flow_def.h"
 #include "flow/flow_waves.h"
-#include "friction/fric_lib.h"
+#include "formulas/fric_lib.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "sediment/sed_def.h"

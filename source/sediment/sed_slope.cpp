@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "flow/flow_def.h"
+#include "formulas/sed_lib.h"
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "sediment/sed_def.h"
-#include "sediment/sed_lib.h"
 #include "sediment/sed_morph.h"
 #include "utilities/zefrin_omp.h"
 

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "explicit/legacy/exp_legacy.h"
-#include "friction/fric_lib.h"
-#include "sediment/sed_lib.h"
+#include "formulas/fric_lib.h"
+#include "formulas/sed_lib.h"
 #include "utilities/math_const.h"
 #include "utilities/vec_math.h"
 #include "utilities/zefrin_omp.h"

@@ -8,8 +8,8 @@
 
 #include "flow/flow_lib.h"
 #include "flow/test_flow_fixture.h"
+#include "formulas/fric_lib.h"
 #include "friction/fric_def.h"
-#include "friction/fric_lib.h"
 #include "input/card_file.h"
 #include "meteorological/met_def.h"
 #include "output/obs.h"
@@ -18,9 +18,9 @@
 #include "quasi3d/q3d_lib.h"
 #include "quasi3d/quasi3d.h"
 #include "roller/rol_def.h"
+#include "sediment/sed_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "test_q3d_quad.h"
-#include "sediment/sed_def.h"
 
 namespace zefrin {
 namespace {

@@ -1,9 +1,8 @@
-#include "friction/fric_lib.h"
+#include "formulas/fric_lib.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "friction/fric_def.h"
 #include "utilities/math_const.h"
 
 namespace zefrin::fric_lib {
@@ -14,40 +13,35 @@ constexpr float kappa = 0.4f;
 
 // Coefficient columns of the wave-current models 3..7 (Soulsby et al., 1993, and the models they fitted):
 // ln fw (4), ln CD (4), a, m, n (4 each), b, p, q (4 each), then I and J.
-struct wavcur_column {
-  std::array<float, 32> fit;
-  float expi;
-  float expj;
-};
 
-constexpr wavcur_column data13 = {
+constexpr wavcur_table data13 = {
     {0.0f,  0.0f,  0.0f,  0.0f,  0.0f,  0.0f,  0.0f,  0.0f,  0.0f,  0.0f,  0.0f,
      0.0f,  0.0f,  0.0f,  0.0f,  0.0f,  0.0f,  0.0f,  0.0f,  0.0f,  0.47f, 0.69f,
      -0.09f, -0.08f, -0.53f, 0.47f, 0.07f, -0.02f, 2.34f, -2.41f, 0.45f, -0.61f},
     0.0f,
     8.8f};
-constexpr wavcur_column ht91 = {
+constexpr wavcur_table ht91 = {
     {-2.5902672f, -3.6045382f, -4.41455f, -5.083206f, -4.397343f, -5.3349814f, -6.0448656f, -6.5641656f,
      -0.07f,      1.87f,       -0.34f,    -0.12f,     0.72f,      -0.33f,      0.08f,       0.34f,
      0.78f,       -0.23f,      0.12f,     -0.12f,     0.27f,      0.51f,       -0.1f,       -0.24f,
      -0.75f,      0.13f,       0.12f,     0.02f,      0.89f,      0.4f,        0.5f,        -0.28f},
     0.82f,
     2.7f};
-constexpr wavcur_column f84 = {
+constexpr wavcur_table f84 = {
     {-2.8268337f, -3.8121777f, -4.5853677f, -5.1849885f, 0.0f,  0.0f,  0.0f,  0.0f,
      -0.06f,      1.7f,        -0.29f,      0.29f,       0.67f, -0.29f, 0.09f, 0.42f,
      0.75f,       -0.27f,      0.11f,       -0.02f,      0.29f, 0.55f, -0.1f, -0.14f,
      -0.77f,      0.1f,        0.27f,       0.14f,       0.91f, 0.25f, 0.5f,  0.45f},
     0.8f,
     3.0f};
-constexpr wavcur_column dsk88 = {
+constexpr wavcur_table dsk88 = {
     {-2.6578324f, -3.8680062f, -4.4228487f, -5.0191717f, 0.0f,  0.0f,  0.0f,  0.0f,
      0.05f,       1.62f,       -0.38f,      0.25f,       1.05f, -0.72f, -0.08f, 0.59f,
      0.66f,       -0.25f,      0.19f,       -0.03f,      0.22f, 0.73f, -0.05f, -0.35f,
      -0.86f,      0.26f,       0.34f,       -0.07f,      -0.89f, 2.33f, 2.6f,  -2.5f},
     0.82f,
     2.7f};
-constexpr wavcur_column gm79 = {
+constexpr wavcur_table gm79 = {
     {-2.2471504f, -3.4545982f, -4.3050656f, -4.976234f, 0.0f,  0.0f,  0.0f,  0.0f,
      0.11f,       1.95f,       -0.49f,      -0.28f,     0.65f, -0.22f, 0.15f, 0.06f,
      0.71f,       -0.19f,      0.17f,       -0.15f,     0.73f, 0.4f,  -0.23f, -0.24f,
@@ -56,30 +50,30 @@ constexpr wavcur_column gm79 = {
     0.5f};
 
 // Entry k (1-based) of the table.
-float fit(int k) { return fric_def.wcfit[static_cast<std::size_t>(k - 1)]; }
+float fit(const wavcur_table& t, int k) { return t.wcfit[static_cast<std::size_t>(k - 1)]; }
 
 // Linear interpolation of ln of a quantity tabled at log10 = 2..5 (entries first..first+3), on the segment
 // that holds x, extrapolated from the end segments outside 2..5.
-float table_lookup(int first, float x) {
+float table_lookup(const wavcur_table& t, int first, float x) {
   int n = static_cast<int>(x);  // truncation toward zero
   n = std::clamp(n, 2, 4);
   const float w = static_cast<float>(n + 1) - x;
-  return std::exp(w * fit(first + n - 2) + (1.0f - w) * fit(first + n - 1));
+  return std::exp(w * fit(t, first + n - 2) + (1.0f - w) * fit(t, first + n - 1));
 }
 
 // beta1 + beta2 xi + (beta3 + beta4 xi) lambda of the four coefficients from entry first.
-float fit_coef(int first, float xi, float lambda) {
-  return fit(first) + fit(first + 1) * xi + (fit(first + 2) + fit(first + 3) * xi) * lambda;
+float fit_coef(const wavcur_table& t, int first, float xi, float lambda) {
+  return fit(t, first) + fit(t, first + 1) * xi + (fit(t, first + 2) + fit(t, first + 3) * xi) * lambda;
 }
 
 // Mean-stress enhancement factor 1 + b x^p (1 - x)^q; 1 when tauc < 1e-15.
-float mean_fit_factor(float tauc, float tauw, float cd, float fw, float xi) {
+float mean_fit_factor(const wavcur_table& t, float tauc, float tauw, float cd, float fw, float xi) {
   if (tauc < 1.0e-15f) return 1.0f;
   const float x = tauc / (tauc + tauw);
   const float lambda = std::log10(fw / cd);
-  const float b = fit_coef(21, xi, lambda);
-  const float p = fit_coef(25, xi, lambda);
-  const float q = fit_coef(29, xi, lambda);
+  const float b = fit_coef(t, 21, xi, lambda);
+  const float p = fit_coef(t, 25, xi, lambda);
+  const float q = fit_coef(t, 29, xi, lambda);
   return 1.0f + b * std::pow(x, p) * std::pow(1.0f - x, q);
 }
 
@@ -109,21 +103,21 @@ void wavcur_frame(float rho, float cd, float u, float v, float us, float vs, flo
 
 // Models 3 and 5 to 7 (fw from fw_of(A)), and 4 with its tabled drag coefficient.
 template <class Fw>
-void wavcur_fit(float rho, float cd, float u, float v, float us, float vs, float Uw, float T, float phiw,
-                float& speed, float& uelwc, float& taubm, Fw fw_of) {
+void wavcur_fit(const wavcur_table& t, float rho, float cd, float u, float v, float us, float vs, float Uw, float T,
+                float phiw, float& speed, float& uelwc, float& taubm, Fw fw_of) {
   wavcur_frame(rho, cd, u, v, us, vs, Uw, speed, uelwc, taubm, [&](float tauc) {
     const float A = Uw * T / twopi_f;
     const float fw = fw_of(A);
     const float tauw = 0.5f * rho * fw * Uw * Uw;
-    const float xi = std::pow(std::fabs(std::cos(phiw - std::atan2(v, u))), fric_def.wcexpj);
-    return mean_fit_factor(tauc, tauw, cd, fw, xi);
+    const float xi = std::pow(std::fabs(std::cos(phiw - std::atan2(v, u))), t.wcexpj);
+    return mean_fit_factor(t, tauc, tauw, cd, fw, xi);
   });
 }
 
-void wavcur_table_model(float rho, float cd, float z0, float u, float v, float us, float vs, float Uw, float T,
-                        float phiw, float& speed, float& uelwc, float& taubm) {
-  wavcur_fit(rho, cd, u, v, us, vs, Uw, T, phiw, speed, uelwc, taubm,
-             [&](float A) { return std::min(table_lookup(1, std::log10(A / z0)), 0.3f); });
+void wavcur_table_model(const wavcur_table& t, float rho, float cd, float z0, float u, float v, float us, float vs,
+                        float Uw, float T, float phiw, float& speed, float& uelwc, float& taubm) {
+  wavcur_fit(t, rho, cd, u, v, us, vs, Uw, T, phiw, speed, uelwc, taubm,
+             [&](float A) { return std::min(table_lookup(t, 1, std::log10(A / z0)), 0.3f); });
 }
 
 }  // namespace
@@ -174,13 +168,13 @@ void fric_curmean_quad(float rho, float cd, float u, float v, float& speed, floa
   ustar = std::sqrt(taubm / rho + 1.0e-15f);
 }
 
-void fric_wavcurmean_quad(float rho, float cd, float u, float v, float us, float vs, float Uw, float& speed,
-                          float& uelwc, float& taubm, float& ustar) {
+void fric_wavcurmean_quad(float rho, float cd, float u, float v, float us, float vs, float Uw, float wavfric,
+                          float& speed, float& uelwc, float& taubm, float& ustar) {
   const float du = u - us;
   const float dv = v - vs;
   const float ur2 = du * du + dv * dv;
   speed = std::sqrt(ur2);
-  uelwc = std::sqrt(ur2 + fric_def.wavfric * Uw * Uw);
+  uelwc = std::sqrt(ur2 + wavfric * Uw * Uw);
   taubm = rho * cd * speed * uelwc;
   ustar = std::sqrt(taubm / rho + 1.0e-15f);
 }
@@ -194,30 +188,30 @@ void fric_wavcurmean_data2(float rho, float cd, float z0, float u, float v, floa
   });
 }
 
-void fric_wavcurmean_data13(float rho, float cd, float z0, float u, float v, float us, float vs, float Uw, float T,
-                            float phiw, float& speed, float& uelwc, float& taubm) {
-  wavcur_fit(rho, cd, u, v, us, vs, Uw, T, phiw, speed, uelwc, taubm, [&](float A) { return soulsby_fw(A, z0); });
+void fric_wavcurmean_data13(const wavcur_table& t, float rho, float cd, float z0, float u, float v, float us, float vs,
+                            float Uw, float T, float phiw, float& speed, float& uelwc, float& taubm) {
+  wavcur_fit(t, rho, cd, u, v, us, vs, Uw, T, phiw, speed, uelwc, taubm, [&](float A) { return soulsby_fw(A, z0); });
 }
 
-void fric_wavcurmean_ht91(float rho, float h, float z0, float u, float v, float us, float vs, float Uw, float T,
-                          float phiw, float& speed, float& uelwc, float& taubm) {
-  const float cd = fric_curdragcoef_intp(h, z0);
-  wavcur_table_model(rho, cd, z0, u, v, us, vs, Uw, T, phiw, speed, uelwc, taubm);
+void fric_wavcurmean_ht91(const wavcur_table& t, float rho, float h, float z0, float u, float v, float us, float vs,
+                          float Uw, float T, float phiw, float& speed, float& uelwc, float& taubm) {
+  const float cd = fric_curdragcoef_intp(t, h, z0);
+  wavcur_table_model(t, rho, cd, z0, u, v, us, vs, Uw, T, phiw, speed, uelwc, taubm);
 }
 
-void fric_wavcurmean_f84(float rho, float cd, float z0, float u, float v, float us, float vs, float Uw, float T,
-                         float phiw, float& speed, float& uelwc, float& taubm) {
-  wavcur_table_model(rho, cd, z0, u, v, us, vs, Uw, T, phiw, speed, uelwc, taubm);
+void fric_wavcurmean_f84(const wavcur_table& t, float rho, float cd, float z0, float u, float v, float us, float vs,
+                         float Uw, float T, float phiw, float& speed, float& uelwc, float& taubm) {
+  wavcur_table_model(t, rho, cd, z0, u, v, us, vs, Uw, T, phiw, speed, uelwc, taubm);
 }
 
-void fric_wavcurmean_dsk88(float rho, float cd, float z0, float u, float v, float us, float vs, float Uw, float T,
-                           float phiw, float& speed, float& uelwc, float& taubm) {
-  wavcur_table_model(rho, cd, z0, u, v, us, vs, Uw, T, phiw, speed, uelwc, taubm);
+void fric_wavcurmean_dsk88(const wavcur_table& t, float rho, float cd, float z0, float u, float v, float us, float vs,
+                           float Uw, float T, float phiw, float& speed, float& uelwc, float& taubm) {
+  wavcur_table_model(t, rho, cd, z0, u, v, us, vs, Uw, T, phiw, speed, uelwc, taubm);
 }
 
-void fric_wavcurmean_gm79(float rho, float cd, float z0, float u, float v, float us, float vs, float Uw, float T,
-                          float phiw, float& speed, float& uelwc, float& taubm) {
-  wavcur_table_model(rho, cd, z0, u, v, us, vs, Uw, T, phiw, speed, uelwc, taubm);
+void fric_wavcurmean_gm79(const wavcur_table& t, float rho, float cd, float z0, float u, float v, float us, float vs,
+                          float Uw, float T, float phiw, float& speed, float& uelwc, float& taubm) {
+  wavcur_table_model(t, rho, cd, z0, u, v, us, vs, Uw, T, phiw, speed, uelwc, taubm);
 }
 
 // ---- Maximum stress and stress factors ------------------------------------------------------------------------
@@ -228,28 +222,30 @@ float fric_wavcurmax_soulsby(float taum, float tauw, float phi) {
   return std::sqrt(a * a + b * b);
 }
 
-float fric_wavcurmean_fac(float tauc, float tauw, float cd, float fw, float phi) {
-  const float xi = std::pow(std::fabs(std::cos(phi)), fric_def.wcexpj);
-  return mean_fit_factor(tauc, tauw, cd, fw, xi);
+float fric_wavcurmean_fac(const wavcur_table& t, float tauc, float tauw, float cd, float fw, float phi) {
+  const float xi = std::pow(std::fabs(std::cos(phi)), t.wcexpj);
+  return mean_fit_factor(t, tauc, tauw, cd, fw, xi);
 }
 
-float fric_wavcurmax(float tauc, float tauw, float cd, float fw, float phi) {
+float fric_wavcurmax(const wavcur_table& t, float tauc, float tauw, float cd, float fw, float phi) {
   const float x = tauc / (tauc + tauw);
-  const float xi = std::pow(std::fabs(std::cos(phi)), fric_def.wcexpi);
+  const float xi = std::pow(std::fabs(std::cos(phi)), t.wcexpi);
   const float lambda = std::log10(fw / cd);
-  const float a = fit_coef(9, xi, lambda);
-  const float m = fit_coef(13, xi, lambda);
-  const float n = fit_coef(17, xi, lambda);
+  const float a = fit_coef(t, 9, xi, lambda);
+  const float m = fit_coef(t, 13, xi, lambda);
+  const float n = fit_coef(t, 17, xi, lambda);
   return (1.0f + a * std::pow(x, m) * std::pow(1.0f - x, n)) * (tauc + tauw);
 }
 
 // ---- Table lookups --------------------------------------------------------------------------------------------
 
-float fric_wavfricfac_intp(float z0, float Uw, float T) {
-  return std::min(table_lookup(1, std::log10(Uw * T / twopi_f / z0)), 0.3f);
+float fric_wavfricfac_intp(const wavcur_table& t, float z0, float Uw, float T) {
+  return std::min(table_lookup(t, 1, std::log10(Uw * T / twopi_f / z0)), 0.3f);
 }
 
-float fric_curdragcoef_intp(float h, float z0) { return table_lookup(5, std::log10(std::max(h, 1.0e-5f) / z0)); }
+float fric_curdragcoef_intp(const wavcur_table& t, float h, float z0) {
+  return table_lookup(t, 5, std::log10(std::max(h, 1.0e-5f) / z0));
+}
 
 // ---- Wave friction factors ------------------------------------------------------------------------------------
 
@@ -528,19 +524,15 @@ void fric_skin(float tau, float H, float lambda, float z1, float z2, float& taus
 
 // ---- Set-up --------------------------------------------------------------------------------------------------------
 
-void fric_wavcur_init() {
-  const wavcur_column* c = nullptr;
-  switch (fric_def.mwavcur) {
-    case 3: c = &data13; break;
-    case 4: c = &ht91; break;
-    case 5: c = &f84; break;
-    case 6: c = &dsk88; break;
-    case 7: c = &gm79; break;
-    default: return;
+wavcur_table fric_wavcur_table(int mwavcur) {
+  switch (mwavcur) {
+    case 3: return data13;
+    case 4: return ht91;
+    case 5: return f84;
+    case 6: return dsk88;
+    case 7: return gm79;
+    default: return {};
   }
-  fric_def.wcfit = c->fit;
-  fric_def.wcexpi = c->expi;
-  fric_def.wcexpj = c->expj;
 }
 
 }  // namespace zefrin::fric_lib

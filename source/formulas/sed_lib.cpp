@@ -1,10 +1,10 @@
-#include "sediment/sed_lib.h"
+#include "formulas/sed_lib.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "friction/fric_lib.h"
+#include "formulas/fric_lib.h"
 #include "utilities/math_const.h"
 
 namespace zefrin::sed_lib {

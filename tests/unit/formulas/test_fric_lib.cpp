@@ -6,10 +6,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "friction/fric_def.h"
-#include "friction/fric_lib.h"
-#include "test_close.h"
+#include "formulas/fric_lib.h"
 #include "stacking/reset_all_blocks.h"
+#include "test_close.h"
 
 namespace zefrin {
 namespace {
@@ -108,11 +107,11 @@ TEST_F(test_fric_lib, quadratic_laws_with_and_without_waves) {
   EXPECT_FLOAT_EQ(uelwc, 0.5f);
   EXPECT_TRUE(test_close(taubm, 1025.0 * 0.0025 * 0.25, 0, 1e-6));
   EXPECT_TRUE(test_close(ustar, 0.025, 0, 1e-5));
-  fric_wavcurmean_quad(1025.0f, 0.0025f, 0.5f, 0.0f, 0.0f, 0.0f, 0.5f, speed, uelwc, taubm, ustar);
+  fric_wavcurmean_quad(1025.0f, 0.0025f, 0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 0.65f, speed, uelwc, taubm, ustar);
   EXPECT_TRUE(test_close(uelwc, 0.64226, 0, 2e-5));
   EXPECT_TRUE(test_close(taubm, 0.82290, 0, 2e-5));
   // Zero current under waves: no stress, but an effective speed sqrt(0.65) Uw.
-  fric_wavcurmean_quad(1025.0f, 0.0025f, 0.1f, 0.0f, 0.1f, 0.0f, 0.5f, speed, uelwc, taubm, ustar);
+  fric_wavcurmean_quad(1025.0f, 0.0025f, 0.1f, 0.0f, 0.1f, 0.0f, 0.5f, 0.65f, speed, uelwc, taubm, ustar);
   EXPECT_EQ(speed, 0.0f);
   EXPECT_EQ(taubm, 0.0f);
   EXPECT_TRUE(test_close(uelwc, std::sqrt(0.65 * 0.25), 0, 1e-6));
@@ -135,19 +134,16 @@ TEST_F(test_fric_lib, data2_mean_stress_and_its_no_wave_branch) {
 
 TEST_F(test_fric_lib, table_lookup_interpolates_ln_fw_and_ln_cd) {
   // Halfway between the tabled values at 3 and 4 (F84 for fw, HT91 for CD); the lookup in A/z0 and h/z0.
-  fric_def.mwavcur = 5;
-  fric_wavcur_init();
+  const wavcur_table f84 = fric_wavcur_table(5);
   const float z0 = 0.001f;
   const float T = 8.0f;
   const float Uw = std::pow(10.0f, 3.5f) * z0 * 6.2831855f / T;
-  EXPECT_TRUE(test_close(fric_wavfricfac_intp(z0, Uw, T), std::exp(0.5 * (-3.8121777 - 4.5853677)), 0, 1e-4));
+  EXPECT_TRUE(test_close(fric_wavfricfac_intp(f84, z0, Uw, T), std::exp(0.5 * (-3.8121777 - 4.5853677)), 0, 1e-4));
   // Far below 10^2 the first segment is extrapolated, capped at 0.3; above 10^5 the last one.
-  EXPECT_EQ(fric_wavfricfac_intp(z0, 0.001f, T), 0.3f);
-  EXPECT_TRUE(test_close(fric_wavfricfac_intp(z0, 1.0e6f * z0 * 6.2831855f / T, T),
+  EXPECT_EQ(fric_wavfricfac_intp(f84, z0, 0.001f, T), 0.3f);
+  EXPECT_TRUE(test_close(fric_wavfricfac_intp(f84, z0, 1.0e6f * z0 * 6.2831855f / T, T),
                          std::exp(2.0 * -5.1849885 - 1.0 * -4.5853677), 0, 1e-4));
-  fric_def.mwavcur = 4;
-  fric_wavcur_init();
-  EXPECT_TRUE(test_close(fric_curdragcoef_intp(std::pow(10.0f, 3.5f) * z0, z0),
+  EXPECT_TRUE(test_close(fric_curdragcoef_intp(fric_wavcur_table(4), std::pow(10.0f, 3.5f) * z0, z0),
                          std::exp(0.5 * (-5.3349814 - 6.0448656)), 0, 1e-4));
 }
 
@@ -155,35 +151,32 @@ TEST_F(test_fric_lib, mean_stress_fit_models) {
   // Soulsby et al. (1993): the fitted stress lies between the current stress and the linear sum, and a
   // vanishing current stress leaves the factor 1.
   for (int model = 3; model <= 7; ++model) {
-    fric_def.mwavcur = model;
-    fric_wavcur_init();
+    const wavcur_table tab = fric_wavcur_table(model);
     float speed = 0, uelwc = 0, taubm = 0;
     const float rho = 1025.0f, cd = 0.0025f, z0 = 0.001f;
     if (model == 4)
-      fric_wavcurmean_ht91(rho, 5.0f, z0, 0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 8.0f, 0.0f, speed, uelwc, taubm);
+      fric_wavcurmean_ht91(tab, rho, 5.0f, z0, 0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 8.0f, 0.0f, speed, uelwc, taubm);
     else if (model == 3)
-      fric_wavcurmean_data13(rho, cd, z0, 0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 8.0f, 0.0f, speed, uelwc, taubm);
+      fric_wavcurmean_data13(tab, rho, cd, z0, 0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 8.0f, 0.0f, speed, uelwc, taubm);
     else if (model == 5)
-      fric_wavcurmean_f84(rho, cd, z0, 0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 8.0f, 0.0f, speed, uelwc, taubm);
+      fric_wavcurmean_f84(tab, rho, cd, z0, 0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 8.0f, 0.0f, speed, uelwc, taubm);
     else if (model == 6)
-      fric_wavcurmean_dsk88(rho, cd, z0, 0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 8.0f, 0.0f, speed, uelwc, taubm);
+      fric_wavcurmean_dsk88(tab, rho, cd, z0, 0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 8.0f, 0.0f, speed, uelwc, taubm);
     else
-      fric_wavcurmean_gm79(rho, cd, z0, 0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 8.0f, 0.0f, speed, uelwc, taubm);
-    const float cdm = model == 4 ? fric_curdragcoef_intp(5.0f, z0) : cd;
+      fric_wavcurmean_gm79(tab, rho, cd, z0, 0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 8.0f, 0.0f, speed, uelwc, taubm);
+    const float cdm = model == 4 ? fric_curdragcoef_intp(tab, 5.0f, z0) : cd;
     const float tauc = rho * cdm * 0.25f;
     EXPECT_GE(taubm, tauc) << model;
     EXPECT_LT(taubm, 3.0f * tauc) << model;
     EXPECT_FLOAT_EQ(uelwc / speed, taubm / tauc) << model;
     // No current: tauc = 0, so the stress and the effective speed are 0.
-    fric_wavcurmean_f84(rho, cd, z0, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 8.0f, 0.0f, speed, uelwc, taubm);
+    fric_wavcurmean_f84(tab, rho, cd, z0, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 8.0f, 0.0f, speed, uelwc, taubm);
     EXPECT_EQ(taubm, 0.0f) << model;
-    EXPECT_EQ(fric_wavcurmean_fac(0.0f, 1.0f, cd, 0.01f, 0.0f), 1.0f) << model;
+    EXPECT_EQ(fric_wavcurmean_fac(tab, 0.0f, 1.0f, cd, 0.01f, 0.0f), 1.0f) << model;
   }
   // DATA13 at a value worked by hand: x = 0.5, xi = 1 (waves along the current), fw/cd = 10.
-  fric_def.mwavcur = 3;
-  fric_wavcur_init();
   const double b = 0.47 + 0.69 + (-0.09 - 0.08), p = -0.53 + 0.47 + (0.07 - 0.02), q = 2.34 - 2.41 + (0.45 - 0.61);
-  EXPECT_TRUE(test_close(fric_wavcurmean_fac(1.0f, 1.0f, 0.001f, 0.01f, 0.0f),
+  EXPECT_TRUE(test_close(fric_wavcurmean_fac(fric_wavcur_table(3), 1.0f, 1.0f, 0.001f, 0.01f, 0.0f),
                          1.0 + b * std::pow(0.5, p) * std::pow(0.5, q), 0, 1e-5));
   EXPECT_TRUE(test_close(fric_wavcurmax_soulsby(1.0f, 1.0f, 1.5707964f), std::sqrt(2.0), 0, 1e-6));
 }

@@ -6,14 +6,25 @@
 // SI units throughout; stresses in Pa when a water density is given. `rough` (z0) is a roughness length;
 // the Nikuradse height is 30 z0. For waves Uw is the bottom orbital velocity, T the period, L the
 // wavelength and A = Uw T / (2 pi) the orbital excursion. The bed stress acts on the velocity relative to
-// the wave mass-flux velocity (us, vs). Every routine is re-entrant except fric_wavcur_init, which fills the
-// coefficient table of the chosen wave-current model once, before any parallel use.
+// the wave mass-flux velocity (us, vs). Every routine is a pure function of its arguments: the settings and
+// the coefficient table of the chosen wave-current model (fric_wavcur_table) come in as arguments, so the
+// routines read no data block and are safe inside parallel loops.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zefrin::fric_lib {
+
+// Coefficient table of one wave-current model. wcfit: 1-4 ln fw at log10(A/z0) = 2..5, 5-8 ln CD at
+// log10(h/z0) = 2..5, 9-12 a, 13-16 m, 17-20 n (maximum-stress fit), 21-24 b, 25-28 p, 29-32 q (mean-stress
+// fit); wcexpi and wcexpj the exponents I and J. Entries a model does not set stay 0.
+struct wavcur_table {
+  std::array<float, 32> wcfit{};
+  float wcexpi = 0.0f;
+  float wcexpj = 0.0f;
+};
 
 // ---- Wall friction ----------------------------------------------------------------------------------
 
@@ -30,40 +41,41 @@ void wall_gamma(float nu, float y, float z0, float U, float& gamma);
 // Current alone: speed = uelwc = |U|, taubm = rho cd |U|^2, ustar = sqrt(taubm/rho + 1e-15).
 void fric_curmean_quad(float rho, float cd, float u, float v, float& speed, float& uelwc, float& taubm,
                        float& ustar);
-// Quadratic law with waves (model QUAD): the wave term's weight is fric_def.wavfric.
-void fric_wavcurmean_quad(float rho, float cd, float u, float v, float us, float vs, float Uw, float& speed,
-                          float& uelwc, float& taubm, float& ustar);
+// Quadratic law with waves (model QUAD): wavfric is the wave term's weight (the friction setting).
+void fric_wavcurmean_quad(float rho, float cd, float u, float v, float us, float vs, float Uw, float wavfric,
+                          float& speed, float& uelwc, float& taubm, float& ustar);
 // Soulsby's DATA2 form.
 void fric_wavcurmean_data2(float rho, float cd, float z0, float u, float v, float us, float vs, float Uw, float T,
                            float& speed, float& uelwc, float& taubm);
-// The mean-stress fits of Soulsby et al. (1993); phiw is the wave direction (radians).
-void fric_wavcurmean_data13(float rho, float cd, float z0, float u, float v, float us, float vs, float Uw, float T,
-                            float phiw, float& speed, float& uelwc, float& taubm);
+// The mean-stress fits of Soulsby et al. (1993); phiw is the wave direction (radians). t is the table of
+// the model (fric_wavcur_table of 3 for DATA13, 4 HT91, 5 F84, 6 DSK88, 7 GM79).
+void fric_wavcurmean_data13(const wavcur_table& t, float rho, float cd, float z0, float u, float v, float us, float vs,
+                            float Uw, float T, float phiw, float& speed, float& uelwc, float& taubm);
 // HT91 takes the depth in place of a drag coefficient and uses its own tabled drag coefficient.
-void fric_wavcurmean_ht91(float rho, float h, float z0, float u, float v, float us, float vs, float Uw, float T,
-                          float phiw, float& speed, float& uelwc, float& taubm);
-void fric_wavcurmean_f84(float rho, float cd, float z0, float u, float v, float us, float vs, float Uw, float T,
-                         float phiw, float& speed, float& uelwc, float& taubm);
-void fric_wavcurmean_dsk88(float rho, float cd, float z0, float u, float v, float us, float vs, float Uw, float T,
-                           float phiw, float& speed, float& uelwc, float& taubm);
-void fric_wavcurmean_gm79(float rho, float cd, float z0, float u, float v, float us, float vs, float Uw, float T,
-                          float phiw, float& speed, float& uelwc, float& taubm);
+void fric_wavcurmean_ht91(const wavcur_table& t, float rho, float h, float z0, float u, float v, float us, float vs,
+                          float Uw, float T, float phiw, float& speed, float& uelwc, float& taubm);
+void fric_wavcurmean_f84(const wavcur_table& t, float rho, float cd, float z0, float u, float v, float us, float vs,
+                         float Uw, float T, float phiw, float& speed, float& uelwc, float& taubm);
+void fric_wavcurmean_dsk88(const wavcur_table& t, float rho, float cd, float z0, float u, float v, float us, float vs,
+                           float Uw, float T, float phiw, float& speed, float& uelwc, float& taubm);
+void fric_wavcurmean_gm79(const wavcur_table& t, float rho, float cd, float z0, float u, float v, float us, float vs,
+                          float Uw, float T, float phiw, float& speed, float& uelwc, float& taubm);
 
 // ---- Maximum stress and stress factors --------------------------------------------------------------------
 
 // sqrt((taum + tauw cos phi)^2 + (tauw sin phi)^2), phi the angle between waves and current.
 float fric_wavcurmax_soulsby(float taum, float tauw, float phi);
-// taum / tauc of the mean-stress fit of the chosen model (1 when tauc < 1e-15).
-float fric_wavcurmean_fac(float tauc, float tauw, float cd, float fw, float phi);
-// taumax of the maximum-stress fit of the chosen model.
-float fric_wavcurmax(float tauc, float tauw, float cd, float fw, float phi);
+// taum / tauc of the mean-stress fit of the model of table t (1 when tauc < 1e-15).
+float fric_wavcurmean_fac(const wavcur_table& t, float tauc, float tauw, float cd, float fw, float phi);
+// taumax of the maximum-stress fit of the model of table t.
+float fric_wavcurmax(const wavcur_table& t, float tauc, float tauw, float cd, float fw, float phi);
 
-// ---- Table lookups of the chosen model --------------------------------------------------------------------
+// ---- Table lookups in the table t of a model ----------------------------------------------------------------
 
 // min(tabled fw at log10(A/z0), 0.3).
-float fric_wavfricfac_intp(float z0, float Uw, float T);
+float fric_wavfricfac_intp(const wavcur_table& t, float z0, float Uw, float T);
 // Tabled current drag coefficient at log10(max(h, 1e-5)/z0).
-float fric_curdragcoef_intp(float h, float z0);
+float fric_curdragcoef_intp(const wavcur_table& t, float h, float z0);
 
 // ---- Wave friction factors of the relative roughness r = A/ks, and two wave quantities ---------------------
 
@@ -158,7 +170,7 @@ void fric_skin(float tau, float H, float lambda, float z1, float z2, float& taus
 
 // ---- Set-up -----------------------------------------------------------------------------------------------
 
-// Fills the coefficient table for fric_def.mwavcur (models 3 to 7; models 1 and 2 need none).
-void fric_wavcur_init();
+// The coefficient table of wave-current model mwavcur (3 to 7); models 1 and 2 need none (all zero).
+wavcur_table fric_wavcur_table(int mwavcur);
 
 }  // namespace zefrin::fric_lib

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <limits>
 
-#include "friction/fric_lib.h"
-#include "sediment/sed_lib.h"
+#include "formulas/fric_lib.h"
+#include "formulas/sed_lib.h"
 #include "test_close.h"
 #include "utilities/arrays.h"
 
