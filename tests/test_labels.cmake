@@ -3,8 +3,9 @@
 # Those are labelled "unit" and "simulation"; every other unit test "unit" and "fast", with a short timeout,
 # so that `ctest -L fast` is the quick loop and a test that grows slow fails it until it is marked.
 # The slowest fast test took 2.6 s on the check build, the suite running four at a time on a machine
-# loaded three times over; a simulation takes from one to a hundred seconds there.
-set(_fast_timeout 10)
+# loaded three times over, where a simulation takes from one to a hundred seconds; that machine also
+# stalled quick tests for ten seconds at times, so the limit leaves room above that.
+set(_fast_timeout 20)
 
 # The marked tests of every test source, as suite.name.
 set(_simulation_tests)
@@ -23,8 +24,9 @@ get_cmake_property(_variables VARIABLES)
 foreach(_v ${_variables})
   if(_v MATCHES "^test_.*_TESTS$")
     foreach(_t ${${_v}})
-      # A parameterised test is discovered as prefix/suite.name/index.
-      string(REGEX REPLACE "^[A-Za-z0-9_]+/|/[0-9]+$" "" _base "${_t}")
+      # A parameterised test is discovered as prefix/suite.name/parameter, the parameter's name or index
+      # (with its value after it).
+      string(REGEX REPLACE "^[A-Za-z0-9_]+/|/.*$" "" _base "${_t}")
       list(FIND _simulation_tests "${_base}" _at)
       if(_at GREATER -1)
         set_tests_properties("${_t}" PROPERTIES LABELS "unit;simulation")

@@ -115,6 +115,7 @@ class test_bnd_flow : public test_flow_imp {
 // 10 m over 50 km, in phase with the mouth.
 class test_bnd_flow_tide : public test_bnd_flow, public ::testing::WithParamInterface<bool> {};
 
+// label: simulation
 TEST_P(test_bnd_flow_tide, standing_tide_has_the_analytical_amplification_and_phase) {
   test_tide_channel(96.0, GetParam());
   const geo_def_t& g = geo_def;
