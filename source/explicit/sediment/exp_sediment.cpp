@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -1037,6 +1038,10 @@ template <class Run, class One>
 // string cells' before their boundary values), and a cell's values do not depend on its block, so the
 // bits are those of the pass over all cells. With the budget on (or several classes' terms) the terms
 // stay a pass of their own.
+// A bench's switch: with ZEFRIN_SWEEP_BARRIERS set, the sweep's stages meet at barriers instead of the
+// neighbour marks.
+const bool sweep_barriers_forced = std::getenv("ZEFRIN_SWEEP_BARRIERS") != nullptr;
+
 void sed_exp_joined(const sed_cell_plan& plan) {
   // The interval's set-up, on the calling thread: the mixing coefficient, the morphology switch, the
   // budget's sums, the constants and views of the passes, the runs of cells and the switches that choose
@@ -1157,7 +1162,7 @@ void sed_exp_joined(const sed_cell_plan& plan) {
     // every block's gradients read the beds of its own and the neighbouring threads' cells only.
     const int b0 = static_cast<int>(static_cast<long long>(nblocks) * t / nt);
     const int b1 = static_cast<int>(static_cast<long long>(nblocks) * (t + 1) / nt);
-    const bool paired = runs.sweep && nt > 1 && nt <= sweep_marks.size() && runs.pairs_adjacent(nblocks, nt);
+    const bool paired = !sweep_barriers_forced && runs.sweep && nt > 1 && nt <= sweep_marks.size() && runs.pairs_adjacent(nblocks, nt);
     const bool paired_end = paired && ghosts_in_sweep && !budget.on && runs.grads_adjacent(nblocks, nt);
     if (paired_end && t == 0) ends_paired = true;
     // The thread's own copies of the views and parts (their tables' addresses and bounds), which the compiler then
