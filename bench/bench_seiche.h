@@ -53,6 +53,8 @@ inline void bench_seiche_setup(const std::filesystem::path& control, float lengt
     f.h(i) = f.p(i) * f.gravinv - g.zb(i);
   }
   flow_wetdry(0, structure_wetdry());
+  // The water the cells hold is the seiche's, as prestart would have taken it from an initial level.
+  flow_hold_start(false);
   flow_grad_interp();
   flow_convflux();
   fric_eval();

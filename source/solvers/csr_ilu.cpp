@@ -44,8 +44,10 @@ void ensure_lu_capacity(long long need) {
 
 // Fills row i of csr_a: the diagonal and, per face to an active neighbour, minus its coefficient.
 // Faces leading to the same neighbour add up in one entry.
+// csr(p) is the entry at position p of the row's compressed-row layout.
+template <class Dest>
 inline void fill_row(int i, int ncells, view2<const float> A, view2<const int> c2c, view1<const int> ncface,
-                     view2<const int> pos, view1<const float> ap, view1<float> csr) {
+                     view2<const int> pos, view1<const float> ap, const Dest& csr) {
   const int nf = ncface(i);
   for (int k = 1; k <= nf; ++k)
     if (c2c(k, i) <= ncells) csr(pos(i, k)) = 0.0f;
@@ -53,6 +55,20 @@ inline void fill_row(int i, int ncells, view2<const float> A, view2<const int> c
     if (c2c(k, i) <= ncells) csr(pos(i, k)) -= A(k, i);
   csr(pos(i, 0)) = ap(i);
 }
+
+// A row's entries of the compressed-row layout stored elsewhere: position p at d[off + p - 1].
+struct shifted_row {
+  float* d;
+  int off;
+  float& operator()(int p) const { return d[off + p - 1]; }
+};
+
+// The coefficients ilutp_coef hands to the ordered factorisation for the length of one call.
+struct coef_rows {
+  const array2<float>* acoef = nullptr;
+  const array1<float>* ap = nullptr;
+};
+coef_rows coef_source;
 
 }  // namespace
 
@@ -63,7 +79,12 @@ void solv_alloc_csr() {
   const int nnz = (nf + 1) * n;
   if (nf > std::numeric_limits<std::uint8_t>::max())
     throw std::length_error("compressed rows: more than 255 faces in a cell");
-  s.csr_a.allocate(nnz);
+  // The ordered factorisation of a large grid reads the coefficients themselves (ilutp_coef): the values
+  // of the compressed rows are made only when something copies into them.
+  if (ilu_order_parts(n, s.ilu_order_cells) > 1)
+    s.csr_a.deallocate();
+  else
+    s.csr_a.allocate(nnz);
   s.csr_ia.allocate(n + 1);
   s.csr_ja.allocate(nnz);
   s.csr_diag.allocate(n);
@@ -183,7 +204,19 @@ void matrix_pointer_cr() {
   }
 }
 
+namespace {
+
+// Room for the values of the compressed rows, made at the first copy into them.
+void ensure_csr_values() {
+  auto& s = solv_def;
+  const int nnz = (geo_def.nmaxfaces + 1) * std::max(geo_def.ncells, 0);
+  if (!s.csr_a.allocated() || s.csr_a.size() != nnz) s.csr_a.allocate(nnz);
+}
+
+}  // namespace
+
 void coef2csr(const array2<float>& acoef, const array1<float>& ap) {
+  ensure_csr_values();
   const int n = geo_def.ncells;
   const auto A = acoef.view();
   const auto c2c = geo_def.cell2cell.view();
@@ -196,6 +229,7 @@ void coef2csr(const array2<float>& acoef, const array1<float>& ap) {
 }
 
 void ilu_cr(const array2<float>& acoef, const array1<float>& ap) {
+  ensure_csr_values();
   const int n = geo_def.ncells;
   const auto A = acoef.view();
   const auto c2c = geo_def.cell2cell.view();
@@ -567,14 +601,33 @@ void ilutp_ordered(int n) {
   const auto start = std::as_const(s.ord_start).view();
   const int s0 = start(np + 1);
   const int nsep = n + 1 - s0;
-  {
-    auto oa = s.ord_a.view();
-    const auto src = std::as_const(s.ord_src).view();
-    const auto ca = std::as_const(s.csr_a).view();
-    const int nnz = s.ord_ia(n + 1) - 1;
-    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nnz)))
-    for (int k = 1; k <= nnz; ++k) oa(k) = ca(src(k));
-  }
+  // Each part takes its rows of the matrix in the new order as it comes to factorise them, while they
+  // are in its cache: from the coefficients when ilutp_coef gave them, else from the compressed rows.
+  const auto take_rows = [&, n](int lo, int hi) {
+    float* d = s.ord_a.data();
+    const auto oia = std::as_const(s.ord_ia).view();
+    const auto cia = std::as_const(s.csr_ia).view();
+    const auto perm = std::as_const(s.ord_perm).view();
+    if (coef_source.acoef != nullptr) {
+      const auto A = coef_source.acoef->view();
+      const auto vap = coef_source.ap->view();
+      const auto c2c = geo_def.cell2cell.view();
+      const auto ncface = geo_def.ncface.view();
+      const auto pos = std::as_const(s.csr_pos).view();
+      for (int r = lo; r <= hi; ++r) {
+        const int i = perm(r);
+        fill_row(i, n, A, c2c, ncface, pos, vap, shifted_row{d, oia(r) - cia(i)});
+      }
+    } else {
+      const float* ca = s.csr_a.data();
+      for (int r = lo; r <= hi; ++r) {
+        const int i = perm(r);
+        const int off = oia(r) - cia(i);
+        for (int q = cia(i); q < cia(i + 1); ++q) d[off + q - 1] = ca[q - 1];
+      }
+    }
+  };
+  std::vector<char> taken(static_cast<std::size_t>(np) + 2, 0);
   // task_loop runs the parts on threads numbered below min(parts, threads).
   const int nthreads = std::min(current_thread_count(), np);
   if (static_cast<int>(s.ord_w.size()) < nthreads) {
@@ -644,6 +697,10 @@ void ilutp_ordered(int n) {
       made[static_cast<std::size_t>(b)] = -1;
       if (len == 0) return;
       const int ml = len + nsep;
+      if (taken[static_cast<std::size_t>(b)] == 0) {
+        take_rows(lo, lo + len - 1);
+        taken[static_cast<std::size_t>(b)] = 1;
+      }
       const auto t = static_cast<std::size_t>(thread_number());
       const int first = static_cast<int>(seg_lo[static_cast<std::size_t>(b)]);
       ilu_sink out{la, lja, sub_view(la, lo, len), sub_view(lja, lo, len), sub_view(ust, lo, len),
@@ -675,6 +732,10 @@ void ilutp_ordered(int n) {
     // sep_fill_factor times the fill of the other rows: they are few.
     bool all = std::all_of(made.begin() + 1, made.begin() + np + 1, [](int m) { return m < 0; });
     if (all) {
+      if (taken[static_cast<std::size_t>(np) + 1] == 0) {
+        take_rows(s0, n);
+        taken[static_cast<std::size_t>(np) + 1] = 1;
+      }
       ilu_sink out{la, lja, la, lja, ust, uend};
       out.cap_end = need;
       const int u = ilutp_range(n, s0, n, static_cast<int>(seg_lo[static_cast<std::size_t>(np) + 1]), out,
@@ -779,6 +840,22 @@ void ilutp(int n) {
     std::swap(s.lu_iperm, s.ilu_iperm_spare);
     s.lu_iperm.deallocate();
   }
+}
+
+void ilutp_coef(int n, const array2<float>& acoef, const array1<float>& ap) {
+  if (ilu_order_parts(n, solv_def.ilu_order_cells) <= 1) {
+    coef2csr(acoef, ap);
+    ilutp(n);
+    return;
+  }
+  // The ordered factorisation takes each row from the coefficients itself, part by part.
+  struct hand_over {
+    hand_over(const array2<float>& a, const array1<float>& p) { coef_source = {&a, &p}; }
+    ~hand_over() { coef_source = {}; }
+    hand_over(const hand_over&) = delete;
+    hand_over& operator=(const hand_over&) = delete;
+  } const scope(acoef, ap);
+  ilutp(n);
 }
 
 namespace {

@@ -105,7 +105,6 @@ void ilu_order_make() {
   const int nnz = n > 0 ? s.csr_ia(n + 1) - 1 : 0;
   s.ord_ia.allocate(n + 1);
   s.ord_ja.allocate(std::max(nnz, 1));
-  s.ord_src.allocate(std::max(nnz, 1));
   s.ord_a.allocate(std::max(nnz, 1));
   s.ord_t.allocate(std::max(n, 1));
   int m = 0;
@@ -118,7 +117,6 @@ void ilu_order_make() {
       for (int q = s.csr_ia(i); q < s.csr_ia(i + 1); ++q) {
         const int c = s.ord_inv(s.csr_ja(q));
         ++m;
-        s.ord_src(m) = q;
         if (p > np)
           s.ord_ja(m) = c;
         else

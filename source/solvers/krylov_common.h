@@ -76,14 +76,13 @@ inline bool take_r0() {
   return ready;
 }
 
-// The ILUTP factors of the current coefficients, which fill() copies into the compressed rows first; the
-// time taken counts as factorisation time.
+// The ILUTP factors of the current coefficients, which fill() makes (copying the coefficients and
+// factorising them); the time taken counts as factorisation time.
 template <class F>
-void factorise(int n, F&& fill) {
+void factorise(F&& fill) {
   auto& s = solv_def;
   const auto t0 = std::chrono::steady_clock::now();
   fill();
-  ilutp(n);
   s.ilu_made = true;
   s.tfactor += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }

@@ -53,7 +53,10 @@ void pbicgstab(const int& nit, const array2<float>& acoef, const array1<float>& 
       return std::fabs(vr(i));
     }));
   }
-  if (!s.ilu_have) krylov_detail::factorise(n, [&] { ilu_cr(acoef, ap); });
+  if (!s.ilu_have) krylov_detail::factorise([&] {
+    ilu_cr(acoef, ap);
+    ilutp(n);
+  });
   array1<float>& z = krylov_detail::work_vector(s.kry_z, geo_def.ncellsD);  // ghost entries stay zero
   auto vz = z.view();
 

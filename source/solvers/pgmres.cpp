@@ -27,7 +27,7 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
   // The factors are made when first needed: a system already solved costs one residual, not a factorisation.
   bool factored = false;
   auto factorise = [&]() {
-    krylov_detail::factorise(n, [&] { coef2csr(acoef, ap); });
+    krylov_detail::factorise([&] { ilutp_coef(n, acoef, ap); });
     factored = true;
   };
 

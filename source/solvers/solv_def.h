@@ -154,8 +154,8 @@ struct solv_def_t {
   // from the grid, never from the thread count, so every thread count gives the same bits.
   // ord_perm(k): the cell numbered k in the new order; ord_inv its inverse; ord_start(p): the first new
   // number of part p's interior, ord_start(ord_nparts + 1) the first separator cell, ord_start(ord_nparts
-  // + 2) = ncells + 1. The reordered matrix in compressed rows: ord_ia, ord_ja, ord_a, with ord_src the
-  // position in csr_a of each entry; an interior row's columns are numbered in its part's own space (the
+  // + 2) = ncells + 1. The reordered matrix in compressed rows: ord_ia, ord_ja, ord_a, row k holding
+  // the entries of cell ord_perm(k)'s compressed row in their order; an interior row's columns are numbered in its part's own space (the
   // interior 1..m, then the separator cells m+1..), a separator row's in the new order.
   int ilu_order_cells = 8192;
   int ord_n = 0;
@@ -166,7 +166,6 @@ struct solv_def_t {
   array1<int> ord_start{"solv_def.ord_start"};
   array1<int> ord_ia{"solv_def.ord_ia"};
   array1<int> ord_ja{"solv_def.ord_ja"};
-  array1<int> ord_src{"solv_def.ord_src"};
   array1<float> ord_a{"solv_def.ord_a"};
   array1<float> ord_t{"solv_def.ord_t"};  // the sweeps' vector in the new order
   // Work of each thread's part factorisation (values, columns and markers, permutation).

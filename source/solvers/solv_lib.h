@@ -79,6 +79,9 @@ void ilu_cr(const array2<float>& acoef, const array1<float>& ap);
 // Factorises the rows 1..n of the compressed-row matrix into lu_a, lu_ja, lu_ustart; it cannot fail (a zero
 // pivot is replaced), so it reports nothing.
 void ilutp(int n);
+// The factors of the coefficients: coef2csr and ilutp, except that the ordered factorisation takes each
+// part's rows from the coefficients as it comes to them (the compressed rows are then left as they were).
+void ilutp_coef(int n, const array2<float>& acoef, const array1<float>& ap);
 // Partial sort of a(first..first+n-1) by magnitude (largest ncut first), ind permuted alike.
 void qsplit(array1<float>& a, array1<int>& ind, int first, int n, int ncut);
 void lusol(int n, const array1<float>& y, array1<float>& x);

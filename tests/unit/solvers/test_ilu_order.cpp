@@ -130,6 +130,14 @@ TEST_F(ilu_order, interiors_never_meet_and_the_factors_are_the_exact_lu_of_the_r
         EXPECT_NEAR(ax, y(i), 1e-4 * ymax) << "row " << i;
       }
       solutions.emplace_back(x.begin(), x.end());
+      // Factors made from the coefficients themselves (each part taking its own rows) are the same.
+      {
+        array1<float> xc("xc");
+        xc.allocate(n);
+        ilutp_coef(n, A, ap);
+        lusol(n, y, xc);
+        for (int i = 1; i <= n; ++i) ASSERT_EQ(xc(i), x(i)) << "from the coefficients, cell " << i;
+      }
       // The same array for input and output gives the same result.
       lusol(n, y, y);
       for (int i = 1; i <= n; ++i) EXPECT_EQ(y(i), x(i));
