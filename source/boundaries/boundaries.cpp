@@ -456,6 +456,73 @@ void bnd_start_values() {
   velocities(b.ntdbwsevel, b.tdbwsevelbnd);
 }
 
+namespace {
+
+// Visits every record with start levels, and then every record with start velocities, in the order of
+// bnd_start_values.
+template <class L, class V>
+void each_start_record(L level, V velocity) {
+  bnd_def_t& b = bnd_def;
+  const auto levels = [&](int count, auto& list) {
+    for (int s = 1; s <= count; ++s) level(list(s));
+  };
+  const auto velocities = [&](int count, auto& list) {
+    for (int s = 1; s <= count; ++s) velocity(list(s));
+  };
+  levels(b.ntidal, b.tidalbnd);
+  levels(b.nsinglewse, b.singlewsebnd);
+  levels(b.nmultiwse, b.multiwsebnd);
+  levels(b.nmultiwsevel, b.multiwsevelbnd);
+  levels(b.nnestwse, b.nestwsebnd);
+  levels(b.nnestwsevel, b.nestwsevelbnd);
+  levels(b.ntdbwse, b.tdbwsebnd);
+  levels(b.ntdbwsevel, b.tdbwsevelbnd);
+  velocities(b.nmultiwsevel, b.multiwsevelbnd);
+  velocities(b.nnestwsevel, b.nestwsevelbnd);
+  velocities(b.ntdbwsevel, b.tdbwsevelbnd);
+}
+
+}  // namespace
+
+bnd_ramp_start bnd_start_pack() {
+  bnd_ramp_start out;
+  each_start_record(
+      [&](const auto& r) {
+        for (int j = 1; j <= r.ncells && j <= r.wseini.size(); ++j) {
+          out.level_cells.push_back(r.cells(j));
+          out.level.push_back(r.wseini(j));
+        }
+      },
+      [&](const auto& r) {
+        for (int j = 1; j <= r.ncells && j <= r.uini.size() && j <= r.vini.size(); ++j) {
+          out.velocity_cells.push_back(r.cells(j));
+          out.u.push_back(r.uini(j));
+          out.v.push_back(r.vini(j));
+        }
+      });
+  return out;
+}
+
+bool bnd_start_unpack(const bnd_ramp_start& r) {
+  const bnd_ramp_start own = bnd_start_pack();
+  if (own.level_cells != r.level_cells || own.velocity_cells != r.velocity_cells ||
+      r.level.size() != r.level_cells.size() || r.u.size() != r.velocity_cells.size() ||
+      r.v.size() != r.velocity_cells.size())
+    return false;
+  std::size_t n = 0, m = 0;
+  each_start_record(
+      [&](auto& s) {
+        for (int j = 1; j <= s.ncells && j <= s.wseini.size(); ++j) s.wseini(j) = r.level[n++];
+      },
+      [&](auto& s) {
+        for (int j = 1; j <= s.ncells && j <= s.uini.size() && j <= s.vini.size(); ++j) {
+          s.uini(j) = r.u[m];
+          s.vini(j) = r.v[m++];
+        }
+      });
+  return true;
+}
+
 // ---- Summary -------------------------------------------------------------------------------------------
 
 namespace {

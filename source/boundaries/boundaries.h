@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "boundaries/bnd_def.h"
 #include "flow/flow_system.h"
@@ -118,6 +119,18 @@ void bnd_init_walls();
 // Start values of the ramp: each string cell's water level (and velocity, for strings that prescribe
 // one) after the initial condition has been read.
 void bnd_start_values();
+// The start values the ramp blends from, every cell of the strings with a start level in the order of
+// bnd_start_values (cells and levels), and of those with a start velocity (cells, u and v): a hot start
+// inside the ramp carries them. Taken back from such lists: false, changing nothing, when the cells are
+// not those of this run's strings.
+struct bnd_ramp_start {
+  std::vector<int> level_cells;
+  std::vector<float> level;
+  std::vector<int> velocity_cells;
+  std::vector<float> u, v;
+};
+bnd_ramp_start bnd_start_pack();
+bool bnd_start_unpack(const bnd_ramp_start& r);
 
 // The boundary section of the summary, to the console and the log.
 void bnd_print();

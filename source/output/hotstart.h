@@ -68,6 +68,17 @@ void hot_take_kept_layers();
 void hot_take_kept_salinity();
 void hot_take_kept_temperature();
 
+// Inside the start-up ramp: the values it blends from (the boundary strings' start levels and velocities,
+// the salinity and temperature strings' start values) into the hot-start file file; and from the
+// initial-condition file into hot_def.ramp (left empty when the file holds none, with a warning when it
+// cannot be read).
+void hot_write_ramp(const std::string& file);
+void hot_read_ramp(const std::string& file);
+// In hot_init, after the start values from the restored state: the file's start values instead, part by
+// part (boundary strings, salinity, temperature) where they belong to this run's strings; a part of other
+// strings keeps the restored state's, with a warning. Nothing when the file holds none.
+void hot_take_ramp();
+
 // The sediment component's part of a restart: the bed, its layers and composition (or a composition
 // rebuilt from D35, D50 and D90, or from D50) and the concentrations of an initial-condition file.
 void hot_read_sediment(const std::string& file);

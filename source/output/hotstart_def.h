@@ -24,6 +24,15 @@ struct hot_kept_fields {
   std::vector<std::pair<std::string, std::vector<double>>> fields;
 };
 
+// What the start-up ramp blends from as a hot-start file written inside the ramp holds it (hot_ramp_group):
+// the cells of the boundary strings with a start level and their levels, of those with a start velocity
+// and their u and v, and of the salinity and temperature strings with their start values.
+struct hot_ramp_start {
+  bool read = false;  // the file held them
+  std::vector<int> level_cells, velocity_cells, sal_cells, heat_cells;
+  std::vector<float> level, u, v, sal, heat;
+};
+
 struct hot_def_t {
   bool coldstart = true;                        // no initial-condition file
   std::string icfile = "Initial_Cond_File.h5";  // initial-condition file
@@ -48,6 +57,7 @@ struct hot_def_t {
   float hotstarttime = 0.0f;  // hours at which a hot-started run begins
   hot_wave_levels waves;      // the inline waves' levels read from the file
   hot_kept_fields kept;       // the 8-byte fields read from the file
+  hot_ramp_start ramp;        // the ramp's start values read from the file
 
   // What the writer has done: the single time is written once, each interval multiple once, and a time
   // stepped over is reported once.
@@ -64,5 +74,7 @@ inline constexpr const char* hot_dredge_group = "Dredging_State";
 inline constexpr const char* hot_wave_group = "Wave_Levels";
 // The group, at the root of a hot-start file, that holds the fields the run carries in 8 bytes.
 inline constexpr const char* hot_kept_group = "Double_Precision_State";
+// The group, at the root of a hot-start file written inside the start-up ramp, that holds its start values.
+inline constexpr const char* hot_ramp_group = "Ramp_Start_Values";
 
 }  // namespace zefrin

@@ -24,6 +24,7 @@
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
 #include "utilities/run_files.h"
+#include "utilities/time_lib.h"
 
 namespace zefrin {
 
@@ -77,6 +78,9 @@ void hot_clock() {
   z.timesec = static_cast<float>(z.timesecd);
   z.timestart = z.timesec;
   z.timehrs = z.timesec / 3600.0f;  // as the time loop computes it
+  // The ramp of the restart time, as the time loop computes it: what the set-up's start values and the
+  // wave start-up read before the first step.
+  z.ramp = z.rampdur > 0.0f ? time_lib::ramp_func(z.timehrs, z.rampdur) : 1.0f;
   hd.hotstarttime = z.timehrs;
   // A hot start written over the file the run starts from would leave no second start from that state
   // (the explicit solver writes none).
@@ -154,11 +158,12 @@ void hot_init() {
 
   if (sed_def.sedtrans) hot_sediment_start();
 
-  // The boundary forcing ramps from the restored state.
+  // The boundary forcing ramps from the restored state, salinity and temperature inflows from the restored
+  // fields; inside the ramp from the start values of the run that wrote the file, where it holds them.
   bnd_start_values();
-  // Salinity and temperature inflows ramp from the restored fields too.
   if (sal_def.calcsal) sal_start_values();
   if (heat_def.calcheat) heat_start_values();
+  hot_take_ramp();
 
   diag_lib::diag_print_message("*** Hot Start Initialization Complete ***");
 }

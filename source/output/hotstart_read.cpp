@@ -290,6 +290,7 @@ void hot_read_orvid() {
   if (dredge_def.dredging) read_dredge_state(file);
 
   hot_read_kept(file);
+  hot_read_ramp(file);
 
   if (sed_def.sedtrans) hot_read_sediment(file);
 

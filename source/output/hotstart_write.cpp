@@ -109,6 +109,7 @@ void write_datasets(const std::string& file) {
   if (dredge_def.dredging) write_dredge_state(file);
   hot_write_waves(file);
   hot_write_kept(file);
+  hot_write_ramp(file);
 }
 
 // The file on disk before the rename: data and metadata reach the disk, so that the rename never makes a

@@ -61,6 +61,12 @@ void sal_bc_init() { scalar_bc_init(sal_strings(), sal_setup_texts, "salinity");
 void bndsaleval() { scalar_bnd_eval(sal_strings()); }
 
 void sal_start_values() { scalar_set_start(sal_strings(), sal_def.sal); }
+void sal_start_pack(std::vector<int>& cells, std::vector<float>& values) {
+  scalar_start_pack(sal_strings(), cells, values);
+}
+bool sal_start_unpack(const std::vector<int>& cells, const std::vector<float>& values) {
+  return scalar_start_unpack(sal_strings(), cells, values);
+}
 
 void sal_init() {
   sal_def_t& s = sal_def;

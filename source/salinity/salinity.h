@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "input/card_file.h"
 
@@ -21,6 +22,11 @@ void sal_imp();
 void sal_bc_init();
 // The start value of every string cell (sal0) from the field.
 void sal_start_values();
+// The start values of every string cell, strings in order, with their cells (a hot start inside the ramp
+// carries them); and taken back from such lists: false, changing nothing, when the cells are not those of
+// this run's strings.
+void sal_start_pack(std::vector<int>& cells, std::vector<float>& values);
+bool sal_start_unpack(const std::vector<int>& cells, const std::vector<float>& values);
 // Salinity of every string at the current time.
 void bndsaleval();
 // Scales the previous-level salinity of cell i by r: rain or evaporation has changed its depth and the

@@ -159,6 +159,37 @@ void scalar_set_start(const scalar_strings<R>& s, const array1<float>& phi) {
   }
 }
 
+// The start values of every string cell, strings in order, with their cells (a hot start inside the
+// ramp carries them); and taken back from such lists: false, changing nothing, when the cells are not
+// those of these strings.
+template <class R>
+void scalar_start_pack(const scalar_strings<R>& s, std::vector<int>& cells, std::vector<float>& values) {
+  cells.clear();
+  values.clear();
+  for (int m = 1; m <= s.n; ++m) {
+    const R& r = s.list(m);
+    const array1<float>& v0 = r.*s.start;
+    for (int k = 1; k <= r.ncells && k <= v0.size(); ++k) {
+      cells.push_back(r.cells(k));
+      values.push_back(v0(k));
+    }
+  }
+}
+template <class R>
+bool scalar_start_unpack(const scalar_strings<R>& s, const std::vector<int>& cells, const std::vector<float>& values) {
+  std::vector<int> own;
+  std::vector<float> unused;
+  scalar_start_pack(s, own, unused);
+  if (own != cells || values.size() != cells.size()) return false;
+  std::size_t n = 0;
+  for (int m = 1; m <= s.n; ++m) {
+    R& r = s.list(m);
+    array1<float>& v0 = r.*s.start;
+    for (int k = 1; k <= r.ncells && k <= v0.size(); ++k) v0(k) = values[n++];
+  }
+  return true;
+}
+
 // Texts of the set-up of one scalar.
 struct scalar_setup_texts {
   std::string_view times, values;      // "Sal_Times", "Salinity"

@@ -163,6 +163,12 @@ void heat_bc_init() { scalar_bc_init(heat_strings(), heat_setup_texts, "temperat
 void bndheateval() { scalar_bnd_eval(heat_strings()); }
 
 void heat_start_values() { scalar_set_start(heat_strings(), heat_def.heat); }
+void heat_start_pack(std::vector<int>& cells, std::vector<float>& values) {
+  scalar_start_pack(heat_strings(), cells, values);
+}
+bool heat_start_unpack(const std::vector<int>& cells, const std::vector<float>& values) {
+  return scalar_start_unpack(heat_strings(), cells, values);
+}
 
 void heat_init() {
   heat_def_t& h = heat_def;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "input/card_file.h"
 
@@ -23,6 +24,11 @@ void heat_bc_init();
 void bndheateval();
 // The start value of every string cell (heat0) from the field.
 void heat_start_values();
+// The start values of every string cell, strings in order, with their cells (a hot start inside the ramp
+// carries them); and taken back from such lists: false, changing nothing, when the cells are not those of
+// this run's strings.
+void heat_start_pack(std::vector<int>& cells, std::vector<float>& values);
+bool heat_start_unpack(const std::vector<int>& cells, const std::vector<float>& values);
 // Reads the heat-exchange data file "fort.41" (working folder, then the control file's folder).
 void read_heat_solar();
 // Air temperature, dew point, cloud cover and solar radiation at the current time.

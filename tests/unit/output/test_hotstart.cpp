@@ -2,6 +2,7 @@
 // restart_seiche, hotstart_files and hotstart_errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "main/zefrin_def.h"
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
+#include "output/hotstart_file.h"
 #include "output/test_out_fixture.h"
 #include "utilities/run_stopped.h"
 
@@ -125,6 +127,25 @@ TEST_F(test_hot, due_times) {
   const std::string log = test_take_log();
   EXPECT_NE(log.find("WARNING: Hot start time     1.2500 hrs was stepped over"), std::string::npos) << log;
   EXPECT_NE(log.find("WARNING: Hot start time     0.2500 hrs was stepped over"), std::string::npos) << log;
+}
+
+// The temporaries a killed write of a file leaves beside it ("<file>." and the six letters and digits of the
+// unique name) go; names of another pattern, other files' temporaries and folders stay.
+TEST_F(test_hot, stale_temporaries_of_the_file_alone_are_removed) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(test_path("hot"));
+  fs::create_directories(dir / "Hot_Start.h5.dir123");
+  const std::vector<std::string> stale = {"Hot_Start.h5.a1B2c3", "Hot_Start.h5.ZZZZZZ", "Hot_Start.h5.000000"};
+  const std::vector<std::string> kept = {"Hot_Start.h5",        "Hot_Start.h5.keep",   "Hot_Start.h5.a1B2c3d",
+                                         "Hot_Start.h5.a1-2c3", "Hot_Start.h5x.a1B2c3", "Other.h5.a1B2c3",
+                                         "Hot_Start.h5.a1B2c3.h5", "hot_start.h5.a1B2c3"};
+  for (const auto& names : {stale, kept})
+    for (const std::string& n : names) std::ofstream(dir / n) << "x";
+  EXPECT_EQ(remove_stale_temporaries((dir / "Hot_Start.h5").string()), 3);
+  for (const std::string& n : stale) EXPECT_FALSE(fs::exists(dir / n)) << n;
+  for (const std::string& n : kept) EXPECT_TRUE(fs::exists(dir / n)) << n;
+  EXPECT_TRUE(fs::is_directory(dir / "Hot_Start.h5.dir123"));
+  EXPECT_EQ(remove_stale_temporaries((dir / "Hot_Start.h5").string()), 0);
 }
 
 }  // namespace zefrin

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "solvers/solv_def.h"
@@ -191,6 +192,44 @@ TEST_F(test_scalar, open_channel_salt_budget) {
   content = test_content(s.sal);
   EXPECT_NEAR(content / expected, 1.0, 1e-5) << content << " " << expected;
   EXPECT_GT(s.sal(g.ncells), 10.5f);
+}
+
+// The strings' start values go out as one list with their cells and come back onto the same strings; lists
+// of other cells, or of another length, change nothing.
+TEST_F(test_scalar, start_values_come_back_onto_their_own_strings_only) {
+  test_setup(6, 1, 10.0f, 10.0f, "CALC_SALINITY ON\nSALINITY_IC 10\n");
+  sal_def_t& s = sal_def;
+  s.nsalstr = 0;
+  s.salstr.deallocate();
+  for (int first : {1, 4}) {
+    scalar_append(s.salstr, s.nsalstr);
+    sal_bnd_type& r = s.salstr(s.nsalstr);
+    r.ncells = 2;
+    r.cells.allocate(2);
+    r.faces.allocate(2);
+    r.cells(1) = first;
+    r.cells(2) = first + 1;
+  }
+  for (int i = 1; i <= geo_def.ncells; ++i) s.sal(i) = static_cast<float>(i);
+  sal_start_values();
+  std::vector<int> cells;
+  std::vector<float> values;
+  sal_start_pack(cells, values);
+  EXPECT_EQ(cells, (std::vector<int>{1, 2, 4, 5}));
+  EXPECT_EQ(values, (std::vector<float>{1.0f, 2.0f, 4.0f, 5.0f}));
+
+  for (int i = 1; i <= geo_def.ncells; ++i) s.sal(i) = 30.0f;
+  sal_start_values();
+  const std::vector<std::pair<std::vector<int>, std::vector<float>>> others = {
+      {{1, 2, 4, 6}, values}, {{1, 2, 4}, {1.0f, 2.0f, 4.0f}}, {cells, {1.0f, 2.0f, 4.0f}}};
+  for (const auto& [c, v] : others) {
+    EXPECT_FALSE(sal_start_unpack(c, v));
+    EXPECT_EQ(s.salstr(1).sal0(1), 30.0f);
+    EXPECT_EQ(s.salstr(2).sal0(2), 30.0f);
+  }
+  EXPECT_TRUE(sal_start_unpack(cells, values));
+  EXPECT_EQ(s.salstr(1).sal0(2), 2.0f);
+  EXPECT_EQ(s.salstr(2).sal0(1), 4.0f);
 }
 
 TEST_F(test_scalar, dry_cells_keep_their_value_and_take_nothing) {
