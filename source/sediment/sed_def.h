@@ -433,8 +433,8 @@ struct sed_def_t {
   array1<float> zb1{"sed_def.zb1"};        // m, bed elevation at the previous time level
   // The bed the sediment advances, in 8-byte reals, and its previous time level: geo_def.zb and zb1 are
   // their rounded copies. A step's change, often far below a unit in the last place of a 4-byte bed at a
-  // datum of metres, accumulates here without loss. Writers of geo_def.zb outside the sediment step are
-  // taken up at the time-level copy (sed_bed_of).
+  // datum of metres, accumulates here without loss. Writers of geo_def.zb outside the sediment step go
+  // through sed_bed().set() (sediment/sed_bedlevel.h), which writes both.
   array1<double> zbd{"sed_def.zbd"};       // m
   array1<double> zbd1{"sed_def.zbd1"};     // m
   array1<float> alphat{"sed_def.alphat"};  // total-load adaptation coefficient

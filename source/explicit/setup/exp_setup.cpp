@@ -21,6 +21,7 @@
 #include "meteorological/met_def.h"
 #include "output/hotstart_def.h"
 #include "output/stat_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "structures/structures.h"
 #include "temperature/heat_def.h"
 #include "utilities/diag_lib.h"
@@ -158,7 +159,7 @@ void initialize_flow_arrays() {
     const int s = e.ghostsrc(j);
     f.eta(nc + j) = f.eta(s);
     e.etanew(nc + j) = e.etanew(s);
-    g.zb(nc + j) = g.zb(s);
+    sed_bed().set(nc + j, g.zb(s));
   }
   if (warm) {
     // Discharges of the inner faces from the velocities read, times the mean depth of the face.
