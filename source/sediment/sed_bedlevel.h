@@ -14,8 +14,8 @@ namespace zefrin {
 
 // The bed and its previous level (the 4-byte copy alone while no morphology holds an 8-byte bed).
 inline kept_field<1> sed_bed() {
-  array1<double>& legacy = exp_legacy_def.zbd;
-  return {sed_def.zbd.allocated() || !legacy.allocated() ? sed_def.zbd : legacy, geo_def.zb};
+  const bool legacy = !sed_def.zbd.allocated() && exp_legacy_def.zbd.allocated();
+  return {legacy ? exp_legacy_def.zbd : sed_def.zbd, geo_def.zb};
 }
 inline kept_field<1> sed_bed_level() { return {sed_def.zbd1, sed_def.zb1}; }
 
