@@ -109,11 +109,9 @@ void sed_mixing_coefficient() {
   if (q.evshear == 0.0f && q.evbase == 0.0f && q.evcel == 0.0f) {
     // The quasi-3D eddy viscosity is 0 at every depth and stress: so is the coefficient in every cell,
     // and the total-load correction takes its floor.
-    if (!(s.epsvk_alike && s.epsvk(1, 1) == 0.0f)) s.epsvk = 0.0f;
-    s.epsvk_alike = true;
+    s.epsvk = 0.0f;
     return;
   }
-  s.epsvk_alike = false;  // each cell's own depth and stress
   // Each cell writes only its own entries, so the order of the cells does not matter.
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
