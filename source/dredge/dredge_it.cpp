@@ -6,6 +6,7 @@
 #include "dredge/dredge_def.h"
 #include "dredge/dredge_walk.h"
 #include "geospatial/geo_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "utilities/diag_lib.h"
 #include "utilities/zefrin_omp.h"
 
@@ -59,7 +60,7 @@ void dredge_shallow(int op, array1<int>& cell, array1<double>& depth) {
   for (int k = 1; k <= m; ++k) {
     const double dz = level - depth(k);
     d.dredge_dz(k) = static_cast<float>(dz);
-    geo_def.zb(cell(k)) = static_cast<float>(-level);
+    sed_bed().set(cell(k), static_cast<float>(-level));
   }
 }
 
@@ -97,7 +98,7 @@ void dredge_cell(int op, const array1<int>& cell, array1<double>& depth) {
       next = k;
     }
     d.dredge_dz(k) = static_cast<float>(dz);
-    geo_def.zb(cell(k)) = static_cast<float>(-(depth(k) + dz));
+    sed_bed().set(cell(k), static_cast<float>(-(depth(k) + dz)));
   }
   if (next > n) {
     o.active = false;

@@ -7,6 +7,7 @@
 #include "dredge/dredge_def.h"
 #include "dredge/dredge_walk.h"
 #include "geospatial/geo_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "utilities/diag_lib.h"
 #include "utilities/zefrin_omp.h"
 
@@ -136,7 +137,7 @@ void place_it(int op, int area, float vol, float& placed, float& excess) {
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(nt))
   for (int k = 1; k <= n; ++k) {
     d.dredge_dz(k) = depth0(k) - depth(k);
-    g.zb(cell(k)) = -depth(k);
+    sed_bed().set(cell(k), -depth(k));
   }
   const double sum = dredge_walk::ordered_sum(
       n, [&](int k) { return static_cast<double>(d.dredge_dz(k)) * static_cast<double>(g.areap(cell(k))); });

@@ -61,10 +61,6 @@ struct fric_def_t : fric_settings_t {
   array1<float> ustar{"fric_def.ustar"};              // friction velocity, m/s
   array1<float> cbfric{"fric_def.cbfric"};            // implicit bed-friction coefficient (implicit scheme)
   array1<float> bedslopefac{"fric_def.bedslopefac"};  // bed-slope friction factor (1 at allocation)
-  // Whether coefman (cfrict) holds one value in every active cell, kept by every routine that writes it
-  // (false until one has found it so): a per-cell pass may then read cell 1 for every cell.
-  bool coefman_alike = false;
-  bool cfrict_alike = false;
 
   // ---- Bed-form roughness heights and geometry (dynamic kind only), m
   array1<float> roughripple{"fric_def.roughripple"};

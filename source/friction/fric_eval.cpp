@@ -118,9 +118,6 @@ void convert_input(bool manning_everywhere, bool stress) {
       }
     }
   }
-  // Whether what this wrote holds one value everywhere (the scan stops at the first cell that differs).
-  if (kind == 0 || kind == 2 || kind == 3 || kind == 4) fd.cfrict_alike = nc >= 1 && cells_alike(fd.cfrict, nc);
-  if (kind != 2) fd.coefman_alike = nc >= 1 && cells_alike(fd.coefman, nc);
 }
 
 void update_bedslope_factor() {

@@ -243,10 +243,6 @@ void fric_init() {
       }
     }
 
-  if (g.ncells >= 1) {
-    fd.coefman_alike = cells_alike(fd.coefman, g.ncells);
-    fd.cfrict_alike = cells_alike(fd.cfrict, g.ncells);
-  }
 
   // 5. Wave-current model coefficients.
   if (fd.mwavcur > 1) fd.wavcur = fric_lib::fric_wavcur_table(fd.mwavcur);
@@ -263,7 +259,6 @@ void fric_init() {
       s.d90.allocate(nd);
       // One grain size from the cards (mm), else a fine sand of 0.2 mm.
       s.d50.fill(s.singlesize && s.grainsize > 0.0f ? s.grainsize / 1000.0f : 0.0002f);
-      s.d50_alike = true;
       for (int i = 1; i <= nd; ++i) s.d90(i) = 1.5f * s.d50(i);
     }
   }

@@ -17,6 +17,7 @@
 #include "salinity/sal_def.h"
 #include "salinity/salinity.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_step.h"
 #include "temperature/heat_def.h"
 #include "temperature/temperature.h"
@@ -120,7 +121,6 @@ void hot_restore_flow() {
 
   // Ghost cells of open boundaries take the state of the cell inside.
   const bnd_def_t& b = bnd_def;
-  geo_def_t& gw = geo_def;
   for (int s = 1; s <= b.nbndstr; ++s) {
     const bndstr_type& str = b.bndstr(s);
     for (int j = 1; j <= str.ncells; ++j) {
@@ -131,7 +131,7 @@ void hot_restore_flow() {
       f.v(gc) = f.v(i);
       f.p(gc) = f.p(i);
       f.eta(gc) = f.eta(i);
-      gw.zb(gc) = g.zb(i);
+      sed_bed().set(gc, g.zb(i));
       const float depth = std::max(f.hmin, f.p(i) * f.gravinv - g.zb(i));
       f.h(i) = depth;
       f.h(gc) = depth;

@@ -160,12 +160,10 @@ void hot_read_kept(const std::string& file) {
 }
 
 void hot_take_kept_bed() {
-  sed_def_t& s = sed_def;
   take("Bed_Elevation", [](int i) { return geo_def.zb(i); },
-       [&s](int i, double z) {
-         sed_bed_set(i, z);
-         s.zbd1(i) = z;
-         s.zb1(i) = geo_def.zb(i);
+       [bed = sed_bed(), level = sed_bed_level()](int i, double z) mutable {
+         bed.set(i, z);
+         level.set(i, z);
        });
 }
 

@@ -281,7 +281,7 @@ void hot_read_orvid() {
   if (dredge_def.dredging && !sed_def.sedtrans) {
     if (read_scalar("Depth", work, time, nsteps)) {
       diag_lib::diag_print_message("Read bed depths: " + ic_path("Depth"));
-      for (int i = 1; i <= nc; ++i) geo_def.zb(i) = -work(i);
+      for (int i = 1; i <= nc; ++i) sed_bed().set(i, -work(i));
     } else {
       diag_lib::diag_print_warning("Unable to find bed depths: " + ic_path("Depth"), "   Using the grid's bed");
     }
@@ -321,7 +321,7 @@ void hot_read_orvid() {
 
 void hot_read_sediment(const std::string& file) {
   sed_def_t& s = sed_def;
-  geo_def_t& g = geo_def;
+  const geo_def_t& g = geo_def;
   const int nc = g.ncells, nd = g.ncellsD, n = s.nsed;
   float time = -999.0f;
   int nsteps = 0;
@@ -332,10 +332,10 @@ void hot_read_sediment(const std::string& file) {
     diag_lib::diag_print_message("Read initial water depths: " + ic_path("Depth"));
     // The file holds the bed rounded to 4 bytes: the 8-byte bed starts from it (the one rounding of a
     // restart, at most half a unit in the last place of the bed).
+    kept_field<1> bed = sed_bed(), level = sed_bed_level();
     for (int i = 1; i <= nc; ++i) {
-      sed_bed_set(i, -static_cast<double>(work(i)));
-      s.zb1(i) = g.zb(i);
-      s.zbd1(i) = s.zbd(i);
+      bed.set(i, -static_cast<double>(work(i)));
+      level.set(i, -static_cast<double>(work(i)));
     }
     hot_take_kept_bed();
   } else {

@@ -157,7 +157,7 @@ void avalanche() {
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
     dzbav(i) = zbav(i) - g.zb(i);
-    sed_bed_set(i, sed_bed_of(s.zbd(i), g.zb(i)) + static_cast<double>(dzbav(i)));
+    sed_bed_set(i, s.zbd(i) + static_cast<double>(dzbav(i)));
     s.dzb(i) += dzbav(i);
   }
   if (classes) avalanche_layers(slid);

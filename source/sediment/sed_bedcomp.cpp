@@ -240,7 +240,6 @@ void sedpercentile(int per, array1<float>& dper) {
       dper(i) = sedpercentile_k(n, cum, s.diam, s.diamlim, s.logdiamlim, x);
     }
   }
-  if (&dper == &sed_def.d50) sed_def.d50_alike = nc >= 1 && cells_alike(dper, nc);
 }
 
 }  // namespace zefrin

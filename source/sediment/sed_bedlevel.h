@@ -1,30 +1,40 @@
-// The bed the sediment advances in 8-byte reals (sed_def.zbd) and its rounded copy geo_def.zb, which the
-// flow and every other reader use, and the bed layers likewise (sed_def.dbd, pbkd and their previous levels,
-// with db, pbk, db1, pbk1 their rounded copies); the helpers here keep each pair in step.
+// The bed the sediment advances, kept in 8 bytes (sed_def.zbd, previous level zbd1) with its published
+// rounding geo_def.zb (zb1), which the flow and every other reader use; the bed layers likewise
+// (sed_def.dbd, pbkd and their previous levels, with db, pbk, db1, pbk1 their rounded copies). A writer
+// other than the sediment's step sets the bed through sed_bed().set(). On the explicit road the legacy
+// morphology keeps the bed's 8-byte master itself (exp_legacy_def.zbd), and the sediment holds none.
 #pragma once
 
+#include "explicit/legacy/exp_legacy_def.h"
 #include "geospatial/geo_def.h"
 #include "sediment/sed_def.h"
+#include "utilities/kept_field.h"
 
 namespace zefrin {
 
-// Cell i's bed becomes z: the 8-byte bed and its rounded copy.
-inline void sed_bed_set(int i, double z) {
-  sed_def.zbd(i) = z;
-  geo_def.zb(i) = static_cast<float>(z);
+// The bed and its previous level (the 4-byte copy alone while no morphology holds an 8-byte bed).
+inline kept_field<1> sed_bed() {
+  const bool legacy = !sed_def.zbd.allocated() && exp_legacy_def.zbd.allocated();
+  return {legacy ? exp_legacy_def.zbd : sed_def.zbd, geo_def.zb};
 }
+inline kept_field<1> sed_bed_level() { return {sed_def.zbd1, sed_def.zb1}; }
 
-// The 8-byte bed of a cell whose rounded copy now holds zb: its own while it still rounds to zb, else zb
-// itself, where a writer other than the sediment step set the bed (dredging, a structure, a restart, a
-// boundary copy): that writer's value is then the bed.
-inline double sed_bed_of(double zd, float zb) { return static_cast<float>(zd) == zb ? zd : static_cast<double>(zb); }
+// The sediment step's new bed z of cell i, published at once.
+inline void sed_bed_set(int i, double z) {
+  kept_field<1> b = sed_bed();
+  b.advance(i, z);
+  b.publish_at(i);
+}
 
 // Cell i's bed in 8 bytes where the sediment holds one, else its 4-byte bed: what the bed change since the
 // start is taken from, so that a change far below the bed's last place is kept in the output.
 inline double sed_bed_8(int i) {
-  const float zb = geo_def.zb(i);
-  return sed_def.zbd.allocated() ? sed_bed_of(sed_def.zbd(i), zb) : static_cast<double>(zb);
+  return sed_def.zbd.allocated() ? sed_def.zbd(i) : static_cast<double>(geo_def.zb(i));
 }
+
+// The 8-byte value of a layer whose rounded copy now holds zb: its own while it still rounds to zb, else zb
+// itself, where a writer other than the sediment step set the layer.
+inline double sed_bed_of(double zd, float zb) { return static_cast<float>(zd) == zb ? zd : static_cast<double>(zb); }
 
 // ---- The bed layers. A value is read through sed_bed_of's rule: where the rounded copy no longer is the
 // rounding of the 8-byte value, a writer other than the step (set-up, a restart, dredging, a test) set it,

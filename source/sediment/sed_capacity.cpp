@@ -671,13 +671,17 @@ class one_size_terms {
     coefman_ = cell_col<const float>(fr.coefman);
     taubm_ = cell_col<const float>(fr.taubm);
     ustar_ = cell_col<const float>(fr.ustar);
-    // Inputs that hold one value in every active cell (as the routines that write them record): read once
-    // here, and a block reads none of them.
-    if (geo_def.ncells >= 1) {
-      if (s.d50_alike) d50_one_ = std::optional<float>(s.d50(1));
-      if (fr.coefman_alike) man_one_ = std::optional<float>(fr.coefman(1));
-      if (fr.cfrict_alike) cf_one_ = std::optional<float>(fr.cfrict(1));
-      if (s.epsvk_alike && s.epsvk.allocated()) eps_one_ = std::optional<float>(s.epsvk(1, 1));
+    // Inputs that hold one value in every active cell (a scan that stops at the first cell that differs):
+    // read once here, and a block reads none of them.
+    const int nc = geo_def.ncells;
+    if (nc >= 1) {
+      if (cells_alike(s.d50, nc)) d50_one_ = std::optional<float>(s.d50(1));
+      if (fr.coefman.allocated() && cells_alike(fr.coefman, nc)) man_one_ = std::optional<float>(fr.coefman(1));
+      if (fr.cfrict.allocated() && cells_alike(fr.cfrict, nc)) cf_one_ = std::optional<float>(fr.cfrict(1));
+      if (s.epsvk.allocated()) {
+        (void)s.epsvk(nc, 1);
+        if (cells_alike(&s.epsvk(1, 1), nc)) eps_one_ = std::optional<float>(s.epsvk(1, 1));
+      }
     }
     if (d50_one_ && man_one_) {
       const float rr = std::min(grain_roughness(*d50_one_) / *man_one_, 1.0f);

@@ -123,13 +123,17 @@ inline constexpr int sedstr_perclass = 2;      // boundary string, one rate per 
 inline constexpr int sedstr_src_total = 3;     // source string, one total rate
 inline constexpr int sedstr_src_perclass = 4;  // source string, one rate per class
 
-// Whether a(1 .. n) all hold the bits of a(1) (n at least 1): a per-cell input that does, a pass may read once.
-inline bool cells_alike(const array1<float>& a, int n) {
-  const float* const p = &a(1);
-  (void)a(n);
+// Whether p[0 .. n-1] all hold the bits of p[0] (n at least 1): a per-cell input that does, a pass may read
+// once.
+inline bool cells_alike(const float* p, int n) {
   for (int i = 1; i < n; ++i)
     if (std::bit_cast<std::uint32_t>(p[i]) != std::bit_cast<std::uint32_t>(p[0])) return false;
   return true;
+}
+// The same of a(1 .. n).
+inline bool cells_alike(const array1<float>& a, int n) {
+  (void)a(n);
+  return cells_alike(&a(1), n);
 }
 
 // One size class as the cards give it (diameters in mm).
@@ -433,8 +437,8 @@ struct sed_def_t {
   array1<float> zb1{"sed_def.zb1"};        // m, bed elevation at the previous time level
   // The bed the sediment advances, in 8-byte reals, and its previous time level: geo_def.zb and zb1 are
   // their rounded copies. A step's change, often far below a unit in the last place of a 4-byte bed at a
-  // datum of metres, accumulates here without loss. Writers of geo_def.zb outside the sediment step are
-  // taken up at the time-level copy (sed_bed_of).
+  // datum of metres, accumulates here without loss. Writers of geo_def.zb outside the sediment step go
+  // through sed_bed().set() (sediment/sed_bedlevel.h), which writes both.
   array1<double> zbd{"sed_def.zbd"};       // m
   array1<double> zbd1{"sed_def.zbd1"};     // m
   array1<float> alphat{"sed_def.alphat"};  // total-load adaptation coefficient
@@ -469,11 +473,6 @@ struct sed_def_t {
   array2<float> dzbk{"sed_def.dzbk"};          // m, bed change carried by the class; the sum over classes is dzb
   array2<float> pbk1{"sed_def.pbk1"};          // mixing-layer fractions at the previous time level
   array2<double> pbkexch{"sed_def.pbkexch"};  // composition of what crossed the mixing layer's bottom
-  // Whether d50 holds one value in every active cell, and epsvk one value in every active cell and class,
-  // kept by every routine that writes them (false until one has found it so): a per-cell pass may then read
-  // cell 1 for every cell.
-  bool d50_alike = false;
-  bool epsvk_alike = false;
 
   // ---- Bed layers
   array3<float> pbk{"sed_def.pbk"};  // (ncellsD, nsed, nlay), fraction of each class in each layer (1 mixing layer)

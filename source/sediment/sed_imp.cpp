@@ -109,11 +109,9 @@ void sed_mixing_coefficient() {
   if (q.evshear == 0.0f && q.evbase == 0.0f && q.evcel == 0.0f) {
     // The quasi-3D eddy viscosity is 0 at every depth and stress: so is the coefficient in every cell,
     // and the total-load correction takes its floor.
-    if (!(s.epsvk_alike && s.epsvk(1, 1) == 0.0f)) s.epsvk = 0.0f;
-    s.epsvk_alike = true;
+    s.epsvk = 0.0f;
     return;
   }
-  s.epsvk_alike = false;  // each cell's own depth and stress
   // Each cell writes only its own entries, so the order of the cells does not matter.
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {
@@ -306,11 +304,10 @@ void sed_update_levels() {
   const bool three_level = flow_def.wtsch > 1.0e-4f && s.Ctk2.allocated();
   const bool btk_moves = s.ibt > btk_constant;
   const bool layers = !s.singlesize;
+  kept_field<1> level = sed_bed_level();
+  sed_bed().shift(level);
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nd; ++i) {
-    s.zbd(i) = sed_bed_of(s.zbd(i), g.zb(i));
-    s.zbd1(i) = s.zbd(i);
-    s.zb1(i) = g.zb(i);
     for (int ks = 1; ks <= n; ++ks) {
       if (three_level) s.Ctk2(i, ks) = s.Ctk1(i, ks);
       s.Ctk1(i, ks) = s.Ctk(i, ks);
@@ -329,10 +326,9 @@ void sed_restore_levels() {
   const int nd = g.ncellsD, n = s.nsed;
   const bool btk_moves = s.ibt > btk_constant;
   const bool layers = !s.singlesize;
+  sed_bed().restore(sed_bed_level());
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nd; ++i) {
-    g.zb(i) = s.zb1(i);
-    s.zbd(i) = s.zbd1(i);
     for (int ks = 1; ks <= n; ++ks) {
       s.Ctk(i, ks) = s.Ctk1(i, ks);
       if (btk_moves) s.btk(i, ks) = s.btk1(i, ks);

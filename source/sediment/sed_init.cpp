@@ -118,7 +118,6 @@ void single_size(int nd) {
   s.diam.allocate(s.nsed);
   s.diam = s.sedclass(1).diameter / 1000.0f;
   if (!s.vard50) s.d50 = s.diam(1);
-  s.d50_alike = g.ncells >= 1 && cells_alike(s.d50, g.ncells);
   for (int i = 1; i <= nd; ++i) s.d90(i) = 2.5f * s.d50(i);
 }
 
@@ -197,7 +196,6 @@ void sed_init() {
   alloc1(s.rs, nd, 1.0f);
   alloc2(s.Crefk, nd, n, 0.0f);
   alloc2(s.epsvk, nd, n, 0.0f);
-  s.epsvk_alike = true;
   alloc2(s.dCtkx, nd, n, 0.0f);
   alloc2(s.dCtky, nd, n, 0.0f);
   alloc1(s.rsc, nd, 0.0f);

@@ -234,7 +234,6 @@ void sedcapac_lundkamo() {
   const bool waves = waves_on_flow_grid();
   const bool wst = waves && s.wavesedtrans && s.Qwsk.allocated();
   const float rhosed = s.rhosed, rhow = f.rhow, grav = f.grav, hmin = f.hmin;
-  s.epsvk_alike = false;  // the mixing coefficient of each wet cell's own flow
   // Rows are independent: each iteration writes only cell i's entries.
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nc; ++i) {

@@ -8,6 +8,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
+#include "sediment/sed_bedlevel.h"
 #include "structures/struct_def.h"
 #include "structures/struct_read.h"
 #include "structures/structures.h"
@@ -172,24 +173,25 @@ void struct_init() {
   check_side_neighbours(weir_kind);
 
   // The bed of each structure cell; where kinds overlap, the later one decides.
+  kept_field<1> bed = sed_bed();
   for (int i = 1; i <= s.ntidegate; ++i)
     for (int m = s.tgptr(i - 1) + 1; m <= s.tgptr(i); ++m) {
-      float& zb = g.zb(s.tgcell(m));
-      zb = std::max(zb, s.tgbotelev(i));
+      const int c = s.tgcell(m);
+      bed.set(c, std::max(g.zb(c), s.tgbotelev(i)));
     }
   for (int i = 1; i <= s.nweir; ++i)
     for (int m = s.wrptr(i - 1) + 1; m <= s.wrptr(i); ++m) {
-      float& zb = g.zb(s.wrcell(m));
-      zb = std::max(zb, s.wrcrest(i));
+      const int c = s.wrcell(m);
+      bed.set(c, std::max(g.zb(c), s.wrcrest(i)));
     }
   for (int i = 1; i <= s.nculvert; ++i) {
-    g.zb(s.cvcell(i, 1)) = std::min(g.zb(s.cvcell(i, 1)), s.cvinvertbay(i));
-    g.zb(s.cvcell(i, 2)) = std::min(g.zb(s.cvcell(i, 2)), s.cvinvertsea(i));
+    bed.set(s.cvcell(i, 1), std::min(g.zb(s.cvcell(i, 1)), s.cvinvertbay(i)));
+    bed.set(s.cvcell(i, 2), std::min(g.zb(s.cvcell(i, 2)), s.cvinvertsea(i)));
   }
   // Only rubble mounds of a block have a base depth; those of the single-line card keep their bed.
   if (s.rubbleblock == 1)
     for (int i = 1; i <= s.nrubble; ++i)
-      for (int m = s.rmptr(i - 1) + 1; m <= s.rmptr(i); ++m) g.zb(s.rmcell(m)) = -s.rmbasedepth(i);
+      for (int m = s.rmptr(i - 1) + 1; m <= s.rmptr(i); ++m) bed.set(s.rmcell(m), -s.rmbasedepth(i));
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include "output/hotstart_def.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "utilities/diag_lib.h"
 #include "utilities/math_const.h"
 
@@ -51,7 +52,7 @@ void refresh_ghosts() {
   flow_def_t& f = flow_def;
   const int nc = g.ncells, nd = g.ncellsD;
   auto copy = [&](int gh, int s) {
-    g.zb(gh) = g.zb(s);
+    sed_bed().set(gh, g.zb(s));
     f.eta(gh) = f.eta(s);
     exp_global_def.etanew(gh) = e.etanew(s);
   };
@@ -156,7 +157,7 @@ void init_mounds() {
   for (int m = 1; m <= st.nrm; ++m) {
     const int j = st.rmcell(m);
     st.rmdep(m) = -g.zb(j);
-    g.zb(j) = -st.rmbase;
+    sed_bed().set(j, -st.rmbase);
     // A cold start begins at level 0 (dry cells with 0.9 drydep of water); a warm start keeps the level it
     // read, raised the same way where it is too shallow.
     const double start = warm ? static_cast<double>(f.eta(j)) : 0.0;

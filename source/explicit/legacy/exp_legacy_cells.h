@@ -182,8 +182,8 @@ struct morph {
   [[gnu::always_inline]] void apply_change(const C& c, int i, float v) const {
     const float z0 = c.zb(i), e0 = c.eta(i);
     const float h0 = e0 - z0;
-    // The change joins the 8-byte bed (its rounded copy z0's, or z0 where another writer set the bed).
-    const double zd0 = sed_bed_of(c.zbd(i), z0), zd1 = zd0 + static_cast<double>(v * factor);
+    // The change joins the 8-byte bed, whose rounding z0 is.
+    const double zd0 = c.zbd(i), zd1 = zd0 + static_cast<double>(v * factor);
     const float z1 = static_cast<float>(zd1);
     if (std::bit_cast<std::uint64_t>(zd1) != std::bit_cast<std::uint64_t>(c.zbd(i))) c.zbd(i) = zd1;
     store_changed(c.zb(i), z0, z1);

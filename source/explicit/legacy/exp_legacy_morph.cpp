@@ -25,6 +25,7 @@
 #include "explicit/transport/exp_transport_def.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "utilities/zefrin_omp.h"
 
@@ -200,7 +201,7 @@ void ghost_beds() {
   geo_def_t& g = geo_def;
   const auto src = std::as_const(exp_global_def.ghostsrc).view();
   const int nc = g.ncells, nd = g.ncellsD;
-  for (int j = 1; j <= nd - nc; ++j) g.zb(nc + j) = g.zb(src(j));
+  for (int j = 1; j <= nd - nc; ++j) sed_bed().set(nc + j, g.zb(src(j)));
 }
 
 void st_morphology() {

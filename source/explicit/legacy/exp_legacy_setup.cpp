@@ -173,8 +173,11 @@ void initialize_legacy_transport(const array1<float>& dx, const array1<float>& d
   auto volume = [&](int i) { return (f.eta(i) - g.zb(i)) * dx(i) * dy(i); };
   if (e.legacysed) {
     for (array1<float>* a : {&l.qsedx, &l.qsedy, &l.dzbsum, &l.avx, &l.avy}) a->allocate(nd);
+    // The legacy morphology keeps the bed's 8-byte master: the sediment library's is not held on its road.
     l.zbd.allocate(nd);
     for (int i = 1; i <= nd; ++i) l.zbd(i) = static_cast<double>(g.zb(i));
+    s.zbd.deallocate();
+    s.zbd1.deallocate();
     tr.dtsedacc = 0.0f;
     l.dtmorphacc = 0.0f;
     for (array1<float>* a : {&s.qtx, &s.qty})

@@ -78,7 +78,7 @@ int flux_back_cell(const exp_fluxdir_type& d, int t) {
 // The bed of ghost cell i (Cartesian grid) from its active cell.
 inline void ghost_bed(int i) {
   geo_def_t& g = geo_def;
-  g.zb(i) = g.zb(exp_global_def.ghostsrc(i - g.ncells));
+  sed_bed().set(i, g.zb(exp_global_def.ghostsrc(i - g.ncells)));
 }
 
 void ghost_beds() {
@@ -1168,8 +1168,7 @@ class joined_interval {
   // the terms of the string cells and their neighbours and write only the capacities and concentrations
   // of their cells. Beside them, what reads none of those: the bed of the interval's start at the ghosts
   // (zb1; that of the active cells is kept in the flux stage), which the bed change of their cells reads;
-  // the 8-byte bed (zbd, zbd1) taking up the beds other writers set since the last interval (a level
-  // cell's, a ghost's, a dredged cell's), the level the bed change and avalanching start from; the faces
+  // the 8-byte bed's start level (zbd1), which the bed change and avalanching start from; the faces
   // without slope transport (slope_cut_bits, one thread), from that bed before any cell's change, which
   // the bed change reads. Ends with one barrier: the sweep's first stage reads the string cells'
   // concentrations.
@@ -1179,10 +1178,7 @@ class joined_interval {
     for (int i = nc + 1; i <= nd; ++i) zb1(i) = zb(i);
     if (morph || sed_def.aval) {
       ZEFRIN_OMP(omp for schedule(static) nowait)
-      for (int i = 1; i <= nd; ++i) {
-        zbd(i) = sed_bed_of(zbd(i), zb(i));
-        zbd1(i) = zbd(i);
-      }
+      for (int i = 1; i <= nd; ++i) zbd1(i) = zbd(i);
     }
     if (morph && slope) {
       ZEFRIN_OMP(omp single nowait)
@@ -1691,17 +1687,9 @@ void sed_exp_front() {
   exp_sed_series();
 
   {
-    // The interval's start level of the bed, in 4 and 8 bytes; the 8-byte bed takes up the beds other
-    // writers set since the last interval (a level cell's, a ghost's, a dredged cell's).
-    auto zb1 = s.zb1.view();
-    auto zbd = s.zbd.view(), zbd1 = s.zbd1.view();
-    const auto zb = std::as_const(g.zb).view();
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nd; ++i) {
-      zb1(i) = zb(i);
-      zbd(i) = sed_bed_of(zbd(i), zb(i));
-      zbd1(i) = zbd(i);
-    }
+    // The interval's start level of the bed, in 4 and 8 bytes.
+    kept_field<1> level = sed_bed_level();
+    sed_bed().shift(level);
   }
   if (!s.singlesize) {
     // The bed layers at the start of the interval are the previous level of the sorting and of the layer
@@ -1934,8 +1922,8 @@ void zbndzb_exp() {
   each_level_cell([&](int i) {
     const auto [N, E, S, W, qx, qy] = sides_of(i);
     // At outflow the bed follows the interior neighbour upstream of the boundary.
-    // The neighbour's bed in 8 bytes (its rounded copy where another writer set it since).
-    auto from = [&](int j) { sed_bed_set(i, sed_bed_of(sed_def.zbd(j), g.zb(j))); };
+    // The neighbour's bed in 8 bytes.
+    auto from = [&](int j) { sed_bed_set(i, sed_bed().value(j)); };
     if (qx > 0.0f && E > nc) from(W);
     if (qx <= 0.0f && W > nc) from(E);
     if (qy > 0.0f && N > nc) from(S);

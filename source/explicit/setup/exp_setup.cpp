@@ -22,6 +22,7 @@
 #include "output/hotstart_def.h"
 #include "output/stat_def.h"
 #include "schemes/comp_lib.h"
+#include "sediment/sed_bedlevel.h"
 #include "structures/structures.h"
 #include "temperature/heat_def.h"
 #include "utilities/diag_lib.h"
@@ -159,7 +160,7 @@ void initialize_flow_arrays() {
     const int s = e.ghostsrc(j);
     f.eta(nc + j) = f.eta(s);
     e.etanew(nc + j) = e.etanew(s);
-    g.zb(nc + j) = g.zb(s);
+    sed_bed().set(nc + j, g.zb(s));
   }
   if (warm) {
     // Discharges of the inner faces from the velocities read, times the mean depth of the face.

@@ -17,6 +17,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "output/hotstart_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin {
@@ -370,7 +371,7 @@ void initialize_flow_arrays_tel() {
     const int a = t.ghostpair(1, k), gh = t.ghostpair(2, k);
     f.eta(gh) = f.eta(a);
     e.etanew(gh) = e.etanew(a);
-    g.zb(gh) = g.zb(a);
+    sed_bed().set(gh, g.zb(a));
   }
   if (warm) {
     // Discharges of the inner faces from the velocities read, times the mean depth of the face.

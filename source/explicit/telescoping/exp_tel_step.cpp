@@ -20,6 +20,7 @@
 #include "explicit/explicit.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -344,9 +345,16 @@ void update_variables_tel() {
 }
 
 void exp_ghost_beds_tel() {
-  const int n = exp_tel_def.nghostcopy;
-  ZEFRIN_OMP(omp parallel num_threads(exp_tel_threads(n)))
-  ghost_fill(geo_def.zb.view());
+  const exp_tel_def_t& t = exp_tel_def;
+  const auto rows = std::as_const(t.ghostcopy).view();
+  const auto pair = std::as_const(t.ghostpair).view();
+  const int n = t.nghostcopy;
+  kept_field<1> bed = sed_bed();
+  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(exp_tel_threads(n)))
+  for (int k = 1; k <= n; ++k) {
+    const int r = rows(k);
+    bed.set(pair(2, r), geo_def.zb(pair(1, r)));
+  }
 }
 
 void exp_ghost_levels_tel() {

@@ -12,6 +12,7 @@
 #include "geospatial/geo_def.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_bedlevel.h"
 
 namespace zefrin {
 
@@ -59,7 +60,7 @@ void exp_dredge_clock() {
     exp_ghost_beds_tel();
     return;
   }
-  for (int j = 1; j <= g.ncellsD - nc; ++j) g.zb(nc + j) = g.zb(e.ghostsrc(j));
+  for (int j = 1; j <= g.ncellsD - nc; ++j) sed_bed().set(nc + j, g.zb(e.ghostsrc(j)));
 }
 
 }  // namespace zefrin

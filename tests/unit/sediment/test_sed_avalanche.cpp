@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "derivatives/test_der_fixture.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_morph.h"
 #include "sediment/sediment.h"
@@ -32,12 +33,13 @@ class test_aval : public test_der {
     s.hardzb = -999.0f;
     s.dzb.allocate(nd);
     s.dzb = 0.0f;
-    // The 8-byte bed, which avalanching takes up from the bed each test sets.
+    // The 8-byte bed; run() sets it from the bed each test writes.
     s.zbd.allocate(nd);
     s.zbd = 0.0;
   }
-  // avalanche() with its console lines.
+  // avalanche() with its console lines, on the bed the test wrote into geo_def.zb (set as a writer sets it).
   static std::string run() {
+    for (int i = 1; i <= geo_def.ncellsD; ++i) sed_bed().set(i, geo_def.zb(i));
     testing::internal::CaptureStdout();
     avalanche();
     return testing::internal::GetCapturedStdout();

@@ -562,7 +562,6 @@ TEST_F(test_sed_step, one_size_terms_are_the_routines_values) {
       s.rs(i) = 0.1f * static_cast<float>(i % 7);
       s.epsvk(i, 1) = 1e-3f * static_cast<float>(1 + i % 9);
     }
-    s.epsvk_alike = false;
     given_lengths();
     std::vector<array2<float>*> tables = {&s.varsigma, &s.CtstarP, &s.rsk, &s.btk, &s.bsk, &s.ubk};
     auto outputs = [&] {
@@ -628,7 +627,6 @@ TEST_F(test_sed_step, one_size_terms_of_a_cell_do_not_depend_on_its_block) {
           s.pbk(i, 1, 1) = 1.0f;
           s.d50(i) = s.diam(1);
         }
-        s.epsvk_alike = s.d50_alike = false;  // one cell of each is changed below
         s.varsigma = 1.0f;
         auto outputs = [&] {
           std::vector<float> o;
@@ -673,7 +671,6 @@ TEST_F(test_sed_step, one_size_terms_on_the_explicit_road_store_only_what_it_rea
   sed_def_t& s = sed_def;
   flow_def.iwet(17) = 0;
   for (int i = 1; i <= geo_def.ncells; ++i) s.epsvk(i, 1) = 1e-3f * static_cast<float>(1 + i % 9);
-  s.epsvk_alike = false;
   const std::vector<array2<float>*> read = {&s.CtstarP, &s.rsk, &s.btk}, unread = {&s.varsigma, &s.bsk, &s.ubk};
   auto values = [&](const std::vector<array2<float>*>& tables) {
     std::vector<float> o;
