@@ -69,6 +69,17 @@ std::string projection_text(const projection_type& p) {
 
 // ---- Parent sub-block and registration ----------------------------------------------------------------
 
+namespace {
+
+// A file a parent card names must be there: the run stops naming the card, its line and the file it is in.
+void parent_file_exists(const std::string& name, const card_file& f, const std::string& kw, const char* what) {
+  if (file_exists(name)) return;
+  diag_lib::diag_print_error(std::string("Could not find ") + what + ": " + name,
+                             "  Card: " + kw + ", line " + std::to_string(f.last_line_number()), "  File: " + f.name());
+}
+
+}  // namespace
+
 void parent_block(card_file& f, bnd_parent_values& p, int& order) {
   std::string folder, paramsfile;
   const int limit = 10;
@@ -79,10 +90,12 @@ void parent_block(card_file& f, bnd_parent_values& p, int& order) {
     if (is_card(kw, {"PARENT_END", "PARENT_SIMULATION_END", "END"})) break;
     if (is_card(kw, {"CONTROL_FILE", "PARENT_CONTROL_FILE", "PARENT_CTL_FILE", "CTL_FILE"})) {
       p.pctlfile = read_word(f, kw, name_len);
+      parent_file_exists(in_control_folder(rtrim_blanks(p.pctlfile)), f, kw, "parent control file");
       std::string base, ext;
       fileparts(p.pctlfile, folder, base, ext);
     } else if (is_card(kw, {"GRID_FILE", "PARENT_GRID_FILE"})) {
       p.pgridfile = read_word(f, kw, name_len);
+      parent_file_exists(in_control_folder(rtrim_blanks(p.pgridfile)), f, kw, "parent grid");
     } else if (is_card(kw, {"PARAMS_FILE", "PARAMETERS_FILE", "PARENT_PARAMETERS_FILE"})) {
       paramsfile = read_word(f, kw, name_len);
     } else if (is_card(kw, {"SOL_FILE", "SOLUTION_FILE"})) {
@@ -219,6 +232,7 @@ void read_parent_zfcards(parsim_type& p, double& startjd, bool& found) {
       p.pgridpath = read_word(f, kw, name_len);
     } else if (kw == "GRID_FILE") {
       p.pgridfile = with_folder(read_word(f, kw, name_len));
+      parent_file_exists(p.pgridfile, f, kw, "parent grid");
       // A telescoping grid may be named by this card too, as in the system's own grid cards.
       std::string fo, ba, ex;
       fileparts(p.pgridfile, fo, ba, ex);
@@ -226,6 +240,7 @@ void read_parent_zfcards(parsim_type& p, double& startjd, bool& found) {
       if (ex.rfind("tel", 0) == 0) p.partel = true;
     } else if (is_card(kw, {"TELESCOPING", "TELESCOPING_FILE"})) {
       p.pgridfile = with_folder(read_word(f, kw, name_len));
+      parent_file_exists(p.pgridfile, f, kw, "parent grid");
       p.partel = true;
     } else if (is_card(kw, {"GRID_ANGLE", "GRID_ORIENTATION"})) {
       float a = 0.0f;

@@ -11,7 +11,9 @@
 #include "structures/struct_def.h"
 #include "structures/struct_read.h"
 #include "structures/structures.h"
+#include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
 #include "utilities/math_const.h"
 
@@ -128,8 +130,24 @@ void check_one_cell_method_2(const sided_kind& k) {
   }
 }
 
-void map_list(int n, array1<int>& cells) {
-  if (n > 0) map_cell_full2active(n, cells);
+// The grid-file cell of a structure as an active cell. A cell outside the grid or inactive stops the run
+// naming the structure, the cards that give its cells and the control file.
+int active_cell(int full, const std::string& what, const char* cards) {
+  const geo_def_t& g = geo_def;
+  const bool known = g.full2active.allocated() && full >= g.full2active.lbound() && full <= g.full2active.ubound();
+  const int k = known ? g.full2active(full) : 0;
+  if (k == 0)
+    diag_lib::diag_print_error("Structure cell not an active cell of the grid: " + std::to_string(full),
+                               "  " + what, std::string("  Cards: ") + cards,
+                               "  File: " + rtrim_blanks(zefrin_def.ctlfile));
+  return k;
+}
+
+// The cells of each structure of a kind, ptr(i-1)+1..ptr(i) for structure i.
+void map_list(int n, const array1<int>& ptr, array1<int>& cells, const char* title, const char* cards) {
+  for (int i = 1; i <= n; ++i)
+    for (int m = ptr(i - 1) + 1; m <= ptr(i); ++m)
+      cells(m) = active_cell(cells(m), std::string(title) + " " + std::to_string(i), cards);
 }
 
 }  // namespace
@@ -149,19 +167,13 @@ void struct_init() {
   check_side_codes_before_mapping(weir_kind);
   if (s.rubbleblock == 1) rubble_setup();
 
-  if (s.ntidegate > 0) map_list(s.tgptr(s.ntidegate), s.tgcell);
-  if (s.nweir > 0) map_list(s.wrptr(s.nweir), s.wrcell);
-  if (s.nculvert > 0) {
-    // One column at a time, as the mapping takes a list.
-    for (int end = 1; end <= 2; ++end) {
-      array1<int> ids{"culvert cells"};
-      ids.allocate(s.nculvert);
-      for (int i = 1; i <= s.nculvert; ++i) ids(i) = s.cvcell(i, end);
-      map_cell_full2active(s.nculvert, ids);
-      for (int i = 1; i <= s.nculvert; ++i) s.cvcell(i, end) = ids(i);
-    }
-  }
-  if (s.nrubble > 0) map_list(s.rmptr(s.nrubble), s.rmcell);
+  map_list(s.ntidegate, s.tgptr, s.tgcell, "Tide gate", "TIDE_GATE or TIDE_GATE_BEGIN");
+  map_list(s.nweir, s.wrptr, s.wrcell, "Weir", "WEIR or WEIR_BEGIN");
+  for (int i = 1; i <= s.nculvert; ++i)
+    for (int end = 1; end <= 2; ++end)
+      s.cvcell(i, end) = active_cell(s.cvcell(i, end), "Culvert " + std::to_string(i) + (end == 1 ? ", bay cell" : ", sea cell"),
+                                     "CULVERT or CULVERT_BEGIN");
+  map_list(s.nrubble, s.rmptr, s.rmcell, "Rubble mound", "RUBBLE_MOUND or RUBBLE_MOUND_BEGIN");
   s.rmcellflag.clear();  // made again from the active cells by the first momentum assembly
   s.storage_started = false;  // the first step gives shut method-2 cells their water
   check_side_faces(gates);
