@@ -89,6 +89,11 @@ void read_tel() {
     if (!r.ok())
       diag_lib::diag_print_error(msg_tel, in_lib::file_piece(f), in_lib::where_piece(f, r.status()),
                                  "  Cell: " + std::to_string(c));
+    for (const float v : {t.x, t.y, t.dx, t.dy, t.depth})
+      if (!std::isfinite(v))
+        tel_fail_at(f, t.line, "  Cell: " + std::to_string(c), "  Not a finite number: " + free_real(v));
+    if (std::fabs(t.depth) > 1.0e5f)
+      tel_fail_at(f, t.line, "  Cell: " + std::to_string(c), "  Depths must lie within 100000 m: " + free_real(t.depth));
     int named = 0;
     for (int col = 1; col <= 8; ++col) {
       const int nb = t.nb[col];

@@ -1,6 +1,7 @@
 // Structure set-up after the grid (the tables checked, the cells mapped to active cells, the bed of every
 // structure cell set to its structure) and the structures section of the summary.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "structures/struct_def.h"
 #include "structures/struct_read.h"
 #include "structures/structures.h"
+#include "input/in_lib_items.h"
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -130,6 +132,18 @@ void check_one_cell_method_2(const sided_kind& k) {
   }
 }
 
+// The two discharge coefficients of every gate or weir (sea to bay, bay to sea) must be finite and not
+// negative: a negative one turns the flow through the structure around and the solver diverges.
+void check_coefficients(const sided_kind& k, const char* cards) {
+  for (int i = 1; i <= k.count; ++i)
+    for (int d = 1; d <= 2; ++d)
+      if (!(std::isfinite(k.coef(i, d)) && k.coef(i, d) >= 0.0f))
+        diag_lib::diag_print_error(structure_name(k, i) + ": a discharge coefficient below 0 or not a number",
+                                   std::string("  Coefficient ") + (d == 1 ? "from sea to bay" : "from bay to sea"),
+                                   in_lib::value_piece(k.coef(i, d)),
+                                   std::string("  Cards: ") + cards, "  File: " + rtrim_blanks(zefrin_def.ctlfile));
+}
+
 // The grid-file cell of a structure as an active cell. A cell outside the grid or inactive stops the run
 // naming the structure, the cards that give its cells and the control file.
 int active_cell(int full, const std::string& what, const char* cards) {
@@ -163,6 +177,8 @@ void struct_init() {
     diag_lib::diag_print_error("Culvert block without " + s.cvblock_missing.front(),
                                "  Culvert 1 has no " + s.cvblock_missing.front() + " value, and it has no default",
                                s.cvblock_where, "  File: " + s.cvblock_file);
+  check_coefficients(gates, "TIDE_GATE or TIDE_GATE_BEGIN");
+  check_coefficients(weir_kind, "WEIR or WEIR_BEGIN");
   check_side_codes_before_mapping(gates);
   check_side_codes_before_mapping(weir_kind);
   if (s.rubbleblock == 1) rubble_setup();

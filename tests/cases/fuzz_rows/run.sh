@@ -70,6 +70,10 @@ seed culvert_cell salt_structures
 sed -i 's/^CULVERT 1 112/CULVERT 1 -999/' salt.zfcards
 stops salt.zfcards "ERROR: Structure cell not an active cell of the grid: -999" "  Culvert 1, bay cell" \
   "  Cards: CULVERT or CULVERT_BEGIN" "  File: salt.zfcards"
+seed weir_coefficient weir_drain
+sed -i 's/^WEIR 1 1 35 1.0 3 1 0.5443/WEIR 1 1 35 1.0 3 1 -1/' drain.zfcards
+stops drain.zfcards "ERROR: Weir 1: a discharge coefficient below 0 or not a number" "  Coefficient from sea to bay" \
+  "  Value: -1" "  Cards: WEIR or WEIR_BEGIN" "  File: drain.zfcards"
 seed no_culvert salt_structures
 sed -i '/^CULVERT/d' salt.zfcards
 case_zefrin salt.zfcards no_culvert && case_lines console.txt "  END OF SIMULATION " && [ -s salt_sol.h5 ] ||
@@ -82,7 +86,8 @@ stops child.zfcards "ERROR: Could not find parent grid: parent_grid.h2147483648"
   "  File: parent.zfcards"
 seed parent_control nested
 sed -i 's/"parent.zfcards"/"parent.zfcards9"/' child.zfcards
-stops child.zfcards "ERROR: Could not find parent control file: parent.zfcards9" "  File: child.zfcards"
+stops child.zfcards "ERROR: Could not find Parent Control File:" "parent.zfcards9" \
+  "  Card: GRID_FILE or CONTROL_FILE of the PARENT_BEGIN block in child.zfcards"
 
 # Grid files: a telescoping cell whose size does not fit its neighbours, a line out of place.
 seed tel_size telescoping
@@ -92,6 +97,14 @@ stops bay.zfcards "ERROR: Problem reading telescoping file" "  in file: bay.tel"
 seed tel_swap telescoping
 awk 'NR == 20 { l = $0; next } NR == 21 { print; print l; next } { print }' bay.tel > t && mv t bay.tel
 stops bay.zfcards "ERROR: Problem reading telescoping file" "  in file: bay.tel" "   at line 20"
+
+seed cart_depth sediment
+sed -i '63s/.*/1e30/' channel.cart
+stops channel.zfcards "ERROR: Problem reading water depths" "  in file: channel.cart" "   at line 63" \
+  "  Depths must lie within 100000 m: 1e30"
+seed tel_nan telescoping
+awk 'NR == 5 { $14 = "nan" } { print }' bay.tel > t && mv t bay.tel
+stops bay.zfcards "ERROR: Problem reading telescoping file" "   at line 5" "  Cell: 3" "  Not a finite number: nan"
 
 # Wave model inputs: values that are not finite numbers.
 seed wave_depth waves
