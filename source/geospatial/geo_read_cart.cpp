@@ -101,7 +101,7 @@ void read_width_lines(card_file& f, int n, array1<float>& edges, const char* wha
     if (!f.read_line(line)) fail_at_end(f, what);
     float w = 0.0f;
     if (list_read_text(line, w) != io_ok) fail(f, what, "  A cell width is missing or not a number");
-    if (!(w > 0.0f)) fail(f, what, "  Cell widths must be positive");
+    if (!(w > 0.0f) || !std::isfinite(w)) fail(f, what, "  Cell widths must be positive finite numbers");
     edges(i) = i == 1 ? w : edges(i - 1) + w;
   }
   read_block_end(f, what, n);

@@ -116,6 +116,19 @@ awk 'NR == 5 { $3 = "nan" } { print }' beach.spc > t && mv t beach.spc
 stops beach.sim "ERROR: Wave input value is not a finite number: spectral density (frequency 2, direction 3)" \
   "  File: beach.spc, line 5"
 
+seed wave_option waves
+echo 'nan !bf' >> beach.opt
+stops beach.sim "ERROR: Wave input value is not a finite number: bf" "  File: beach.opt, line 6"
+seed wave_origin waves
+sed -i '1s/0\.0/nan/' beach.sim
+stops beach.sim "ERROR: Wave input value is not a finite number: grid origin x" "  File: beach.sim, line 1"
+
+# Output times that are not numbers.
+seed time_list basin
+sed -i 's/^TIME_LIST_1 .*/TIME_LIST_1 1 0 nan 0.5/' basin.zfcards
+stops basin.zfcards "  Value must be finite numbers: the start, end and increment of each row" \
+  "  File: basin.zfcards"
+
 # Sediment datasets: a hard bottom no bed can reach, percentile diameters that are no grain size.
 seed hard_bottom sediment
 set_values hard.h5 Channel/Hard_Bottom/Values all 1e30
