@@ -370,6 +370,7 @@ struct tdbwsevel_bnd_type {
 // One parent simulation of nested strings.
 struct parsim_type {
   int partype = 0;  // 1 a simulation of this system, 2 a TARVEN simulation
+  std::string pgridwhere;  // card and line of the parent control file that named pgridfile (empty: none)
   bool parvel = false;
   int order = 1;
   int ordervel = 1;

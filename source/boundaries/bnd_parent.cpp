@@ -118,6 +118,20 @@ void parent_block(card_file& f, bnd_parent_values& p, int& order) {
   }
 }
 
+namespace {
+
+// "  Card: GRID_FILE, line 2" for the card line of f just read.
+std::string card_where(const card_file& f, const std::string& kw) {
+  return "  Card: " + kw + ", line " + std::to_string(f.last_line_number());
+}
+
+// Where the parent block's file names come from: its GRID_FILE or CONTROL_FILE line of the control file.
+std::string block_where() {
+  return "  Card: GRID_FILE or CONTROL_FILE of the PARENT_BEGIN block in " + rtrim_blanks(zefrin_def.ctlfile);
+}
+
+}  // namespace
+
 void check_parent_files(std::string& gridfile, std::string& ctlfile) {
   gridfile = in_control_folder(rtrim_blanks(gridfile));
   ctlfile = in_control_folder(rtrim_blanks(ctlfile));
@@ -135,7 +149,8 @@ void check_parent_files(std::string& gridfile, std::string& ctlfile) {
       diag_lib::diag_print_error("Invalid Parent Control File Name: ", ctlfile);
     }
   }
-  if (!file_exists(gridfile)) diag_lib::diag_print_error("Could not find Parent Grid File:", gridfile);
+  if (!file_exists(gridfile))
+    diag_lib::diag_print_error("Could not find Parent Grid File:", gridfile, block_where());
   if (ctlfile.empty()) {
     std::string folder, base, ext;
     fileparts(gridfile, folder, base, ext);
@@ -148,7 +163,8 @@ void check_parent_files(std::string& gridfile, std::string& ctlfile) {
       diag_lib::diag_print_error("Invalid Parent Grid File Name", gridfile);
     }
   }
-  if (!file_exists(ctlfile)) diag_lib::diag_print_error("Could not find Parent Control File:", ctlfile);
+  if (!file_exists(ctlfile))
+    diag_lib::diag_print_error("Could not find Parent Control File:", ctlfile, block_where());
 }
 
 int bnd_register_parent(bnd_parent_values p, int kind, int order, int ordervel) {
@@ -219,6 +235,7 @@ void read_parent_zfcards(parsim_type& p, double& startjd, bool& found) {
       p.pgridpath = read_word(f, kw, name_len);
     } else if (kw == "GRID_FILE") {
       p.pgridfile = with_folder(read_word(f, kw, name_len));
+      p.pgridwhere = card_where(f, kw);
       // A telescoping grid may be named by this card too, as in the system's own grid cards.
       std::string fo, ba, ex;
       fileparts(p.pgridfile, fo, ba, ex);
@@ -226,6 +243,7 @@ void read_parent_zfcards(parsim_type& p, double& startjd, bool& found) {
       if (ex.rfind("tel", 0) == 0) p.partel = true;
     } else if (is_card(kw, {"TELESCOPING", "TELESCOPING_FILE"})) {
       p.pgridfile = with_folder(read_word(f, kw, name_len));
+      p.pgridwhere = card_where(f, kw);
       p.partel = true;
     } else if (is_card(kw, {"GRID_ANGLE", "GRID_ORIENTATION"})) {
       float a = 0.0f;
@@ -506,6 +524,9 @@ void init_parent(parsim_type& p) {
     nest_lib::read_parent_zfcards(p, cardjd, found);
     // The parent's files are inputs: no output of this run may land on them.
     for (const std::string* f : {&p.pgridfile, &p.pwsefile, &p.pvelfile}) note_input(*f);
+    // A grid the parent's control file names must be there (the readers below would not say which card).
+    if (!p.pgridwhere.empty() && !file_exists(p.pgridfile))
+      diag_lib::diag_print_error("Could not find parent grid: " + p.pgridfile, p.pgridwhere, "  File: " + p.pctlfile);
     if (p.partel) {
       p.parkind = 6;
       nest_lib::read_parent_grid_tel(p.pgridfile, p.nactpar, p.ncellspar, p.xpar, p.ypar, p.dxpar, p.dypar, p.nbrpar,

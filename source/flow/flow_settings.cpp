@@ -86,6 +86,9 @@ bool water_cards(card_file& f, const std::string& kw) {
     fd.grav = read_real(f, kw, fd.grav);
   } else if (is_card(kw, {"WATER_DENSITY"})) {
     read_scalar(f, "kg/m^3", "kg/m^3", fd.rhow);
+    // Fresh to brine water: a density far outside (a unit slip, 1.025 for 1025) makes every pressure term
+    // wrong by that factor, and the run would only end later as divergent.
+    if (!(fd.rhow >= 900.0f && fd.rhow <= 1300.0f)) card_values(f, kw).fail("a water density from 900 to 1300 kg/m^3");
     fd.irhow = rho_card;
   } else if (is_card(kw, {"WATER_TEMPERATURE"})) {
     read_scalar(f, "C", "C", fd.wtemp);

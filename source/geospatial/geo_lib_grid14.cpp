@@ -62,7 +62,7 @@ void read_grid14(const std::string& filename, int& ne, int& np, array1<float>& x
   for (int k = 1; k <= nnd; ++k) {
     int id = 0;
     in_lib::strict_read r(f);
-    r.integer(id).real(x(k)).real(y(k)).real(dep(k));
+    r.integer(id).finite(x(k)).finite(y(k)).finite(dep(k));
     r.finish();
     if (!r.ok()) grid14_fail(f, r.status(), "  Node: " + std::to_string(k));
   }

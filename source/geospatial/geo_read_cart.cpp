@@ -57,7 +57,8 @@ bool to_value(const std::string& item, int& x) { return to_int(item, x); }
 // present and valid: a null value, a lone slash or an item that is no number is an error, and so is a
 // value beyond the n-th on the last line. Blank lines are passed over.
 template <class T>
-void read_block_values(card_file& f, int n, array1<T>& out, const char* what) {
+void read_block_values(card_file& f, int n, array1<T>& out, const char* what, double limit = HUGE_VAL,
+                       const char* beyond = nullptr) {
   const std::string sentinel(1, '\x01');
   int count = 0;
   std::string line;
@@ -71,6 +72,7 @@ void read_block_values(card_file& f, int n, array1<T>& out, const char* what) {
       if (r.status() != io_ok || r.slashed() || item == sentinel) fail(f, what, "  A value is missing");
       T v{};
       if (!to_value(item, v)) fail(f, what, "  Not a valid number: " + item);
+      if (std::fabs(static_cast<double>(v)) > limit) fail(f, what, "  " + std::string(beyond) + ": " + item);
       out(++count) = v;
     }
     if (count == n) {
@@ -99,7 +101,7 @@ void read_width_lines(card_file& f, int n, array1<float>& edges, const char* wha
     if (!f.read_line(line)) fail_at_end(f, what);
     float w = 0.0f;
     if (list_read_text(line, w) != io_ok) fail(f, what, "  A cell width is missing or not a number");
-    if (!(w > 0.0f)) fail(f, what, "  Cell widths must be positive");
+    if (!(w > 0.0f) || !std::isfinite(w)) fail(f, what, "  Cell widths must be positive finite numbers");
     edges(i) = i == 1 ? w : edges(i - 1) + w;
   }
   read_block_end(f, what, n);
@@ -224,7 +226,9 @@ void read_grid_cart() {
       need_counts(true, true, msg_depths);
       g.ncellsfull = g.ni * g.nj;
       g.griddepth.allocate(g.ncellsfull);
-      read_block_values(f, g.ncellsfull, g.griddepth, msg_depths);
+      // No water is 100 km deep: a value beyond is a mistyped number, which the flow would only meet as
+      // a divergent step.
+      read_block_values(f, g.ncellsfull, g.griddepth, msg_depths, 1.0e5, "Depths must lie within 100000 m");
       read_block_end(f, msg_depths, g.ncellsfull);
       ni_used = nj_used = true;
     } else if (card == "GRID_ACTIVITY_BEGIN" || card == "GRID_ACTIVE_BEGIN") {

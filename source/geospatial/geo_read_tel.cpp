@@ -89,6 +89,11 @@ void read_tel() {
     if (!r.ok())
       diag_lib::diag_print_error(msg_tel, in_lib::file_piece(f), in_lib::where_piece(f, r.status()),
                                  "  Cell: " + std::to_string(c));
+    for (const float v : {t.x, t.y, t.dx, t.dy, t.depth})
+      if (!std::isfinite(v))
+        tel_fail_at(f, t.line, "  Cell: " + std::to_string(c), "  Not a finite number: " + free_real(v));
+    if (std::fabs(t.depth) > 1.0e5f)
+      tel_fail_at(f, t.line, "  Cell: " + std::to_string(c), "  Depths must lie within 100000 m: " + free_real(t.depth));
     int named = 0;
     for (int col = 1; col <= 8; ++col) {
       const int nb = t.nb[col];
@@ -102,6 +107,30 @@ void read_tel() {
       tel_fail_at(f, t.line, "  Cell: " + std::to_string(c), "  A cell has at most six neighbors");
     if (t.depth != inactive_depth && !(t.dx > 0.0f && t.dy > 0.0f))
       tel_fail_at(f, t.line, "  Cell: " + std::to_string(c), "  Cell sizes must be positive");
+  }
+
+  // Neighbours must touch: across a side, the centres stand half of each cell's size apart. A size or a
+  // centre that does not fit (a mistyped number, a line out of place) would give faces of no true length.
+  const char* const side_name[5] = {"", "north", "east", "south", "west"};
+  for (int c = 1; c <= n; ++c) {
+    const tel_cell& t = cell[static_cast<std::size_t>(c)];
+    if (t.depth == inactive_depth) continue;
+    for (int col = 1; col <= 8; ++col) {
+      const int e = t.nb[col];
+      if (e == 0) continue;
+      const tel_cell& u = cell[static_cast<std::size_t>(e)];
+      if (u.depth == inactive_depth) continue;
+      const int side = column_side[col];
+      const bool across_x = side == 2 || side == 4;
+      auto d = [](float v) { return static_cast<double>(v); };
+      const double gap = across_x ? (side == 2 ? 1.0 : -1.0) * (d(u.x) - d(t.x)) : (side == 1 ? 1.0 : -1.0) * (d(u.y) - d(t.y));
+      const double want = across_x ? 0.5 * (d(t.dx) + d(u.dx)) : 0.5 * (d(t.dy) + d(u.dy));
+      if (!(std::fabs(gap - want) <= 0.01 * want))
+        tel_fail_at(f, t.line, "  Cell: " + std::to_string(c),
+                    "  Its " + std::string(side_name[side]) + " neighbor " + std::to_string(e) + " (line " +
+                        std::to_string(u.line) + ") does not touch it: centres " + free_real(static_cast<float>(gap)) +
+                        " apart, half their sizes add up to " + free_real(static_cast<float>(want)));
+    }
   }
 
   // Active cells and the places of the ghost cells.

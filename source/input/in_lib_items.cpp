@@ -1,6 +1,7 @@
 #include "input/in_lib_items.h"
 
 #include <charconv>
+#include <cmath>
 #include <climits>
 #include <filesystem>
 
@@ -17,6 +18,19 @@ strict_read& strict_read::real(float& x) {
   } else if (r_.last_null()) {
     status_ = io_error;  // a null value or one cut off by a slash: nothing was read
   } else {
+    x = v;
+  }
+  return *this;
+}
+
+strict_read& strict_read::finite(float& x) {
+  if (status_ != io_ok) return *this;
+  float v = x;
+  real(v);
+  if (status_ == io_ok && !std::isfinite(v)) {
+    status_ = io_error;
+    not_finite_ = true;
+  } else if (status_ == io_ok) {
     x = v;
   }
   return *this;

@@ -17,6 +17,10 @@ class strict_read {
  public:
   explicit strict_read(card_file& f) : r_(f) {}
   strict_read& real(float& x);
+  // A real that must be a finite number: NaN or an infinity fails as a malformed value (not_finite() then
+  // tells it apart, for the message).
+  strict_read& finite(float& x);
+  bool not_finite() const { return not_finite_; }
   strict_read& integer(int& x);
   strict_read& text(std::string& s, int width = -1);
   // Positions the file after the last line the read touched.
@@ -27,6 +31,7 @@ class strict_read {
  private:
   list_reader r_;
   int status_ = io_ok;
+  bool not_finite_ = false;
 };
 
 // A read of no values still passes over one line; at the end of the file it fails. Returns the status.

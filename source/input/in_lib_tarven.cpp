@@ -21,7 +21,7 @@ void check_room(const array1<float>& a, int n) {
 
 void read_time_stamp(card_file& file, const char* kind, float& timesec) {
   strict_read r(file);
-  r.real(timesec);
+  r.finite(timesec);
   r.finish();
   if (!r.ok())
     diag_lib::diag_print_error("Could not read time stamp information in", kind, ff_line("  timesec=", timesec),
@@ -42,7 +42,7 @@ void readstep63(card_file& file, int n, float& timesec, array1<float>& wse, int&
   } else {
     strict_read r(file);
     int node = 0;
-    for (int k = 1; k <= n && r.ok(); ++k) r.integer(node).real(wse(k));
+    for (int k = 1; k <= n && r.ok(); ++k) r.integer(node).finite(wse(k));
     r.finish();
     st = r.status();
   }
@@ -61,7 +61,7 @@ void readstep64(card_file& file, int n, float& timesec, array1<float>& un, array
   for (int k = 1; k <= n; ++k) {
     strict_read r(file);
     int node = 0;
-    r.integer(node).real(un(k)).real(vn(k));
+    r.integer(node).finite(un(k)).finite(vn(k));
     r.finish();
     if (!r.ok())
       diag_lib::diag_print_error("Could not read velocity data in", "  TARVEN fort.64 file",

@@ -53,7 +53,16 @@ float curve_value(int n, const array1<float>& times, const array1<float>& values
 void windcurve_init() {
   auto& m = met_def;
   const auto& z = zefrin_def;
+  const std::string ctl = "  File: " + rtrim_blanks(z.ctlfile);
+  // Only the directions given: no file of speeds to read.
+  if (rtrim_blanks(m.windfile).find_first_not_of(' ') == std::string::npos)
+    diag_lib::diag_print_error("Wind curve has no speeds: no file of wind speeds is named",
+                               "  Give the speeds with the card WIND_SPEED_CURVE (or WIND_INPUT_CURVE)", ctl);
   const std::string ext = curve_ext(m.windfile);
+  if (ext != "h5" && ext != "txt" && ext != "tsd" && ext != "xys")
+    diag_lib::diag_print_error("Wind curve file of an unknown kind: " + rtrim_blanks(m.windfile),
+                               "  The kinds: .h5, .txt, .tsd and .xys",
+                               "  Card: WIND_SPEED_CURVE or WIND_INPUT_CURVE", ctl);
   if (ext == "h5") {
     in_lib::read_dataseth5(m.windfile, m.windpath, "Times", m.nwindcurve, m.windcurvetime);
     in_lib::read_dataseth5(m.windfile, m.windpath, "Magnitude", m.nwindcurve, m.windcurvex);
@@ -95,7 +104,7 @@ void windcurve_init() {
       diag_lib::diag_print_error("Time series length in wind speed and direction ", "  files do not match");
   }
   // A curve without points would leave the wind undefined for the whole run.
-  if (m.nwindcurve <= 0) diag_lib::diag_print_error("No wind curve data read from: " + m.windfile);
+  if (m.nwindcurve <= 0) diag_lib::diag_print_error("No wind curve data read from: " + m.windfile, ctl);
 
   const float f = m.windfac * met_lib::wind_heightcorr(m.anemheight);
   const float a0 = (geo_def.gridangle + 180.0f) * deg2rad_f;

@@ -384,12 +384,15 @@ void read_time_series(card_file& f, const std::string& kw, int k) {
   timelist_type& tl = out_def.timelist[static_cast<std::size_t>(k - 1)];
   // Grown as read: the count can ask for no more than the line holds.
   std::vector<double> times;
+  bool finite = true;
   for (int j = 0; j < n && r.ok() && !r.last_null(); ++j) {
     double t = 0.0;
     r >> t;
+    finite = finite && std::isfinite(t);
     times.push_back(t);
   }
-  if (!r.ok() || r.last_null()) time_list_error(kw, f, line, "  Value must be the number of times and the times");
+  if (!r.ok() || r.last_null() || !finite)
+    time_list_error(kw, f, line, "  Value must be the number of times and the times");
   tl.ntimes = static_cast<int>(times.size());
   tl.times = std::move(times);
   tl.card = kw;
@@ -429,6 +432,9 @@ void read_time_list(card_file& f, const std::string& kw, int k) {
   for (int j = 0; j < n && r.ok() && !r.last_null(); ++j) {
     double a = 0.0, b = 0.0, c = 0.0;
     r >> a >> b >> c;
+    // A time that is not a number would give a row of no time and only a warning.
+    if (r.ok() && !r.last_null() && !(std::isfinite(a) && std::isfinite(b) && std::isfinite(c)))
+      time_list_error(kw, f, line, "  Value must be finite numbers: the start, end and increment of each row");
     start.push_back(a);
     end.push_back(b);
     inc.push_back(c);

@@ -516,7 +516,7 @@ void scalar_read_scatter(const std::string& name, const scalar_init_texts& t, in
     std::array<float, 3> p{};
     f.backspace();
     in_lib::strict_read rd(f);
-    rd.real(p[0]).real(p[1]).real(p[2]);
+    rd.finite(p[0]).finite(p[1]).finite(p[2]);
     rd.finish();
     if (!rd.ok())
       diag_lib::diag_print_error("Could not read initial condition scatter point", in_lib::where_piece(f, rd.status()),

@@ -8,6 +8,7 @@
 
 #include "geospatial/geo_def.h"
 #include "interpolation/dataset_readers.h"
+#include "input/in_lib_items.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
 #include "utilities/diag_lib.h"
@@ -126,6 +127,16 @@ void bed_d35d50d90(int n, const array1<float>& diam, const array1<float>& lim, c
   });
 }
 
+void check_percentile_values(const array1<float>& v, const std::string& file, const std::string& path) {
+  for (int i = 1; i <= geo_def.ncells; ++i) {
+    if (v(i) > 0.0f && v(i) <= max_grain_mm) continue;
+    diag_lib::diag_print_error("Percentile diameter is not a grain size: " + in_lib::value_piece(v(i)).substr(9) + " mm",
+                               "  Cell: " + std::to_string(geo_def.active2full(i)),
+                               "  Values must be above 0 and at most 1000 mm", "       File: " + file,
+                               "       Path: " + path);
+  }
+}
+
 void dper_read_error_msg(const std::string& file, const std::string& path) {
   diag_lib::diag_print_error("Could not find percentile dataset ", "       File: " + file, "       Path: " + path,
                              "Check input files and restart");
@@ -147,6 +158,7 @@ void bed_perdiam(int L) {
       slot.given = false;
       dper_read_error_msg(slot.file, slot.path);
     }
+    check_percentile_values(v, slot.file, slot.path);
     slot.val = std::move(v);
     given.push_back(m);
   }

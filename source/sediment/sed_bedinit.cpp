@@ -63,6 +63,7 @@ void read_percentile(const bedlayer_type& b, int per, array1<float>& v) {
   int status = 0;
   in_lib::readscalh5(d.file, d.path, v, status);
   if (status < 0) dper_read_error_msg(d.file, d.path);
+  check_percentile_values(v, d.file, d.path);
 }
 
 double active_mean(const array1<float>& v) {

@@ -2,6 +2,7 @@
 // its own lines (at most 10 for a size class, 30 for a bed layer, comments and unknown lines counting), so
 // that they never reach the card loop; a block without its end card ends at that limit.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -40,22 +41,32 @@ int formula_word(const std::string& w, int soulsby, int wu) {
 // The fractions sub-card: the count must be the class count; the fractions are scaled to add up to 1.
 void read_layer_fractions(card_file& f, const std::string& kw, int layer) {
   auto& s = sed_def;
-  if (read_int(f, kw) != s.nsed)
-    diag_lib::diag_print_error("Number of sediment classes is defined incorrectly",
-                               "Check card: SEDIMENT_SIZE_CLASS_DIAMETER");
   const std::string at = " for bed layer " + std::to_string(layer);
+  const int count = read_int(f, kw);
+  const std::string card = "  Card: " + kw + ", line " + std::to_string(f.last_line_number());
+  const std::string file = "  File: " + f.name();
+  if (count != s.nsed)
+    diag_lib::diag_print_error("Number of sediment classes is defined incorrectly",
+                               "Check card: SEDIMENT_SIZE_CLASS_DIAMETER", card, file);
   card_file line = card_file::from_text(f.name(), reread_card_line(f));
   in_lib::strict_read r(line);
   std::string name;
-  int count = 0;
+  int n = 0;
   array1<float>& frac = s.bedlay(layer).frac;
   frac.allocate(s.nsed);  // a second fractions sub-card replaces the list
-  r.text(name).integer(count);
+  r.text(name).integer(n);
   for (int k = 1; k <= s.nsed; ++k) r.real(frac(k));
-  if (!r.ok()) diag_lib::diag_print_error("Could not read sediment size class fractions ", at);
+  if (!r.ok()) diag_lib::diag_print_error("Could not read sediment size class fractions ", at, card, file);
   float sum = 0.0f;
-  for (int k = 1; k <= s.nsed; ++k) sum += frac(k);
-  if (sum == 0.0f) diag_lib::diag_print_error("Sum of sediment size class fractions is zero", at);
+  for (int k = 1; k <= s.nsed; ++k) {
+    // A fraction that is not a finite share of the bed would spread through the whole bed composition.
+    if (!std::isfinite(frac(k)) || frac(k) < 0.0f)
+      diag_lib::diag_print_error("Sediment size class fraction" + at + " must be a finite number of 0 or more",
+                                 "  Size class: " + std::to_string(k), in_lib::value_piece(frac(k)), card, file);
+    sum += frac(k);
+  }
+  if (!(sum > 0.0f) || !std::isfinite(sum))
+    diag_lib::diag_print_error("Sum of sediment size class fractions is zero", at, card, file);
   for (int k = 1; k <= s.nsed; ++k) frac(k) /= sum;
 }
 

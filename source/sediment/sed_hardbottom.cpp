@@ -50,7 +50,9 @@ void hardbottom_read() {
     s.idhardbot(k) = i;
     if (s.hardzb(i) < -900.0f)
       diag_lib::diag_print_error("Could not calculate hard bottom ID", "  Cell: " + std::to_string(i),
-                                 "  Hard bottom: " + free_text(s.hardzb(i)));
+                                 "  Hard bottom: " + free_text(s.hardzb(i)),
+                                 "  A hard bottom lies less than 900 m below the datum (-999 where there is none)",
+                                 at_most_100("  File: " + s.hardfile), at_most_100("  Path: " + s.hardpath));
     s.hardbotzb(k) = s.hardzb(i);
   }
 }

@@ -18,11 +18,19 @@
 #include "solvers/solv_def.h"
 #include "structures/structures.h"
 #include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
 #include "utilities/math_const.h"
 
 namespace zefrin {
 
 namespace {
+
+// Sediment transport is on but nothing gives the grains their size.
+[[noreturn]] void no_grain_size() {
+  diag_lib::diag_print_error("No sediment grain size specified",
+                             "  Give SEDIMENT_GRAIN_SIZE, MULTIPLE_GRAIN_SIZES, a size class block or a D50 dataset",
+                             "  File: " + rtrim_blanks(zefrin_def.ctlfile));
+}
 
 // What the step divides by must be positive.
 void require_positive(float value, const char* card) {
@@ -99,11 +107,12 @@ void single_size(int nd) {
     int status = 0;
     in_lib::readscalh5(ds.file, ds.path, s.d50, status);
     if (status < 0) dper_read_error_msg(ds.file, ds.path);
+    check_percentile_values(s.d50, ds.file, ds.path);
     for (int i = 1; i <= nd; ++i) s.d50(i) /= 1000.0f;
   }
   if (!s.sedclass.allocated() || s.sedclass.size() < 1) {
     // No grain-size card: the class is the mean of the D50 dataset, when there is one.
-    if (!s.vard50) diag_lib::diag_print_error("No sediment grain size specified");
+    if (!s.vard50) no_grain_size();
     s.d50grain = true;
     s.nsed = 1;
     s.nlay = 1;
@@ -114,7 +123,7 @@ void single_size(int nd) {
     s.sedclass(1).diameter = static_cast<float>(1000.0 * sum / g.ncells);
     s.sedclass(1).idiaminp = diam_characteristic;
   }
-  if (!(s.sedclass(1).diameter > 0.0f)) diag_lib::diag_print_error("No sediment grain size specified");
+  if (!(s.sedclass(1).diameter > 0.0f)) no_grain_size();
   s.diam.allocate(s.nsed);
   s.diam = s.sedclass(1).diameter / 1000.0f;
   if (!s.vard50) s.d50 = s.diam(1);

@@ -34,6 +34,10 @@ void bed_perdiam(int L);
 void read_pbk(int L, const std::string& file, const std::string& path);
 // The stop for a percentile dataset whose values cannot be read.
 [[noreturn]] void dper_read_error_msg(const std::string& file, const std::string& path);
+// Every active cell of a percentile diameter dataset (mm) must hold a grain size: above 0 and at most
+// max_grain_mm. Otherwise the run stops naming the cell, the value, the file and the path.
+inline constexpr float max_grain_mm = 1000.0f;
+void check_percentile_values(const array1<float>& v, const std::string& file, const std::string& path);
 
 // Per-cell kernels of the routines above (no state). Log-normal class fractions of one cell, mu and s the
 // logarithms of its median and deviation: frac(1..n).

@@ -1,6 +1,7 @@
 // Structure set-up after the grid (the tables checked, the cells mapped to active cells, the bed of every
 // structure cell set to its structure) and the structures section of the summary.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,10 @@
 #include "structures/struct_def.h"
 #include "structures/struct_read.h"
 #include "structures/structures.h"
+#include "input/in_lib_items.h"
+#include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
 #include "utilities/math_const.h"
 
@@ -129,8 +133,36 @@ void check_one_cell_method_2(const sided_kind& k) {
   }
 }
 
-void map_list(int n, array1<int>& cells) {
-  if (n > 0) map_cell_full2active(n, cells);
+// The two discharge coefficients of every gate or weir (sea to bay, bay to sea) must be finite and not
+// negative: a negative one turns the flow through the structure around and the solver diverges.
+void check_coefficients(const sided_kind& k, const char* cards) {
+  for (int i = 1; i <= k.count; ++i)
+    for (int d = 1; d <= 2; ++d)
+      if (!(std::isfinite(k.coef(i, d)) && k.coef(i, d) >= 0.0f))
+        diag_lib::diag_print_error(structure_name(k, i) + ": a discharge coefficient below 0 or not a number",
+                                   std::string("  Coefficient ") + (d == 1 ? "from sea to bay" : "from bay to sea"),
+                                   in_lib::value_piece(k.coef(i, d)),
+                                   std::string("  Cards: ") + cards, "  File: " + rtrim_blanks(zefrin_def.ctlfile));
+}
+
+// The grid-file cell of a structure as an active cell. A cell outside the grid or inactive stops the run
+// naming the structure, the cards that give its cells and the control file.
+int active_cell(int full, const std::string& what, const char* cards) {
+  const geo_def_t& g = geo_def;
+  const bool known = g.full2active.allocated() && full >= g.full2active.lbound() && full <= g.full2active.ubound();
+  const int k = known ? g.full2active(full) : 0;
+  if (k == 0)
+    diag_lib::diag_print_error("Structure cell not an active cell of the grid: " + std::to_string(full),
+                               "  " + what, std::string("  Cards: ") + cards,
+                               "  File: " + rtrim_blanks(zefrin_def.ctlfile));
+  return k;
+}
+
+// The cells of each structure of a kind, ptr(i-1)+1..ptr(i) for structure i.
+void map_list(int n, const array1<int>& ptr, array1<int>& cells, const char* title, const char* cards) {
+  for (int i = 1; i <= n; ++i)
+    for (int m = ptr(i - 1) + 1; m <= ptr(i); ++m)
+      cells(m) = active_cell(cells(m), std::string(title) + " " + std::to_string(i), cards);
 }
 
 }  // namespace
@@ -146,23 +178,19 @@ void struct_init() {
     diag_lib::diag_print_error("Culvert block without " + s.cvblock_missing.front(),
                                "  Culvert 1 has no " + s.cvblock_missing.front() + " value, and it has no default",
                                s.cvblock_where, "  File: " + s.cvblock_file);
+  check_coefficients(gates, "TIDE_GATE or TIDE_GATE_BEGIN");
+  check_coefficients(weir_kind, "WEIR or WEIR_BEGIN");
   check_side_codes_before_mapping(gates);
   check_side_codes_before_mapping(weir_kind);
   if (s.rubbleblock == 1) rubble_setup();
 
-  if (s.ntidegate > 0) map_list(s.tgptr(s.ntidegate), s.tgcell);
-  if (s.nweir > 0) map_list(s.wrptr(s.nweir), s.wrcell);
-  if (s.nculvert > 0) {
-    // One column at a time, as the mapping takes a list.
-    for (int end = 1; end <= 2; ++end) {
-      array1<int> ids{"culvert cells"};
-      ids.allocate(s.nculvert);
-      for (int i = 1; i <= s.nculvert; ++i) ids(i) = s.cvcell(i, end);
-      map_cell_full2active(s.nculvert, ids);
-      for (int i = 1; i <= s.nculvert; ++i) s.cvcell(i, end) = ids(i);
-    }
-  }
-  if (s.nrubble > 0) map_list(s.rmptr(s.nrubble), s.rmcell);
+  map_list(s.ntidegate, s.tgptr, s.tgcell, "Tide gate", "TIDE_GATE or TIDE_GATE_BEGIN");
+  map_list(s.nweir, s.wrptr, s.wrcell, "Weir", "WEIR or WEIR_BEGIN");
+  for (int i = 1; i <= s.nculvert; ++i)
+    for (int end = 1; end <= 2; ++end)
+      s.cvcell(i, end) = active_cell(s.cvcell(i, end), "Culvert " + std::to_string(i) + (end == 1 ? ", bay cell" : ", sea cell"),
+                                     "CULVERT or CULVERT_BEGIN");
+  map_list(s.nrubble, s.rmptr, s.rmcell, "Rubble mound", "RUBBLE_MOUND or RUBBLE_MOUND_BEGIN");
   s.rmcellflag.clear();  // made again from the active cells by the first momentum assembly
   s.storage_started = false;  // the first step gives shut method-2 cells their water
   check_side_faces(gates);

@@ -50,7 +50,7 @@ void read_file_curve(card_file& ctl, heat_bnd_type& r) {
   r.vals.allocate(n);
   for (int k = 1; k <= n; ++k) {
     in_lib::strict_read rd(ctl);
-    rd.real(r.times(k)).real(r.vals(k));
+    rd.finite(r.times(k)).finite(r.vals(k));
     rd.finish();
     if (!rd.ok()) stop(rd.status());
   }

@@ -118,7 +118,7 @@ void read_heat_solar() {
   for (array1<float>* a : {&h.hxtime, &h.hxtair, &h.hxtdew, &h.hxcloud, &h.hxsolar}) a->allocate(h.nhx);
   for (int k = 1; k <= h.nhx; ++k) {
     in_lib::strict_read rd(f);
-    rd.real(h.hxtime(k)).real(h.hxtair(k)).real(h.hxtdew(k)).real(h.hxcloud(k)).real(h.hxsolar(k));
+    rd.finite(h.hxtime(k)).finite(h.hxtair(k)).finite(h.hxtdew(k)).finite(h.hxcloud(k)).finite(h.hxsolar(k));
     rd.finish();
     if (!rd.ok()) stop(rd.status(), "a data line");
     if (k > 1 && !(h.hxtime(k) > h.hxtime(k - 1))) stop(io_error, "the times must increase");

@@ -114,6 +114,9 @@ void pelkinfiles(const std::string& simname) {
   const std::string values = line.size() > 10 ? line.substr(10, 80) : std::string();
   float x0 = 0.0f, y0 = 0.0f, azim = 0.0f;
   if (list_read_text(values, x0, y0, azim) != io_ok) return;
+  check_value("grid origin x", x0, sim);
+  check_value("grid origin y", y0, sim);
+  check_value("grid angle", azim, sim);
   w.x0_wav = x0;
   w.y0_wav = y0;
   w.azim_wav = azim;

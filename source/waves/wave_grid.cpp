@@ -28,6 +28,10 @@ bool read_values(card_file& f, int n, float* out, const std::string& item) {
       r.finish();
       read_stop(item, f);
     }
+    if (!std::isfinite(out[k])) {
+      r.finish();
+      check_value(item, out[k], f);
+    }
   }
   r.finish();
   return true;
@@ -118,6 +122,8 @@ void grid_read() {
     if (r.status() == io_error) read_stop("dy", dep);
     if (r.status() != io_ok || r.last_null()) dy = 0.0f;
   }
+  check_value("dx", dx, dep);
+  check_value("dy", dy, dep);
   if (ni >= wave_limits::max_cells + 1 || nj >= wave_limits::max_cells + 1) grid_size_block();
   if (ni < 1 || nj < 1) read_stop("NI, NJ (at least 1 each)", dep);
   allocate_grid(ni, nj);

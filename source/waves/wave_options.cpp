@@ -2,6 +2,7 @@
 // file "std.dat", the thread count, the resets and the echo that starts every spectrum.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 #include "input/card_file.h"
@@ -73,10 +74,11 @@ void option_defaults() {
 }
 
 // Reads the value of option k from an item list; false when the item is not a number of its kind.
-bool read_option(list_reader& r, int k) {
+bool read_option(list_reader& r, int k, const card_file& f) {
   if (is_real_option(k)) {
     float v = *real_option(k);
     r.read(v);
+    if (r.ok() && !std::isfinite(v)) check_value(option_name(k), v, f);
     if (r.ok()) *real_option(k) = v;
   } else {
     int v = *int_option(k);
@@ -140,7 +142,7 @@ void read_tagged(card_file& f) {
     if (k == tag_inest) {
       r.read(w.inest);
     } else {
-      read_option(r, k);
+      read_option(r, k, f);
     }
     if (!r.ok() || r.last_null()) read_stop(k == tag_inest ? "inest" : option_name(k), f);
     if (k == 4) {
@@ -164,7 +166,7 @@ void read_tagged(card_file& f) {
 void read_positional(const std::string& line, const card_file& f) {
   list_reader r(line);
   for (int k = 0; k < noptions; ++k) {
-    if (read_option(r, k)) continue;
+    if (read_option(r, k, f)) continue;
     if (r.status() == io_error) read_stop(option_name(k), f);
     break;
   }

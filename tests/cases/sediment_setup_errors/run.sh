@@ -6,7 +6,7 @@ source "$here/../lib/case.sh"
 cp "$examples/basin/basin.cart" .
 on='CALC_SEDIMENT_TRANSPORT ON\nTRANSPORT_FORMULA VAN_RIJN\n'
 case_hour no_grain "$on"
-case_error_block no_grain 'ERROR: No sediment grain size specified'
+case_error_block no_grain $'ERROR: No sediment grain size specified\n  Give SEDIMENT_GRAIN_SIZE, MULTIPLE_GRAIN_SIZES, a size class block or a D50 dataset\n  File: no_grain.zfcards'
 case_hour adapt_time "${on}SEDIMENT_GRAIN_SIZE 0.2 mm\nADAPTATION_TIME_TOTAL 0 s\n"
 case_error_block adapt_time $'ERROR: Invalid value for sediment setting: ADAPTATION_TIME_TOTAL\n  Must be larger than 0.0'
 case_hour schmidt "${on}SEDIMENT_GRAIN_SIZE 0.2 mm\nSCHMIDT_NUMBER 0\n"

@@ -22,9 +22,10 @@ check() {
   case_error_block "$name" "$expect"
 }
 
-check inactive grid.cart "ERROR: Problem mapping cell from full grid to active
-  Cell: 1
-  Check all cell references including cell strings and structures." \
+check inactive grid.cart "ERROR: Structure cell not an active cell of the grid: 1
+  Tide gate 1
+  Cards: TIDE_GATE or TIDE_GATE_BEGIN
+  File: inactive.zfcards" \
   'TIDE_GATE 1 1 1 1.0 2 0.5 0.5 1 -1 1' 'TIDE_GATE_OPERATION_SCHEDULE 4 0'
 check rubble_file grid.cart "ERROR: Could not open file:
 missing.h5" 'RUBBLE_MOUND_BEGIN' '  RUBBLE_MOUND_DATASET missing.h5 Rubble' 'RUBBLE_MOUND_END'

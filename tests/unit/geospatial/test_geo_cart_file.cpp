@@ -189,7 +189,11 @@ TEST_F(test_geo_cart_file, damaged_files_stop_the_run) {
        "Problem reading water depths\n  in file: @\n   at line 1\n"
        "  GRID_NUMBER_CELLS_X and GRID_NUMBER_CELLS_Y must come before the blocks\n"},
       {"GRID_NUMBER_CELLS_X 2\nGRID_RESOLUTION_X_BEGIN\n10\n-5\nGRID_RESOLUTION_X_END\n",
-       "Problem reading grid resolution in x-direction\n  in file: @\n   at line 4\n  Cell widths must be positive\n"},
+       "Problem reading grid resolution in x-direction\n  in file: @\n   at line 4\n  Cell widths must be positive finite numbers\n"},
+      {"GRID_NUMBER_CELLS_X 2\nGRID_RESOLUTION_X_BEGIN\ninf\n5\nGRID_RESOLUTION_X_END\n",
+       "Problem reading grid resolution in x-direction\n  in file: @\n   at line 3\n  Cell widths must be positive finite numbers\n"},
+      {"GRID_NUMBER_CELLS_X 1\nGRID_NUMBER_CELLS_Y 2\nGRID_DEPTHS_BEGIN\n1 2e5\nGRID_DEPTHS_END\n",
+       "Problem reading water depths\n  in file: @\n   at line 4\n  Depths must lie within 100000 m: 2e5\n"},
       {"GRID_NUMBER_CELLS_Y 2\nGRID_RESOLUTION_Y_BEGIN\n10\nten\nGRID_RESOLUTION_Y_END\n",
        "Problem reading grid resolution in y-direction\n  in file: @\n   at line 4\n"
        "  A cell width is missing or not a number\n"},

@@ -64,7 +64,7 @@ TEST_F(test_tarven, fort64_nodes_and_large_velocity_warnings) {
   // Node 2 is split over two lines; the rest of a node's last line is skipped.
   const std::string path = test_write("fort.64",
                                       "t\nh\n900.0 1\n"
-                                      "1 5.0 -5.0 trailing words\n2 5.01\n0.0\n3 0.0 -5.01\n4 nan 1.0\n");
+                                      "1 5.0 -5.0 trailing words\n2 5.01\n0.0\n3 0.0 -5.01\n4 0.0 1.0\n");
   card_file f = test_open_past_header(path);
   array1<float> un, vn;
   un.allocate(4);
@@ -80,9 +80,9 @@ TEST_F(test_tarven, fort64_nodes_and_large_velocity_warnings) {
   EXPECT_EQ(un(2), 5.01f);
   EXPECT_EQ(vn(2), 0.0f);
   EXPECT_EQ(vn(3), -5.01f);
-  EXPECT_TRUE(std::isnan(un(4)));
+  EXPECT_EQ(un(4), 0.0f);
   EXPECT_EQ(vn(4), 1.0f);
-  // One warning per node beyond the limit; exactly 5.0 and NaN give none.
+  // One warning per node beyond the limit; exactly 5.0 gives none.
   EXPECT_EQ(test_take_log(),
             "\nWARNING: Large velocities found in\n  TARVEN fort.64 file\n   k= 2\n   un(k)= 5.01\n   vn(k)= 0\n\n"
             "\nWARNING: Large velocities found in\n  TARVEN fort.64 file\n   k= 3\n   un(k)= 0\n   vn(k)= -5.01\n\n");
@@ -99,6 +99,10 @@ TEST_F(test_tarven, fort64_failures) {
       {"t\nh\n10.0 1\n1 0.0 0.0\n2 0.5\n",
        "Could not read velocity data in\n  TARVEN fort.64 file\n   k= 2\n   ierr= -1\n"},
       {"t\nh\n10.0 1\n1.0 0.0 0.0\n", "Could not read velocity data in\n  TARVEN fort.64 file\n   k= 1\n   ierr= 1\n"},
+      // A velocity or a time that is not a finite number is refused where it stands.
+      {"t\nh\n10.0 1\n1 0.0 0.0\n2 nan 0.0\n",
+       "Could not read velocity data in\n  TARVEN fort.64 file\n   k= 2\n   ierr= 1\n"},
+      {"t\nh\ninf 1\n", "Could not read time stamp information in\n  TARVEN fort.64 file\n   timesec= 0\n   ierr= 1\n"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.text);

@@ -134,7 +134,7 @@ TEST_F(test_struct, set_up_refuses_what_it_cannot_place) {
       {"WEIR_BEGIN\nNUMBER_WEIRS 1\nNUM_CELL_WEIRS 1\nCELLS 2\nMETH 1\nORIENTATION 1\nEND\n",
        "Weir 1 has no sea and bay sides"},
       {"CULVERT 1 1 3 2 0 1 1 -1 -1 10 0.5 0.5 0.5 0.5 0.04 0.02 0 0\n",
-       "Problem mapping cell from full grid to active"},
+       "Structure cell not an active cell of the grid: 1"},
       {"RUBBLE_MOUND_BEGIN\nROCK_DIAMETER_CONSTANT 1\nEND\n", "No rubble mound dataset given for the rubble mounds"},
       {"RUBBLE_MOUND_BEGIN\nRUBBLE_MOUND_DATASET none.h5 Rubble\nEND\n", "Could not open file:"},
       {"RUBBLE_MOUND_BEGIN\nRUBBLE_MOUND_DATASET rm.h5 Empty\nEND\n", "Could not read rubble mound dataset"},
