@@ -78,7 +78,8 @@ void read_obs_cells(card_file& f, int g) {
 }
 
 // Adds a save point to every group its words name; a word naming no group is skipped.
-void savept_add(const std::string& name, int cell, float x, float y, const std::array<std::string, 5>& words) {
+void savept_add(const std::string& name, int cell, float x, float y, const std::array<std::string, 5>& words,
+                const std::string& where) {
   for (const std::string& w : words) {
     if (w.empty()) continue;
     for (int g = 1; g <= savept_ngroups; ++g) {
@@ -89,6 +90,7 @@ void savept_add(const std::string& name, int cell, float x, float y, const std::
       grp.ptcell.push_back(cell);
       grp.ptx.push_back(x);
       grp.pty.push_back(y);
+      grp.ptwhere.push_back(where);
       grp.on = true;
       out_def.savept_on = true;
     }
@@ -124,7 +126,7 @@ void savept_line(card_file& f) {
   if (!r.ok()) {
     // What was read before the first item that could not be read stands.
   }
-  savept_add(name, cell, x, y, words);
+  savept_add(name, cell, x, y, words, "Card SAVE_POINT, line " + std::to_string(f.last_line_number()) + " of " + f.name());
 }
 
 // A "SAVE_POINT_BEGIN" block: at most 10 lines, each with its keyword.
@@ -134,6 +136,7 @@ void savept_block(card_file& f) {
   float x = 0.0f, y = 0.0f;
   std::array<std::string, 5> words{};
   std::string line;
+  std::string where = "Card SAVE_POINT_BEGIN, line " + std::to_string(f.last_line_number()) + " of " + f.name();
   for (int n = 0; n < 10 && f.read_line(line); ++n) {
     list_reader r(line);
     std::string kw;
@@ -149,6 +152,7 @@ void savept_block(card_file& f) {
       r >> cell;
     } else if (kw == "COORDINATES") {
       r >> x >> y;
+      where = "Card COORDINATES, line " + std::to_string(f.last_line_number()) + " of " + f.name();
     } else if (kw == "GROUPS") {
       for (std::string& w : words) {
         std::string item;
@@ -161,7 +165,7 @@ void savept_block(card_file& f) {
       diag_lib::diag_console_line("  Check input ZEFRIN Card File. Skipping card.");
     }
   }
-  savept_add(name, cell, x, y, words);
+  savept_add(name, cell, x, y, words, where);
 }
 
 }  // namespace
