@@ -338,6 +338,44 @@ PY
 done
 cd ..
 
+# A rerun from an initial condition in a folder that holds the solution files of its first run continues
+# them: their steps after its start are dropped (it says so) and written again, so the files hold each time
+# once, with the new run's values, as a run in a fresh folder writes them.
+mkdir rerun && cd rerun
+cp "$examples/basin/basin.cart" .
+printf 'XYS 1 2\n0.0 15.0\n10.0 15.0\n' > speed.xys
+printf 'XYS 1 2\n0.0 90.0\n10.0 90.0\n' > dir.xys
+printf 'ZEFRIN_VERSION 5.0\nGRID_FILE "basin.cart"\nHYDRO_TIMESTEP 600.0 sec\nDURATION_RUN 1.0 hrs\nDURATION_RAMP 0.5 hrs\nWIND_SPEED_CURVE speed.xys\nWIND_DIRECTION_CURVE dir.xys\nTIME_LIST_1 1 0 1 1 hrs\nWSE_OUT_TIMES_LIST 1\nHOT_START_TIME 1.0 hrs\nEND_PARAMETERS\n' > cold.zfcards
+case_zefrin cold.zfcards cold
+sed -e 's/^ZEFRIN_VERSION.*/&\nINITIAL_CONDITION_FILE "Hot_Start.h5"/' -e 's/^DURATION_RUN.*/DURATION_RUN 2.0 hrs/' \
+  -e 's/^TIME_LIST_1.*/TIME_LIST_1 1 0 2 1 hrs/' -e '/^HOT_START_TIME/d' -e 's/^END_PARAMETERS/GLOBAL_SUPER_FILES ON\n&/' \
+  cold.zfcards > again.zfcards
+case_zefrin again.zfcards again
+before="$(md5sum again_wse.h5)"
+printf 'XYS 1 2\n0.0 25.0\n10.0 25.0\n' > speed.xys
+case_zefrin again.zfcards again_windier &&
+  case_lines console.txt "Continuing solution file again_wse.h5" "  1 step after 1 hrs dropped: this run writes it again" \
+    "Continuing solution file again_eta.dat"
+[ "$(md5sum again_wse.h5)" != "$before" ] || { echo "rerun: the solution file is unchanged"; status=1; }
+mkdir fresh && cp basin.cart speed.xys dir.xys Hot_Start.h5 again.zfcards fresh/ && (cd fresh && "$zefrin" again.zfcards > console.txt 2>&1 <&-) ||
+  { echo "rerun: the run in a fresh folder failed"; status=1; }
+/usr/bin/python3 - <<'PY' || { echo "rerun: the files do not hold the new run once"; status=1; }
+import sys
+import h5py
+import numpy as np
+def wse(name):
+    with h5py.File(name) as f:
+        d = f["Simulation/Water_Elevation"]
+        return d["Times"][...], d["Values"][...]
+t, v = wse("again_wse.h5")
+tf, vf = wse("fresh/again_wse.h5")
+ascii_again, ascii_fresh = open("again_eta.dat").read(), open("fresh/again_eta.dat").read()
+sup = open("again_sol.sup").read()
+sys.exit(0 if list(t) == [1.0, 2.0] and np.array_equal(v, vf) and ascii_again == ascii_fresh and
+         sup.count("again_eta.dat") == 1 else 1)
+PY
+cd ..
+
 # A tide gate or weir whose sea or bay side is the grid's edge (or an inactive cell) would pass water
 # through a wall: set-up stops naming it.
 hour weir_edge "WEIR_BEGIN\n  NUMBER_WEIRS 1\n  NUM_CELL_WEIRS 1\n  CELLS 1\n  DISTRIBUTION_COEFFICIENT 1.0\n  ORIENTATION 3\n  TYPE 1\n  FLOW_COEFFICIENT 0.5 0.5\n  CREST_ELEVATION 0.0\n  METH 1\nWEIR_END\n" \
