@@ -55,6 +55,19 @@ void hot_write_orvid();
 void hot_write_waves(const std::string& file);
 void hot_read_waves(const std::string& file);
 
+// The fields the run carries in 8 bytes (bed, layer thicknesses and fractions, salinity, temperature) into
+// the hot-start file file, beside their 4-byte datasets; and from the initial-condition file into
+// hot_def.kept (left empty when the file holds none, or none of this grid, which a warning names).
+void hot_write_kept(const std::string& file);
+void hot_read_kept(const std::string& file);
+// After the 4-byte datasets of a field are read: the file's 8-byte values of the field become the field
+// (the 8-byte value and its rounded copy, and the previous levels of the bed and layers) at every ghost
+// cell and at every active cell whose 4-byte value read is their rounding. Nothing when the file holds none.
+void hot_take_kept_bed();
+void hot_take_kept_layers();
+void hot_take_kept_salinity();
+void hot_take_kept_temperature();
+
 // The sediment component's part of a restart: the bed, its layers and composition (or a composition
 // rebuilt from D35, D50 and D90, or from D50) and the concentrations of an initial-condition file.
 void hot_read_sediment(const std::string& file);

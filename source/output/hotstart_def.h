@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zefrin {
@@ -15,6 +16,12 @@ struct hot_wave_levels {
   bool restored = false;         // the wave start-up took them: no start-up wave run
   double twave1 = 0.0, twave2 = 0.0;  // seconds of model time
   std::vector<std::vector<float>> fields;
+};
+
+// The fields a run carries in 8 bytes as a hot-start file holds them (hot_kept_group): each by its name
+// there, every cell (ghost cells too); empty when the file holds none, or none of this grid.
+struct hot_kept_fields {
+  std::vector<std::pair<std::string, std::vector<double>>> fields;
 };
 
 struct hot_def_t {
@@ -40,6 +47,7 @@ struct hot_def_t {
 
   float hotstarttime = 0.0f;  // hours at which a hot-started run begins
   hot_wave_levels waves;      // the inline waves' levels read from the file
+  hot_kept_fields kept;       // the 8-byte fields read from the file
 
   // What the writer has done: the single time is written once, each interval multiple once, and a time
   // stepped over is reported once.
@@ -54,5 +62,7 @@ inline hot_def_t hot_def;
 inline constexpr const char* hot_dredge_group = "Dredging_State";
 // The group, at the root of a hot-start file, that holds the inline waves' two time levels.
 inline constexpr const char* hot_wave_group = "Wave_Levels";
+// The group, at the root of a hot-start file, that holds the fields the run carries in 8 bytes.
+inline constexpr const char* hot_kept_group = "Double_Precision_State";
 
 }  // namespace zefrin

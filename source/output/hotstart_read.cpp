@@ -290,11 +290,14 @@ void hot_read_orvid() {
 
   if (dredge_def.dredging) read_dredge_state(file);
 
+  hot_read_kept(file);
+
   if (sed_def.sedtrans) hot_read_sediment(file);
 
   if (sal_def.calcsal) {
     if (read_scalar("Salinity", sal_def.sal, time, nsteps)) {
       diag_lib::diag_print_message("Read salinity concentrations: " + ic_path("Salinity"));
+      hot_take_kept_salinity();
     } else {
       diag_lib::diag_print_warning("Unable to find initial salinity concentrations",
                                    "   Setting salinity concentrations to zero");
@@ -304,6 +307,7 @@ void hot_read_orvid() {
   if (heat_def.calcheat) {
     if (read_scalar("Temperature", heat_def.heat, time, nsteps)) {
       diag_lib::diag_print_message("Read temperatures: " + ic_path("Temperature"));
+      hot_take_kept_temperature();
     } else {
       diag_lib::diag_print_warning("Unable to find initial temperatures", "   Setting temperatures to 15 deg");
       for (int i = 1; i <= heat_def.heat.size(); ++i) heat_def.heat(i) = 15.0f;
@@ -333,6 +337,7 @@ void hot_read_sediment(const std::string& file) {
       s.zb1(i) = g.zb(i);
       s.zbd1(i) = s.zbd(i);
     }
+    hot_take_kept_bed();
   } else {
     diag_lib::diag_print_warning("Unable to find depths ", "   Using grid depths as depths");
   }
@@ -353,6 +358,7 @@ void hot_read_sediment(const std::string& file) {
   auto class_tag = [](int k) { return std::string(k < 10 ? "_0" : "_") + std::to_string(k); };
 
   // Layer thicknesses.
+  bool thickness = true;
   for (int j = 1; j <= s.nlay; ++j) {
     bool found = false;
     for (const char* stem : {"Thickness", "Thickness ", "Thickness_"}) {
@@ -367,6 +373,7 @@ void hot_read_sediment(const std::string& file) {
       diag_lib::diag_print_warning(
           "Unable to find initial bed layer thickness",
           "  Setting thickness of layers to maximum thickness except for mixing layer thickness");
+      thickness = false;
       for (int i = 1; i <= nd; ++i) {
         for (int l = 1; l <= s.nlay; ++l) s.db(i, l) = s.dbmax;
         if (s.nlay >= 2) s.db(i, 2) = s.dbmax - s.dmconst;
@@ -484,6 +491,8 @@ void hot_read_sediment(const std::string& file) {
     }
     for (int j = 1; j <= s.nlay; ++j) s.db1(i, j) = s.db(i, j);
   }
+  // The layers in 8 bytes, where the file gave them whole in 4 bytes too.
+  if (thickness && composition) hot_take_kept_layers();
 }
 
 void hot_read_dat() {

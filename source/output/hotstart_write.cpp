@@ -108,6 +108,7 @@ void write_datasets(const std::string& file) {
   if (heat_def.calcheat) out_lib::writescalh5(file, path, "Temperature", heat_def.heat, "c", t, 1);
   if (dredge_def.dredging) write_dredge_state(file);
   hot_write_waves(file);
+  hot_write_kept(file);
 }
 
 // The file on disk before the rename: data and metadata reach the disk, so that the rename never makes a

@@ -31,7 +31,7 @@ ok_times = cont["Times"][-1] == 12.0 and rest["Times"][-1] == 12.0
 c, r = cont["Values"][-1].astype(np.float64), rest["Values"][-1].astype(np.float64)
 scale = np.abs(c).max()
 diff = np.abs(r - c).max() / scale
-casecheck.metric("bed change at 12 h against the continuous run", ok_times and diff <= 0.005,
+casecheck.metric("bed change at 12 h against the continuous run", ok_times and diff <= 1e-5,
                  f"(largest difference {100 * diff:.4f} % of the largest change {1000 * scale:.2f} mm)")
 
 log = open("mixed_restart.txt").read()

@@ -2,8 +2,10 @@
 // concentrations, layers and fractions), the budget of the continued run, equilibrium concentrations when
 // the file holds none, and a composition rebuilt from a D50 dataset.
 #include <gtest/gtest.h>
+#include <hdf5.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
 #include "output/out_lib.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
 #include "sediment/test_sed_basin.h"
@@ -80,6 +83,83 @@ TEST_F(test_sed_restart, written_state_reads_back_equal_and_the_budget_starts_fr
   // Net storage is the step's gain, not all that the water held at the restart.
   EXPECT_NEAR(s.balnet(0).storage, s.balcur(0).storage, 1e-5f * std::fabs(s.balcur(0).storage));
   EXPECT_LT(std::fabs(s.balnet(0).perror), 1.0f) << s.balnet(0).balance << " of " << s.balnet(0).gross;
+}
+
+// The bed and layers the run carries in 8 bytes come back whole from its hot-start file (the bed change
+// of a few steps is far below the last place of a 4-byte bed at 10 m, so their rounding would lose it);
+// a file without them (an earlier release's) restarts from the 4-byte datasets as before; a cell whose
+// 4-byte bed in the file is not the rounding of its 8-byte bed (a dataset edited since) takes the 4-byte bed.
+TEST_F(test_sed_restart, the_eight_byte_bed_and_layers_come_back_whole) {
+  basin(8, 100.0, 10.0, three);
+  uniform_flow(10.0f, 0.0f, 0.0f);
+  test_sed_gyre(800.0, 100.0);
+  for (int n = 1; n <= 5; ++n) sediment_step();
+  write_hot_start();
+  const sed_def_t& s = sed_def;
+  const int nd = geo_def.ncellsD, nc = geo_def.ncells;
+  // The values the run holds: the 8-byte ones where their copies still are their rounding.
+  std::vector<double> zbd, dbd, pbkd;
+  for (int i = 1; i <= nd; ++i) zbd.push_back(sed_bed_8(i));
+  for (int l = 1; l <= s.nlay; ++l)
+    for (int i = 1; i <= nd; ++i) dbd.push_back(sed_db(i, l));
+  for (int l = 1; l <= s.nlay; ++l)
+    for (int k = 1; k <= s.nsed; ++k)
+      for (int i = 1; i <= nd; ++i) pbkd.push_back(sed_pbk(i, k, l));
+  const std::vector<float> zb = active(geo_def.zb);
+  int finer = 0;
+  for (int i = 1; i <= nc; ++i) finer += s.zbd(i) != static_cast<double>(geo_def.zb(i));
+  ASSERT_GT(finer, 0) << "the steps moved no bed below its last place";
+
+  namespace fs = std::filesystem;
+  fs::copy_file(test_path("hot.h5"), test_path("old.h5"));
+  fs::copy_file(test_path("hot.h5"), test_path("edited.h5"));
+  {
+    const hid_t f = H5Fopen(test_path("old.h5").c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
+    ASSERT_GE(f, 0);
+    EXPECT_GE(H5Ldelete(f, hot_kept_group, H5P_DEFAULT), 0);
+    H5Fclose(f);
+  }
+  {
+    // Cell 1 one centimetre deeper in the file's "Depth".
+    const hid_t f = H5Fopen(test_path("edited.h5").c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
+    ASSERT_GE(f, 0);
+    const hid_t d = H5Dopen2(f, "Datasets/Depth/Values", H5P_DEFAULT);
+    ASSERT_GE(d, 0);
+    std::vector<float> values(static_cast<std::size_t>(geo_def.ncellsfull));
+    ASSERT_GE(H5Dread(d, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()), 0);
+    const int full = geo_def.active2full.allocated() ? geo_def.active2full(1) : 1;
+    ASSERT_EQ(values[static_cast<std::size_t>(full - 1)], -zb[0]);
+    values[static_cast<std::size_t>(full - 1)] += 0.01f;
+    ASSERT_GE(H5Dwrite(d, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()), 0);
+    H5Dclose(d);
+    H5Fclose(f);
+  }
+
+  test_reset_keeping_log();
+  const std::string restart = three + std::string("INITIAL_CONDITION_FILE \"");
+  basin(8, 100.0, 10.0, restart + "hot.h5\" Datasets/\n");
+  EXPECT_NE(test_take_log().find("Read the 8-byte fields: " + std::string(hot_kept_group)), std::string::npos);
+  EXPECT_EQ(std::vector<double>(s.zbd.begin(), s.zbd.end()), zbd);
+  EXPECT_EQ(std::vector<double>(s.zbd1.begin(), s.zbd1.end()), zbd);
+  EXPECT_EQ(std::vector<double>(s.dbd.begin(), s.dbd.end()), dbd);
+  EXPECT_EQ(std::vector<double>(s.pbkd.begin(), s.pbkd.end()), pbkd);
+  for (int i = 1; i <= nd; ++i) {
+    ASSERT_EQ(geo_def.zb(i), static_cast<float>(zbd[static_cast<std::size_t>(i - 1)])) << i;
+    for (int k = 1; k <= s.nsed; ++k) ASSERT_EQ(s.pbkd1(i, k), s.pbkd(i, k, 1)) << i;
+    for (int l = 1; l <= s.nlay; ++l) ASSERT_EQ(s.dbd1(i, l), s.dbd(i, l)) << i;
+  }
+  test_reset_keeping_log();
+
+  basin(8, 100.0, 10.0, restart + "old.h5\" Datasets/\n");
+  EXPECT_EQ(test_take_log().find("8-byte"), std::string::npos);
+  EXPECT_EQ(active(geo_def.zb), zb);
+  for (int i = 1; i <= nc; ++i) ASSERT_EQ(s.zbd(i), static_cast<double>(zb[static_cast<std::size_t>(i - 1)])) << i;
+  test_reset_keeping_log();
+
+  basin(8, 100.0, 10.0, restart + "edited.h5\" Datasets/\n");
+  EXPECT_EQ(geo_def.zb(1), zb[0] - 0.01f);
+  EXPECT_EQ(s.zbd(1), static_cast<double>(zb[0] - 0.01f));
+  for (int i = 2; i <= nd; ++i) ASSERT_EQ(s.zbd(i), zbd[static_cast<std::size_t>(i - 1)]) << i;
 }
 
 // Without concentrations in the file every class starts at its equilibrium concentration of the restored

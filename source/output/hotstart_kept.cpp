@@ -1,0 +1,205 @@
+// The fields a run carries in 8 bytes (the sediment's bed and layers, salinity, temperature) in a hot-start
+// file: the group hot_kept_group at the file's root, its properties the cell count ("Cells", ghost cells
+// included) and one array of every cell per field, in 8-byte reals. The 4-byte datasets beside them stay
+// what every other reader takes; a restart from a file that holds both goes on from the 8-byte values the
+// run held, instead of from their rounding.
+#include <cmath>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "geospatial/geo_def.h"
+#include "orvid.h"
+#include "output/hotstart.h"
+#include "output/hotstart_def.h"
+#include "salinity/sal_def.h"
+#include "sediment/sed_bedlevel.h"
+#include "sediment/sed_def.h"
+#include "temperature/heat_def.h"
+#include "utilities/diag_lib.h"
+
+namespace zefrin {
+
+namespace {
+
+std::string class_tag(int k) { return std::string(k < 10 ? "_0" : "_") + std::to_string(k); }
+std::string layer_tag(int j) { return " (" + std::to_string(j) + ")"; }
+
+// The 8-byte value of a field whose 4-byte copy holds c: its own while it still rounds to c, else c, which
+// a writer other than the field's step set after it.
+double held_value(double d, float c) { return static_cast<float>(d) == c ? d : static_cast<double>(c); }
+
+using kept_list = std::vector<std::pair<std::string, std::vector<double>>>;
+
+// Every 8-byte field the run carries, by its name in the file, every cell.
+kept_list kept_fields() {
+  const int nd = geo_def.ncellsD;
+  kept_list out;
+  const auto add = [&](std::string name, auto value) {
+    std::vector<double> v(static_cast<std::size_t>(nd));
+    for (int i = 1; i <= nd; ++i) v[static_cast<std::size_t>(i - 1)] = value(i);
+    out.emplace_back(std::move(name), std::move(v));
+  };
+  const sed_def_t& s = sed_def;
+  if (s.sedtrans && s.zbd.allocated()) {
+    add("Bed_Elevation", [](int i) { return sed_bed_8(i); });
+    if (s.nsed != 1 && s.dbd.allocated() && s.pbkd.allocated()) {
+      for (int j = 1; j <= s.nlay; ++j) {
+        add("Thickness" + layer_tag(j), [j](int i) { return sed_db(i, j); });
+        for (int k = 1; k <= s.nsed; ++k)
+          add("Fraction" + class_tag(k) + layer_tag(j), [k, j](int i) { return sed_pbk(i, k, j); });
+      }
+    }
+  }
+  const sal_def_t& sa = sal_def;
+  if (sa.calcsal && sa.sald.allocated())
+    add("Salinity", [&sa](int i) { return held_value(sa.sald(i), sa.sal(i)); });
+  const heat_def_t& h = heat_def;
+  if (h.calcheat && h.heatd.allocated())
+    add("Temperature", [&h](int i) { return held_value(h.heatd(i), h.heat(i)); });
+  return out;
+}
+
+// The field name of the file as read, or null.
+const std::vector<double>* kept(const std::string& name) {
+  for (const auto& [n, v] : hot_def.kept.fields)
+    if (n == name) return &v;
+  return nullptr;
+}
+
+// Takes the file's 8-byte values of name into a field through set(i, value): every ghost cell, and every
+// active cell whose 4-byte value, read from the file's dataset (copy(i)), is the rounding of it. A 4-byte
+// value that is not (a dataset changed after the run wrote it) stays the cell's value.
+template <class Copy, class Set>
+void take(const std::string& name, Copy copy, Set set) {
+  const std::vector<double>* v = kept(name);
+  if (v == nullptr) return;
+  const int nc = geo_def.ncells, nd = geo_def.ncellsD;
+  for (int i = 1; i <= nd; ++i) {
+    const double x = (*v)[static_cast<std::size_t>(i - 1)];
+    if (i > nc || static_cast<float>(x) == copy(i)) set(i, x);
+  }
+}
+
+}  // namespace
+
+void hot_write_kept(const std::string& file) {
+  const kept_list fields = kept_fields();
+  if (fields.empty()) return;
+  const int nd = geo_def.ncellsD;
+  const std::vector<int> cells{nd};
+  hid_t fid = -1, gid = -1, pid = -1;
+  orvid::ov_err_t err = -1;
+  orvid::ov_open_file(file, orvid::orviddefs::readwrite, fid, err);
+  bool ok = err >= 0;
+  if (ok) orvid::ov_create_generic_group(fid, hot_kept_group, gid, err);
+  ok = ok && err >= 0;
+  if (ok) orvid::ov_create_property_group(gid, pid, err);
+  ok = ok && err >= 0;
+  if (ok) orvid::ov_write_property_int(pid, "Cells", 1, cells, 0, err);
+  ok = ok && err >= 0;
+  for (const auto& [name, v] : fields) {
+    if (!ok) break;
+    orvid::ov_write_property_double(pid, name, nd, v, 0, err);
+    ok = err >= 0;
+  }
+  if (pid >= 0) orvid::ov_close_group(pid, err);
+  if (gid >= 0) orvid::ov_close_group(gid, err);
+  if (fid >= 0) orvid::ov_close_file(fid, err);
+  if (!ok || err < 0) diag_lib::diag_print_error("Could not write the 8-byte fields: ", file);
+}
+
+void hot_read_kept(const std::string& file) {
+  hot_kept_fields& hk = hot_def.kept;
+  hk = hot_kept_fields{};
+  hid_t fid = -1, gid = -1, pid = -1;
+  orvid::ov_err_t err = -1;
+  orvid::ov_open_file(file, orvid::orviddefs::readonly, fid, err);
+  if (err < 0) return;
+  const int nd = geo_def.ncellsD;
+  bool held = false, ok = false;
+  orvid::ov_open_group(fid, hot_kept_group, gid, err);
+  if (err >= 0) {
+    held = true;
+    orvid::ov_open_property_group(gid, pid, err);
+    int nc = 0;
+    if (err >= 0) orvid::ov_get_property_number(pid, "Cells", nc, err);
+    std::vector<int> cells(1, 0);
+    if (err >= 0 && nc == 1) orvid::ov_read_property_int(pid, "Cells", 1, cells, err);
+    ok = err >= 0 && nc == 1 && cells[0] == nd;
+    // Only the fields this run carries; a field the file lacks restarts from its 4-byte dataset.
+    for (const auto& field : kept_fields()) {
+      if (!ok) break;
+      bool exists = false;
+      orvid::ov_does_prop_w_name_exist(pid, field.first, exists, err);
+      ok = err >= 0;
+      if (!ok || !exists) continue;
+      int n = 0;
+      orvid::ov_get_property_number(pid, field.first, n, err);
+      std::vector<double> v(static_cast<std::size_t>(nd), 0.0);
+      if (err >= 0 && n == nd) orvid::ov_read_property_double(pid, field.first, nd, v, err);
+      ok = err >= 0 && n == nd;
+      for (double x : v) ok = ok && std::isfinite(x);
+      hk.fields.emplace_back(field.first, std::move(v));
+    }
+  }
+  orvid::ov_err_t e2 = 0;
+  if (pid >= 0) orvid::ov_close_group(pid, e2);
+  if (gid >= 0) orvid::ov_close_group(gid, e2);
+  orvid::ov_close_file(fid, e2);
+  if (ok) {
+    if (!hk.fields.empty()) diag_lib::diag_print_message("Read the 8-byte fields: " + std::string(hot_kept_group));
+  } else {
+    hk = hot_kept_fields{};
+    // A file of an earlier release holds none: the run goes on from the 4-byte datasets.
+    if (held)
+      diag_lib::diag_print_warning("Unable to read the 8-byte fields of this grid: " + std::string(hot_kept_group),
+                                   "   The run goes on from the 4-byte datasets");
+  }
+}
+
+void hot_take_kept_bed() {
+  sed_def_t& s = sed_def;
+  take("Bed_Elevation", [](int i) { return geo_def.zb(i); },
+       [&s](int i, double z) {
+         sed_bed_set(i, z);
+         s.zbd1(i) = z;
+         s.zb1(i) = geo_def.zb(i);
+       });
+}
+
+void hot_take_kept_layers() {
+  sed_def_t& s = sed_def;
+  if (!s.dbd.allocated() || !s.pbkd.allocated()) return;
+  for (int j = 1; j <= s.nlay; ++j) {
+    take("Thickness" + layer_tag(j), [j](int i) { return sed_def.db(i, j); },
+         [j](int i, double t) { sed_db_set(i, j, t); });
+    for (int k = 1; k <= s.nsed; ++k)
+      take("Fraction" + class_tag(k) + layer_tag(j), [k, j](int i) { return sed_def.pbk(i, k, j); },
+           [k, j](int i, double p) { sed_pbk_set(i, k, j, p); });
+  }
+  for (int i = 1; i <= geo_def.ncellsD; ++i) sed_layers_to_level(i);
+}
+
+void hot_take_kept_salinity() {
+  sal_def_t& s = sal_def;
+  if (!s.sald.allocated()) return;
+  take("Salinity", [&s](int i) { return s.sal(i); },
+       [&s](int i, double x) {
+         s.sald(i) = x;
+         s.sal(i) = static_cast<float>(x);
+       });
+}
+
+void hot_take_kept_temperature() {
+  heat_def_t& h = heat_def;
+  if (!h.heatd.allocated()) return;
+  take("Temperature", [&h](int i) { return h.heat(i); },
+       [&h](int i, double x) {
+         h.heatd(i) = x;
+         h.heat(i) = static_cast<float>(x);
+       });
+}
+
+}  // namespace zefrin
