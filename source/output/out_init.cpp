@@ -341,7 +341,7 @@ void out_init() {
 // A run from an initial condition continues the solution files it finds: their steps after the run's start
 // are dropped and written again, so the files read as one run's, as the series files do (left in place,
 // the run would write nothing until their last time, and a rerun nothing at all).
-void continue_solution_files() {
+void out_continue_solution_files() {
   const out_def_t& o = out_def;
   const double start = static_cast<double>(zefrin_def.timehrs);
   std::vector<std::string> files;
@@ -375,7 +375,6 @@ void out_start() {
   const zefrin_def_t& z = zefrin_def;
   for (const std::string& f : pending_start.stale) delete_stale(f);
   pending_start = start_files{};
-  if (!hot_def.coldstart) continue_solution_files();
 
   const std::string prefix = rtrim_blanks(z.flowpath) + rtrim_blanks(z.casename);
   if (o.out_super) {

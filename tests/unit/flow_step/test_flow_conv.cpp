@@ -271,13 +271,13 @@ TEST_F(test_flow_imp, check_momentum_prints_ten_reports_a_step_and_counts_the_re
   for (int i = 1; i <= geo_def.ncells; ++i) flow_def.su(i) = std::numeric_limits<float>::quiet_NaN();
   ASSERT_EQ(geo_def.ncells, 12);
   for (int step = 0; step < 2; ++step) {
-    log();
+    test_take_log();
     testing::internal::CaptureStdout();
     check_momentum();
     check_momentum();  // a second iteration of the same step prints no more reports
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(solv_def.solstat, solstat_failed);
-    const std::string l = log();
+    const std::string l = test_take_log();
     EXPECT_EQ(count(l, "Source term su("), 10) << l;
     EXPECT_NE(l.find("Momentum check: 2 more reports of time step " + std::to_string(zefrin_def.ntime) +
                      " left out (at most 10 are printed a step)"),
