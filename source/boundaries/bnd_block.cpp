@@ -163,6 +163,7 @@ void grid_gradients(float gx, float gy, float& dwsedx, float& dwsedy) {
 }
 
 void flux_block(card_file& f, bnd_block_values& w) {
+  const std::size_t mark = block_words_mark();
   w.kind = bnd_kind_none;
   std::string unittext = "m^3/s/cell";
   const int limit = 10;
@@ -223,7 +224,7 @@ void flux_block(card_file& f, bnd_block_values& w) {
     }
   }
   if (!ended && !next_is_end(f, {})) warn_line_limit(f, "Flux block", limit);
-  if (w.kind == bnd_kind_none) diag_lib::diag_print_error("Input flux data must be specified for flux block");
+  if (w.kind == bnd_kind_none) stop_block_lost(f, "Input flux data must be specified for flux block", mark);
   if (is_card(unittext, {"m^3/s/cell", "m^3/sec/cell", "CUBIC_METERS_PER_SECOND_PER_CELL", "!", "#"}))
     w.units = flux_units_cms_cell;
   else if (is_card(unittext, {"m^3/s", "m^3/s/boundary", "m^3/sec", "m^3/sec/boundary",
@@ -386,6 +387,7 @@ void bnd_block(card_file& f) {
   std::string bidfile, bidpath;
   bool fluxread = false, wseread = false, velread = false, dbread = false, parentread = false;
   bnd_parent_values parent;
+  const std::size_t mark = block_words_mark();
   const int limit = 60;
   bool ended = false;
   for (int n = 0; n < limit && !ended; ++n) {
@@ -439,6 +441,9 @@ void bnd_block(card_file& f) {
   }
   if (!ended && !next_is_end(f, {})) warn_line_limit(f, "Boundary block", limit);
 
+  // A block that gives no condition would be dropped: the run would go on without that boundary.
+  if (w.kind == bnd_kind_none && !parentread && !dbread)
+    stop_block_lost(f, "Boundary block gives no boundary condition: the boundary would be lost", mark);
   const std::string where = "  Boundary block ending at line " + std::to_string(f.last_line_number());
   if (bidfile.empty()) diag_lib::diag_print_error("Missing Boundary ID file", where, "  File: " + f.name());
   if (fluxread && (wseread || velread))

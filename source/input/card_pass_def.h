@@ -17,10 +17,20 @@ struct card_value_taken {
   std::string units;
 };
 
+// A card no reader took (block "" for the control file's own cards) or a word a block does not know.
+struct card_not_found {
+  std::string keyword;
+  int line = 0;
+  std::string file;
+  std::string block;
+  std::string near;  // the one known card within two edits, or ""
+};
+
 struct card_pass_def_t {
   int lines_read = 0;             // the last line the card loop read (its end card, or the file's end)
   std::vector<int> unclaimed;     // lines whose keyword no reader took, ascending
   card_value_taken first_value;   // what the value readers took first
+  std::vector<card_not_found> not_found;  // in the order met, reported again at the ends of set-up and run
 };
 
 inline card_pass_def_t card_pass_def;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/card_not_found.h"
 #include "input/card_scalar.h"
 #include "input/card_values.h"
 #include "output/obs.h"
@@ -161,6 +162,7 @@ void savept_block(card_file& f) {
         w = item;
       }
     } else {
+      note_block_word_not_found(f, "SAVE_POINT_BEGIN", kw);
       diag_lib::diag_console_line("WARNING: Card " + ffmt::left(kw, 37) + " not found in save point block");
       diag_lib::diag_console_line("  Check input ZEFRIN Card File. Skipping card.");
     }

@@ -18,6 +18,7 @@
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "input/card_file.h"
+#include "input/card_not_found.h"
 #include "input/card_pass_def.h"
 #include "input/card_values.h"
 #include "interpolation/interp_lib.h"
@@ -53,10 +54,12 @@ card_file open_control_file() {
   return ctl;
 }
 
-constexpr std::array<std::string_view, 47> ignored_cards = {
+// The cards the command-line scan has read (steering_cards takes each of these spellings; a spelling left
+// out here would be reported "not found" although the scan has set it).
+constexpr std::array<std::string_view, 48> ignored_cards = {
     "ZEFRIN_VERSION",
     "ZEFRIN-WAVE_SIM_FILE", "ZEFRIN_WAVE_SIM_FILE", "ZEFRINWAVE_SIM_FILE", "WAVE_SIM_FILE",
-    "STEERING_INTERVAL",
+    "STEERING_INTERVAL", "ZEFRIN-STEERING_INTERVAL",
     "WAVE_WATER_LEVEL", "FLOW-TO-WAVE_WATER_LEVEL", "FLOW_TO_WAVE_WATER_LEVEL", "FLOW-TO-WAVE_WATER_ELEVATION",
     "FLOW_TO_WAVE_WATER_ELEVATION",
     "WAVE_CURRENT_VELOCITY", "FLOW-TO-WAVE_CURRENT_VELOCITY", "FLOW_TO_WAVE_CURRENT_VELOCITY",
@@ -170,7 +173,7 @@ void read_control_cards() {
     card_pass_def.lines_read = std::max(card_pass_def.lines_read, ctl.last_line_number());
     if (!found) {
       card_pass_def.unclaimed.push_back(last_line);
-      diag_lib::diag_print_lines({keyword + " not found"});
+      report_card_not_found(ctl, keyword, last_line);
     }
   }
   // The keyword limit ends the loop: say so when cards remain, instead of dropping them silently.

@@ -12,6 +12,7 @@
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
+#include "input/card_not_found.h"
 #include "input/diag_cards.h"
 #include "interpolation/bathy_update.h"
 #include "interpolation/interpolation.h"
@@ -131,6 +132,7 @@ const std::vector<setup_step>& print_steps() {
       {"DIAG_PRINT", diag_lib::diag_print},
       {"GEO_PRINT", geo_print_step},
       {"FLOW_PRINT", flow_print},
+      {"THREAD_PRINT", thread_print},
       {"BND_PRINT", bnd_print_step},
       {"STRUCT_PRINT", struct_print},
       {"FRIC_PRINT", fric_print},
@@ -144,6 +146,8 @@ const std::vector<setup_step>& print_steps() {
       {"DREDGE_PRINT", dredge_print, dredging_on},
       {"ROL_PRINT", rol_print},
       {"HOT_PRINT", hot_print},
+      // Last, so that no summary line comes between it and the run.
+      {"CARDS_NOT_FOUND", print_cards_not_found},
   };
   return steps;
 }

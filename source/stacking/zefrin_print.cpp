@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "input/card_not_found.h"
 #include "main/zefrin_def.h"
 #include "steering/steering_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/thread_team.h"
 #include "utilities/time_lib.h"
+#include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 
@@ -133,6 +136,10 @@ void zefrin_print() {
   diag_lib::diag_print_lines(lines);
 }
 
+void thread_print() {
+  diag_lib::diag_print_lines({"    Thread Team:                " + thread_team_setting()});
+}
+
 void sim_start_print() {
   zefrin_def_t& z = zefrin_def;
   z.cpu_start = time_lib::time_cpu();
@@ -165,8 +172,12 @@ void sim_end_print() {
   };
   if (z.flowflag) lines.push_back("  - Computational Speed: " + ffmt::f(speed, 8, 2));
   lines.push_back("  - CPU time:   " + cpu_text);
+  if (z.flowflag)
+    lines.push_back("  - Mean thread team: " + ffmt::f(thread_team_run_mean(), 6, 2) + " of " +
+                    std::to_string(requested_thread_count()));
   lines.push_back(std::string(33, '*'));
   diag_lib::diag_print_lines(lines);
+  print_cards_not_found();
 }
 
 }  // namespace zefrin

@@ -192,18 +192,128 @@ void struct_init() {
       for (int m = s.rmptr(i - 1) + 1; m <= s.rmptr(i); ++m) g.zb(s.rmcell(m)) = -s.rmbasedepth(i);
 }
 
+namespace {
+
+const char* side_name(int side) {
+  switch (side) {
+    case 1: return "north";
+    case 2: return "east";
+    case 3: return "south";
+    case 4: return "west";
+    default: return "none";
+  }
+}
+
+const char* method_name(int meth) {
+  return meth == struct_meth_out ? "1 (cells out of the flow)" : meth == struct_meth_in ? "2 (cells in the flow)" : "?";
+}
+
+const char* gate_operation(int type) {
+  switch (type) {
+    case tg_op_regular: return "regular";
+    case tg_op_designated: return "designated times";
+    case tg_op_ebb: return "ebb";
+    case tg_op_open: return "always open";
+    default: return "none";
+  }
+}
+
+// Grid-file ids of the list positions first..last (active cells after the set-up), runs of consecutive ids
+// joined ("101-110 201"); past 12 runs the rest is counted.
+int grid_file_id(int c) {
+  const geo_def_t& g = geo_def;
+  return c >= 1 && c <= g.ncells && g.active2full.allocated() ? g.active2full(c) : c;
+}
+
+std::string cell_runs(const array1<int>& cells, int first, int last) {
+  std::vector<int> ids;
+  for (int m = first; m <= last; ++m) ids.push_back(grid_file_id(cells(m)));
+  std::string out;
+  int runs = 0;
+  for (std::size_t k = 0; k < ids.size();) {
+    std::size_t e = k;
+    while (e + 1 < ids.size() && ids[e + 1] == ids[e] + 1) ++e;
+    if (runs == 12) {
+      out += " ... (" + std::to_string(ids.size()) + " cells)";
+      break;
+    }
+    out += (out.empty() ? "" : " ") + std::to_string(ids[k]) + (e > k ? "-" + std::to_string(ids[e]) : "");
+    ++runs;
+    k = e + 1;
+  }
+  return out;
+}
+
+std::string fixed(float v, int d) {
+  const std::string t = ffmt::f(v, 14, d);
+  return t.substr(std::min(t.find_first_not_of(' '), t.size()));
+}
+
+// "0.50 m" for a value that is the same at every structure, else "0.40 to 0.60 m".
+std::string span(const array1<float>& v, int n, int d, const std::string& unit) {
+  float lo = v(1), hi = v(1);
+  for (int i = 2; i <= n; ++i) {
+    lo = std::min(lo, v(i));
+    hi = std::max(hi, v(i));
+  }
+  const std::string u = unit.empty() ? "" : " " + unit;
+  return lo == hi ? fixed(lo, d) + u : fixed(lo, d) + " to " + fixed(hi, d) + u;
+}
+
+const char* forchheimer_name(float m) {
+  if (m == 2.0f) return "Kadlec";
+  if (m == 3.0f) return "3";
+  if (m == 4.0f) return "4";
+  return "Sidiropoulou";
+}
+
+}  // namespace
+
 void struct_print() {
   const struct_def_t& s = struct_def;
   std::vector<std::string> lines;
   // The explicit solver has structures of its own cards, which its set-up summary lists; it runs none of
   // these (its set-up refuses them), so an "OFF" here would stand beside its mounds and culverts.
   if (flow_def.isolscheme == solscheme_explicit) return;
-  if (s.ntidegate + s.nweir + s.nculvert < 1) {
+  // Rubble mounds act on the flow as much as the other kinds: they count.
+  if (s.ntidegate + s.nweir + s.nculvert + s.nrubble < 1) {
     lines.emplace_back("  Structures:                   OFF");
   } else {
     lines.emplace_back("  Structures:                   ON");
-    if (s.ntidegate > 0) lines.push_back("    Number of Tidal Gates: " + ffmt::i(s.ntidegate, 8));
-    if (s.nweir > 0) lines.push_back("    Number of Weirs: " + ffmt::i(s.nweir, 8));
+    if (s.ntidegate > 0) {
+      lines.push_back("    Number of Tidal Gates: " + ffmt::i(s.ntidegate, 8));
+      for (int i = 1; i <= s.ntidegate; ++i) {
+        lines.push_back("      Gate " + std::to_string(i) + ": cells " + cell_runs(s.tgcell, s.tgptr(i - 1) + 1, s.tgptr(i)));
+        lines.push_back("        Sea side " + std::string(side_name(s.tgseaside(i))) + ", bay side " +
+                        side_name(s.tgbayside(i)) + ", method " + method_name(s.tgmeth(i)));
+        lines.push_back("        Bottom " + fixed(s.tgbotelev(i), 2) + " m, opening height " + fixed(s.tgopenh(i), 2) +
+                        " m, flow coefficients " + fixed(s.tgcoef(i, 1), 3) + " (to sea) " + fixed(s.tgcoef(i, 2), 3) +
+                        " (to bay)");
+        std::string sched = "        Operation: ";
+        if (s.tgoptype.allocated() && i <= s.tgoptype.size()) {
+          sched += gate_operation(s.tgoptype(i));
+          const int a = s.tgschedptr(i - 1) + 1, b = s.tgschedptr(i);
+          if (b >= a) {
+            sched += ", schedule";
+            for (int k = a; k <= b; ++k) sched += " " + fixed(s.tgsched(k), 2);
+            sched += " hrs";
+          }
+        } else {
+          sched += "none";
+        }
+        lines.push_back(sched);
+      }
+    }
+    if (s.nweir > 0) {
+      lines.push_back("    Number of Weirs: " + ffmt::i(s.nweir, 8));
+      for (int i = 1; i <= s.nweir; ++i) {
+        lines.push_back("      Weir " + std::to_string(i) + ": cells " + cell_runs(s.wrcell, s.wrptr(i - 1) + 1, s.wrptr(i)));
+        lines.push_back("        Sea side " + std::string(side_name(s.wrseaside(i))) + ", bay side " +
+                        side_name(s.wrbayside(i)) + ", method " + method_name(s.wrmeth(i)));
+        lines.push_back("        Crest " + fixed(s.wrcrest(i), 2) + " m, flow coefficients " + fixed(s.wrcoef(i, 1), 3) +
+                        " (to sea) " + fixed(s.wrcoef(i, 2), 3) + " (to bay)");
+      }
+    }
     if (s.nculvert > 0) {
       lines.push_back("    Number of Culverts:     " + ffmt::i(s.nculvert, 8));
       lines.emplace_back("                                                 Loss Coefficients                     Outflow");
@@ -218,6 +328,28 @@ void struct_print() {
                         ffmt::f(s.cvdarcy(i), 6, 3) + "  " + ffmt::f(s.cvmanning(i), 6, 3) + "  " +
                         ffmt::f(s.cvanglebay(i) * rad2deg_f, 7, 2) + ffmt::f(s.cvanglesea(i) * rad2deg_f, 7, 2));
       }
+      for (int i = 1; i <= s.nculvert; ++i)
+        lines.push_back("      Culvert " + std::to_string(i) + ": bay cell " + std::to_string(grid_file_id(s.cvcell(i, 1))) +
+                        ", sea cell " + std::to_string(grid_file_id(s.cvcell(i, 2))) +
+                        (s.cvflap(i) == 1 ? ", flap gate (flow to the sea only)" : ""));
+    }
+    if (s.nrubble > 0) {
+      const int n = s.nrubble;
+      lines.push_back("    Number of Rubble Mounds: " + ffmt::i(n, 8));
+      lines.push_back("      Cells " + cell_runs(s.rmcell, 1, s.rmptr(n)));
+      lines.push_back("      Rock diameter " + span(s.rmdiam, n, 3, "m") + ", porosity " + span(s.rmporo, n, 3, ""));
+      std::string methods;
+      for (const float m : {1.0f, 2.0f, 3.0f, 4.0f}) {
+        bool used = false;
+        for (int i = 1; i <= n; ++i) used = used || forchheimer_name(s.rmmethod(i)) == forchheimer_name(m);
+        if (used) methods += std::string(methods.empty() ? "" : ", ") + forchheimer_name(m);
+      }
+      lines.push_back("      Forchheimer coefficients: " + methods + "; a " + span(s.rmforcha, n, 5, "s/m") + ", b " +
+                      span(s.rmforchb, n, 4, "s^2/m^2"));
+      if (s.rubbleblock == 1)
+        lines.push_back("      Base depth " + span(s.rmbasedepth, n, 2, "m") + " (the bed of the mound cells)");
+      else
+        lines.emplace_back("      Base depth: none given (the mound cells keep their bed)");
     }
   }
   diag_lib::diag_print_lines(lines);

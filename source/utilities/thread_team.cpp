@@ -4,11 +4,13 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "utilities/diag_lib.h"
 #include "utilities/zefrin_omp.h"
 
 #if defined(ZEFRIN_OPENMP) && defined(__linux__)
@@ -39,6 +41,30 @@ bool sleeps_at_once(const char* policy) {
 }
 double team_sum = 0.0;
 long long team_count = 0;
+double run_team_sum = 0.0;
+long long run_team_count = 0;
+
+[[maybe_unused]] std::string one_decimal(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", v);
+  return text;
+}
+
+[[maybe_unused]] std::string upper(const char* v) {
+  std::string p(v == nullptr ? "" : v);
+  for (char& c : p) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return p;
+}
+
+// ZEFRIN_THREAD_FITTING=OFF (or 0, NO, FALSE, any case) keeps the team asked for.
+[[maybe_unused]] bool fitting_switched_off() {
+  const std::string v = upper(std::getenv(thread_fitting_variable));
+  return v == "OFF" || v == "0" || v == "NO" || v == "FALSE";
+}
+
+[[maybe_unused]] bool user_keeps_team() {
+  return std::getenv("OMP_DYNAMIC") != nullptr || sleeps_at_once(std::getenv("OMP_WAIT_POLICY"));
+}
 
 #ifdef ZEFRIN_THREAD_TEAM
 
@@ -114,9 +140,10 @@ void thread_team_update() {
   const int before = current_thread_count();
   team_sum += before;
   ++team_count;
+  run_team_sum += before;
+  ++run_team_count;
   if (!fitting_on || requested <= 1 || watch.unreadable) return;
-  static const bool user_choice =
-      std::getenv("OMP_DYNAMIC") != nullptr || sleeps_at_once(std::getenv("OMP_WAIT_POLICY"));
+  static const bool user_choice = user_keeps_team() || fitting_switched_off();
   if (user_choice) return;
   const auto now = std::chrono::steady_clock::now();
   // The first look a quarter of a second after the first step, so that a run started beside other work
@@ -136,13 +163,36 @@ void thread_team_update() {
                         static_cast<double>(cpu.total - watch.cpu.total);
     const double others = busy - (own - watch.own) / wall;
     const int team = team_for_load_k(requested, cpu.processors, others);
-    if (team != before) omp_set_num_threads(team);
+    if (team != before) {
+      omp_set_num_threads(team);
+      // Said in the log, so that a run slowed by a crowded machine shows why.
+      diag_lib::diag_print_message("Thread team: " + std::to_string(team) + " of " + std::to_string(requested) +
+                                   " threads (other work holds " + one_decimal(std::max(others, 0.0)) + " of " +
+                                   std::to_string(cpu.processors) + " processors)");
+    }
   }
   watch.started = true;
   ++watch.looks;
   watch.when = now;
   watch.cpu = cpu;
   watch.own = own;
+#endif
+}
+
+double thread_team_run_mean() {
+  return run_team_count > 0 ? run_team_sum / static_cast<double>(run_team_count) : current_thread_count();
+}
+
+std::string thread_team_setting() {
+  if (requested_thread_count() <= 1) return "one thread";
+#ifdef ZEFRIN_THREAD_TEAM
+  if (fitting_switched_off()) return std::string("as asked (") + thread_fitting_variable + " is off)";
+  if (std::getenv("OMP_DYNAMIC") != nullptr) return "left to the OpenMP runtime (OMP_DYNAMIC is set)";
+  if (sleeps_at_once(std::getenv("OMP_WAIT_POLICY"))) return "as asked (OMP_WAIT_POLICY is passive)";
+  if (!fitting_on) return "as asked";
+  return "fitted to the free processors, at most once a second";
+#else
+  return "as asked";
 #endif
 }
 

@@ -11,13 +11,19 @@
 // change with the team: loops have independent iterations, sums are block-ordered, and work split per
 // thread by design is split by the count asked for (requested_thread_count()).
 //
-// The user's own choice stands: with OMP_DYNAMIC set (to anything) the team is left to the runtime, and
-// with OMP_WAIT_POLICY=passive (threads that sleep at once, which never collapse and take a larger share of
+// The user's own choice stands: with ZEFRIN_THREAD_FITTING=OFF the team stays as asked; with OMP_DYNAMIC set
+// (to anything) the team is left to the runtime, and with OMP_WAIT_POLICY=passive (threads that sleep at once, which never collapse and take a larger share of
 // a crowded machine) it stays as asked. On a machine whose processors are all busy with other work the
 // fitted team is one thread.
 #pragma once
 
+#include <string>
+
 namespace zefrin {
+
+// The environment variable that switches the fitting off: OFF, 0, NO or FALSE (any case) keep the team
+// asked for; anything else, or none, leaves the fitting on.
+inline constexpr const char* thread_fitting_variable = "ZEFRIN_THREAD_FITTING";
 
 // Team for `requested` threads on `processors` processors of which `others` (in processors, a mean over
 // the last interval) were busy with work that is not this program's: the processors left, rounded to the
@@ -28,10 +34,18 @@ int team_for_load_k(int requested, int processors, double others);
 // first) and sets the team of the
 // following parallel regions (current_thread_count()). Call it between parallel regions only (the start of
 // a flow step, of an explicit step, of a wave column); it does nothing inside a region, with one thread
-// asked for, with OMP_DYNAMIC or OMP_WAIT_POLICY=passive set, where the processors' times cannot be read, or
+// asked for, with ZEFRIN_THREAD_FITTING=OFF, OMP_DYNAMIC or OMP_WAIT_POLICY=passive set, where the processors' times cannot be read, or
 // after
 // set_thread_team_fitting(false).
+// A change of the team is said in one line of the log ("Thread team: 3 of 8 threads (other work holds
+// 5.2 of 15 processors)").
 void thread_team_update();
+
+// How the team is chosen, for the run summary: "fitted to the free processors, ...", "as asked (...)".
+std::string thread_team_setting();
+
+// Mean team of every step since the run began (the team asked for when no step has run).
+double thread_team_run_mean();
 
 // Turns the fitting on or off (tests that force a team turn it off; set_thread_count() leaves it as it is).
 // Turning it off restores the requested team.

@@ -171,8 +171,8 @@ hour trimmed "HYDRO_TIMESTEP 7200 sec\nBOUNDARY_BEGIN\n  CELLSTRING edge.bid 1\n
 # whose cards are all correct (an explicit card among them, which the card loop does not call "not
 # found" either), exactly one for one misspelt card.
 sed 's/^DURATION_RUN.*/DURATION_RUN 0.05 hrs\nBOUND_ADVECTION_EXTRAP_COEFFIC 1.0/' explicit_basin.zfcards > correct.zfcards
-case_zefrin correct.zfcards correct && [ "$(grep -c 'UNRECOGNIZED\| not found$' console.txt)" = 0 ] ||
-  { echo "correct: cards reported"; grep 'UNRECOGNIZED\| not found$' console.txt; status=1; }
+case_zefrin correct.zfcards correct && [ "$(grep -c 'UNRECOGNIZED\| not found' console.txt)" = 0 ] ||
+  { echo "correct: cards reported"; grep 'UNRECOGNIZED\| not found' console.txt; status=1; }
 sed 's/^MANNINGS_N_CONSTANT/MANNINGS_N_CONSTAN/' correct.zfcards > misspelt.zfcards
 case_zefrin misspelt.zfcards misspelt && [ "$(grep -c 'UNRECOGNIZED' console.txt)" = 1 ] &&
   case_lines console.txt " WARNING: UNRECOGNIZED CARD: MANNINGS_N_CONSTAN" ||

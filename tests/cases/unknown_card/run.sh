@@ -17,8 +17,8 @@ END_PARAMETERS
 AFTER_THE_END 1
 CARDS
 "$zefrin" case.zfcards > console.txt 2>&1 <&-
-grep -qxF "NO_SUCH_CARD not found" console.txt
-grep -qxF "NO_SUCH_CARD not found" ZEFRIN_DIAG.txt
+grep -qxF "NO_SUCH_CARD not found, line 3 of case.zfcards" console.txt
+grep -qxF "NO_SUCH_CARD not found, line 3 of case.zfcards" ZEFRIN_DIAG.txt
 ! grep -q "AFTER_THE_END" console.txt
 ! grep -q "^\* not found\|^ not found\|HYDRO_TIMESTEP not found" console.txt
 grep -qxF "  END OF SIMULATION " console.txt

@@ -7,6 +7,7 @@
 #include "geospatial/geo_def.h"
 #include "input/card_file.h"
 #include "main/zefrin_def.h"
+#include "input/card_not_found.h"
 #include "stacking/prestart.h"
 #include "stacking/setup_tables.h"
 #include "utilities/test_diag_fixture.h"
@@ -43,9 +44,10 @@ TEST_F(card_loop, unknown_cards_are_reported_and_the_loop_goes_on) {
       "AFTER_THE_END 1\n");
   read_control_cards();
   const std::string text = log();
+  const std::string file = zefrin_def.ctlfile;
   EXPECT_EQ(text,
-            "NO_SUCH_CARD not found\n"
-            "KEYWORD_OF_FORTY_CHARACTERS_XXXXXXXXX not found\n");
+            "NO_SUCH_CARD not found, line 5 of " + file + "\n"
+            "KEYWORD_OF_FORTY_CHARACTERS_XXXXXXXXX not found, line 8 of " + file + "\n");
   EXPECT_EQ(flow_def.isolscheme, 2);
 }
 
@@ -86,7 +88,7 @@ TEST_F(card_loop, ignr_cards_claims_the_command_line_cards_only) {
   card_file f = card_file::from_text("x", "");
   bool found = false;
   for (const char* k : {"ZEFRIN_VERSION", "WAVE_SIM_FILE", "FLOW_TO_WAVE_DEPTH", "TEMPORAL_WAVE_INTERPOLATION",
-                        "WAVE_STRESS_SMOOTH_ITER"}) {
+                        "WAVE_STRESS_SMOOTH_ITER", "STEERING_INTERVAL", "ZEFRIN-STEERING_INTERVAL"}) {
     ignr_cards(f, k, found);
     EXPECT_TRUE(found) << k;
   }
@@ -94,4 +96,37 @@ TEST_F(card_loop, ignr_cards_claims_the_command_line_cards_only) {
     ignr_cards(f, k, found);
     EXPECT_FALSE(found) << k;
   }
+}
+
+// A misspelt card names its line, its file and the one card it is near; the list at the end of the set-up
+// summary holds every card and block word that was not found.
+TEST_F(card_loop, a_misspelt_card_names_the_card_it_is_near_and_is_listed_again) {
+  control_file(
+      "WSE_OUT_TIMES_LST 1\n"
+      "hydro_timestep 60 sec\n"
+      "XYZZY_CARD 1\n"
+      "BOUNDARY_BEGIN\n"
+      "  CELLSTRING \"sea.bid\" 1\n"
+      "  WSE_BEGIN\n"
+      "    WSE_CONSTANT 0.0\n"
+      "    WSE_OFSET 0.1\n"
+      "  WSE_END\n"
+      "BOUNDARY_END\n"
+      "END_PARAMETERS\n");
+  test_write(dir_ / "sea.bid", "1\n1\n1\n");
+  read_control_cards();
+  const std::string file = zefrin_def.ctlfile;
+  std::string text = log();
+  EXPECT_NE(text.find("WSE_OUT_TIMES_LST not found, line 1 of " + file + "; did you mean WSE_OUT_TIMES_LIST?\n"),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("hydro_timestep not found, line 2 of " + file + "; did you mean HYDRO_TIMESTEP?\n"),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("XYZZY_CARD not found, line 3 of " + file + "\n"), std::string::npos) << text;
+  const std::size_t before = log().size();
+  print_cards_not_found();
+  EXPECT_EQ(log().substr(before), "\nWARNING: 4 cards were not found and skipped:\n"
+                   "  WSE_OUT_TIMES_LST, line 1 of " + file + "; did you mean WSE_OUT_TIMES_LIST?\n"
+                   "  hydro_timestep, line 2 of " + file + "; did you mean HYDRO_TIMESTEP?\n"
+                   "  XYZZY_CARD, line 3 of " + file + "\n"
+                   "  WSE_OFSET, line 8 of " + file + " (in block WSE_BEGIN); did you mean WSE_OFFSET?\n\n");
 }

@@ -84,7 +84,8 @@ TEST_F(run_texts, start_and_end_blocks) {
       "", stars25, "  START OF SIMULATION ", date, stars25,
       "", stars33, "  END OF SIMULATION ", date, "  - Clock time:" + secs, "  - CPU time:  " + secs, stars33,
       "", stars33, "  END OF SIMULATION ", date, "  - Clock time:" + secs,
-      R"(  - Computational Speed: ([ \d]{5}\.\d\d|\*{8}))", "  - CPU time:  " + secs, stars33};
+      R"(  - Computational Speed: ([ \d]{5}\.\d\d|\*{8}))", "  - CPU time:  " + secs,
+      R"(  - Mean thread team: [ \d]{2}\d\.\d\d of \d+)", stars33};
   std::vector<std::string> lines;
   std::istringstream in(console);
   for (std::string l; std::getline(in, l);) lines.push_back(l);

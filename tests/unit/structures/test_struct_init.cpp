@@ -196,7 +196,7 @@ TEST_F(test_struct, a_run_with_structures_sets_up) {
   EXPECT_EQ(struct_def.rmforcha(1), 360.0f * 1.1812e-6f / (9.81f * 0.5f * 0.5f));
   EXPECT_NE(flow_def.viskin, 1.1812e-6f);
   // The block read a comment line: the card loop is left its last word.
-  EXPECT_NE(console_.find("RUBBLE_MOUND_END not found\n"), std::string::npos) << console_;
+  EXPECT_NE(console_.find("RUBBLE_MOUND_END not found, line 12 of "), std::string::npos) << console_;
   EXPECT_NE(console_.find("  Structures:                   ON\n    Number of Weirs:        1\n"), std::string::npos)
       << console_;
 }

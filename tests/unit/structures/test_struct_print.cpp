@@ -14,7 +14,7 @@ TEST_F(test_struct, summary_golden_texts) {
     std::string cards;
   } cases[] = {
       {"print_off.txt", ""},
-      {"print_off.txt", "RUBBLE_MOUND 1 1 5 0.5 0.4 1\n"},  // rubble mounds do not count
+      {"print_rubble.txt", "RUBBLE_MOUND 1 1 5 0.5 0.4 1\n"},  // rubble mounds alone act: ON
       {"print_weirs.txt", "WEIR 1 1 5 1 2 1 0.5 0.5 -1 1\n"},
       {"print_all.txt",
        "TIDE_GATE 2 1 2 1 2 1 1 1 0.5 0.5 1 -1 1 1 0.5 0.5 1 -1 1\n"
