@@ -193,12 +193,19 @@ void dredge_op_block(card_file& ctl) {
   }
 }
 
+// A dredge or placement block whose dataset card was misspelt would have no area: it stops at its end,
+// naming the words, instead of at the dredging set-up with an empty file name.
+void stop_without_area(const card_file& ctl, const std::string& file, std::size_t mark, const std::string& what) {
+  if (file.empty() && block_words_since(mark)) stop_block_lost(ctl, what, mark);
+}
+
 void dredge_source_block(card_file& ctl) {
   dredge_def_t& d = dredge_def;
   dredge_operation_type& op = last_operation();
+  const std::size_t mark = block_words_mark();
   std::string kw;
   for (int n = 1; n <= block_lines; ++n) {
-    if (!read_keyword(ctl, kw, keyword_width)) return;
+    if (!read_keyword(ctl, kw, keyword_width)) break;
     if (is_comment(kw)) continue;
     if (kw == "DEPTH_DATASET") {
       card_values(ctl, kw).word(op.depthfile, file_width, "a file name").word(op.depthpath, file_width, "a dataset path");
@@ -231,13 +238,13 @@ void dredge_source_block(card_file& ctl) {
       op.distmethod = method_code(ctl, kw, {{"SEQUENTIAL", dredge_dist_sequential}, {"PERCENT", dredge_dist_percent}},
                                   "DISTRIBUTION CARD INPUT NOT RECOGNIZED");
     } else if (kw == "DREDGE_END") {
-      return;
+      break;
     } else {
       warn_unknown_block_card(ctl, "DREDGE_BEGIN", rtrim_blanks(kw));
     }
   }
+  stop_without_area(ctl, op.depthfile, mark, "Dredge block gives no DEPTH_DATASET: its dredge area would be lost");
 }
-
 void placement_block(card_file& ctl) {
   dredge_def_t& d = dredge_def;
   dredge_operation_type& op = last_operation();
@@ -248,9 +255,10 @@ void placement_block(card_file& ctl) {
   console("and updated to num areas = " + std::to_string(d.iplace));
   console("num ar set to: " + std::to_string(op.nplace));
   const int j = d.iplace;
+  const std::size_t mark = block_words_mark();
   std::string kw;
   for (int n = 1; n <= block_lines; ++n) {
-    if (!read_keyword(ctl, kw, place_word_width)) return;
+    if (!read_keyword(ctl, kw, place_word_width)) break;
     if (is_comment(kw)) continue;
     if (kw == "AREA") {
       card_values(ctl, kw).word(op.placefile(j), file_width, "a file name").word(op.placepath(j), file_width, "a dataset path");
@@ -266,13 +274,13 @@ void placement_block(card_file& ctl) {
     } else if (kw == "DEPTH_LIMIT") {
       op.depthlimit(j) = read_scalar_m(ctl, "m");
     } else if (kw == "PLACEMENT_END") {
-      return;
+      break;
     } else {
       warn_unknown_block_card(ctl, "PLACEMENT_BEGIN", rtrim_blanks(kw));
     }
   }
+  stop_without_area(ctl, op.placefile(j), mark, "Placement block gives no AREA: its placement area would be lost");
 }
-
 void placement_area_increment() {
   const int m = dredge_def.iplace;
   if (m <= 1) return;  // the first area uses the entries made with the operation

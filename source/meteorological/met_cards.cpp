@@ -204,16 +204,20 @@ void windcurve_block(card_file& ctl) {
   auto& m = met_def;
   const auto& z = zefrin_def;
   m.windcurve = true;
+  const std::size_t mark = block_words_mark();
+  bool named = false;
   std::string kw;
   for (int n = 1; n <= 15; ++n) {
     if (!block_line(ctl, kw)) break;
     if (kw == "WIND_FILE") {
+      named = true;
       card_dataset(ctl, z.mpfile, z.flowpath, m.windfile, m.windpath);
       if (m.windfile.empty()) {
         m.windfile = m.windpath;
         m.windpath.clear();
       }
     } else if (kw == "STATION_NAME") {
+      named = true;
       m.windfile = read_word(ctl, kw, filename_len);
     } else if (kw == "STATION_PATH") {
       m.windpath = read_word(ctl, kw, filename_len);
@@ -227,6 +231,9 @@ void windcurve_block(card_file& ctl) {
       warn_unknown_block_card(ctl, "WIND_CURVE_BEGIN", kw);
     }
   }
+  // A misspelt file card would leave the wind curve without its file.
+  if (!named && m.windfile.empty() && block_words_since(mark))
+    stop_block_lost(ctl, "Wind curve block gives no WIND_FILE or STATION_NAME: its wind would be lost", mark);
   if (m.windpath.empty()) m.windpath = z.flowpath;
 }
 

@@ -74,4 +74,16 @@ case_zefrin reservoir.zfcards reservoir && case_lines console.txt "    Number of
   "      Weir 1: cells 35" "        Sea side south, bay side north, method 1 (cells out of the flow)" \
   "        Crest 0.00 m, flow coefficients 0.544 (to sea) 0.544 (to bay)" "    Number of Culverts:            1" \
   "      Culvert 1: bay cell 42, sea cell 22"
+# Dredge and wind blocks whose dataset or file card is misspelt would have no area or no wind: set-up stops
+# at the block's end, naming the word.
+mkdir -p "$work/dredge_lost" && cd "$work/dredge_lost" && cp "$examples/dredge/"* .
+sed '0,/^ *DEPTH_DATASET /s/DEPTH_DATASET /DEPTH_DATASE  /' channel.zfcards > dredge_lost.zfcards
+case_fails dredge_lost.zfcards "ERROR: Dredge block gives no DEPTH_DATASET: its dredge area would be lost" \
+  "  Card DEPTH_DATASE not found in block DREDGE_BEGIN, line 24; did you mean DEPTH_DATASET?" \
+  "  Block ending at line 29 of dredge_lost.zfcards"
+cd "$work"
+case_hour wind_lost "WIND_CURVE_BEGIN\n  WIND_FIL \"speed.xys\"\nWIND_CURVE_END\n"
+case_fails wind_lost.zfcards "ERROR: Wind curve block gives no WIND_FILE or STATION_NAME: its wind would be lost" \
+  "  Card WIND_FIL not found in block WIND_CURVE_BEGIN, line 5; did you mean WIND_FILE?" \
+  "  Block ending at line 6 of wind_lost.zfcards"
 case_end

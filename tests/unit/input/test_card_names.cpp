@@ -41,6 +41,7 @@ TEST(card_names, the_one_card_within_two_edits_is_named) {
                        row{"HYDRO_TIMESTEP", "", false},                // a card is no mistake
                        row{"HDRO_TIMSETPE", "", false},                 // three edits away
                        row{"XYZZY_CARD", "", false},
+                       row{"XED_OUT_TIMES_LIST", "", false},            // one edit from SED_ and BED_...
                        row{"WSE_CURV", "", false},                      // a block word, not a card ...
                        row{"WSE_CURV", "WSE_CURVE", true}}) {           // ... found among the block words
     EXPECT_EQ(nearest_card(r.word, r.block_words), r.near) << r.word;
