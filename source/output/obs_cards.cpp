@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/card_blocks.h"
 #include "input/card_not_found.h"
 #include "input/card_scalar.h"
 #include "input/card_values.h"
@@ -136,6 +137,8 @@ void savept_block(card_file& f) {
   int cell = 0;
   float x = 0.0f, y = 0.0f;
   std::array<std::string, 5> words{};
+  const std::size_t mark = block_words_mark();
+  bool placed = false;
   std::string line;
   std::string where = "Card SAVE_POINT_BEGIN, line " + std::to_string(f.last_line_number()) + " of " + f.name();
   for (int n = 0; n < 10 && f.read_line(line); ++n) {
@@ -154,6 +157,7 @@ void savept_block(card_file& f) {
     } else if (kw == "COORDINATES") {
       r >> x >> y;
       where = "Card COORDINATES, line " + std::to_string(f.last_line_number()) + " of " + f.name();
+      placed = true;
     } else if (kw == "GROUPS") {
       for (std::string& w : words) {
         std::string item;
@@ -167,6 +171,9 @@ void savept_block(card_file& f) {
       diag_lib::diag_console_line("  Check input ZEFRIN Card File. Skipping card.");
     }
   }
+  // The point is the cell nearest its coordinates: with COORDINATES misspelt it would record (0, 0).
+  if (!placed && block_words_since(mark))
+    stop_block_lost(f, "Save point block gives no COORDINATES: its point would be taken at (0, 0)", mark);
   savept_add(name, cell, x, y, words, where);
 }
 

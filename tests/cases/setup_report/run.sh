@@ -86,4 +86,9 @@ case_hour wind_lost "WIND_CURVE_BEGIN\n  WIND_FIL \"speed.xys\"\nWIND_CURVE_END\
 case_fails wind_lost.zfcards "ERROR: Wind curve block gives no WIND_FILE or STATION_NAME: its wind would be lost" \
   "  Card WIND_FIL not found in block WIND_CURVE_BEGIN, line 5; did you mean WIND_FILE?" \
   "  Block ending at line 6 of wind_lost.zfcards"
+case_hour point_lost "SAVE_POINT_BEGIN\n  NAME P1\n  COORDINATE 250.0 250.0\n  GROUPS HYDRO\nSAVE_POINT_END\n"
+case_fails point_lost.zfcards "ERROR: Save point block gives no COORDINATES: its point would be taken at (0, 0)" \
+  "  Card COORDINATE not found in block SAVE_POINT_BEGIN, line 6; did you mean COORDINATES?" \
+  "  Block ending at line 8 of point_lost.zfcards"
+[ ! -e point_lost_eta.sp ] || { echo "point_lost: a save-point file was written"; status=1; }
 case_end
