@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -20,7 +21,7 @@
 #include "explicit/flow/exp_checks.h"
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
-#include "explicit/sediment/exp_sync.h"
+#include "explicit/sediment/exp_sweep_order.h"
 #include "explicit/telescoping/exp_tel_def.h"
 #include "explicit/transport/exp_transport_def.h"
 #include "explicit/transport/exp_transport_faces.h"
@@ -346,7 +347,6 @@ struct interval_budget {
   bool on = false;
   std::vector<double> before, inflow;
 };
-interval_budget budget;
 
 // The sediment of class k in the water of the advanced cells (kg), with their stored volumes: those of
 // the start of the interval before the concentration step, of its end after it. The concentration step
@@ -383,7 +383,7 @@ double inflow_to_advanced(int nc, const Flux& qx, const Flux& qy, const Act& act
 // The budget report of the interval, in m^3 of solids: the water's gain and the efflux per class, the
 // bed's gain per class from the library's changes of the interval, the state against the start of the
 // first counted interval.
-void report_interval_budget() {
+void report_interval_budget(const interval_budget& budget) {
   sed_def_t& s = sed_def;
   const geo_def_t& g = geo_def;
   const exp_global_def_t& e = exp_global_def;
@@ -547,7 +547,6 @@ struct slope_cut_bits {
     });
   }
 };
-slope_cut_bits slope_cuts;
 
 // Whether a call can take the joined road: one grain size without waves, the per-cell terms in one pass,
 // the bed gradient without the reconstruction correction, and the start concentrations of the same shape.
@@ -596,8 +595,8 @@ struct row_runs {
   };
   std::vector<piece> flow, grad;
   std::vector<int> flow_at, grad_at;  // first piece of each block, and one past the last block's
-  // The passes of the fluxes, the update and the bed change in one sweep of the blocks (ahead, see
-  // sed_exp_joined): possible when every active cell's neighbours to the north and east are ghosts or
+  // The passes of the fluxes, the update and the bed change in one sweep of the blocks (see
+  // sweep_blocks): possible when every active cell's neighbours to the north and east are ghosts or
   // cells of higher number, those to the south and west ghosts or cells of lower number, and the cells
   // have no more than those four faces. reach[b] is the last block any cell of blocks 0..b neighbours.
   bool sweep = false;
@@ -630,9 +629,6 @@ struct row_runs {
   // ghosts_own: every ghost touches exactly one active cell, its source (else the list is not used).
   std::vector<int> ghosts, ghost_at;
   bool ghosts_own = false;
-  // Per block, the first and last block whose cells' beds its gradients read (a ghost's: its source's
-  // block, which sets it in the sweep); empty where ghosts_own does not hold.
-  std::vector<int> grad_lo, grad_hi;
   int nc = -1;
   const void* key[3] = {nullptr, nullptr, nullptr};
 
@@ -693,7 +689,6 @@ struct row_runs {
     make_terms_split();
     make_string_plan();
     make_ghost_lists(c2c);
-    make_grad_reach(gop);
     const cell_col<const float> areap(g.areap);
     areas_plain = true;
     for (int i = 1; i <= nc && areas_plain; ++i) areas_plain = areap[i] > 0.0f && std::isfinite(areap[i]);
@@ -884,89 +879,30 @@ struct row_runs {
     for (int j = 1; j <= nd - nc; ++j) ghosts[static_cast<std::size_t>(fill[static_cast<std::size_t>((e.ghostsrc(j) - 1) / run_block)]++)] = nc + j;
   }
 
-  void make_grad_reach(const gradop_type& gop) {
-    const int nblocks = (nc + run_block - 1) / run_block;
-    grad_lo.clear();
-    grad_hi.clear();
-    if (!ghosts_own) return;
-    const exp_global_def_t& e = exp_global_def;
-    grad_lo.assign(static_cast<std::size_t>(nblocks), nblocks);
-    grad_hi.assign(static_cast<std::size_t>(nblocks), -1);
-    const cell_col<const int> nsx(gop.nsx), nsy(gop.nsy);
-    const face_col<const int> isx(gop.isx), isy(gop.isy);
-    const int nd = geo_def.ncellsD;
-    auto note = [&](int b, int c) {
-      if (c < 1 || c > nd) {
-        grad_lo[static_cast<std::size_t>(b)] = -1;
-        return;
-      }
-      const int src = c > nc ? e.ghostsrc(c - nc) : c;
-      const int bs = (src - 1) / run_block;
-      int& lo = grad_lo[static_cast<std::size_t>(b)];
-      int& hi = grad_hi[static_cast<std::size_t>(b)];
-      lo = std::min(lo, bs);
-      hi = std::max(hi, bs);
-    };
-    for (int i = 1; i <= nc; ++i) {
-      const int b = (i - 1) / run_block;
-      note(b, i);
-      for (int j = 1; j <= nsx[i]; ++j) note(b, isx(j, i));
-      for (int j = 1; j <= nsy[i]; ++j) note(b, isy(j, i));
-    }
-  }
-
-  // Whether, with the blocks shared among nt threads as the sweep shares them, every block's gradients
-  // read only beds of cells on its own thread or the threads next to it.
-  bool grads_adjacent(int nblocks, int nt) const {
-    if (grad_lo.size() != static_cast<std::size_t>(nblocks) || nt < 1) return false;
-    auto edge = [&](int t) { return static_cast<int>(static_cast<long long>(nblocks) * t / nt); };
-    for (int t = 0; t < nt; ++t) {
-      const int lo = edge(std::max(t - 1, 0)), hi = edge(std::min(t + 2, nt));
-      for (int b = edge(t); b < edge(t + 1); ++b)
-        if (grad_lo[static_cast<std::size_t>(b)] < lo || grad_hi[static_cast<std::size_t>(b)] >= hi) return false;
-    }
-    return true;
-  }
-
-  // Whether, with the blocks shared among nt threads as the sweep shares them, the cells of every pair of
-  // neighbours lie on one thread or on two threads next to each other (every thread holds a block, and
-  // the blocks a thread's cells reach end within the next thread's).
-  bool pairs_adjacent(int nblocks, int nt) const {
-    if (!sweep || nt < 1 || nblocks < nt) return false;
-    auto edge = [&](int t) { return static_cast<int>(static_cast<long long>(nblocks) * t / nt); };
-    for (int t = 0; t < nt; ++t) {
-      if (edge(t + 1) <= edge(t)) return false;
-      if (t + 2 <= nt && reach[static_cast<std::size_t>(edge(t + 1) - 1)] >= edge(t + 2)) return false;
-    }
-    return true;
-  }
-
   void make_reach(const face_col<const int>& c2c) {
-    const geo_def_t& g = geo_def;
-    const int nblocks = (nc + run_block - 1) / run_block;
-    reach.assign(static_cast<std::size_t>(nblocks), 0);
-    sweep = g.nmaxfaces <= 4 && nblocks > 0;
-    for (int i = 1; sweep && i <= nc; ++i) {
-      const int bi = (i - 1) / run_block;
-      int r = bi;
-      for (int k = 1; k <= 4 && sweep; ++k) {
-        const int nb = c2c(k, i);
-        if (nb < 1 || nb > nc) continue;  // a ghost, or no neighbour
-        if ((k <= 2) != (nb > i)) sweep = false;
-        const int bn = (nb - 1) / run_block;
-        r = std::max(r, bn);
-        int& back = reach[static_cast<std::size_t>(std::min(bn, bi))];
-        back = std::max(back, std::max(bn, bi));
-      }
-      reach[static_cast<std::size_t>(bi)] = std::max(reach[static_cast<std::size_t>(bi)], r);
-    }
-    for (int b = 1; b < nblocks; ++b)
-      reach[static_cast<std::size_t>(b)] = std::max(reach[static_cast<std::size_t>(b)], reach[static_cast<std::size_t>(b) - 1]);
+    reach.clear();
+    sweep = geo_def.nmaxfaces <= 4 && sweep_reach(nc, run_block, [&](int i, int k) { return c2c(k, i); }, reach);
   }
 };
-row_runs runs;
-// The marks of the sweep's stages, by thread (see flux_update_bed in sed_exp_joined).
-stage_marks sweep_marks;
+
+}  // namespace
+
+// What the driver keeps from one interval to the next: the runs of cells (made at the first interval after
+// a set-up), the faces without slope transport, the budget of the interval. The transport block holds it,
+// so the blocks' reset at a run's set-up leaves nothing of an earlier run.
+struct exp_sed_kept {
+  row_runs runs;
+  slope_cut_bits slope_cuts;
+  interval_budget budget;
+};
+
+namespace {
+
+exp_sed_kept& kept() {
+  std::shared_ptr<exp_sed_kept>& k = exp_transport_def.sed_kept;
+  if (!k) k = std::make_shared<exp_sed_kept>();
+  return *k;
+}
 
 // The boundary values of the strings by the threads of a team, the same as zsedbnd_eval_exp gives: the
 // level cells that read only advanced cells of no string (which nothing here writes) and that no level
@@ -975,8 +911,7 @@ stage_marks sweep_marks;
 // level cells where the strings lie apart (no face reads or writes a level cell, no level cell reads a
 // face's ghost), else after a barrier. Every thread of the team calls it; it ends without a barrier, so
 // the caller orders its values before their readers.
-void string_values_team(const string_values& sv) {
-  const row_runs& r = runs;
+void string_values_team(const string_values& sv, const row_runs& r) {
   if (sv.level_on) {
     const int na = static_cast<int>(r.level_any.size());
     ZEFRIN_OMP(omp for schedule(static) nowait)
@@ -1015,14 +950,15 @@ template <class Run, class One>
 // pass a cell writes only its own entries (the slope term: its own column of face coefficients, each
 // formed as the face's owner forms it) and reads its neighbours' entries only of what an earlier pass
 // wrote, with a barrier between (the fluxes, the update and the bed change: in the order of a sweep that
-// keeps those dependences, see flux_update_bed); the short lists
-// (boundary values, the faces without slope transport, the structures' cells) run on one thread between
-// passes. The per-cell terms are the explicit road's own forms, which the routine road of the step uses
-// too; after them the operations per cell are those of the library's routines, in their order, so both
-// roads give the same bits. The stages, in the order they run: the interval's set-up (calling thread);
-// in the region form_start_terms, string_values_and_start_beds, budget_water_and_ghost_faces, sweep, then
-// gradients_by_neighbours or after_sweep_by_team; after it settle_after_region, the statistics, the budget
-// report and the level strings' outflow beds.
+// keeps those dependences, see sweep_blocks); the short lists (boundary values, the faces without slope
+// transport, the structures' cells) run on one thread between passes. The per-cell terms are the explicit
+// road's own forms, which the routine road of the step uses too; after them the operations per cell are
+// those of the library's routines, in their order, so both roads give the same bits.
+//
+// The interval is one object: its set-up (the constants, views and switches of the stages) is made on the
+// calling thread; in the region every thread takes its own copy (whose views the compiler then keeps at
+// hand through the loops) and runs the stages in the order of team(); after the region settle_after_region,
+// then the caller's statistics, budget report and the level strings' outflow beds.
 //
 // The one-size terms (capacity, suspended fraction, adaptation, correction factor) of a cell are read by
 // the boundary values (the capacities of the level strings' cells and their four neighbours, and of the
@@ -1037,670 +973,677 @@ template <class Run, class One>
 // string cells' before their boundary values), and a cell's values do not depend on its block, so the
 // bits are those of the pass over all cells. With the budget on (or several classes' terms) the terms
 // stay a pass of their own.
-void sed_exp_joined(const sed_cell_plan& plan) {
-  // The interval's set-up, on the calling thread: the mixing coefficient, the morphology switch, the
-  // budget's sums, the constants and views of the passes, the runs of cells and the switches that choose
-  // the stages' paths.
-  sed_def_t& s = sed_def;
-  exp_transport_def_t& tr = exp_transport_def;
-  const exp_global_def_t& e = exp_global_def;
-  const flow_def_t& f = flow_def;
-  geo_def_t& g = geo_def;
-  const zefrin_def_t& z = zefrin_def;
-  const int nc = g.ncells, nd = g.ncellsD;
-  const float acc = tr.dtsedacc, dt = e.dt;
-  exp_sed_series();
-  sed_mixing_coefficient();  // the implicit step's rule
-  s.calcmorph = !(z.timehrs < s.tStartMorph || s.scalemorph < 1.0e-6f);
-  const bool morph = s.calcmorph, slope = s.bedslope, structs = struct_defined();
-  budget.on = s.sedbalance && morph;
-  if (budget.on) {
-    budget.before.assign(2, 0.0);
-    budget.inflow.assign(2, 0.0);
+class joined_interval {
+ public:
+  // The set-up, on the calling thread, once the interval is the library's step (interval_as_step) and the
+  // ghost faces' discharge sums are means.
+  joined_interval(const sed_cell_plan& plan, exp_sed_kept& kept, int& large)
+      : plan_(plan),
+        runs_(kept.runs),
+        budget_(kept.budget),
+        large_(large),
+        nc(geo_def.ncells),
+        nd(geo_def.ncellsD),
+        acc(exp_transport_def.dtsedacc),
+        dt(exp_global_def.dt),
+        morph(sed_def.calcmorph),
+        slope(sed_def.bedslope),
+        structs(struct_defined()),
+        factor(bedchange_factor()),
+        ws(sed_def.wsfall(1)),
+        inv_schmidt(1.0f / sed_def.schmidt),
+        inv_acc(1.0f / acc),
+        ad(exp_transport_def.adsscell),
+        qx(exp_transport_def.trqx),
+        qy(exp_transport_def.trqy),
+        ctk(sed_def.Ctk, 1),
+        ctk1(sed_def.Ctk1, 1),
+        ctkstar(sed_def.Ctkstar, 1),
+        zb1(sed_def.zb1),
+        dzb(sed_def.dzb),
+        zbw(geo_def.zb),
+        qbk(sed_def.qbk, 1),
+        sb(sed_def.Sb, 1),
+        zbd(sed_def.zbd),
+        zbd1(sed_def.zbd1),
+        uv(flow_def.uv),
+        rsk(sed_def.rsk, 1),
+        cstar(sed_def.CtstarP, 1),
+        alphat(sed_def.alphat),
+        btk(sed_def.btk, 1),
+        dx(geo_def.dx),
+        dy(geo_def.dy),
+        zb(geo_def.zb),
+        eta(flow_def.eta),
+        etanew(exp_global_def.etanew),
+        qxn(exp_global_def.qxnew),
+        qyn(exp_global_def.qynew),
+        vis(flow_def.vis),
+        h(flow_def.h),
+        c2c(geo_def.cell2cell),
+        act(exp_global_def.activity),
+        bs(1),
+        one_region(!sed_def.aval),
+        grad(der_def.gopall),
+        zbv(geo_def.zb),
+        gx(geo_def.dzbx),
+        gy(geo_def.dzby),
+        one_size(sed_one_size_terms_fit()),
+        terms_in_sweep(one_size && !kept.budget.on),
+        wface(interp_def.wface),
+        dsxy(geo_def.dsxy),
+        iwetc(flow_def.iwet),
+        areap(geo_def.areap),
+        dcoeff(sed_def.dcoeff),
+        zero_source(sed_def.dcoeff * 0.0f) {
+    if (morph && slope) kept.slope_cuts.size_to(nd);
+    cut = kept.slope_cuts.bits.data();
+    cuts_ = &kept.slope_cuts;
+    runs_.make_if_stale(exp_global_def, der_def.gopall);
+    plain_areas = runs_.areas_plain;
+    nblocks = (nc + run_block - 1) / run_block;
+    runs_.swept.assign(static_cast<std::size_t>(nblocks), 0);
+    strings_any = (sv.level_on && (!runs_.level_any.empty() || !runs_.level_ordered.empty())) || !runs_.flux_faces.empty();
+    grad_in_sweep = one_region && !(morph && structs);
+    ghosts_in_sweep = grad_in_sweep && runs_.ghosts_own;
   }
-  const interval_as_step step(acc);
-  // The interval and the Schmidt number as reciprocals, formed once (the fluxes multiply by them).
-  const float factor = bedchange_factor(), ws = s.wsfall(1), inv_schmidt = 1.0f / s.schmidt, inv_acc = 1.0f / acc;
 
-  exp_faces::mean_ghost_faces(tr.adsscell.view(), acc);
-  const one_col<adss_type> ad(tr.adsscell);
-  const one_col<float> qx(tr.trqx), qy(tr.trqy), ctk(s.Ctk, 1), ctk1(s.Ctk1, 1), ctkstar(s.Ctkstar, 1), zb1(s.zb1), dzb(s.dzb),
-      zbw(g.zb), qbk(s.qbk, 1), sb(s.Sb, 1);
-  // The 8-byte bed the change accumulates in (zbw its rounded copy), and its level at the interval's start.
-  const one_col<double> zbd(s.zbd), zbd1(s.zbd1);
-  const one_col<const float> uv(f.uv), rsk(s.rsk, 1), cstar(s.CtstarP, 1), alphat(s.alphat), btk(s.btk, 1), dx(g.dx), dy(g.dy), zb(g.zb),
-      eta(f.eta), etanew(e.etanew), qxn(e.qxnew), qyn(e.qynew), vis(f.vis), h(f.h);
-  const face_col<const int> c2c(g.cell2cell);
-  const activity_cols act(e.activity);
-  const bedslope_parts bs(1);
-  auto large_k = [&](int i) { return std::fabs(dzb(i)) > 0.5f * h(i); };
-  int large = 0;
-  // After the bed change, on one thread: the hard-bottom limit of the capacities, the warnings of large
-  // changes in cell order (with the cell's state before its change, then made), avalanching; then the
-  // ghosts' beds.
-  auto after_bed = [&] {
-    if (morph) {
-      check_hardbottom();
-      large_changes(large, large_k);
+  // The interval: the team's stages, then what follows the region on the calling thread.
+  void run() {
+    ZEFRIN_OMP(omp parallel)
+    {
+      joined_interval mine(*this);
+      mine.team();
     }
-    if (s.aval) avalanche();
-  };
-  const bool one_region = !s.aval;
-  const bed_gradient grad(der_def.gopall);
-  const cell_col<const float> zbv(g.zb);
-  const cell_col<float> gx(g.dzbx), gy(g.dzby);
-  const one_class_totals total;
-  const bool one_size = sed_one_size_terms_fit();
+    settle_after_region();
+  }
+
+ private:
+  // ---- The set-up: the constants, views and switches of the stages.
+  const sed_cell_plan& plan_;
+  row_runs& runs_;
+  interval_budget& budget_;
+  slope_cut_bits* cuts_ = nullptr;
+  // The team's count of large bed changes (each thread's own, my_large, joins it after the sweep).
+  int& large_;
+  int nc, nd;
+  float acc, dt;
+  bool morph, slope, structs;
+  // The interval and the Schmidt number as reciprocals, formed once (the fluxes multiply by them).
+  float factor, ws, inv_schmidt, inv_acc;
+  one_col<adss_type> ad;
+  one_col<float> qx, qy, ctk, ctk1, ctkstar, zb1, dzb, zbw, qbk, sb;
+  // The 8-byte bed the change accumulates in (zbw its rounded copy), and its level at the interval's start.
+  one_col<double> zbd, zbd1;
+  one_col<const float> uv, rsk, cstar, alphat, btk, dx, dy, zb, eta, etanew, qxn, qyn, vis, h;
+  face_col<const int> c2c;
+  activity_cols act;
+  bedslope_parts bs;
+  // Without avalanching (which has its own loops after the region) the interval is one region.
+  bool one_region;
+  bed_gradient grad;
+  cell_col<const float> zbv;
+  cell_col<float> gx, gy;
+  one_class_totals total;
+  bool one_size;
   // The one-size terms join the sweep: those of the cells the boundary values read first, the others' in
   // each block just before its update. Not with the budget, which reads the correction factor of every
   // advanced cell before the sweep: there they are a pass of their own, as are the terms of several classes.
-  const bool terms_in_sweep = one_size && !budget.on;
-  const string_values sv;
-  if (morph && slope) slope_cuts.size_to(nd);
-  const std::uint8_t* const cut = slope_cuts.bits.data();
-  runs.make_if_stale(e, der_def.gopall);
+  bool terms_in_sweep;
+  string_values sv;
+  const std::uint8_t* cut = nullptr;
+  // The bed stage's views: the slope term's face weights and lengths, wetness and areas.
+  face_col<const float> wface, dsxy;
+  cell_col<const int> iwetc;
+  cell_col<const float> areap;
+  float dcoeff;
+  // The slope source of a cell without load, +0 (or -0, or a NaN, as dcoeff gives) over its area: that
+  // value itself where every area is positive and finite, without a division per cell.
+  float zero_source;
+  bool plain_areas = false;
+  int nblocks = 0;
+  // Whether there are string values to form (they read terms formed on any thread).
+  bool strings_any = false;
   // The gradients join the sweep where the bed of no cell changes after it: without structures (whose
   // cells change theirs afterwards) and without avalanching.
-  const bool grad_in_sweep = one_region && !(morph && structs);
-  const int nblocks = (nc + run_block - 1) / run_block;
-  runs.swept.assign(static_cast<std::size_t>(nblocks), 0);
-  // Whether there are string values to form (they read terms formed on any thread).
-  const bool strings_any = (sv.level_on && (!runs.level_any.empty() || !runs.level_ordered.empty())) || !runs.flux_faces.empty();
+  bool grad_in_sweep = false;
   // The ghosts' beds are set in the sweep, by the thread that changes the bed of the cell they touch,
   // where no cell's bed changes after the sweep but at a large change (after which they are set again).
-  const bool ghosts_in_sweep = grad_in_sweep && runs.ghosts_own;
+  bool ghosts_in_sweep = false;
+
+  // ---- A thread's own: its blocks in the sweep, its count of large changes, its per-cell terms.
+  int t = 0, nt = 1, b0 = 0, b1 = 0;
+  int my_large = 0;
+  std::optional<sed_one_size_cells>* terms_t = nullptr;
+
+  [[gnu::always_inline]] bool is_large(int i) const { return std::fabs(dzb(i)) > 0.5f * h(i); }
+
+  // The terms of stretch j (first cell, count) of a list.
+  void form_terms(const std::vector<std::pair<int, int>>& list, int j) const {
+    const auto [first, count] = list[static_cast<std::size_t>(j)];
+    (**terms_t)(first, count);
+  }
+
+  // The stages of one thread, every thread of the team in this order; the region's end is the team's last
+  // barrier. Beside each stage: what it reads and writes, and what it waits for.
+  void team() {
 #ifdef ZEFRIN_OPENMP
-  sweep_marks.size_to(omp_get_max_threads());
+    t = omp_get_thread_num();
+    nt = omp_get_num_threads();
 #endif
-  const unsigned pass = sweep_marks.next_pass(4);
-  // Whether the team ended without its barrier after the sweep (set by its first thread).
-  bool ends_paired = false;
-  // After the region, on the calling thread (and a parallel loop of its own): where the team ended
-  // paired, the hard-bottom limit (reads every cell's bed change, writes capacities) and, after a large
-  // change, its warnings and beds, the ghosts' beds and every cell's gradients with the transport again;
-  // with avalanching, the work after the bed change, the ghosts' beds and every cell's gradients with the
-  // transport.
-  auto settle_after_region = [&] {
-    if (ends_paired) {
-      if (morph) check_hardbottom();
-      if (large > 0) {
-        large_changes(large, large_k);
-        ghost_beds();
-        ZEFRIN_OMP(omp parallel for schedule(static))
-        for (int i = 1; i <= nc; ++i) {
-          grad(i, zbv, gx, gy);
-          total.transport(i);
-        }
-      }
-    } else if (!one_region) {
-      after_bed();
-      ghost_beds();
-      ZEFRIN_OMP(omp parallel for schedule(static))
-      for (int i = 1; i <= nc; ++i) {
-        grad(i, zbv, gx, gy);
-        total.transport(i);
-      }
-    }
-  };
-
-  ZEFRIN_OMP(omp parallel firstprivate(ad, qx, qy, ctk, ctk1, ctkstar, zb1, dzb, zbw, zbd, zbd1, qbk, uv, rsk, cstar, alphat, btk, sb, \
-                                        c2c, dx, dy, zb, eta, etanew, qxn, qyn, vis, h, act))
-  {
-#ifdef ZEFRIN_OPENMP
-    const int t = omp_get_thread_num(), nt = omp_get_num_threads();
-#else
-    const int t = 0, nt = 1;
-#endif
-    // The thread's blocks in the sweep, and whether its stages wait for the neighbouring threads instead
-    // of the team (see flux_update_bed); and whether the gradients after the sweep do so too: where the
-    // ghosts' beds are set in the sweep, without the budget (which takes a section after it) and where
-    // every block's gradients read the beds of its own and the neighbouring threads' cells only.
-    const int b0 = static_cast<int>(static_cast<long long>(nblocks) * t / nt);
-    const int b1 = static_cast<int>(static_cast<long long>(nblocks) * (t + 1) / nt);
-    const bool paired = runs.sweep && nt > 1 && nt <= sweep_marks.size() && runs.pairs_adjacent(nblocks, nt);
-    const bool paired_end = paired && ghosts_in_sweep && !budget.on && runs.grads_adjacent(nblocks, nt);
-    if (paired_end && t == 0) ends_paired = true;
-    // The thread's own copies of the views and parts (their tables' addresses and bounds), which the compiler then
-    // keeps at hand through the loops instead of reading them again through the shared ones at every use.
-    const bedslope_parts bs_t = bs;
-    const one_class_totals total_t = total;
-    const bed_gradient grad_t = grad;
-    std::optional<sed_one_size_cells> terms_t;
-    // The terms of stretch j (first cell, count) of a list.
-    auto form_terms = [&](const std::vector<std::pair<int, int>>& list, int j) {
-      const auto [first, count] = list[static_cast<std::size_t>(j)];
-      (*terms_t)(first, count);
-    };
-    // ---- The stages of the interval, each called by every thread of the team in the order of the list at
-    // the end of the region (the marks 1 to 4 of sweep_marks are the sweep's own, see flux_update_bed).
-    // Beside each: what it reads and writes, and what it waits for.
-
-    // The per-cell terms (hiding, capacity cut at exp_capacity_cap, suspended fraction, adaptation,
-    // correction factor). Reads each cell's own flow, grain and bed state (and its bed change and suspended
-    // total of the last interval); writes that cell's terms only. In the sweep: this thread's share of
-    // the blocks the string values read (the others are formed in the sweep, in their update); waits at a
-    // barrier where there are string values, which read terms formed on any thread. Else the team's pass
-    // over every cell, which ends with its loop's barrier.
-    auto form_start_terms = [&] {
-      if (terms_in_sweep) {
-        terms_t.emplace(plan, exp_capacity_cap);
-        const int nfirst = static_cast<int>(runs.first_terms.size());
-        ZEFRIN_OMP(omp for schedule(static) nowait)
-        for (int j = 0; j < nfirst; ++j) form_terms(runs.first_terms, j);
-        if (strings_any) {
-          ZEFRIN_OMP(omp barrier)
-        }
-      } else if (one_size) {
-        sed_one_size_terms_team(plan, exp_capacity_cap);
-      } else {
-        sed_cell_terms_team(plan, exp_capacity_cap);
-      }
-    };
-    // The string values and the beds of the interval's start. The string values (string_values_team)
-    // read the terms of the string cells and their neighbours and write only the capacities and
-    // concentrations of their cells. Beside them, what reads none of those: the bed of the interval's start
-    // at the ghosts (zb1; that of the active cells is kept in the flux stage), which the bed change of
-    // their cells reads; the 8-byte bed (zbd, zbd1) taking up the beds other writers set since the last
-    // interval (a level cell's, a ghost's, a dredged cell's), the level the bed change and avalanching start
-    // from; the faces without slope transport (slope_cuts, one thread), from that bed before any cell's
-    // change, which the bed change reads. Ends with one barrier: the sweep's first stage reads the string
-    // cells' concentrations.
-    auto string_values_and_start_beds = [&] {
-      string_values_team(sv);
-      ZEFRIN_OMP(omp for schedule(static) nowait)
-      for (int i = nc + 1; i <= nd; ++i) zb1(i) = zb(i);
-      if (morph || s.aval) {
-        ZEFRIN_OMP(omp for schedule(static) nowait)
-        for (int i = 1; i <= nd; ++i) {
-          zbd(i) = sed_bed_of(zbd(i), zb(i));
-          zbd1(i) = zbd(i);
-        }
-      }
-      if (morph && slope) {
-        ZEFRIN_OMP(omp single nowait)
-        slope_cuts.make(bs_t, nd);
-      }
-      ZEFRIN_OMP(omp barrier)
-    };
-    // Only where the run has them, on one thread, with a barrier of its own: the budget's water before
-    // the update (reads every advanced cell's concentration and volume; writes budget.before) and the
-    // fluxes through the ghost faces of north and east flux strings (read their ghosts' concentrations and
-    // discharge means; write trqx, trqy at those faces, which the update of the cell behind reads).
-    auto budget_water_and_ghost_faces = [&] {
-      if (budget.on || runs.ghost_face_strings) {
-        ZEFRIN_OMP(omp single)
-        {
-          if (budget.on) budget.before[1] = held_in_water(1);
-          exp_faces::ghost_face_fluxes(std::as_const(tr.adsscell).view(), [&](int c) { return ctk(c, 1); },
-                                       tr.trqx.view(), tr.trqy.view());
-        }
-      }
-    };
-    // Fluxes: the mean discharges of the interval (with the update step's own discharge) and the west and
-    // south face fluxes of the cell, from its own and its south and west neighbours' concentrations, beds
-    // and levels. A run takes cells whose both faces are computed and which are advanced (the interior of
-    // a grid's rows).
-    auto flux = [&](int i, int w, int so, auto keep_start, bool all_faces) __attribute__((always_inline)) {
-      zb1(i) = zb(i);
-      if constexpr (decltype(keep_start)::value) ctk1(i, 1) = ctk(i, 1);
-      const float ux = (ad(i).fqx + qxn(i) * dt) * inv_acc;
-      const float uy = (ad(i).fqy + qyn(i) * dt) * inv_acc;
-      const float cw = ctk(w, 1), cs = ctk(so, 1), ci = ctk(i, 1);
-      float fx = ux * (ux > 0.0f ? cw : ci) * dy(i);
-      float fy = uy * (uy > 0.0f ? cs : ci) * dx(i);
-      const float di = eta(i) - zb(i);
-      const float dfx = (di + eta(w) - zb(w)) * dy(i) * 0.5f * ((vis(i) + vis(w)) * 0.5f * inv_schmidt) * (ci - cw) /
-                        ((dx(i) + dx(w)) * 0.5f);
-      const float dfy = (di + eta(so) - zb(so)) * dx(i) * 0.5f * ((vis(i) + vis(so)) * 0.5f * inv_schmidt) * (ci - cs) /
-                        ((dy(i) + dy(so)) * 0.5f);
-      qx(i) = all_faces || act(i, 1) ? fx - dfx : fx;
-      qy(i) = all_faces || act(i, 2) ? fy - dfy : fy;
-    };
-    // Update: the cell's own concentration and volume from its faces' fluxes (its east and north faces are
-    // its neighbours' entries), the sums cleared, the cell's bed-load rate from the new concentration and
-    // its own totals.
-    auto update = [&](int i, int ea, int no, auto with_load, bool advanced) __attribute__((always_inline)) {
-      const float cs = cstar(i, 1);
-      ctkstar(i, 1) = cs;
-      // The whole record read and written back (a run's loop moves it as one group).
-      adss_type r = ad(i);
-      r.fqx = 0.0f;
-      r.fqy = 0.0f;
-      float c = ctk(i, 1);
-      if (advanced || act(i, 3)) {
-        const float vnew = (etanew(i) - zb(i)) * dx(i) * dy(i);
-        const float ex = alphat(i) * ws * (cs - c) * dx(i) * dy(i);
-        c = (c * r.vol + (qx(i) - qx(ea) + qy(i) - qy(no) + ex) * acc * btk(i, 1)) / vnew;
-        r.concnew = c;
-        ctk(i, 1) = c;
-        r.vol = vnew;
-      }
-      ad(i) = r;
-      const float rk = rsk(i);
-      if constexpr (decltype(with_load)::value) qbk(i) = h(i) * uv(i) * (1.0f - rk) * c;
-      total_t.own(i, c, cs, rk);
-    };
-    // The bed change of the cell from the exchange with the concentration of the interval's start and the
-    // slope source of its own face coefficients (from its and its neighbours' bed-load rates); without
-    // structures, whose cells change it afterwards, the bed too, but at the rare cells of a large change,
-    // which are warned about with their state before it.
-    int my_large = 0;
-    auto bed = [&](int i) __attribute__((always_inline)) {
-      if (!morph) {
-        dzb(i) = 0.0f;
-        return;
-      }
-      if (slope) bs_t.source_with_faces(i, cut[static_cast<std::size_t>(i)]);
-      dzb(i) = bedchange_of(alphat(i), ws, ctk1(i, 1), ctkstar(i, 1), sb(i, 1), factor);
-      if (structs) return;
-      if (large_k(i)) {
-        ++my_large;
-      } else {
-        const double zn = zbd(i) + static_cast<double>(dzb(i));
-        zbd(i) = zn;
-        zbw(i) = static_cast<float>(zn);
-      }
-    };
-    // The same over a run of cells whose neighbours lie at fixed offsets: the slope source of
-    // bedslope_parts' source_with_faces with the faces in the order north, east (the cell's own), south,
-    // west (its neighbours' north and east faces), the same operations in the same order, without the
-    // table look-ups; most cells carry no load, whose sum is +0. The face coefficients stay in registers:
-    // the explicit solver assembles no equation, so nothing reads them after the cell's own source, and
-    // their column of the shared coefficients (a sixth of the bytes the step writes) is left as it was.
-    const face_col<const float> wface(interp_def.wface), dsxy(g.dsxy);
-    const cell_col<const int> iwetc(f.iwet);
-    const cell_col<const float> areap(g.areap);
-    const float dcoeff = s.dcoeff;
-    // The slope source of a cell without load, +0 (or -0, or a NaN, as dcoeff gives) over its area: that
-    // value itself where every area is positive and finite, without a division per cell.
-    const float zero_source = dcoeff * 0.0f;
-    const bool plain_areas = runs.areas_plain;
-    auto bed_run = [&](int p, int q, int S, auto moving, auto with_slope, auto with_structs) __attribute__((always_inline)) {
-      constexpr bool sl = decltype(with_slope)::value, st = decltype(with_structs)::value;
-      if constexpr (!decltype(moving)::value) {
-        for (int i = p; i <= q; ++i) dzb(i) = 0.0f;
-        return;
-      }
-      // Every ?: of floats goes through vec_math::pick, and a condition of two tests is one & of both (an &&
-      // is a branch again), so that the loop vectorises.
-      using vec_math::pick;
-      const float zero = 0.0f;
-      // The views as locals, whose addresses the loop then reads once.
-      const auto qbk_t = qbk, zb1_t = zb1, sb_t = sb, dzb_t = dzb, zbw_t = zbw, ctk1_t = ctk1, ctkstar_t = ctkstar;
-      const auto zbd_t = zbd;
-      const auto alphat_t = alphat, h_t = h;
-      const auto wface_t = wface, dsxy_t = dsxy;
-      const auto iwet_t = iwetc;
-      const auto area_t = areap;
-      const std::uint8_t* const cut_t = cut;
-      int nl = 0;
-      // Cells a..b; with faces, the slope term's four faces of every cell, else (where no cell of a..b
-      // carries load) the source of a cell without load alone, which is what the faces would give.
-      auto cells = [&](int a, int b, auto plain, auto faces) __attribute__((always_inline)) {
-        ZEFRIN_OMP(omp simd reduction(+ : nl))
-        for (int i = a; i <= b; ++i) {
-          float sbi = 0.0f;
-          if constexpr (sl && !decltype(faces)::value) {
-            sbi = decltype(plain)::value ? zero_source : dcoeff * 0.0f / area_t[i];
-            sb_t(i, 1) = sbi;
-          } else if constexpr (sl) {
-            const float qi = qbk_t(i);
-            const bool loaded = qi > 1.0e-10f;
-            const int wi = iwet_t[i];
-            const float zi = zb1_t(i);
-            const unsigned c = cut_t[static_cast<std::size_t>(i)];
-            float sum = 0.0f;
-            // Face k of the cell toward nb, formed as its owner forms it (the cell itself, mine, or nb):
-            // the owner's face kf, with the owner's bed-load rate on the (1 - w) side of the harmonic
-            // mean; 0 on a face without slope transport.
-            auto face = [&](int k, int nb, bool mine, int kf) __attribute__((always_inline)) {
-              const int owner = mine ? i : nb;
-              const float qn = qbk_t(nb), w = wface_t(kf, owner);
-              const float qo = mine ? qi : qn, qt = mine ? qn : qi;
-              const float qf = pick((qn > 1.0e-10f) & loaded, 1.0f / (w / qt + (1.0f - w) / qo), zero);
-              const float an = pick((c >> k & 1u) == 0u, static_cast<float>(iwet_t[nb] * wi) * dsxy_t(kf, owner) * qf, zero);
-              sum += an * (zb1_t(nb) - zi);
-            };
-            face(1, i + S, true, 1);
-            face(2, i + 1, true, 2);
-            face(3, i - S, false, 1);
-            face(4, i - 1, false, 2);
-            // Without load the source is +0 over the area, that value itself where every area is plain.
-            if constexpr (decltype(plain)::value)
-              sbi = pick(loaded, dcoeff * sum / area_t[i], zero_source);
-            else
-              sbi = pick(loaded, dcoeff * sum / area_t[i], dcoeff * 0.0f / area_t[i]);
-            sb_t(i, 1) = sbi;
-          } else {
-            sbi = sb_t(i, 1);
-          }
-          const float d = bedchange_of(alphat_t(i), ws, ctk1_t(i, 1), ctkstar_t(i, 1), sbi, factor);
-          dzb_t(i) = d;
-          if constexpr (!st) {
-            // A large change is counted and left for the warning after the sweep: the bed is stored as
-            // it was (its 8-byte bed plus +0, which rounds to the stored bed).
-            const bool large_d = std::fabs(d) > 0.5f * h_t(i);
-            nl += large_d ? 1 : 0;
-            const double zn = zbd_t(i) + static_cast<double>(pick(large_d, zero, d));
-            zbd_t(i) = zn;
-            zbw_t(i) = static_cast<float>(zn);
-          }
-        }
-      };
-      // The faces only in stretches where a cell carries load: the run is looked at in pieces of
-      // bed_chunk cells, and consecutive pieces of the same kind (with load or without) go through the
-      // loop together.
-      static constexpr int bed_chunk = 16;
-      auto any_load = [&](int a, int b) __attribute__((always_inline)) {
-        for (int i = a; i <= b; ++i)
-          if (qbk_t(i) > 1.0e-10f) return true;
-        return false;
-      };
-      auto stretches = [&](auto plain) __attribute__((always_inline)) {
-        if constexpr (!sl) {
-          cells(p, q, plain, std::false_type{});
-        } else {
-          int a = p;
-          while (a <= q) {
-            int b = std::min(q, a + bed_chunk - 1);
-            const bool any = any_load(a, b);
-            while (b < q && any_load(b + 1, std::min(q, b + bed_chunk)) == any) b = std::min(q, b + bed_chunk);
-            if (any)
-              cells(a, b, plain, std::true_type{});
-            else
-              cells(a, b, plain, std::false_type{});
-            a = b + 1;
-          }
-        }
-      };
-      if (plain_areas)
-        stretches(std::true_type{});
-      else
-        stretches(std::false_type{});
-      my_large += nl;
-    };
-    // The bed gradients of a piece from the neighbours' new beds, and the cells' transport with their own
-    // gradients.
-    auto grad_piece = [&](const row_runs::piece& c) __attribute__((always_inline)) {
-      if (c.same_weights) {
-        const int S = c.S;
-        const float wx1 = c.wx1, wx2 = c.wx2, wy1 = c.wy1, wy2 = c.wy2;
-        ZEFRIN_OMP(omp simd)
-        for (int i = c.p; i <= c.q; ++i) {
-          gy[i] = 0.0f + wy1 * zbv[i + S] + wy2 * zbv[i - S];
-          gx[i] = 0.0f + wx1 * zbv[i + 1] + wx2 * zbv[i - 1];
-          total_t.transport(i);
-        }
-      } else if (c.S > 0) {
-        ZEFRIN_OMP(omp simd)
-        for (int i = c.p; i <= c.q; ++i) {
-          grad_t.in_row(i, c.S, zbv, gx, gy);
-          total_t.transport(i);
-        }
-      } else {
-        for (int i = c.p; i <= c.q; ++i) {
-          grad_t(i, zbv, gx, gy);
-          total_t.transport(i);
-        }
-      }
-    };
-    // The pieces the sweep may take: runs whose neighbours are all active cells (no ghost's bed, which is
-    // set after the sweep).
-    auto in_sweep = [&](const row_runs::piece& c) { return c.S > 0 && c.p - c.S >= 1 && c.q + c.S <= nc; };
-    auto grad_blk = [&](int blk, bool swept) {
-      for (int j = runs.grad_at[static_cast<std::size_t>(blk)]; j < runs.grad_at[static_cast<std::size_t>(blk) + 1]; ++j) {
-        const row_runs::piece& c = runs.grad[static_cast<std::size_t>(j)];
-        if (in_sweep(c) == swept) grad_piece(c);
-      }
-    };
-    auto flux_update_bed = [&](auto keep_start, auto with_load) {
-      auto flux_blk = [&](int blk) {
-        each_piece(
-            runs.flow, runs.flow_at, blk,
-            [&](int p, int q, int S) {
-              ZEFRIN_OMP(omp simd)
-              for (int i = p; i <= q; ++i) flux(i, i - 1, i - S, keep_start, true);
-            },
-            [&](int i) { flux(i, c2c(4, i), c2c(3, i), keep_start, false); });
-      };
-      auto update_blk = [&](int blk) {
-        if (terms_in_sweep)
-          for (int j = runs.rest_at[static_cast<std::size_t>(blk)]; j < runs.rest_at[static_cast<std::size_t>(blk) + 1]; ++j)
-            form_terms(runs.rest_terms, j);
-        each_piece(
-            runs.flow, runs.flow_at, blk,
-            [&](int p, int q, int S) {
-              ZEFRIN_OMP(omp simd)
-              for (int i = p; i <= q; ++i) update(i, i + 1, i + S, with_load, true);
-            },
-            [&](int i) { update(i, c2c(2, i), c2c(1, i), with_load, false); });
-      };
-      auto bed_blk = [&](int blk) {
-        each_piece(
-            runs.flow, runs.flow_at, blk,
-            [&](int p, int q, int S) {
-              if (structs)
-                bed_run(p, q, S, keep_start, with_load, std::true_type{});
-              else
-                bed_run(p, q, S, keep_start, with_load, std::false_type{});
-            },
-            bed);
-      };
-      if (!runs.sweep) {
-        // Three passes, each over all cells, with a barrier between; after the last the ghosts' beds (the
-        // caller's barrier follows).
-        ZEFRIN_OMP(omp for schedule(static))
-        for (int blk = 0; blk < nblocks; ++blk) flux_blk(blk);
-        ZEFRIN_OMP(omp for schedule(static))
-        for (int blk = 0; blk < nblocks; ++blk) update_blk(blk);
-        ZEFRIN_OMP(omp for schedule(static))
-        for (int blk = 0; blk < nblocks; ++blk) bed_blk(blk);
-        if (ghosts_in_sweep) {
-          ZEFRIN_OMP(omp for schedule(static) nowait)
-          for (int i = nc + 1; i <= nd; ++i) ghost_bed(i);
-        }
-        return;
-      }
-      // One sweep of the thread's own blocks b0..b1-1 in which the fluxes run ahead of the update and the
-      // update ahead of the bed change, so that a cell's data are still in the cache when the next stage
-      // takes them. The stages of cells that are neighbours depend on each other: the update of a cell takes
-      // the fluxes of its north and east neighbours, which read its concentration, bed and level, which the
-      // update and the bed change replace; the bed change takes the neighbours' bed-load rates from the
-      // update. With the numbering of the sweep's grids (neighbours north and east higher, south and west
-      // lower), every such pair is a lower cell and a higher one no further than reach[] blocks on: the
-      // fluxes of blocks up to reach[reach[B]] and the update of blocks up to reach[B] come before the bed
-      // change of block B, each in the order of the passes it replaces. Between threads: a thread's first
-      // blocks up to reach[b0 - 1] are the only ones paired with the previous thread's; their fluxes (and
-      // those reach[] further, which their update takes) come first, then a barrier, their update, a
-      // barrier, and their bed change last after a third, when the previous thread has updated all its
-      // cells. Every cell thus takes the inputs it takes in the three passes: the same bits on any number
-      // of threads. The per-cell terms of a block run in its update, before any stage reads them (the
-      // update is their first reader; the bed change and the transport of a cell follow its update).
-      //
-      // Where every pair of neighbours lies on one thread or on two threads next to each other
-      // (pairs_adjacent: each thread's cells reach no further than the next thread's blocks), the three
-      // barriers become waits for one thread each, on the marks it sets as it finishes a stage (1: the
-      // fluxes of its first blocks and those ahead; 2: their update; 3: the sweep of its blocks). With L a
-      // cell of thread t - 1 and H its north or east neighbour on thread t (H in t's first blocks), the
-      // orders the barriers gave are: the fluxes of H (which read the concentration and bed of L) before
-      // the update and bed change of L, and L's update (which reads H's fluxes) after them: thread t - 1
-      // waits for mark 1 of thread t before its first updates; the bed change of L (which reads H's
-      // bed-load rate from H's update and H's bed of the interval's start from H's fluxes) after H's
-      // update: t - 1 waits for t's mark 2 before its sweep; the bed change of H (which reads L's rate and
-      // start bed) after t - 1's sweep: t waits for t - 1's mark 3 before its first blocks' bed change.
-      // No stage of a thread reads what a thread other than these two writes, the sweep's gradients read
-      // only the thread's own blocks' beds, and the ghosts' beds set after its bed changes are read only
-      // after the barrier that follows. So every cell takes the inputs the barriers gave it.
-      // After stage k: a barrier, or this thread's mark and the wait for the one thread whose writes the
-      // next stage reads (the next thread after stages 1 and 2, the previous one after stage 3).
-      auto stage_done = [&](int k) {
-        if (!paired) {
-          ZEFRIN_OMP(omp barrier)
-          return;
-        }
-        sweep_marks.mark(t, pass + static_cast<unsigned>(k));
-        const int other = k < 3 ? t + 1 : t - 1;
-        if (other >= 0 && other < nt) sweep_marks.wait(other, pass + static_cast<unsigned>(k));
-      };
-      auto reach = [&](int b) { return runs.reach[static_cast<std::size_t>(b)]; };
-      const int early = t > 0 && b0 > 0 ? std::min(reach(b0 - 1), b1 - 1) : b0 - 1;
-      int fluxed = b0 - 1, updated = b0 - 1;
-      if (early >= b0) {
-        const int ahead = std::min(reach(reach(b0 - 1)), b1 - 1);
-        while (fluxed < ahead) flux_blk(++fluxed);
-      }
-      stage_done(1);
-      while (updated < early) update_blk(++updated);
-      stage_done(2);
-      // The gradients (and transport) of block G take the new beds of G and its neighbours: with the
-      // gradients in the sweep, G's runs come once the bed change has reached reach[G] (within the
-      // thread's blocks); a block whose south or west neighbours lie in the first blocks (changed last) or
-      // in the previous thread's waits: those are the blocks up to reach[early] (or up to early), see
-      // above. The blocks left, and the pieces that read a ghost's bed, come after the sweep.
-      int gradded = early >= b0 ? std::min(reach(early), b1 - 1) : early;
-      for (int b = b0; b < b1; ++b) {
-        const int ru = std::min(reach(b), b1 - 1), rf = std::min(reach(reach(b)), b1 - 1);
-        while (fluxed < rf) flux_blk(++fluxed);
-        while (updated < ru) update_blk(++updated);
-        if (b > early) {
-          bed_blk(b);
-          while (grad_in_sweep && gradded < b && reach(gradded + 1) <= b) {
-            grad_blk(++gradded, true);
-            runs.swept[static_cast<std::size_t>(gradded)] = 1;
-          }
-        }
-      }
-      stage_done(3);
-      for (int b = b0; b <= early; ++b) bed_blk(b);
-      // The ghosts' beds from the cells of this thread's blocks, whose beds are now changed (the caller's
-      // barrier follows).
-      if (ghosts_in_sweep)
-        for (int j = runs.ghost_at[static_cast<std::size_t>(b0)]; j < runs.ghost_at[static_cast<std::size_t>(b1)]; ++j)
-          ghost_bed(runs.ghosts[static_cast<std::size_t>(j)]);
-    };
-    // The sweep (flux_update_bed, see there for the orders it keeps): the fluxes (read the mean
-    // discharges, the concentrations, beds and levels of the cell and its south and west neighbours; write
-    // the cell's west and south face fluxes, its bed and concentration of the interval's start), the update
-    // (reads the cell's faces' fluxes and terms; writes its concentration, volume, bed-load rate and own
-    // totals, and forms the terms of the rest of its block first), the bed change (reads the cell's and its
-    // neighbours' bed-load rates and start beds; writes its slope source, bed change and, without
-    // structures, its bed), and where they join it the gradients with the transport and the ghosts' beds.
-    // Waits at barriers, or for the marks of the neighbouring threads (stage_done). Then this thread's
-    // count of large changes into the team's.
-    auto sweep = [&] {
-      if (morph && slope)
-        flux_update_bed(std::true_type{}, std::true_type{});
-      else if (morph)
-        flux_update_bed(std::true_type{}, std::false_type{});
-      else if (slope)
-        flux_update_bed(std::false_type{}, std::true_type{});
-      else
-        flux_update_bed(std::false_type{}, std::false_type{});
-      if (my_large > 0) {
-        ZEFRIN_OMP(omp atomic)
-        large += my_large;
-      }
-    };
-    // Where the sweep's stages waited for neighbours and every block's gradients read the beds of its
-    // own and the neighbouring threads' cells only (paired_end): this thread marks the end of its sweep
-    // (mark 4) and waits for the marks of its two neighbours, which have then set their ghosts' beds; then
-    // the concentrations of the interval's start at the ghosts (ctk1, which nothing in the step reads) and
-    // the gradients with the transport of the pieces the sweep left in its own blocks (read the new beds;
-    // write dzbx, dzby, qtx, qty of its cells). A large change and the hard-bottom limit (which reads every
-    // cell's bed change and writes capacities the updates read) come after the region.
-    auto gradients_by_neighbours = [&] {
-      sweep_marks.mark(t, pass + 4);
-      if (t > 0) sweep_marks.wait(t - 1, pass + 4);
-      if (t + 1 < nt) sweep_marks.wait(t + 1, pass + 4);
-      if (morph) {
-        ZEFRIN_OMP(omp for schedule(static) nowait)
-        for (int i = nc + 1; i <= nd; ++i) ctk1(i, 1) = ctk(i, 1);
-      }
-      for (int blk = b0; blk < b1; ++blk) {
-        grad_blk(blk, false);
-        if (runs.swept[static_cast<std::size_t>(blk)] == 0) grad_blk(blk, true);
-      }
-    };
-    // Otherwise (not paired_end), after a barrier for the whole team: the budget's inflow (one thread;
-    // reads the face fluxes of every advanced cell); with structures and morphology, their bed change (one
-    // thread, struct_dzb) and then every cell's bed from its change (the team, counting the large ones); in
-    // one region (no avalanching), the hard-bottom limit beside the gradients where the sweep set the
-    // ghosts' beds and no bed changed largely, else the work after the bed change (one thread) and the
-    // ghosts' beds after it (a barrier each); the concentrations of the interval's start at the ghosts; and
-    // the gradients with the transport (the pieces the sweep left, or all of them again after a large
-    // change). Avalanching runs its own loops: with it the gradients and totals take a region of their own,
-    // after this one.
-    auto after_sweep_by_team = [&] {
-      ZEFRIN_OMP(omp barrier)
-      if (budget.on) {
-        ZEFRIN_OMP(omp single)
-        exp_sed_budget_inflow(1, inflow_to_advanced(nc, qx, qy, act, c2c) * static_cast<double>(acc));
-      }
-      if (morph && structs) {
-        ZEFRIN_OMP(omp single)
-        struct_dzb(s.dzb, s.dzbk, 1);
-        ZEFRIN_OMP(omp for schedule(static) reduction(+ : large))
-        for (int i = 1; i <= nc; ++i) {
-          if (large_k(i)) {
-            ++large;
-          } else {
-            const double zn = zbd(i) + static_cast<double>(dzb(i));
-            zbd(i) = zn;
-            zbw(i) = static_cast<float>(zn);
-          }
-        }
-      }
-      if (one_region) {
-        // Where the sweep set the ghosts' beds and no cell's bed changes after it (no large change: every
-        // thread reads the count after the barrier above), the hard-bottom limit (which writes only the
-        // capacities of its cells, read by nothing below) runs beside the gradients; else after the beds'
-        // last change, with the ghosts' beds after it.
-        const bool settled = ghosts_in_sweep && large == 0;
-        if (settled) {
-          if (morph && s.nhardbot > 0) {
-            ZEFRIN_OMP(omp single nowait)
-            check_hardbottom();
-          }
-        } else {
-          ZEFRIN_OMP(omp single)
-          after_bed();
-          ZEFRIN_OMP(omp for schedule(static))
-          for (int i = nc + 1; i <= nd; ++i) ghost_bed(i);
-        }
-        // The concentrations of the interval's start at the ghosts (of the active cells: in the flux stage),
-        // which nothing in the step reads.
-        if (morph) {
-          ZEFRIN_OMP(omp for schedule(static) nowait)
-          for (int i = nc + 1; i <= nd; ++i) ctk1(i, 1) = ctk(i, 1);
-        }
-        // The bed gradients from the neighbours' new beds, and the cell's transport with its own gradient:
-        // the pieces the sweep left, or every piece again after a large change (made since on this thread).
-        // The region's end is the barrier after them.
-        const bool again = large > 0;
-        ZEFRIN_OMP(omp for schedule(static) nowait)
-        for (int blk = 0; blk < nblocks; ++blk) {
-          grad_blk(blk, false);
-          if (runs.swept[static_cast<std::size_t>(blk)] == 0 || again) grad_blk(blk, true);
-        }
-      } else if (morph) {
-        ZEFRIN_OMP(omp for schedule(static) nowait)
-        for (int i = nc + 1; i <= nd; ++i) ctk1(i, 1) = ctk(i, 1);
-      }
-    };
-
-    // The interval, stage by stage; the region's end is the team's last barrier.
+    b0 = sweep_edge(nblocks, t, nt);
+    b1 = sweep_edge(nblocks, t + 1, nt);
+    std::optional<sed_one_size_cells> terms;
+    terms_t = &terms;
     form_start_terms();
     string_values_and_start_beds();
     budget_water_and_ghost_faces();
     sweep();
-    if (paired_end)
-      gradients_by_neighbours();
-    else
-      after_sweep_by_team();
+    after_sweep();
   }
-  settle_after_region();
+
+  // The per-cell terms (hiding, capacity cut at exp_capacity_cap, suspended fraction, adaptation,
+  // correction factor). Reads each cell's own flow, grain and bed state (and its bed change and suspended
+  // total of the last interval); writes that cell's terms only. In the sweep: this thread's share of the
+  // blocks the string values read (the others are formed in the sweep, in their update); waits at a
+  // barrier where there are string values, which read terms formed on any thread. Else the team's pass
+  // over every cell, which ends with its loop's barrier.
+  void form_start_terms() {
+    if (terms_in_sweep) {
+      terms_t->emplace(plan_, exp_capacity_cap);
+      const int nfirst = static_cast<int>(runs_.first_terms.size());
+      ZEFRIN_OMP(omp for schedule(static) nowait)
+      for (int j = 0; j < nfirst; ++j) form_terms(runs_.first_terms, j);
+      if (strings_any) {
+        ZEFRIN_OMP(omp barrier)
+      }
+    } else if (one_size) {
+      sed_one_size_terms_team(plan_, exp_capacity_cap);
+    } else {
+      sed_cell_terms_team(plan_, exp_capacity_cap);
+    }
+  }
+
+  // The string values and the beds of the interval's start. The string values (string_values_team) read
+  // the terms of the string cells and their neighbours and write only the capacities and concentrations
+  // of their cells. Beside them, what reads none of those: the bed of the interval's start at the ghosts
+  // (zb1; that of the active cells is kept in the flux stage), which the bed change of their cells reads;
+  // the 8-byte bed (zbd, zbd1) taking up the beds other writers set since the last interval (a level
+  // cell's, a ghost's, a dredged cell's), the level the bed change and avalanching start from; the faces
+  // without slope transport (slope_cut_bits, one thread), from that bed before any cell's change, which
+  // the bed change reads. Ends with one barrier: the sweep's first stage reads the string cells'
+  // concentrations.
+  void string_values_and_start_beds() {
+    string_values_team(sv, runs_);
+    ZEFRIN_OMP(omp for schedule(static) nowait)
+    for (int i = nc + 1; i <= nd; ++i) zb1(i) = zb(i);
+    if (morph || sed_def.aval) {
+      ZEFRIN_OMP(omp for schedule(static) nowait)
+      for (int i = 1; i <= nd; ++i) {
+        zbd(i) = sed_bed_of(zbd(i), zb(i));
+        zbd1(i) = zbd(i);
+      }
+    }
+    if (morph && slope) {
+      ZEFRIN_OMP(omp single nowait)
+      cuts_->make(bs, nd);
+    }
+    ZEFRIN_OMP(omp barrier)
+  }
+
+  // Only where the run has them, on one thread, with a barrier of its own: the budget's water before the
+  // update (reads every advanced cell's concentration and volume; writes the budget's sums) and the fluxes
+  // through the ghost faces of north and east flux strings (read their ghosts' concentrations and
+  // discharge means; write trqx, trqy at those faces, which the update of the cell behind reads).
+  void budget_water_and_ghost_faces() {
+    if (budget_.on || runs_.ghost_face_strings) {
+      ZEFRIN_OMP(omp single)
+      {
+        if (budget_.on) budget_.before[1] = held_in_water(1);
+        exp_faces::ghost_face_fluxes(std::as_const(exp_transport_def.adsscell).view(), [&](int c) { return ctk(c, 1); },
+                                     exp_transport_def.trqx.view(), exp_transport_def.trqy.view());
+      }
+    }
+  }
+
+  // Fluxes: the mean discharges of the interval (with the update step's own discharge) and the west and
+  // south face fluxes of the cell, from its own and its south and west neighbours' concentrations, beds and
+  // levels. A run takes cells whose both faces are computed and which are advanced (the interior of a
+  // grid's rows). With keep_start, the cell's concentration of the interval's start too.
+  template <bool keep_start>
+  [[gnu::always_inline]] void flux(int i, int w, int so, bool all_faces) const {
+    zb1(i) = zb(i);
+    if constexpr (keep_start) ctk1(i, 1) = ctk(i, 1);
+    const float ux = (ad(i).fqx + qxn(i) * dt) * inv_acc;
+    const float uy = (ad(i).fqy + qyn(i) * dt) * inv_acc;
+    const float cw = ctk(w, 1), cs = ctk(so, 1), ci = ctk(i, 1);
+    float fx = ux * (ux > 0.0f ? cw : ci) * dy(i);
+    float fy = uy * (uy > 0.0f ? cs : ci) * dx(i);
+    const float di = eta(i) - zb(i);
+    const float dfx = (di + eta(w) - zb(w)) * dy(i) * 0.5f * ((vis(i) + vis(w)) * 0.5f * inv_schmidt) * (ci - cw) /
+                      ((dx(i) + dx(w)) * 0.5f);
+    const float dfy = (di + eta(so) - zb(so)) * dx(i) * 0.5f * ((vis(i) + vis(so)) * 0.5f * inv_schmidt) * (ci - cs) /
+                      ((dy(i) + dy(so)) * 0.5f);
+    qx(i) = all_faces || act(i, 1) ? fx - dfx : fx;
+    qy(i) = all_faces || act(i, 2) ? fy - dfy : fy;
+  }
+
+  // Update: the cell's own concentration and volume from its faces' fluxes (its east and north faces are
+  // its neighbours' entries), the sums cleared, the cell's bed-load rate (with_load) from the new
+  // concentration and its own totals.
+  template <bool with_load>
+  [[gnu::always_inline]] void update(int i, int ea, int no, bool advanced) const {
+    const float cs = cstar(i, 1);
+    ctkstar(i, 1) = cs;
+    // The whole record read and written back (a run's loop moves it as one group).
+    adss_type r = ad(i);
+    r.fqx = 0.0f;
+    r.fqy = 0.0f;
+    float c = ctk(i, 1);
+    if (advanced || act(i, 3)) {
+      const float vnew = (etanew(i) - zb(i)) * dx(i) * dy(i);
+      const float ex = alphat(i) * ws * (cs - c) * dx(i) * dy(i);
+      c = (c * r.vol + (qx(i) - qx(ea) + qy(i) - qy(no) + ex) * acc * btk(i, 1)) / vnew;
+      r.concnew = c;
+      ctk(i, 1) = c;
+      r.vol = vnew;
+    }
+    ad(i) = r;
+    const float rk = rsk(i);
+    if constexpr (with_load) qbk(i) = h(i) * uv(i) * (1.0f - rk) * c;
+    total.own(i, c, cs, rk);
+  }
+
+  // The bed change of the cell from the exchange with the concentration of the interval's start and the
+  // slope source of its own face coefficients (from its and its neighbours' bed-load rates); without
+  // structures, whose cells change it afterwards, the bed too, but at the rare cells of a large change,
+  // which are warned about with their state before it.
+  [[gnu::always_inline]] void bed(int i) {
+    if (!morph) {
+      dzb(i) = 0.0f;
+      return;
+    }
+    if (slope) bs.source_with_faces(i, cut[static_cast<std::size_t>(i)]);
+    dzb(i) = bedchange_of(alphat(i), ws, ctk1(i, 1), ctkstar(i, 1), sb(i, 1), factor);
+    if (structs) return;
+    if (is_large(i)) {
+      ++my_large;
+    } else {
+      const double zn = zbd(i) + static_cast<double>(dzb(i));
+      zbd(i) = zn;
+      zbw(i) = static_cast<float>(zn);
+    }
+  }
+
+  // The same over a run of cells whose neighbours lie at fixed offsets: the slope source of
+  // bedslope_parts' source_with_faces with the faces in the order north, east (the cell's own), south,
+  // west (its neighbours' north and east faces), the same operations in the same order, without the table
+  // look-ups; most cells carry no load, whose sum is +0. The face coefficients stay in registers: the
+  // explicit solver assembles no equation, so nothing reads them after the cell's own source, and their
+  // column of the shared coefficients (a sixth of the bytes the step writes) is left as it was.
+  template <bool moving, bool sl, bool st>
+  [[gnu::always_inline]] void bed_run(int p, int q, int S) {
+    if constexpr (!moving) {
+      for (int i = p; i <= q; ++i) dzb(i) = 0.0f;
+      return;
+    }
+    // The faces only in stretches where a cell carries load: the run is looked at in pieces of bed_chunk
+    // cells, and consecutive pieces of the same kind (with load or without) go through the loop together.
+    static constexpr int bed_chunk = 16;
+    const auto qbk_t = qbk;
+    auto any_load = [&](int a, int b) __attribute__((always_inline)) {
+      for (int i = a; i <= b; ++i)
+        if (qbk_t(i) > 1.0e-10f) return true;
+      return false;
+    };
+    int nl = 0;
+    if constexpr (!sl) {
+      if (plain_areas)
+        bed_cells<sl, st, true, false>(p, q, S, nl);
+      else
+        bed_cells<sl, st, false, false>(p, q, S, nl);
+    } else {
+      int a = p;
+      while (a <= q) {
+        int b = std::min(q, a + bed_chunk - 1);
+        const bool any = any_load(a, b);
+        while (b < q && any_load(b + 1, std::min(q, b + bed_chunk)) == any) b = std::min(q, b + bed_chunk);
+        if (plain_areas) {
+          if (any)
+            bed_cells<sl, st, true, true>(a, b, S, nl);
+          else
+            bed_cells<sl, st, true, false>(a, b, S, nl);
+        } else {
+          if (any)
+            bed_cells<sl, st, false, true>(a, b, S, nl);
+          else
+            bed_cells<sl, st, false, false>(a, b, S, nl);
+        }
+        a = b + 1;
+      }
+    }
+    my_large += nl;
+  }
+
+  // Cells a..b of a run; with faces, the slope term's four faces of every cell, else (where no cell of
+  // a..b carries load) the source of a cell without load alone, which is what the faces would give. Every
+  // ?: of floats goes through vec_math::pick, and a condition of two tests is one & of both (an && is a
+  // branch again), so that the loop vectorises.
+  template <bool sl, bool st, bool plain, bool faces>
+  [[gnu::always_inline]] void bed_cells(int a, int b, int S, int& nl_out) const {
+    using vec_math::pick;
+    const float zero = 0.0f;
+    // The views as locals, whose addresses the loop then reads once.
+    const auto qbk_t = qbk, zb1_t = zb1, sb_t = sb, dzb_t = dzb, zbw_t = zbw, ctk1_t = ctk1, ctkstar_t = ctkstar;
+    const auto zbd_t = zbd;
+    const auto alphat_t = alphat, h_t = h;
+    const auto wface_t = wface, dsxy_t = dsxy;
+    const auto iwet_t = iwetc;
+    const auto area_t = areap;
+    const std::uint8_t* const cut_t = cut;
+    const float dcoeff_t = dcoeff, zero_source_t = zero_source, ws_t = ws, factor_t = factor;
+    int nl = nl_out;
+    ZEFRIN_OMP(omp simd reduction(+ : nl))
+    for (int i = a; i <= b; ++i) {
+      float sbi = 0.0f;
+      if constexpr (sl && !faces) {
+        sbi = plain ? zero_source_t : dcoeff_t * 0.0f / area_t[i];
+        sb_t(i, 1) = sbi;
+      } else if constexpr (sl) {
+        const float qi = qbk_t(i);
+        const bool loaded = qi > 1.0e-10f;
+        const int wi = iwet_t[i];
+        const float zi = zb1_t(i);
+        const unsigned c = cut_t[static_cast<std::size_t>(i)];
+        float sum = 0.0f;
+        // Face k of the cell toward nb, formed as its owner forms it (the cell itself, mine, or nb): the
+        // owner's face kf, with the owner's bed-load rate on the (1 - w) side of the harmonic mean; 0 on a
+        // face without slope transport.
+        auto face = [&](int k, int nb, bool mine, int kf) __attribute__((always_inline)) {
+          const int owner = mine ? i : nb;
+          const float qn = qbk_t(nb), w = wface_t(kf, owner);
+          const float qo = mine ? qi : qn, qt = mine ? qn : qi;
+          const float qf = pick((qn > 1.0e-10f) & loaded, 1.0f / (w / qt + (1.0f - w) / qo), zero);
+          const float an = pick((c >> k & 1u) == 0u, static_cast<float>(iwet_t[nb] * wi) * dsxy_t(kf, owner) * qf, zero);
+          sum += an * (zb1_t(nb) - zi);
+        };
+        face(1, i + S, true, 1);
+        face(2, i + 1, true, 2);
+        face(3, i - S, false, 1);
+        face(4, i - 1, false, 2);
+        // Without load the source is +0 over the area, that value itself where every area is plain.
+        if constexpr (plain)
+          sbi = pick(loaded, dcoeff_t * sum / area_t[i], zero_source_t);
+        else
+          sbi = pick(loaded, dcoeff_t * sum / area_t[i], dcoeff_t * 0.0f / area_t[i]);
+        sb_t(i, 1) = sbi;
+      } else {
+        sbi = sb_t(i, 1);
+      }
+      const float d = bedchange_of(alphat_t(i), ws_t, ctk1_t(i, 1), ctkstar_t(i, 1), sbi, factor_t);
+      dzb_t(i) = d;
+      if constexpr (!st) {
+        // A large change is counted and left for the warning after the sweep: the bed is stored as it was
+        // (its 8-byte bed plus +0, which rounds to the stored bed).
+        const bool large_d = std::fabs(d) > 0.5f * h_t(i);
+        nl += large_d ? 1 : 0;
+        const double zn = zbd_t(i) + static_cast<double>(pick(large_d, zero, d));
+        zbd_t(i) = zn;
+        zbw_t(i) = static_cast<float>(zn);
+      }
+    }
+    nl_out = nl;
+  }
+
+  // The bed gradients of a piece from the neighbours' new beds, and the cells' transport with their own
+  // gradients.
+  [[gnu::always_inline]] void grad_piece(const row_runs::piece& c) const {
+    if (c.same_weights) {
+      const int S = c.S;
+      const float wx1 = c.wx1, wx2 = c.wx2, wy1 = c.wy1, wy2 = c.wy2;
+      ZEFRIN_OMP(omp simd)
+      for (int i = c.p; i <= c.q; ++i) {
+        gy[i] = 0.0f + wy1 * zbv[i + S] + wy2 * zbv[i - S];
+        gx[i] = 0.0f + wx1 * zbv[i + 1] + wx2 * zbv[i - 1];
+        total.transport(i);
+      }
+    } else if (c.S > 0) {
+      ZEFRIN_OMP(omp simd)
+      for (int i = c.p; i <= c.q; ++i) {
+        grad.in_row(i, c.S, zbv, gx, gy);
+        total.transport(i);
+      }
+    } else {
+      for (int i = c.p; i <= c.q; ++i) {
+        grad(i, zbv, gx, gy);
+        total.transport(i);
+      }
+    }
+  }
+
+  // The gradients of block blk: the pieces the sweep may take (swept: runs whose neighbours are all active
+  // cells, no ghost's bed, which is set after the sweep), or the others.
+  void grad_blk(int blk, bool swept) const {
+    auto in_sweep = [&](const row_runs::piece& c) { return c.S > 0 && c.p - c.S >= 1 && c.q + c.S <= nc; };
+    for (int j = runs_.grad_at[static_cast<std::size_t>(blk)]; j < runs_.grad_at[static_cast<std::size_t>(blk) + 1]; ++j) {
+      const row_runs::piece& c = runs_.grad[static_cast<std::size_t>(j)];
+      if (in_sweep(c) == swept) grad_piece(c);
+    }
+  }
+
+  template <bool keep_start>
+  void flux_blk(int blk) const {
+    each_piece(
+        runs_.flow, runs_.flow_at, blk,
+        [&](int p, int q, int S) {
+          ZEFRIN_OMP(omp simd)
+          for (int i = p; i <= q; ++i) flux<keep_start>(i, i - 1, i - S, true);
+        },
+        [&](int i) { flux<keep_start>(i, c2c(4, i), c2c(3, i), false); });
+  }
+
+  // The update of block blk, with the terms of the rest of its block first where they join the sweep.
+  template <bool with_load>
+  void update_blk(int blk) const {
+    if (terms_in_sweep)
+      for (int j = runs_.rest_at[static_cast<std::size_t>(blk)]; j < runs_.rest_at[static_cast<std::size_t>(blk) + 1]; ++j)
+        form_terms(runs_.rest_terms, j);
+    each_piece(
+        runs_.flow, runs_.flow_at, blk,
+        [&](int p, int q, int S) {
+          ZEFRIN_OMP(omp simd)
+          for (int i = p; i <= q; ++i) update<with_load>(i, i + 1, i + S, true);
+        },
+        [&](int i) { update<with_load>(i, c2c(2, i), c2c(1, i), false); });
+  }
+
+  template <bool keep_start, bool with_load>
+  void bed_blk(int blk) {
+    each_piece(
+        runs_.flow, runs_.flow_at, blk,
+        [&](int p, int q, int S) {
+          if (structs)
+            bed_run<keep_start, with_load, true>(p, q, S);
+          else
+            bed_run<keep_start, with_load, false>(p, q, S);
+        },
+        [&](int i) { bed(i); });
+  }
+
+  // The fluxes, the update and the bed change of the cells: three passes with a barrier between, or where
+  // the numbering allows (row_runs::sweep) one sweep of the thread's blocks in the order of sweep_blocks,
+  // with barriers where it has the team meet; the gradients with the transport join it where they can.
+  // After it, the ghosts' beds from the cells whose beds changed (the caller's barrier follows).
+  template <bool keep_start, bool with_load>
+  void flux_update_bed() {
+    if (!runs_.sweep) {
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int blk = 0; blk < nblocks; ++blk) flux_blk<keep_start>(blk);
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int blk = 0; blk < nblocks; ++blk) update_blk<with_load>(blk);
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int blk = 0; blk < nblocks; ++blk) bed_blk<keep_start, with_load>(blk);
+      if (ghosts_in_sweep) {
+        ZEFRIN_OMP(omp for schedule(static) nowait)
+        for (int i = nc + 1; i <= nd; ++i) ghost_bed(i);
+      }
+      return;
+    }
+    sweep_blocks(
+        runs_.reach, b0, b1, t == 0, [&](int b) { flux_blk<keep_start>(b); }, [&](int b) { update_blk<with_load>(b); },
+        [&](int b) { bed_blk<keep_start, with_load>(b); },
+        [](int) {
+          ZEFRIN_OMP(omp barrier)
+        },
+        grad_in_sweep,
+        [&](int b) {
+          grad_blk(b, true);
+          runs_.swept[static_cast<std::size_t>(b)] = 1;
+        });
+    if (ghosts_in_sweep)
+      for (int j = runs_.ghost_at[static_cast<std::size_t>(b0)]; j < runs_.ghost_at[static_cast<std::size_t>(b1)]; ++j)
+        ghost_bed(runs_.ghosts[static_cast<std::size_t>(j)]);
+  }
+
+  // The sweep (flux_update_bed): the fluxes (read the mean discharges, the concentrations, beds and levels
+  // of the cell and its south and west neighbours; write the cell's west and south face fluxes, its bed and
+  // concentration of the interval's start), the update (reads the cell's faces' fluxes and terms; writes its
+  // concentration, volume, bed-load rate and own totals, and forms the terms of the rest of its block
+  // first), the bed change (reads the cell's and its neighbours' bed-load rates and start beds; writes its
+  // slope source, bed change and, without structures, its bed), and where they join it the gradients with
+  // the transport and the ghosts' beds. Then this thread's count of large changes into the team's.
+  void sweep() {
+    if (morph && slope)
+      flux_update_bed<true, true>();
+    else if (morph)
+      flux_update_bed<true, false>();
+    else if (slope)
+      flux_update_bed<false, true>();
+    else
+      flux_update_bed<false, false>();
+    if (my_large > 0) {
+      ZEFRIN_OMP(omp atomic)
+      large_ += my_large;
+    }
+  }
+
+  // After the bed change, on one thread: the hard-bottom limit of the capacities, the warnings of large
+  // changes in cell order (with the cell's state before its change, then made), avalanching.
+  void after_bed() const {
+    if (morph) {
+      check_hardbottom();
+      large_changes(large_, [this](int i) { return is_large(i); });
+    }
+    if (sed_def.aval) avalanche();
+  }
+
+  // After a barrier for the whole team: the budget's inflow (one thread; reads the face fluxes of every
+  // advanced cell); with structures and morphology, their bed change (one thread, struct_dzb) and then
+  // every cell's bed from its change (the team, counting the large ones); in one region (no avalanching),
+  // the hard-bottom limit beside the gradients where the sweep set the ghosts' beds and no bed changed
+  // largely, else the work after the bed change (one thread) and the ghosts' beds after it (a barrier
+  // each); the concentrations of the interval's start at the ghosts; and the gradients with the transport
+  // (the pieces the sweep left, or all of them again after a large change). Avalanching runs its own
+  // loops: with it the gradients and totals take a region of their own, after this one.
+  void after_sweep() {
+    ZEFRIN_OMP(omp barrier)
+    if (budget_.on) {
+      ZEFRIN_OMP(omp single)
+      exp_sed_budget_inflow(1, inflow_to_advanced(nc, qx, qy, act, c2c) * static_cast<double>(acc));
+    }
+    if (morph && structs) {
+      ZEFRIN_OMP(omp single)
+      struct_dzb(sed_def.dzb, sed_def.dzbk, 1);
+      int& large = large_;
+      ZEFRIN_OMP(omp for schedule(static) reduction(+ : large))
+      for (int i = 1; i <= nc; ++i) {
+        if (is_large(i)) {
+          ++large;
+        } else {
+          const double zn = zbd(i) + static_cast<double>(dzb(i));
+          zbd(i) = zn;
+          zbw(i) = static_cast<float>(zn);
+        }
+      }
+    }
+    if (one_region) {
+      gradients_after_sweep();
+    } else if (morph) {
+      ZEFRIN_OMP(omp for schedule(static) nowait)
+      for (int i = nc + 1; i <= nd; ++i) ctk1(i, 1) = ctk(i, 1);
+    }
+  }
+
+  // In one region: where the sweep set the ghosts' beds and no cell's bed changes after it (no large
+  // change: every thread reads the count after the barrier before), the hard-bottom limit (which writes
+  // only the capacities of its cells, read by nothing below) beside the gradients; else after the beds'
+  // last change, with the ghosts' beds after it. The concentrations of the interval's start at the ghosts
+  // (of the active cells: in the flux stage), which nothing in the step reads. The bed gradients from the
+  // neighbours' new beds, and the cell's transport with its own gradient: the pieces the sweep left, or
+  // every piece again after a large change (made since on this thread). The region's end is the barrier
+  // after them.
+  void gradients_after_sweep() {
+    const bool settled = ghosts_in_sweep && large_ == 0;
+    if (settled) {
+      if (morph && sed_def.nhardbot > 0) {
+        ZEFRIN_OMP(omp single nowait)
+        check_hardbottom();
+      }
+    } else {
+      ZEFRIN_OMP(omp single)
+      after_bed();
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int i = nc + 1; i <= nd; ++i) ghost_bed(i);
+    }
+    if (morph) {
+      ZEFRIN_OMP(omp for schedule(static) nowait)
+      for (int i = nc + 1; i <= nd; ++i) ctk1(i, 1) = ctk(i, 1);
+    }
+    const bool again = large_ > 0;
+    ZEFRIN_OMP(omp for schedule(static) nowait)
+    for (int blk = 0; blk < nblocks; ++blk) {
+      grad_blk(blk, false);
+      if (runs_.swept[static_cast<std::size_t>(blk)] == 0 || again) grad_blk(blk, true);
+    }
+  }
+
+  // After the region, on the calling thread (and a parallel loop of its own): with avalanching, the work
+  // after the bed change, the ghosts' beds and every cell's gradients with the transport.
+  void settle_after_region() const {
+    if (one_region) return;
+    after_bed();
+    ghost_beds();
+    ZEFRIN_OMP(omp parallel for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      grad(i, zbv, gx, gy);
+      total.transport(i);
+    }
+  }
+};
+
+// The interval of one grain size on the joined road: the interval's set-up on the calling thread (the
+// boundary series, the mixing coefficient, the morphology switch, the budget's sums, the interval as the
+// library's step, the ghost faces' means), the interval object's run, then the statistics, the budget
+// report and the level strings' outflow beds.
+void sed_exp_joined(const sed_cell_plan& plan) {
+  sed_def_t& s = sed_def;
+  exp_transport_def_t& tr = exp_transport_def;
+  exp_sed_kept& k = kept();
+  exp_sed_series();
+  sed_mixing_coefficient();  // the implicit step's rule
+  s.calcmorph = !(zefrin_def.timehrs < s.tStartMorph || s.scalemorph < 1.0e-6f);
+  interval_budget& budget = k.budget;
+  budget.on = s.sedbalance && s.calcmorph;
+  if (budget.on) {
+    budget.before.assign(2, 0.0);
+    budget.inflow.assign(2, 0.0);
+  }
+  const interval_as_step step(tr.dtsedacc);
+  exp_faces::mean_ghost_faces(tr.adsscell.view(), tr.dtsedacc);
+  int large = 0;
+  joined_interval(plan, k, large).run();
   sed_step_stat();
-  if (budget.on) report_interval_budget();
+  if (budget.on) report_interval_budget(budget);
   zbndzb_exp();
 }
 
@@ -1708,11 +1651,11 @@ void sed_exp_joined(const sed_cell_plan& plan) {
 
 bool exp_sed_routine_road = false;
 
-void exp_sed_tables_changed() { runs.stale(); }
+void exp_sed_tables_changed() { kept().runs.stale(); }
 
-bool exp_sed_budget_kept() { return budget.on; }
+bool exp_sed_budget_kept() { return kept().budget.on; }
 
-void exp_sed_budget_inflow(int k, double kg) { budget.inflow[static_cast<std::size_t>(k)] += kg; }
+void exp_sed_budget_inflow(int k, double kg) { kept().budget.inflow[static_cast<std::size_t>(k)] += kg; }
 
 void exp_sediment_library() {
   exp_transport_def_t& tr = exp_transport_def;
@@ -1789,6 +1732,7 @@ void sed_exp_front() {
   // The concentrations at the start of the interval, which the concentration step exchanges with the bed:
   // the bed change is made from them.
   if (s.calcmorph) s.Ctk1 = s.Ctk;
+  interval_budget& budget = kept().budget;
   budget.on = s.sedbalance && s.calcmorph;
   if (budget.on) {
     budget.before.assign(static_cast<std::size_t>(n + 1), 0.0);
@@ -1902,7 +1846,7 @@ void sed_exp() {
         if (last) ad(i).vol = vnew;
       }
     }
-    if (budget.on) exp_sed_budget_inflow(k, inflow_to_advanced(nc, qx, qy, act, c2c) * static_cast<double>(acc));
+    if (exp_sed_budget_kept()) exp_sed_budget_inflow(k, inflow_to_advanced(nc, qx, qy, act, c2c) * static_cast<double>(acc));
   }
   sed_exp_back();
 }
@@ -1969,7 +1913,7 @@ void sed_exp_back() {
   der_lib::der_grad_eval(der_def.gopall, 0, g.zb, g.dzbx, g.dzby);
   sed_total();
   sed_step_stat();
-  if (budget.on) report_interval_budget();
+  if (kept().budget.on) report_interval_budget(kept().budget);
   zbndzb_exp();
 }
 

@@ -41,6 +41,9 @@ struct exp_salstr_type {
   array1<int> cells{"exp_salstr.cells"};
 };
 
+// What the sediment library's driver keeps from one interval to the next (its own type).
+struct exp_sed_kept;
+
 struct exp_transport_def_t {
   float cohes_e = 0.0f;
   float cohes_tcero = 0.0f;  // Pa
@@ -77,6 +80,7 @@ struct exp_transport_def_t {
   // sediment (kg/s); ghost entries are 0 except at the faces of flux strings.
   array1<float> trqx{"exp_transport_def.trqx"};
   array1<float> trqy{"exp_transport_def.trqy"};
+  std::shared_ptr<exp_sed_kept> sed_kept;  // made at the first interval
 };
 
 inline exp_transport_def_t exp_transport_def;
