@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -106,6 +107,15 @@ void set_water_properties() {
 // Ramp of at least one time step, and the clock at the start time.
 void set_ramp_and_clock() {
   zefrin_def_t& z = zefrin_def;
+  // A ramp that outlasts the run never gives the full forcing: most often a bare number meant in hours
+  // that the card takes in days.
+  if (z.rampdur_line > 0 && static_cast<double>(z.rampdur) > z.tdurhrs && z.tdurhrs > 0.0) {
+    char what[160];
+    std::snprintf(what, sizeof what, "%s of %g hrs is longer than the run (%g hrs): the forcing never reaches its "
+                  "full value", z.rampdur_card.c_str(), static_cast<double>(z.rampdur), z.tdurhrs);
+    diag_lib::diag_print_warning(what, "  A number without a unit is in days",
+                                 "  Line " + std::to_string(z.rampdur_line) + " of " + z.rampdur_file);
+  }
   if (z.dtime > 0.0f) {
     z.rampdur = std::max(z.rampdur, z.dtime / 3600.0f);
     // Held within an int: a ramp of many more steps than an int counts is a ramp over the whole run.

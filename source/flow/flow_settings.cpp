@@ -84,6 +84,8 @@ bool water_cards(card_file& f, const std::string& kw) {
     // Always two-dimensional: nothing to read.
   } else if (is_card(kw, {"GRAVITY", "GRAVITATIONAL_CONSTANT"})) {
     fd.grav = read_real(f, kw, fd.grav);
+    // Zero or upward gravity runs a basin without a wave celerity or with water rising out of it.
+    if (!(fd.grav > 0.0f)) card_values(f, kw).fail("a gravitational acceleration above 0 m/s^2");
   } else if (is_card(kw, {"WATER_DENSITY"})) {
     read_scalar(f, "kg/m^3", "kg/m^3", fd.rhow);
     // Fresh to brine water: a density far outside (a unit slip, 1.025 for 1025) makes every pressure term
@@ -165,6 +167,9 @@ bool time_cards(card_file& f, const std::string& kw) {
     z.tdurhrs = z.tdursec / 3600.0;
   } else if (is_card(kw, {"DURATION_RAMP", "RAMP_DURATION"})) {
     read_scalar(f, "days", "hrs", z.rampdur);
+    z.rampdur_line = f.last_line_number();
+    z.rampdur_file = f.name();
+    z.rampdur_card = kw;
   } else if (is_card(kw, {"SPIN_UP_ITERATIONS", "SPINUP_ITERATIONS"})) {
     z.nspinup = std::max(0, read_int(f, kw, z.nspinup));
   } else {
@@ -381,6 +386,7 @@ void flow_default() {
 
   // Time-loop values of the run control.
   zefrin_def.rampdur = 0.0f;
+  zefrin_def.rampdur_line = 0;
   zefrin_def.ramp = 0.0f;
   zefrin_def.telapse = 21600.0f;
   zefrin_def.nscreen = 20;

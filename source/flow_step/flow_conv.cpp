@@ -7,6 +7,7 @@
 #include "flow/flow_def.h"
 #include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
 #include "output/output.h"
 #include "solvers/solv_def.h"
 #include "utilities/diag_def.h"
@@ -155,11 +156,23 @@ void check_momentum() {
   const geo_def_t& g = geo_def;
   int& solstat = solv_def.solstat;
   solstat = solstat_ok;
+  // Every finding fails the check; the first few of a step are printed whole, the others counted.
+  int left_out = 0;
+  auto finding = [&](const std::string& what, const char* comp, int i, int ieq) {
+    solstat = solstat_failed;
+    if (!diag_lib::debug_report_due(zefrin_def.ntime)) {
+      ++left_out;
+      return;
+    }
+    if (comp)
+      diag_lib::diag_print_warning(what, comp);
+    else
+      diag_lib::diag_print_warning(what);
+    diag_lib::diag_print_var(i, ieq);
+  };
   auto source = [&](const char* name, int i, float value, const char* comp, int ieq) {
     if (!std::isnan(value)) return;
-    diag_lib::diag_print_warning(std::string("Source term ") + name + "(" + std::to_string(i) + ") = NaN", comp);
-    diag_lib::diag_print_var(i, ieq);
-    solstat = solstat_failed;
+    finding(std::string("Source term ") + name + "(" + std::to_string(i) + ") = NaN", comp, i, ieq);
   };
   for (int i = 1; i <= g.ncells; ++i) {
     source("su", i, fd.su(i), "for U velocity component", eq_u);
@@ -168,25 +181,15 @@ void check_momentum() {
     source("spv", i, fd.spv(i), "for V velocity component", eq_v);
     for (int k = 1; k <= g.ncface(i); ++k) {
       const std::string at = "(" + std::to_string(k) + "," + std::to_string(i) + ")";
-      if (std::isnan(fd.acoef(k, i))) {
-        diag_lib::diag_print_warning("Coefficient term acoef" + at + " = NaN", "for velocity fields");
-        diag_lib::diag_print_var(i, eq_u);
-        solstat = solstat_failed;
-      }
+      if (std::isnan(fd.acoef(k, i))) finding("Coefficient term acoef" + at + " = NaN", "for velocity fields", i, eq_u);
       if (fd.iwet(i) * fd.iwet(g.cell2cell(k, i)) == 0) {
-        if (std::fabs(fd.flux(k, i)) > 1.0e-15f) {
-          diag_lib::diag_print_warning("Non-zero flux between at dry boundary");
-          diag_lib::diag_print_var(i, eq_u);
-          solstat = solstat_failed;
-        }
-        if (std::fabs(fd.acoef(k, i)) >= 1.0e-15f) {
-          diag_lib::diag_print_warning("Non-zero coefficient at dry boundary for velocity fields");
-          diag_lib::diag_print_var(i, eq_u);
-          solstat = solstat_failed;
-        }
+        if (std::fabs(fd.flux(k, i)) > 1.0e-15f) finding("Non-zero flux between at dry boundary", nullptr, i, eq_u);
+        if (std::fabs(fd.acoef(k, i)) >= 1.0e-15f)
+          finding("Non-zero coefficient at dry boundary for velocity fields", nullptr, i, eq_u);
       }
     }
   }
+  diag_lib::debug_reports_left_out("Momentum check", left_out);
   if (solstat == solstat_failed) write_debug();
 }
 

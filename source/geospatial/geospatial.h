@@ -116,6 +116,20 @@ void map_vec_active2full(const array1<float>& xsrc, const array1<float>& ysrc, a
 
 // The lines of the grid summary, as geo_print writes them to each destination.
 std::vector<std::string> geo_summary_lines();
+
+// The box around the active cells in the grid's projection (global coordinates, m), each cell taken as
+// the circle that holds it: a point outside it lies off the active grid.
+struct grid_box {
+  double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
+  bool holds(double x, double y) const { return x >= xmin && x <= xmax && y >= ymin && y <= ymax; }
+  // Distance of (x, y) from the box (0 inside it).
+  double distance(double x, double y) const;
+  // "x = 0.000 to 1600.000 m, y = 0.000 to 1000.000 m"
+  std::string text() const;
+};
+// A coordinate in metres with three decimals ("-81.000"; a rounding residue below a millimetre is 0).
+std::string metres_text(double v);
+grid_box active_extent();
 // Writes the Cartesian grid as an ASCII grid file named outprefix + "_grid.cart" (an existing file is
 // replaced). Meshes and telescoping grids have no such form and are not written.
 void grid_cart_write_ascii(const std::string& outprefix);

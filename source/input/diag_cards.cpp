@@ -1,8 +1,11 @@
 #include "input/diag_cards.h"
 
+#include <string>
+
 #include "input/card_boolean.h"
 #include "input/card_values.h"
 #include "utilities/diag_def.h"
+#include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 
 namespace zefrin::diag_lib {
@@ -13,6 +16,13 @@ void diag_cards(card_file& ctl, const std::string& card, bool& found) {
   if (is_card(key, {"DEBUG_MODE", "DIAGNOSTIC_MODE"})) {
     int ierr = 0;
     card_boolean(ctl, diag_def.debug_mode, ierr);
+    // Debug mode checks every iteration of every step and dumps each fault it finds: a run that is not
+    // being debugged should not have it on.
+    if (diag_def.debug_mode)
+      diag_print_warning(key + " ON: every iteration is checked and each fault found dumps its cell",
+                         "  At most " + std::to_string(debug_reports_per_step) +
+                             " reports of a time step are printed; a line counts the others",
+                         "  Line " + std::to_string(ctl.last_line_number()) + " of " + ctl.name());
   } else if (is_card(key, {"DIAGNOSTIC_FILE"})) {
     // The name whole, however long. The log is appended to, not emptied, so it must not be one of the
     // files the run reads: it takes over once the cards have named them all (take_named_log()), with the

@@ -60,11 +60,15 @@ struct zefrin_def_t {
   int nscreen = 20;
   float telapse = 0.0f;
   float rampdur = 0.0f;
+  int rampdur_line = 0;      // line of the ramp card in rampdur_file (0: not given)
+  std::string rampdur_file;
+  std::string rampdur_card;  // the ramp card's name as given
   float ramp = 0.0f;
 
   double tdurhrs = 0.0;    // run duration, hours ("DURATION_RUN"); tdurhrs = tdursec / 3600
   float timestart = 0.0f;  // start time, s (the hot-start initialisation sets it)
   int nramp = 0;           // ramp length in steps
+  bool slow_at_shortest_warned = false;  // the warning of a residual target not met at the shortest step
   int nspinup = 0;         // spin-up iterations; stored only
 
   // Start date and time of the run and its day-number forms (days from 30 December 1899).

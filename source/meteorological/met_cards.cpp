@@ -14,6 +14,7 @@
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
 #include "meteorological/meteorological.h"
+#include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 
 namespace zefrin {
@@ -175,9 +176,19 @@ void met_cards(card_file& ctl, const std::string& kw, bool& found) {
   } else if (is_card(kw, {"RAIN_INPUT_CURVE", "PRECIPITATION_INPUT_CURVE", "RAIN_CURVE", "PRECIPITATION_CURVE"})) {
     m.rainfile = read_word(ctl, kw, filename_len);
     m.rainevap = true;
+    // The rain series alone is not read: rain and evaporation act through the combined series or the
+    // constant rates.
+    diag_lib::diag_print_warning(kw + " is read, not used by this build: the rain rate stays 0 unless "
+                                 "RAIN_EVAP_INPUT_CURVE or the constant rates give it, line " +
+                                 std::to_string(ctl.last_line_number()) + " of " + ctl.name());
   } else if (is_card(kw, {"EVAP_INPUT_CURVE", "EVAPORATION_INPUT_CURVE", "EVAP_CURVE", "EVAPORATION_CURVE"})) {
     m.evapfile = read_word(ctl, kw, filename_len);
     m.rainevap = true;
+    // The evaporation series alone is not read: rain and evaporation act through the combined series or the
+    // constant rates.
+    diag_lib::diag_print_warning(kw + " is read, not used by this build: the evaporation rate stays 0 unless "
+                                 "RAIN_EVAP_INPUT_CURVE or the constant rates give it, line " +
+                                 std::to_string(ctl.last_line_number()) + " of " + ctl.name());
   } else if (is_card(kw, {"RAIN_VALUE", "RAIN", "RAIN_CONSTANT", "PRECIPITATION_CONSTANT", "PRECIPITATION_VALUE"})) {
     m.rain = read_scalar(ctl, "m/hr", "m/hr", m.rain);
     m.rainevap = true;

@@ -31,6 +31,7 @@ struct met_station_type {
   float ysta = -999.0f;
   float lon = -999.0f;   // degrees
   float lat = -999.0f;
+  std::string where;     // "Card C, line N of FILE" of the position
   array1<float> times{"met_station.times"};  // hours from the start
   array1<float> wx{"met_station.wx"};        // speed as read; x wind at 10 m after set-up
   array1<float> wy{"met_station.wy"};        // direction as read; y wind at 10 m after set-up

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "geospatial/geo_def.h"
 #include "geospatial/geo_proj_conv.h"
@@ -21,6 +22,7 @@
 #include "meteorological/meteorological.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
 #include "utilities/math_const.h"
 #include "utilities/series_lib.h"
 #include "utilities/zefrin_omp.h"
@@ -33,6 +35,10 @@ constexpr int filename_len = 200;
 
 // West longitudes are written positive in station lists; values of 180 and more are kept.
 float station_longitude(float lon) { return lon < 180.0f ? -lon : lon; }
+
+std::string position_card(const card_file& f, const std::string& kw) {
+  return "Card " + kw + ", line " + std::to_string(f.last_line_number()) + " of " + f.name();
+}
 
 void set_geographic(projection_type& proj) {
   proj.hsystem = hsystem_geographic;
@@ -82,8 +88,10 @@ void metsta_block(card_file& ctl) {
       m.metstapres = s.prescards = true;
     } else if (kw == "COORDINATES") {
       card_values(ctl, kw).real(s.xsta).real(s.ysta);
+      s.where = position_card(ctl, kw);
     } else if (kw == "LATITUDE_LONGITUDE") {
       card_values(ctl, kw).real(s.lat).real(s.lon);
+      s.where = position_card(ctl, kw);
       s.lon = station_longitude(s.lon);
       set_geographic(m.windproj);
     } else if (kw == "LATITUDE") {
@@ -91,6 +99,7 @@ void metsta_block(card_file& ctl) {
       set_geographic(m.windproj);
     } else if (kw == "LONGITUDE") {
       card_values(ctl, kw).real(s.lon);
+      s.where = position_card(ctl, kw);
       s.lon = station_longitude(s.lon);
       set_geographic(m.windproj);
     } else if (is_card(kw, {"WIND_FACTOR", "WIND_VELOCITY_FACTOR"})) {
@@ -140,6 +149,29 @@ void metsta_init() {
     for (int k = 1; k <= m.nmetsta; ++k) {
       m.metsta(k).xsta = lon(k);
       m.metsta(k).ysta = lat(k);
+    }
+  }
+
+  // A station may stand off the grid (an airport inland), but not a world away: that is a coordinate in
+  // another frame or a longitude of the wrong sign, and its wind would weigh in from nowhere.
+  {
+    const grid_box box = active_extent();
+    const double span = std::hypot(box.xmax - box.xmin, box.ymax - box.ymin);
+    const double limit = std::max(span, 100000.0);
+    for (int k = 1; k <= m.nmetsta; ++k) {
+      const met_station_type& s = m.metsta(k);
+      const double off = box.distance(s.xsta, s.ysta);
+      if (off <= limit) continue;
+      std::vector<std::string> lines = {
+          "Met station far outside the grid: " + s.name,
+          "  Position in the grid's projection: " + metres_text(s.xsta) + " " + metres_text(s.ysta) + " m, " +
+              std::to_string(static_cast<long long>(std::llround(off / 1000.0))) + " km from the active cells",
+          "  Active cells from " + box.text()};
+      if (m.windproj.hsystem == hsystem_geographic)
+        lines.push_back("  Latitude " + ffmt::f(s.lat, 0, 4) + ", longitude taken as " + ffmt::f(std::fabs(s.lon), 0, 4) +
+                        (s.lon < 0.0f ? " W" : " E") + ": the card takes west longitudes as positive numbers");
+      if (!s.where.empty()) lines.push_back("  " + s.where);
+      diag_lib::diag_print_error_v(lines);
     }
   }
 

@@ -12,6 +12,7 @@
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
 #include "output/obs.h"
+#include "output/output.h"
 #include "output/stat.h"
 #include "output/stat_def.h"
 #include "salinity/sal_def.h"
@@ -144,7 +145,8 @@ void hot_init() {
   const zefrin_def_t& z = zefrin_def;
 
   hot_clock();
-  // The series the run appends to go on from the restart time.
+  // The solution files and the series the run appends to go on from the restart time.
+  out_continue_solution_files();
   obs_continue_files();
   save_point_continue_files();
 

@@ -28,6 +28,7 @@
 #include "sediment/sed_layers.h"
 #include "temperature/heat_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/math_const.h"
 #include "utilities/file_helpers.h"
 #include "utilities/unitconv_lib.h"
 
@@ -505,12 +506,26 @@ void hot_read_dat() {
   array1<in_lib::vecdat_type> vec("hot_read_dat.vec");
   in_lib::read_dat(rtrim_blanks(h.icfile), nscal, scal, nvec, vec);
 
-  // Values of the last step on the grid file's cells (mesh nodes) carried onto the active cells.
+  // Values of the last step carried onto the active cells. A file of the grid file's cells (mesh: nodes)
+  // goes through the grid's map; one as this program writes it holds the active cells in their order
+  // (and, written in debug mode, the ghost cells after them), which are taken as they stand.
+  const std::string file = rtrim_blanks(h.icfile);
+  auto check_count = [&](int nd, const std::string& name) {
+    if (nd == geo_def.ncellsfull || nd == nc || nd == geo_def.ncellsD) return;
+    diag_lib::diag_print_error("Invalid initial conditions size", "  Size of dataset does not match grid.",
+                               "  File: " + file, "  Dataset: " + name,
+                               "  Values: " + std::to_string(nd) + "  Grid cells: " + std::to_string(geo_def.ncellsfull) +
+                                   "  Active cells: " + std::to_string(nc));
+  };
   auto to_active = [&](const array1<float>& full, array1<float>& dst) {
-    if (mesh)
+    const int nd = full.size();
+    if (nd != geo_def.ncellsfull) {
+      for (int i = 1; i <= nc; ++i) dst(i) = full(i);
+    } else if (mesh) {
       interp_lib::interp_scal_node2cell(full, dst);
-    else
+    } else {
       map_scal_full2active(full, dst);
+    }
   };
   auto flags_to_iwet = [&](const array2<int>& stat, int nd, int nt) {
     array1<float> full("hot_read_dat.flags"), act("hot_read_dat.iwet");
@@ -532,8 +547,7 @@ void hot_read_dat() {
     if (name != "Water_Elevation" && name != "Water_Surface_Elevation" && name != "Water_Level" && name != "wse" &&
         name != "WSE")
       continue;
-    if (d.nd != geo_def.ncellsfull)
-      diag_lib::diag_print_error("Invalid initial conditions size", "  Size of dataset does not match grid.");
+    check_count(d.nd, name);
     array1<float> full("hot_read_dat.full");
     full.allocate(d.nd);
     for (int j = 1; j <= d.nd; ++j) full(j) = d.values(j, d.nt);
@@ -550,8 +564,7 @@ void hot_read_dat() {
     if (name != "Current_Velocity" && name != "Water_Velocity" && name != "Depth-Averaged_Current_Velocity" &&
         name != "Depth-Averaged_Velocity")
       continue;
-    if (d.nd != geo_def.ncellsfull)
-      diag_lib::diag_print_error("Invalid initial conditions size", "  Size of dataset does not match grid");
+    check_count(d.nd, name);
     array1<float> fx("hot_read_dat.fx"), fy("hot_read_dat.fy");
     fx.allocate(d.nd);
     fy.allocate(d.nd);
@@ -561,6 +574,16 @@ void hot_read_dat() {
     }
     to_active(fx, f.u);
     to_active(fy, f.v);
+    // The writer turns the vectors into the projection's frame: turned back into the grid's.
+    if (d.nd != geo_def.ncellsfull && geo_def.gridangle != 0.0f) {
+      const float a = geo_def.gridangle * deg2rad_f;
+      const float ca = std::cos(a), sa = std::sin(a);
+      for (int i = 1; i <= nc; ++i) {
+        const float xr = f.u(i), yr = f.v(i);
+        f.u(i) = xr * ca + yr * sa;
+        f.v(i) = -xr * sa + yr * ca;
+      }
+    }
     if (d.stat.allocated()) flags_to_iwet(d.stat, d.nd, d.nt);
     for (int i = 1; i <= nc; ++i) {
       f.u(i) *= static_cast<float>(f.iwet(i));

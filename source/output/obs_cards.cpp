@@ -80,7 +80,8 @@ void read_obs_cells(card_file& f, int g) {
 }
 
 // Adds a save point to every group its words name; a word naming no group is skipped.
-void savept_add(const std::string& name, int cell, float x, float y, const std::array<std::string, 5>& words) {
+void savept_add(const std::string& name, int cell, float x, float y, const std::array<std::string, 5>& words,
+                const std::string& where) {
   for (const std::string& w : words) {
     if (w.empty()) continue;
     for (int g = 1; g <= savept_ngroups; ++g) {
@@ -91,6 +92,7 @@ void savept_add(const std::string& name, int cell, float x, float y, const std::
       grp.ptcell.push_back(cell);
       grp.ptx.push_back(x);
       grp.pty.push_back(y);
+      grp.ptwhere.push_back(where);
       grp.on = true;
       out_def.savept_on = true;
     }
@@ -126,7 +128,7 @@ void savept_line(card_file& f) {
   if (!r.ok()) {
     // What was read before the first item that could not be read stands.
   }
-  savept_add(name, cell, x, y, words);
+  savept_add(name, cell, x, y, words, "Card SAVE_POINT, line " + std::to_string(f.last_line_number()) + " of " + f.name());
 }
 
 // A "SAVE_POINT_BEGIN" block: at most 10 lines, each with its keyword.
@@ -138,6 +140,7 @@ void savept_block(card_file& f) {
   const std::size_t mark = block_words_mark();
   bool placed = false;
   std::string line;
+  std::string where = "Card SAVE_POINT_BEGIN, line " + std::to_string(f.last_line_number()) + " of " + f.name();
   for (int n = 0; n < 10 && f.read_line(line); ++n) {
     list_reader r(line);
     std::string kw;
@@ -153,6 +156,7 @@ void savept_block(card_file& f) {
       r >> cell;
     } else if (kw == "COORDINATES") {
       r >> x >> y;
+      where = "Card COORDINATES, line " + std::to_string(f.last_line_number()) + " of " + f.name();
       placed = true;
     } else if (kw == "GROUPS") {
       for (std::string& w : words) {
@@ -170,7 +174,7 @@ void savept_block(card_file& f) {
   // The point is the cell nearest its coordinates: with COORDINATES misspelt it would record (0, 0).
   if (!placed && block_words_since(mark))
     stop_block_lost(f, "Save point block gives no COORDINATES: its point would be taken at (0, 0)", mark);
-  savept_add(name, cell, x, y, words);
+  savept_add(name, cell, x, y, words, where);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ struct savept_grp_type {
   std::vector<int> ptcell;          // the id given; the nearest active cell after set-up
   std::vector<std::string> ptname;  // in double quotes, 37 characters at most
   std::vector<float> ptx, pty;      // m
+  std::vector<std::string> ptwhere; // "line N of FILE" of the point's coordinates
 };
 
 struct obs_def_t {

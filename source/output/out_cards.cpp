@@ -465,12 +465,21 @@ void read_time_list(card_file& f, const std::string& kw, int k) {
     count[j] = inc[j] > 0.0 ? static_cast<int>(std::trunc((end[j] - start[j]) / inc[j] + 0.01)) + 1 : 1;
     if (count[j] < 1) count[j] = 0;
     total += count[j];
-    // A row that runs backwards or has no increment gives its start alone, or no time at all: most likely
-    // not what was meant, so it is said once, and the run goes on with the times the list gives.
-    if (count[j] <= 1 && end[j] != start[j]) {
+    // A row that runs backwards or has no increment would give its start alone, or no time at all, and
+    // the outputs on the list would be missing without a word: it stops, naming the row. A row shorter
+    // than its increment gives its start only, which may be meant: it is said once and the run goes on.
+    if (end[j] != start[j] && (end[j] < start[j] || !(inc[j] > 0.0))) {
       char row[160];
       std::snprintf(row, sizeof row, "%s row %d runs from %g to %g by %g: it gives %s", kw.c_str(),
                     static_cast<int>(j + 1), start[j], end[j], inc[j], count[j] == 0 ? "no time" : "its start only");
+      diag_lib::diag_print_error(row, "  Value must be a row whose end is after its start, with an increment above 0",
+                                 "  Line " + std::to_string(f.last_line_number()) + ": " + line,
+                                 "  File: " + f.name());
+    }
+    if (count[j] <= 1 && end[j] != start[j]) {
+      char row[160];
+      std::snprintf(row, sizeof row, "%s row %d runs from %g to %g by %g: it gives its start only", kw.c_str(),
+                    static_cast<int>(j + 1), start[j], end[j], inc[j]);
       diag_lib::diag_print_warning(row, "  Line " + std::to_string(f.last_line_number()) + ": " + line,
                                    "  File: " + f.name());
     }

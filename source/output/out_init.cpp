@@ -2,6 +2,7 @@
 // the checks that every output file can be written before the time loop starts.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -335,6 +336,38 @@ void out_init() {
       if (outgrp(g).on) pending_start.stale.push_back(outgrp(g).file);
   }
   pending_start.stale.push_back(o.diagh5file);
+}
+
+// A run from an initial condition continues the solution files it finds: their steps after the run's start
+// are dropped and written again, so the files read as one run's, as the series files do (left in place,
+// the run would write nothing until their last time, and a rerun nothing at all).
+void out_continue_solution_files() {
+  const out_def_t& o = out_def;
+  const double start = static_cast<double>(zefrin_def.timehrs);
+  std::vector<std::string> files;
+  if (o.out_global)
+    for (int g = 1; g <= out_ngroups; ++g)
+      if (outgrp(g).on) files.push_back(outgrp(g).file);
+  if (o.out_cellarea) files.push_back(o.solfile);
+  std::vector<std::string> done;
+  auto say = [&](const std::string& file, int dropped) {
+    if (dropped < 1) return;
+    char what[200];
+    std::snprintf(what, sizeof what, "  %d step%s after %g hrs dropped: this run writes %s again", dropped,
+                  dropped > 1 ? "s" : "", start, dropped > 1 ? "them" : "it");
+    diag_lib::diag_print_message("Continuing solution file " + file, what);
+  };
+  for (const std::string& file : files) {
+    if (std::find(done.begin(), done.end(), file) != done.end() || !file_exists(file)) continue;
+    done.push_back(file);
+    say(file, out_lib::drop_steps_from(file, start));
+  }
+  const std::string prefix = rtrim_blanks(zefrin_def.flowpath) + rtrim_blanks(zefrin_def.casename);
+  if (o.out_super)
+    for (const std::string& file : out_lib::sup_data_files(prefix))
+      if (file_exists(file)) say(file, out_lib::dat_drop_steps_from(file, start));
+  // Output resumes after the start when the files hold it, otherwise at the start.
+  hot_def.timelastout = std::min(hot_def.timelastout, zefrin_def.timehrs);
 }
 
 void out_start() {

@@ -24,6 +24,14 @@ void writescalh5(const std::string& file, std::string_view path, std::string_vie
 void writevech5(const std::string& file, std::string_view path, std::string_view name, const array1<float>& x,
                 const array1<float>& y, std::string_view units, float time, int mode);
 
+// A restart continues the solution files: the steps of every dataset of the ORVID file after `hours` are
+// dropped (the run writes them again), those up to it kept. Returns the number of steps dropped; a file
+// that cannot be changed stops the run.
+int drop_steps_from(const std::string& file, double hours);
+// The same for an ASCII dataset file, and the files the super file prefix + "_sol.sup" names.
+int dat_drop_steps_from(const std::string& file, double hours);
+std::vector<std::string> sup_data_files(const std::string& prefix);
+
 // Not called during a run (the two writers above do the same inline): opens the dataset group at path in
 // the file fid the caller holds open, or, when it does not exist, creates it as the writers do (kind 1 a
 // scalar, kind 2 a vector dataset; a failed creation ends the run); any other kind does nothing. dsid is the

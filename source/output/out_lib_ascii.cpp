@@ -1,9 +1,12 @@
 // The ASCII super, point and dataset files (see out_lib.h).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
@@ -94,12 +97,59 @@ std::ofstream open_step(const std::string& prefix, std::string_view name, std::s
     return out;
   }
   if (!drop_last_endds(file)) write_failed(name, file);
+  // A file continued by a restart: the super file set up anew at the start must name it again.
+  const std::vector<std::string> listed = sup_data_files(prefix);
+  if (std::find(listed.begin(), listed.end(), file) == listed.end()) add_to_sup(prefix, file);
   std::ofstream out(file, std::ios::app | std::ios::binary);
   if (!out) write_failed(name, file);
   return out;
 }
 
 }  // namespace
+
+std::vector<std::string> sup_data_files(const std::string& prefix) {
+  std::vector<std::string> files;
+  std::ifstream in(sup_name(prefix));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("DATA", 0) != 0) continue;
+    const auto a = line.find('"');
+    const auto b = a == std::string::npos ? a : line.find('"', a + 1);
+    if (b != std::string::npos) files.push_back(line.substr(a + 1, b - a - 1));
+  }
+  return files;
+}
+
+int dat_drop_steps_from(const std::string& file, double hours) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return 0;
+  std::ostringstream kept;
+  std::string line;
+  int dropped = 0;
+  bool cut = false;
+  while (std::getline(in, line)) {
+    if (!cut && line.rfind("TS ", 0) == 0) {
+      std::istringstream r(line.substr(3));
+      int flag = 0;
+      double t = 0.0;
+      cut = (r >> flag >> t) && t > hours + 0.01 / 3600.0;
+    }
+    if (cut) {
+      if (line.rfind("TS ", 0) == 0) ++dropped;
+      continue;
+    }
+    kept << line << "\n";
+  }
+  in.close();
+  if (dropped == 0) return 0;
+  // The file ends with its last kept step closed, as a continued file must.
+  std::string text = kept.str();
+  if (text.size() < 6 || text.compare(text.size() - 6, 6, "ENDDS\n") != 0) text += "ENDDS\n";
+  std::ofstream out(file, std::ios::trunc | std::ios::binary);
+  out << text;
+  close_or_stop(out, "dataset", file);
+  return dropped;
+}
 
 std::string sci12_5(float v) { return ffmt::es(v, 12, 5); }
 std::string fix12_0(float v) { return ffmt::f(v, 12, 0); }

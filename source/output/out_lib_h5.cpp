@@ -240,4 +240,68 @@ void open_create_dataset(hid_t fid, const std::string& path, hid_t& dsid, int ki
   err = dsid;
 }
 
+int drop_steps_from(const std::string& file, double hours) {
+  const std::string name = rtrim_blanks(file);
+  hid_t fid = -1;
+  orvid::ov_err_t err = 0;
+  orvid::ov_open_file(name, orvid::orviddefs::readwrite, fid, err);
+  if (err < 0) diag_lib::diag_print_error("Could not access output file ", name, "  It cannot be opened to continue it");
+  int dropped = 0;
+  bool failed = false;
+  for (const bool vector : {false, true}) {
+    int count = 0, longest = 0;
+    if (vector)
+      orvid::ov_get_vector_datasets_info(fid, count, longest, err);
+    else
+      orvid::ov_get_scalar_datasets_info(fid, count, longest, err);
+    if (err < 0 || count < 1) continue;
+    std::vector<std::string> paths;
+    if (vector)
+      orvid::ov_get_vector_dataset_paths(fid, count, longest, paths, err);
+    else
+      orvid::ov_get_scalar_dataset_paths(fid, count, longest, paths, err);
+    if (err < 0) continue;
+    for (const std::string& path : paths) {
+      hid_t gid = -1;
+      orvid::ov_open_group(fid, path, gid, err);
+      if (err < 0) continue;
+      int nt = 0;
+      orvid::ov_get_dataset_num_times(gid, nt, err);
+      if (err >= 0 && nt >= 1) {
+        std::vector<double> times(static_cast<std::size_t>(nt));
+        orvid::ov_get_dataset_times(gid, nt, times, err);
+        // The steps up to the first one after the restart (a hundredth of a second counts as the restart) stay.
+        int keep = 0;
+        while (err >= 0 && keep < nt && times[static_cast<std::size_t>(keep)] <= hours + 0.01 / 3600.0) ++keep;
+        if (err >= 0 && keep < nt) {
+          // The per-step datasets are cut to the kept steps, so every reader sees the same steps.
+          for (const char* member : {"Times", "Values", "Mins", "Maxs", "Active"}) {
+            if (H5Lexists(gid, member, H5P_DEFAULT) <= 0) continue;
+            const hid_t d = H5Dopen2(gid, member, H5P_DEFAULT);
+            const hid_t sp = d < 0 ? -1 : H5Dget_space(d);
+            const int rank = sp < 0 ? -1 : H5Sget_simple_extent_ndims(sp);
+            std::vector<hsize_t> dims(static_cast<std::size_t>(std::max(rank, 1)));
+            if (rank >= 1 && H5Sget_simple_extent_dims(sp, dims.data(), nullptr) >= 0) {
+              dims[0] = std::min<hsize_t>(dims[0], static_cast<hsize_t>(keep));
+              if (H5Dset_extent(d, dims.data()) < 0) failed = true;
+            } else {
+              failed = true;
+            }
+            if (sp >= 0) H5Sclose(sp);
+            if (d >= 0) H5Dclose(d);
+          }
+          orvid::ov_set_dataset_num_times(gid, keep, err);
+          if (err < 0) failed = true;
+          dropped += nt - keep;
+        }
+      }
+      orvid::ov_close_group(gid, err);
+    }
+  }
+  orvid::ov_close_file(fid, err);
+  if (failed || err < 0)
+    diag_lib::diag_print_error("Could not access output file ", name, "  Its steps after the restart time cannot be dropped");
+  return dropped;
+}
+
 }  // namespace zefrin::out_lib

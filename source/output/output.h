@@ -29,6 +29,9 @@ void out_init();
 // stale files of a cold start removed (and the debug file of any start), the super, cell-centre and
 // cell-area files written. A run that stops in its set-up leaves the results of the run before it.
 void out_start();
+// A run from an initial condition, once its start time is known: the steps of its solution files after
+// the start are dropped (they are written again) and output resumes at the start or just after it.
+void out_continue_solution_files();
 
 // The "Global Output" block of the settings summary, and its lines.
 void out_print();

@@ -8,6 +8,7 @@
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "geospatial/geospatial.h"
 #include "main/zefrin_def.h"
 #include "output/hotstart_def.h"
 #include "output/obs.h"
@@ -159,6 +160,20 @@ void save_point_init() {
       continue;
     }
     s.interval = static_cast<float>(std::max(static_cast<double>(s.interval), z.dtimed));
+  }
+  // A point off the grid (a coordinate in another frame, a sign lost) would write a cell far from where it
+  // was meant: it stops before any file is touched.
+  const grid_box box = active_extent();
+  for (int g = 1; g <= savept_ngroups; ++g) {
+    const savept_grp_type& s = grp(g);
+    if (!s.on) continue;
+    for (std::size_t k = 0; k < s.ptcell.size(); ++k) {
+      if (box.holds(s.ptx[k], s.pty[k])) continue;
+      diag_lib::diag_print_error("Save point outside the grid: " + rtrim_blanks(s.ptname[k]),
+                                 "  Coordinates: " + metres_text(s.ptx[k]) + " " + metres_text(s.pty[k]) + " m",
+                                 "  Active cells from " + box.text(),
+                                 k < s.ptwhere.size() ? "  " + s.ptwhere[k] : std::string());
+    }
   }
   for (int g = 2; g <= savept_ngroups; ++g)
     if (!group_active(g)) grp(g).on = false;

@@ -149,10 +149,15 @@ void check_variables(int ieq) {
   int& solstat = solv_def.solstat;
   solstat = solstat_ok;
   bool dumped = false;
+  int left_out = 0;
   auto report = [&](const char* line, int i) {
+    solstat = solstat_failed;
+    if (!diag_lib::debug_report_due(zefrin_def.ntime)) {
+      ++left_out;
+      return;
+    }
     diag_lib::diag_console_line(line);
     diag_lib::diag_print_var(i, ieq);
-    solstat = solstat_failed;
   };
   for (int i = 1; i <= g.ncells; ++i) {
     if (std::isnan(fd.su(i))) report(" su(i)=NaN", i);
@@ -164,6 +169,7 @@ void check_variables(int ieq) {
       dumped = true;
     }
   }
+  diag_lib::debug_reports_left_out("Not-a-number check of equation " + std::to_string(ieq), left_out);
 }
 
 }  // namespace zefrin

@@ -502,6 +502,7 @@ bool process_cards(card_file& f, const std::string& kw) {
     s.bslsuscoef = std::clamp(read_real(f, kw, s.bslsuscoef), 0.0f, 0.06f);
   } else if (kw == "HARDBOTTOM_DATASET") {
     card_dataset(f, z.mpfile, z.flowpath, s.hardfile, s.hardpath);
+    s.hardwhere = "Card " + kw + ", line " + std::to_string(f.last_line_number()) + " of " + f.name();
     s.hardbottom = !s.hardpath.starts_with("NONE");
   } else {
     return false;
@@ -510,6 +511,12 @@ bool process_cards(card_file& f, const std::string& kw) {
 }
 
 // ---- Inflow boundary, wave-induced transport, cellstrings, stored-only cards ---------------------------
+// A card whose values are kept but that no routine of this build acts on: said once, where it stands.
+void not_used_warning(const card_file& f, const std::string& kw, const std::string& outcome) {
+  diag_lib::diag_print_warning(kw + " is read, not used by this build: " + outcome + ", line " +
+                               std::to_string(f.last_line_number()) + " of " + f.name());
+}
+
 void add_cellstring(card_file& f, const std::string& kw, int& n, std::string& file, array1<std::string>& paths) {
   std::string path;
   read_two_words(f, kw, file, path);
@@ -572,6 +579,7 @@ bool boundary_cards(card_file& f, const std::string& kw) {
       card_values c(f, kw);
       c.integer(sw);
       for (float& x : s.cohpar) c.real(x);
+      not_used_warning(f, kw, "the sediment is transported as non-cohesive");
     }
   } else if (kw == "COHESIVE_SEDIMENT_SIMPLE") {
     if (read_int(f, kw) == 1) {
@@ -584,6 +592,7 @@ bool boundary_cards(card_file& f, const std::string& kw) {
       const std::pair<int, float> fixed[] = {{2, 0.008f}, {4, 1.3f},   {5, 4.65f}, {7, 30.0f}, {8, 0.5f}, {10, 0.165f},
                                              {11, 0.165f}, {14, 0.0f}, {17, 2.5f}, {18, 0.6f}, {19, 0.1f}};
       for (const auto& [k, v] : fixed) s.cohpar[static_cast<std::size_t>(k - 1)] = v;
+      not_used_warning(f, kw, "the sediment is transported as non-cohesive");
     }
   } else if (kw == "BED_CONSOLIDATION") {
     if (read_int(f, kw) == 1) {
@@ -597,6 +606,7 @@ bool boundary_cards(card_file& f, const std::string& kw) {
       for (int j = 1; j <= s.nlay; ++j) c.real(s.conslay(j));
       c.integer(s.consint);
       for (int k = 6; k < nconspar; ++k) c.real(s.conspar[static_cast<std::size_t>(k)]);
+      not_used_warning(f, kw, "the bed layers do not consolidate");
     }
   } else {
     return false;

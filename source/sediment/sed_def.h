@@ -368,6 +368,7 @@ struct sed_def_t {
   int nhardbot = 0;
   std::string hardfile;
   std::string hardpath;
+  std::string hardwhere;  // "Card HARDBOTTOM_DATASET, line N of FILE"
   int isedinflowbc = inflow_capacity;  // inflow_*
   float bcloadfac = 1.0f;
   float bcloadfac_given = 1.0f;  // the loading factor of the cards, which "CAPACITY" keeps or gives back

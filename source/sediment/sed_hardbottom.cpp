@@ -30,15 +30,34 @@ void hardbottom_read() {
                                at_most_100("  Path: " + s.hardpath));
   std::vector<int> listed;
   listed.reserve(static_cast<std::size_t>(g.ncells));
+  // Cells whose given hard bottom stands above the bed: the first few are named, all are counted.
+  constexpr int named_cells = 5;
+  int above = 0;
+  int frozen = 0;
   for (int i = 1; i <= g.ncells; ++i) {
     if (!(std::abs(s.hardzb(i) + 999.0f) > 1.0e-4f)) continue;
     listed.push_back(i);
     s.hardzb(i) = -s.hardzb(i);  // the dataset holds depths
-    if (s.hardzb(i) > g.zb(i) + 0.001f)
+    if (s.hardzb(i) > g.zb(i) + 0.001f && ++above <= named_cells)
       diag_lib::diag_print_warning("Specified hard bottom above bed elevation", "  Cell: " + std::to_string(i),
                                    "  Hard bottom depth: " + free_text(-s.hardzb(i)) + " m",
                                    "  Water Depth: " + free_text(-g.zb(i)) + " m", "  Setting bed elevation as hard bottom");
     s.hardzb(i) = std::min(s.hardzb(i), g.zb(i));
+    if (s.hardzb(i) >= g.zb(i) - 0.001f) ++frozen;
+  }
+  // A dataset of elevations (negative under water) read as depths puts the hard bottom above the bed: the
+  // bed then cannot move anywhere, which the run would not show. Said once, with the count.
+  if (above > 0) {
+    std::vector<std::string> lines = {
+        "Hard bottom above the bed in " + std::to_string(above) + " of " + std::to_string(listed.size()) +
+            " cells with a hard bottom: set to the bed",
+        "  Cells whose bed is frozen (hard bottom at the bed, no erosion): " + std::to_string(frozen) + " of " +
+            std::to_string(g.ncells),
+        "  The hard bottom is a depth below the datum, positive down like the grid's depths",
+        at_most_100("  File: " + s.hardfile), at_most_100("  Path: " + s.hardpath)};
+    if (above > named_cells) lines.insert(lines.begin() + 1, "  Cells above the bed not named: " + std::to_string(above - named_cells));
+    if (!s.hardwhere.empty()) lines.push_back("  " + s.hardwhere);
+    diag_lib::diag_print_warning_v(lines);
   }
   s.nhardbot = static_cast<int>(listed.size());
   s.hardbottom = s.nhardbot > 0;

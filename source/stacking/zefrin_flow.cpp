@@ -1,5 +1,6 @@
 #include "stacking/zefrin_flow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -106,6 +107,24 @@ void timing() {
 
   if (z.telapse > 0.0f && z.timesecd > 0.0 && (z.ntime == 11 || z.ntime % z.nscreen == 0)) progress_report();
 
+  // Halved as far as the rule goes and still short of the target: the run goes on at the short step, which
+  // only the residuals falling well below the target lengthen again. Said once, naming the target.
+  if (solv_def.solstat == solstat_slow && z.dtime0 / z.dtimed > 10.0 && !z.slow_at_shortest_warned) {
+    z.slow_at_shortest_warned = true;
+    const flow_def_t& fd = flow_def;
+    const float r1 = solv_def.rnorm(1), ruv = std::max(solv_def.rnorm(2), solv_def.rnorm(3));
+    const bool pressure = r1 > fd.prtarget;
+    diag_lib::diag_print_warning(
+        "Residual target not met at the shortest time step: the step stays at " + number_text(z.dtimed) +
+            " s (" + number_text(z.dtime0) + " s halved " + std::to_string(z.ndtred) + " times)",
+        pressure ? "  Pressure residual reached: " + number_text(r1) + ", target " + number_text(fd.prtarget)
+                 : "  Velocity residual reached: " + number_text(ruv) + ", target " + number_text(fd.uvtarget),
+        pressure ? card_place("PRESSURE_TARGET_RESIDUAL", {"PRESSURE_TARGET_RESIDUAL", "PRES_TARGET_RES"},
+                              "default " + number_text(fd.prtarget))
+                 : card_place("VELOCITY_TARGET_RESIDUAL", {"VELOCITY_TARGET_RESIDUAL", "VEL_TARGET_RES"},
+                              "default " + number_text(fd.uvtarget)),
+        "  The step grows back once the pressure residual falls below a tenth of its target");
+  }
   if (solv_def.solstat == solstat_slow && z.dtime0 / z.dtimed <= 10.0) {
     diag_lib::diag_console_line("Time Step Reduced");
     z.ndtred = z.ndtred + 1;

@@ -21,6 +21,10 @@ struct diag_log_t {
   std::string name;
 };
 
+// A debug check may find every cell of a large grid at fault in every iteration; whole dumps of the first
+// few of a step show the fault, the rest only bury it.
+inline constexpr int debug_reports_per_step = 10;
+
 struct diag_def_t {
   int dgunit = 9;
   std::string dgfile = "ZEFRIN_DIAG.txt";
@@ -36,6 +40,10 @@ struct diag_def_t {
   std::string phase;
   bool debug_mode = false;
   int diag_level = 0;  // value of "DIAGNOSTIC_LEVEL"; nothing reads it
+  // Debug reports of one time step (a check's line with its cell dump): the step they count for, and how
+  // many it has had. A step prints at most debug_reports_per_step of them; the rest are counted.
+  int debug_step = -1;
+  int debug_reports = 0;
   diag_log_t dglog;
 };
 

@@ -39,6 +39,12 @@ template <class... P>
 // for equation 4 its sediment state), to the console and the log. Decides nothing and never stops the run.
 void diag_print_var(int i, int ieq);
 
+// Whether a debug report of time step `step` may still be printed (at most debug_reports_per_step a step);
+// a check counts the ones refused and says how many with debug_reports_left_out.
+bool debug_report_due(int step);
+// One line: how many reports a check left out, and the cap, when any.
+void debug_reports_left_out(std::string_view check, int left_out);
+
 // --- The log itself, for the banner, summaries and blocks -------------------------------------------
 
 // Opens diag_def.dgfile: fresh empties it (or creates it), otherwise it is opened for appending and

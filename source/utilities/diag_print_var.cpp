@@ -10,6 +10,7 @@
 #include "sediment/sed_def.h"
 #include "solvers/solv_def.h"
 #include "steering/wave_flowgrid_def.h"
+#include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
 
@@ -179,6 +180,24 @@ void diag_print_var(int i, int ieq) {
                       " Worb(i),Worbrep(i)", reals({at(w.Worb, i), at(w.Worbrep, i)}),
                       " us(i),vs(i)", reals({at(fd.us, i), at(fd.vs, i)})});
   }
+}
+
+bool debug_report_due(int step) {
+  diag_def_t& d = diag_def;
+  if (step != d.debug_step) {
+    d.debug_step = step;
+    d.debug_reports = 0;
+  }
+  if (d.debug_reports >= debug_reports_per_step) return false;
+  ++d.debug_reports;
+  return true;
+}
+
+void debug_reports_left_out(std::string_view check, int left_out) {
+  if (left_out <= 0) return;
+  diag_print_message(std::string(check) + ": " + std::to_string(left_out) + " more report" + (left_out > 1 ? "s" : "") +
+                     " of time step " + std::to_string(zefrin_def.ntime) + " left out (at most " +
+                     std::to_string(debug_reports_per_step) + " are printed a step)");
 }
 
 }  // namespace zefrin::diag_lib

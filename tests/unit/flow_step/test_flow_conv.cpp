@@ -256,6 +256,38 @@ TEST_F(test_flow_imp, check_momentum_reports_not_a_number_sources_and_flow_at_dr
   EXPECT_TRUE(std::filesystem::exists(out_def.diagh5file)) << "the debug dump";
 }
 
+// A fault in every cell prints the first ten reports of the step whole and counts the rest in one line; the
+// next step has its own ten.
+TEST_F(test_flow_imp, check_momentum_prints_ten_reports_a_step_and_counts_the_rest) {
+  test_write_cart(4, 3, 100.0, 100.0, [](int, int) { return 2.0; });
+  test_setup("AVERAGE_LATITUDE 0.0\nHYDRO_TIMESTEP 20.0 sec\nDURATION_RUN 1.0 hrs\nDURATION_RAMP 0.0 hrs\n");
+  test_start_level([](double, double) { return 0.0; });
+  test_steps(1);
+  const auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  for (int i = 1; i <= geo_def.ncells; ++i) flow_def.su(i) = std::numeric_limits<float>::quiet_NaN();
+  ASSERT_EQ(geo_def.ncells, 12);
+  for (int step = 0; step < 2; ++step) {
+    test_take_log();
+    testing::internal::CaptureStdout();
+    check_momentum();
+    check_momentum();  // a second iteration of the same step prints no more reports
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(solv_def.solstat, solstat_failed);
+    const std::string l = test_take_log();
+    EXPECT_EQ(count(l, "Source term su("), 10) << l;
+    EXPECT_NE(l.find("Momentum check: 2 more reports of time step " + std::to_string(zefrin_def.ntime) +
+                     " left out (at most 10 are printed a step)"),
+              std::string::npos)
+        << l;
+    EXPECT_NE(l.find("Momentum check: 12 more reports of time step"), std::string::npos) << l;
+    zefrin_def.ntime += 1;
+  }
+}
+
 TEST_F(test_flow_imp, velocity_relaxation_outside_zero_to_one_stops_at_the_card) {
   for (const char* value : {"0.0", "1.5", "-0.2"}) {
     SCOPED_TRACE(value);

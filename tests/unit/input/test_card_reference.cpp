@@ -333,7 +333,7 @@ const std::map<std::string, std::string> unchecked_ranges = {
     {"above 0, at most the run", "the run's length comes from another card"},
     {"at least the time step", "the time step comes from another card; set-up raises the interval to it"},
     {"active cells", "the cells of a block are checked against the grid"},
-    {"rows with increment above 0 and end after start (others warn)", "rows of a list, warned about"},
+    {"rows with increment above 0 and end not before start (others stop)", "rows of a list"},
     {"n at least the classes", "the classes come from other cards"},
     {"n at most the values on the line", "a count against the values that follow it"},
     {"n at most 1000 and the values on the line; thicknesses 0 or more", "a count and its list"},

@@ -47,7 +47,10 @@ TEST_F(diag_cards_test, debug_switch_and_level_are_claimed) {
   std::string kw;
   EXPECT_FALSE(test_offer(f, &kw));
   EXPECT_EQ(kw, "HYDRO_TIMESTEP");
-  EXPECT_EQ(GetCapturedStdout(), "");  // none of these reports anything
+  // Only debug mode switched on says so.
+  EXPECT_EQ(GetCapturedStdout(),
+            "\nWARNING: DEBUG_MODE ON: every iteration is checked and each fault found dumps its cell\n"
+            "  At most 10 reports of a time step are printed; a line counts the others\n  Line 1 of case.zfcards\n\n");
 }
 
 TEST_F(diag_cards_test, values_that_do_not_read_stop_naming_card_and_line) {

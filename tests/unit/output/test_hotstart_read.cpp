@@ -68,7 +68,8 @@ TEST_F(test_hot_read, pressure_alone_then_the_clock_and_dry_cells) {
   out_lib::writescalh5(hot_def.icfile, "Datasets/", "Water_Pressure", a_, "m^2/s^2", 1.5f, 1);
   for (int i = 1; i <= n_; ++i) a_(i) = b_(i) = 0.5f;
   out_lib::writevech5(hot_def.icfile, "Datasets/", "Current_Velocity", a_, b_, "m/s", 1.5f, 1);
-  // A solution file of the run that reaches 2 h: the continued run writes only later times.
+  // A solution file of the run that reaches 2 h: the continued run drops its step after the start and
+  // writes it again.
   out_lib::writescalh5(outgrp(grp_wse).file, "Simulation/", "Water_Elevation", a_, "m", 2.0f, 1);
   // Flux1 .. Flux3 of four faces: not all of them, so the run set-up computes them all.
   for (const char* k : {"Flux1", "Flux2", "Flux3"}) write(k, 1.0f, 1.5f);
@@ -96,7 +97,7 @@ TEST_F(test_hot_read, pressure_alone_then_the_clock_and_dry_cells) {
   EXPECT_FLOAT_EQ(f.uv(1), std::sqrt(0.5f));
   EXPECT_EQ(f.u1(1), 0.5f);
   const std::string init = test_take_log();
-  EXPECT_NE(init.find("   Hot Start Time:        1.500 hours\n   Last Output Time:      2.000 hours"),
+  EXPECT_NE(init.find("   Hot Start Time:        1.500 hours\n   Last Output Time:      1.500 hours"),
             std::string::npos)
       << init;
 }

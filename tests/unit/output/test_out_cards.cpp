@@ -185,9 +185,6 @@ TEST_F(test_out, time_lists_merge_their_rows) {
       {"TIME_LIST_1 1 0 10 3.3337", {0, 3.3337, 6.6674, 10}},
       {"TIME_LIST_1 1 0 10 3.333", {0, 3.333, 6.666, 9.999}},
       {"TIME_LIST_1 1 5 5 1", {5}},
-      {"TIME_LIST_1 1 7 100 0", {7}},
-      {"TIME_LIST_1 1 10 9.5 1", {10}},
-      {"TIME_LIST_1 2 10 7 1 1 3 1", {1, 2, 3}},
       {"TIME_LIST_1 1 0 3600 1800 sec", {0, 0.5, 1}},
       {"TIME_LIST_1, 1, 0, 3600, 1800, sec", {0, 0.5, 1}},
       // The first time is always kept, also 0 s with an increment of 1800 s.
@@ -210,6 +207,18 @@ TEST_F(test_out, time_lists_merge_their_rows) {
     // Hours from another unit carry the 4-byte conversion factor.
     for (std::size_t k = 0; k < c.hours.size(); ++k)
       EXPECT_NEAR(tl.times[k], c.hours[k], 1e-7 * (1.0 + c.hours[k])) << c.card;
+  }
+  // A row that runs backwards or has no increment would leave its list's outputs missing: it stops.
+  for (const char* card : {"TIME_LIST_1 1 7 100 0", "TIME_LIST_1 1 10 9.5 1", "TIME_LIST_1 2 10 7 1 1 3 1",
+                           "TIME_LIST_1 1 0 1 -0.5"}) {
+    out_default();
+    card_file f = card_file::from_text("case.zfcards", card);
+    std::string kw;
+    ASSERT_EQ(list_read(f, text_item{kw, 37}), io_ok);
+    bool found = false;
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(out_cards(f, kw, found), run_stopped) << card;
+    testing::internal::GetCapturedStdout();
   }
   // The lists are independent.
   out_default();

@@ -55,6 +55,13 @@ TEST_F(timing_test, slow_convergence_halves_the_step_four_times_at_most) {
     EXPECT_EQ(zefrin_def.timesecd, t);
   }
   EXPECT_EQ(zefrin_def.ndtred, 4);
+  // Still slow at the shortest step: said once, with the residual and the target it missed.
+  const std::string text = log();
+  EXPECT_EQ(count(text, "WARNING: Residual target not met at the shortest time step"), 1) << text;
+  EXPECT_NE(text.find("WARNING: Residual target not met at the shortest time step: the step stays at 37.5 s (600 s "
+                      "halved 4 times)\n  Pressure residual reached: 1, target 0.0001\n  Card: PRESSURE_TARGET_RESIDUAL"),
+            std::string::npos)
+      << text;
 }
 
 TEST_F(timing_test, the_step_doubles_back_only_on_the_grid_of_the_longer_step) {
