@@ -13,6 +13,7 @@
 #include "orvid.h"
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
+#include "output/hotstart_props.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
@@ -53,11 +54,9 @@ kept_list kept_fields() {
     }
   }
   const sal_def_t& sa = sal_def;
-  if (sa.calcsal && sa.sald.allocated())
-    add("Salinity", [&sa](int i) { return held_value(sa.sald(i), sa.sal(i)); });
+  if (sa.calcsal && sa.sald.allocated()) add("Salinity", [&sa](int i) { return held_value(sa.sald(i), sa.sal(i)); });
   const heat_def_t& h = heat_def;
-  if (h.calcheat && h.heatd.allocated())
-    add("Temperature", [&h](int i) { return held_value(h.heatd(i), h.heat(i)); });
+  if (h.calcheat && h.heatd.allocated()) add("Temperature", [&h](int i) { return held_value(h.heatd(i), h.heat(i)); });
   return out;
 }
 
@@ -89,45 +88,28 @@ void hot_write_kept(const std::string& file) {
   if (fields.empty()) return;
   const int nd = geo_def.ncellsD;
   const std::vector<int> cells{nd};
-  hid_t fid = -1, gid = -1, pid = -1;
-  orvid::ov_err_t err = -1;
-  orvid::ov_open_file(file, orvid::orviddefs::readwrite, fid, err);
-  bool ok = err >= 0;
-  if (ok) orvid::ov_create_generic_group(fid, hot_kept_group, gid, err);
-  ok = ok && err >= 0;
-  if (ok) orvid::ov_create_property_group(gid, pid, err);
-  ok = ok && err >= 0;
-  if (ok) orvid::ov_write_property_int(pid, "Cells", 1, cells, 0, err);
-  ok = ok && err >= 0;
-  for (const auto& [name, v] : fields) {
-    if (!ok) break;
-    orvid::ov_write_property_double(pid, name, nd, v, 0, err);
-    ok = err >= 0;
-  }
-  if (pid >= 0) orvid::ov_close_group(pid, err);
-  if (gid >= 0) orvid::ov_close_group(gid, err);
-  if (fid >= 0) orvid::ov_close_file(fid, err);
-  if (!ok || err < 0) diag_lib::diag_print_error("Could not write the 8-byte fields: ", file);
+  hot_write_property_group(file, hot_kept_group, "8-byte fields", [&](hid_t pid, orvid::ov_err_t& err) {
+    orvid::ov_write_property_int(pid, "Cells", 1, cells, 0, err);
+    bool ok = err >= 0;
+    for (const auto& [name, v] : fields) {
+      if (!ok) break;
+      orvid::ov_write_property_double(pid, name, nd, v, 0, err);
+      ok = err >= 0;
+    }
+    return ok;
+  });
 }
 
 void hot_read_kept(const std::string& file) {
   hot_kept_fields& hk = hot_def.kept;
   hk = hot_kept_fields{};
-  hid_t fid = -1, gid = -1, pid = -1;
-  orvid::ov_err_t err = -1;
-  orvid::ov_open_file(file, orvid::orviddefs::readonly, fid, err);
-  if (err < 0) return;
   const int nd = geo_def.ncellsD;
-  bool held = false, ok = false;
-  orvid::ov_open_group(fid, hot_kept_group, gid, err);
-  if (err >= 0) {
-    held = true;
-    orvid::ov_open_property_group(gid, pid, err);
+  const hot_group_read got = hot_read_property_group(file, hot_kept_group, [&](hid_t pid, orvid::ov_err_t& err) {
     int nc = 0;
-    if (err >= 0) orvid::ov_get_property_number(pid, "Cells", nc, err);
+    orvid::ov_get_property_number(pid, "Cells", nc, err);
     std::vector<int> cells(1, 0);
     if (err >= 0 && nc == 1) orvid::ov_read_property_int(pid, "Cells", 1, cells, err);
-    ok = err >= 0 && nc == 1 && cells[0] == nd;
+    bool ok = err >= 0 && nc == 1 && cells[0] == nd;
     // Only the fields this run carries; a field the file lacks restarts from its 4-byte dataset.
     for (const auto& field : kept_fields()) {
       if (!ok) break;
@@ -143,39 +125,39 @@ void hot_read_kept(const std::string& file) {
       for (double x : v) ok = ok && std::isfinite(x);
       hk.fields.emplace_back(field.first, std::move(v));
     }
-  }
-  orvid::ov_err_t e2 = 0;
-  if (pid >= 0) orvid::ov_close_group(pid, e2);
-  if (gid >= 0) orvid::ov_close_group(gid, e2);
-  orvid::ov_close_file(fid, e2);
-  if (ok) {
+    return ok;
+  });
+  if (got.ok) {
     if (!hk.fields.empty()) diag_lib::diag_print_message("Read the 8-byte fields: " + std::string(hot_kept_group));
   } else {
     hk = hot_kept_fields{};
     // A file of an earlier release holds none: the run goes on from the 4-byte datasets.
-    if (held)
+    if (got.held)
       diag_lib::diag_print_warning("Unable to read the 8-byte fields of this grid: " + std::string(hot_kept_group),
                                    "   The run goes on from the 4-byte datasets");
   }
 }
 
 void hot_take_kept_bed() {
-  take("Bed_Elevation", [](int i) { return geo_def.zb(i); },
-       [bed = sed_bed(), level = sed_bed_level()](int i, double z) mutable {
-         bed.set(i, z);
-         level.set(i, z);
-       });
+  take(
+      "Bed_Elevation", [](int i) { return geo_def.zb(i); },
+      [bed = sed_bed(), level = sed_bed_level()](int i, double z) mutable {
+        bed.set(i, z);
+        level.set(i, z);
+      });
 }
 
 void hot_take_kept_layers() {
   sed_def_t& s = sed_def;
   if (!s.dbd.allocated() || !s.pbkd.allocated()) return;
   for (int j = 1; j <= s.nlay; ++j) {
-    take("Thickness" + layer_tag(j), [j](int i) { return sed_def.db(i, j); },
-         [j](int i, double t) { sed_db_set(i, j, t); });
+    take(
+        "Thickness" + layer_tag(j), [j](int i) { return sed_def.db(i, j); },
+        [j](int i, double t) { sed_db_set(i, j, t); });
     for (int k = 1; k <= s.nsed; ++k)
-      take("Fraction" + class_tag(k) + layer_tag(j), [k, j](int i) { return sed_def.pbk(i, k, j); },
-           [k, j](int i, double p) { sed_pbk_set(i, k, j, p); });
+      take(
+          "Fraction" + class_tag(k) + layer_tag(j), [k, j](int i) { return sed_def.pbk(i, k, j); },
+          [k, j](int i, double p) { sed_pbk_set(i, k, j, p); });
   }
   for (int i = 1; i <= geo_def.ncellsD; ++i) sed_layers_to_level(i);
 }
@@ -183,21 +165,23 @@ void hot_take_kept_layers() {
 void hot_take_kept_salinity() {
   sal_def_t& s = sal_def;
   if (!s.sald.allocated()) return;
-  take("Salinity", [&s](int i) { return s.sal(i); },
-       [&s](int i, double x) {
-         s.sald(i) = x;
-         s.sal(i) = static_cast<float>(x);
-       });
+  take(
+      "Salinity", [&s](int i) { return s.sal(i); },
+      [&s](int i, double x) {
+        s.sald(i) = x;
+        s.sal(i) = static_cast<float>(x);
+      });
 }
 
 void hot_take_kept_temperature() {
   heat_def_t& h = heat_def;
   if (!h.heatd.allocated()) return;
-  take("Temperature", [&h](int i) { return h.heat(i); },
-       [&h](int i, double x) {
-         h.heatd(i) = x;
-         h.heat(i) = static_cast<float>(x);
-       });
+  take(
+      "Temperature", [&h](int i) { return h.heat(i); },
+      [&h](int i, double x) {
+        h.heatd(i) = x;
+        h.heat(i) = static_cast<float>(x);
+      });
 }
 
 }  // namespace zefrin

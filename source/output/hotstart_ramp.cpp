@@ -12,6 +12,7 @@
 #include "orvid.h"
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
+#include "output/hotstart_props.h"
 #include "salinity/sal_def.h"
 #include "salinity/salinity.h"
 #include "temperature/heat_def.h"
@@ -33,8 +34,10 @@ struct float_list {
 
 // The lists of r by their names in the file.
 std::vector<int_list> int_lists(hot_ramp_start& r) {
-  return {{"Level_Cells", &r.level_cells}, {"Velocity_Cells", &r.velocity_cells},
-          {"Salinity_Cells", &r.sal_cells}, {"Temperature_Cells", &r.heat_cells}};
+  return {{"Level_Cells", &r.level_cells},
+          {"Velocity_Cells", &r.velocity_cells},
+          {"Salinity_Cells", &r.sal_cells},
+          {"Temperature_Cells", &r.heat_cells}};
 }
 std::vector<float_list> float_lists(hot_ramp_start& r) {
   return {{"Level", &r.level}, {"U", &r.u}, {"V", &r.v}, {"Salinity", &r.sal}, {"Temperature", &r.heat}};
@@ -55,45 +58,30 @@ void hot_write_ramp(const std::string& file) {
   r.v = std::move(b.v);
   if (sal_def.calcsal) sal_start_pack(r.sal_cells, r.sal);
   if (heat_def.calcheat) heat_start_pack(r.heat_cells, r.heat);
-  hid_t fid = -1, gid = -1, pid = -1;
-  orvid::ov_err_t err = -1;
-  orvid::ov_open_file(file, orvid::orviddefs::readwrite, fid, err);
-  bool ok = err >= 0;
-  if (ok) orvid::ov_create_generic_group(fid, hot_ramp_group, gid, err);
-  ok = ok && err >= 0;
-  if (ok) orvid::ov_create_property_group(gid, pid, err);
-  ok = ok && err >= 0;
-  // An empty list is left out: a property holds at least one value.
-  for (const auto& [name, v] : int_lists(r)) {
-    if (!ok) break;
-    if (v->empty()) continue;
-    orvid::ov_write_property_int(pid, name, static_cast<int>(v->size()), *v, 0, err);
-    ok = err >= 0;
-  }
-  for (const auto& [name, v] : float_lists(r)) {
-    if (!ok) break;
-    if (v->empty()) continue;
-    orvid::ov_write_property_float(pid, name, static_cast<int>(v->size()), *v, 0, err);
-    ok = err >= 0;
-  }
-  if (pid >= 0) orvid::ov_close_group(pid, err);
-  if (gid >= 0) orvid::ov_close_group(gid, err);
-  if (fid >= 0) orvid::ov_close_file(fid, err);
-  if (!ok || err < 0) diag_lib::diag_print_error("Could not write the ramp's start values: ", file);
+  hot_write_property_group(file, hot_ramp_group, "ramp's start values", [&](hid_t pid, orvid::ov_err_t& err) {
+    bool ok = true;
+    // An empty list is left out: a property holds at least one value.
+    for (const auto& [name, v] : int_lists(r)) {
+      if (!ok) break;
+      if (v->empty()) continue;
+      orvid::ov_write_property_int(pid, name, static_cast<int>(v->size()), *v, 0, err);
+      ok = err >= 0;
+    }
+    for (const auto& [name, v] : float_lists(r)) {
+      if (!ok) break;
+      if (v->empty()) continue;
+      orvid::ov_write_property_float(pid, name, static_cast<int>(v->size()), *v, 0, err);
+      ok = err >= 0;
+    }
+    return ok;
+  });
 }
 
 void hot_read_ramp(const std::string& file) {
   hot_ramp_start& r = hot_def.ramp;
   r = hot_ramp_start{};
-  hid_t fid = -1, gid = -1, pid = -1;
-  orvid::ov_err_t err = -1;
-  orvid::ov_open_file(file, orvid::orviddefs::readonly, fid, err);
-  if (err < 0) return;
-  bool ok = false;
-  orvid::ov_open_group(fid, hot_ramp_group, gid, err);
-  if (err >= 0) {
-    orvid::ov_open_property_group(gid, pid, err);
-    ok = err >= 0;
+  const hot_group_read got = hot_read_property_group(file, hot_ramp_group, [&](hid_t pid, orvid::ov_err_t& err) {
+    bool ok = true;
     const auto read = [&](const char* name, auto& v, auto reader) {
       if (!ok) return;
       bool exists = false;
@@ -109,20 +97,17 @@ void hot_read_ramp(const std::string& file) {
       ok = err >= 0;
     };
     for (const auto& [name, v] : int_lists(r))
-      read(name, *v, [&](const char* nm, int n, std::vector<int>& x) { orvid::ov_read_property_int(pid, nm, n, x, err); });
+      read(name, *v,
+           [&](const char* nm, int n, std::vector<int>& x) { orvid::ov_read_property_int(pid, nm, n, x, err); });
     for (const auto& [name, v] : float_lists(r))
       read(name, *v,
            [&](const char* nm, int n, std::vector<float>& x) { orvid::ov_read_property_float(pid, nm, n, x, err); });
-  }
-  orvid::ov_err_t e2 = 0;
-  if (pid >= 0) orvid::ov_close_group(pid, e2);
-  if (gid >= 0) orvid::ov_close_group(gid, e2);
-  orvid::ov_close_file(fid, e2);
-  r.read = ok;
-  if (!ok) {
-    const bool held = gid >= 0;
+    return ok;
+  });
+  r.read = got.ok;
+  if (!got.ok) {
     r = hot_ramp_start{};
-    if (held)
+    if (got.held)
       diag_lib::diag_print_warning("Unable to read the ramp's start values: " + std::string(hot_ramp_group),
                                    "   The ramp goes on from the restored state");
   }
@@ -139,8 +124,9 @@ void hot_take_ramp() {
   if (ok)
     diag_lib::diag_print_message("Read the ramp's start values: " + std::string(hot_ramp_group));
   else
-    diag_lib::diag_print_warning("The ramp's start values are of other boundary strings: " + std::string(hot_ramp_group),
-                                 "   Those strings ramp from the restored state");
+    diag_lib::diag_print_warning(
+        "The ramp's start values are of other boundary strings: " + std::string(hot_ramp_group),
+        "   Those strings ramp from the restored state");
 }
 
 }  // namespace zefrin

@@ -11,6 +11,7 @@
 #include "orvid.h"
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
+#include "output/hotstart_props.h"
 #include "steering/steering_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "steering/wave_levels.h"
@@ -24,28 +25,19 @@ void hot_write_waves(const std::string& file) {
   const int nd = geo_def.ncellsD;
   const std::vector<double> times{static_cast<double>(steering_def.twave1), static_cast<double>(steering_def.twave2)};
   const std::vector<int> cells{nd};
-  hid_t fid = -1, gid = -1, pid = -1;
-  orvid::ov_err_t err = -1;
-  orvid::ov_open_file(file, orvid::orviddefs::readwrite, fid, err);
-  bool ok = err >= 0;
-  if (ok) orvid::ov_create_generic_group(fid, hot_wave_group, gid, err);
-  ok = ok && err >= 0;
-  if (ok) orvid::ov_create_property_group(gid, pid, err);
-  ok = ok && err >= 0;
-  if (ok) orvid::ov_write_property_double(pid, "Times", 2, times, 0, err);
-  ok = ok && err >= 0;
-  if (ok) orvid::ov_write_property_int(pid, "Cells", 1, cells, 0, err);
-  ok = ok && err >= 0;
-  for (const auto& [name, a] : wave_level_fields()) {
-    if (!ok) break;
-    orvid::ov_write_property_float(pid, name, nd, std::span<const float>(a->data(), static_cast<std::size_t>(nd)), 0,
-                                   err);
-    ok = err >= 0;
-  }
-  if (pid >= 0) orvid::ov_close_group(pid, err);
-  if (gid >= 0) orvid::ov_close_group(gid, err);
-  if (fid >= 0) orvid::ov_close_file(fid, err);
-  if (!ok || err < 0) diag_lib::diag_print_error("Could not write the wave levels: ", file);
+  hot_write_property_group(file, hot_wave_group, "wave levels", [&](hid_t pid, orvid::ov_err_t& err) {
+    orvid::ov_write_property_double(pid, "Times", 2, times, 0, err);
+    bool ok = err >= 0;
+    if (ok) orvid::ov_write_property_int(pid, "Cells", 1, cells, 0, err);
+    ok = ok && err >= 0;
+    for (const auto& [name, a] : wave_level_fields()) {
+      if (!ok) break;
+      orvid::ov_write_property_float(pid, name, nd, std::span<const float>(a->data(), static_cast<std::size_t>(nd)), 0,
+                                     err);
+      ok = err >= 0;
+    }
+    return ok;
+  });
 }
 
 void hot_read_waves(const std::string& file) {
@@ -53,24 +45,16 @@ void hot_read_waves(const std::string& file) {
   hw = hot_wave_levels{};
   const zefrin_def_t& z = zefrin_def;
   if (z.noptset != optset_inline_waves || !z.waveflag) return;
-  hid_t fid = -1, gid = -1, pid = -1;
-  orvid::ov_err_t err = -1;
-  orvid::ov_open_file(file, orvid::orviddefs::readonly, fid, err);
-  if (err < 0) return;
   const int nd = geo_def.ncellsD;
-  bool held = false, ok = false;
-  orvid::ov_open_group(fid, hot_wave_group, gid, err);
-  if (err >= 0) {
-    held = true;
-    orvid::ov_open_property_group(gid, pid, err);
+  const hot_group_read got = hot_read_property_group(file, hot_wave_group, [&](hid_t pid, orvid::ov_err_t& err) {
     int nt = 0, nc = 0;
-    if (err >= 0) orvid::ov_get_property_number(pid, "Times", nt, err);
+    orvid::ov_get_property_number(pid, "Times", nt, err);
     if (err >= 0) orvid::ov_get_property_number(pid, "Cells", nc, err);
     std::vector<double> times(2, 0.0);
     std::vector<int> cells(1, 0);
     if (err >= 0 && nt == 2 && nc == 1) orvid::ov_read_property_double(pid, "Times", 2, times, err);
     if (err >= 0 && nt == 2 && nc == 1) orvid::ov_read_property_int(pid, "Cells", 1, cells, err);
-    ok = err >= 0 && nt == 2 && nc == 1 && cells[0] == nd && times[0] <= times[1];
+    bool ok = err >= 0 && nt == 2 && nc == 1 && cells[0] == nd && times[0] <= times[1];
     for (const auto& field : wave_level_fields()) {
       if (!ok) break;
       int n = 0;
@@ -82,18 +66,15 @@ void hot_read_waves(const std::string& file) {
     }
     hw.twave1 = times[0];
     hw.twave2 = times[1];
-  }
-  orvid::ov_err_t e2 = 0;
-  if (pid >= 0) orvid::ov_close_group(pid, e2);
-  if (gid >= 0) orvid::ov_close_group(gid, e2);
-  orvid::ov_close_file(fid, e2);
-  if (ok) {
+    return ok;
+  });
+  if (got.ok) {
     hw.read = true;
     diag_lib::diag_print_message("Read the wave levels: " + std::string(hot_wave_group));
   } else {
     hw = hot_wave_levels{};
     // A file of an earlier release holds no levels: the wave model runs at the start time, on the restored flow.
-    if (held)
+    if (got.held)
       diag_lib::diag_print_warning("Unable to read the wave levels of this grid: " + std::string(hot_wave_group),
                                    "   The wave model runs at the start time on the restored flow");
   }
