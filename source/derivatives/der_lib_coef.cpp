@@ -217,14 +217,14 @@ void der_grad_cbgg(gradop_type& gop, int /*n*/, int nlist, const array1<int>& li
       idy[s] = nb;
       if (gop.id == 0 || iwet(nb) == 1) {
         const float w = wface(k, i);
-        wx[0] += (1.0f - w) * g.dsx(k, i);
-        wy[0] += (1.0f - w) * g.dsy(k, i);
-        wx[s] = w * g.dsx(k, i);
-        wy[s] = w * g.dsy(k, i);
+        wx[0] += (1.0f - w) * g.face_dsx(k, i);
+        wy[0] += (1.0f - w) * g.face_dsy(k, i);
+        wx[s] = w * g.face_dsx(k, i);
+        wy[s] = w * g.face_dsy(k, i);
       } else {
         // A dry neighbour: the face takes the cell's own value.
-        wx[0] += g.dsx(k, i);
-        wy[0] += g.dsy(k, i);
+        wx[0] += g.face_dsx(k, i);
+        wy[0] += g.face_dsy(k, i);
       }
     }
     const float a = g.areap(i);
@@ -277,7 +277,7 @@ void der_grad_cbggcr(gradop_type& gop, int /*n*/, int nlist, const array1<int>& 
         ++m;
         const int fp = g.face2face(k, i);
         const float w = wface(k, i);
-        const float sx = g.dsx(k, i), sy = g.dsy(k, i);
+        const float sx = g.face_dsx(k, i), sy = g.face_dsy(k, i);
         gop.isx2(m, i) = nb;
         gop.isy2(m, i) = nb;
         gop.wcxx2(m, i) = w * sx * g.rpx(fp, nb) / a;
@@ -308,8 +308,8 @@ void der_grad_cbggcr(gradop_type& gop, int /*n*/, int nlist, const array1<int>& 
       if (!takes_part(nb) || !(std::fabs(g.dy(i) / g.dy(nb) - 1.0f) >= 0.1f)) continue;
       const float w = wface(k, i);
       const int fp = g.face2face(k, i);
-      cx[0] += (1.0f - w) * g.dsx(k, i) * g.rpy(k, i) / a;
-      cx[static_cast<std::size_t>(k)] = w * g.dsx(k, i) * g.rpy(fp, nb) / a;
+      cx[0] += (1.0f - w) * g.face_dsx(k, i) * g.rpy(k, i) / a;
+      cx[static_cast<std::size_t>(k)] = w * g.face_dsx(k, i) * g.rpy(fp, nb) / a;
     }
     for (int j = 1; j <= g.nyface(i); ++j) {
       const int k = g.kyface(j, i);
@@ -317,8 +317,8 @@ void der_grad_cbggcr(gradop_type& gop, int /*n*/, int nlist, const array1<int>& 
       if (!takes_part(nb) || !(std::fabs(g.dx(i) / g.dx(nb) - 1.0f) >= 0.1f)) continue;
       const float w = wface(k, i);
       const int fp = g.face2face(k, i);
-      cy[0] += (1.0f - w) * g.dsy(k, i) * g.rpx(k, i) / a;
-      cy[static_cast<std::size_t>(k)] = w * g.dsy(k, i) * g.rpx(fp, nb) / a;
+      cy[0] += (1.0f - w) * g.face_dsy(k, i) * g.rpx(k, i) / a;
+      cy[static_cast<std::size_t>(k)] = w * g.face_dsy(k, i) * g.rpx(fp, nb) / a;
     }
     int kx = 0, ky = 0;
     for (int m = 0; m <= nf; ++m) {

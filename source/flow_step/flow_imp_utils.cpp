@@ -35,6 +35,19 @@ inline float face_pressure(float w, float po, float pn, bool wo, bool wn) {
   return (wo && wn) ? vp : wo ? po : wn ? pn : (po + pn) / 2.0f;
 }
 
+// The face length times the normal's components: kept by a mesh, formed from the normal and the length
+// (with the same bits) on a grid of rectangular cells, which keeps no array of them.
+struct kept_dsxy {
+  const geo_views& gv;
+  float x(int k, int i) const { return gv.dsx(k, i); }
+  float y(int k, int i) const { return gv.dsy(k, i); }
+};
+struct formed_dsxy {
+  const geo_views& gv;
+  float x(int k, int i) const { return gv.fnx(k, i) * gv.ds(k, i); }
+  float y(int k, int i) const { return gv.fny(k, i) * gv.ds(k, i); }
+};
+
 }  // namespace
 
 void flow_face_depths(bool skew_gradients) {
@@ -52,19 +65,25 @@ void flow_face_depths(bool skew_gradients) {
     // turns into depths entry by entry, so no face array of their own is kept.
     interp_lib::interp_scal_cell2face(fd.p, 1, fd.hk, fd.dpx, fd.dpy);
     // Each cell reads and writes only its own entries.
-    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
-    for (int i = 1; i <= nc; ++i) {
-      float gx = 0.0f;
-      float gy = 0.0f;
-      for (int k = 1; k <= gv.ncface(i); ++k) {
-        const float pk = hk(k, i);
-        hk(k, i) = std::max(hmin, pk * gravinv - gv.zbk(k, i));
-        gx += gv.dsx(k, i) * pk;
-        gy += gv.dsy(k, i) * pk;
+    auto cells = [&](auto sx) {
+      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
+      for (int i = 1; i <= nc; ++i) {
+        float gx = 0.0f;
+        float gy = 0.0f;
+        for (int k = 1; k <= gv.ncface(i); ++k) {
+          const float pk = hk(k, i);
+          hk(k, i) = std::max(hmin, pk * gravinv - gv.zbk(k, i));
+          gx += sx.x(k, i) * pk;
+          gy += sx.y(k, i) * pk;
+        }
+        dpx(i) = gx / gv.areap(i);
+        dpy(i) = gy / gv.areap(i);
       }
-      dpx(i) = gx / gv.areap(i);
-      dpy(i) = gy / gv.areap(i);
-    }
+    };
+    if (gv.dsx.data() != nullptr)
+      cells(kept_dsxy{gv});
+    else
+      cells(formed_dsxy{gv});
   } else {
     // Without skewness terms every cell forms the face pressures of its own faces, each from the face's
     // owner (the lower-numbered active cell, or the active cell at a ghost) as the interpolation would,
@@ -72,25 +91,31 @@ void flow_face_depths(bool skew_gradients) {
     // back. Each cell writes only its own entries.
     const flow_views fv;
     const auto wface = std::as_const(interp_def.wface).view();
-    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
-    for (int i = 1; i <= nc; ++i) {
-      const float pi = fv.p(i);
-      const bool wi = fv.iwet(i) == 1;
-      float gx = 0.0f;
-      float gy = 0.0f;
-      for (int k = 1; k <= gv.ncface(i); ++k) {
-        const int nb = gv.c2c(k, i);
-        const float pn = fv.p(nb);
-        const bool wn = fv.iwet(nb) == 1;
-        const float pk = nb > i ? face_pressure(wface(k, i), pi, pn, wi, wn)
-                                : face_pressure(wface(gv.f2f(k, i), nb), pn, pi, wn, wi);
-        hk(k, i) = std::max(hmin, pk * gravinv - gv.zbk(k, i));
-        gx += gv.dsx(k, i) * pk;
-        gy += gv.dsy(k, i) * pk;
+    auto cells = [&](auto sx) {
+      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
+      for (int i = 1; i <= nc; ++i) {
+        const float pi = fv.p(i);
+        const bool wi = fv.iwet(i) == 1;
+        float gx = 0.0f;
+        float gy = 0.0f;
+        for (int k = 1; k <= gv.ncface(i); ++k) {
+          const int nb = gv.c2c(k, i);
+          const float pn = fv.p(nb);
+          const bool wn = fv.iwet(nb) == 1;
+          const float pk = nb > i ? face_pressure(wface(k, i), pi, pn, wi, wn)
+                                  : face_pressure(wface(gv.f2f(k, i), nb), pn, pi, wn, wi);
+          hk(k, i) = std::max(hmin, pk * gravinv - gv.zbk(k, i));
+          gx += sx.x(k, i) * pk;
+          gy += sx.y(k, i) * pk;
+        }
+        dpx(i) = gx / gv.areap(i);
+        dpy(i) = gy / gv.areap(i);
       }
-      dpx(i) = gx / gv.areap(i);
-      dpy(i) = gy / gv.areap(i);
-    }
+    };
+    if (gv.dsx.data() != nullptr)
+      cells(kept_dsxy{gv});
+    else
+      cells(formed_dsxy{gv});
   }
   // Nothing computes the face depths of the ghost columns: they stay zero.
   const int nf = g.nmaxfaces;

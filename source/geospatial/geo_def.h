@@ -9,6 +9,7 @@
 // projection, a = gridangle (stored as 360 minus the angle of the cards and ".cart" files).
 #pragma once
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 
@@ -188,6 +189,22 @@ struct geo_def_t {
   array2<int> kxyface{"geo_def.kxyface"};
   array2<int> kxface{"geo_def.kxface"};  // (nmaxdirfaces, ncellsD)
   array2<int> kyface{"geo_def.kyface"};  // (nmaxdirfaces, ncellsD)
+  // A mesh keeps dsx, dsy, dnx, dny, dc, rnx and rny (formed in 8 bytes, so not the products of the 4-byte
+  // arrays). A grid of rectangular cells keeps none of them: they are the products fnx ds, fny ds, fnx dn,
+  // fny dn and the centre distance, formed here with the same bits as they were when stored (rnx and rny
+  // serve only the set-up of a mesh). Read them through these.
+  float face_dsx(int k, int i) const { return dsx.allocated() ? dsx(k, i) : fnx(k, i) * ds(k, i); }
+  float face_dsy(int k, int i) const { return dsy.allocated() ? dsy(k, i) : fny(k, i) * ds(k, i); }
+  float face_dnx(int k, int i) const { return dnx.allocated() ? dnx(k, i) : fnx(k, i) * dn(k, i); }
+  float face_dny(int k, int i) const { return dny.allocated() ? dny(k, i) : fny(k, i) * dn(k, i); }
+  // Distance between the centres of cell i and of the cell across its face k (i an active cell).
+  float centre_distance(int k, int i) const {
+    if (dc.allocated()) return dc(k, i);
+    const int nb = cell2cell(k, i);
+    const float ddx = x(i) - x(nb);
+    const float ddy = y(i) - y(nb);
+    return std::sqrt(ddx * ddx + ddy * ddy);
+  }
 
   // ---- Simple and joint active cells, increasing ids
   array1<int> isimple{"geo_def.isimple"};

@@ -77,17 +77,6 @@ void geo_init_cart() {
     }
   }
 
-  // Centre distances.
-  g.dc.allocate(nf, nd);
-  for (int i = 1; i <= nc; ++i) {
-    for (int k = 1; k <= g.ncface(i); ++k) {
-      const int nb = g.cell2cell(k, i);
-      const float ddx = g.x(i) - g.x(nb);
-      const float ddy = g.y(i) - g.y(nb);
-      g.dc(k, i) = std::sqrt(ddx * ddx + ddy * ddy);
-    }
-  }
-
   // Simple and joint cells: a joint cell has an active neighbour whose size along the shared face differs
   // from its own by more than 20 %.
   array1<int> joint("geo_init_cart.joint");
@@ -147,20 +136,17 @@ void geo_init_cart() {
     }
   }
 
-  // Normals and the vectors from the centre to the face point.
+  // Normals and the vectors from the centre to the face point. The products of the normal with the face
+  // length and the centre distance, and the centre distances, are not kept (geo_def_t forms them); a grid
+  // set up again drops any it kept.
+  for (array2<float>* a : {&g.dc, &g.rnx, &g.rny, &g.dnx, &g.dny, &g.dsx, &g.dsy}) a->deallocate();
   g.fnx.allocate(nf, nd);
   g.fny.allocate(nf, nd);
   g.rx.allocate(nf, nd);
   g.ry.allocate(nf, nd);
   g.dn.allocate(nf, nd);
-  g.rnx.allocate(nf, nd);
-  g.rny.allocate(nf, nd);
   g.rpx.allocate(nf, nd);
   g.rpy.allocate(nf, nd);
-  g.dnx.allocate(nf, nd);
-  g.dny.allocate(nf, nd);
-  g.dsx.allocate(nf, nd);
-  g.dsy.allocate(nf, nd);
   g.dsxy.allocate(nf, nd);
   for (int i = 1; i <= nc; ++i) {
     for (int k = 1; k <= g.ncface(i); ++k) {
@@ -197,14 +183,11 @@ void geo_init_cart() {
         default:
           diag_lib::diag_print_error("Problem calculating unit vectors for Cartesian grid");
       }
-      g.rnx(k, i) = std::fabs(g.rx(k, i)) * g.fnx(k, i);
-      g.rny(k, i) = std::fabs(g.ry(k, i)) * g.fny(k, i);
-      g.rpx(k, i) = g.rx(k, i) - g.rnx(k, i);
-      g.rpy(k, i) = g.ry(k, i) - g.rny(k, i);
-      g.dnx(k, i) = g.fnx(k, i) * g.dn(k, i);
-      g.dny(k, i) = g.fny(k, i) * g.dn(k, i);
-      g.dsx(k, i) = g.fnx(k, i) * g.ds(k, i);
-      g.dsy(k, i) = g.fny(k, i) * g.ds(k, i);
+      // The offset of the face point from the normal through the centre.
+      const float rnx = std::fabs(g.rx(k, i)) * g.fnx(k, i);
+      const float rny = std::fabs(g.ry(k, i)) * g.fny(k, i);
+      g.rpx(k, i) = g.rx(k, i) - rnx;
+      g.rpy(k, i) = g.ry(k, i) - rny;
       g.dsxy(k, i) = g.ds(k, i) / g.dn(k, i);
     }
   }

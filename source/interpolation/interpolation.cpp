@@ -40,8 +40,8 @@ void interp2facegrad(const array1<float>& phi, array1<float>& gx, array1<float>&
   for (int i = 1; i <= nc; ++i) {
     float sx = 0.0f, sy = 0.0f;
     for (int k = 1; k <= g.ncface(i); ++k) {
-      sx += g.dsx(k, i) * phik(k, i);
-      sy += g.dsy(k, i) * phik(k, i);
+      sx += g.face_dsx(k, i) * phik(k, i);
+      sy += g.face_dsy(k, i) * phik(k, i);
     }
     gx(i) = sx / g.areap(i);
     gy(i) = sy / g.areap(i);

@@ -193,11 +193,11 @@ void grad_face(const face_ctx& fc, order kind, comp_lib::nvd_function nvd, face_
     for (int c = 0; c < NC; ++c) {
       float gr = 0.0f;
       if (up_i) {
-        if (use_x) gr += g.dnx(k, i) * fl.gx[c](i);
-        if (use_y) gr += g.dny(k, i) * fl.gy[c](i);
+        if (use_x) gr += g.face_dnx(k, i) * fl.gx[c](i);
+        if (use_y) gr += g.face_dny(k, i) * fl.gy[c](i);
       } else {
-        if (use_x) gr += g.dnx(b, l) * fl.gx[c](l);
-        if (use_y) gr += g.dny(b, l) * fl.gy[c](l);
+        if (use_x) gr += g.face_dnx(b, l) * fl.gx[c](l);
+        if (use_y) gr += g.face_dny(b, l) * fl.gy[c](l);
       }
       if (std::fabs(gr) <= 1e-10f) continue;
       const float phiu = up_i ? phii[c] : phil[c];

@@ -31,7 +31,7 @@ struct face_fix {
 face_fix steep_face(int u, int k, int v, bool regular, const array1<float>& zbav, float rep, float crit) {
   const geo_def_t& g = geo_def;
   const sed_def_t& s = sed_def;
-  const float dc = g.dc(k, u);
+  const float dc = g.centre_distance(k, u);
   const float sl = (zbav(v) - zbav(u)) / dc;
   float q;
   if (sl < -crit && zbav(u) > s.hardzb(u)) {
@@ -186,7 +186,7 @@ void sed_dry() {
     for (int k = 1; k <= g.ncface(i); ++k) {
       const int j = g.cell2cell(k, i);
       if (j < 1 || j > nc || f.iwet(j) != 0) continue;
-      const float sl = (g.zb(j) - g.zb(i)) / g.dc(k, i);
+      const float sl = (g.zb(j) - g.zb(i)) / g.centre_distance(k, i);
       if (!(sl > 0.05f)) continue;
       nbr.push_back(j);
       wgt.push_back(std::max(std::min((sl - s.dryslopemin) / (s.dryslopemax - s.dryslopemin), 1.0f), 0.0f));

@@ -291,7 +291,7 @@ TEST_F(test_der_operators, stencil_beyond_capacity_names_the_cell) {
 TEST_F(test_der_operators, open_faces_stop_the_green_gauss_builder) {
   test_cart({10, 10, 10}, {10, 10, 10});
   const int c = test_cell(2, 2);
-  geo_def.dsx(2, c) = 12.0f;  // the faces no longer close
+  geo_def.ds(2, c) = 12.0f;  // the faces no longer close
   test_take_log();
   EXPECT_THROW(der_init(), run_stopped);
   const std::string log = test_take_log();

@@ -88,8 +88,8 @@ TEST_F(test_flow_imp_utils, face_depths_take_the_bits_of_the_interpolated_face_p
     float gx = 0.0f, gy = 0.0f;
     for (int k = 1; k <= g.ncface(i); ++k) {
       EXPECT_EQ(fd.hk(k, i), std::max(fd.hmin, pk(k, i) * fd.gravinv - g.zbk(k, i))) << k << " " << i;
-      gx += g.dsx(k, i) * pk(k, i);
-      gy += g.dsy(k, i) * pk(k, i);
+      gx += g.face_dsx(k, i) * pk(k, i);
+      gy += g.face_dsy(k, i) * pk(k, i);
     }
     EXPECT_EQ(fd.dpx(i), gx / g.areap(i)) << i;
     EXPECT_EQ(fd.dpy(i), gy / g.areap(i)) << i;

@@ -39,8 +39,8 @@ void test_check_links() {
       const int nb = g.cell2cell(k, i);
       ASSERT_GE(nb, 1);
       EXPECT_EQ(g.cell2cell(g.face2face(k, i), nb), i) << "cell " << i << " face " << k;
-      sx += static_cast<double>(g.dsx(k, i));
-      sy += static_cast<double>(g.dsy(k, i));
+      sx += static_cast<double>(g.face_dsx(k, i));
+      sy += static_cast<double>(g.face_dsy(k, i));
     }
     EXPECT_NEAR(sx, 0.0, 1e-4) << "cell " << i;
     EXPECT_NEAR(sy, 0.0, 1e-4) << "cell " << i;

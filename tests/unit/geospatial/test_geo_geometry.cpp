@@ -34,6 +34,9 @@ TEST_F(test_geo_geometry, stretched_grid_faces_match_the_edges) {
   const int di[] = {0, 1, 0, -1}, dj[] = {1, 0, -1, 0};
   const float nx[] = {0, 1, 0, -1}, ny[] = {1, 0, -1, 0};
 
+  // The products of the normal with the face length and centre distance, and the centre distances, are
+  // formed when read, not kept.
+  for (const array2<float>* a : {&g.dsx, &g.dsy, &g.dnx, &g.dny, &g.dc, &g.rnx, &g.rny}) EXPECT_FALSE(a->allocated());
   double total_area = 0.0;
   for (int m = 1; m <= g.ncells; ++m) {
     const int i = g.icell(m), j = g.jcell(m);
@@ -57,12 +60,12 @@ TEST_F(test_geo_geometry, stretched_grid_faces_match_the_edges) {
       EXPECT_EQ(g.fnx(f, m), nx[f - 1]);
       EXPECT_EQ(g.fny(f, m), ny[f - 1]);
       EXPECT_FLOAT_EQ(g.dn(f, m), dist);
-      EXPECT_FLOAT_EQ(g.dc(f, m), dist);
+      EXPECT_FLOAT_EQ(g.centre_distance(f, m), dist);
       EXPECT_FLOAT_EQ(g.dsxy(f, m), along / dist);
-      EXPECT_FLOAT_EQ(g.dsx(f, m), nx[f - 1] * along);
-      EXPECT_FLOAT_EQ(g.dsy(f, m), ny[f - 1] * along);
-      EXPECT_FLOAT_EQ(g.dnx(f, m), nx[f - 1] * dist);
-      EXPECT_FLOAT_EQ(g.dny(f, m), ny[f - 1] * dist);
+      EXPECT_FLOAT_EQ(g.face_dsx(f, m), nx[f - 1] * along);
+      EXPECT_FLOAT_EQ(g.face_dsy(f, m), ny[f - 1] * along);
+      EXPECT_FLOAT_EQ(g.face_dnx(f, m), nx[f - 1] * dist);
+      EXPECT_FLOAT_EQ(g.face_dny(f, m), ny[f - 1] * dist);
       EXPECT_FLOAT_EQ(g.rx(f, m), nx[f - 1] * wx / 2.0f);
       EXPECT_FLOAT_EQ(g.ry(f, m), ny[f - 1] * wy / 2.0f);
       EXPECT_EQ(g.rpx(f, m), 0.0f);

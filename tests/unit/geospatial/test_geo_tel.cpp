@@ -148,10 +148,10 @@ TEST_F(test_geo_tel, joint_face_geometry_by_hand) {
     EXPECT_FLOAT_EQ(g.ry(c.k, c.cell), c.ry);
     EXPECT_FLOAT_EQ(g.rpx(c.k, c.cell), c.rpx);
     EXPECT_FLOAT_EQ(g.rpy(c.k, c.cell), c.rpy);
-    EXPECT_FLOAT_EQ(g.rnx(c.k, c.cell), c.rx - c.rpx);
-    EXPECT_FLOAT_EQ(g.rny(c.k, c.cell), c.ry - c.rpy);
     EXPECT_FLOAT_EQ(g.dsxy(c.k, c.cell), c.ds / c.dn);
-    EXPECT_FLOAT_EQ(g.dc(c.k, c.cell), std::sqrt(c.dn * c.dn + c.rpx * c.rpx + c.rpy * c.rpy));
+    EXPECT_FLOAT_EQ(g.face_dsx(c.k, c.cell), c.fnx * c.ds);
+    EXPECT_FLOAT_EQ(g.face_dny(c.k, c.cell), c.fny * c.dn);
+    EXPECT_FLOAT_EQ(g.centre_distance(c.k, c.cell), std::sqrt(c.dn * c.dn + c.rpx * c.rpx + c.rpy * c.rpy));
   }
 
   // Only A borders cells of its own size alone.

@@ -225,7 +225,7 @@ TEST_F(defcor_branches, an_offset_face_adds_its_reconstruction_on_joint_and_poly
   auto& g = geo_def;
   const int c = cell(4, 3), e = cell(5, 3);
   const float f = flow_def.flux(2, c), a = flow_def.acoef(2, c);
-  const float d = phi(e) - phi(c), gr = g.dnx(2, c) * gx(c);
+  const float d = phi(e) - phi(c), gr = g.face_dnx(2, c) * gx(c);
   const float s = 0.5f;
   const auto hlpa = [&](float du) {  // F x (phiD - phiU) for phiU raised by du
     const float x = 1.0f - (d - du) / (2.0f * gr);

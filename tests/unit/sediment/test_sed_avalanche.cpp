@@ -55,7 +55,7 @@ class test_aval : public test_der {
     for (int i = 1; i <= g.ncells; ++i)
       for (int k = 1; k <= g.ncface(i); ++k) {
         const int n = g.cell2cell(k, i);
-        if (n <= g.ncells) m = std::max(m, std::fabs(g.zb(n) - g.zb(i)) / g.dc(k, i));
+        if (n <= g.ncells) m = std::max(m, std::fabs(g.zb(n) - g.zb(i)) / g.centre_distance(k, i));
       }
     return m;
   }
