@@ -9,6 +9,7 @@
 #include "derivatives/der_fields.h"
 #include "derivatives/der_lib.h"
 #include "geospatial/geo_def.h"
+#include "geospatial/geo_views.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin::der_lib {
@@ -38,10 +39,10 @@ void plain_all(const gradop_type& gop, const grad_fields<NC>& f) {
   const int nc = geo_def.ncells;
   const auto nsx = std::as_const(gop.nsx).view();
   const auto nsy = std::as_const(gop.nsy).view();
-  const auto isx = std::as_const(gop.isx).view();
-  const auto isy = std::as_const(gop.isy).view();
-  const auto wcx = std::as_const(gop.wcx).view();
-  const auto wcy = std::as_const(gop.wcy).view();
+  // The four stencil tables share one shape: one place per entry serves them all.
+  const face_shape ss{gop.nstenmax, gop.ncell};
+  const face_table isx(gop.isx, ss), isy(gop.isy, ss);
+  const face_table wcx(gop.wcx, ss), wcy(gop.wcy, ss);
   std::array<view_nd<const float, 1>, NC> phi;
   std::array<view_nd<float, 1>, NC> gx, gy;
   for (int c = 0; c < NC; ++c) {
@@ -55,14 +56,16 @@ void plain_all(const gradop_type& gop, const grad_fields<NC>& f) {
     for (int c = 0; c < NC; ++c) sy[c] = sx[c] = 0.0f;
     const int ny = nsy(i);
     for (int j = 1; j <= ny; ++j) {
-      const float w = wcy(j, i);
-      const int m = isy(j, i);
+      const face_at e = ss(j, i);
+      const float w = wcy[e];
+      const int m = isy[e];
       for (int c = 0; c < NC; ++c) sy[c] += w * phi[c](m);
     }
     const int nx = nsx(i);
     for (int j = 1; j <= nx; ++j) {
-      const float w = wcx(j, i);
-      const int m = isx(j, i);
+      const face_at e = ss(j, i);
+      const float w = wcx[e];
+      const int m = isx[e];
       for (int c = 0; c < NC; ++c) sx[c] += w * phi[c](m);
     }
     for (int c = 0; c < NC; ++c) {

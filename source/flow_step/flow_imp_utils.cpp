@@ -38,14 +38,14 @@ inline float face_pressure(float w, float po, float pn, bool wo, bool wn) {
 // The face length times the normal's components: kept by a mesh, formed from the normal and the length
 // (with the same bits) on a grid of rectangular cells, which keeps no array of them.
 struct kept_dsxy {
-  const geo_views& gv;
-  float x(int k, int i) const { return gv.dsx(k, i); }
-  float y(int k, int i) const { return gv.dsy(k, i); }
+  face_table<const float> dsx, dsy;
+  float x(face_at o) const { return dsx[o]; }
+  float y(face_at o) const { return dsy[o]; }
 };
 struct formed_dsxy {
-  const geo_views& gv;
-  float x(int k, int i) const { return gv.fnx(k, i) * gv.ds(k, i); }
-  float y(int k, int i) const { return gv.fny(k, i) * gv.ds(k, i); }
+  face_table<const float> fnx, fny, ds;
+  float x(face_at o) const { return fnx[o] * ds[o]; }
+  float y(face_at o) const { return fny[o] * ds[o]; }
 };
 
 }  // namespace
@@ -57,41 +57,48 @@ void flow_face_depths(bool skew_gradients) {
   const float hmin = fd.hmin;
   const float gravinv = fd.gravinv;
   const geo_views gv;
-  const auto hk = fd.hk.view();
   const auto dpx = fd.dpx.view();
   const auto dpy = fd.dpy.view();
+  const face_shape fs;
+  const face_table hk(fd.hk, fs);
+  const face_table zbk(g.zbk, fs);
+  // The gradient's products, kept or formed, for the loop to take as a template argument.
+  auto with_products = [&](auto&& cells) {
+    if (g.dsx.allocated())
+      cells(kept_dsxy{face_table(g.dsx, fs), face_table(g.dsy, fs)});
+    else
+      cells(formed_dsxy{face_table(g.fnx, fs), face_table(g.fny, fs), face_table(g.ds, fs)});
+  };
   if (skew_gradients && fd.skewcor) {
     // Face pressures corrected for skewness: they go into the face depths' store, which the loop below
     // turns into depths entry by entry, so no face array of their own is kept.
     interp_lib::interp_scal_cell2face(fd.p, 1, fd.hk, fd.dpx, fd.dpy);
     // Each cell reads and writes only its own entries.
-    auto cells = [&](auto sx) {
+    with_products([&](auto sx) {
       ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
       for (int i = 1; i <= nc; ++i) {
         float gx = 0.0f;
         float gy = 0.0f;
         for (int k = 1; k <= gv.ncface(i); ++k) {
-          const float pk = hk(k, i);
-          hk(k, i) = std::max(hmin, pk * gravinv - gv.zbk(k, i));
-          gx += sx.x(k, i) * pk;
-          gy += sx.y(k, i) * pk;
+          const face_at o = fs(k, i);
+          const float pk = hk[o];
+          hk[o] = std::max(hmin, pk * gravinv - zbk[o]);
+          gx += sx.x(o) * pk;
+          gy += sx.y(o) * pk;
         }
         dpx(i) = gx / gv.areap(i);
         dpy(i) = gy / gv.areap(i);
       }
-    };
-    if (gv.dsx.data() != nullptr)
-      cells(kept_dsxy{gv});
-    else
-      cells(formed_dsxy{gv});
+    });
   } else {
     // Without skewness terms every cell forms the face pressures of its own faces, each from the face's
     // owner (the lower-numbered active cell, or the active cell at a ghost) as the interpolation would,
     // and turns them into depths and its gradient in the same pass: no face pressure is stored and read
     // back. Each cell writes only its own entries.
     const flow_views fv;
-    const auto wface = std::as_const(interp_def.wface).view();
-    auto cells = [&](auto sx) {
+    const face_table wface(std::as_const(interp_def.wface), fs);
+    const face_table c2c(g.cell2cell, fs), f2f(g.face2face, fs);
+    with_products([&](auto sx) {
       ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
       for (int i = 1; i <= nc; ++i) {
         const float pi = fv.p(i);
@@ -99,28 +106,25 @@ void flow_face_depths(bool skew_gradients) {
         float gx = 0.0f;
         float gy = 0.0f;
         for (int k = 1; k <= gv.ncface(i); ++k) {
-          const int nb = gv.c2c(k, i);
+          const face_at o = fs(k, i);
+          const int nb = c2c[o];
           const float pn = fv.p(nb);
           const bool wn = fv.iwet(nb) == 1;
-          const float pk = nb > i ? face_pressure(wface(k, i), pi, pn, wi, wn)
-                                  : face_pressure(wface(gv.f2f(k, i), nb), pn, pi, wn, wi);
-          hk(k, i) = std::max(hmin, pk * gravinv - gv.zbk(k, i));
-          gx += sx.x(k, i) * pk;
-          gy += sx.y(k, i) * pk;
+          const float pk = nb > i ? face_pressure(wface[o], pi, pn, wi, wn)
+                                  : face_pressure(wface[fs(f2f[o], nb)], pn, pi, wn, wi);
+          hk[o] = std::max(hmin, pk * gravinv - zbk[o]);
+          gx += sx.x(o) * pk;
+          gy += sx.y(o) * pk;
         }
         dpx(i) = gx / gv.areap(i);
         dpy(i) = gy / gv.areap(i);
       }
-    };
-    if (gv.dsx.data() != nullptr)
-      cells(kept_dsxy{gv});
-    else
-      cells(formed_dsxy{gv});
+    });
   }
   // Nothing computes the face depths of the ghost columns: they stay zero.
   const int nf = g.nmaxfaces;
   for (int i = nc + 1; i <= g.ncellsD; ++i)
-    for (int k = 1; k <= nf; ++k) hk(k, i) = 0.0f;
+    for (int k = 1; k <= nf; ++k) hk[fs(k, i)] = 0.0f;
 }
 
 void flow_grad_interp() {

@@ -119,7 +119,12 @@ void coeffsourcesink_uv(comp_lib::coef_function fn) {
   auto su = fd.su.view();
   auto sv = fd.sv.view();
   auto sp = fd.sp.view();
-  auto acoef = fd.acoef.view();
+  // The face arrays at one place per face (face_at), shared by all of them.
+  const face_shape fs;
+  const face_table kxyface(g.kxyface, fs), c2c(g.cell2cell, fs), f2f(g.face2face, fs);
+  const face_table dsxy(g.dsxy, fs);
+  const face_table visk(std::as_const(fd.visk), fs), hk(std::as_const(fd.hk), fs), flux(std::as_const(fd.flux), fs);
+  const face_table acoef(fd.acoef, fs);
   const bool lagrangian = m.windlagrangian == 1 && (m.windcurve || m.windfield || m.metstawind);
   const bool massflux = zefrin_def.noptset >= optset_inline_waves && fd.waveflux && fv.us.data() != nullptr;
   const bool airpres = m.presfield || m.metstapres;
@@ -143,22 +148,24 @@ void coeffsourcesink_uv(comp_lib::coef_function fn) {
     cbfric(i) = slopefac(i) * cfrict(i) * uelwc(i) * a;
     sp(i) = sp0uv(i) - cbfric(i);
     if (cond == nullptr) {
-      for (int k = 1; k <= gv.ncface(i); ++k)
-        acoef(k, i) = fn(fv.visk(k, i) * fv.hk(k, i) * gv.dsxy(k, i), fv.flux(k, i));
+      for (int k = 1; k <= gv.ncface(i); ++k) {
+        const face_at o = fs(k, i);
+        acoef[o] = fn(visk[o] * hk[o] * dsxy[o], flux[o]);
+      }
       continue;
     }
     for (int j = 1; j <= gv.nxyface(i); ++j) {
-      const int k = gv.kxyface(j, i);
-      const float d = fv.visk(k, i) * fv.hk(k, i) * gv.dsxy(k, i);
-      const float f = fv.flux(k, i);
+      const face_at o = fs(kxyface[fs(j, i)], i);
+      const float d = visk[o] * hk[o] * dsxy[o];
+      const float f = flux[o];
       const float c = cond(d, f);
-      acoef(k, i) = c + comp_lib::inflow(f);
-      const int nb = gv.c2c(k, i);
+      acoef[o] = c + comp_lib::inflow(f);
+      const int nb = c2c[o];
       if (nb > nc) continue;
-      const int kk = gv.f2f(k, i);
-      const float dn = fv.visk(kk, nb) * fv.hk(kk, nb) * gv.dsxy(kk, nb);
-      const float fnb = fv.flux(kk, nb);
-      acoef(kk, nb) = same_bits(dn, d) && fnb == -f ? c + comp_lib::inflow(fnb) : fn(dn, fnb);
+      const face_at b = fs(f2f[o], nb);
+      const float dn = visk[b] * hk[b] * dsxy[b];
+      const float fnb = flux[b];
+      acoef[b] = same_bits(dn, d) && fnb == -f ? c + comp_lib::inflow(fnb) : fn(dn, fnb);
     }
   }
 

@@ -147,17 +147,21 @@ void coefsourcesink_pp() {
   const float relax2 = solv_def.relax(2);
   const geo_views gv;
   const flow_views fv;
-  const auto wface = std::as_const(interp_def.wface).view();
   const auto sp0p = std::as_const(fd.sp0p).view();
   const auto su0p = std::as_const(fd.su0p).view();
-  auto acoef = fd.acoef.view();
   auto sp = fd.sp.view();
   auto su = fd.su.view();
   auto dcoef = fd.dcoef.view();
   auto dsumap = fd.dsumap.view();
   auto uhat = fd.uhat.view();
   auto vhat = fd.vhat.view();
-  auto flux = fd.flux.view();
+  // The face arrays at one place per face (face_at), shared by all of them.
+  const face_shape fs;
+  const face_table wface(std::as_const(interp_def.wface), fs);
+  const face_table kxyface(g.kxyface, fs), c2c(g.cell2cell, fs), f2f(g.face2face, fs);
+  const face_table ds(g.ds, fs), dn(g.dn, fs), fnx(g.fnx, fs), fny(g.fny, fs);
+  const face_table hk(std::as_const(fd.hk), fs);
+  const face_table acoef(fd.acoef, fs), flux(fd.flux, fs);
 
   ZEFRIN_OMP(omp parallel num_threads(loop_threads(nc)))
   {
@@ -165,7 +169,7 @@ void coefsourcesink_pp() {
     ZEFRIN_OMP(omp for schedule(static))
     for (int i = 1; i <= nc; ++i) {
       float s = 0.0f;
-      for (int k = 1; k <= gv.ncface(i); ++k) s += acoef(k, i);
+      for (int k = 1; k <= gv.ncface(i); ++k) s += acoef[fs(k, i)];
       const float ap = s - sp(i);
       const float f = static_cast<float>(fv.iwet(i)) * relax2 / std::max(ap, 1.0e-6f);
       dcoef(i) = gv.areap(i) * f;
@@ -183,37 +187,35 @@ void coefsourcesink_pp() {
         const int wi = fv.iwet(i);
         const float dci = dcoef(i), dsi = dsumap(i), uhi = uhat(i), vhi = vhat(i), pi = fv.p(i);
         for (int j = 1; j <= gv.nxyface(i); ++j) {
-          const int k = gv.kxyface(j, i);
-          const int nb = gv.c2c(k, i);
+          const face_at o = fs(kxyface[fs(j, i)], i);
+          const int nb = c2c[o];
           float a = 0.0f;
           float f = 0.0f;
           if (wi * fv.iwet(nb) == 0) {
             a = 0.0f;
           } else if (nb > nc) {
-            const float hkk = fv.hk(k, i);
-            a = hkk * hkk * gv.ds(k, i) * dci / (1.0f - dsi) / gv.dn(k, i);
+            const float hkk = hk[o];
+            a = hkk * hkk * ds[o] * dci / (1.0f - dsi) / dn[o];
             if constexpr (decltype(with_flux)::value)
-              f = hkk * gv.ds(k, i) *
-                  (gv.fnx(k, i) * uhi + gv.fny(k, i) * vhi - dci * hkk * (fv.p(nb) - pi) / gv.dn(k, i));
+              f = hkk * ds[o] * (fnx[o] * uhi + fny[o] * vhi - dci * hkk * (fv.p(nb) - pi) / dn[o]);
           } else {
-            const float w = wface(k, i);
+            const float w = wface[o];
             const float df = w * dcoef(nb) + (1.0f - w) * dci;
             const float sf = w * dsumap(nb) + (1.0f - w) * dsi;
-            const float hkk = fv.hk(k, i);
-            a = hkk * hkk * gv.ds(k, i) * df / (1.0f - sf) / gv.dn(k, i);
+            const float hkk = hk[o];
+            a = hkk * hkk * ds[o] * df / (1.0f - sf) / dn[o];
             if constexpr (decltype(with_flux)::value) {
               const float uf = w * uhat(nb) + (1.0f - w) * uhi;
               const float vf = w * vhat(nb) + (1.0f - w) * vhi;
-              f = hkk * gv.ds(k, i) *
-                  (uf * gv.fnx(k, i) + vf * gv.fny(k, i) - df * hkk * (fv.p(nb) - pi) / gv.dn(k, i));
+              f = hkk * ds[o] * (uf * fnx[o] + vf * fny[o] - df * hkk * (fv.p(nb) - pi) / dn[o]);
             }
           }
-          const int kk = gv.f2f(k, i);
-          acoef(k, i) = a;
-          acoef(kk, nb) = a;
+          const face_at b = fs(f2f[o], nb);
+          acoef[o] = a;
+          acoef[b] = a;
           if constexpr (decltype(with_flux)::value) {
-            flux(k, i) = f;
-            flux(kk, nb) = -f;
+            flux[o] = f;
+            flux[b] = -f;
           }
         }
       }
@@ -235,7 +237,7 @@ void coefsourcesink_pp() {
   for (int i = 1; i <= nc; ++i) {
     sp(i) = sp0p(i);
     float f = 0.0f;
-    for (int k = 1; k <= gv.ncface(i); ++k) f += fv.flux(k, i);
+    for (int k = 1; k <= gv.ncface(i); ++k) f += flux[fs(k, i)];
     su(i) = su0p(i) - f + theta * fv.p(i) * sp(i);
   }
 
@@ -266,26 +268,30 @@ void pvfc() {
   const geo_views gv;
   const flow_views fv;
   const auto dsumap = std::as_const(fd.dsumap).view();
-  const auto acoef = std::as_const(fd.acoef).view();
   auto u = fd.u.view();
   auto v = fd.v.view();
   auto h = fd.h.view();
   auto p = fd.p.view();
-  auto flux = fd.flux.view();
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
-  for (int i = 1; i <= nc; ++i) {
-    if (fv.iwet(i) == 0) continue;
-    const float gi = h(i) * fv.dcoef(i) / (1.0f - dsumap(i) + 1.0e-15f);
-    u(i) -= fv.dppx(i) * gi;
-    v(i) -= fv.dppy(i) * gi;
-    const float ppi = pp(i);
-    for (int j = 1; j <= gv.nxyface(i); ++j) {
-      const int k = gv.kxyface(j, i);
-      const int nb = gv.c2c(k, i);
-      if (fv.iwet(nb) == 0) continue;
-      const float f = flux(k, i) - (pp(nb) - ppi) * acoef(k, i);
-      flux(k, i) = f;
-      flux(gv.f2f(k, i), nb) = -f;
+  {
+    const face_shape fs;
+    const face_table kxyface(g.kxyface, fs), c2c(g.cell2cell, fs), f2f(g.face2face, fs);
+    const face_table acoef(std::as_const(fd.acoef), fs);
+    const face_table flux(fd.flux, fs);
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
+    for (int i = 1; i <= nc; ++i) {
+      if (fv.iwet(i) == 0) continue;
+      const float gi = h(i) * fv.dcoef(i) / (1.0f - dsumap(i) + 1.0e-15f);
+      u(i) -= fv.dppx(i) * gi;
+      v(i) -= fv.dppy(i) * gi;
+      const float ppi = pp(i);
+      for (int j = 1; j <= gv.nxyface(i); ++j) {
+        const face_at o = fs(kxyface[fs(j, i)], i);
+        const int nb = c2c[o];
+        if (fv.iwet(nb) == 0) continue;
+        const float f = flux[o] - (pp(nb) - ppi) * acoef[o];
+        flux[o] = f;
+        flux[fs(f2f[o], nb)] = -f;
+      }
     }
   }
 

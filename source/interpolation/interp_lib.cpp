@@ -7,6 +7,7 @@
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "geospatial/geo_views.h"
 #include "interpolation/interp_def.h"
 #include "utilities/zefrin_omp.h"
 
@@ -23,14 +24,14 @@ template <int MODE>
 void face_values(const array1<float>& phi_a, array2<float>& out_a, const array1<float>* gx,
                  const array1<float>* gy) {
   const geo_def_t& g = geo_def;
-  const auto wf = std::as_const(interp_def.wface).view();
   const auto iwet = std::as_const(flow_def.iwet).view();
   const auto nxyface = std::as_const(g.nxyface).view();
-  const auto kxyface = std::as_const(g.kxyface).view();
-  const auto cell2cell = std::as_const(g.cell2cell).view();
-  const auto face2face = std::as_const(g.face2face).view();
   const auto phi = phi_a.view();
-  const auto out = out_a.view();
+  // The face arrays at one place per face (face_at), shared by all of them.
+  const face_shape fs;
+  const face_table wf(std::as_const(interp_def.wface), fs);
+  const face_table kxyface(g.kxyface, fs), cell2cell(g.cell2cell, fs), face2face(g.face2face, fs);
+  const face_table out(out_a, fs);
   const int nc = g.ncells;
   ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
   for (int i = 1; i <= nc; ++i) {
@@ -39,10 +40,11 @@ void face_values(const array1<float>& phi_a, array2<float>& out_a, const array1<
     // The modes that read wet flags (set-up interpolates before the flags exist).
     const bool wi = (MODE == 1 || MODE == 3 || MODE == -1) && iwet(i) == 1;
     for (int j = 1; j <= nxyface(i); ++j) {
-      const int k = kxyface(j, i);
-      const int nb = cell2cell(k, i);
-      const int kk = face2face(k, i);
-      const float w = wf(k, i);
+      const int k = kxyface[fs(j, i)];
+      const face_at o = fs(k, i);
+      const int nb = cell2cell[o];
+      const int kk = face2face[o];
+      const float w = wf[o];
       const float pn = phi(nb);
       const float vp = w * pn + (1.0f - w) * pi;
       float v = vp;
@@ -69,8 +71,8 @@ void face_values(const array1<float>& phi_a, array2<float>& out_a, const array1<
         else
           v = (pi + pn) / 2.0f;
       }
-      out(k, i) = v;
-      out(kk, nb) = v;
+      out[o] = v;
+      out[fs(kk, nb)] = v;
     }
   }
 }

@@ -1,6 +1,7 @@
 // Face geometry of Cartesian grids, computed here from the column and row edges alone.
 #include <cmath>
 
+#include "geospatial/geo_views.h"
 #include "test_geo_fixture.h"
 
 namespace zefrin {
@@ -118,6 +119,26 @@ TEST_F(test_geo_geometry, every_face_has_one_owner) {
   for (int m = 1; m <= g.ncells; ++m)
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(listed(k, m), 1) << "cell " << m << " slot " << k;
   for (int m = g.ncells + 1; m <= g.ncellsD; ++m) EXPECT_EQ(g.nxyface(m), 0);
+}
+
+TEST_F(test_geo_geometry, face_tables_read_the_entry_their_arrays_hold) {
+  const test_stretched s;
+  test_cart_grid(s.wx, s.wy, s.map);
+  const geo_def_t& g = geo_def;
+  const face_shape fs;
+  const face_table ds(g.ds, fs);
+  const face_table c2c(g.cell2cell, fs);
+  for (int i = 1; i <= g.ncellsD; ++i)
+    for (int k = 1; k <= g.nmaxfaces; ++k) {
+      EXPECT_EQ(ds[fs(k, i)], g.ds(k, i)) << "cell " << i << " slot " << k;
+      EXPECT_EQ(c2c[fs(k, i)], g.cell2cell(k, i)) << "cell " << i << " slot " << k;
+    }
+  // Only an array of the face arrays' shape makes a table.
+  array2<float> other("other");
+  other.allocate(g.nmaxfaces + 1, g.ncellsD);
+  EXPECT_THROW(face_table(other, fs), std::out_of_range);
+  other.allocate(bounds(0, g.nmaxfaces - 1), g.ncellsD);
+  EXPECT_THROW(face_table(other, fs), std::out_of_range);
 }
 
 TEST_F(test_geo_geometry, projected_centres_and_projection_texts) {
