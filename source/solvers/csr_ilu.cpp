@@ -27,6 +27,16 @@ namespace zefrin {
 
 namespace {
 
+// The storage of a vector of the cells, cell i at [i - 1].
+template <class T>
+T* krylov_cells(array1<T>& v) {
+  return v.data() + (1 - v.lbound());
+}
+template <class T>
+const T* krylov_cells(const array1<T>& v) {
+  return v.data() + (1 - v.lbound());
+}
+
 // Factor storage for a fill limit p: n+1 leading positions, then at most p multipliers and p-1 upper
 // entries per row.
 long long lu_capacity(int n, int p) {
@@ -860,15 +870,28 @@ void ilutp_coef(int n, const array2<float>& acoef, const array1<float>& ap) {
 
 namespace {
 
-// sum - a(k) v(ja(k)) for k = k0..k1-1, subtracted in that order (two entries a turn, one loop test for
-// both); a, ja and v are the 1-based arrays' storage.
-inline float row_sub(float sum, const float* a, const int* ja, const float* v, int k0, int k1) {
-  int k = k0;
-  for (; k + 1 < k1; k += 2) {
-    sum -= a[k - 1] * v[ja[k - 1] - 1];
-    sum -= a[k] * v[ja[k] - 1];
+// sum - a(k) v(ja(k)) for k = k0..k1-1, subtracted in that order; a, ja and v are the 1-based arrays'
+// storage. A row of at most eight entries (every row the fill keeps but the separator's) is one jump into
+// straight-line code, counted from the row's end, with no loop to test.
+__attribute__((always_inline)) inline float row_sub(float sum, const float* a, const int* ja, const float* v, int k0, int k1) {
+  int len = k1 - k0;
+  if (len > 8) {
+    for (int k = k0; k < k1 - 8; ++k) sum -= a[k - 1] * v[ja[k - 1] - 1];
+    len = 8;
   }
-  if (k < k1) sum -= a[k - 1] * v[ja[k - 1] - 1];
+  const float* ae = a + (k1 - 1);
+  const int* je = ja + (k1 - 1);
+  switch (len) {
+    case 8: sum -= ae[-8] * v[je[-8] - 1]; [[fallthrough]];
+    case 7: sum -= ae[-7] * v[je[-7] - 1]; [[fallthrough]];
+    case 6: sum -= ae[-6] * v[je[-6] - 1]; [[fallthrough]];
+    case 5: sum -= ae[-5] * v[je[-5] - 1]; [[fallthrough]];
+    case 4: sum -= ae[-4] * v[je[-4] - 1]; [[fallthrough]];
+    case 3: sum -= ae[-3] * v[je[-3] - 1]; [[fallthrough]];
+    case 2: sum -= ae[-2] * v[je[-2] - 1]; [[fallthrough]];
+    case 1: sum -= ae[-1] * v[je[-1] - 1]; [[fallthrough]];
+    default: break;
+  }
   return sum;
 }
 
@@ -1070,29 +1093,62 @@ void lusol(int n, const array1<float>& y, array1<float>& x) {
 }
 
 void lusol_scaled(int n, float c, array1<float>& y, array1<float>& x) {
-  auto vy = y.view();
-  auto vx = x.view();
+  float* ys = krylov_cells(y);
+  float* xs = krylov_cells(x);
+  const auto out = [xs](int i, float v) __attribute__((always_inline)) { xs[i - 1] = v; };
+  if (c == 0.0f) {
+    lusol_io(
+        n,
+        [ys](int i) __attribute__((always_inline)) {
+          ys[i - 1] = 0.0f;
+          return 0.0f;
+        },
+        out);
+    return;
+  }
   lusol_io(
       n,
-      [&](int i) {
-        vy(i) = c == 0.0f ? 0.0f : c * vy(i);
-        return vy(i);
+      [ys, c](int i) __attribute__((always_inline)) {
+        const float v = c * ys[i - 1];
+        ys[i - 1] = v;
+        return v;
       },
-      [&](int i, float v) { vx(i) = v; });
+      out);
 }
 
-void lusol_combine_add(int n, int m, const float* c, const array1<float>* const* q, array1<float>& x) {
-  std::array<view1<const float>, lusol_combine_max> vq{};
-  for (int j = 0; j < m; ++j) vq[static_cast<std::size_t>(j)] = q[j]->view();
-  auto vx = x.view();
+namespace {
+
+// x = x + M^-1 (sum_j c[j] q[j]) for M terms (M > 0), or m of them for M = 0.
+template <int M>
+void combine_add(int n, int m, const float* c, const array1<float>* const* q, array1<float>& x) {
+  std::array<const float*, lusol_combine_max> qs{};
+  for (int j = 0; j < m; ++j) qs[static_cast<std::size_t>(j)] = krylov_cells(*q[j]);
+  float* xs = krylov_cells(x);
   lusol_io(
       n,
-      [&](int i) {
+      [&](int i) __attribute__((always_inline)) {
         float acc = 0.0f;
-        for (int j = 0; j < m; ++j) acc += c[j] * vq[static_cast<std::size_t>(j)](i);
+        if constexpr (M > 0) {
+          [&]<std::size_t... J>(std::index_sequence<J...>) {
+            ((acc += c[J] * qs[J][i - 1]), ...);
+          }(std::make_index_sequence<M>{});
+        } else {
+          for (int j = 0; j < m; ++j) acc += c[j] * qs[static_cast<std::size_t>(j)][i - 1];
+        }
         return acc;
       },
-      [&](int i, float v) { vx(i) = vx(i) + v; });
+      [xs](int i, float v) __attribute__((always_inline)) { xs[i - 1] = xs[i - 1] + v; });
+}
+
+}  // namespace
+
+void lusol_combine_add(int n, int m, const float* c, const array1<float>* const* q, array1<float>& x) {
+  switch (m) {
+    case 1: combine_add<1>(n, m, c, q, x); break;
+    case 2: combine_add<2>(n, m, c, q, x); break;
+    case 3: combine_add<3>(n, m, c, q, x); break;
+    default: combine_add<0>(n, m, c, q, x); break;
+  }
 }
 
 void ilu0(int n) {
