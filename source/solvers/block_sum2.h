@@ -13,12 +13,15 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "utilities/zefrin_omp.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zefrin {
 
@@ -38,26 +41,31 @@ inline int block_count(int first, int last) {
   return static_cast<int>((n + sum_block_length - 1) / sum_block_length);
 }
 
-using v2d = double __attribute__((vector_size(16)));
-using v2f = float __attribute__((vector_size(8)));
-
-inline v2d widen(const float* p) {
-  v2f f;
-  std::memcpy(&f, p, sizeof f);
-  return __builtin_convertvector(f, v2d);
-}
-
 // The lanes' sum of t[0..len-1] (len at most sum_block_length).
 inline double lane_sum(const float* t, int len) {
-  v2d a0{}, a1{}, a2{}, a3{};
   int k = 0;
+  double l[sum_lanes] = {};
+#if defined(__SSE2__)
+  __m128d a0 = _mm_setzero_pd();
+  __m128d a1 = _mm_setzero_pd();
+  __m128d a2 = _mm_setzero_pd();
+  __m128d a3 = _mm_setzero_pd();
   for (; k + sum_lanes <= len; k += sum_lanes) {
-    a0 += widen(t + k);
-    a1 += widen(t + k + 2);
-    a2 += widen(t + k + 4);
-    a3 += widen(t + k + 6);
+    const __m128 x = _mm_loadu_ps(t + k);
+    const __m128 y = _mm_loadu_ps(t + k + 4);
+    a0 = _mm_add_pd(a0, _mm_cvtps_pd(x));
+    a1 = _mm_add_pd(a1, _mm_cvtps_pd(_mm_movehl_ps(x, x)));
+    a2 = _mm_add_pd(a2, _mm_cvtps_pd(y));
+    a3 = _mm_add_pd(a3, _mm_cvtps_pd(_mm_movehl_ps(y, y)));
   }
-  double l[sum_lanes] = {a0[0], a0[1], a1[0], a1[1], a2[0], a2[1], a3[0], a3[1]};
+  _mm_storeu_pd(l, a0);
+  _mm_storeu_pd(l + 2, a1);
+  _mm_storeu_pd(l + 4, a2);
+  _mm_storeu_pd(l + 6, a3);
+#else
+  for (; k + sum_lanes <= len; k += sum_lanes)
+    for (int j = 0; j < sum_lanes; ++j) l[j] += static_cast<double>(t[k + j]);
+#endif
   for (int j = 0; k < len; ++k, ++j) l[j] += static_cast<double>(t[k]);
   return ((l[0] + l[1]) + (l[2] + l[3])) + ((l[4] + l[5]) + (l[6] + l[7]));
 }
