@@ -419,40 +419,51 @@ void uv_wall_and_dry_rows(const uv_system& sys) {
   const auto hk = fd.hk.view();
   const auto rough = std::as_const(fric_def.rough).view();
   const auto u = sys.u, v = sys.v, su = sys.su, sv = sys.sv, sp = sys.sp, spu = sys.spu, spv = sys.spv;
-  // Each cell writes only its own row and reads its neighbours' wet flags.
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
-  for (int i = 1; i <= nc; ++i) {
-    if (iwet(i) == 1) {
-      spu(i) = sp(i);
-      spv(i) = sp(i);
-      if (!wallfric) continue;
-      // Side-wall friction on every face toward a dry cell (a dry neighbour or a wall's ghost).
-      const float z0 = rough(i) * wallfac;
-      for (int k = 1; k <= gv.ncface(i); ++k) {
-        if (iwet(gv.c2c(k, i)) != 0) continue;
-        const float dh = gv.ds(k, i) * hk(k, i);
-        if (std::fabs(gv.fny(k, i)) > 0.999f) {
-          spu(i) -= dh * fric_lib::wall_coef(std::fabs(gv.ry(k, i)), z0) * std::fabs(u(i));
-        } else if (std::fabs(gv.fnx(k, i)) > 0.999f) {
-          spv(i) -= dh * fric_lib::wall_coef(std::fabs(gv.rx(k, i)), z0) * std::fabs(v(i));
-        } else {
-          const float d = std::sqrt(gv.rx(k, i) * gv.rx(k, i) + gv.ry(k, i) * gv.ry(k, i));
-          const float un = u(i) * gv.fnx(k, i) + v(i) * gv.fny(k, i);
-          const float tx = u(i) - gv.fnx(k, i) * un, ty = v(i) - gv.fny(k, i) * un;
-          const float c = dh * fric_lib::wall_coef(d, z0) * std::sqrt(tx * tx + ty * ty);
-          spu(i) -= c;
-          spv(i) -= c;
-        }
+  // Side-wall friction on every face of wet cell i toward a dry cell (a dry neighbour or a wall's ghost).
+  auto wall_faces = [&](int i) {
+    const float z0 = rough(i) * wallfac;
+    for (int k = 1; k <= gv.ncface(i); ++k) {
+      if (iwet(gv.c2c(k, i)) != 0) continue;
+      const float dh = gv.ds(k, i) * hk(k, i);
+      if (std::fabs(gv.fny(k, i)) > 0.999f) {
+        spu(i) -= dh * fric_lib::wall_coef(std::fabs(gv.ry(k, i)), z0) * std::fabs(u(i));
+      } else if (std::fabs(gv.fnx(k, i)) > 0.999f) {
+        spv(i) -= dh * fric_lib::wall_coef(std::fabs(gv.rx(k, i)), z0) * std::fabs(v(i));
+      } else {
+        const float d = std::sqrt(gv.rx(k, i) * gv.rx(k, i) + gv.ry(k, i) * gv.ry(k, i));
+        const float un = u(i) * gv.fnx(k, i) + v(i) * gv.fny(k, i);
+        const float tx = u(i) - gv.fnx(k, i) * un, ty = v(i) - gv.fny(k, i) * un;
+        const float c = dh * fric_lib::wall_coef(d, z0) * std::sqrt(tx * tx + ty * ty);
+        spu(i) -= c;
+        spv(i) -= c;
       }
-    } else {
-      // A dry cell's equations say u = v = 0.
-      u(i) = 0.0f;
-      v(i) = 0.0f;
-      su(i) = 0.0f;
-      sv(i) = 0.0f;
-      sp(i) = -1.0f;
-      spu(i) = -1.0f;
-      spv(i) = -1.0f;
+    }
+  };
+  // With the step's list of the wet cells beside a dry one, only those look for their wall faces.
+  const bool listed = sys.nwallcells >= 0;
+  // Each cell writes only its own row and reads its neighbours' wet flags.
+  ZEFRIN_OMP(omp parallel num_threads(loop_threads(nc)))
+  {
+    ZEFRIN_OMP(omp for schedule(static))
+    for (int i = 1; i <= nc; ++i) {
+      if (iwet(i) == 1) {
+        spu(i) = sp(i);
+        spv(i) = sp(i);
+        if (wallfric && !listed) wall_faces(i);
+      } else {
+        // A dry cell's equations say u = v = 0.
+        u(i) = 0.0f;
+        v(i) = 0.0f;
+        su(i) = 0.0f;
+        sv(i) = 0.0f;
+        sp(i) = -1.0f;
+        spu(i) = -1.0f;
+        spv(i) = -1.0f;
+      }
+    }
+    if (wallfric && listed) {
+      ZEFRIN_OMP(omp for schedule(static))
+      for (int l = 1; l <= sys.nwallcells; ++l) wall_faces(sys.wallcells(l));
     }
   }
 }

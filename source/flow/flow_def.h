@@ -168,6 +168,10 @@ struct flow_def_t : flow_settings_t {
   array1<int> visedgecells{"flow_def.visedgecells"};
   array1<int> wetedgecells{"flow_def.wetedgecells"};
   int nvisedge = 0;
+  // The wet cells with a face toward a dry cell, for the side-wall friction of one attempt at a step
+  // (wallcells(1..nwallcells)); kept so that later steps seldom allocate.
+  array1<int> wallcells{"flow_def.wallcells"};
+  int nwallcells = 0;
   int nwetedge = 0;
   array1<float> su0u{"flow_def.su0u"};        // iteration-independent (time-derivative) sources
   array1<float> su0v{"flow_def.su0v"};

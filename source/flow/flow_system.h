@@ -18,6 +18,11 @@ struct uv_system {
   view1<float> su, sv, sp, spu, spv;
   view1<float> u, v;
   view1<float> su0u, su0v, sp0uv;
+  // The wet cells with a face toward a dry cell, wallcells(1..nwallcells), in increasing order, when the
+  // caller listed them for the wet flags in force (the flow step does, once per attempt); -1: not listed,
+  // the side-wall friction looks at every wet cell.
+  view1<const int> wallcells{};
+  int nwallcells = -1;
 };
 
 // The pressure-correction equation: acoef, su and sp; boundary conditions set ghost values of pp.

@@ -1,7 +1,9 @@
 // One implicit time step: the forcing of the new level, then outer iterations of momentum, pressure
 // correction and corrections until the convergence test decides, then the end-of-step work.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "boundaries/bnd_apply.h"
 #include "boundaries/boundaries.h"
@@ -16,8 +18,10 @@
 #include "flow_step/flow_eddyvis.h"
 #include "flow_step/flow_imp.h"
 #include "flow_step/flow_imp_utils.h"
+#include "friction/fric_def.h"
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
+#include "geospatial/geo_views.h"
 #include "input/card_file.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
@@ -122,6 +126,30 @@ float dry_cell_rain() {
 
 namespace {
 
+// The wet cells with a face toward a dry cell, in increasing order: the only cells with side-wall
+// friction while the wet flags stand, so the outer iterations of an attempt look at no other. The list
+// only grows, so later steps seldom allocate.
+void list_wall_cells() {
+  flow_def_t& fd = flow_def;
+  const int nc = geo_def.ncells;
+  const geo_views gv;
+  const auto iwet = std::as_const(fd.iwet).view();
+  auto beside_dry = [&](int i) {
+    if (iwet(i) != 1) return false;
+    for (int k = 1; k <= gv.ncface(i); ++k)
+      if (iwet(gv.c2c(k, i)) == 0) return true;
+    return false;
+  };
+  int n = 0;
+  for (int i = 1; i <= nc; ++i) n += beside_dry(i) ? 1 : 0;
+  if (!fd.wallcells.allocated() || fd.wallcells.size() < n) fd.wallcells.allocate(std::max(1, n + n / 8 + 16));
+  auto list = fd.wallcells.view();
+  n = 0;
+  for (int i = 1; i <= nc; ++i)
+    if (beside_dry(i)) list(++n) = i;
+  fd.nwallcells = n;
+}
+
 // Report of a diverged iteration: residual line (console unless already shown, and the log), extremes.
 void report_divergence(const std::string& line, int it) {
   if (it % flow_def.nprint != 0) diag_lib::diag_console_line(line);
@@ -157,6 +185,7 @@ bool flow_imp_attempt() {
                                " Flow: iter    p_res          U_res          V_res");
 
   flow_srcsnk_static();
+  if (fric_def.wallfric) list_wall_cells();
   const comp_lib::coef_function fn = comp_lib::advection_coef(fd.iadvsch, comp_lib::advected::momentum);
 
   solv_refactor();  // factors are kept across the outer iterations of one attempt only
@@ -167,7 +196,12 @@ bool flow_imp_attempt() {
     if (met_def.windlagrangian == 1) wind_lagrangian_update();
     coeffsourcesink_uv(fn);
     deferred_correction(fd.iadvsch);
-    bound_uv(flow_uv_system());
+    uv_system uv = flow_uv_system();
+    if (fric_def.wallfric) {
+      uv.wallcells = std::as_const(fd.wallcells).view();
+      uv.nwallcells = fd.nwallcells;
+    }
+    bound_uv(uv);
     if (diag_def.debug_mode) check_momentum();
 
     solve(fd.acoef, fd.su, fd.spu, fd.rsu, fd.u, eq_u);

@@ -98,6 +98,30 @@ TEST_F(test_bnd_rows, side_wall_friction_and_dry_rows_of_the_momentum_equations)
     EXPECT_EQ(flow_def.sp(c), -5.0f);
     for (const float x : {flow_def.u(d), flow_def.v(d), flow_def.su(d), flow_def.sv(d)}) EXPECT_EQ(x, 0.0f);
     for (const float x : {flow_def.sp(d), flow_def.spu(d), flow_def.spv(d)}) EXPECT_EQ(x, -1.0f);
+
+    // The flow step lists the wet cells beside a dry one: the rows are the same, to the bit.
+    array1<float> spu("spu"), spv("spv");
+    spu = flow_def.spu;
+    spv = flow_def.spv;
+    array1<int> listed("listed");
+    listed.allocate(geo_def.ncells);
+    int n = 0;
+    for (int i = 1; i <= geo_def.ncells; ++i) {
+      bool beside = false;
+      for (int k = 1; k <= geo_def.ncface(i); ++k) beside |= flow_def.iwet(geo_def.cell2cell(k, i)) == 0;
+      if (flow_def.iwet(i) == 1 && beside) listed(++n) = i;
+    }
+    flow_def.sp.fill(-5.0f);
+    flow_def.spu.fill(0.0f);
+    flow_def.spv.fill(0.0f);
+    uv_system sys = flow_uv_system();
+    sys.wallcells = std::as_const(listed).view();
+    sys.nwallcells = n;
+    bound_uv(sys);
+    for (int i = 1; i <= geo_def.ncells; ++i) {
+      EXPECT_EQ(flow_def.spu(i), spu(i)) << "cell " << i;
+      EXPECT_EQ(flow_def.spv(i), spv(i)) << "cell " << i;
+    }
   }
 
   fric_def.wallfric = false;
