@@ -27,6 +27,16 @@ namespace zefrin {
 
 namespace {
 
+// The storage of a vector of the cells, cell i at [i - 1].
+template <class T>
+T* krylov_cells(array1<T>& v) {
+  return v.data() + (1 - v.lbound());
+}
+template <class T>
+const T* krylov_cells(const array1<T>& v) {
+  return v.data() + (1 - v.lbound());
+}
+
 // Factor storage for a fill limit p: n+1 leading positions, then at most p multipliers and p-1 upper
 // entries per row.
 long long lu_capacity(int n, int p) {
@@ -321,146 +331,164 @@ struct ilu_window {
 // part at r..hi, column markers and the permutation at lo..hi and n+lo..n+hi), so such ranges can be
 // factorised at the same time. Returns the position after the last entry, or, when the entries would pass
 // out.cap_end, minus one minus the number of rows made.
+// Storage of a view, element i at [i - 1].
+template <class T>
+T* at1(view1<T> v) {
+  return v.data() + (1 - v.lbound());
+}
+
 int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out, const ilu_rows& m, const ilu_space& sp,
                 const ilu_window& win) {
   const auto& s = solv_def;
   const int p = win.fill > 0 ? win.fill : s.ilu_fill;
   const float droptol = s.ilu_droptol;
   const float permtol = s.ilu_permtol;
-  auto w = sp.w->view();
-  auto jw = sp.jw->view();
-  auto iperm = sp.ip;
-  const auto csr_a = m.a;
-  const auto csr_ja = m.ja;
-  const auto csr_ia = m.ia;
-  const int l0 = win.l0;  // L entries of a row sit at l0+1..l0+lenl
+  const int clo = win.clo;
+  const int chi = win.chi;
+  // Every array as its storage, element i at [i - 1]: the row loops below run on the factorisation's
+  // hot path, where the views' index arithmetic cost as much as the arithmetic of the rows.
+  float* const w = at1(sp.w->view());
+  int* const jw = at1(sp.jw->view());
+  int* const jwn = jw + n;  // column markers: jwn[col - 1] is jw(n + col)
+  int* const ip = at1(sp.ip);
+  int* const ipn = ip + n;  // ipn[col - 1] is iperm(n + col)
+  const float* const ca = at1(m.a);
+  const int* const cja = at1(m.ja);
+  const int* const cia = at1(m.ia);
+  float* const oa = at1(out.oa);
+  int* const oja = at1(out.oja);
+  float* const opiv = at1(out.piv);
+  int* const oust = at1(out.ustart);
+  int* const orow = at1(out.rowstart);
+  const bool have_uend = out.uend.data() != nullptr;
+  int* const ouend = have_uend ? at1(out.uend) : nullptr;
+  float* const wl = w + win.l0;  // L entries of a row: wl[0..lenl-1], columns jl[0..lenl-1]
+  int* const jl = jw + win.l0;
 
-  for (int j = win.clo; j <= win.chi; ++j) jw(n + j) = 0;
-  for (int j = lo; j <= win.chi; ++j) {
-    iperm(j) = j;
-    iperm(n + j) = j;
+  for (int j = clo; j <= chi; ++j) jwn[j - 1] = 0;
+  for (int j = lo; j <= chi; ++j) {
+    ip[j - 1] = j;
+    ipn[j - 1] = j;
   }
-  // The sink's views held here: the stores into the work arrays then need no reload of them.
-  const auto oa = out.oa;
-  const auto oja = out.oja;
-  const auto opiv = out.piv;
-  const auto oustart = out.ustart;
-  const auto orowstart = out.rowstart;
-  const auto ouend = out.uend;
-  const bool have_uend = ouend.data() != nullptr;
   // While no pivot has moved a column the permutation is the identity over the window and is not read;
   // a range that starts after the window's first column reads the positions its predecessors pivoted.
-  bool ident = lo == win.clo;
+  bool ident = lo == clo;
   int u0 = first;
-  out.rowstart(lo) = u0;
-  for (int r = lo; r <= hi; ++r) {
-    const int k1 = csr_ia(r);
-    const int k2 = csr_ia(r + 1) - 1;
-    float tnorm = 0.0f;
-    for (int k = k1; k <= k2; ++k) tnorm += std::fabs(csr_a(k));
-    tnorm = tnorm / static_cast<float>(k2 - k1 + 1);
+  orow[lo - 1] = u0;
 
-    // Unpack the row: L part at l0+1..l0+lenl, diagonal at r, U part at r+1..r+lenu-1.
-    int lenl = 0;
-    int lenu = 1;
-    jw(r) = r;
-    w(r) = 0.0f;
-    jw(n + r) = r;
+  // The unpacking of row r and its elimination with the earlier rows, smallest column first; with Ident
+  // the columns are read as they are stored. Returns the number of multipliers kept.
+  int lenl = 0;
+  int lenu = 1;
+  const auto unpack_eliminate = [&]<bool Ident>(int r, int k1, int k2) __attribute__((always_inline)) {
+    const auto pos = [&](int c) __attribute__((always_inline)) { return Ident ? c : ipn[c - 1]; };
+    lenl = 0;
+    lenu = 1;
+    jw[r - 1] = r;
+    w[r - 1] = 0.0f;
+    jwn[r - 1] = r;
+    // The diagonal at r, the U part at r+1..r+lenu-1 (1-based positions of w and jw).
     for (int k = k1; k <= k2; ++k) {
-      if (csr_ja(k) < win.clo || csr_ja(k) > win.chi) continue;
-      const int col = ident ? csr_ja(k) : iperm(n + csr_ja(k));
-      const float t = csr_a(k);
+      const int c0 = cja[k - 1];
+      if (c0 < clo || c0 > chi) continue;
+      const int col = pos(c0);
+      const float t = ca[k - 1];
       if (col < r) {
+        jl[lenl] = col;
+        wl[lenl] = t;
         ++lenl;
-        jw(l0 + lenl) = col;
-        w(l0 + lenl) = t;
-        jw(n + col) = l0 + lenl;
+        jwn[col - 1] = win.l0 + lenl;
       } else if (col == r) {
-        w(r) = t;
+        w[r - 1] = t;
       } else {
+        const int jpos = r + lenu;  // 1-based
         ++lenu;
-        const int jpos = r + lenu - 1;
-        jw(jpos) = col;
-        w(jpos) = t;
-        jw(n + col) = jpos;
+        jw[jpos - 1] = col;
+        w[jpos - 1] = t;
+        jwn[col - 1] = jpos;
       }
     }
-
-    // Eliminate with the earlier rows, smallest column first.
-    int jj = 0;
     int nm = 0;
-    while (jj < lenl) {
-      ++jj;
-      int jrow = jw(l0 + jj);
+    for (int jj = 0; jj < lenl; ++jj) {
+      int jrow = jl[jj];
       int kmin = jj;
-      for (int j = jj + 1; j <= lenl; ++j)
-        if (jw(l0 + j) < jrow) {
-          jrow = jw(l0 + j);
+      for (int j = jj + 1; j < lenl; ++j)
+        if (jl[j] < jrow) {
+          jrow = jl[j];
           kmin = j;
         }
       if (kmin != jj) {
-        const int j = jw(l0 + jj);
-        jw(l0 + jj) = jrow;
-        jw(l0 + kmin) = j;
-        jw(n + jrow) = l0 + jj;
-        jw(n + j) = l0 + kmin;
-        std::swap(w(l0 + jj), w(l0 + kmin));
+        const int j = jl[jj];
+        jl[jj] = jrow;
+        jl[kmin] = j;
+        jwn[jrow - 1] = win.l0 + jj + 1;
+        jwn[j - 1] = win.l0 + kmin + 1;
+        std::swap(wl[jj], wl[kmin]);
       }
-      jw(n + jrow) = 0;
-      const float f = w(l0 + jj) * opiv(jrow);
+      jwn[jrow - 1] = 0;
+      const float f = wl[jj] * opiv[jrow - 1];
       if (std::fabs(f) <= droptol) continue;
-      const int kend = have_uend ? ouend(jrow) : (jrow < hi) ? orowstart(jrow + 1) : u0;
-      for (int k = oustart(jrow); k < kend; ++k) {
-        const float sv = f * oa(k);
-        const int col = ident ? oja(k) : iperm(n + oja(k));
-        const int e = jw(n + col);
-        if (col >= r) {
-          if (e == 0) {
-            ++lenu;
-            const int i = r + lenu - 1;
-            jw(i) = col;
-            jw(n + col) = i;
-            w(i) = -sv;
-          } else {
-            w(e) = w(e) - sv;
-          }
+      const int kend = have_uend ? ouend[jrow - 1] : (jrow < hi) ? orow[jrow] : u0;
+      for (int k = oust[jrow - 1]; k < kend; ++k) {
+        const float sv = f * oa[k - 1];
+        const int col = pos(oja[k - 1]);
+        const int e = jwn[col - 1];
+        if (e != 0) {
+          w[e - 1] = w[e - 1] - sv;
+        } else if (col >= r) {
+          const int i = r + lenu;
+          ++lenu;
+          jw[i - 1] = col;
+          jwn[col - 1] = i;
+          w[i - 1] = -sv;
         } else {
-          if (e == 0) {
-            ++lenl;
-            jw(l0 + lenl) = col;
-            jw(n + col) = l0 + lenl;
-            w(l0 + lenl) = -sv;
-          } else {
-            w(e) = w(e) - sv;
-          }
+          jl[lenl] = col;
+          wl[lenl] = -sv;
+          ++lenl;
+          jwn[col - 1] = win.l0 + lenl;
         }
       }
+      wl[nm] = f;
+      jl[nm] = jrow;
       ++nm;
-      w(l0 + nm) = f;
-      jw(l0 + nm) = jrow;
     }
-    for (int k = 1; k <= lenu; ++k) jw(n + jw(r + k - 1)) = 0;
+    return nm;
+  };
+
+  for (int r = lo; r <= hi; ++r) {
+    const int k1 = cia[r - 1];
+    const int k2 = cia[r] - 1;
+    float tnorm = 0.0f;
+    for (int k = k1; k <= k2; ++k) tnorm += std::fabs(ca[k - 1]);
+    tnorm = tnorm / static_cast<float>(k2 - k1 + 1);
+
+    const int nm = ident ? unpack_eliminate.template operator()<true>(r, k1, k2)
+                         : unpack_eliminate.template operator()<false>(r, k1, k2);
+    for (int k = 1; k <= lenu; ++k) jwn[jw[r + k - 2] - 1] = 0;
 
     // L part: keep the p largest multipliers.
     lenl = nm;
     int len = std::min(lenl, p);
     // The row keeps len multipliers and at most p - 1 upper entries.
     if (out.cap_end > 0 && static_cast<long long>(u0) + len + p - 1 > out.cap_end) return -(r - lo) - 1;
-    qsplit(*sp.w, *sp.jw, l0 + 1, lenl, len);
-    for (int k = 1; k <= len; ++k) {
-      out.oa(u0) = w(l0 + k);
-      out.oja(u0) = iperm(jw(l0 + k));
+    qsplit(*sp.w, *sp.jw, win.l0 + 1, lenl, len);
+    for (int k = 0; k < len; ++k) {
+      oa[u0 - 1] = wl[k];
+      oja[u0 - 1] = ip[jl[k] - 1];
       ++u0;
     }
-    out.ustart(r) = u0;
+    oust[r - 1] = u0;
 
     // U part: drop small entries, keep the p-1 largest.
+    float* const wu = w + r;  // wu[0..]: positions r+1.. (1-based)
+    int* const ju = jw + r;
     int kept = 0;
-    for (int k = 1; k <= lenu - 1; ++k) {
-      if (std::fabs(w(r + k)) > droptol * tnorm) {
+    const float utol = droptol * tnorm;
+    for (int k = 0; k < lenu - 1; ++k) {
+      if (std::fabs(wu[k]) > utol) {
+        wu[kept] = wu[k];
+        ju[kept] = ju[k];
         ++kept;
-        w(r + kept) = w(r + k);
-        jw(r + kept) = jw(r + k);
       }
     }
     lenu = kept + 1;
@@ -469,39 +497,39 @@ int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out, const ilu
 
     // Pivot: a kept U entry more than 1/permtol times the diagonal takes its place.
     int imax = r;
-    float xmax = std::fabs(w(r));
+    float xmax = std::fabs(w[r - 1]);
     const float xmax0 = xmax;
     for (int k = r + 1; k <= r + len - 1; ++k) {
-      const float t = std::fabs(w(k));
-      if (t > xmax && t * permtol > xmax0 && jw(k) <= win.pivot_hi) {
+      const float t = std::fabs(w[k - 1]);
+      if (t > xmax && t * permtol > xmax0 && jw[k - 1] <= win.pivot_hi) {
         imax = k;
         xmax = t;
       }
     }
-    std::swap(w(r), w(imax));
-    const int jcol = jw(imax);
-    std::swap(iperm(r), iperm(jcol));
-    iperm(n + iperm(r)) = r;
-    iperm(n + iperm(jcol)) = jcol;
+    std::swap(w[r - 1], w[imax - 1]);
+    const int jcol = jw[imax - 1];
+    std::swap(ip[r - 1], ip[jcol - 1]);
+    ipn[ip[r - 1] - 1] = r;
+    ipn[ip[jcol - 1] - 1] = jcol;
     if (jcol != r) ident = false;
 
-    for (int k = r + 1; k <= r + len - 1; ++k) {
-      out.oja(u0) = iperm(jw(k));
-      out.oa(u0) = w(k);
+    for (int k = 0; k < len - 1; ++k) {
+      oja[u0 - 1] = ip[ju[k] - 1];
+      oa[u0 - 1] = wu[k];
       ++u0;
     }
-    if (w(r) == 0.0f) w(r) = (droptol + 0.0001f) * tnorm;
+    if (w[r - 1] == 0.0f) w[r - 1] = (droptol + 0.0001f) * tnorm;
     // A row of zeros leaves no pivot at all: a unit pivot keeps the preconditioner finite.
-    if (w(r) == 0.0f) w(r) = 1.0f;
-    out.piv(r) = static_cast<float>(1.0 / static_cast<double>(w(r)));
-    if (out.uend.data() != nullptr) out.uend(r) = u0;
-    if (r < hi) out.rowstart(r + 1) = u0;
+    if (w[r - 1] == 0.0f) w[r - 1] = 1.0f;
+    opiv[r - 1] = static_cast<float>(1.0 / static_cast<double>(w[r - 1]));
+    if (have_uend) ouend[r - 1] = u0;
+    if (r < hi) orow[r] = u0;
   }
 
   // Factor columns in the final (pivoted) order. The matrix keeps its cell numbering: the permutation
   // is undone by lusol, so the next factorisation starts from the cell order again.
   if (win.map_columns)
-    for (int k = first; k < u0; ++k) out.oja(k) = iperm(n + out.oja(k));
+    for (int k = first; k < u0; ++k) oja[k - 1] = ipn[oja[k - 1] - 1];
   return u0;
 }
 
@@ -860,15 +888,28 @@ void ilutp_coef(int n, const array2<float>& acoef, const array1<float>& ap) {
 
 namespace {
 
-// sum - a(k) v(ja(k)) for k = k0..k1-1, subtracted in that order (two entries a turn, one loop test for
-// both); a, ja and v are the 1-based arrays' storage.
-inline float row_sub(float sum, const float* a, const int* ja, const float* v, int k0, int k1) {
-  int k = k0;
-  for (; k + 1 < k1; k += 2) {
-    sum -= a[k - 1] * v[ja[k - 1] - 1];
-    sum -= a[k] * v[ja[k] - 1];
+// sum - a(k) v(ja(k)) for k = k0..k1-1, subtracted in that order; a, ja and v are the 1-based arrays'
+// storage. A row of at most eight entries (every row the fill keeps but the separator's) is one jump into
+// straight-line code, counted from the row's end, with no loop to test.
+__attribute__((always_inline)) inline float row_sub(float sum, const float* a, const int* ja, const float* v, int k0, int k1) {
+  int len = k1 - k0;
+  if (len > 8) {
+    for (int k = k0; k < k1 - 8; ++k) sum -= a[k - 1] * v[ja[k - 1] - 1];
+    len = 8;
   }
-  if (k < k1) sum -= a[k - 1] * v[ja[k - 1] - 1];
+  const float* ae = a + (k1 - 1);
+  const int* je = ja + (k1 - 1);
+  switch (len) {
+    case 8: sum -= ae[-8] * v[je[-8] - 1]; [[fallthrough]];
+    case 7: sum -= ae[-7] * v[je[-7] - 1]; [[fallthrough]];
+    case 6: sum -= ae[-6] * v[je[-6] - 1]; [[fallthrough]];
+    case 5: sum -= ae[-5] * v[je[-5] - 1]; [[fallthrough]];
+    case 4: sum -= ae[-4] * v[je[-4] - 1]; [[fallthrough]];
+    case 3: sum -= ae[-3] * v[je[-3] - 1]; [[fallthrough]];
+    case 2: sum -= ae[-2] * v[je[-2] - 1]; [[fallthrough]];
+    case 1: sum -= ae[-1] * v[je[-1] - 1]; [[fallthrough]];
+    default: break;
+  }
   return sum;
 }
 
@@ -1070,29 +1111,62 @@ void lusol(int n, const array1<float>& y, array1<float>& x) {
 }
 
 void lusol_scaled(int n, float c, array1<float>& y, array1<float>& x) {
-  auto vy = y.view();
-  auto vx = x.view();
+  float* ys = krylov_cells(y);
+  float* xs = krylov_cells(x);
+  const auto out = [xs](int i, float v) __attribute__((always_inline)) { xs[i - 1] = v; };
+  if (c == 0.0f) {
+    lusol_io(
+        n,
+        [ys](int i) __attribute__((always_inline)) {
+          ys[i - 1] = 0.0f;
+          return 0.0f;
+        },
+        out);
+    return;
+  }
   lusol_io(
       n,
-      [&](int i) {
-        vy(i) = c == 0.0f ? 0.0f : c * vy(i);
-        return vy(i);
+      [ys, c](int i) __attribute__((always_inline)) {
+        const float v = c * ys[i - 1];
+        ys[i - 1] = v;
+        return v;
       },
-      [&](int i, float v) { vx(i) = v; });
+      out);
 }
 
-void lusol_combine_add(int n, int m, const float* c, const array1<float>* const* q, array1<float>& x) {
-  std::array<view1<const float>, lusol_combine_max> vq{};
-  for (int j = 0; j < m; ++j) vq[static_cast<std::size_t>(j)] = q[j]->view();
-  auto vx = x.view();
+namespace {
+
+// x = x + M^-1 (sum_j c[j] q[j]) for M terms (M > 0), or m of them for M = 0.
+template <int M>
+void combine_add(int n, int m, const float* c, const array1<float>* const* q, array1<float>& x) {
+  std::array<const float*, lusol_combine_max> qs{};
+  for (int j = 0; j < m; ++j) qs[static_cast<std::size_t>(j)] = krylov_cells(*q[j]);
+  float* xs = krylov_cells(x);
   lusol_io(
       n,
-      [&](int i) {
+      [&](int i) __attribute__((always_inline)) {
         float acc = 0.0f;
-        for (int j = 0; j < m; ++j) acc += c[j] * vq[static_cast<std::size_t>(j)](i);
+        if constexpr (M > 0) {
+          [&]<std::size_t... J>(std::index_sequence<J...>) {
+            ((acc += c[J] * qs[J][i - 1]), ...);
+          }(std::make_index_sequence<M>{});
+        } else {
+          for (int j = 0; j < m; ++j) acc += c[j] * qs[static_cast<std::size_t>(j)][i - 1];
+        }
         return acc;
       },
-      [&](int i, float v) { vx(i) = vx(i) + v; });
+      [xs](int i, float v) __attribute__((always_inline)) { xs[i - 1] = xs[i - 1] + v; });
+}
+
+}  // namespace
+
+void lusol_combine_add(int n, int m, const float* c, const array1<float>* const* q, array1<float>& x) {
+  switch (m) {
+    case 1: combine_add<1>(n, m, c, q, x); break;
+    case 2: combine_add<2>(n, m, c, q, x); break;
+    case 3: combine_add<3>(n, m, c, q, x); break;
+    default: combine_add<0>(n, m, c, q, x); break;
+  }
 }
 
 void ilu0(int n) {

@@ -12,6 +12,12 @@
 
 namespace zefrin::krylov_detail {
 
+// The storage of a vector of the cells as the hot loops index it: cell i at [i - 1].
+template <class T>
+T* cells_of(view1<T> v) {
+  return v.data() + (1 - v.lbound());
+}
+
 struct cell_operator {
   view2<const float> A;
   view2<const int> c2c;
@@ -19,25 +25,27 @@ struct cell_operator {
   view1<const float> ap;
 
   // sum_k acoef(k,i) x(nb), added in face order; a row of four faces (every cell of a Cartesian grid)
-  // without the loop.
-  float neighbours(view1<const float> x, int i) const {
+  // without the loop. xs is x's storage (cell c at xs[c - 1]).
+  float neighbours(const float* xs, int i) const {
     const int nf = ncface(i);
     if (nf < 1) return 0.0f;
     const float* a = &A(1, i);
     const int* c = &c2c(1, i);
     float s = 0.0f;
     if (nf == 4) {
-      s += a[0] * x(c[0]);
-      s += a[1] * x(c[1]);
-      s += a[2] * x(c[2]);
-      s += a[3] * x(c[3]);
+      s += a[0] * xs[c[0] - 1];
+      s += a[1] * xs[c[1] - 1];
+      s += a[2] * xs[c[2] - 1];
+      s += a[3] * xs[c[3] - 1];
       return s;
     }
-    for (int k = 0; k < nf; ++k) s += a[k] * x(c[k]);
+    for (int k = 0; k < nf; ++k) s += a[k] * xs[c[k] - 1];
     return s;
   }
+  float neighbours(view1<const float> x, int i) const { return neighbours(cells_of(x), i); }
   // x must hold zeros at the ghost cells.
-  float product(view1<const float> x, int i) const { return ap(i) * x(i) - neighbours(x, i); }
+  float product(const float* xs, int i) const { return ap(i) * xs[i - 1] - neighbours(xs, i); }
+  float product(view1<const float> x, int i) const { return product(cells_of(x), i); }
   // su(i) + sum_k acoef(k,i) phi(nb) - ap(i) phi(i), ghost values of phi included.
   float residual(view1<const float> phi, view1<const float> su, int i) const {
     return su(i) + neighbours(phi, i) - ap(i) * phi(i);

@@ -15,6 +15,38 @@ namespace zefrin {
 using krylov_detail::breakdown;
 using krylov_detail::cview;
 
+namespace {
+
+// One step of Gram-Schmidt over m elements: w = f q + w (w untouched for f = 0, the kernel's rule), then
+// t = b w, the terms of the next product.
+void gs_step_dot(int m, float f, const float* __restrict q, float* __restrict w, const float* __restrict b,
+                 float* __restrict t) {
+  if (f == 0.0f) {
+    for (int k = 0; k < m; ++k) t[k] = b[k] * w[k];
+    return;
+  }
+  for (int k = 0; k < m; ++k) {
+    const float v = f * q[k] + w[k];
+    w[k] = v;
+    t[k] = b[k] * v;
+  }
+}
+
+// The last step: w = f q + w, then t = w w, the terms of its norm.
+void gs_step_norm(int m, float f, const float* __restrict q, float* __restrict w, float* __restrict t) {
+  if (f == 0.0f) {
+    for (int k = 0; k < m; ++k) t[k] = w[k] * w[k];
+    return;
+  }
+  for (int k = 0; k < m; ++k) {
+    const float v = f * q[k] + w[k];
+    w[k] = v;
+    t[k] = v * v;
+  }
+}
+
+}  // namespace
+
 void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap, const array1<float>& su,
             array1<float>& phi) {
   constexpr int mdim = 3;
@@ -80,24 +112,30 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
     for (;;) {
       lusol_scaled(n, qscale, Q(static_cast<std::size_t>(i - 1)), z);
       // Modified Gram-Schmidt, each subtraction in one pass with the next product (or the norm): the
-      // values and their block-ordered sums are those of the kernels one after another.
-      auto vnext = Q(static_cast<std::size_t>(i)).view();
+      // values are those of the kernels one after another.
+      float* const wn = Q(static_cast<std::size_t>(i)).data();
       {
-        const auto q0 = cview(Q(0));
-        h(1, i) = static_cast<float>(kry_sum(loop_threads(n), 1, n, [&](int p) {
-          vnext(p) = op.product(cview(z), p);
-          return q0(p) * vnext(p);
+        const float* const q0 = Q(0).data();
+        const float* const zs = z.data();
+        h(1, i) = static_cast<float>(kry_sum_by(loop_threads(n), 1, n, [&](int lo, int hi, float* t) {
+          for (int p = lo; p <= hi; ++p) {
+            const float v = op.product(zs, p);
+            wn[p - 1] = v;
+            t[p - lo] = q0[p - 1] * v;
+          }
         }));
       }
       ++s.nmatvec;
       for (int j = 1; j <= i; ++j) {
         const float f = -h(j, i);
-        const auto qj = cview(Q(static_cast<std::size_t>(j - 1)));
-        const auto qn = j < i ? cview(Q(static_cast<std::size_t>(j))) : cview(Q(static_cast<std::size_t>(i)));
-        // a = f*b + a is skipped for f = 0 (the kernel's rule), the product still formed.
-        const double d = kry_sum(kernel_threads(n), 1, n, [&](int p) {
-          if (f != 0.0f) vnext(p) = f * qj(p) + vnext(p);
-          return qn(p) * vnext(p);
+        const float* const qj = Q(static_cast<std::size_t>(j - 1)).data();
+        const float* const qn = j < i ? Q(static_cast<std::size_t>(j)).data() : nullptr;
+        const double d = kry_sum_by(kernel_threads(n), 1, n, [&](int lo, int hi, float* t) {
+          const int m = hi - lo + 1;
+          if (qn != nullptr)
+            gs_step_dot(m, f, qj + lo - 1, wn + lo - 1, qn + lo - 1, t);
+          else
+            gs_step_norm(m, f, qj + lo - 1, wn + lo - 1, t);
         });
         if (j < i)
           h(j + 1, i) = static_cast<float>(d);

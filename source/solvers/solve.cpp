@@ -114,57 +114,77 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
     auto vap = ap.view();
     auto vsu = su.view();
     auto vres = res.view();
-    view1<float> vr0;
-    if (handoff > 0) vr0 = krylov_detail::work_vector(s.kry_v[0], ncells).view();
-    const auto row = [&](int i) {
+    float* r0s = nullptr;
+    if (handoff > 0) r0s = krylov_detail::work_vector(s.kry_v[0], ncells).data();
+    // The arrays' storage, cell i at [i - 1]: the row below runs once a cell and solve, and its views'
+    // index arithmetic cost as much as its sums.
+    const float* ph = krylov_detail::cells_of(vphi);
+    const float* spp = krylov_detail::cells_of(vsp);
+    const int* wet = krylov_detail::cells_of(iwet);
+    float* aps = krylov_detail::cells_of(vap);
+    float* sus = krylov_detail::cells_of(vsu);
+    float* rs = krylov_detail::cells_of(vres);
+    const auto row = [&](int i) __attribute__((always_inline)) {
       const int nf = ncface(i);
+      const float* a = &A(1, i);
+      const int* nb = &c2c(1, i);
       float sa = 0.0f;
       float sn = 0.0f;
       if (nf == 4) {
         // Every cell of a Cartesian grid: the same sums in face order, without the loop.
-        const float* a = &A(1, i);
-        const int* nb = &c2c(1, i);
         sa += a[0];
-        sn += a[0] * vphi(nb[0]);
+        sn += a[0] * ph[nb[0] - 1];
         sa += a[1];
-        sn += a[1] * vphi(nb[1]);
+        sn += a[1] * ph[nb[1] - 1];
         sa += a[2];
-        sn += a[2] * vphi(nb[2]);
+        sn += a[2] * ph[nb[2] - 1];
         sa += a[3];
-        sn += a[3] * vphi(nb[3]);
+        sn += a[3] * ph[nb[3] - 1];
       } else {
-        for (int k = 1; k <= nf; ++k) {
-          sa += A(k, i);
-          sn += A(k, i) * vphi(c2c(k, i));
+        for (int k = 0; k < nf; ++k) {
+          sa += a[k];
+          sn += a[k] * ph[nb[k] - 1];
         }
       }
-      vap(i) = (sa - vsp(i)) * rinv;
+      float api = (sa - spp[i - 1]) * rinv;
       // An empty row (a cell with no coupling and no implicit source) gets a unit pivot, as the incomplete
       // factorisation gives it, so its residual stays finite instead of carrying 0/0 into the norm.
-      if (vap(i) == 0.0f) vap(i) = 1.0f;
-      vsu(i) = vsu(i) + vap(i) * c * vphi(i);
-      const float r0 = sn + vsu(i) - vap(i) * vphi(i);
-      vres(i) = static_cast<float>(iwet(i)) * r0 / vap(i);
-      return r0;
+      if (api == 0.0f) api = 1.0f;
+      aps[i - 1] = api;
+      const float phi_i = ph[i - 1];
+      const float sui = sus[i - 1] + api * c * phi_i;
+      sus[i - 1] = sui;
+      const float r0 = sn + sui - api * phi_i;
+      const float ri = static_cast<float>(wet[i - 1]) * r0 / api;
+      rs[i - 1] = ri;
+      return std::pair<float, float>(ri, r0);
     };
     const int threads = loop_threads(ncells);
     std::pair<double, double> sums;
     if (handoff == 2) {
-      sums = kry_sum2(threads, 1, ncells, [&](int i) {
-        const float r0 = row(i);
-        vr0(i) = r0;
-        return std::pair<float, float>(vres(i) * vres(i), r0 * r0);
+      sums = kry_sum2_by(threads, 1, ncells, [&](int lo, int hi, float* t1, float* t2) {
+        for (int i = lo; i <= hi; ++i) {
+          const auto [ri, r0] = row(i);
+          r0s[i - 1] = r0;
+          t1[i - lo] = ri * ri;
+          t2[i - lo] = r0 * r0;
+        }
       });
     } else if (handoff == 1) {
-      sums = kry_sum2(threads, 1, ncells, [&](int i) {
-        const float r0 = row(i);
-        vr0(i) = r0;
-        return std::pair<float, float>(vres(i) * vres(i), std::fabs(r0 + 1e-15f));
+      sums = kry_sum2_by(threads, 1, ncells, [&](int lo, int hi, float* t1, float* t2) {
+        for (int i = lo; i <= hi; ++i) {
+          const auto [ri, r0] = row(i);
+          r0s[i - 1] = r0;
+          t1[i - lo] = ri * ri;
+          t2[i - lo] = std::fabs(r0 + 1e-15f);
+        }
       });
     } else {
-      sums.first = kry_sum(threads, 1, ncells, [&](int i) {
-        row(i);
-        return vres(i) * vres(i);
+      sums.first = kry_sum_by(threads, 1, ncells, [&](int lo, int hi, float* t) {
+        for (int i = lo; i <= hi; ++i) {
+          const float ri = row(i).first;
+          t[i - lo] = ri * ri;
+        }
       });
     }
     s.rnorm(ieq) = std::sqrt(static_cast<float>(sums.first) / static_cast<float>(ncells));

@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
+#include "solvers/block_sum2.h"
 #include "solvers/vector_kernels.h"
 #include "utilities/zefrin_omp.h"
 #include "test_threads.h"
@@ -84,6 +86,30 @@ TEST(vector_kernels, a_zero_factor) {
   // A scalar that is not a number counts as non-zero.
   aesmbpak(10, nan, b, a);
   EXPECT_TRUE(std::isnan(a(1)));
+}
+
+TEST(vector_kernels, block_sums_accumulate_in_eight_bytes_with_the_bits_of_any_thread_count) {
+  // Ones between a +2^24 and a -2^24: a 4-byte accumulator loses every one added to 2^24, an 8-byte one
+  // keeps them all. Two full blocks and a short one, whose tail leaves a lane group part filled.
+  const int n = 2 * sum_block_length + 13;
+  const auto f = [](int i) { return i % 5 == 1 ? 16777216.0f : i % 5 == 0 ? -16777216.0f : 1.0f; };
+  double exact = 0.0;  // every partial sum an integer below 2^53
+  for (int i = 1; i <= n; ++i) exact += f(i);
+  float single = 0.0f;
+  for (int i = 1; i <= n; ++i) single += f(i);
+  ASSERT_NE(single, exact) << "the case tells the two precisions apart";
+  const int saved = current_thread_count();
+  for (const int threads : {1, 2, 3}) {
+    SCOPED_TRACE(threads);
+    test_force_threads(threads);
+    EXPECT_EQ(kry_sum(threads, 1, n, f), exact);
+    const auto two = kry_sum2(threads, 1, n, [&](int i) { return std::pair<float, float>(f(i), 2.0f * f(i)); });
+    EXPECT_EQ(two.first, exact);
+    EXPECT_EQ(two.second, 2.0 * exact);
+  }
+  set_thread_count(saved);
+  EXPECT_EQ(kry_sum(1, 5, 4, f), 0.0) << "an empty range";
+  EXPECT_EQ(kry_sum(1, 3, 3, f), 1.0) << "one element";
 }
 
 }  // namespace
