@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "input/card_file.h"
+#include "utilities/arrays.h"
 
 namespace zefrin {
 
@@ -61,12 +62,16 @@ void hot_read_waves(const std::string& file);
 void hot_write_kept(const std::string& file);
 void hot_read_kept(const std::string& file);
 // After the 4-byte datasets of a field are read: the file's 8-byte values of the field become the field
-// (the 8-byte value and its rounded copy, and the previous levels of the bed and layers) at every ghost
-// cell and at every active cell whose 4-byte value read is their rounding. Nothing when the file holds none.
+// (the 8-byte value and its rounded copy, and the previous levels of the bed and layers) at every cell,
+// when every active cell's 4-byte value read is their rounding. Where one is not (a dataset changed after
+// the run wrote the file) the 8-byte field is not used at all, and a warning names it and the first such
+// cell. Nothing when the file holds none.
 void hot_take_kept_bed();
 void hot_take_kept_layers();
-void hot_take_kept_salinity();
-void hot_take_kept_temperature();
+// The salinity (temperature) becomes read, the values of its dataset, in both widths; then the file's
+// 8-byte field, as above.
+void hot_take_kept_salinity(const array1<float>& read);
+void hot_take_kept_temperature(const array1<float>& read);
 
 // Inside the start-up ramp: the values it blends from (the boundary strings' start levels and velocities,
 // the salinity and temperature strings' start values) into the hot-start file file; and from the

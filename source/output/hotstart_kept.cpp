@@ -4,6 +4,7 @@
 // what every other reader takes; a restart from a file that holds both goes on from the 8-byte values the
 // run held, instead of from their rounding.
 #include <cmath>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <utility>
@@ -15,9 +16,11 @@
 #include "output/hotstart_def.h"
 #include "output/hotstart_props.h"
 #include "salinity/sal_def.h"
+#include "salinity/salinity.h"
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "temperature/heat_def.h"
+#include "temperature/temperature.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin {
@@ -26,10 +29,6 @@ namespace {
 
 std::string class_tag(int k) { return std::string(k < 10 ? "_0" : "_") + std::to_string(k); }
 std::string layer_tag(int j) { return " (" + std::to_string(j) + ")"; }
-
-// The 8-byte value of a field whose 4-byte copy holds c: its own while it still rounds to c, else c, which
-// a writer other than the field's step set after it.
-double held_value(double d, float c) { return static_cast<float>(d) == c ? d : static_cast<double>(c); }
 
 using kept_list = std::vector<std::pair<std::string, std::vector<double>>>;
 
@@ -53,10 +52,9 @@ kept_list kept_fields() {
       }
     }
   }
-  const sal_def_t& sa = sal_def;
-  if (sa.calcsal && sa.sald.allocated()) add("Salinity", [&sa](int i) { return held_value(sa.sald(i), sa.sal(i)); });
-  const heat_def_t& h = heat_def;
-  if (h.calcheat && h.heatd.allocated()) add("Temperature", [&h](int i) { return held_value(h.heatd(i), h.heat(i)); });
+  if (sal_def.calcsal && sal_def.sald.allocated()) add("Salinity", [f = sal_field()](int i) { return f.value(i); });
+  if (heat_def.calcheat && heat_def.heatd.allocated())
+    add("Temperature", [f = heat_field()](int i) { return f.value(i); });
   return out;
 }
 
@@ -67,18 +65,42 @@ const std::vector<double>* kept(const std::string& name) {
   return nullptr;
 }
 
-// Takes the file's 8-byte values of name into a field through set(i, value): every ghost cell, and every
-// active cell whose 4-byte value, read from the file's dataset (copy(i)), is the rounding of it. A 4-byte
-// value that is not (a dataset changed after the run wrote it) stays the cell's value.
+std::string number(const char* format, double x) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, format, x);
+  return buf;
+}
+
+// Takes the file's 8-byte values of name into a field through set(i, value), at every cell, when they
+// belong to its 4-byte dataset: every active cell's value read from it (copy(i)) is their rounding. A
+// dataset changed after the run wrote the file is not: then the 8-byte field is not used at all, a warning
+// names the field and the first cell, and the field stays as its dataset gave it. (Taken cell by cell, an
+// edited cell that kept its old rounding would take the old value, and the field would mix two states.)
 template <class Copy, class Set>
 void take(const std::string& name, Copy copy, Set set) {
   const std::vector<double>* v = kept(name);
   if (v == nullptr) return;
-  const int nc = geo_def.ncells, nd = geo_def.ncellsD;
-  for (int i = 1; i <= nd; ++i) {
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells, nd = g.ncellsD;
+  for (int i = 1; i <= nc; ++i) {
     const double x = (*v)[static_cast<std::size_t>(i - 1)];
-    if (i > nc || static_cast<float>(x) == copy(i)) set(i, x);
+    const float c = copy(i);
+    if (static_cast<float>(x) == c) continue;
+    const int id = g.active2full.allocated() ? g.active2full(i) : i;
+    diag_lib::diag_print_warning(
+        "The 8-byte field " + name + " of the hot-start file does not round to its 4-byte dataset",
+        "   First cell: " + std::to_string(id) + " (8-byte " + number("%.17g", x) + ", 4-byte " +
+            number("%.9g", static_cast<double>(c)) + ")",
+        "   The 8-byte field is not used: the run goes on from the 4-byte dataset");
+    return;
   }
+  for (int i = 1; i <= nd; ++i) set(i, (*v)[static_cast<std::size_t>(i - 1)]);
+}
+
+// A scalar field becomes the values read from its dataset, then the file's 8-byte field.
+void take_scalar(const std::string& name, kept_field<1> f, const array1<float>& read) {
+  for (int i = 1; i <= read.size(); ++i) f.set(i, static_cast<double>(read(i)));
+  if (f.held()) take(name, [&read](int i) { return read(i); }, [&f](int i, double x) { f.set(i, x); });
 }
 
 }  // namespace
@@ -162,26 +184,8 @@ void hot_take_kept_layers() {
   for (int i = 1; i <= geo_def.ncellsD; ++i) sed_layers_shift(i);
 }
 
-void hot_take_kept_salinity() {
-  sal_def_t& s = sal_def;
-  if (!s.sald.allocated()) return;
-  take(
-      "Salinity", [&s](int i) { return s.sal(i); },
-      [&s](int i, double x) {
-        s.sald(i) = x;
-        s.sal(i) = static_cast<float>(x);
-      });
-}
+void hot_take_kept_salinity(const array1<float>& read) { take_scalar("Salinity", sal_field(), read); }
 
-void hot_take_kept_temperature() {
-  heat_def_t& h = heat_def;
-  if (!h.heatd.allocated()) return;
-  take(
-      "Temperature", [&h](int i) { return h.heat(i); },
-      [&h](int i, double x) {
-        h.heatd(i) = x;
-        h.heat(i) = static_cast<float>(x);
-      });
-}
+void hot_take_kept_temperature(const array1<float>& read) { take_scalar("Temperature", heat_field(), read); }
 
 }  // namespace zefrin

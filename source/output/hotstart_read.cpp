@@ -23,10 +23,12 @@
 #include "output/hotstart_def.h"
 #include "output/out_def.h"
 #include "salinity/sal_def.h"
+#include "salinity/salinity.h"
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
 #include "temperature/heat_def.h"
+#include "temperature/temperature.h"
 #include "utilities/diag_lib.h"
 #include "utilities/math_const.h"
 #include "utilities/file_helpers.h"
@@ -295,23 +297,31 @@ void hot_read_orvid() {
 
   if (sed_def.sedtrans) hot_read_sediment(file);
 
+  // Salinity and temperature are kept fields: the datasets are read into a copy (the ghost cells keep the
+  // set-up's values) and set into both widths.
   if (sal_def.calcsal) {
-    if (read_scalar("Salinity", sal_def.sal, time, nsteps)) {
+    array1<float> work("hot_read.salinity");
+    work = sal_def.sal;
+    if (read_scalar("Salinity", work, time, nsteps)) {
       diag_lib::diag_print_message("Read salinity concentrations: " + ic_path("Salinity"));
-      hot_take_kept_salinity();
+      hot_take_kept_salinity(work);
     } else {
       diag_lib::diag_print_warning("Unable to find initial salinity concentrations",
                                    "   Setting salinity concentrations to zero");
-      for (int i = 1; i <= sal_def.sal.size(); ++i) sal_def.sal(i) = 0.0f;
+      kept_field<1> f = sal_field();
+      for (int i = 1; i <= sal_def.sal.size(); ++i) f.set(i, 0.0);
     }
   }
   if (heat_def.calcheat) {
-    if (read_scalar("Temperature", heat_def.heat, time, nsteps)) {
+    array1<float> work("hot_read.temperature");
+    work = heat_def.heat;
+    if (read_scalar("Temperature", work, time, nsteps)) {
       diag_lib::diag_print_message("Read temperatures: " + ic_path("Temperature"));
-      hot_take_kept_temperature();
+      hot_take_kept_temperature(work);
     } else {
       diag_lib::diag_print_warning("Unable to find initial temperatures", "   Setting temperatures to 15 deg");
-      for (int i = 1; i <= heat_def.heat.size(); ++i) heat_def.heat(i) = 15.0f;
+      kept_field<1> f = heat_field();
+      for (int i = 1; i <= heat_def.heat.size(); ++i) f.set(i, 15.0);
     }
   }
 

@@ -59,8 +59,9 @@ struct sal_def_t {
   array1<float> dsaly{"sal_def.dsaly"};
   array1<float> susal{"sal_def.susal"};  // explicit source of the step
   array1<float> rssal{"sal_def.rssal"};  // normalised residual of the last solve
-  // The field in 8 bytes, which the steps carry (sal is its rounding), and its previous level: a step's
-  // change is often below a unit in the last place of a 4-byte field, which would drop or round it.
+  // The field in 8 bytes, which the steps carry, and its previous level (sal, sal1 their published
+  // roundings; sal_field(), sal_level()): a step's change is often below a unit in the last place of a
+  // 4-byte field, which would drop or round it.
   array1<double> sald{"sal_def.sald"};
   array1<double> sald1{"sal_def.sald1"};
 };

@@ -89,10 +89,9 @@ void sal_imp() {
   sal_def_t& s = sal_def;
   const scalar_equation e = sal_equation();
   bndsaleval();
-  scalar_begin_step(e);
   scalar_assemble(e, comp_lib::advection_coef(flow_def.iadvsch, comp_lib::advected::scalar));
   scalar_bound_dry(e);
-  scalar_bound_strings(sal_strings(), s.sal, s.susal, s.sald1);
+  scalar_bound_strings(sal_strings(), e);
   // Last: the structures' transfers replace the links across them that the terms above set. They add
   // their inflows in the form of the field, turned into the change's form after them.
   array1<float> sp0("sal_imp.sp0");
@@ -104,19 +103,17 @@ void sal_imp() {
 }
 
 void sal_rain_scale(int i, float r) {
-  sal_def_t& s = sal_def;
-  // The 8-byte level is diluted with the 4-byte one while it still is its rounding.
-  if (s.sald.allocated() && static_cast<float>(s.sald(i)) == s.sal1(i)) {
-    s.sald(i) *= static_cast<double>(r);
-    s.sal1(i) = static_cast<float>(s.sald(i));
-  } else {
-    s.sal1(i) *= r;
-  }
+  kept_field<1> level = sal_level();
+  level.set(i, level.value(i) * static_cast<double>(r));
 }
 
 void sal_restore() {
-  sal_def_t& s = sal_def;
-  for (int i = 1; i <= geo_def.ncellsD; ++i) s.sal(i) = s.sal1(i);
+  kept_field<1> field = sal_field();
+  field.restore(sal_level());
+}
+
+void sal_update_levels() {
+  if (sal_def.sal1.allocated()) scalar_update_levels(sal_equation());
 }
 
 }  // namespace zefrin

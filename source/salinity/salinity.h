@@ -5,8 +5,16 @@
 #include <vector>
 
 #include "input/card_file.h"
+#include "salinity/sal_def.h"
+#include "utilities/kept_field.h"
 
 namespace zefrin {
+
+// The salinity and its previous level, kept in 8 bytes (sal_def.sald, sald1) with their published
+// roundings sal, sal1, which every other component reads. A writer other than the salinity step (the
+// explicit road's update, a restart, a test) sets them through set().
+inline kept_field<1> sal_field() { return {sal_def.sald, sal_def.sal}; }
+inline kept_field<1> sal_level() { return {sal_def.sald1, sal_def.sal1}; }
 
 void sal_default();
 // Claims the salinity cards (found false for any other), with the salinity boundary block.
@@ -34,5 +42,8 @@ void bndsaleval();
 void sal_rain_scale(int i, float r);
 // Current salinity from the previous level, for a step computed again.
 void sal_restore();
+// The time-level copy after a step: the previous level becomes two levels back (three-level scheme), the
+// current field the previous level.
+void sal_update_levels();
 
 }  // namespace zefrin

@@ -56,13 +56,10 @@ std::vector<std::string> scalar_summary_lines(const scalar_summary& t) {
 
 // ---- Step
 
-void scalar_begin_step(const scalar_equation& e) {
-  const int nd = geo_def.ncellsD;
-  const auto phi1 = std::as_const(*e.phi1).view();
-  const auto phid = std::as_const(*e.phid).view();
-  auto prev = e.phid1->view();
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nd)))
-  for (int i = 1; i <= nd; ++i) prev(i) = static_cast<float>(phid(i)) == phi1(i) ? phid(i) : static_cast<double>(phi1(i));
+void scalar_update_levels(const scalar_equation& e) {
+  if (e.phi2->allocated()) *e.phi2 = *e.phi1;
+  kept_field<1> level = e.level();
+  e.field().shift(level);
 }
 
 void scalar_assemble(const scalar_equation& e, comp_lib::coef_function fn) {
@@ -297,14 +294,10 @@ void scalar_iterate(const scalar_equation& e) {
   diag_lib::diag_print_message(e.header);
   sv.rnorm(5) = 100.0f;
   const int nd = g.ncellsD, nc = g.ncells;
-  array1<float> old("scalar_iterate.old");
-  old.allocate(nd);
-  for (int i = 1; i <= nd; ++i) old(i) = phi(i);
   // The change of the step, solved for (ghost entries stay 0: no coefficient reaches them).
   array1<float> change("scalar_iterate.change");
   change.allocate(nd);
   const array1<double>& prev = *e.phid1;
-  array1<double>& phid = *e.phid;
   // Salinity and temperature share equation 5 and its kept factors, not one matrix.
   solv_refactor();
   int j = 1;
@@ -334,21 +327,17 @@ void scalar_iterate(const scalar_equation& e) {
   array1<double> finish("scalar_iterate.finish");
   finish.allocate(nd);
   if (e.maxit >= 1) conservative_finish(e, change, finish);
-  // The new field in 8 bytes; a dry cell keeps the value it had before the iterations.
-  ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nd)))
-  for (int i = 1; i <= nd; ++i) {
-    if (i > nc) {
-      phid(i) = static_cast<double>(phi(i));
-    } else if (fd.iwet(i) == 0) {
-      phi(i) = old(i);
-      phid(i) = static_cast<float>(prev(i)) == old(i) ? prev(i) : static_cast<double>(old(i));
-    } else if (e.maxit >= 1) {
-      phid(i) = prev(i) + finish(i);
-      phi(i) = static_cast<float>(phid(i));
-    } else {
-      phid(i) = static_cast<float>(prev(i)) == phi(i) ? prev(i) : static_cast<double>(phi(i));
-    }
+  // The new field of the wet cells in 8 bytes, published: the iterates the corrections read give way to
+  // its rounding, and a dry cell (every cell without iterations) keeps the field it had before them.
+  kept_field<1> field = e.field();
+  if (e.maxit >= 1) {
+    const auto iwet = std::as_const(fd.iwet).view();
+    const auto fin = std::as_const(finish).view();
+    ZEFRIN_OMP(omp parallel for schedule(static) num_threads(loop_threads(nc)))
+    for (int i = 1; i <= nc; ++i)
+      if (iwet(i) != 0) field.advance(i, prev(i) + fin(i));
   }
+  field.publish();
   const std::string line = iteration_line(j, sv.rnorm(5));
   if (j % 10 != 0) diag_lib::diag_console_line(line);
   diag_lib::diag_log_lines({line});
@@ -481,8 +470,9 @@ void scalar_allocate(const scalar_equation& e) {
 
 void scalar_old_levels(const scalar_equation& e) {
   const int nd = geo_def.ncellsD;
-  for (int i = 1; i <= nd; ++i) (*e.phi1)(i) = (*e.phi)(i);
   for (int i = 1; i <= nd; ++i) (*e.phid)(i) = static_cast<double>((*e.phi)(i));
+  kept_field<1> level = e.level();
+  e.field().shift(level);
   if (flow_def.ntsch != tsch_three_level) return;
   e.phi2->allocate(nd);
   for (int i = 1; i <= nd; ++i) (*e.phi2)(i) = (*e.phi1)(i);

@@ -19,6 +19,7 @@
 #include "schemes/comp_lib.h"
 #include "solvers/solv_def.h"
 #include "utilities/arrays.h"
+#include "utilities/kept_field.h"
 
 namespace zefrin {
 
@@ -59,13 +60,17 @@ struct scalar_equation {
   array1<float>* dphix;
   array1<float>* dphiy;
   array1<double>* phid;    // the field in 8 bytes, carried from step to step; phi is its rounding
-  array1<double>* phid1;   // its previous level: phid where phi1 is still its rounding, else phi1
+  array1<double>* phid1;   // its previous level in 8 bytes; phi1 is its rounding
   float schmidt = 1.0f;
   float tol = 1.0e-5f;
   int maxit = 30;
   bool wet_storage = true;  // the storage term carries the wet flag (salinity)
   std::string_view header;  // " Salinity: iteration     residual"
   std::string_view avg_label, max_label, min_label;  // "   salavg=", ", salmax(", ", salmin("
+
+  // The field and its previous level as kept fields (phid, phi) and (phid1, phi1).
+  kept_field<1> field() const { return {*phid, *phi}; }
+  kept_field<1> level() const { return {*phid1, *phi1}; }
 };
 
 // The step solves for its change, d = S - S1, where S1 is the previous level in 8 bytes: the equation
@@ -75,9 +80,9 @@ struct scalar_equation {
 // uniform field by a part of a unit in the last place every step, the same way step after step. The new
 // field is S1 + d in 8 bytes, so that a change below a unit in the last place of a 4-byte field is kept.
 
-// The previous level in 8 bytes (phid1) from the carried field, where phi1 is still its rounding;
-// elsewhere (a hot start, the rain's dilution, a restored step) from phi1.
-void scalar_begin_step(const scalar_equation& e);
+// The time-level copy after a step: phi2 from phi1 (three-level scheme), then the field becomes its
+// previous level, both widths.
+void scalar_update_levels(const scalar_equation& e);
 // Storage terms into src (the change's source) and sp, face coefficients into acoef, for every active cell.
 void scalar_assemble(const scalar_equation& e, comp_lib::coef_function fn);
 // The faces' part of the change's source, sum(a (S1_nb - S1)), over the final coefficients (after the
@@ -87,9 +92,9 @@ void scalar_face_source(const scalar_equation& e);
 // their active neighbours when none is wet) and links of wet cells to dry neighbours cut.
 void scalar_bound_dry(const scalar_equation& e);
 // Outer iterations on the change with deferred corrections, the iteration lines, the change made
-// conservative from the face fluxes of the last iterate, the new field in 8 bytes and its rounding, dry
-// cells restored, the report line; a value not finite at a wet cell stops the run. The solution status is
-// left as the flow step left it.
+// conservative from the face fluxes of the last iterate, the new field of the wet cells in 8 bytes and the
+// field published (a dry cell keeps the field it had), the report line; a value not finite at a wet cell
+// stops the run. The solution status is left as the flow step left it.
 void scalar_iterate(const scalar_equation& e);
 // The report line of the field over the wet active cells.
 std::string scalar_report_line(const scalar_equation& e);
@@ -116,16 +121,18 @@ void scalar_bnd_eval(const scalar_strings<R>& s) {
 }
 
 // Inflow faces take the ramped boundary value implicitly, other faces nothing (zero gradient); the ghost
-// cell behind each face holds the value the gradients and corrections read. Sequential: strings may share
-// a cell.
-// prev is the previous level of the step in 8 bytes: an inflow face adds a (boundary value - S1) to the
-// change's source.
+// cell behind each face holds the value the gradients and corrections read (set in both widths).
+// Sequential: strings may share a cell. An inflow face adds a (boundary value - S1) to the change's
+// source, S1 the previous level in 8 bytes.
 template <class R>
-void scalar_bound_strings(const scalar_strings<R>& s, array1<float>& phi, array1<float>& src,
-                          const array1<double>& prev) {
+void scalar_bound_strings(const scalar_strings<R>& s, const scalar_equation& e) {
   flow_def_t& fd = flow_def;
   const geo_def_t& g = geo_def;
   const float ramp = zefrin_def.ramp;
+  const array1<float>& phi = *e.phi;
+  array1<float>& src = *e.src;
+  const array1<double>& prev = *e.phid1;
+  kept_field<1> field = e.field();
   for (int m = 1; m <= s.n; ++m) {
     R& r = s.list(m);
     const array1<float>& v0 = r.*s.start;
@@ -136,12 +143,12 @@ void scalar_bound_strings(const scalar_strings<R>& s, array1<float>& phi, array1
         // The ramped value, exactly the string's value where it is the start value too (the 4-byte blend
         // of two equal values can miss it by a unit in the last place).
         const float b = r.*s.bnd;
-        phi(gc) = b == v0(k) ? b : ramp * b + (1.0f - ramp) * v0(k);
+        field.set(gc, static_cast<double>(b == v0(k) ? b : ramp * b + (1.0f - ramp) * v0(k)));
         const double a = static_cast<double>(fd.acoef(f, i));
         src(i) += static_cast<float>(a * (static_cast<double>(phi(gc)) - prev(i)));
         fd.sp(i) -= fd.acoef(f, i);
       } else {
-        phi(gc) = phi(i);
+        field.set(gc, static_cast<double>(phi(i)));
       }
       fd.acoef(f, i) = 0.0f;
     }

@@ -195,12 +195,6 @@ void flow_update() {
   // The two-levels-back arrays exist only where the scheme allocated them (implicit, three-level).
   const bool three_level = f.wtsch > 1e-4f && f.u2.allocated();
   const bool implicit = f.isolscheme == solscheme_implicit && f.pp.allocated();
-  // Salinity and temperature keep their levels as the flow does (their three-level arrays exist with the
-  // flow's).
-  sal_def_t& s = sal_def;
-  heat_def_t& ht = heat_def;
-  const bool sal = s.sal1.allocated(), sal3 = s.sal2.allocated();
-  const bool heat = ht.heat1.allocated(), heat3 = ht.heat2.allocated();
   ZEFRIN_OMP(omp parallel num_threads(loop_threads(nd)))
   {
     if (three_level) {
@@ -212,14 +206,6 @@ void flow_update() {
         f.h2(i) = f.h1(i);
       }
     }
-    if (sal3) {
-      ZEFRIN_OMP(omp for schedule(static))
-      for (int i = 1; i <= nd; ++i) s.sal2(i) = s.sal1(i);
-    }
-    if (heat3) {
-      ZEFRIN_OMP(omp for schedule(static))
-      for (int i = 1; i <= nd; ++i) ht.heat2(i) = ht.heat1(i);
-    }
     ZEFRIN_OMP(omp for schedule(static))
     for (int i = 1; i <= nd; ++i) {
       f.iwet1(i) = f.iwet(i);
@@ -228,8 +214,6 @@ void flow_update() {
       f.v1(i) = f.v(i);
       f.p1(i) = f.p(i);
       f.h1(i) = f.h(i);
-      if (sal) s.sal1(i) = s.sal(i);
-      if (heat) ht.heat1(i) = ht.heat(i);
       // The correction and its gradient start every step from zero, so a step's first skewness term and
       // first solve owe nothing to the last step; within a step each solve starts from the last correction.
       if (implicit) {
@@ -239,6 +223,10 @@ void flow_update() {
       }
     }
   }
+  // Salinity and temperature keep their levels as the flow does (their three-level arrays exist with the
+  // flow's).
+  sal_update_levels();
+  heat_update_levels();
   if (sed_def.sedtrans) sed_update_levels();
 }
 

@@ -64,8 +64,10 @@ struct heat_def_t {
   array1<float> dheaty{"heat_def.dheaty"};
   array1<float> suheat{"heat_def.suheat"};
   array1<float> rsheat{"heat_def.rsheat"};
-  array1<double> heatd{"heat_def.heatd"};    // the field in 8 bytes, carried by the steps (heat its rounding)
-  array1<double> heatd1{"heat_def.heatd1"};  // its previous level
+  // The field in 8 bytes, carried by the steps, and its previous level (heat, heat1 their published
+  // roundings; heat_field(), heat_level()).
+  array1<double> heatd{"heat_def.heatd"};
+  array1<double> heatd1{"heat_def.heatd1"};
 
   // ---- Heat exchange at the surface: the series of the data file and the values at the current time
   int nhx = 0;

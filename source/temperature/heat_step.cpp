@@ -189,11 +189,9 @@ void heat_init() {
 }
 
 void heat_imp() {
-  heat_def_t& h = heat_def;
   const scalar_equation e = heat_equation();
   bndheateval();
   heatdatainterpol();
-  scalar_begin_step(e);
   scalar_assemble(e, comp_lib::advection_coef(flow_def.iadvsch, comp_lib::advected::scalar));
   // The exchange is added in the form of the field (explicit part, implicit part on the new temperature),
   // turned into the change's form after it.
@@ -202,14 +200,18 @@ void heat_imp() {
   heatfluxsrc();
   scalar_change_form(e, sp0);
   scalar_bound_dry(e);
-  scalar_bound_strings(heat_strings(), h.heat, h.suheat, h.heatd1);
+  scalar_bound_strings(heat_strings(), e);
   scalar_face_source(e);
   scalar_iterate(e);
 }
 
 void heat_restore() {
-  heat_def_t& h = heat_def;
-  for (int i = 1; i <= geo_def.ncellsD; ++i) h.heat(i) = h.heat1(i);
+  kept_field<1> field = heat_field();
+  field.restore(heat_level());
+}
+
+void heat_update_levels() {
+  if (heat_def.heat1.allocated()) scalar_update_levels(heat_equation());
 }
 
 }  // namespace zefrin

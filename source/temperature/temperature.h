@@ -6,8 +6,16 @@
 #include <vector>
 
 #include "input/card_file.h"
+#include "temperature/heat_def.h"
+#include "utilities/kept_field.h"
 
 namespace zefrin {
+
+// The temperature and its previous level, kept in 8 bytes (heat_def.heatd, heatd1) with their published
+// roundings heat, heat1, which every other component reads. A writer other than the temperature step (a
+// restart, a test) sets them through set().
+inline kept_field<1> heat_field() { return {heat_def.heatd, heat_def.heat}; }
+inline kept_field<1> heat_level() { return {heat_def.heatd1, heat_def.heat1}; }
 
 void heat_default();
 // Claims the temperature cards (found false for any other), with the temperature boundary block.
@@ -38,6 +46,9 @@ void heatdatainterpol();
 void heatfluxsrc();
 // Current temperature from the previous level, for a step computed again.
 void heat_restore();
+// The time-level copy after a step: the previous level becomes two levels back (three-level scheme), the
+// current field the previous level.
+void heat_update_levels();
 
 // Components of the net heat flux through the water surface, W/m^2 (positive into the water). Published
 // forms: Swinbank's clear-sky emissivity, Stefan-Boltzmann back radiation at emissivity 0.96, the

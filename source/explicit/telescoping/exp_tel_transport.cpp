@@ -113,7 +113,7 @@ void update_salinity_tel() {
   exp_transport_def_t& tr = exp_transport_def;
   exp_tel_def_t& t = exp_tel_def;
   const exp_global_def_t& e = exp_global_def;
-  sal_def_t& s = sal_def;
+  const sal_def_t& s = sal_def;
   sum_discharges(t.fxqsal, t.fyqsal);
   tr.dtsalacc += e.dt;
   if (tr.dtsalacc < e.dtsal) return;
@@ -123,9 +123,11 @@ void update_salinity_tel() {
 
   // Boundary salinities at the cells of the strings.
   bndsaleval();
+  // The salinity is a kept field: its new values are set in both widths.
+  kept_field<1> field = sal_field();
   for (int m = 1; m <= s.nsalstr; ++m) {
     const exp_salstr_type& c = tr.salcells(m);
-    for (int k = 1; k <= c.ncells; ++k) s.sal(c.cells(k)) = s.salstr(m).salbnd;
+    for (int k = 1; k <= c.ncells; ++k) field.set(c.cells(k), static_cast<double>(s.salstr(m).salbnd));
   }
 
   const exp_tel_views w;
@@ -134,8 +136,10 @@ void update_salinity_tel() {
   const auto fxt = std::as_const(t.fxtrans).view();
   const auto fyt = std::as_const(t.fytrans).view();
   const auto act = std::as_const(e.activity).view();
-  const auto sal = s.sal.view();
-  const auto sal1 = s.sal1.view();
+  const auto sal = std::as_const(s.sal).view();
+  array1<float> next_sal("update_salinity_tel.next");
+  next_sal.allocate(w.nc);
+  const auto next = next_sal.view();
   auto sc = tr.saltcell.view();
   const double dacc = static_cast<double>(acc);
   // Each loop writes only its own face's or cell's entries; the end of each loop orders the reads of the
@@ -149,12 +153,12 @@ void update_salinity_tel() {
       const float net = w.net(i, fxt, fyt);
       const float v = w.new_volume(i);
       const double content = static_cast<double>(sal(i)) * sc(i).vol + static_cast<double>(net) * dacc;
-      sal1(i) = static_cast<float>(content / static_cast<double>(v));
+      next(i) = static_cast<float>(content / static_cast<double>(v));
       sc(i).vol = static_cast<double>(v);
     }
     ZEFRIN_OMP(omp for schedule(static))
     for (int i = 1; i <= w.nc; ++i)
-      if (act(i, 3)) sal(i) = sal1(i);
+      if (act(i, 3)) field.set(i, static_cast<double>(next(i)));
   }
   t.fxqsal.fill(0.0f);
   t.fyqsal.fill(0.0f);

@@ -12,6 +12,7 @@
 #include "geospatial/geo_def.h"
 #include "input/card_file.h"
 #include "salinity/sal_def.h"
+#include "salinity/salinity.h"
 #include "utilities/diag_lib.h"
 #include "utilities/zefrin_omp.h"
 
@@ -65,7 +66,8 @@ void rain_evap() {
   // stopped at the floor takes less).
   const bool salt = sal_def.calcsal;
   auto sc = tr.saltcell.view();
-  auto sal = sal_def.sal.view();
+  kept_field<1> field = sal_field();
+  const auto sal = std::as_const(sal_def.sal).view();
   const bool sus = exp_global_def.adeq_on;
   auto ad = tr.adsscell.view();
   const auto dx = std::as_const(geo_def.dx).view();
@@ -76,7 +78,7 @@ void rain_evap() {
     etanew(i) = exp_rain_level(old, zb(i), a, drydep);
     if (!salt && !sus) continue;
     const float got = etanew(i) == old + a ? a : etanew(i) - old;
-    if (salt) sal(i) = exp_rain_dilute_k(sal(i), sc(i).vol, got, dx(i) * dy(i));
+    if (salt) field.set(i, static_cast<double>(exp_rain_dilute_k(sal(i), sc(i).vol, got, dx(i) * dy(i))));
     if (sus) {
       // The suspended sediment stays while its water changes (the floor keeps the new volume above 0).
       const float v = ad(i).vol, vn = v + got * dx(i) * dy(i);

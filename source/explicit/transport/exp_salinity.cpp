@@ -85,11 +85,12 @@ void update_salinity() {
 
 void update_salinity_bc() {
   exp_transport_def_t& tr = exp_transport_def;
-  sal_def_t& s = sal_def;
+  const sal_def_t& s = sal_def;
   bndsaleval();
+  kept_field<1> field = sal_field();
   for (int m = 1; m <= s.nsalstr; ++m) {
     const exp_salstr_type& c = tr.salcells(m);
-    for (int k = 1; k <= c.ncells; ++k) s.sal(c.cells(k)) = s.salstr(m).salbnd;
+    for (int k = 1; k <= c.ncells; ++k) field.set(c.cells(k), static_cast<double>(s.salstr(m).salbnd));
   }
   // The flux through the boundary faces of north and east strings, from the ghosts' sums. The faces of
   // south and west strings are faces of active cells, whose fluxes the update computes with the same rule.
@@ -107,14 +108,14 @@ void update_salt_conc() {
   const exp_global_def_t& e = exp_global_def;
   const flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
-  sal_def_t& s = sal_def;
   const int nc = g.ncells, nd = g.ncellsD;
   const double acc = static_cast<double>(tr.dtsalacc), dt = static_cast<double>(e.dt);
   auto sc = tr.saltcell.view();
   auto qx = tr.trqx.view();
   auto qy = tr.trqy.view();
-  auto sal = s.sal.view();
-  auto sal1 = s.sal1.view();
+  // The salinity is a kept field: the new values are set in both widths.
+  kept_field<1> field = sal_field();
+  const auto sal = std::as_const(sal_def.sal).view();
   const auto c2c = std::as_const(g.cell2cell).view();
   const auto dx = std::as_const(g.dx).view();
   const auto dy = std::as_const(g.dy).view();
@@ -133,7 +134,7 @@ void update_salt_conc() {
   // forms the west and south face fluxes of its cell, reading the neighbours' salinities and coefficients
   // (from vis and iwet, which nobody writes here) but writing only its own cell. The second, after the
   // barrier, reads the neighbours' fluxes and writes the new salinity and volume of its own cell: no cell
-  // reads another's salinity after the barrier, so the copy into sal joins it.
+  // reads another's salinity after the barrier.
   ZEFRIN_OMP(omp parallel)
   {
     ZEFRIN_OMP(omp for schedule(static))
@@ -165,9 +166,9 @@ void update_salt_conc() {
       const float v = (etanew(i) - zb(i)) * dx(i) * dy(i);
       const float net = qx(i) - qx(ea) + qy(i) - qy(n);
       const double content = static_cast<double>(sal(i)) * sc(i).vol + static_cast<double>(net) * acc;
-      sal1(i) = static_cast<float>(content / static_cast<double>(v));
+      const float next = static_cast<float>(content / static_cast<double>(v));
       sc(i).vol = static_cast<double>(v);
-      sal(i) = sal1(i);
+      field.set(i, static_cast<double>(next));
     }
   }
 }
@@ -183,7 +184,8 @@ void exp_culvert_salt() {
   const exp_global_def_t& e = exp_global_def;
   const geo_def_t& g = geo_def;
   exp_transport_def_t& tr = exp_transport_def;
-  sal_def_t& s = sal_def;
+  const sal_def_t& s = sal_def;
+  kept_field<1> field = sal_field();
   const double dt = static_cast<double>(e.dt);
   // The salt content of the culvert cells, in the order of culcell.
   std::vector<double> content(static_cast<std::size_t>(st.nculcell));
@@ -203,9 +205,9 @@ void exp_culvert_salt() {
   for (int j = 1; j <= st.nculcell; ++j) {
     const int c = st.culcell(j);
     const float v = (e.etanew(c) - g.zb(c)) * g.dx(c) * g.dy(c);
-    s.sal1(c) = static_cast<float>(content[static_cast<std::size_t>(j - 1)] / static_cast<double>(v));
+    const float next = static_cast<float>(content[static_cast<std::size_t>(j - 1)] / static_cast<double>(v));
     tr.saltcell(c).vol = static_cast<double>(v);
-    s.sal(c) = s.sal1(c);
+    field.set(c, static_cast<double>(next));
   }
 }
 

@@ -125,8 +125,18 @@ class test_scalar : public test_diag_fixture {
       testing::internal::CaptureStdout();
       sal_imp();
       testing::internal::GetCapturedStdout();
-      for (int i = 1; i <= geo_def.ncellsD; ++i) sal_def.sal1(i) = sal_def.sal(i);
+      sal_update_levels();
     }
+  }
+
+  // Cell i's salinity (temperature) and its previous level become v, in both widths.
+  static void test_sal_set(int i, float v) {
+    sal_field().set(i, static_cast<double>(v));
+    sal_level().set(i, static_cast<double>(v));
+  }
+  static void test_heat_set(int i, float v) {
+    heat_field().set(i, static_cast<double>(v));
+    heat_level().set(i, static_cast<double>(v));
   }
 };
 

@@ -40,9 +40,9 @@ class test_gaussian : public test_scalar {
     solv_def.relax(5) = 1.0f;
     test_flow(1.0f, k_chan, test_uniform_x(u, 1.0f));
     const geo_def_t& g = geo_def;
-    for (int i = 1; i <= g.ncellsD; ++i) sal_def.sal(i) = sal_def.sal1(i) = 0.0f;
+    for (int i = 1; i <= g.ncellsD; ++i) test_sal_set(i, 0.0f);
     for (int i = 1; i <= g.ncells; ++i)
-      sal_def.sal(i) = sal_def.sal1(i) = static_cast<float>(gaussian(static_cast<double>(g.x(i)), 0.0, u));
+      test_sal_set(i, static_cast<float>(gaussian(static_cast<double>(g.x(i)), 0.0, u)));
     test_sal_steps(static_cast<int>(std::lround(100.0f / dt)), dt);
     moments m{0, 0, 0, 0};
     double sx = 0, sxx = 0, e2 = 0;
@@ -124,7 +124,7 @@ TEST_F(test_scalar, closed_basin_conserves_salt_and_keeps_a_uniform_field) {
   test_sal_steps(50, 10.0f);
   for (int i = 1; i <= geo_def.ncells; ++i) EXPECT_EQ(sal_def.sal(i), 30.0f) << i;
   // A gradient is stirred; the salt stays.
-  for (int i = 1; i <= geo_def.ncells; ++i) sal_def.sal(i) = sal_def.sal1(i) = 20.0f + geo_def.x(i) / 10.0f;
+  for (int i = 1; i <= geo_def.ncells; ++i) test_sal_set(i, 20.0f + geo_def.x(i) / 10.0f);
   double before = test_content(sal_def.sal);
   const double start = before;
   double worst = 0.0;
@@ -145,7 +145,7 @@ TEST_F(test_scalar, changes_below_a_unit_in_the_last_place_are_kept) {
   test_setup(2, 1, 10.0f, 10.0f, "CALC_SALINITY ON\nSALINITY_IC 30\n");
   const float k = 4.0e-5f, dt = 1.0f;
   test_flow(1.0f, k, [](int, int) { return 0.0f; });
-  sal_def.sal(2) = sal_def.sal1(2) = 31.0f;
+  test_sal_set(2, 31.0f);
   const int n = 2500;
   test_sal_steps(n, dt);
   const double m = 100.0 / dt, d = static_cast<double>(k);
@@ -235,7 +235,7 @@ TEST_F(test_scalar, start_values_come_back_onto_their_own_strings_only) {
 TEST_F(test_scalar, dry_cells_keep_their_value_and_take_nothing) {
   test_setup(5, 1, 10.0f, 10.0f, "CALC_SALINITY ON\n");
   test_flow(1.0f, 1.0f, [](int, int) { return 0.0f; });
-  for (int i = 1; i <= 5; ++i) sal_def.sal(i) = sal_def.sal1(i) = static_cast<float>(10 * i);
+  for (int i = 1; i <= 5; ++i) test_sal_set(i, static_cast<float>(10 * i));
   flow_def.iwet(3) = 0;
   test_sal_steps(20, 100.0f);
   EXPECT_EQ(sal_def.sal(3), 30.0f);
@@ -248,7 +248,7 @@ TEST_F(test_scalar, steps_leave_the_solution_status_and_factorise_their_own_matr
   test_write("fort.41", "1\n0 20 10 0 0\n");
   test_setup(6, 6, 10.0f, 10.0f, "CALC_SALINITY ON\nCALC_HEAT ON\nWATER_HEAT 15\n");
   test_flow(1.0f, 0.5f, [&](int i, int m) { return circulating(i, m, 6, 6, 1.0f); });
-  for (int i = 1; i <= geo_def.ncells; ++i) heat_def.heat(i) = heat_def.heat1(i) = 10.0f + geo_def.y(i) / 10.0f;
+  for (int i = 1; i <= geo_def.ncells; ++i) test_heat_set(i, 10.0f + geo_def.y(i) / 10.0f);
   zefrin_def.dtime = 60.0f;
   auto heat_alone = [&] {
     std::vector<float> out;
@@ -256,7 +256,7 @@ TEST_F(test_scalar, steps_leave_the_solution_status_and_factorise_their_own_matr
     heat_imp();
     testing::internal::GetCapturedStdout();
     for (int i = 1; i <= geo_def.ncells; ++i) out.push_back(heat_def.heat(i));
-    for (int i = 1; i <= geo_def.ncellsD; ++i) heat_def.heat(i) = heat_def.heat1(i);
+    heat_restore();
     return out;
   };
   const std::vector<float> alone = heat_alone();
@@ -426,13 +426,104 @@ namespace {
 TEST_F(test_scalar, a_value_that_is_not_a_number_stops_the_step) {
   test_setup(5, 3, 10.0f, 10.0f, "CALC_SALINITY ON\n");
   test_flow(1.0f, 1.0f, [](int, int) { return 0.0f; });
-  sal_def.sal1(8) = std::nanf("");
+  sal_level().set(8, std::nan(""));
   zefrin_def.dtime = 60.0f;
   testing::internal::CaptureStdout();
   EXPECT_THROW(sal_imp(), run_stopped);
   const std::string err = testing::internal::GetCapturedStdout();
   EXPECT_NE(err.find("The salinity transport equation gave a value that is not a number"), std::string::npos) << err;
   EXPECT_NE(err.find("ERROR in solving the salinity transport equation"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace zefrin
+
+#include <hdf5.h>
+
+#include <filesystem>
+
+#include "output/hotstart.h"
+#include "output/hotstart_def.h"
+
+namespace zefrin {
+namespace {
+
+// A restart takes the salinity the run carried in 8 bytes, whole, from the file that run wrote; from a
+// file whose 4-byte dataset was edited after it (one cell) it takes none of the 8-byte field, with a
+// warning naming the field and the cell, and goes on from the dataset in every cell.
+TEST_F(test_scalar, a_restart_takes_the_eight_byte_salinity_only_with_its_own_dataset) {
+  const std::string cards = "CALC_SALINITY ON\nSALINITY_IC 30\n";
+  test_setup(4, 1, 10.0f, 10.0f, cards);
+  // Diffusion from one saltier cell, in steps below a unit in the last place of 30 ppt.
+  test_flow(1.0f, 4.0e-5f, [](int, int) { return 0.0f; });
+  test_sal_set(2, 31.0f);
+  test_sal_steps(50, 1.0f);
+  const int nc = geo_def.ncells, nd = geo_def.ncellsD;
+  const std::vector<double> held(sal_def.sald.begin(), sal_def.sald.end());
+  const std::vector<float> field(sal_def.sal.begin(), sal_def.sal.end());
+  int finer = 0;
+  for (int i = 1; i <= nc; ++i) finer += held[static_cast<std::size_t>(i - 1)] != static_cast<double>(field[static_cast<std::size_t>(i - 1)]);
+  ASSERT_GE(finer, 3) << "the steps moved no cell below its last place";
+  hot_def.hotfile = test_path("hot.h5");
+  hot_def.hotpath = "Datasets/";
+  hot_write_orvid();
+
+  namespace fs = std::filesystem;
+  fs::copy_file(test_path("hot.h5"), test_path("edited.h5"));
+  const int edited = 3;
+  const float value = 29.5f;
+  {
+    const hid_t f = H5Fopen(test_path("edited.h5").c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
+    ASSERT_GE(f, 0);
+    const hid_t d = H5Dopen2(f, "Datasets/Salinity/Values", H5P_DEFAULT);
+    ASSERT_GE(d, 0);
+    std::vector<float> values(static_cast<std::size_t>(geo_def.ncellsfull));
+    ASSERT_GE(H5Dread(d, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()), 0);
+    const int full = geo_def.active2full.allocated() ? geo_def.active2full(edited) : edited;
+    ASSERT_EQ(values[static_cast<std::size_t>(full - 1)], field[static_cast<std::size_t>(edited - 1)]);
+    values[static_cast<std::size_t>(full - 1)] = value;
+    ASSERT_GE(H5Dwrite(d, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()), 0);
+    H5Dclose(d);
+    H5Fclose(f);
+  }
+
+  struct row {
+    const char* file;
+    bool edited;
+  };
+  for (const row& r : {row{"hot.h5", false}, row{"edited.h5", true}}) {
+    SCOPED_TRACE(r.file);
+    test_reset_keeping_log();
+    sal_default();
+    heat_default();
+    const std::string console = test_setup(4, 1, 10.0f, 10.0f, cards + "INITIAL_CONDITION_FILE \"" + r.file + "\" Datasets/\n");
+    const std::string log = test_take_log();
+    const std::size_t warned = console.find("WARNING: The 8-byte field Salinity of the hot-start file does not round to its 4-byte dataset");
+    for (int i = 1; i <= nd; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i - 1);
+      // The level the first step goes on from is the field, in both widths.
+      ASSERT_EQ(sal_def.sald1(i), sal_def.sald(i)) << i;
+      ASSERT_EQ(sal_def.sal1(i), sal_def.sal(i)) << i;
+      if (!r.edited) {
+        ASSERT_EQ(sal_def.sald(i), held[k]) << i;
+        continue;
+      }
+      ASSERT_EQ(sal_def.sal(i), i == edited ? value : field[k]) << i;
+      if (i <= nc) {
+        ASSERT_EQ(sal_def.sald(i), static_cast<double>(sal_def.sal(i))) << i;
+      }
+    }
+    if (!r.edited) {
+      EXPECT_EQ(warned, std::string::npos) << console;
+      continue;
+    }
+    ASSERT_NE(warned, std::string::npos) << console;
+    const int id = geo_def.active2full.allocated() ? geo_def.active2full(edited) : edited;
+    EXPECT_NE(console.find("   First cell: " + std::to_string(id) + " (8-byte ", warned), std::string::npos) << console;
+    EXPECT_NE(console.find("   The 8-byte field is not used: the run goes on from the 4-byte dataset", warned),
+              std::string::npos) << console;
+    EXPECT_NE(log.find("The 8-byte field Salinity"), std::string::npos) << log;
+  }
 }
 
 }  // namespace

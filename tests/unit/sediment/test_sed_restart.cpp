@@ -87,8 +87,9 @@ TEST_F(test_sed_restart, written_state_reads_back_equal_and_the_budget_starts_fr
 
 // The bed and layers the run carries in 8 bytes come back whole from its hot-start file (the bed change
 // of a few steps is far below the last place of a 4-byte bed at 10 m, so their rounding would lose it);
-// a file without them (an earlier release's) restarts from the 4-byte datasets as before; a cell whose
-// 4-byte bed in the file is not the rounding of its 8-byte bed (a dataset edited since) takes the 4-byte bed.
+// a file without them (an earlier release's) restarts from the 4-byte datasets as before; a file whose
+// 4-byte bed is not the rounding of its 8-byte bed at one cell (a dataset edited since) restarts from the
+// 4-byte bed at every cell, with a warning, and still takes the layers, which were not edited.
 TEST_F(test_sed_restart, the_eight_byte_bed_and_layers_come_back_whole) {
   basin(8, 100.0, 10.0, three);
   uniform_flow(10.0f, 0.0f, 0.0f);
@@ -157,9 +158,12 @@ TEST_F(test_sed_restart, the_eight_byte_bed_and_layers_come_back_whole) {
   test_reset_keeping_log();
 
   basin(8, 100.0, 10.0, restart + "edited.h5\" Datasets/\n");
+  EXPECT_NE(test_take_log().find("The 8-byte field Bed_Elevation of the hot-start file does not round to its 4-byte "
+                                 "dataset"), std::string::npos);
   EXPECT_EQ(geo_def.zb(1), zb[0] - 0.01f);
-  EXPECT_EQ(s.zbd(1), static_cast<double>(zb[0] - 0.01f));
-  for (int i = 2; i <= nd; ++i) ASSERT_EQ(s.zbd(i), zbd[static_cast<std::size_t>(i - 1)]) << i;
+  for (int i = 1; i <= nc; ++i) ASSERT_EQ(s.zbd(i), static_cast<double>(geo_def.zb(i))) << i;
+  for (int i = 2; i <= nc; ++i) ASSERT_EQ(geo_def.zb(i), zb[static_cast<std::size_t>(i - 1)]) << i;
+  EXPECT_EQ(std::vector<double>(s.dbd.begin(), s.dbd.end()), dbd);
 }
 
 // Without concentrations in the file every class starts at its equilibrium concentration of the restored

@@ -91,14 +91,14 @@ class test_heat_basin : public test_scalar {
     met_def.windxcurve = 3.0f;
     met_def.windycurve = 4.0f;
     test_flow(1.0f, 0.1f, [](int, int) { return 0.0f; });
-    for (int i = 1; i <= geo_def.ncellsD; ++i) heat_def.heat(i) = heat_def.heat1(i) = t0;
+    for (int i = 1; i <= geo_def.ncellsD; ++i) test_heat_set(i, t0);
     zefrin_def.dtime = 3600.0f;
   }
   void step() {
     testing::internal::CaptureStdout();
     heat_imp();
     testing::internal::GetCapturedStdout();
-    for (int i = 1; i <= geo_def.ncellsD; ++i) heat_def.heat1(i) = heat_def.heat(i);
+    heat_update_levels();
   }
 };
 
@@ -145,7 +145,7 @@ TEST_F(test_heat_basin, a_circulating_basin_gains_the_surface_heat_alone) {
       default: return -(psi(a - 1, b) - psi(a - 1, b - 1));
     }
   });
-  for (int i = 1; i <= 4; ++i) heat_def.heat(i) = heat_def.heat1(i) = 5.0f + 5.0f * static_cast<float>(i);
+  for (int i = 1; i <= 4; ++i) test_heat_set(i, 5.0f + 5.0f * static_cast<float>(i));
   const auto content = [] {
     double c = 0.0;
     for (int i = 1; i <= 4; ++i) c += static_cast<double>(geo_def.areap(i)) * heat_def.heatd(i);
