@@ -180,10 +180,31 @@ void indexm() {
 void diagonal_pointer_cr() {
   auto& s = solv_def;
   const int n = geo_def.ncells;
+  ensure_csr_columns();
+  if (!s.csr_diag.allocated() || s.csr_diag.size() != std::max(n, 0)) s.csr_diag.allocate(std::max(n, 0));
   for (int i = 1; i <= n; ++i) s.csr_diag(i) = -1;
   for (int i = 1; i <= n; ++i)
     for (int p = s.csr_ia(i); p < s.csr_ia(i + 1); ++p)
       if (s.csr_ja(p) == i) s.csr_diag(i) = p;
+}
+
+void ensure_csr_columns() {
+  auto& s = solv_def;
+  if (s.csr_ja.allocated()) return;
+  const int n = std::max(geo_def.ncells, 0);
+  const auto c2c = geo_def.cell2cell.view();
+  const auto ncface = geo_def.ncface.view();
+  s.csr_ja.allocate((geo_def.nmaxfaces + 1) * n);
+  // Every face to an active neighbour has its entry's position (faces to one neighbour share it).
+  for (int i = 1; i <= n; ++i) {
+    for (int k = 1; k <= ncface(i); ++k) {
+      const int j = c2c(k, i);
+      if (j < 1 || j > n || j == i || s.csr_pos(i, k) == 0) continue;
+      s.csr_ja(s.csr_pos(i, k)) = j;
+    }
+    s.csr_ja(s.csr_pos(i, 0)) = i;
+  }
+  diagonal_pointer_cr();
 }
 
 void matrix_pointer_cr() {
@@ -629,10 +650,11 @@ void ilutp_ordered(int n) {
   const auto start = std::as_const(s.ord_start).view();
   const int s0 = start(np + 1);
   const int nsep = n + 1 - s0;
-  // Each part takes its rows of the matrix in the new order as it comes to factorise them, while they
-  // are in its cache: from the coefficients when ilutp_coef gave them, else from the compressed rows.
-  const auto take_rows = [&, n](int lo, int hi) {
-    float* d = s.ord_a.data();
+  // Each part takes its rows of the matrix in the new order as it comes to factorise them, into its
+  // thread's buffer, while they are in its cache: from the coefficients when ilutp_coef gave them, else
+  // from the compressed rows. The entry at position q of the reordered rows lo..hi goes to d[q - base],
+  // base the position of row lo's first entry.
+  const auto take_rows = [&, n](int lo, int hi, float* d, int base) {
     const auto oia = std::as_const(s.ord_ia).view();
     const auto cia = std::as_const(s.csr_ia).view();
     const auto perm = std::as_const(s.ord_perm).view();
@@ -644,31 +666,44 @@ void ilutp_ordered(int n) {
       const auto pos = std::as_const(s.csr_pos).view();
       for (int r = lo; r <= hi; ++r) {
         const int i = perm(r);
-        fill_row(i, n, A, c2c, ncface, pos, vap, shifted_row{d, oia(r) - cia(i)});
+        fill_row(i, n, A, c2c, ncface, pos, vap, shifted_row{d, oia(r) - cia(i) - base + 1});
       }
     } else {
       const float* ca = s.csr_a.data();
       for (int r = lo; r <= hi; ++r) {
         const int i = perm(r);
-        const int off = oia(r) - cia(i);
-        for (int q = cia(i); q < cia(i + 1); ++q) d[off + q - 1] = ca[q - 1];
+        const int off = oia(r) - cia(i) - base;
+        for (int q = cia(i); q < cia(i + 1); ++q) d[off + q] = ca[q - 1];
       }
     }
   };
-  std::vector<char> taken(static_cast<std::size_t>(np) + 2, 0);
+  const auto ria = std::as_const(s.ord_ia).view();
+  const auto row_entries = [&](int b) { return ria(start(b + 1)) - ria(start(b)); };
   // task_loop runs the parts on threads numbered below min(parts, threads).
   const int nthreads = std::min(current_thread_count(), np);
   if (static_cast<int>(s.ord_w.size()) < nthreads) {
     const int ml = s.ord_maxlocal;
+    int most = 1;
+    for (int b = 1; b <= np; ++b) most = std::max(most, row_entries(b));
     for (int t = static_cast<int>(s.ord_w.size()); t < nthreads; ++t) {
       s.ord_w.emplace_back("solv_def.ord_w");
       s.ord_jw.emplace_back("solv_def.ord_jw");
       s.ord_ip.emplace_back("solv_def.ord_ip");
+      s.ord_rows.emplace_back("solv_def.ord_rows");
       s.ord_w.back().allocate(ml + 1);
       s.ord_jw.back().allocate(2 * ml);
       s.ord_ip.back().allocate(2 * ml);
+      s.ord_rows.back().allocate(most);
     }
   }
+  if (!s.ord_sep_rows.allocated() || s.ord_sep_rows.size() != std::max(row_entries(np + 1), 1))
+    s.ord_sep_rows.allocate(std::max(row_entries(np + 1), 1));
+  // The rows of a buffer as the factorisation reads them: entry positions base..base+count-1.
+  const auto rows_view = [](array1<float>& buf, int base, int count) {
+    arrays_detail::layout<1> lay;
+    lay.set({bounds(base, base + std::max(count, 1) - 1)});
+    return view1<const float>(buf.data(), lay, nullptr);
+  };
   std::vector<char> permuted(static_cast<std::size_t>(np) + 1, 0);
   // The factors go straight into lu_a and lu_ja: after the n + 1 leading positions, a segment per part,
   // then one for the separator rows. A part writes its rows end to end in its own segment, so the parts
@@ -678,7 +713,6 @@ void ilutp_ordered(int n) {
   // made again, which gives the same factors.
   const int p = std::max(s.ilu_fill, 1);
   const int psep = sep_fill_factor * p;
-  const auto oa = std::as_const(s.ord_a).view();
   const auto oja = std::as_const(s.ord_ja).view();
   const auto oia = std::as_const(s.ord_ia).view();
   auto& seg = s.ord_seg;
@@ -705,13 +739,14 @@ void ilutp_ordered(int n) {
     }
     const long long need = seg_lo[static_cast<std::size_t>(np) + 2];
     if (need > std::numeric_limits<int>::max()) throw std::length_error("incomplete factors too large");
-    // Made anew when too small, or far too large after a segment was overestimated; made with a
-    // sixteenth to spare, so the small growth of the next factorisations' segments fits (each new store
-    // is a zero fill of fresh pages, as costly as a good part of a factorisation).
-    if (!s.lu_a.allocated() || s.lu_a.size() < need || s.lu_a.size() > need + need / 4) {
+    // Made anew when too small, or more than a sixteenth too large (a kept set holds its store between
+    // factorisations, so the slack is memory of every kept set); made with a thirty-second to spare, so
+    // the small growth of the next factorisations' segments fits (each new store is a zero fill of fresh
+    // pages, a few per cent of a factorisation).
+    if (!s.lu_a.allocated() || s.lu_a.size() < need || s.lu_a.size() > need + need / 16) {
       s.lu_a.deallocate();  // before the new one: the two are not needed at once
       s.lu_ja.deallocate();
-      const long long room = std::min<long long>(need + need / 16, std::numeric_limits<int>::max());
+      const long long room = std::min<long long>(need + need / 32, std::numeric_limits<int>::max());
       s.lu_a.allocate(static_cast<int>(room));
       s.lu_ja.allocate(static_cast<int>(room));
     }
@@ -725,16 +760,14 @@ void ilutp_ordered(int n) {
       made[static_cast<std::size_t>(b)] = -1;
       if (len == 0) return;
       const int ml = len + nsep;
-      if (taken[static_cast<std::size_t>(b)] == 0) {
-        take_rows(lo, lo + len - 1);
-        taken[static_cast<std::size_t>(b)] = 1;
-      }
       const auto t = static_cast<std::size_t>(thread_number());
+      const int base = oia(lo);
+      take_rows(lo, lo + len - 1, s.ord_rows[t].data(), base);
       const int first = static_cast<int>(seg_lo[static_cast<std::size_t>(b)]);
       ilu_sink out{la, lja, sub_view(la, lo, len), sub_view(lja, lo, len), sub_view(ust, lo, len),
                    sub_view(uend, lo, len)};
       out.cap_end = seg_lo[static_cast<std::size_t>(b) + 1];
-      const ilu_rows rows{oa, oja, sub_view(oia, lo, len + 1)};
+      const ilu_rows rows{rows_view(s.ord_rows[t], base, row_entries(b)), oja, sub_view(oia, lo, len + 1)};
       const ilu_space space{&s.ord_w[t], &s.ord_jw[t], s.ord_ip[t].view()};
       const int u = ilutp_range(ml, 1, len, first, out, rows, space, {1, ml, 0, len, false});
       if (u < 0) {
@@ -760,14 +793,13 @@ void ilutp_ordered(int n) {
     // sep_fill_factor times the fill of the other rows: they are few.
     bool all = std::all_of(made.begin() + 1, made.begin() + np + 1, [](int m) { return m < 0; });
     if (all) {
-      if (taken[static_cast<std::size_t>(np) + 1] == 0) {
-        take_rows(s0, n);
-        taken[static_cast<std::size_t>(np) + 1] = 1;
-      }
+      const int base = oia(s0);
+      take_rows(s0, n, s.ord_sep_rows.data(), base);
       ilu_sink out{la, lja, la, lja, ust, uend};
       out.cap_end = need;
       const int u = ilutp_range(n, s0, n, static_cast<int>(seg_lo[static_cast<std::size_t>(np) + 1]), out,
-                                {oa, oja, oia}, global_space(), {1, n, 0, n, false, psep});
+                                {rows_view(s.ord_sep_rows, base, row_entries(np + 1)), oja, oia}, global_space(),
+                                {1, n, 0, n, false, psep});
       made[static_cast<std::size_t>(np) + 1] = u >= 0 ? -1 : -u - 1;
       all = u >= 0;
     }
@@ -814,6 +846,7 @@ void ilutp_make(int n) {
     ilutp_ordered(n);
     return;
   }
+  ensure_csr_columns();
   ensure_lu_capacity(lu_capacity(n, s.ilu_fill));
   s.lu_form = 0;
   // The sweeps of these forms undo the pivoting through a work vector.
@@ -1171,6 +1204,7 @@ void lusol_combine_add(int n, int m, const float* c, const array1<float>* const*
 
 void ilu0(int n) {
   auto& s = solv_def;
+  ensure_csr_columns();
   ensure_lu_capacity(static_cast<long long>(n) + 1 + (s.csr_ia(n + 1) - 1));
   if (!s.lu_iperm.allocated() || s.lu_iperm.size() < 2 * n) s.lu_iperm.allocate(std::max(2 * n, 1));
   array1<int> iw("ilu0.iw");

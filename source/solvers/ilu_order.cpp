@@ -55,6 +55,7 @@ void ilu_order_make() {
   const auto& g = geo_def;
   const int n = g.ncells;
   const int np = ilu_order_parts(n, s.ilu_order_cells);
+  ensure_csr_columns();
 
   // Parts, numbered 1..np.
   std::vector<int> part(static_cast<std::size_t>(n) + 1, 1);
@@ -105,7 +106,6 @@ void ilu_order_make() {
   const int nnz = n > 0 ? s.csr_ia(n + 1) - 1 : 0;
   s.ord_ia.allocate(n + 1);
   s.ord_ja.allocate(std::max(nnz, 1));
-  s.ord_a.allocate(std::max(nnz, 1));
   s.ord_t.allocate(std::max(n, 1));
   int m = 0;
   s.ord_ia(1) = 1;
@@ -127,11 +127,20 @@ void ilu_order_make() {
   }
   s.ord_nparts = np;
   s.ord_n = n;
+  // The ordered factors read the reordered rows only: the compressed rows keep their entry positions and
+  // row starts (the coefficients are copied through them), not their columns (made again if another form
+  // of the factors asks for them).
+  if (np > 1) {
+    s.csr_ja.deallocate();
+    s.csr_diag.deallocate();
+  }
   // Per-thread work spaces are made by the factorisation, sized to maxlocal.
   s.ord_seg.clear();
   s.ord_w.clear();
   s.ord_jw.clear();
   s.ord_ip.clear();
+  s.ord_rows.clear();
+  s.ord_sep_rows.deallocate();
 }
 
 }  // namespace zefrin

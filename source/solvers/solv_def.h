@@ -105,6 +105,8 @@ struct solv_def_t {
   array1<float> csr_a{"solv_def.csr_a"};        // entry values, row layout order
   array1<float> lu_a{"solv_def.lu_a"};          // factor values: reciprocal pivots, then L and U rows
   array1<int> csr_ia{"solv_def.csr_ia"};        // row starts (ncells+1)
+  // Columns and diagonal positions are freed once the ordered factors' rows are made from them
+  // (ilu_order_make; ensure_csr_columns makes them again for the other forms).
   array1<int> csr_ja{"solv_def.csr_ja"};        // column (cell number) of each entry
   array1<int> csr_diag{"solv_def.csr_diag"};    // position of each row's diagonal entry
   // Face numbers and their counts fit a byte (solv_alloc_csr refuses more than 255 faces a cell): 20 bytes
@@ -154,7 +156,7 @@ struct solv_def_t {
   // from the grid, never from the thread count, so every thread count gives the same bits.
   // ord_perm(k): the cell numbered k in the new order; ord_inv its inverse; ord_start(p): the first new
   // number of part p's interior, ord_start(ord_nparts + 1) the first separator cell, ord_start(ord_nparts
-  // + 2) = ncells + 1. The reordered matrix in compressed rows: ord_ia, ord_ja, ord_a, row k holding
+  // + 2) = ncells + 1. The reordered matrix in compressed rows: ord_ia, ord_ja, row k holding
   // the entries of cell ord_perm(k)'s compressed row in their order; an interior row's columns are numbered in its part's own space (the
   // interior 1..m, then the separator cells m+1..), a separator row's in the new order.
   int ilu_order_cells = 8192;
@@ -166,7 +168,11 @@ struct solv_def_t {
   array1<int> ord_start{"solv_def.ord_start"};
   array1<int> ord_ia{"solv_def.ord_ia"};
   array1<int> ord_ja{"solv_def.ord_ja"};
-  array1<float> ord_a{"solv_def.ord_a"};
+  // The values of the reordered rows exist only while a factorisation reads them: each thread takes a
+  // part's rows into its own buffer (ord_rows, room for the longest part), the separator rows into
+  // ord_sep_rows.
+  std::vector<array1<float>> ord_rows;
+  array1<float> ord_sep_rows{"solv_def.ord_sep_rows"};
   array1<float> ord_t{"solv_def.ord_t"};  // the sweeps' vector in the new order
   // Work of each thread's part factorisation (values, columns and markers, permutation).
   std::vector<array1<float>> ord_w;

@@ -100,6 +100,9 @@ int ilu_order_parts(int n, int min_cells);
 void ilu0(int n);
 void ceaambk(int n, const array1<float>& a, const array1<int>& ja, const array1<int>& ia, const array1<float>& x,
              array1<float>& y);
+// The columns of the compressed rows (csr_ja, csr_diag), made again from the entry positions when the
+// ordering let them go.
+void ensure_csr_columns();
 void matrix_pointer_cr();
 void diagonal_pointer_cr();
 // Allocates the compressed-row and factor storage for the grid in geo_def and the fill in solv_def.

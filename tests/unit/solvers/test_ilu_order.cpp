@@ -158,25 +158,44 @@ TEST_F(ilu_order, interiors_never_meet_and_the_factors_are_the_exact_lu_of_the_r
         ASSERT_EQ(q1(i), q1ref(i)) << "scaled input, cell " << i;
         ASSERT_EQ(got(i), ref(i)) << "scaled sweeps, cell " << i;
       }
-      const float c2[2] = {0.7f, -1.3f};
-      const array1<float>* qs[2] = {&q1, &q2};
-      for (int i = 1; i <= n; ++i) {
-        float acc = 0.0f;
-        acc += c2[0] * q1(i);
-        acc += c2[1] * q2(i);
-        ref(i) = acc;
+      const float cs[3] = {0.7f, -1.3f, 0.45f};
+      const array1<float>* qs[3] = {&q1, &q2, &q1ref};
+      for (int m = 1; m <= 3; ++m) {
+        for (int i = 1; i <= n; ++i) {
+          float acc = 0.0f;
+          for (int j = 0; j < m; ++j) acc += cs[j] * (*qs[j])(i);
+          ref(i) = acc;
+        }
+        lusol(n, ref, ref);
+        for (int i = 1; i <= n; ++i) {
+          got(i) = 0.5f * static_cast<float>(i % 3);
+          ref(i) = got(i) + ref(i);
+        }
+        lusol_combine_add(n, m, cs, qs, got);
+        for (int i = 1; i <= n; ++i) ASSERT_EQ(got(i), ref(i)) << m << " terms in, sum out, cell " << i;
       }
-      lusol(n, ref, ref);
-      for (int i = 1; i <= n; ++i) {
-        got(i) = 0.5f * static_cast<float>(i % 3);
-        ref(i) = got(i) + ref(i);
-      }
-      lusol_combine_add(n, 2, c2, qs, got);
-      for (int i = 1; i <= n; ++i) ASSERT_EQ(got(i), ref(i)) << "combination in, sum out, cell " << i;
     }
     EXPECT_EQ(solutions[0], solutions[1]) << "1 and 4 threads";
     test_force_threads(1);
   }
+}
+
+TEST_F(ilu_order, the_compressed_columns_let_go_by_the_ordering_come_back_for_the_other_forms) {
+  // The ordered factors read the reordered rows only; a factorisation in cell order afterwards needs the
+  // compressed rows' columns and diagonal positions again, as indexm made them.
+  test_cart(std::vector<float>(20, 10.0f), std::vector<float>(12, 10.0f));
+  flow_def.isolver = solver_gmres;
+  solv_init();
+  auto& s = solv_def;
+  const std::vector<int> ja(s.csr_ja.begin(), s.csr_ja.end());
+  const std::vector<int> diag(s.csr_diag.begin(), s.csr_diag.end());
+  s.ilu_order_cells = 24;
+  ilu_order_make();
+  ASSERT_GT(s.ord_nparts, 1);
+  EXPECT_FALSE(s.csr_ja.allocated());
+  ensure_csr_columns();
+  EXPECT_EQ(std::vector<int>(s.csr_ja.begin(), s.csr_ja.end()), ja);
+  EXPECT_EQ(std::vector<int>(s.csr_diag.begin(), s.csr_diag.end()), diag);
 }
 
 }  // namespace zefrin
