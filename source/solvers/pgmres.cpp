@@ -55,7 +55,12 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
   auto& s = solv_def;
   krylov_detail::begin_call();
   if (nit < 1) return;
-  array1<float>& z = krylov_detail::work_vector(s.kry_z, geo_def.ncellsD);  // ghost entries stay zero
+  // The preconditioned basis vectors z_j = M^-1 q_j, one for each Arnoldi step: the matrix-vector
+  // products read them (their ghost entries stay zero) and the correction sums them, so a cycle sweeps
+  // the factors once a step and not once more for its correction.
+  std::array<array1<float>*, mdim> zp{&krylov_detail::work_vector(s.kry_z, geo_def.ncellsD),
+                                      &krylov_detail::work_vector(s.kry_zs[0], geo_def.ncellsD),
+                                      &krylov_detail::work_vector(s.kry_zs[1], geo_def.ncellsD)};
   // The factors are made when first needed: a system already solved costs one residual, not a factorisation.
   bool factored = false;
   auto factorise = [&]() {
@@ -110,6 +115,7 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
     int i = 1;
     float rho = 0.0f;
     for (;;) {
+      array1<float>& z = *zp[static_cast<std::size_t>(i - 1)];
       lusol_scaled(n, qscale, Q(static_cast<std::size_t>(i - 1)), z);
       // Modified Gram-Schmidt, each subtraction in one pass with the next product (or the norm): the
       // values are those of the kernels one after another.
@@ -171,10 +177,23 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
       y(k) = sum / h(k, k);
       if (!std::isfinite(y(k))) return breakdown();
     }
-    // Correction phi = phi + M^-1 (sum_j y(j) q_j), in one set of sweeps.
+    // Correction phi = phi + sum_j y(j) z_j (= M^-1 sum_j y(j) q_j), each cell's sum from zero in the
+    // order of j.
     {
-      const std::array<const array1<float>*, mdim> qs{&Q(0), &Q(1), &Q(2)};
-      lusol_combine_add(n, i, &ys[1], qs.data(), phi);
+      const float* z1 = zp[0]->data();
+      const float* z2 = zp[1]->data();
+      const float* z3 = zp[2]->data();
+      float* ph = krylov_detail::cells_of(phi.view());
+      const float y1 = y(1), y2 = y(2), y3 = y(3);
+      const int m = i;
+      ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))
+      for (int p = 0; p < n; ++p) {
+        float acc = 0.0f;
+        acc += y1 * z1[p];
+        if (m > 1) acc += y2 * z2[p];
+        if (m > 2) acc += y3 * z3[p];
+        ph[p] = ph[p] + acc;
+      }
     }
     if (rho <= tau) return;
   }

@@ -214,6 +214,8 @@ struct solv_def_t {
   // entries never written, so zero) and their other vectors (ncells each).
   array1<float> solve_ap{"solv_def.solve_ap"};
   array1<float> kry_z{"solv_def.kry_z"};
+  // GMRES: the preconditioned basis vectors of its second and third Arnoldi steps (kry_z the first's).
+  std::array<array1<float>, 2> kry_zs{array1<float>("solv_def.kry_zs1"), array1<float>("solv_def.kry_zs2")};
   std::array<array1<float>, 5> kry_v{array1<float>("solv_def.kry_v1"), array1<float>("solv_def.kry_v2"),
                                      array1<float>("solv_def.kry_v3"), array1<float>("solv_def.kry_v4"),
                                      array1<float>("solv_def.kry_v5")};
