@@ -13,6 +13,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_lib.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
 #include "sediment/sed_step.h"
@@ -21,6 +22,15 @@
 namespace zefrin {
 
 namespace {
+
+// A layer value dredging works out in 4 bytes: set, unless it is the value the layer already holds, which
+// keeps its 8-byte master (dredging writes back layers it left as they were).
+void put_thick(int c, int l, float t) {
+  if (t != sed_def.db(c, l)) sed_db_set(c, l, t);
+}
+void put_frac(int c, int k, int l, float p) {
+  if (p != sed_def.pbk(c, k, l)) sed_pbk_set(c, k, l, p);
+}
 
 // One cell's layers while they are rebuilt: thickness t(l) and fractions p(k, l); loaded from and stored to
 // db and pbk whole, so a shift of overlapping layers copies them as they were.
@@ -39,10 +49,9 @@ struct column {
     }
   }
   void store(int c) {
-    sed_def_t& s = sed_def;
     for (int l = 1; l <= nl; ++l) {
-      s.db(c, l) = thick(l);
-      for (int k = 1; k <= n; ++k) s.pbk(c, k, l) = frac(k, l);
+      put_thick(c, l, thick(l));
+      for (int k = 1; k <= n; ++k) put_frac(c, k, l, frac(k, l));
     }
   }
   void copy_layer(int to, int from) {
@@ -139,7 +148,7 @@ void dredge_bed_sort(int n, const array1<int>& cells) {
       // column is nlay x nsed values far apart in memory.)
       if (t <= s.db(c, 1) && s.db(c, 2) >= s.dbmin && s.db(c, 2) <= s.dbmax) {
         take(area, t, [&](int k) { return s.pbk(c, k, 1); });
-        s.db(c, 1) -= t;
+        put_thick(c, 1, s.db(c, 1) - t);
         continue;
       }
       col.load(c);
@@ -229,8 +238,8 @@ void place_bed_sort(int n, const array1<int>& cells) {
             sum += m[static_cast<std::size_t>(k)];
           }
           if (sum > 0.0)
-            for (int k = 1; k <= ns; ++k) s.pbk(c, k, 1) = static_cast<float>(m[static_cast<std::size_t>(k)] / sum);
-          s.db(c, 1) = t1 + t;
+            for (int k = 1; k <= ns; ++k) put_frac(c, k, 1, static_cast<float>(m[static_cast<std::size_t>(k)] / sum));
+          put_thick(c, 1, t1 + t);
           continue;
         }
         if (t <= 0.0f && t1 <= s.dbmax) continue;

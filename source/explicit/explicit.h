@@ -154,8 +154,9 @@ void exp_sediment_library();
 // the interval, the bed change of the interval.
 void sed_exp();
 // For tests: true sends one grain size on the Cartesian grid through the library's routines one after the
-// other too (the joined passes' reference); false, the default, through the joined passes.
-extern bool exp_sed_routine_road;
+// other too (the joined passes' reference); false, the default, through the joined passes. The blocks'
+// reset sets it back to false.
+void exp_sed_use_routine_road(bool on);
 // The grid's tables are set up anew (a run's set-up): the library step's runs of cells are made again.
 void exp_sed_tables_changed();
 // The sediment library's part of sed_exp before the concentration step (capacities, boundary values,

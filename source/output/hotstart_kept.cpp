@@ -181,7 +181,7 @@ void hot_take_kept_layers() {
           "Fraction" + class_tag(k) + layer_tag(j), [k, j](int i) { return sed_def.pbk(i, k, j); },
           [k, j](int i, double p) { sed_pbk_set(i, k, j, p); });
   }
-  for (int i = 1; i <= geo_def.ncellsD; ++i) sed_layers_to_level(i);
+  for (int i = 1; i <= geo_def.ncellsD; ++i) sed_layers_shift(i);
 }
 
 void hot_take_kept_salinity(const array1<float>& read) { take_scalar("Salinity", sal_field(), read); }

@@ -376,7 +376,7 @@ void hot_read_sediment(const std::string& file) {
       const std::string name = stem + layer_tag(j);
       if (!read_scalar(name, work, time, nsteps)) continue;
       diag_lib::diag_print_message("Read bed layer thickness: " + ic_path(name));
-      for (int i = 1; i <= nc; ++i) s.db(i, j) = work(i);
+      for (int i = 1; i <= nc; ++i) sed_db_set(i, j, work(i));
       found = true;
       break;
     }
@@ -386,9 +386,9 @@ void hot_read_sediment(const std::string& file) {
           "  Setting thickness of layers to maximum thickness except for mixing layer thickness");
       thickness = false;
       for (int i = 1; i <= nd; ++i) {
-        for (int l = 1; l <= s.nlay; ++l) s.db(i, l) = s.dbmax;
-        if (s.nlay >= 2) s.db(i, 2) = s.dbmax - s.dmconst;
-        s.db(i, 1) = s.dmconst;
+        for (int l = 3; l <= s.nlay; ++l) sed_db_set(i, l, s.dbmax);
+        if (s.nlay >= 2) sed_db_set(i, 2, s.dbmax - s.dmconst);
+        sed_db_set(i, 1, s.dmconst);
       }
       break;
     }
@@ -417,7 +417,10 @@ void hot_read_sediment(const std::string& file) {
       }
     }
   }
-  if (composition) s.pbk = frac;
+  if (composition)
+    for (int j = 1; j <= s.nlay; ++j)
+      for (int k = 1; k <= n; ++k)
+        for (int i = 1; i <= nd; ++i) sed_pbk_set(i, k, j, frac(i, k, j));
 
   if (!composition) {
     // The percentile diameters are in mm; where one is missing the set-up's surface value stands in.
@@ -437,7 +440,7 @@ void hot_read_sediment(const std::string& file) {
     auto copy_layer1 = [&] {
       for (int j = 2; j <= s.nlay; ++j)
         for (int k = 1; k <= n; ++k)
-          for (int i = 1; i <= nd; ++i) s.pbk(i, k, j) = s.pbk(i, k, 1);
+          for (int i = 1; i <= nd; ++i) sed_pbk_set(i, k, j, s.pbk(i, k, 1));
     };
     if (read_scalar("D35", d35, time, nsteps)) {
       if (read_scalar("D90", d90, time, nsteps))
@@ -496,11 +499,8 @@ void hot_read_sediment(const std::string& file) {
   sedpercentile(50, s.d50);
   sedpercentile(90, s.d90);
   for (int i = 1; i <= nd; ++i) {
-    for (int k = 1; k <= n; ++k) {
-      s.Ctk1(i, k) = s.Ctk(i, k);
-      s.pbk1(i, k) = s.pbk(i, k, 1);
-    }
-    for (int j = 1; j <= s.nlay; ++j) s.db1(i, j) = s.db(i, j);
+    for (int k = 1; k <= n; ++k) s.Ctk1(i, k) = s.Ctk(i, k);
+    sed_layers_shift(i);
   }
   // The layers in 8 bytes, where the file gave them whole in 4 bytes too.
   if (thickness && composition) hot_take_kept_layers();

@@ -14,6 +14,7 @@
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_def.h"
 #include "main/zefrin_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
 #include "solvers/solv_def.h"
@@ -145,7 +146,7 @@ void bound_c(int ks) {
         f.sp(p) -= f.acoef(k, p);
       } else {
         s.Ctk(gh, ks) = s.Ctk(p, ks);
-        s.pbk(gh, ks, 1) = s.pbk(p, ks, 1);
+        sed_pbk_set(gh, ks, 1, s.pbk(p, ks, 1));
       }
       f.acoef(k, p) = 0.0f;
     }

@@ -9,6 +9,7 @@
 #include "geospatial/geo_def.h"
 #include "interpolation/dataset_readers.h"
 #include "input/in_lib_items.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
 #include "utilities/diag_lib.h"
@@ -22,10 +23,10 @@ namespace {
 // Normalises one cell's fractions into pbk(i,:,L): each divided by the sum of the fractions counted at least
 // 1e-20, so a negative one stays negative.
 void store_normalised(int i, int n, const array1<float>& p, int L) {
-  sed_def_t& s = sed_def;
+  kept_field<3> pbk = sed_layer_frac();
   float sum = 0.0f;
   for (int k = 1; k <= n; ++k) sum += std::max(p(k), 1.0e-20f);
-  for (int k = 1; k <= n; ++k) s.pbk(i, k, L) = p(k) / sum;
+  for (int k = 1; k <= n; ++k) pbk.set(i, k, L, p(k) / sum);
 }
 
 // The log-normal composition of every active cell, mu_s(i) giving the logarithms of its median and deviation.
@@ -180,7 +181,7 @@ void bed_perdiam(int L) {
       for (int m = 1; m <= np; ++m) D(m) = b.pctds(given[static_cast<std::size_t>(m - 1)]).val(i);
       const float sum = perdiam_fractions_k(np, pct, D, n, s.diamlim, p);
       if (sum < 0.8f) mine.push_back(i);
-      for (int k = 1; k <= n; ++k) s.pbk(i, k, L) = p(k) / sum;
+      for (int k = 1; k <= n; ++k) sed_pbk_set(i, k, L, p(k) / sum);
     }
     ZEFRIN_OMP(omp critical(bed_perdiam_low))
     low.insert(low.end(), mine.begin(), mine.end());
@@ -207,12 +208,12 @@ void read_pbk(int L, const std::string& file, const std::string& path) {
     if (status != 0 && status != 4) in_lib::readscalsteph5(file, second, 1, t, v, status);
     if (status != 0 && status != 4)
       diag_lib::diag_print_error("Could not read bed fraction dataset", "  File: " + file, "  Path: " + second);
-    for (int i = 1; i <= nc; ++i) s.pbk(i, k, L) = v(i);
+    for (int i = 1; i <= nc; ++i) sed_pbk_set(i, k, L, v(i));
   }
   for (int i = 1; i <= nc; ++i) {
     float sum = 0.0f;
     for (int k = 1; k <= n; ++k) sum += std::max(s.pbk(i, k, L), 1.0e-20f);
-    for (int k = 1; k <= n; ++k) s.pbk(i, k, L) /= sum;
+    for (int k = 1; k <= n; ++k) sed_pbk_set(i, k, L, s.pbk(i, k, L) / sum);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "formulas/sed_lib.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/dataset_readers.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_card_values.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
@@ -196,7 +197,7 @@ void layer_composition(int j) {
       for (int k = 1; k <= n; ++k) sum += b.frac(k);
       for (int k = 1; k <= n; ++k) b.frac(k) /= sum;
       for (int i = 1; i <= nd; ++i)
-        for (int k = 1; k <= n; ++k) s.pbk(i, k, j) = b.frac(k);
+        for (int k = 1; k <= n; ++k) sed_pbk_set(i, k, j, b.frac(k));
       break;
     }
     case comp_fractions_dataset:
@@ -219,7 +220,7 @@ void copy_composition_down() {
     int k = j - 1;
     while (k > 1 && s.bedlay(k).icompinp == comp_none) --k;
     for (int i = 1; i <= nd; ++i)
-      for (int c = 1; c <= s.nsed; ++c) s.pbk(i, c, j) = s.pbk(i, c, k);
+      for (int c = 1; c <= s.nsed; ++c) sed_pbk_set(i, c, j, sed_pbk(i, c, k));
     bedlayer_type& to = s.bedlay(j);
     const bedlayer_type& from = s.bedlay(k);
     to.icompinp = from.icompinp;
@@ -256,18 +257,18 @@ void layer_thicknesses() {
         b.thick = from.thick;
         b.thickfile = from.thickfile;
         b.thickpath = from.thickpath;
-        for (int i = 1; i <= nd; ++i) s.db(i, j) = s.db(i, k);
+        for (int i = 1; i <= nd; ++i) sed_db_set(i, j, sed_db(i, k));
       } else {
         b.ithickinp = thick_constant;
         b.thick = s.dbmax;
-        for (int i = 1; i <= nd; ++i) s.db(i, j) = s.dbmax;
+        for (int i = 1; i <= nd; ++i) sed_db_set(i, j, s.dbmax);
       }
       continue;
     }
     switch (method) {
       case thick_none:
         b.thick = s.dbmax;
-        for (int i = 1; i <= nd; ++i) s.db(i, j) = s.dbmax;
+        for (int i = 1; i <= nd; ++i) sed_db_set(i, j, s.dbmax);
         break;
       case thick_dataset: {
         array1<float> v{"sed_init.thickness"};
@@ -282,7 +283,7 @@ void layer_thicknesses() {
                                        "  File: " + b.thickfile, "  Path: " + b.thickpath,
                                        "  Cell: " + std::to_string(id));
           }
-        for (int i = 1; i <= nd; ++i) s.db(i, j) = v(i);
+        for (int i = 1; i <= nd; ++i) sed_db_set(i, j, v(i));
         break;
       }
       default:
@@ -291,7 +292,7 @@ void layer_thicknesses() {
           diag_lib::diag_print_error("Bed layer thickness not specified for ", layer_line(j));
         if (b.thick < 0.0f)
           diag_lib::diag_print_error("Bed layer thickness below zero: " + sed_cards_detail::free_text(b.thick) + " m", layer_line(j));
-        for (int i = 1; i <= nd; ++i) s.db(i, j) = b.thick;
+        for (int i = 1; i <= nd; ++i) sed_db_set(i, j, b.thick);
         break;
     }
   }
@@ -302,7 +303,9 @@ void layer_thicknesses() {
 void split_first_layer() {
   sed_def_t& s = sed_def;
   const int nc = geo_def.ncells, n = s.nsed, nl = s.nlay;
-  s.db1 = s.db;
+  // The input layers are kept in the previous level while the stack is rebuilt from them.
+  kept_field<2> input = sed_layer_thick_level();
+  sed_layer_thick().shift(input);
   mixing_layer();
   ZEFRIN_OMP(omp parallel)
   {
@@ -310,26 +313,27 @@ void split_first_layer() {
     keep.allocate(n, nl);
     ZEFRIN_OMP(omp for schedule(static))
     for (int i = 1; i <= nc; ++i) {
+      // The set-up's layers are 4-byte values: the arithmetic is that of the copies.
       if (s.db1(i, 1) + 1.0e-6f < 2.0f * s.dbmin) {
-        s.db(i, 1) = s.db1(i, 1);
+        sed_db_set(i, 1, s.db1(i, 1));
         continue;
       }
       // The mixing layer never takes more than the input layer holds.
-      s.db(i, 1) = std::min(s.db(i, 1), s.db1(i, 1));
+      sed_db_set(i, 1, std::min(s.db(i, 1), s.db1(i, 1)));
       for (int j = 1; j <= nl; ++j)
         for (int k = 1; k <= n; ++k) keep(k, j) = s.pbk(i, k, j);
-      s.db(i, nl) = s.db1(i, nl) + s.db1(i, nl - 1);
+      sed_db_set(i, nl, s.db1(i, nl) + s.db1(i, nl - 1));
       for (int k = 1; k <= n; ++k)
-        s.pbk(i, k, nl) = (keep(k, nl) * s.db1(i, nl) + keep(k, nl - 1) * s.db1(i, nl - 1)) / s.db(i, nl);
+        sed_pbk_set(i, k, nl, (keep(k, nl) * s.db1(i, nl) + keep(k, nl - 1) * s.db1(i, nl - 1)) / s.db(i, nl));
       for (int j = 3; j <= nl - 1; ++j) {
-        s.db(i, j) = s.db1(i, j - 1);
-        for (int k = 1; k <= n; ++k) s.pbk(i, k, j) = keep(k, j - 1);
+        sed_db_set(i, j, s.db1(i, j - 1));
+        for (int k = 1; k <= n; ++k) sed_pbk_set(i, k, j, keep(k, j - 1));
       }
-      s.db(i, 2) = s.db1(i, 1) - s.db(i, 1);
-      for (int k = 1; k <= n; ++k) s.pbk(i, k, 2) = keep(k, 1);
+      sed_db_set(i, 2, s.db1(i, 1) - s.db(i, 1));
+      for (int k = 1; k <= n; ++k) sed_pbk_set(i, k, 2, keep(k, 1));
     }
   }
-  s.db1 = s.db;
+  sed_layer_thick().shift(input);
 }
 
 }  // namespace
@@ -367,8 +371,9 @@ void sed_init_classes_and_layers() {
 
   for (int k = 1; k <= n; ++k) s.diam(k) /= 1000.0f;
   for (int k = 1; k <= n + 1; ++k) s.diamlim(k) /= 1000.0f;
+  kept_field<2> pbk1 = sed_mixing_frac_level();
   for (int i = 1; i <= nd; ++i)
-    for (int k = 1; k <= n; ++k) s.pbk1(i, k) = s.pbk(i, k, 1);
+    for (int k = 1; k <= n; ++k) pbk1.set(i, k, sed_pbk(i, k, 1));
   s.logdiamlim.allocate(n + 1);
   for (int k = 1; k <= n + 1; ++k) s.logdiamlim(k) = std::log(s.diamlim(k));
   sedpercentile(50, s.d50);

@@ -16,6 +16,7 @@
 #include "main/zefrin_def.h"
 #include "orvid.h"
 #include "orvid_group_handle.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
 #include "utilities/diag_lib.h"
@@ -344,7 +345,7 @@ void sedbnd_eval() {
       // The ghost cells of a total-rate string take the previous-level composition of their cells.
       for (int k = 1; k <= r.ncells; ++k) {
         const int i = r.cells(k), gh = g.cell2cell(r.faces(k), i);
-        for (int ks = 1; ks <= n; ++ks) s.pbk(gh, ks, 1) = s.pbk1.allocated() ? s.pbk1(i, ks) : s.pbk(i, ks, 1);
+        for (int ks = 1; ks <= n; ++ks) sed_pbk_set(gh, ks, 1, s.pbk1.allocated() ? s.pbk1(i, ks) : s.pbk(i, ks, 1));
       }
     }
     // The discharge a wet inflow face takes in is the face flux the concentration equation carries.

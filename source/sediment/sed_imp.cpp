@@ -306,6 +306,7 @@ void sed_update_levels() {
   const bool layers = !s.singlesize;
   kept_field<1> level = sed_bed_level();
   sed_bed().shift(level);
+  if (layers) sed_layers_verify();
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nd; ++i) {
     for (int ks = 1; ks <= n; ++ks) {
@@ -316,7 +317,7 @@ void sed_update_levels() {
         s.btk1(i, ks) = s.btk(i, ks);
       }
     }
-    if (layers) sed_layers_to_level(i);
+    if (layers) sed_layers_shift(i);
   }
 }
 
@@ -327,13 +328,14 @@ void sed_restore_levels() {
   const bool btk_moves = s.ibt > btk_constant;
   const bool layers = !s.singlesize;
   sed_bed().restore(sed_bed_level());
+  if (layers) sed_layers_verify();
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= nd; ++i) {
     for (int ks = 1; ks <= n; ++ks) {
       s.Ctk(i, ks) = s.Ctk1(i, ks);
       if (btk_moves) s.btk(i, ks) = s.btk1(i, ks);
     }
-    if (layers) sed_layers_from_level(i);
+    if (layers) sed_layers_restore(i);
   }
 }
 

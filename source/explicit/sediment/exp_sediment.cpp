@@ -894,6 +894,7 @@ struct exp_sed_kept {
   row_runs runs;
   slope_cut_bits slope_cuts;
   interval_budget budget;
+  bool routine_road = false;  // one grain size through the library's routines (a test's reference)
 };
 
 namespace {
@@ -1645,7 +1646,7 @@ void sed_exp_joined(const sed_cell_plan& plan) {
 
 }  // namespace
 
-bool exp_sed_routine_road = false;
+void exp_sed_use_routine_road(bool on) { kept().routine_road = on; }
 
 void exp_sed_tables_changed() { kept().runs.stale(); }
 
@@ -1694,8 +1695,9 @@ void sed_exp_front() {
   if (!s.singlesize) {
     // The bed layers at the start of the interval are the previous level of the sorting and of the layer
     // update (as zb1 is of the bed): without it every interval would sort from the initial bed.
+    sed_layers_verify();
     ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nd; ++i) sed_layers_to_level(i);
+    for (int i = 1; i <= nd; ++i) sed_layers_shift(i);
   }
   sed_mixing_coefficient();  // the implicit step's rule
   // Hiding, capacity, its limit, adaptation and correction factors in one pass where the formulas allow;
@@ -1736,7 +1738,7 @@ void sed_exp() {
   const flow_def_t& f = flow_def;
   geo_def_t& g = geo_def;
   const int nc = g.ncells, n = s.nsed;
-  if (!exp_sed_routine_road && joined_road_fits()) {
+  if (!kept().routine_road && joined_road_fits()) {
     const sed_cell_plan plan = sed_cell_terms_plan();
     if (plan.fit) {
       sed_exp_joined(plan);

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "derivatives/derivatives.h"
 #include "flow/flow_def.h"
 #include "interpolation/interp_lib.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
 #include "test_dredge_fixture.h"
@@ -450,6 +452,68 @@ TEST_F(test_dredge_event, thin_cuts_and_placements_change_layer_1_alone) {
   place_bed_sort(1, cells);
   EXPECT_FLOAT_EQ(s.db(1, 1) + s.db(1, 2), 0.66f);  // split in halves
   EXPECT_FLOAT_EQ(s.db(1, 1), s.db(1, 2));
+}
+
+// With the layers held in 8 bytes, dredging sets the layers it changes and leaves the others' 8 bytes as
+// they were: a cut within layer 1 makes its thickness the 4-byte result, its fractions and the deeper
+// layers keep masters that differ from their copies below the last place. A cut through layer 1 rebuilds
+// the column the same way; every copy is still its master's rounding.
+TEST_F(test_dredge_event, layers_held_in_8_bytes_keep_what_a_cut_leaves) {
+  test_grid(3, 1, {2.0, 2.0, 2.0});
+  two_classes(column_db, column_p1);
+  sed_def_t& s = sed_def;
+  const int nd = geo_def.ncellsD;
+  s.dbd.allocate(nd, 5);
+  s.pbkd.allocate(nd, 2, 5);
+  const double below = 1.0e-12;  // far below the last place of every value here
+  for (int i = 1; i <= nd; ++i)
+    for (int l = 1; l <= 5; ++l) {
+      s.dbd(i, l) = static_cast<double>(s.db(i, l)) + below;
+      for (int k = 1; k <= 2; ++k) s.pbkd(i, k, l) = static_cast<double>(s.pbk(i, k, l)) + below;
+    }
+  dredge_def_t& d = dredge_def;
+  d.dredge_dz.allocate(2);
+  d.dredge_frac.allocate(2);
+  array1<int> cells("cells");
+  cells.allocate(2);
+  cells(1) = 1;
+  cells(2) = 2;
+  array2<float> db("db");
+  array3<float> pbk("pbk");
+  db = s.db;
+  pbk = s.pbk;
+  d.dredge_dz(1) = 0.04f;
+  d.dredge_dz(2) = 0.15f;
+  dredge_bed_sort(2, cells);
+  EXPECT_EQ(s.dbd(1, 1), static_cast<double>(s.db(1, 1)));
+  EXPECT_FLOAT_EQ(s.db(1, 1), 0.06f);
+  for (int k = 1; k <= 2; ++k) EXPECT_EQ(s.pbkd(1, k, 1), static_cast<double>(s.pbk(1, k, 1)) + below) << k;
+  for (int l = 2; l <= 5; ++l) {
+    EXPECT_EQ(s.dbd(1, l), static_cast<double>(s.db(1, l)) + below) << l;
+    for (int k = 1; k <= 2; ++k) EXPECT_EQ(s.pbkd(1, k, l), static_cast<double>(s.pbk(1, k, l)) + below) << l;
+  }
+  // The rebuilt column: a value the layers moved into place is set; one that is what the layer held keeps
+  // the layer's 8 bytes (both kinds occur: layer 2 stays 0.2 m thick, layer 5 keeps 10 % of class 1).
+  EXPECT_FLOAT_EQ(s.db(2, 1), 0.15f);
+  EXPECT_EQ(s.pbk(2, 1, 1), 0.4f);
+  int kept = 0, set = 0;
+  const auto check = [&](float now, float before, double master) {
+    EXPECT_EQ(master, static_cast<double>(now) + (now == before ? below : 0.0));
+    ++(now == before ? kept : set);
+  };
+  for (int l = 1; l <= 5; ++l) {
+    SCOPED_TRACE(l);
+    check(s.db(2, l), db(2, l), s.dbd(2, l));
+    for (int k = 1; k <= 2; ++k) check(s.pbk(2, k, l), pbk(2, k, l), s.pbkd(2, k, l));
+  }
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(set, 0);
+  EXPECT_NO_THROW(sed_layers_verify());
+  // A write around set() is what the check build stops at the next time-level copy.
+#ifdef ZEFRIN_BOUNDS_CHECK
+  s.db(3, 2) = 0.3f;
+  EXPECT_THROW(sed_layers_verify(), std::logic_error);
+#endif
 }
 
 // The composition of material cut from cells of different size weighs each cell with its plan area: 0.1 m

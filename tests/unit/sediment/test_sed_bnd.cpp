@@ -13,6 +13,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
 #include "sediment/test_sed_basin.h"
@@ -299,8 +300,8 @@ TEST_F(test_sed_bnd, the_boundary_rows_take_in_the_series_of_each_class) {
   s.rsk = 1.0f;
   const float in[2] = {1.0f, 3.0f};
   for (int k = 1; k <= 2; ++k) f.flux(r.faces(k), r.cells(k)) = -in[k - 1];
-  s.pbk(r.cells(1), 1, 1) = 1.0f;
-  s.pbk(r.cells(1), 2, 1) = 0.0f;
+  sed_pbk_set(r.cells(1), 1, 1, 1.0f);
+  sed_pbk_set(r.cells(1), 2, 1, 0.0f);
   const auto [specified, calculated] = eval_reported();
   EXPECT_NEAR(specified, 8.0, 1e-5);
   EXPECT_NEAR(calculated, 8.0, 1e-5);
@@ -332,10 +333,10 @@ TEST_F(test_sed_bnd, total_rate_splits_by_mean_fractions) {
   channel(std::string(vanrijn) + "MULTIPLE_GRAIN_SIZES 2 0.1 0.2\nSEDIMENT_SIZE_CLASS_FRACTIONS 2 1 1\n");
   sed_def_t& s = sed_def;
   const sed_bnd_type& r = s.sedstr(1);
-  s.pbk1(r.cells(1), 1) = 0.1f;
-  s.pbk1(r.cells(1), 2) = 0.9f;
-  s.pbk1(r.cells(2), 1) = 0.4f;
-  s.pbk1(r.cells(2), 2) = 0.6f;
+  sed_pbk1_set(r.cells(1), 1, 0.1f);
+  sed_pbk1_set(r.cells(1), 2, 0.9f);
+  sed_pbk1_set(r.cells(2), 1, 0.4f);
+  sed_pbk1_set(r.cells(2), 2, 0.6f);
   zefrin_def.ramp = 1.0f;
   zefrin_def.timehrs = 1.0f;
   EXPECT_FLOAT_EQ(sedbnd_rates(1), 4.0f);

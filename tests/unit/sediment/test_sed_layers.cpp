@@ -20,6 +20,7 @@
 #include "output/out_lib.h"
 #include "output/output.h"
 #include "output/test_h5_read.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
 #include "sediment/sed_morph.h"
@@ -300,14 +301,14 @@ TEST_F(test_sed_layers, bed_change_and_sorting_satisfy_both_relations) {
       sa += a[k];
       sb += b[k];
     }
-    s.db(i, 1) = 0.01f + 0.02f * u(gen);
-    s.db1(i, 1) = 0.01f + 0.02f * u(gen);
+    sed_db_set(i, 1, 0.01f + 0.02f * u(gen));
+    sed_db1_set(i, 1, 0.01f + 0.02f * u(gen));
     s.alphat(i) = 0.2f + u(gen);
     s.dzb(i) = 0.01f * (u(gen) - 0.5f);
     for (int k = 1; k <= n; ++k) {
-      s.pbk1(i, k) = a[k - 1] / sa;
-      s.pbk(i, k, 1) = 0.5f * s.pbk1(i, k) + 0.5f * b[k - 1] / sb;
-      s.pbk(i, k, 2) = b[k - 1] / sb;
+      sed_pbk1_set(i, k, a[k - 1] / sa);
+      sed_pbk_set(i, k, 1, 0.5f * s.pbk1(i, k) + 0.5f * b[k - 1] / sb);
+      sed_pbk_set(i, k, 2, b[k - 1] / sb);
       s.Ctk(i, k) = 0.5f * u(gen);
       s.Ctkstar(i, k) = 0.5f * u(gen) * s.pbk(i, k, 1);
       s.Sb(i, k) = 1e-5f * (u(gen) - 0.5f);
@@ -343,11 +344,11 @@ TEST_F(test_sed_layers, bed_change_and_sorting_satisfy_both_relations) {
 
   // A cell in equilibrium with an unchanged mixing layer keeps its fractions and its bed.
   for (int k = 1; k <= n; ++k) {
-    s.pbk(1, k, 1) = s.pbk1(1, k);
+    sed_pbk_set(1, k, 1, s.pbk1(1, k));
     s.Ctk(1, k) = s.Ctkstar(1, k) = 0.3f * s.pbk1(1, k);
     s.Sb(1, k) = 0.0f;
   }
-  s.db(1, 1) = s.db1(1, 1);
+  sed_db_set(1, 1, s.db1(1, 1));
   s.dzb(1) = 0.0f;
   for (int i = 2; i <= nc; ++i) flow_def.iwet(i) = 0;
   s.rnormcomp = 0.0f;
@@ -369,14 +370,18 @@ TEST_F(test_sed_layers, sorting_once_keeps_each_class_in_the_layers) {
   const float p1[3] = {0.2f, 0.3f, 0.5f}, p2[3] = {0.4f, 0.4f, 0.2f}, c[3] = {0.4f, 0.2f, 0.05f};
   for (bool relaxed : {true, false}) {
     SCOPED_TRACE(relaxed);
-    s.db1(i, 1) = 0.015f;
-    s.db(i, 1) = 0.02f;
-    for (int l = 2; l <= nl; ++l) s.db(i, l) = s.db1(i, l) = 0.2f;
+    sed_db1_set(i, 1, 0.015f);
+    sed_db_set(i, 1, 0.02f);
+    for (int l = 2; l <= nl; ++l) {
+      sed_db_set(i, l, 0.2f);
+      sed_db1_set(i, l, 0.2f);
+    }
     s.alphat(i) = 0.5f;
     s.dzb(i) = 0.0f;
     for (int k = 1; k <= n; ++k) {
-      s.pbk1(i, k) = s.pbk(i, k, 1) = p1[k - 1];
-      for (int l = 2; l <= nl; ++l) s.pbk(i, k, l) = p2[k - 1];
+      sed_pbk1_set(i, k, p1[k - 1]);
+      sed_pbk_set(i, k, 1, p1[k - 1]);
+      for (int l = 2; l <= nl; ++l) sed_pbk_set(i, k, l, p2[k - 1]);
       s.Ctk(i, k) = c[k - 1];
       s.Ctkstar(i, k) = 0.1f * p1[k - 1];
       s.Sb(i, k) = 0.0f;
@@ -429,13 +434,14 @@ TEST_F(test_sed_layers, layer_bookkeeping_keeps_each_class) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     flow_def.iwet(i) = 1;
-    s.db(i, 1) = s.db1(i, 1) = 0.01f;
+    sed_db_set(i, 1, 0.01f);
+    sed_db1_set(i, 1, 0.01f);
     s.dzb(i) = r.S;
     std::vector<double> before(n + 1, 0.0);
     for (int l = 2; l <= 5; ++l) {
-      s.db1(i, l) = r.t[static_cast<std::size_t>(l - 2)];
+      sed_db1_set(i, l, r.t[static_cast<std::size_t>(l - 2)]);
       for (int k = 1; k <= n; ++k) {
-        s.pbk(i, k, l) = (k == l % 3 + 1) ? 0.6f : 0.2f;
+        sed_pbk_set(i, k, l, (k == l % 3 + 1) ? 0.6f : 0.2f);
         before[static_cast<std::size_t>(k)] += static_cast<double>(s.db1(i, l)) * s.pbk(i, k, l);
       }
     }
@@ -454,7 +460,7 @@ TEST_F(test_sed_layers, layer_bookkeeping_keeps_each_class) {
   }
   // A dry cell gets every thickness back, the mixing layer's included.
   flow_def.iwet(i) = 0;
-  s.db(i, 1) = 0.3f;
+  sed_db_set(i, 1, 0.3f);
   bedgrad();
   EXPECT_EQ(s.db(i, 1), s.db1(i, 1));
 }
@@ -611,8 +617,10 @@ TEST_F(test_sed_layers, avalanching_carries_the_slid_sand_through_the_layers_of_
   for (int i = 1; i <= 2; ++i) {
     const std::size_t c = static_cast<std::size_t>(i - 1);
     for (int l = 1; l <= 5; ++l) {
-      s.db(i, l) = s.db1(i, l) = thick[c][static_cast<std::size_t>(l - 1)];
-      for (int k = 1; k <= 3; ++k) s.pbk(i, k, l) = frac[c][static_cast<std::size_t>(l - 1)][static_cast<std::size_t>(k - 1)];
+      sed_db_set(i, l, thick[c][static_cast<std::size_t>(l - 1)]);
+      sed_db1_set(i, l, thick[c][static_cast<std::size_t>(l - 1)]);
+      for (int k = 1; k <= 3; ++k)
+        sed_pbk_set(i, k, l, frac[c][static_cast<std::size_t>(l - 1)][static_cast<std::size_t>(k - 1)]);
     }
     s.dzb(i) = 0.0f;
     for (int k = 1; k <= 3; ++k) s.dzbk(i, k) = 0.0f;
@@ -706,9 +714,9 @@ TEST_F(test_sed_layers, layers_written_between_steps_are_the_layers_the_next_ste
   sed_imp();
   testing::internal::GetCapturedStdout();
   const float thick4 = 0.123f;
-  s.db(c, 4) = thick4;
+  sed_db_set(c, 4, thick4);
   const float frac4[3] = {0.25f, 0.35f, 0.4f};
-  for (int k = 1; k <= 3; ++k) s.pbk(c, k, 4) = frac4[k - 1];
+  for (int k = 1; k <= 3; ++k) sed_pbk_set(c, k, 4, frac4[k - 1]);
   flow_update();
   for (int step = 1; step <= 5; ++step) {
     sediment_step();

@@ -23,6 +23,7 @@
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
 #include "sediment/beta_lib.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_step.h"
 #include "sediment/test_sed_basin.h"
@@ -167,7 +168,7 @@ TEST_F(test_sed_step, the_bed_limits_the_capacity) {
   s.Ctk(2, 1) = 0.05f;
   s.hardzb(2) = geo_def.zb(2);  // on the hard bottom: nothing to erode
   s.Ctk(3, 1) = 0.0f;
-  s.pbk(3, 1, 1) = 0.0f;  // none of the class in the bed
+  sed_pbk_set(3, 1, 1, 0.0f);  // none of the class in the bed
   coeffsourcesink_c(comp_lib::upwindcoef, 1);
   EXPECT_LE(s.Ctkstar(2, 1), 0.05f * (1.0f + 1e-6f));
   EXPECT_EQ(s.Ctkstar(3, 1), 0.0f);
@@ -460,7 +461,7 @@ TEST_F(test_sed_step, one_pass_cell_terms_equal_the_routines_in_turn) {
         s.dzb(i) = (i % 3 == 0) ? 1e-5f : -1e-5f;
         s.rs(i) = 0.1f * static_cast<float>(i % 7);
         if (several)
-          for (int k = 1; k <= n; ++k) s.pbk(i, k, 1) = (i % 4 == 0) ? 1.0f / 3.0f : (k == 1 ? 0.5f : 0.25f);
+          for (int k = 1; k <= n; ++k) sed_pbk_set(i, k, 1, (i % 4 == 0) ? 1.0f / 3.0f : (k == 1 ? 0.5f : 0.25f));
       }
       given_lengths();
       int table = -1;
@@ -624,7 +625,7 @@ TEST_F(test_sed_step, one_size_terms_of_a_cell_do_not_depend_on_its_block) {
         uniform_flow(2.0f, U, 0.0f);
         for (int i = 1; i <= geo_def.ncells; ++i) {
           s.epsvk(i, 1) = 0.01f;
-          s.pbk(i, 1, 1) = 1.0f;
+          sed_pbk_set(i, 1, 1, 1.0f);
           s.d50(i) = s.diam(1);
         }
         s.varsigma = 1.0f;
@@ -643,7 +644,7 @@ TEST_F(test_sed_step, one_size_terms_of_a_cell_do_not_depend_on_its_block) {
         fr.ustar(fast) = 0.14f;
         s.epsvk(fast, 1) = 0.1f;
         s.d50(fast) = 3.0e-4f;
-        s.pbk(fast, 1, 1) = 0.5f;
+        sed_pbk_set(fast, 1, 1, 0.5f);
         flow_def.iwet(dry) = 0;
         ASSERT_TRUE(sed_one_size_terms(200.0f));
         const std::vector<float> mixed = outputs();

@@ -340,7 +340,7 @@ TEST_F(test_exp_sed, a_specified_rate_enters_as_the_rate_over_the_inflow_dischar
   for (int road : {0, 1}) {
     SCOPED_TRACE(road);
     test_reset_keeping_log();
-    exp_sed_routine_road = road == 1;
+    exp_sed_use_routine_road(road == 1);
     test_channel("SEDIMENT_INFLOW_BC INFLOW_RATE\nSEDIMENT_INFLOW_TRANSPORT_RATE 12\n", road == 1 ? 1 : 3);
     test_steps(400);
     const geo_def_t& g = geo_def;
@@ -351,7 +351,7 @@ TEST_F(test_exp_sed, a_specified_rate_enters_as_the_rate_over_the_inflow_dischar
       EXPECT_NEAR(sed_def.Ctk(gh, 1), 0.4f, 1e-6f);
     }
   }
-  exp_sed_routine_road = false;
+  exp_sed_use_routine_road(false);
 }
 
 // An inflow series on the river's flux string enters as the series: each face of the string its share of
@@ -371,7 +371,7 @@ TEST_F(test_exp_sed, an_inflow_series_enters_through_the_flux_string_as_given) {
   for (int road : {0, 1}) {
     SCOPED_TRACE(road);
     test_reset_keeping_log();
-    exp_sed_routine_road = road == 1;
+    exp_sed_use_routine_road(road == 1);
     series(1);
     test_channel(cards);
     test_steps(600);
@@ -390,7 +390,7 @@ TEST_F(test_exp_sed, an_inflow_series_enters_through_the_flux_string_as_given) {
     }
     EXPECT_NEAR(in, 12.0, 1e-3);
   }
-  exp_sed_routine_road = false;
+  exp_sed_use_routine_road(false);
   test_reset_keeping_log();
   series(ni);
   const std::string log = test_error_of([&] {
@@ -437,7 +437,7 @@ TEST_F(test_exp_sed, one_grain_size_in_joined_passes_gives_the_bits_of_the_routi
     std::vector<float> out[2];
     for (int road : {0, 1}) {
       test_reset_keeping_log();
-      exp_sed_routine_road = road == 1;
+      exp_sed_use_routine_road(road == 1);
       test_force_threads(road == 1 ? 1 : gc.threads);
       test_cart(gc.ni, gc.nj, 10.0, gc.dy, [](int i, int j) { return 1.0 + 0.2 * std::sin(0.7 * i + 1.3 * j); });
       std::vector<std::vector<int>> strings = gc.across ? std::vector<std::vector<int>>{row(gc.ni, 1), row(gc.ni, gc.nj)}
@@ -465,7 +465,7 @@ TEST_F(test_exp_sed, one_grain_size_in_joined_passes_gives_the_bits_of_the_routi
         out[road].push_back(exp_transport_def.adsscell(i).concnew);
       }
     }
-    exp_sed_routine_road = false;
+    exp_sed_use_routine_road(false);
     const std::string what = extra + " " + std::to_string(gc.ni) + " x " + std::to_string(gc.nj) + " threads " +
                              std::to_string(gc.threads) + (gc.from_east ? " from the east" : "");
     ASSERT_EQ(out[0].size(), out[1].size()) << what;
@@ -511,7 +511,7 @@ TEST_F(test_exp_sed, joined_team_orders_give_the_bits_of_the_routines) {
     std::vector<float> out[2];
     for (int road : {0, 1}) {
       test_reset_keeping_log();
-      exp_sed_routine_road = road == 1;
+      exp_sed_use_routine_road(road == 1);
       test_force_threads(road == 1 ? 1 : gc.threads);
       const bool island = gc.island;
       test_cart(gc.ni, gc.nj, 10.0, 10.0, [island](int i, int j) {
@@ -559,7 +559,7 @@ TEST_F(test_exp_sed, joined_team_orders_give_the_bits_of_the_routines) {
         out[road].insert(out[road].end(), a->begin(), a->end());
       for (int i = 1; i <= g.ncells; ++i) out[road].push_back(exp_transport_def.adsscell(i).vol);
     }
-    exp_sed_routine_road = false;
+    exp_sed_use_routine_road(false);
     const std::string what = gc.extra + " " + std::to_string(gc.ni) + " x " + std::to_string(gc.nj) + " threads " +
                              std::to_string(gc.threads) + (gc.island ? " island" : "") + (gc.hard ? " hard bottom" : "");
     ASSERT_EQ(out[0].size(), out[1].size()) << what;
@@ -711,7 +711,7 @@ TEST_F(test_exp_sed, bed_change_over_row_runs_with_faces_cut_by_a_hard_bottom_gi
     int loaded_cut_faces = 0, large = 0;
     for (int road : {0, 1}) {
       test_reset_keeping_log();
-      exp_sed_routine_road = road == 1;
+      exp_sed_use_routine_road(road == 1);
       test_force_threads(road == 1 ? 1 : gc.threads);
       test_cart(gi, gj, 10.0, 10.0, [](int i, int j) { return 1.0 + 0.2 * std::sin(0.7 * i + 1.3 * j); });
       test_write("s.bid", test_bid_text({column(gi, gj, 1), column(gi, gj, gi)}));
@@ -757,7 +757,7 @@ TEST_F(test_exp_sed, bed_change_over_row_runs_with_faces_cut_by_a_hard_bottom_gi
       for (const array2<float>* a : std::initializer_list<const array2<float>*>{&s.Ctk, &s.Sb, &s.qbk})
         out[road].insert(out[road].end(), a->begin(), a->end());
     }
-    exp_sed_routine_road = false;
+    exp_sed_use_routine_road(false);
     const std::string what = "threads " + std::to_string(gc.threads) + (gc.large ? " large changes" : "");
     EXPECT_GT(loaded_cut_faces, 0) << what;
     if (gc.large) {
