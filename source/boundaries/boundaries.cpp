@@ -409,57 +409,10 @@ void bnd_init_walls() {
       }
 }
 
-void bnd_start_values() {
-  const flow_def_t& f = flow_def;
-  bnd_def_t& b = bnd_def;
-  // Per-cell arrays of kinds whose set-up does not size them yet are sized here.
-  auto sized = [](array1<float>& a, int n) {
-    if (a.size() != n) {
-      a.allocate(n);
-      a.fill(0.0f);
-    }
-  };
-  auto levels = [&](int count, auto& list) {
-    for (int s = 1; s <= count; ++s) {
-      auto& r = list(s);
-      sized(r.wseini, r.ncells);
-      sized(r.wsebnd, r.ncells);
-      for (int j = 1; j <= r.ncells; ++j) r.wseini(j) = f.eta(r.cells(j));
-      r.wsebnd = r.wseini;
-    }
-  };
-  auto velocities = [&](int count, auto& list) {
-    for (int s = 1; s <= count; ++s) {
-      auto& r = list(s);
-      sized(r.uini, r.ncells);
-      sized(r.vini, r.ncells);
-      sized(r.ubnd, r.ncells);
-      sized(r.vbnd, r.ncells);
-      for (int j = 1; j <= r.ncells; ++j) {
-        r.uini(j) = f.u(r.cells(j));
-        r.vini(j) = f.v(r.cells(j));
-      }
-      r.ubnd = r.uini;
-      r.vbnd = r.vini;
-    }
-  };
-  levels(b.ntidal, b.tidalbnd);
-  levels(b.nsinglewse, b.singlewsebnd);
-  levels(b.nmultiwse, b.multiwsebnd);
-  levels(b.nmultiwsevel, b.multiwsevelbnd);
-  velocities(b.nmultiwsevel, b.multiwsevelbnd);
-  levels(b.nnestwse, b.nestwsebnd);
-  levels(b.nnestwsevel, b.nestwsevelbnd);
-  velocities(b.nnestwsevel, b.nestwsevelbnd);
-  levels(b.ntdbwse, b.tdbwsebnd);
-  levels(b.ntdbwsevel, b.tdbwsevelbnd);
-  velocities(b.ntdbwsevel, b.tdbwsevelbnd);
-}
-
 namespace {
 
-// Visits every record with start levels, and then every record with start velocities, in the order of
-// bnd_start_values.
+// Visits every record with start levels, and then every record with start velocities (the kinds in one
+// order, which the hot start's ramp values are packed and unpacked in).
 template <class L, class V>
 void each_start_record(L level, V velocity) {
   bnd_def_t& b = bnd_def;
@@ -483,6 +436,36 @@ void each_start_record(L level, V velocity) {
 }
 
 }  // namespace
+
+void bnd_start_values() {
+  const flow_def_t& f = flow_def;
+  // Per-cell arrays of kinds whose set-up does not size them yet are sized here.
+  auto sized = [](array1<float>& a, int n) {
+    if (a.size() != n) {
+      a.allocate(n);
+      a.fill(0.0f);
+    }
+  };
+  each_start_record(
+      [&](auto& r) {
+        sized(r.wseini, r.ncells);
+        sized(r.wsebnd, r.ncells);
+        for (int j = 1; j <= r.ncells; ++j) r.wseini(j) = f.eta(r.cells(j));
+        r.wsebnd = r.wseini;
+      },
+      [&](auto& r) {
+        sized(r.uini, r.ncells);
+        sized(r.vini, r.ncells);
+        sized(r.ubnd, r.ncells);
+        sized(r.vbnd, r.ncells);
+        for (int j = 1; j <= r.ncells; ++j) {
+          r.uini(j) = f.u(r.cells(j));
+          r.vini(j) = f.v(r.cells(j));
+        }
+        r.ubnd = r.uini;
+        r.vbnd = r.vini;
+      });
+}
 
 bnd_ramp_start bnd_start_pack() {
   bnd_ramp_start out;

@@ -33,9 +33,6 @@ struct geo_views {
   view2<const int> kxyface = std::as_const(geo_def.kxyface).view();
   view2<const float> ds = std::as_const(geo_def.ds).view();
   view2<const float> dn = std::as_const(geo_def.dn).view();
-  // Kept by meshes only (geo_def_t::face_dsx forms them on grids of rectangular cells): null views there.
-  view2<const float> dsx = std::as_const(geo_def.dsx).view();
-  view2<const float> dsy = std::as_const(geo_def.dsy).view();
   view2<const float> dsxy = std::as_const(geo_def.dsxy).view();
   view2<const float> fnx = std::as_const(geo_def.fnx).view();
   view2<const float> fny = std::as_const(geo_def.fny).view();

@@ -1,6 +1,6 @@
-// The property groups of the hot-start file (the 8-byte fields, the ramp's start values, the wave levels):
-// one group at the file's root each, its values held as properties. These two routines open the file and the
-// group, hand the property group to the caller's body and close everything in order.
+// The property groups of the hot-start file (the 8-byte fields, the ramp's start values, the wave levels,
+// the dredging state): one group at the file's root each, its values held as properties. These two routines
+// open the file and the group, hand the property group to the caller's body and close everything in order.
 #pragma once
 
 #include <functional>

@@ -21,6 +21,7 @@
 #include "orvid.h"
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
+#include "output/hotstart_props.h"
 #include "output/out_def.h"
 #include "salinity/sal_def.h"
 #include "salinity/salinity.h"
@@ -144,30 +145,19 @@ void last_output_time() {
 // The dredge operations' running state, when the file holds one (a hot-start file of a dredging run);
 // otherwise, or when it belongs to other operations, the campaigns begin afresh, with a warning.
 void read_dredge_state(const std::string& file) {
-  hid_t fid = -1, gid = -1, pid = -1;
-  orvid::ov_err_t err = -1;
   dredge_saved_state st;
-  bool ok = false;
-  orvid::ov_open_file(file, orvid::orviddefs::readonly, fid, err);
-  if (err >= 0) {
-    orvid::ov_open_group(fid, hot_dredge_group, gid, err);
-    if (err >= 0) orvid::ov_open_property_group(gid, pid, err);
+  const hot_group_read got = hot_read_property_group(file, hot_dredge_group, [&st](hid_t pid, orvid::ov_err_t& err) {
     int ni = 0, nr = 0;
-    if (err >= 0) orvid::ov_get_property_number(pid, "Integers", ni, err);
+    orvid::ov_get_property_number(pid, "Integers", ni, err);
     if (err >= 0) orvid::ov_get_property_number(pid, "Reals", nr, err);
-    if (err >= 0 && ni > 0 && nr > 0) {
-      st.ints.resize(static_cast<std::size_t>(ni));
-      st.reals.resize(static_cast<std::size_t>(nr));
-      orvid::ov_read_property_int(pid, "Integers", ni, st.ints, err);
-      if (err >= 0) orvid::ov_read_property_double(pid, "Reals", nr, st.reals, err);
-      ok = err >= 0;
-    }
-    orvid::ov_err_t e2 = 0;
-    if (pid >= 0) orvid::ov_close_group(pid, e2);
-    if (gid >= 0) orvid::ov_close_group(gid, e2);
-    orvid::ov_close_file(fid, e2);
-  }
-  if (ok && dredge_state_unpack(st)) {
+    if (err < 0 || ni <= 0 || nr <= 0) return false;
+    st.ints.resize(static_cast<std::size_t>(ni));
+    st.reals.resize(static_cast<std::size_t>(nr));
+    orvid::ov_read_property_int(pid, "Integers", ni, st.ints, err);
+    if (err >= 0) orvid::ov_read_property_double(pid, "Reals", nr, st.reals, err);
+    return err >= 0;
+  });
+  if (got.ok && dredge_state_unpack(st)) {
     diag_lib::diag_print_message("Read the dredging state: " + std::string(hot_dredge_group));
   } else {
     diag_lib::diag_print_warning("Unable to find the dredging state of these operations: " + std::string(hot_dredge_group),

@@ -24,6 +24,7 @@
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
 #include "output/hotstart_file.h"
+#include "output/hotstart_props.h"
 #include "output/out_lib.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
@@ -46,22 +47,12 @@ std::string two_digits(int k) { return (k < 10 ? "_0" : "_") + std::to_string(k)
 // hot_dredge_group, at the file's root.
 void write_dredge_state(const std::string& file) {
   const dredge_saved_state st = dredge_state_pack();
-  hid_t fid = -1, gid = -1, pid = -1;
-  orvid::ov_err_t err = -1;
-  orvid::ov_open_file(file, orvid::orviddefs::readwrite, fid, err);
-  bool ok = err >= 0;
-  if (ok) orvid::ov_create_generic_group(fid, hot_dredge_group, gid, err);
-  ok = ok && err >= 0;
-  if (ok) orvid::ov_create_property_group(gid, pid, err);
-  ok = ok && err >= 0;
-  if (ok) orvid::ov_write_property_int(pid, "Integers", static_cast<int>(st.ints.size()), st.ints, 0, err);
-  ok = ok && err >= 0;
-  if (ok) orvid::ov_write_property_double(pid, "Reals", static_cast<int>(st.reals.size()), st.reals, 0, err);
-  ok = ok && err >= 0;
-  if (pid >= 0) orvid::ov_close_group(pid, err);
-  if (gid >= 0) orvid::ov_close_group(gid, err);
-  if (fid >= 0) orvid::ov_close_file(fid, err);
-  if (!ok || err < 0) diag_lib::diag_print_error("Could not write the dredging state: ", file);
+  hot_write_property_group(file, hot_dredge_group, "dredging state", [&st](hid_t pid, orvid::ov_err_t& err) {
+    orvid::ov_write_property_int(pid, "Integers", static_cast<int>(st.ints.size()), st.ints, 0, err);
+    if (err < 0) return false;
+    orvid::ov_write_property_double(pid, "Reals", static_cast<int>(st.reals.size()), st.reals, 0, err);
+    return err >= 0;
+  });
 }
 
 // Every dataset of the hot-start file, written into file (which exists and is an empty ORVID file).

@@ -9,9 +9,10 @@
 // A field whose master is not allocated (sediment layers set up by hand in a test of another component)
 // is its 4-byte copy alone: value() reads it and every write goes to it.
 //
-// Built with ZEFRIN_BOUNDS_CHECK, publish(), shift() and restore() check that every element of the copy is the
-// rounding of its master (a write that went around set() shows there) and throw std::logic_error naming the
-// array and the first element that is not.
+// Built with ZEFRIN_BOUNDS_CHECK, shift() and restore() check that every element of the copy is the rounding of
+// its master (a write that went around set() shows there) and throw std::logic_error naming the array and the
+// first element that is not; publish() checks that copy and master have the same number of elements before it
+// writes the copy.
 #pragma once
 
 #include <cmath>
@@ -60,11 +61,11 @@ class kept_field {
   // Every element's copy becomes its master's rounding.
   void publish() {
     if (!held()) return;
+    check_sizes();
     const double* m = m_->begin();
     float* c = c_->begin();
     const std::ptrdiff_t n = m_->end() - m;
     for (std::ptrdiff_t k = 0; k < n; ++k) c[k] = static_cast<float>(m[k]);
-    verify();
   }
 
   // This field becomes its own previous level (level = this), master and copy.
@@ -84,12 +85,10 @@ class kept_field {
   void verify() const {
 #ifdef ZEFRIN_BOUNDS_CHECK
     if (!held()) return;
+    check_sizes();
     const double* m = m_->begin();
     const float* c = c_->begin();
     const std::ptrdiff_t n = m_->end() - m;
-    if (c_->end() - c != n)
-      throw std::logic_error(c_->label() + " has " + std::to_string(c_->size()) + " elements, its 8-byte " +
-                             m_->label() + " " + std::to_string(m_->size()));
     for (std::ptrdiff_t k = 0; k < n; ++k) {
       const float r = static_cast<float>(m[k]);
       if (!(r == c[k] || (std::isnan(r) && std::isnan(c[k]))))
@@ -101,6 +100,15 @@ class kept_field {
   }
 
  private:
+  // Check build: copy and master hold the same number of elements.
+  void check_sizes() const {
+#ifdef ZEFRIN_BOUNDS_CHECK
+    if (c_->end() - c_->begin() != m_->end() - m_->begin())
+      throw std::logic_error(c_->label() + " has " + std::to_string(c_->size()) + " elements, its 8-byte " +
+                             m_->label() + " " + std::to_string(m_->size()));
+#endif
+  }
+
   template <class... I>
   void put(double v, I... i) {
     if (held()) (*m_)(i...) = v;

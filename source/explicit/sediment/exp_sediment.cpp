@@ -1118,6 +1118,12 @@ class joined_interval {
   std::optional<sed_one_size_cells>* terms_t = nullptr;
 
   [[gnu::always_inline]] bool is_large(int i) const { return std::fabs(dzb(i)) > 0.5f * h(i); }
+  // The cell's bed change into its 8-byte bed, published at once.
+  [[gnu::always_inline]] void add_change(int i) const {
+    const double zn = zbd(i) + static_cast<double>(dzb(i));
+    zbd(i) = zn;
+    zbw(i) = static_cast<float>(zn);
+  }
 
   // The terms of stretch j (first cell, count) of a list.
   void form_terms(const std::vector<std::pair<int, int>>& list, int j) const {
@@ -1263,13 +1269,10 @@ class joined_interval {
     if (slope) bs.source_with_faces(i, cut[static_cast<std::size_t>(i)]);
     dzb(i) = bedchange_of(alphat(i), ws, ctk1(i, 1), ctkstar(i, 1), sb(i, 1), factor);
     if (structs) return;
-    if (is_large(i)) {
+    if (is_large(i))
       ++my_large;
-    } else {
-      const double zn = zbd(i) + static_cast<double>(dzb(i));
-      zbd(i) = zn;
-      zbw(i) = static_cast<float>(zn);
-    }
+    else
+      add_change(i);
   }
 
   // The same over a run of cells whose neighbours lie at fixed offsets: the slope source of
@@ -1554,13 +1557,10 @@ class joined_interval {
       int& large = large_;
       ZEFRIN_OMP(omp for schedule(static) reduction(+ : large))
       for (int i = 1; i <= nc; ++i) {
-        if (is_large(i)) {
+        if (is_large(i))
           ++large;
-        } else {
-          const double zn = zbd(i) + static_cast<double>(dzb(i));
-          zbd(i) = zn;
-          zbw(i) = static_cast<float>(zn);
-        }
+        else
+          add_change(i);
       }
     }
     if (one_region) {

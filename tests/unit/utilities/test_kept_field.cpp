@@ -72,7 +72,7 @@ TEST(kept_field, without_a_master_the_copy_is_the_field) {
 }
 
 #ifdef ZEFRIN_BOUNDS_CHECK
-// The check build: a write to the copy that went around set() stops the next shift, restore or publish.
+// The check build: a write to the copy that went around set() stops the next shift or restore.
 TEST(kept_field, check_build_throws_on_a_copy_written_around_set) {
   bed b(3);
   b.now.set(2, 5.0 + 1.0e-9);
