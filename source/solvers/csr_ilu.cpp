@@ -27,16 +27,6 @@ namespace zefrin {
 
 namespace {
 
-// The storage of a vector of the cells, cell i at [i - 1].
-template <class T>
-T* krylov_cells(array1<T>& v) {
-  return v.data() + (1 - v.lbound());
-}
-template <class T>
-const T* krylov_cells(const array1<T>& v) {
-  return v.data() + (1 - v.lbound());
-}
-
 // Factor storage for a fill limit p: n+1 leading positions, then at most p multipliers and p-1 upper
 // entries per row.
 long long lu_capacity(int n, int p) {
@@ -180,7 +170,11 @@ void indexm() {
 void diagonal_pointer_cr() {
   auto& s = solv_def;
   const int n = geo_def.ncells;
-  ensure_csr_columns();
+  // Columns let go by the ordering are made again, and with them the diagonal positions.
+  if (!s.csr_ja.allocated()) {
+    ensure_csr_columns();
+    return;
+  }
   if (!s.csr_diag.allocated() || s.csr_diag.size() != std::max(n, 0)) s.csr_diag.allocate(std::max(n, 0));
   for (int i = 1; i <= n; ++i) s.csr_diag(i) = -1;
   for (int i = 1; i <= n; ++i)
@@ -352,12 +346,6 @@ struct ilu_window {
 // part at r..hi, column markers and the permutation at lo..hi and n+lo..n+hi), so such ranges can be
 // factorised at the same time. Returns the position after the last entry, or, when the entries would pass
 // out.cap_end, minus one minus the number of rows made.
-// Storage of a view, element i at [i - 1].
-template <class T>
-T* at1(view1<T> v) {
-  return v.data() + (1 - v.lbound());
-}
-
 int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out, const ilu_rows& m, const ilu_space& sp,
                 const ilu_window& win) {
   const auto& s = solv_def;
@@ -368,21 +356,21 @@ int ilutp_range(int n, int lo, int hi, int first, const ilu_sink& out, const ilu
   const int chi = win.chi;
   // Every array as its storage, element i at [i - 1]: the row loops below run on the factorisation's
   // hot path, where the views' index arithmetic cost as much as the arithmetic of the rows.
-  float* const w = at1(sp.w->view());
-  int* const jw = at1(sp.jw->view());
+  float* const w = cells_of(sp.w->view());
+  int* const jw = cells_of(sp.jw->view());
   int* const jwn = jw + n;  // column markers: jwn[col - 1] is jw(n + col)
-  int* const ip = at1(sp.ip);
+  int* const ip = cells_of(sp.ip);
   int* const ipn = ip + n;  // ipn[col - 1] is iperm(n + col)
-  const float* const ca = at1(m.a);
-  const int* const cja = at1(m.ja);
-  const int* const cia = at1(m.ia);
-  float* const oa = at1(out.oa);
-  int* const oja = at1(out.oja);
-  float* const opiv = at1(out.piv);
-  int* const oust = at1(out.ustart);
-  int* const orow = at1(out.rowstart);
+  const float* const ca = cells_of(m.a);
+  const int* const cja = cells_of(m.ja);
+  const int* const cia = cells_of(m.ia);
+  float* const oa = cells_of(out.oa);
+  int* const oja = cells_of(out.oja);
+  float* const opiv = cells_of(out.piv);
+  int* const oust = cells_of(out.ustart);
+  int* const orow = cells_of(out.rowstart);
   const bool have_uend = out.uend.data() != nullptr;
-  int* const ouend = have_uend ? at1(out.uend) : nullptr;
+  int* const ouend = have_uend ? cells_of(out.uend) : nullptr;
   float* const wl = w + win.l0;  // L entries of a row: wl[0..lenl-1], columns jl[0..lenl-1]
   int* const jl = jw + win.l0;
 
@@ -1144,8 +1132,8 @@ void lusol(int n, const array1<float>& y, array1<float>& x) {
 }
 
 void lusol_scaled(int n, float c, array1<float>& y, array1<float>& x) {
-  float* ys = krylov_cells(y);
-  float* xs = krylov_cells(x);
+  float* ys = cells_of(y.view());
+  float* xs = cells_of(x.view());
   const auto out = [xs](int i, float v) __attribute__((always_inline)) { xs[i - 1] = v; };
   if (c == 0.0f) {
     lusol_io(
@@ -1165,41 +1153,6 @@ void lusol_scaled(int n, float c, array1<float>& y, array1<float>& x) {
         return v;
       },
       out);
-}
-
-namespace {
-
-// x = x + M^-1 (sum_j c[j] q[j]) for M terms (M > 0), or m of them for M = 0.
-template <int M>
-void combine_add(int n, int m, const float* c, const array1<float>* const* q, array1<float>& x) {
-  std::array<const float*, lusol_combine_max> qs{};
-  for (int j = 0; j < m; ++j) qs[static_cast<std::size_t>(j)] = krylov_cells(*q[j]);
-  float* xs = krylov_cells(x);
-  lusol_io(
-      n,
-      [&](int i) __attribute__((always_inline)) {
-        float acc = 0.0f;
-        if constexpr (M > 0) {
-          [&]<std::size_t... J>(std::index_sequence<J...>) {
-            ((acc += c[J] * qs[J][i - 1]), ...);
-          }(std::make_index_sequence<M>{});
-        } else {
-          for (int j = 0; j < m; ++j) acc += c[j] * qs[static_cast<std::size_t>(j)][i - 1];
-        }
-        return acc;
-      },
-      [xs](int i, float v) __attribute__((always_inline)) { xs[i - 1] = xs[i - 1] + v; });
-}
-
-}  // namespace
-
-void lusol_combine_add(int n, int m, const float* c, const array1<float>* const* q, array1<float>& x) {
-  switch (m) {
-    case 1: combine_add<1>(n, m, c, q, x); break;
-    case 2: combine_add<2>(n, m, c, q, x); break;
-    case 3: combine_add<3>(n, m, c, q, x); break;
-    default: combine_add<0>(n, m, c, q, x); break;
-  }
 }
 
 void ilu0(int n) {

@@ -12,12 +12,6 @@
 
 namespace zefrin::krylov_detail {
 
-// The storage of a vector of the cells as the hot loops index it: cell i at [i - 1].
-template <class T>
-T* cells_of(view1<T> v) {
-  return v.data() + (1 - v.lbound());
-}
-
 struct cell_operator {
   view2<const float> A;
   view2<const int> c2c;

@@ -180,10 +180,11 @@ void pgmres(const int& nit, const array2<float>& acoef, const array1<float>& ap,
     // Correction phi = phi + sum_j y(j) z_j (= M^-1 sum_j y(j) q_j), each cell's sum from zero in the
     // order of j.
     {
+      static_assert(mdim == 3, "the correction sums three basis vectors");
       const float* z1 = zp[0]->data();
       const float* z2 = zp[1]->data();
       const float* z3 = zp[2]->data();
-      float* ph = krylov_detail::cells_of(phi.view());
+      float* ph = cells_of(phi.view());
       const float y1 = y(1), y2 = y(2), y3 = y(3);
       const int m = i;
       ZEFRIN_OMP(omp parallel for schedule(static) num_threads(kernel_threads(n)))

@@ -16,6 +16,12 @@
 
 namespace zefrin {
 
+// The storage of a vector of the cells as the hot loops index it: cell i at [i - 1].
+template <class T>
+T* cells_of(view1<T> v) {
+  return v.data() + (1 - v.lbound());
+}
+
 // ---- Entry point and set-up
 // Under-relaxes equation ieq (1..5), stores its normalised residual in res and the residual norm in
 // solv_def.rnorm(ieq), sets solstat = 1 and solves with the solver type in force. dump_ieq names the
@@ -87,11 +93,6 @@ void qsplit(array1<float>& a, array1<int>& ind, int first, int n, int ncut);
 void lusol(int n, const array1<float>& y, array1<float>& x);
 // y = c*y (zeros when c = 0), then x = M^-1 y, with y scaled on its way into the sweeps (one pass fewer).
 void lusol_scaled(int n, float c, array1<float>& y, array1<float>& x);
-// x = x + M^-1 (sum_j c[j] q[j]), j = 0..m-1 (m at most lusol_combine_max), the combination formed, in
-// the order of j from 0.0, on its way into the sweeps and the result added on its way out (two passes
-// fewer than the combination, lusol and the sum one after another; the same bits).
-inline constexpr int lusol_combine_max = 8;
-void lusol_combine_add(int n, int m, const float* c, const array1<float>* const* q, array1<float>& x);
 // The ordering of the ordered factors (see solv_def.ilu_order_cells) for the grid in geo_def and the
 // compressed rows made by indexm(): the parts, the separator, the reordered rows.
 void ilu_order_make();

@@ -118,12 +118,12 @@ void solve(const array2<float>& acoef, array1<float>& su, const array1<float>& s
     if (handoff > 0) r0s = krylov_detail::work_vector(s.kry_v[0], ncells).data();
     // The arrays' storage, cell i at [i - 1]: the row below runs once a cell and solve, and its views'
     // index arithmetic cost as much as its sums.
-    const float* ph = krylov_detail::cells_of(vphi);
-    const float* spp = krylov_detail::cells_of(vsp);
-    const int* wet = krylov_detail::cells_of(iwet);
-    float* aps = krylov_detail::cells_of(vap);
-    float* sus = krylov_detail::cells_of(vsu);
-    float* rs = krylov_detail::cells_of(vres);
+    const float* ph = cells_of(vphi);
+    const float* spp = cells_of(vsp);
+    const int* wet = cells_of(iwet);
+    float* aps = cells_of(vap);
+    float* sus = cells_of(vsu);
+    float* rs = cells_of(vres);
     const auto row = [&](int i) __attribute__((always_inline)) {
       const int nf = ncface(i);
       const float* a = &A(1, i);

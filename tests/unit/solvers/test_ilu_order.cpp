@@ -142,13 +142,11 @@ TEST_F(ilu_order, interiors_never_meet_and_the_factors_are_the_exact_lu_of_the_r
       lusol(n, y, y);
       for (int i = 1; i <= n; ++i) EXPECT_EQ(y(i), x(i));
 
-      // The sweeps with the scaling of their input, or with a combination in and a sum out, give the bits
-      // of the steps one after another.
-      array1<float> q1("q1"), q2("q2"), q1ref("q1ref"), ref("ref"), got("got");
-      for (auto* v : {&q1, &q2, &q1ref, &ref, &got}) v->allocate(n);
+      // The sweeps with the scaling of their input give the bits of the steps one after another.
+      array1<float> q1("q1"), q1ref("q1ref"), ref("ref"), got("got");
+      for (auto* v : {&q1, &q1ref, &ref, &got}) v->allocate(n);
       for (int i = 1; i <= n; ++i) {
         q1(i) = std::cos(0.7f * static_cast<float>(i));
-        q2(i) = std::sin(1.9f * static_cast<float>(i)) - 0.2f;
         q1ref(i) = q1(i);
       }
       aesmak(n, 0.37f, q1ref);
@@ -157,22 +155,6 @@ TEST_F(ilu_order, interiors_never_meet_and_the_factors_are_the_exact_lu_of_the_r
       for (int i = 1; i <= n; ++i) {
         ASSERT_EQ(q1(i), q1ref(i)) << "scaled input, cell " << i;
         ASSERT_EQ(got(i), ref(i)) << "scaled sweeps, cell " << i;
-      }
-      const float cs[3] = {0.7f, -1.3f, 0.45f};
-      const array1<float>* qs[3] = {&q1, &q2, &q1ref};
-      for (int m = 1; m <= 3; ++m) {
-        for (int i = 1; i <= n; ++i) {
-          float acc = 0.0f;
-          for (int j = 0; j < m; ++j) acc += cs[j] * (*qs[j])(i);
-          ref(i) = acc;
-        }
-        lusol(n, ref, ref);
-        for (int i = 1; i <= n; ++i) {
-          got(i) = 0.5f * static_cast<float>(i % 3);
-          ref(i) = got(i) + ref(i);
-        }
-        lusol_combine_add(n, m, cs, qs, got);
-        for (int i = 1; i <= n; ++i) ASSERT_EQ(got(i), ref(i)) << m << " terms in, sum out, cell " << i;
       }
     }
     EXPECT_EQ(solutions[0], solutions[1]) << "1 and 4 threads";
