@@ -145,6 +145,14 @@ assert abs(x[0] - (500000 + 50 * math.cos(a) + 50 * math.sin(a))) < 1e-6, x[0]
 assert abs(y[0] - (3300000 - 50 * math.sin(a) + 50 * math.cos(a))) < 1e-6, y[0]
 c, x, y, _, _ = recipe.grid("first/first.zfcards")
 assert len(x) == 400 and abs(x[249] - 990.0) < 1e-9 and abs(y[249] - 50.0) < 1e-9, (len(x), x[249], y[249])
+# The child's edges (origin at x = 250 m): cell 8 (column 2 of row 2) at (325, 150); the ORVID grid, placed
+# by no card, at its local coordinates: cell 6 at (550, 50); the mesh at its nodes.
+c, x, y, _, _ = recipe.grid("orvid/child.zfcards")
+assert len(x) == 18 and (x[7], y[7]) == (325.0, 150.0), (x, y)
+c, x, y, _, _ = recipe.grid("orvid/tiny.zfcards")
+assert len(x) == 18 and (x[5], y[5]) == (550.0, 50.0), (x, y)
+c, x, y, _, tris = recipe.grid("mesh/tiny.zfcards")
+assert list(x) == [0, 100, 200, 300] * 2 and list(y) == [0] * 4 + [100] * 4 and len(tris) == 6, (x, y, tris)
 # The velocities of the rotated grid turned to east and north are the program's vector file's.
 for control, vec in (("rot/rot.zfcards", "rot/rot_vel.dat"), ("tel/tiny.zfcards", "tel/tiny_vel.dat")):
     c = recipe.grid(control)[0]
