@@ -48,6 +48,9 @@ ic_sum="$(md5sum < ic.h5)"
 cards 0 "INITIAL_CONDITION_FILE \"ic.h5\" Datasets/\n"
 run restart1
 check restart "0 1 2 3 4"
+for f in basin_wse.h5 basin_vel.h5 basin_visc.h5 basin_eta.dat basin_vel.dat basin_vis.dat; do
+  case_lines console_restart1.txt "Continuing solution file $f" "  2 steps after 2 hrs dropped: this run writes them again"
+done
 # The text files byte for byte; the ORVID files hold the same steps (check.py) and keep their size: the
 # room of the steps a rerun drops is taken again by the steps it writes.
 text="$(echo $files | tr ' ' '\n' | grep -v '\.h5$')"
