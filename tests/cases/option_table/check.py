@@ -18,9 +18,9 @@ from casecheck import metric, finish  # noqa: E402
 G = 9.81
 MERIAN = 2.0 * mk.LENGTH / math.sqrt(G * mk.DEPTH)
 WSE = "case_wse.h5"
-# The dumped level against the undamped mode a twelfth of a period in: measured 0.34 % of the amplitude, the
-# time scheme's damping of that twelfth and the grid's phase error.
-DUMP_TOL = 0.005
+# The dumped level against the undamped mode a twelfth of a period in: measured 0.34 % of the amplitude on the
+# grid and 0.51 % at the mesh's nodes, the time scheme's damping of that twelfth and the phase error.
+DUMP_TOL = 0.006
 
 # Reference tolerances of each basin: the period's share off Merian's and the decay a period off the time
 # scheme's (as a share of the amplitude), pinned near what the default rows measure (README.md).
@@ -121,8 +121,8 @@ def exit_status(folder):
 def check_debug_dump(r, folder):
     """The dump of each failed step: the 20 flow datasets, each with one step a dump: a dump at each time step
     reduction, and two at the last failure (the divergent step and the stop). The first dump holds the
-    state of the step that failed: the basin's depth, every cell wet, a velocity above VELOCITY_MAX and
-    the seiche's level at that time."""
+    state of the step that failed: the basin's depth, every cell wet, a velocity just above VELOCITY_MAX
+    (a step adds at most 1.5e-4 m/s to the mode's velocity) and the seiche's level at that time."""
     path = os.path.join(folder, "case_diag.h5")
     metric(f"{r.name}: debug dump written", os.path.exists(path))
     if not os.path.exists(path):
@@ -141,13 +141,26 @@ def check_debug_dump(r, folder):
     metric(f"{r.name}: the dump's depth and wet flags", np.all(np.abs(depth - mk.DEPTH) < 1e-5) and np.all(wet == 1.0),
            f"depth {depth.min():.4f} to {depth.max():.4f} m")
     speed = float(np.max(np.abs(g["Current_Velocity_Debug"]["Values"][0][:, 0])))
-    metric(f"{r.name}: the dumped velocity passes VELOCITY_MAX", 0.005 < speed < 0.0051, f"{speed:.5f} m/s")
+    metric(f"{r.name}: the dumped velocity passes VELOCITY_MAX", 0.005 < speed < 0.00515, f"{speed:.5f} m/s")
     t = float(g["Water_Elevation_Debug"]["Times"][0]) * 3600.0
     eta = g["Water_Elevation_Debug"]["Values"][0]
     exact = mk.AMP * np.cos(math.pi * positions(r.basin) / mk.LENGTH) * math.cos(2.0 * math.pi * t / MERIAN)
     err = float(np.max(np.abs(eta - exact))) / mk.AMP
     metric(f"{r.name}: the dumped level within {100 * DUMP_TOL:g} % of the seiche's at {t:.1f} s", err <= DUMP_TOL,
            f"{100 * err:.3f} % of the amplitude")
+    if r.basin == "tri":
+        # The ASCII dump of a mesh: one record a dump in each file; the two depths share "depth".
+        dumps = reductions + 2
+        counts = {}
+        for short, per in (("pres", 1), ("dpx", 1), ("dpy", 1), ("pp", 1), ("depth", 2), ("vis", 1), ("vel", 1),
+                           ("rsu", 1)):
+            try:
+                counts[short] = (sum(1 for line in open(os.path.join(folder, f"case_{short}.dat"))
+                                     if line.startswith("TS ")), per * dumps)
+            except OSError:
+                counts[short] = (0, per * dumps)
+        metric(f"{r.name}: the ASCII debug files hold one record a dump", all(a == b for a, b in counts.values()),
+               " ".join(f"{k} {a}/{b}" for k, (a, b) in counts.items()))
 
 
 def main():
@@ -160,7 +173,7 @@ def main():
         if r.fails:
             ok = rc == 1 and all(line in lines for line in r.fails)
             metric(f"{r.name}: stops as it should", ok, f"exit status {rc}")
-            if r.name == "debug_dump":
+            if r.name.endswith("debug_dump"):
                 check_debug_dump(r, one)
             continue
         ended = rc == 0 and "  END OF SIMULATION " in lines

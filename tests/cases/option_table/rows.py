@@ -111,6 +111,9 @@ ROWS = [
     row("tri_bj", "tri", ["SLOPE_LIMITER BJ"], [limiter("BJ")], 1e-2, threads=0.0),
     # The face-by-face bounds leave no room for the mode's gradient in most triangles (README.md).
     row("tri_lcd", "tri", ["SLOPE_LIMITER LCD"], [limiter("LCD")], 6e-2, decay=2.0e-2),
+    # The dump on a mesh with the ASCII super files: the ASCII debug files beside the ORVID dump.
+    row("tri_debug_dump", "tri", ["DEBUG_MODE ON", "VELOCITY_MAX 0.005 m/s", "GLOBAL_SUPER_FILES ON"],
+        fails=["ERROR: Model is divergent"]),
     # The advection coefficient functions and the NVD correction act through the eddy viscosity: the
     # seiche with a constant 1 m^2/s (EXPONENTIAL is the default).
     row("viscous", "viscous", summary=[advection("EXPONENTIAL")], threads=0.0),
