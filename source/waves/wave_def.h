@@ -137,6 +137,12 @@ struct wave_def_t {
       brkfile, radsfile, strucfile, etafile, mudfile, fricfile, freffile, breffile, windfile, orvidfile,
       setupfile;
   float x0_wav = 0.0f, y0_wav = 0.0f, azim_wav = 0.0f, sinazim_wav = 0.0f, cosazim_wav = 1.0f;
+  // Where the names came from, for messages: the simulation file read ("none": no file), whether its keyword
+  // lines were read (a known header word), and the line that named each file named by one.
+  std::string sim_read = "none";
+  bool sim_keywords = false;
+  std::string sim_word;  // its header word
+  std::vector<std::pair<std::string wave_def_t::*, int>> sim_lines;
 
   // ---- Options, in their positional order (the names are the options file's tags, the user's words)
   int iprp = 1;    // incident input: -2 and 1 switch the wind input off; 2 a second spectrum file for the
@@ -183,6 +189,8 @@ struct wave_def_t {
   card_file spec_in;   // the spectrum file, or "nest.dat" in its place
   bool nest_on = false;
   card_file spec2_in;  // second spectrum file
+  int nfreq_spec2 = 0, ndir_spec2 = 0;  // its header's counts
+  int spec2_first = 0;                  // the line of its first record
   card_file wind_in;
   card_file eta_in_file;  // water-level file, kept at its position for the per-pass refresh
   bool eta_on = false;

@@ -2,6 +2,8 @@
 // All of them work on wave_def.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "utilities/arrays.h"
 
 namespace zefrin {
+
+struct wave_def_t;
 
 // The wave model: set-up (unless a later coupled call), then every spectrum of the spectrum file in a
 // stand-alone run, or the next spectrum in a coupled run (zefrin_def.noptset 3, steering_def.nsteer
@@ -42,6 +46,11 @@ std::string list_text(int v);
 // ---- Simulation file and file names
 void pelkinfiles(const std::string& simname);
 void getwavefilenames(std::string& simname);
+// Where the simulation file named a file (a message line): "  Named in: <file>, line <n>", or why the file
+// has its default name.
+std::string named_where(std::string wave_def_t::*field);
+// A wave input that is not there: the stop naming it and where its name came from.
+[[noreturn]] void missing_input(std::string wave_def_t::*field);
 // Not called during a run: four file-name helpers of 180-character names (held trimmed). existfile: a
 // file of that name exists. getpath: the name up to and including its last backslash (empty without one;
 // only "\" separates here). strippath: the name after its last backslash among the first 179 characters,
@@ -77,9 +86,44 @@ void result_files();
 void spec2_open();
 void spectrum_header();
 bool restart_skip();                // false: the input ended while skipping
-bool read_record_densities(card_file& f);
-bool read_location_densities(card_file& f, float* into);  // nfreq_in x ndir_in, frequency first
+bool read_record_densities(card_file& f);  // into spec; false at the end of the file
 void nest_headers();
+
+// ---- Records of the spectrum inputs, read line by line and checked against the file's own counts
+// The values of a record's header line: the time stamp, then wind speed, wind direction, peak frequency,
+// water level and, at a nested location, its x, y and wanted wave height. Values the line does not give
+// keep what the header held before.
+struct record_header {
+  double stamp = 0.0;
+  std::array<float, 7> values{};
+  int count = 0;  // values the line gave
+};
+using value_name = std::function<std::string(int)>;
+enum class value_kind { density, frequency };
+// n numbers from the next lines of f into `into` (checked only when it is null), value k named name(k):
+// each a finite number, a density not negative, the frequencies positive and rising. They must end at the
+// end of a line, or the run stops naming `what`, the file and the line. Returns the count read, fewer than n
+// at the end of the file. Blank lines are passed over.
+int read_value_lines(card_file& f, int n, float* into, const value_name& name, value_kind kind,
+                     const std::string& what);
+// The next record header line (blank lines passed over): at least the five values from the stamp to the
+// water level on the line itself, up to `most` of them (8 for a nested location, from its first 150
+// characters; the rest of a line is not read). Values are checked; false at the end of the file.
+bool read_record_header(card_file& f, int most, record_header& h);
+// The nfreq x ndir densities of one spectrum, frequency after frequency, into `into` (or checked only);
+// false at the end of the file.
+bool read_densities(card_file& f, int nfreq, int ndir, float* into);
+// The frequency list of a spectrum input: n positive, rising frequencies that fill whole lines.
+void read_frequency_list(card_file& f, int n, float* into);
+// Every record of a spectrum input from f's next line to its end, so that a record broken anywhere stops
+// the run before a spectrum is run: `spectra` spectra of nfreq x ndir densities a record, the header of
+// each with five values (eight for nest_lines and for the further locations of a record). An input
+// without a record stops the run too. f is left where it was.
+void check_records(card_file& f, int nfreq, int ndir, int spectra, bool nest_lines);
+// The spectrum input ended inside a record at set-up: the message, then the stop naming file and line.
+[[noreturn]] void ended_in_record(const card_file& f);
+// True when a line with anything but blanks is left in f (its position unchanged).
+bool records_left(const card_file& f);
 
 // ---- One pass: record, preparation, local frame, frequency bins
 void pass_reset();

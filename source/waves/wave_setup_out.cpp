@@ -55,7 +55,7 @@ void read_row(card_file& f, int n, float* out, const std::string& item) {
 std::vector<float> user_depths(int nig, int njg) {
   const wave_def_t& w = wave_def;
   card_file f;
-  if (!f.open(rtrim_blanks(w.depfile))) diag_lib::diag_print_error("Could not find file: " + rtrim_blanks(w.depfile));
+  if (!f.open(rtrim_blanks(w.depfile))) missing_input(&wave_def_t::depfile);
   int ni = 0, nj = 0;
   {
     std::string first;
