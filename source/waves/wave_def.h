@@ -178,6 +178,7 @@ struct wave_def_t {
   int iroll = 0;   // surface roller in the wave forcing (with ibk 2)
   int ibk_std = 0;          // breaking index of "std.dat"
   bool options_tagged = false;
+  std::vector<std::string> option_from;  // per option (and inest): the file and line that set it, for messages
   int npts_nest = 1, npts_spec2 = 1, spec2_on = 0, backward_on = 0;
   std::vector<int> kout_i, kout_j;    // selected output cells (|kout| pairs)
   int inest = 0;                      // nest output points

@@ -69,6 +69,8 @@ void option_lists();        // positional layout: selected output cells and nest
 void view_checks();         // view-mode option checks (before the second spectrum file)
 void option_echo();
 int option_int(int k);      // options by position (0..24); reals are 10..13
+const char* option_name(int k);     // option k's name (0..24; 25 "inest")
+std::string option_tag_text(int k);  // its tag in the options file ("!ibre" for ibk)
 void set_option(int k, float v);
 
 // ---- Grid

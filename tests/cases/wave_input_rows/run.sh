@@ -75,6 +75,14 @@ row sim_word waves beach.sim 'sed -i "1s/^ZEFRIN/ZEFRIM/" beach.sim' \
   "ERROR: Could not find file: options.std" \
   "  Default name: the header word of beach.sim is not ZEFRIN, PELKIN or TIRMO, so no line names it"
 
+# Options: choices that mean nothing, and the override file.
+row option_output waves beach.sim 'printf -- "-1 !iorvid\n" >> beach.opt' \
+  "ERROR: Wave option iorvid = -1 selects no output" "  File: beach.opt, line 6"
+row option_negative waves beach.sim 'printf -- "-0.5 !akap\n" >> beach.opt' \
+  "ERROR: Wave option akap must not be negative: -0.5" "  File: beach.opt, line 6"
+row option_override waves beach.sim 'printf "1 0 0 0 0 0 0 0 0 0 nan\n" > std.dat' \
+  "ERROR: Wave input value is not a finite number: std.dat position 11 (akap)" "  File: std.dat, line 1"
+
 # Valid layouts: a frequency's densities over two lines with blank lines between the records, and a
 # simulation file that happens to be called none.sim, give the example's own results.
 seed reference waves
