@@ -95,13 +95,18 @@ void hot_clock() {
                                "  Name another file with HOT_START_FILE");
 }
 
+bool hot_restored_dry(int i) {
+  const flow_def_t& f = flow_def;
+  return f.p(i) * f.gravinv - geo_def.zb(i) < f.hmin + 1e-5f;
+}
+
 void hot_restore_flow() {
   const hot_def_t& hd = hot_def;
   flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
   for (int i = 1; i <= g.ncellsD; ++i) {
     f.h(i) = f.p(i) * f.gravinv - g.zb(i);
-    if (f.h(i) < f.hmin + 1e-5f) {
+    if (hot_restored_dry(i)) {
       f.h(i) = f.hmin;
       f.eta(i) = -999.0f;
       f.iwet(i) = 0;
