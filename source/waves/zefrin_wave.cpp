@@ -187,17 +187,9 @@ bool prepare_pass() {
   return true;
 }
 
-// The record of the second spectrum file for the second view: header (stamp, wind speed and direction,
-// peak frequency, water level, location) and densities; false when the file has ended. The header's water
-// level is not used; a location not given keeps the first view's.
-bool read_second_record() {
+// The header of a record of the second spectrum file: wind, peak frequency and location for the second view.
+void take_second_header(const record_header& h) {
   wave_def_t& w = wave_def;
-  record_header h;
-  if (!w.x_nest.empty()) h.values = {0.0f, 0.0f, 0.0f, 0.0f, w.x_nest[0], w.y_nest[0], w.h_nest[0]};
-  if (!read_record_header(w.spec2_in, 8, h)) {
-    spectrum_ended(w.spec2_in);
-    return false;
-  }
   const float speed = h.values[0], fp = h.values[2];
   w.wind_speed = speed;
   w.wind_dir = std::fabs(speed) < 0.001f ? 0.0f : h.values[1];
@@ -209,6 +201,20 @@ bool read_second_record() {
   }
   if (w.iprp_run == -2 || w.iprp_run == 1) w.wind_speed = 0.0f;
   console_line("Wave Spc Input Index =" + ffmt::i(static_cast<long long>(h.stamp), 8));
+}
+
+// The record of the second spectrum file for the second view: header (stamp, wind speed and direction,
+// peak frequency, water level, location) and densities; false when the file has ended. The header's water
+// level is not used, and a header without all eight values (a location's, as the two-sided nest output
+// writes them) changes nothing.
+bool read_second_record() {
+  wave_def_t& w = wave_def;
+  record_header h;
+  if (!read_record_header(w.spec2_in, 8, h)) {
+    spectrum_ended(w.spec2_in);
+    return false;
+  }
+  if (h.count == 8) take_second_header(h);
   if (read_record_densities(w.spec2_in)) return w.ibnd == nest_none || nest_read_locations(w.spec2_in);
   spectrum_ended(w.spec2_in);
   return false;
