@@ -20,23 +20,15 @@ namespace {
 
 std::string sim_trimmed() { return rtrim_blanks(wave_def.simname); }
 
-wave_out_file open_file(const std::string& name, bool append) {
-  std::FILE* f = std::fopen(rtrim_blanks(name).c_str(), append ? "a" : "w");
-  if (!f) diag_lib::diag_print_error("Could not open file: " + rtrim_blanks(name));
-  return wave_out_file(f);
-}
-
 // A result file: never one of the inputs.
 wave_out_file open_out(const std::string& name, bool append) {
   note_output(name);
-  return open_file(name, append);
+  return open_wave_output(name, append);
 }
 
 void put_line(const wave_out_file& f, const std::string& line) {
-  const std::string s = line + '\n';
-  if (std::fwrite(s.data(), 1, s.size(), f.get()) != s.size())
-    diag_lib::diag_print_error("Could not write wave output file");
-  std::fflush(f.get());
+  wave_write(f, line + '\n');
+  wave_flush(f);
 }
 
 std::string grid_header() {
@@ -84,7 +76,7 @@ int read_cycle(const std::string& file) {
 
 // The cycle file is read and rewritten by design: it is a counter, not a result.
 void write_cycle(const std::string& file, int n) {
-  wave_out_file f = open_file(file, false);
+  wave_out_file f = open_wave_output(file, false);
   put_line(f, " " + list_text(n));
 }
 

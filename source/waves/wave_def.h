@@ -34,7 +34,6 @@
 
 #include "input/card_file.h"
 #include "utilities/arrays.h"
-#include "utilities/diag_def.h"
 #include "waves/wave_column_work.h"
 
 namespace zefrin {
@@ -89,8 +88,15 @@ inline constexpr int nfref = 10000;       // forward reflection coefficients
 inline constexpr int nbref = 5000;        // backward reflection coefficients
 }  // namespace wave_limits
 
-// An output text file of the wave model, open for the run.
-using wave_out_file = std::unique_ptr<std::FILE, diag_file_closer>;
+// An output text file of the wave model, open for the run. Its closer keeps the name it was opened under,
+// so that a write that fails can name the file.
+struct wave_file_closer {
+  std::string name;
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using wave_out_file = std::unique_ptr<std::FILE, wave_file_closer>;
 
 // Passes of a spectrum (iview_pass) and the two-sided view option (iview)
 inline constexpr int view_pass_single = 0;

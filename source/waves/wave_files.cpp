@@ -41,6 +41,22 @@ void spectrum_ended(const card_file& f) {
   diag_lib::diag_print_lines({"", "ERROR: The spectrum input ends inside a record", where});
 }
 
+wave_out_file open_wave_output(const std::string& name, bool append) {
+  const std::string n = rtrim_blanks(name);
+  std::FILE* f = std::fopen(n.c_str(), append ? "a" : "w");
+  if (!f) diag_lib::diag_print_error("Could not open file: " + n);
+  return wave_out_file(f, wave_file_closer{n});
+}
+
+void wave_write(const wave_out_file& f, std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), f.get()) != text.size())
+    diag_lib::diag_print_error("Could not write wave output file: " + f.get_deleter().name);
+}
+
+void wave_flush(const wave_out_file& f) {
+  if (std::fflush(f.get()) != 0) diag_lib::diag_print_error("Could not write wave output file: " + f.get_deleter().name);
+}
+
 std::string list_text(float v) {
   char buf[32];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "input/card_file.h"
 #include "utilities/arrays.h"
+#include "waves/wave_def.h"
 
 namespace zefrin {
 
@@ -39,6 +42,12 @@ void check_value(std::string_view item, float v, const card_file& f, bool nonneg
 // The spectrum input f ended inside a record: says so, naming the file and the line it ended at, and marks
 // the run as failed (it ends with exit status 1). Run inline by the flow model it stops the run at once.
 void spectrum_ended(const card_file& f);
+// An output text file opened for the run (appended to, or created new); one that cannot be opened stops
+// the run naming it. Text written to it, and the flush that ends each block, stop the run naming the file
+// when the disk refuses them (a full disk shows only when the buffer goes out, often at the flush).
+wave_out_file open_wave_output(const std::string& name, bool append);
+void wave_write(const wave_out_file& f, std::string_view text);
+void wave_flush(const wave_out_file& f);
 // Shortest free-format text of a number, as the model's list-directed lines show it.
 std::string list_text(float v);
 std::string list_text(int v);

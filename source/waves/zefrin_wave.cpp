@@ -143,9 +143,7 @@ bool setup() {
   point_cells_check();
   if (w.inest != 0) {
     note_output(w.nestfile);
-    std::FILE* f = std::fopen(rtrim_blanks(w.nestfile).c_str(), "w");
-    if (!f) diag_lib::diag_print_error("Could not open file: " + rtrim_blanks(w.nestfile));
-    w.nest_out.reset(f);
+    w.nest_out = open_wave_output(w.nestfile, false);
   }
   if (coupled) w.irs = w.runup_i.empty() ? 1 : 2;
   result_files();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The wave model's inputs, one broken thing a row: each stops with exit status 1 and an error naming the file
 # and the line (or, for a file not found, the line or the card that named it), on the console and in the
-# diagnostic log; the rows at the end are valid inputs laid out otherwise, which run as the original does.
+# diagnostic log (a result file the disk refuses is named too); the rows at the end are valid inputs laid out
+# otherwise, which run as the original does.
 # Every row is an example copied into a folder of its own and one edit made there.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
@@ -82,6 +83,12 @@ row option_negative waves beach.sim 'printf -- "-0.5 !akap\n" >> beach.opt' \
   "ERROR: Wave option akap must not be negative: -0.5" "  File: beach.opt, line 6"
 row option_override waves beach.sim 'printf "1 0 0 0 0 0 0 0 0 0 nan\n" > std.dat' \
   "ERROR: Wave input value is not a finite number: std.dat position 11 (akap)" "  File: std.dat, line 1"
+
+# Outputs: a disk that refuses a result file stops the run naming it, at the first block it cannot take.
+if [ -w /dev/full ]; then
+  row output_full waves beach.sim 'ln -s /dev/full beach_height.wav' \
+    "ERROR: Could not write wave output file: beach_height.wav"
+fi
 
 # Valid layouts: a frequency's densities over two lines with blank lines between the records, and a
 # simulation file that happens to be called none.sim, give the example's own results.
