@@ -145,7 +145,7 @@ void fric_cards(card_file& f, const std::string& kw, bool& found) {
     check_not_negative(f, kw, fd.fricvalue, "a roughness height (m)");
     fd.fricinput = fricinput_roughness;
     fd.fricconst = true;
-    } else if (is_card(kw, {"BED_FRICTION_COEF"})) {
+  } else if (is_card(kw, {"BED_FRICTION_COEF"})) {
     int k = fd.fricinput;
     card_values(f, kw).integer(k);
     // A kind outside 0..4 would run without any bottom friction.

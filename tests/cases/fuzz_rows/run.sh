@@ -188,5 +188,17 @@ seed wind_speed wind
 sed -i '2s/10\.0/2147483648/' speed.xys
 stops wind.zfcards "ERROR: Wind curve speed beyond 200 m/s (at 10 m) at point 1: 2.14748e+09" "  Curve file: speed.xys" \
   "  Card: WIND_SPEED_CURVE" "  File: wind.zfcards"
+seed block_level rubble_channel
+sed -i '16s/WSE_VALUE .*/WSE_VALUE 2147483647/' channel.zfcards
+stops channel.zfcards "WSE_VALUE" "  Value must be a water level within +/-100000 m" "  Line 16:     WSE_VALUE 2147483647" \
+  "  File: channel.zfcards"
+seed start_current wetdry_bowl
+set_values ic.h5 Datasets/u/Values all 2147483647
+stops bowl.zfcards "ERROR: Initial current velocity (x) is beyond +/-1000 m/s at cell 1: 2.14748e+09" "  File: ic.h5" \
+  "  Path: Datasets/u"
+# A grid cell made inactive under a dredging placement area: the area's dataset is named.
+seed dredge_cell explicit_dredge_clock
+sed -i '190s/.*/-999/' basin.cart
+stops dredge.zfcards "ERROR: Dredging area cell not an active cell of the grid: 57" "  File: areas.h5" "  Path: Place/Site"
 
 case_end
