@@ -151,9 +151,7 @@ void hot_init() {
 
   hot_clock();
   // The solution files and the series the run appends to go on from the restart time.
-  out_continue_solution_files();
-  obs_continue_files();
-  save_point_continue_files();
+  out_continue_files();
 
   diag_lib::diag_print_message(" ", " " + std::string("  Hot Start Time:   ") + ffmt::f(z.timehrs, 10, 3) + " hours",
                                " " + std::string("  Last Output Time: ") + ffmt::f(hd.timelastout, 10, 3) + " hours");
