@@ -120,10 +120,10 @@ TOL_STRING_A, TOL_STRING_P = 1e-4, 0.1
 # backward step in time).
 TOL_LAMB_A, TOL_LAMB_P = 1e-3, 1.0
 # The string's current of a water level and velocity string against the default's (which extrapolates the
-# cells' own): the mean along the channel 1.5e-4 off (the side cells' 0.6 % either way, next to the walls);
+# cells' own): the mean along the channel 1.0e-4 off (the side cells' 0.6 % either way, next to the walls);
 # across it 0.35 % of that (the cells' own flow about the prescribed face values, a quarter period apart),
 # where a current turned the wrong way would hold 87 %.
-TOL_CURRENT, TOL_CROSS = 1e-3, 0.01
+TOL_CURRENT, TOL_CROSS = 3e-4, 0.005
 
 
 # ---- The wind basin ------------------------------------------------------------------------------------
@@ -132,7 +132,7 @@ TOL_CURRENT, TOL_CROSS = 1e-3, 0.01
 # drag law. Measured, every row: the end cells' slope 1.0011 of it (the cell gradient at a wall is 6 %
 # steeper than the rest), the interior slope within 2.1e-5 of it.
 SLOPE = mk.TAU / (G * mk.WDEPTH)
-TOL_END_SLOPE, TOL_INTERIOR = 0.005, 5e-5
+TOL_END_SLOPE, TOL_INTERIOR = 0.002, 5e-5
 SETUP = SLOPE * (mk.WNI - 1) * mk.WDX  # the rise from the first column to the last, m
 # Points are held in 4-byte reals: a longitude to 0.75 m here, a projected coordinate to 0.03 m. Measured:
 # the Oceanweather grid 0.66 m off proj's (from its 4-byte degrees), a station 0.14 m, a grid of the cards
@@ -188,9 +188,10 @@ def check_wind(r, one):
 
 # ---- The coupled beach ---------------------------------------------------------------------------------
 
-# Measured: the wave model's level at the start is the tilted start level to 4.5e-8 m at every wet point
-# (the weights of a matching cell centre, of a triangle of centres, of a quadrilateral's).
-TOL_START_LEVEL = 1e-6
+# Measured: the wave model's level at the start is the tilted start level to 4.3e-8 m at every wet point
+# (the weights of a matching cell centre, of a triangle of centres, of a quadrilateral's), a few units in
+# the last place of a 4-byte level of 0.2 m.
+TOL_START_LEVEL = 2e-7
 
 
 def check_beach(r, one):
