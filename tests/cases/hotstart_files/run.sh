@@ -75,7 +75,7 @@ cp hot/Hot_Start.h5 old.h5
 if ! unshare -m true 2>/dev/null; then
   echo "full disk: skipped (no mount namespace here)"
 else
-  unshare -m bash -c "mount -t tmpfs -o size=96k tmpfs '$work/full/hot' && cp old.h5 hot/Hot_Start.h5 &&
+  unshare -m bash -c "mount -t tmpfs -o size=256k tmpfs '$work/full/hot' && cp old.h5 hot/Hot_Start.h5 &&
     (dd if=/dev/zero of=hot/filler bs=1k count=1000 2>/dev/null; true) &&
     '$zefrin' seiche.zfcards > console.txt 2>&1 <&-; echo \$? > status;
     cmp -s old.h5 hot/Hot_Start.h5 && echo same > same; ls hot > listing"
