@@ -101,6 +101,10 @@ std::vector<step_field> step_fields(bool reading) {
   out.push_back(face_field("Face_Water_Depth", f.hk));
   // The face bed as the bed change left it; the set-up forms it anew from the cell bed.
   out.push_back(face_field("Face_Bed_Elevation", geo_def.zbk));
+  // The bed slopes likewise: the sediment step forms them with the face bed, before the ghost cells of its
+  // strings take their bed, and the friction of the next step reads them.
+  if (geo_def.dzbx.allocated()) out.push_back(cell_field("Bed_Slope_X", geo_def.dzbx));
+  if (geo_def.dzby.allocated()) out.push_back(cell_field("Bed_Slope_Y", geo_def.dzby));
   out.push_back(face_field("Face_Eddy_Viscosity", f.visk));
   out.push_back(cell_field("Eddy_Viscosity", f.vis));
   out.push_back(cell_field("Pressure_Gradient_X", f.dpx));
@@ -108,6 +112,9 @@ std::vector<step_field> step_fields(bool reading) {
   fric_def_t& fr = fric_def;
   if (fr.cfrict.allocated()) out.push_back(cell_field("Bed_Friction_Coefficient", fr.cfrict));
   if (fr.uelwc.allocated()) out.push_back(cell_field("Bed_Friction_Speed", fr.uelwc));
+  // The Manning coefficient the step's last friction evaluation left, from which the next one forms the
+  // drag coefficient: formed again at the set-up from the restored depths, it would not be the run's.
+  if (fr.coefman.allocated()) out.push_back(cell_field("Manning_Coefficient", fr.coefman));
   sed_def_t& s = sed_def;
   if (s.sedtrans && s.Ctk.allocated()) {
     for (int k = 1; k <= s.nsed; ++k) {
