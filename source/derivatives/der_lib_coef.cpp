@@ -420,7 +420,8 @@ void der_grad_cbfd(gradop_type& gop, int /*n*/, int nlist, const array1<int>& li
   // Faces 1 to 4 must be the north, east, south and west faces, which only Cartesian grids guarantee for
   // every cell (mesh cells have no such sides even when the mesh calls them regular).
   if (g.nsimplecells != g.ncells || g.npolycells > 0)
-    diag_lib::diag_print_error("Cannot use CBFD scheme for Telescoping or Unstructured Grids");
+    diag_lib::diag_print_error("Cannot use CBFD scheme for Telescoping or Unstructured Grids",
+                               "  SPATIAL_DERIVATIVE_METHOD CBFD needs a Cartesian grid: choose CBGG, CBGGCR or CBWLSFS");
   std::vector<float> wx(5), wy(5);
   std::vector<int> ids(5);
   for (int l = 1; l <= nlist; ++l) {

@@ -146,10 +146,15 @@ void der_cards(card_file& f, const std::string& keyword, bool& found) {
     card_values(f, kw).word(word, 37);
     word = rtrim_blanks(word);
     const int code = scheme_code(word);
-    if (code < 0) diag_lib::diag_console_stop({"ERROR: Invalid spatial derivative method or scheme"});
+    // The card, its word and its line, so that the mistake can be found in the control file.
+    const std::string where = "  " + rtrim_blanks(kw) + " " + word + ", line " + std::to_string(f.last_line_number()) +
+                              " of " + f.name();
+    if (code < 0)
+      diag_lib::diag_console_stop({"ERROR: Invalid spatial derivative method or scheme", where,
+                                   "  The schemes are CBGG, CBGGCR, CBWLSFS and CBFD (upper case)"});
     // Accepting these would leave both operators empty and every gradient zero.
     if (!has_builder(code))
-      diag_lib::diag_console_stop({"ERROR: Invalid spatial derivative method or scheme",
+      diag_lib::diag_console_stop({"ERROR: Invalid spatial derivative method or scheme", where,
                     "  Scheme " + word + " is not available; use CBGG, CBGGCR, CBWLSFS or CBFD"});
     d.idergrad = code;
   } else if (is_card(kw, {"INVERSE_DISTANCE_POWER"})) {

@@ -81,6 +81,9 @@ void placement_allocation(int op);
 // With several size classes (dredge_frac allocated): the removal of dredge_dz(k) from the layers of
 // cells(k), k = 1..n, the layers of each cell kept in order (the rest of the layer a cut ends in becomes the
 // surface layer, layer 2 between dbmin and dbmax), and the composition of what was removed into dredge_frac.
+// Below the column lies the bed beneath, of the bottom layer's material: a cut that takes whole layers is
+// made good from it at the bottom, so the column keeps its thickness, and a cut through the whole column
+// takes the rest from it.
 void dredge_bed_sort(int n, const array1<int>& cells);
 // The placed thickness dredge_dz(k), of the composition dredge_frac, mixed into the surface layer of
 // cells(k); a layer thicker than dbmax is split in two halves and the two bottom layers merge.

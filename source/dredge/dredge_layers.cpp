@@ -172,15 +172,22 @@ void dredge_bed_sort(int n, const array1<int>& cells) {
           }
           T += col.thick(i);
         }
-        if (!whole) take(area, t - (T - col.thick(i)), layer(i));
+        // Below the stored layers lies the bed beneath, of the bottom layer's material: a cut through the
+        // whole column takes the rest of its thickness from there.
+        if (whole)
+          take(area, t - T, layer(nl));
+        else
+          take(area, t - (T - col.thick(i)), layer(i));
         if (i == nl) {
-          // Through the whole column (or into its bottom layer): the bed beneath, of the bottom layer's
-          // material, fills the column again.
+          // Into the bottom layer or through the whole column: the bed beneath takes the place of what was
+          // cut, so the column keeps its thicknesses, all of the bottom layer's material.
           for (int l = 1; l <= nl - 1; ++l) col.copy_fractions(l, nl);
         } else {
-          // What remains of layer i is the new surface layer; the layers below move up, and the bottom
-          // layer's thickness is shared among it and the places freed at the bottom.
-          const float bottom = col.thick(nl) / static_cast<float>(i);
+          // What remains of layer i is the new surface layer and the layers below move up. The places freed
+          // at the bottom are filled from the bed beneath: the bottom layer and as much of its material as
+          // was cut are shared among them, so the column keeps its thickness and a deep cut never empties
+          // it (the sediment step takes its mixing layer from the layers below).
+          const float bottom = (col.thick(nl) + t) / static_cast<float>(i);
           col.thick(1) = T - t;
           col.copy_fractions(1, i);
           for (int m = 2; m <= nl; ++m) col.copy_layer(m, std::min(i + m - 1, nl));

@@ -25,8 +25,9 @@ void diag_cards(card_file& ctl, const std::string& card, bool& found) {
                          "  Line " + std::to_string(ctl.last_line_number()) + " of " + ctl.name());
   } else if (is_card(key, {"DIAGNOSTIC_FILE"})) {
     // The name whole, however long. The log is appended to, not emptied, so it must not be one of the
-    // files the run reads: it takes over once the cards have named them all (take_named_log()), with the
-    // lines logged since this card. A card without a name stops the run in the log named so far.
+    // files the run reads: it takes over at the end of the set-up, once every file the set-up reads is
+    // known (take_named_log()), with the lines logged since this card. A card without a name stops the
+    // run in the log named so far.
     std::string name;
     card_values(ctl, key).word(name, -1, "a file name");
     diag_def.dgfile_pending = rtrim_blanks(name);

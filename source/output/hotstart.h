@@ -32,6 +32,8 @@ void hot_init();
 // The restored flow state alone: depths, wet and dry cells, levels, previous levels and open-boundary ghost
 // cells (hot_init does it too; a second call changes nothing), for the wave start-up, which runs on it.
 void hot_restore_flow();
+// Cell i of the restored state is dry: its water stands less than the drying depth above the bed.
+bool hot_restored_dry(int i);
 // The restart clock alone (the first thing hot_init does), for what must run at the restart time before
 // the rest of the restart initialisation: the wave start-up. A hot start due in the run whose file is the
 // initial-condition file stops the run here ("Could not access output file").

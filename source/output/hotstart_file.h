@@ -8,16 +8,12 @@
 
 namespace zefrin {
 
-// Makes "<file>.XXXXXX" beside file: an empty ORVID file, or a copy of file when keep_contents is set and
-// file exists; write(temporary) fills it (the dataset writers may stop the run: that is caught); check
-// (when given) must accept it. Then it replaces file in one rename. True on success; on any failure the
-// temporary file is removed, file is left as it was, and false is returned.
+// Makes a temporary beside file (create_temporary_beside): an empty ORVID file, or a copy of file when
+// keep_contents is set and file exists; write(temporary) fills it (the dataset writers may stop the run:
+// that is caught); check (when given) must accept it. Then it replaces file in one rename. True on
+// success; on any failure the temporary file is removed, file is left as it was, and false is returned.
 bool replace_file_whole(const std::string& file, bool keep_contents,
                         const std::function<void(const std::string&)>& write,
                         const std::function<bool(const std::string&)>& check = nullptr);
-
-// Removes the temporaries "<file>.XXXXXX" that a run killed while replacing file left beside it; returns
-// how many it removed.
-int remove_stale_temporaries(const std::string& file);
 
 }  // namespace zefrin

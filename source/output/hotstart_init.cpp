@@ -95,13 +95,18 @@ void hot_clock() {
                                "  Name another file with HOT_START_FILE");
 }
 
+bool hot_restored_dry(int i) {
+  const flow_def_t& f = flow_def;
+  return f.p(i) * f.gravinv - geo_def.zb(i) < f.hmin + 1e-5f;
+}
+
 void hot_restore_flow() {
   const hot_def_t& hd = hot_def;
   flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
   for (int i = 1; i <= g.ncellsD; ++i) {
     f.h(i) = f.p(i) * f.gravinv - g.zb(i);
-    if (f.h(i) < f.hmin + 1e-5f) {
+    if (hot_restored_dry(i)) {
       f.h(i) = f.hmin;
       f.eta(i) = -999.0f;
       f.iwet(i) = 0;
@@ -146,9 +151,7 @@ void hot_init() {
 
   hot_clock();
   // The solution files and the series the run appends to go on from the restart time.
-  out_continue_solution_files();
-  obs_continue_files();
-  save_point_continue_files();
+  out_continue_files();
 
   diag_lib::diag_print_message(" ", " " + std::string("  Hot Start Time:   ") + ffmt::f(z.timehrs, 10, 3) + " hours",
                                " " + std::string("  Last Output Time: ") + ffmt::f(hd.timelastout, 10, 3) + " hours");

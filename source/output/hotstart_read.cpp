@@ -527,6 +527,9 @@ void hot_read_dat() {
       map_scal_full2active(full, dst);
     }
   };
+  // The wet flags the currents are multiplied by: the file's, or else those of the restored levels (the
+  // flags set up so far belong to the set-up's water, not the file's).
+  bool flags = false;
   auto flags_to_iwet = [&](const array2<int>& stat, int nd, int nt) {
     array1<float> full("hot_read_dat.flags"), act("hot_read_dat.iwet");
     full.allocate(nd);
@@ -534,6 +537,7 @@ void hot_read_dat() {
     for (int j = 1; j <= nd; ++j) full(j) = static_cast<float>(stat(j, nt));
     to_active(full, act);
     for (int i = 1; i <= nc; ++i) f.iwet(i) = static_cast<int>(act(i));
+    flags = true;
   };
   auto hours = [](float t, const std::string& units) {
     float v = t;
@@ -574,8 +578,9 @@ void hot_read_dat() {
     }
     to_active(fx, f.u);
     to_active(fy, f.v);
-    // The writer turns the vectors into the projection's frame: turned back into the grid's.
-    if (d.nd != geo_def.ncellsfull && geo_def.gridangle != 0.0f) {
+    // ASCII datasets hold vectors in the projection's frame (the writer turns them so, whatever cells it
+    // writes): turned back into the grid's.
+    if (geo_def.gridangle != 0.0f) {
       const float a = geo_def.gridangle * deg2rad_f;
       const float ca = std::cos(a), sa = std::sin(a);
       for (int i = 1; i <= nc; ++i) {
@@ -585,6 +590,8 @@ void hot_read_dat() {
       }
     }
     if (d.stat.allocated()) flags_to_iwet(d.stat, d.nd, d.nt);
+    if (!flags)
+      for (int i = 1; i <= nc; ++i) f.iwet(i) = hot_restored_dry(i) ? 0 : 1;
     for (int i = 1; i <= nc; ++i) {
       f.u(i) *= static_cast<float>(f.iwet(i));
       f.v(i) *= static_cast<float>(f.iwet(i));

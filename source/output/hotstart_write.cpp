@@ -103,15 +103,6 @@ void write_datasets(const std::string& file) {
   hot_write_ramp(file);
 }
 
-// The file on disk before the rename: data and metadata reach the disk, so that the rename never makes a
-// file current whose blocks are still only in memory.
-bool sync_path(const std::string& name, bool directory) {
-  const int fd = ::open(name.empty() ? "." : name.c_str(), directory ? O_RDONLY | O_DIRECTORY : O_RDONLY);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0 || (directory && errno == EINVAL);
-  return ::close(fd) == 0 && ok;
-}
-
 // The new file must open and hold the water pressure at the current time.
 bool file_complete(const std::string& file) {
   hid_t fid = -1, gid = -1;
@@ -197,82 +188,6 @@ void hot_write_orvid() {
   const std::string hotfile = rtrim_blanks(hot_def.hotfile);
   if (!replace_file_whole(hotfile, false, write_datasets, file_complete))
     diag_lib::diag_print_error("Could not write hot start file: ", hotfile);
-}
-
-int remove_stale_temporaries(const std::string& file) {
-  namespace fs = std::filesystem;
-  const fs::path target(file);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const std::string prefix = target.filename().string() + ".";
-  int removed = 0;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    // Exactly the six letters and digits mkstemp puts in place of the X's.
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
-      continue;
-    std::error_code rec;
-    if (it->is_regular_file(rec) && fs::remove(it->path(), rec)) ++removed;
-  }
-  return removed;
-}
-
-bool replace_file_whole(const std::string& file, bool keep_contents,
-                        const std::function<void(const std::string&)>& write,
-                        const std::function<bool(const std::string&)>& check) {
-  std::string tmpl = file + ".XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return false;
-  // mkstemp makes the file private; the new file gets the permissions of any file the user creates.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-  const std::string tmp(name.data());
-  const bool copy = keep_contents && file_exists(file);
-  if (ok && copy) {
-    // The old contents first: the new steps are appended to them.
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    ok = in != nullptr;
-    std::vector<char> buf(1 << 16);
-    while (ok) {
-      const std::size_t n = std::fread(buf.data(), 1, buf.size(), in);
-      if (n == 0) break;
-      std::size_t done = 0;
-      while (ok && done < n) {
-        const ssize_t w = ::write(fd, buf.data() + done, n - done);
-        ok = w > 0;
-        if (ok) done += static_cast<std::size_t>(w);
-      }
-    }
-    if (in != nullptr) {
-      ok = ok && !std::ferror(in);
-      std::fclose(in);
-    }
-  }
-  ok = (::close(fd) == 0) && ok;
-
-  try {
-    if (ok && !copy) {
-      hid_t fid = -1;
-      orvid::ov_err_t err = -1;
-      orvid::ov_create_file(tmp, true, fid, err);
-      ok = err >= 0;
-      if (ok) orvid::ov_close_file(fid, err);
-      ok = ok && err >= 0;
-    }
-    if (ok) write(tmp);
-    ok = ok && (!check || check(tmp)) && sync_path(tmp, false) && std::rename(tmp.c_str(), file.c_str()) == 0;
-    // The rename itself reaches the disk with the folder.
-    if (ok) sync_path(filepath(file), true);
-  } catch (const run_stopped&) {
-    ok = false;
-  }
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
 }
 
 }  // namespace zefrin

@@ -14,11 +14,14 @@ namespace zefrin {
 void obs_default();
 void obs_cards(card_file& f, const std::string& keyword, bool& found);
 
-// After out_init: intervals, files and headers, cells to active ids. An observation cell on no active cell
-// stops the run. A hot start leaves the files to obs_continue_files.
+// After out_init: intervals, files (checked as outputs), cells to active ids. An observation cell on no
+// active cell stops the run. Nothing is written: out_start() starts or continues the files.
 void obs_cell_init();
-// On a hot start, once its time is known: each file keeps its records up to the restart time and takes a
-// second header, which shows where the restart began (a missing file is started with one).
+// A cold start, at the end of the set-up: every file starts afresh with its header.
+void obs_start_files();
+// A restart, at the end of the set-up: each file keeps its records up to the restart time and takes a
+// second header, which shows where the restart began (a missing file is started with one; a file that
+// already ends with that header, from a rerun of the same restart, takes none).
 void obs_continue_files();
 // Each due group appends one line per variable.
 void write_obs_cell();
@@ -27,11 +30,15 @@ void write_obs_cell();
 // variable the groups do not have ends the run.
 void write_obs_var(int g, int k, const array1<float>& values);
 
-// After obs_cell_init: intervals, files and headers, the index file, each point's nearest active cell. A
-// hot start leaves the files it continues to save_point_continue_files.
+// After obs_cell_init: intervals, files (checked as outputs), each point's nearest active cell. Nothing is
+// written: out_start() starts or continues the files.
 void save_point_init();
-// On a hot start, once its time is known: each file keeps its rows up to the restart time, without the
-// closing line of the run it continues (a missing file is started with its header).
+// A cold start, at the end of the set-up: the old files of every group deleted (those of a group that
+// does not write only when the run neither reads them nor finds them read-only), the index file and the
+// files of the groups that write started with their headers.
+void save_point_start_files();
+// A restart, at the end of the set-up: each file keeps its rows up to the restart time, without the
+// closing line of the run it continues (a missing file is started with its header, a missing index too).
 void save_point_continue_files();
 // Each due group appends one row per variable.
 void write_save_point();

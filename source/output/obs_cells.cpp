@@ -53,6 +53,19 @@ void append(const std::string& file, const std::string& text) {
   out << text;
 }
 
+// True when the file ends with text: a header after which no record is left (the restart header of the run
+// before, whose records went, or the first header of a file that holds no record yet).
+bool ends_with_text(const std::string& file, const std::string& text) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  const auto n = static_cast<std::streamoff>(text.size());
+  if (size < n) return false;
+  in.seekg(size - n);
+  std::string tail(text.size(), '\0');
+  in.read(tail.data(), n);
+  return static_cast<bool>(in) && tail == text;
+}
+
 // Which variables of group g are written in this run (the others get their header only).
 bool written(int g, const std::string& var) {
   if (g == 1 && var == "velpro") return q3d_def.q3d;
@@ -128,8 +141,16 @@ void obs_cell_init() {
     for (std::size_t j = 0; j < o.varnames.size(); ++j) {
       if (!has_header(g, o.varnames[j])) continue;
       note_output(o.files[j]);
-      // A hot start continues the files once the start file is read and the restart time known.
-      if (!hot_def.coldstart) continue;
+    }
+  }
+}
+
+void obs_start_files() {
+  for (int g = 1; g <= obs_ngroups; ++g) {
+    const obscell_type& o = grp(g);
+    if (!o.on) continue;
+    for (std::size_t j = 0; j < o.varnames.size(); ++j) {
+      if (!has_header(g, o.varnames[j])) continue;
       std::ofstream out(o.files[j], std::ios::trunc);
       out << header(o.fullids);
       if (!out) diag_lib::diag_print_error("Could not access output file " + o.files[j]);
@@ -154,15 +175,18 @@ void obs_continue_files() {
     for (std::size_t j = 0; j < o.varnames.size(); ++j) {
       if (!has_header(g, o.varnames[j])) continue;
       // The records after the time the run writes from go (times of 4 decimals), and a second header
-      // shows where the restart began.
+      // shows where the restart began: once, so that a rerun from the same start, which finds the header
+      // of the run before it after the last record kept, adds none.
+      const std::string head = header(o.fullids);
       std::ofstream out;
       if (file_exists(o.files[j])) {
         cut_series_after(o.files[j], series_restart_hours(), 5e-5, record);
+        if (ends_with_text(o.files[j], head)) continue;
         out.open(o.files[j], std::ios::app);
       } else {
         out.open(o.files[j], std::ios::trunc);
       }
-      out << header(o.fullids);
+      out << head;
       if (!out) diag_lib::diag_print_error("Could not access output file " + o.files[j]);
     }
   }

@@ -544,8 +544,12 @@ void out_cards(card_file& f, const std::string& keyword, bool& found) {
     }
     case K::path: {
       std::string s;
-      card_values(f, keyword).word(s, -1);
+      card_values v(f, keyword);
+      v.word(s, -1);
       o.outpath = rtrim_blanks(s);
+      o.outpath_line = f.last_line_number();
+      o.outpath_text = rtrim_blanks(v.line());
+      o.outpath_file = f.name();
       break;
     }
     case K::group_file: {

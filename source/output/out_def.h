@@ -40,6 +40,7 @@ struct outgroup_type {
   bool defname = true;  // the file name is still the default; a file card clears it
   int itlist = 0;       // time list 1..4; 0 none
   int icur = 1;         // index of the next output time
+  int idue = 0;         // index of the last time the group was due at
   int ntimes = 0;
   std::vector<double> times;  // output times, hours, ascending; times[k - 1] is time k
   std::string file;           // solution file
@@ -58,6 +59,10 @@ struct timelist_type {
 
 struct out_def_t {
   std::string outpath;                  // output folder; first part of every default file name
+  // Where "OUTPUT_PATH" was given, for the message about its folder: the line number (0: no card), its
+  // text and the file.
+  int outpath_line = 0;
+  std::string outpath_text, outpath_file;
   std::string simlabel = "Simulation";  // group of the solution datasets inside the files
   int compress = 0;                     // ORVID dataset compression: 1 on, 0 off
 
@@ -144,6 +149,14 @@ struct out_def_t {
 
   // The Tecplot history file has been started by this run (it is appended to from then on).
   bool tecplot_his_started = false;
+  // The ASCII dataset files this run has written a step into: a file's first step of the run starts it
+  // afresh on a cold start and continues it on a restart.
+  std::vector<std::string> dat_begun;
+  // Output times no step meets, of each list: named in a warning once, at the end of the set-up for the
+  // set time step (out_start), or when the time loop passes one at a shortened step. From first_due_hrs
+  // on (the run's start, or the last time its continued files hold): earlier times are not the run's.
+  std::array<std::vector<double>, out_nlists> unmet{};
+  double first_due_hrs = 0.0;
 };
 
 inline out_def_t out_def;

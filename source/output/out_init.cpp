@@ -16,17 +16,17 @@
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
 #include "orvid.h"
-#include "output/out_def.h"
 #include "output/hotstart_def.h"
-#include "output/hotstart_file.h"
+#include "output/obs.h"
+#include "output/out_def.h"
 #include "output/out_lib.h"
 #include "output/output.h"
 #include "roller/rol_def.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
-#include "temperature/heat_def.h"
 #include "steering/steering_def.h"
 #include "steering/wave_flowgrid_def.h"
+#include "temperature/heat_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -77,6 +77,36 @@ void check_writable(const std::string& file, const std::string& continues = {}) 
   note_output(file, continues);
 }
 
+// The folder "OUTPUT_PATH" names, given with or without its final separator; a relative one lies in the
+// control file's folder, as the other files the cards name. It must be a folder the run may write in: a
+// mistyped or missing folder stops the run here, naming the card, instead of at the first output.
+void resolve_output_folder() {
+  out_def_t& o = out_def;
+  if (o.outpath_line == 0) return;
+  const std::string flowpath = rtrim_blanks(zefrin_def.flowpath);
+  std::string folder = rtrim_blanks(o.outpath);
+  if (folder.empty()) {
+    folder = flowpath;
+  } else {
+    if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+    if (folder.front() != '/') folder = flowpath + folder;
+  }
+  o.outpath = folder;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string bare = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : (folder.empty() ? "." : folder);
+  std::string why;
+  if (fs::is_directory(bare, ec)) {
+    if (::access(bare.c_str(), W_OK | X_OK) != 0) why = "may not be written";
+  } else {
+    why = fs::exists(bare, ec) ? "is a file, not a folder" : "is missing";
+  }
+  if (why.empty()) return;
+  diag_lib::diag_print_error("Output folder of OUTPUT_PATH " + why + ": " + folder,
+                             "  Line " + std::to_string(o.outpath_line) + ": " + o.outpath_text,
+                             "  File: " + o.outpath_file);
+}
+
 // The file a restart starts from, when it is a solution file of this run's label (its datasets under
 // simlabel): the solution files may continue it. A hot-start file ("Datasets/") is never continued.
 std::string continued_solution_file() {
@@ -87,10 +117,11 @@ std::string continued_solution_file() {
   return !label.empty() && path == label ? hot_def.icfile : std::string();
 }
 
-// The stale files of a cold start, and the files the set-up writes first: left to out_start(), once every
-// output of the set-up has been checked.
+// What the set-up does to the files of earlier runs, left to out_start() once every output and input of the
+// set-up is known: the stale files a cold start deletes, or the files a restart continues.
 struct start_files {
   std::vector<std::string> stale;
+  bool continued = false;
 };
 start_files pending_start;
 
@@ -272,6 +303,7 @@ void out_init() {
   orvid::ov_calendar_to_julian(1, z.iyr, z.imon, z.iday, z.ihr, z.imin, z.isec, julian, err);
   o.reftime = err < 0 ? 0.0 : julian;
 
+  resolve_output_folder();
   o.outprefix = rtrim_blanks(o.outpath) + rtrim_blanks(z.casename);
   o.tecfilehis = o.outprefix + "_tecplot.his";
   o.tecfiledat = o.outprefix + "_tecplot.dat";
@@ -338,10 +370,12 @@ void out_init() {
   pending_start.stale.push_back(o.diagh5file);
 }
 
+namespace {
+
 // A run from an initial condition continues the solution files it finds: their steps after the run's start
 // are dropped and written again, so the files read as one run's, as the series files do (left in place,
 // the run would write nothing until their last time, and a rerun nothing at all).
-void out_continue_solution_files() {
+void continue_solution_files() {
   const out_def_t& o = out_def;
   const double start = static_cast<double>(zefrin_def.timehrs);
   std::vector<std::string> files;
@@ -366,15 +400,93 @@ void out_continue_solution_files() {
   if (o.out_super)
     for (const std::string& file : out_lib::sup_data_files(prefix))
       if (file_exists(file)) say(file, out_lib::dat_drop_steps_from(file, start));
+}
+
+std::string number_text(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", x);
+  return text;
+}
+
+// The output times of the lists in use that the steps of the set time step pass without meeting (no step
+// ends within the due test's tolerance of them: a third of a step for the implicit scheme, half a step for
+// the explicit one), named once per list so that none is dropped unsaid. The step times are those of the
+// clock, 4-byte hours from 8-byte seconds, as the due test sees them.
+void warn_unmet_times() {
+  out_def_t& o = out_def;
+  const zefrin_def_t& z = zefrin_def;
+  const double dt = z.dtimed;
+  if (!(dt > 0.0)) return;
+  const bool implicit = flow_def.isolscheme == solscheme_implicit;
+  const float tol = implicit ? z.dtime / (3600.0f * 3.0f) : z.dtime / (3600.0f * 2.0f);
+  const double start_s = z.timesecd, end_s = z.tdursec;
+  const double from = o.first_due_hrs;
+  const bool held = static_cast<double>(hot_def.timelastout) >= static_cast<double>(z.timehrs);
+  const auto due_at = [&](double n, float t) {
+    const auto sec = static_cast<float>(start_s + n * dt);
+    return std::fabs(sec / 3600.0f - t) < tol;
+  };
+  for (int k = 1; k <= out_nlists; ++k) {
+    const timelist_type& tl = o.timelist[static_cast<std::size_t>(k - 1)];
+    bool used = false;
+    for (int g = 1; g <= out_ngroups; ++g) used = used || (outgrp(g).on && outgrp(g).itlist == k);
+    if (!used) continue;
+    std::vector<double>& unmet = o.unmet[static_cast<std::size_t>(k - 1)];
+    int inside = 0;
+    for (const double t : tl.times) {
+      const double s = t * 3600.0;
+      // Times the run does not reach, or that lie before its first output (or are held by the files it
+      // continues), are not its to meet.
+      if (held ? t <= from + static_cast<double>(tol) : t < from - static_cast<double>(tol)) continue;
+      if (s > end_s + 0.5 * dt) continue;
+      ++inside;
+      const double n = std::floor((s - start_s) / dt);
+      const auto tf = static_cast<float>(t);
+      if (!due_at(n, tf) && !due_at(n + 1.0, tf)) unmet.push_back(t);
+    }
+    if (unmet.empty()) continue;
+    std::string shown;
+    constexpr std::size_t most = 12;
+    for (std::size_t j = 0; j < unmet.size() && j < most; ++j) shown += (j > 0 ? ", " : "") + number_text(unmet[j]);
+    if (unmet.size() > most) shown += " and " + std::to_string(unmet.size() - most) + " more";
+    const std::string name = tl.card.empty() ? "TIME_LIST_" + std::to_string(k) : tl.card;
+    std::vector<std::string> pieces{
+        std::to_string(unmet.size()) + " of the " + std::to_string(inside) + " output times of " + name +
+            " in the run fall between time steps: they are not written",
+        "  Times (hrs): " + shown,
+        "  A time is written at a step that ends within " + number_text(static_cast<double>(tol) * 3600.0) +
+            " s of it (" + (implicit ? "a third" : "half") + " of the " + number_text(dt) + " s step)"};
+    if (tl.line > 0) {
+      pieces.push_back("  Line " + std::to_string(tl.line) + ": " + tl.text);
+      pieces.push_back("  File: " + tl.file);
+    }
+    diag_lib::diag_print_warning_v(pieces);
+  }
+}
+
+}  // namespace
+
+void out_continue_files() {
   // Output resumes after the start when the files hold it, otherwise at the start.
   hot_def.timelastout = std::min(hot_def.timelastout, zefrin_def.timehrs);
+  pending_start.continued = true;
 }
 
 void out_start() {
   const out_def_t& o = out_def;
   const zefrin_def_t& z = zefrin_def;
   for (const std::string& f : pending_start.stale) delete_stale(f);
+  if (pending_start.continued) {
+    continue_solution_files();
+    obs_continue_files();
+    save_point_continue_files();
+  } else if (hot_def.coldstart) {
+    obs_start_files();
+    save_point_start_files();
+  }
   pending_start = start_files{};
+  out_def.first_due_hrs = std::max(static_cast<double>(z.timehrs), static_cast<double>(hot_def.timelastout));
+  if (o.out_global || o.out_super) warn_unmet_times();
 
   const std::string prefix = rtrim_blanks(z.flowpath) + rtrim_blanks(z.casename);
   if (o.out_super) {

@@ -25,8 +25,9 @@ void writevech5(const std::string& file, std::string_view path, std::string_view
                 const array1<float>& y, std::string_view units, float time, int mode);
 
 // A restart continues the solution files: the steps of every dataset of the ORVID file after `hours` are
-// dropped (the run writes them again), those up to it kept. Returns the number of steps dropped; a file
-// that cannot be changed stops the run.
+// dropped (the run writes them again), those up to it kept. Returns the number of steps dropped (of the
+// dataset that lost most: the datasets of a file share their times); a file that cannot be changed stops
+// the run.
 int drop_steps_from(const std::string& file, double hours);
 // The same for an ASCII dataset file, and the files the super file prefix + "_sol.sup" names.
 int dat_drop_steps_from(const std::string& file, double hours);

@@ -10,6 +10,7 @@
 
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "output/hotstart_def.h"
 #include "output/out_def.h"
 #include "output/out_lib.h"
 #include "utilities/diag_def.h"
@@ -74,15 +75,23 @@ bool drop_last_endds(const std::string& file) {
   return !ec;
 }
 
+// True when the dataset file is to be started with this step: its first step of a cold start (an earlier
+// run's file of the name is replaced, whenever the run's first output comes), or of a restart that finds no
+// file to continue. Later steps, and a restart's first step into the file it continues, are appended.
+bool begin_fresh(const std::string& file) {
+  std::vector<std::string>& begun = out_def.dat_begun;
+  if (std::find(begun.begin(), begun.end(), file) != begun.end()) return !file_exists(file);
+  begun.push_back(file);
+  return hot_def.coldstart || !file_exists(file);
+}
+
 // Opens the dataset file for one step: a new file with its header, or the old one after its last step.
 std::ofstream open_step(const std::string& prefix, std::string_view name, std::string_view suffix, bool vector,
                         std::string& file) {
   file = rtrim_blanks(prefix) + "_" + rtrim_blanks(suffix) + ".dat";
   note_output(file);
   const int n = value_count();
-  // A run whose first output comes after its start has no file yet: it is started then.
-  const bool fresh = zefrin_def.timehrs < 1.0e-6f || !file_exists(file);
-  if (fresh) {
+  if (begin_fresh(file)) {
     std::ofstream out(file, std::ios::trunc | std::ios::binary);
     out << "DATASET\n"
         << "OBJTYPE \"scat2d\"\n"
@@ -228,9 +237,8 @@ void veska_write_dat_scal(const std::string& supprefix, std::string_view suffix,
   if (nvalues < 0 || nvalues > values.size() || (active != nullptr && nvalues > active->size()))
     diag_lib::diag_print_error("Dataset value count exceeds the values given: " + std::to_string(nvalues),
                                "  File: " + file);
-  const bool fresh = time < 1.0e-6 || !file_exists(file);
   std::ofstream out;
-  if (fresh) {
+  if (begin_fresh(file)) {
     out.open(file, std::ios::trunc | std::ios::binary);
     out << "DATASET\n"
         << "OBJTYPE \"scat2d\"\n"

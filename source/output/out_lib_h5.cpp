@@ -292,7 +292,8 @@ int drop_steps_from(const std::string& file, double hours) {
           }
           orvid::ov_set_dataset_num_times(gid, keep, err);
           if (err < 0) failed = true;
-          dropped += nt - keep;
+          // The steps of the file: its datasets' times alike, counted once.
+          dropped = std::max(dropped, nt - keep);
         }
       }
       orvid::ov_close_group(gid, err);

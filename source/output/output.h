@@ -25,13 +25,15 @@ void read_time_list(card_file& f, const std::string& keyword, int k);
 // here, before the time loop.
 void out_init();
 
-// At the end of the set-up, once every output it names has been checked against the run's inputs: the
-// stale files of a cold start removed (and the debug file of any start), the super, cell-centre and
-// cell-area files written. A run that stops in its set-up leaves the results of the run before it.
+// At the end of the set-up, once every output and input it names has been checked: a cold start removes
+// the stale files (and the debug file of any start) and starts the observation-cell and save-point files; a
+// restart continues the files it found (out_continue_files); then the super, cell-centre and cell-area
+// files are written. A run that stops in its set-up leaves the results of the run before it as they were.
 void out_start();
-// A run from an initial condition, once its start time is known: the steps of its solution files after
-// the start are dropped (they are written again) and output resumes at the start or just after it.
-void out_continue_solution_files();
+// A run from an initial condition, once its start time is known: output resumes at the start or just
+// after it, and out_start() continues the files, dropping the steps and records after the start (they are
+// written again).
+void out_continue_files();
 
 // The "Global Output" block of the settings summary, and its lines.
 void out_print();

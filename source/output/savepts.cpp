@@ -138,6 +138,20 @@ void turned(const array1<float>& x, const array1<float>& y, array1<float>& gx, a
   }
 }
 
+// The index of the files of the groups that write.
+void write_index(const std::string& prefix) {
+  std::ofstream index(prefix + ".spx", std::ios::trunc);
+  index << "ZEFRIN_FLOW_SAVE_PTS_FILENAMES\n"
+        << "SAVE_POINT_LABEL    \"" << rtrim_blanks(obs_def.saveptlabel) << "\"\n";
+  for (int g = 1; g <= savept_ngroups; ++g) {
+    if (!grp(g).on) continue;
+    for (std::size_t j = 0; j < grp(g).files.size(); ++j) index << ffmt::left(grp(g).files[j], 200) << "\n";
+  }
+  if (!index) diag_lib::diag_print_error("Could not access output file " + prefix + ".spx");
+}
+
+std::string index_prefix() { return rtrim_blanks(zefrin_def.flowpath) + rtrim_blanks(zefrin_def.casename); }
+
 bool group_active(int g) {
   if (g == 2) return sed_def.sedtrans;
   if (g == 3) return sal_def.calcsal;
@@ -178,44 +192,12 @@ void save_point_init() {
   for (int g = 2; g <= savept_ngroups; ++g)
     if (!group_active(g)) grp(g).on = false;
 
-  // A hot start keeps the index of the run it continues; one from a file of another kind starts it.
-  if (hot_def.coldstart || !file_exists(prefix + ".spx")) {
-    if (hot_def.coldstart)
-      for (int g = 1; g <= savept_ngroups; ++g)
-        for (const std::string& f : grp(g).files) {
-          // A group that writes is checked; the stale files of one that does not go only when the run
-          // neither reads them nor finds them read-only.
-          if (grp(g).on) note_output(f);
-          if (grp(g).on || stale_output_removable(f)) delete_file(f);
-        }
-    note_output(prefix + ".spx");
-    std::ofstream index(prefix + ".spx", std::ios::trunc);
-    index << "ZEFRIN_FLOW_SAVE_PTS_FILENAMES\n"
-          << "SAVE_POINT_LABEL    \"" << rtrim_blanks(obs_def.saveptlabel) << "\"\n";
-    for (int g = 1; g <= savept_ngroups; ++g) {
-      if (!grp(g).on) continue;
-      for (std::size_t j = 0; j < grp(g).files.size(); ++j) {
-        index << ffmt::left(grp(g).files[j], 200) << "\n";
-      }
-    }
-    if (!index) diag_lib::diag_print_error("Could not access output file " + prefix + ".spx");
-  }
-  if (hot_def.coldstart) {
-    for (int g = 1; g <= savept_ngroups; ++g) {
-      if (!grp(g).on) continue;
-      for (std::size_t j = 0; j < grp(g).files.size(); ++j) {
-        note_output(grp(g).files[j]);
-        std::ofstream out(grp(g).files[j], std::ios::trunc);
-        out << header(g, j);
-        if (!out) diag_lib::diag_print_error("Could not access output file " + grp(g).files[j]);
-      }
-    }
-  } else {
-    for (int g = 1; g <= savept_ngroups; ++g) {
-      if (!grp(g).on) continue;
+  // The files the run writes are checked now; out_start() writes them once the whole set-up has been
+  // checked. A hot start keeps the index of the run it continues; one from a file of another kind starts it.
+  for (int g = 1; g <= savept_ngroups; ++g)
+    if (grp(g).on)
       for (const std::string& f : grp(g).files) note_output(f);
-    }
-  }
+  if (hot_def.coldstart || !file_exists(prefix + ".spx")) note_output(prefix + ".spx");
 
   // Each point writes the values of the active cell whose centre is nearest to it.
   const geo_def_t& gd = geo_def;
@@ -248,7 +230,26 @@ void save_point_init() {
   }
 }
 
+void save_point_start_files() {
+  for (int g = 1; g <= savept_ngroups; ++g)
+    for (const std::string& f : grp(g).files) {
+      // The stale files of a group that does not write go only when the run neither reads them nor finds
+      // them read-only.
+      if (grp(g).on || stale_output_removable(f)) delete_file(f);
+    }
+  write_index(index_prefix());
+  for (int g = 1; g <= savept_ngroups; ++g) {
+    if (!grp(g).on) continue;
+    for (std::size_t j = 0; j < grp(g).files.size(); ++j) {
+      std::ofstream out(grp(g).files[j], std::ios::trunc);
+      out << header(g, j);
+      if (!out) diag_lib::diag_print_error("Could not access output file " + grp(g).files[j]);
+    }
+  }
+}
+
 void save_point_continue_files() {
+  if (!file_exists(index_prefix() + ".spx")) write_index(index_prefix());
   for (int g = 1; g <= savept_ngroups; ++g) {
     const savept_grp_type& s = grp(g);
     if (!s.on) continue;

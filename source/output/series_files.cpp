@@ -1,6 +1,8 @@
 // Series files that a restarted run continues: the records after the time it writes from are dropped.
 #include "output/series_files.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -52,7 +54,10 @@ int cut_series_after(const std::string& file, double hours, double tol, const se
     pos = next;
   }
   if (cut == std::string::npos) return 0;
-  const std::string part = file + ".part";
+  int fd = -1;
+  const std::string part = create_temporary_beside(file, fd);
+  if (part.empty()) diag_lib::diag_print_error("Could not write output file " + file);
+  ::close(fd);
   {
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(cut));

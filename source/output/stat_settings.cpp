@@ -8,7 +8,6 @@
 #include "geospatial/geo_def.h"
 #include "input/card_values.h"
 #include "main/zefrin_def.h"
-#include "output/hotstart_file.h"
 #include "output/out_def.h"
 #include "output/stat.h"
 #include "output/stat_def.h"

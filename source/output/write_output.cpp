@@ -1,5 +1,6 @@
 // The per-step output: the dispatcher, the due test of the time lists, and the writers of the global
 // solution datasets (ORVID) and the ASCII super files.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -371,6 +372,32 @@ void orvid_fric(const h5_out& o, work_arrays& w) {
 
 }  // namespace
 
+namespace {
+
+// A listed time the clock has passed without the group being due at it: one the warning at the end of the
+// set-up has not named (a shortened step passed it) is named now, once for its list.
+void passed_unmet(const outgroup_type& grp, double t, float tol) {
+  out_def_t& o = out_def;
+  if (grp.itlist < 1 || grp.itlist > out_nlists || t <= o.first_due_hrs + static_cast<double>(tol)) return;
+  std::vector<double>& unmet = o.unmet[static_cast<std::size_t>(grp.itlist - 1)];
+  if (std::find(unmet.begin(), unmet.end(), t) != unmet.end()) return;
+  unmet.push_back(t);
+  const timelist_type& tl = o.timelist[static_cast<std::size_t>(grp.itlist - 1)];
+  char what[200];
+  std::snprintf(what, sizeof what, "Output time %.7g hrs of %s falls between time steps: it is not written", t,
+                tl.card.empty() ? ("TIME_LIST_" + std::to_string(grp.itlist)).c_str() : tl.card.c_str());
+  char why[200];
+  std::snprintf(why, sizeof why,
+                "  The step that passed it was %.7g s; a time is written at a step that ends within %.7g s of it",
+                zefrin_def.dtimed, static_cast<double>(tol) * 3600.0);
+  if (tl.line > 0)
+    diag_lib::diag_print_warning(what, why, "  Line " + std::to_string(tl.line) + ": " + tl.text, "  File: " + tl.file);
+  else
+    diag_lib::diag_print_warning(what, why);
+}
+
+}  // namespace
+
 bool check_time_list(int g) {
   outgroup_type& grp = outgrp(g);
   if (!grp.on || grp.ntimes < 1) return false;
@@ -381,12 +408,20 @@ bool check_time_list(int g) {
   // passed whole at set-up (index beyond its end) is never read past its end.
   if (grp.icur > grp.ntimes) return false;
   while (grp.icur<grp.ntimes&& static_cast<double>(z.timehrs)> grp.times[static_cast<std::size_t>(grp.icur - 1)] +
-         static_cast<double>(tol))
+         static_cast<double>(tol)) {
+    if (grp.idue != grp.icur) passed_unmet(grp, grp.times[static_cast<std::size_t>(grp.icur - 1)], tol);
     ++grp.icur;
+  }
+  // The last time stays the next one: it is named when the clock has passed it unmet.
+  const double last = grp.times[static_cast<std::size_t>(grp.ntimes - 1)];
+  if (grp.icur == grp.ntimes && grp.idue != grp.icur &&
+      static_cast<double>(z.timehrs) > last + static_cast<double>(tol))
+    passed_unmet(grp, last, tol);
   const float t = static_cast<float>(grp.times[static_cast<std::size_t>(grp.icur - 1)]);
   if (std::fabs(z.timehrs - t) < tol) {
     z.timehrs = t;
     z.timesec = t * 3600.0f;
+    grp.idue = grp.icur;
     return true;
   }
   return false;

@@ -115,7 +115,10 @@ void sal_print() {
   t.path = s.salicpath;
   t.scatter = s.salscatfile;
   t.maxit = s.maxitsal;
-  diag_lib::diag_print_lines(scalar_summary_lines(t));
+  std::vector<std::string> lines = scalar_summary_lines(t);
+  if (s.calcsal)
+    for (std::string& l : sal_boundary_summary()) lines.push_back(l);
+  diag_lib::diag_print_lines(lines);
 }
 
 }  // namespace zefrin

@@ -43,7 +43,8 @@ scalar_strings<sal_bnd_type> sal_strings() {
 }
 
 constexpr scalar_setup_texts sal_setup_texts{"Sal_Times", "Salinity",
-                                             "Salinity must be specified at multi-wse boundary conditions", true};
+                                             "Salinity must be specified at multi-wse boundary conditions",
+                                             "salinity", true};
 
 constexpr scalar_init_texts sal_init_texts{
     "Check path for salinity initial concentration dataset",
@@ -57,6 +58,10 @@ constexpr scalar_init_texts sal_init_texts{
 }  // namespace
 
 void sal_bc_init() { scalar_bc_init(sal_strings(), sal_setup_texts, "salinity"); }
+
+std::vector<std::string> sal_boundary_summary() {
+  return scalar_strings_summary(sal_strings(), "  Boundary Salinity:", "ppt");
+}
 
 void bndsaleval() { scalar_bnd_eval(sal_strings()); }
 

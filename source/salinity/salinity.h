@@ -28,6 +28,8 @@ void sal_imp();
 // ---- Parts of the set-up and the step, for their callers and tests
 // Rebuilds salstr from the flow's open boundary strings, with their series from the boundary files.
 void sal_bc_init();
+// The summary's lines of what each boundary string takes (after the initialisation).
+std::vector<std::string> sal_boundary_summary();
 // The start value of every string cell (sal0) from the field.
 void sal_start_values();
 // The start values of every string cell, strings in order, with their cells (a hot start inside the ramp

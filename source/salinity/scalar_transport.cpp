@@ -1,5 +1,6 @@
 #include "salinity/scalar_transport.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
@@ -51,6 +52,32 @@ std::vector<std::string> scalar_summary_lines(const scalar_summary& t) {
     out.push_back(std::string("  Initial Condition Scatter:   ") + " " + rtrim_blanks(t.scatter));
   }
   out.push_back(t.iteration_label + " " + ffmt::i(t.maxit, 3));
+  return out;
+}
+
+std::vector<std::string> scalar_string_lines(std::string_view heading, std::string_view unit,
+                                             const std::vector<scalar_string_summary>& strings) {
+  const auto num = [](float v) {
+    const std::string t = ffmt::f(v, 14, 3);
+    return t.substr(t.find_first_not_of(' '));
+  };
+  const auto label = [](const std::string& text) { return ffmt::left(text, 32); };
+  const std::string u = " " + std::string(unit);
+  std::vector<std::string> out{std::string(heading)};
+  for (const scalar_string_summary& r : strings) {
+    out.push_back(label("    " + r.label + ":") + rtrim_blanks(r.bidfile) + " " + rtrim_blanks(r.bidpath));
+    if (r.ntimes <= 1) {
+      out.push_back(label("      Constant:") + num(r.ntimes == 1 ? (*r.vals)(1) : r.value) + u);
+      continue;
+    }
+    float lo = (*r.vals)(1), hi = lo;
+    for (int k = 2; k <= r.ntimes; ++k) {
+      lo = std::min(lo, (*r.vals)(k));
+      hi = std::max(hi, (*r.vals)(k));
+    }
+    out.push_back(label("      Series:") + std::to_string(r.ntimes) + " values, " + num(lo) + " to " + num(hi) + u +
+                  ", " + num((*r.times)(1)) + " to " + num((*r.times)(r.ntimes)) + " hrs");
+  }
   return out;
 }
 
@@ -389,15 +416,23 @@ bool read_floats(hid_t g, std::string_view name, int n, array1<float>& v) {
 
 }  // namespace
 
-void scalar_read_bnd_series(const std::string& file, const std::string& path, const scalar_setup_texts& t,
-                            int& ntimes, array1<float>& times, array1<float>& vals) {
+void scalar_read_bnd_series(const std::string& file, const std::string& path, const std::string& which,
+                            const scalar_setup_texts& t, int& ntimes, array1<float>& times, array1<float>& vals) {
   std::string problem;
   {
     note_input(rtrim_blanks(file));
     const orvid::ov_group_handle h(rtrim_blanks(file), rtrim_blanks(path));
     const int m = float_count(h.group(), t.times);
-    if (m < 0) diag_lib::diag_print_error(t.no_series, "  File: " + rtrim_blanks(file), "  Path: " + rtrim_blanks(path));
-    if (!read_floats(h.group(), t.times, m, times)) {
+    if (m < 0)
+      diag_lib::diag_print_error(t.no_series, "  " + which + ": File: " + rtrim_blanks(file) +
+                                                  ", Path: " + rtrim_blanks(path),
+                                 "  Every open boundary string takes its " + std::string(t.name) +
+                                     " from its group of an ORVID boundary-ID file",
+                                 "  (CELLSTRING \"file.h5\" \"group\"), the datasets \"" + std::string(t.times) +
+                                     "\" and \"" + std::string(t.values) + "\"");
+    if (m == 0) {
+      problem = std::string(t.times) + " holds no value";
+    } else if (!read_floats(h.group(), t.times, m, times)) {
       problem = std::string(t.times) + " cannot be read";
     } else if (float_count(h.group(), t.values) != m) {
       problem = std::string(t.values) + " is missing or not as long as " + std::string(t.times);
@@ -423,22 +458,27 @@ void scalar_read_bnd_series(const std::string& file, const std::string& path, co
 std::vector<scalar_open_string> scalar_open_strings() {
   std::vector<scalar_open_string> out;
   const bnd_def_t& b = bnd_def;
-  const auto each = [&](auto& list, int n) {
+  // Labelled as the boundary summary names them.
+  const auto each = [&](auto& list, int n, std::string_view kind) {
     for (int k = 1; k <= n; ++k) {
       auto& r = list(k);
-      out.push_back({&r.bidfile, &r.bidpath, r.ncells, &r.cells, &r.faces});
+      out.push_back({&r.bidfile, &r.bidpath, r.ncells, &r.cells, &r.faces, std::string(kind) + " " + ffmt::i(k, 2)});
     }
   };
-  each(b.fluxbnd, b.nflux);
-  each(b.tidalbnd, b.ntidal);
-  each(b.singlewsebnd, b.nsinglewse);
-  each(b.multiwsebnd, b.nmultiwse);
-  each(b.multiwsevelbnd, b.nmultiwsevel);
-  each(b.xshorebnd, b.nxshore);
-  each(b.nestwsebnd, b.nnestwse);
-  each(b.nestwsevelbnd, b.nnestwsevel);
-  each(b.tdbwsebnd, b.ntdbwse);
-  each(b.tdbwsevelbnd, b.ntdbwsevel);
+  each(b.fluxbnd, b.nflux, "Flux Boundary");
+  for (int k = 1; k <= b.ntidal; ++k) {
+    const tidal_bnd_type& r = b.tidalbnd(k);
+    out.push_back({&r.bidfile, &r.bidpath, r.ncells, &r.cells, &r.faces,
+                   std::string(r.tidal ? "Tidal Boundary " : "Harmonic Boundary ") + ffmt::i(k, 2)});
+  }
+  each(b.singlewsebnd, b.nsinglewse, "Single Water Level Boundary");
+  each(b.multiwsebnd, b.nmultiwse, "Multiple Water Level Boundary");
+  each(b.multiwsevelbnd, b.nmultiwsevel, "Multiple Water Level and Velocity Boundary");
+  each(b.xshorebnd, b.nxshore, "Cross-shore Boundary");
+  each(b.nestwsebnd, b.nnestwse, "Nested Water Level Boundary");
+  each(b.nestwsevelbnd, b.nnestwsevel, "Nested Water Level and Velocity Boundary");
+  each(b.tdbwsebnd, b.ntdbwse, "Tidal Database Water Level Boundary");
+  each(b.tdbwsevelbnd, b.ntdbwsevel, "Tidal Database Water Level and Velocity Boundary");
   return out;
 }
 

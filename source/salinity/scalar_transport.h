@@ -47,6 +47,17 @@ struct scalar_summary {
 };
 // The summary block, led by an empty line.
 std::vector<std::string> scalar_summary_lines(const scalar_summary& t);
+// What one boundary string takes, for the summary: a constant, or its series' extent and range.
+struct scalar_string_summary {
+  std::string label, bidfile, bidpath;
+  int ntimes = 0;
+  const array1<float>* times = nullptr;
+  const array1<float>* vals = nullptr;
+  float value = 0.0f;  // the string's value when it has no series
+};
+// The summary's lines of the strings under the heading ("  Boundary Salinity:"), values in unit.
+std::vector<std::string> scalar_string_lines(std::string_view heading, std::string_view unit,
+                                             const std::vector<scalar_string_summary>& strings);
 
 // ---- The equation of one scalar
 struct scalar_equation {
@@ -201,13 +212,15 @@ bool scalar_start_unpack(const scalar_strings<R>& s, const std::vector<int>& cel
 struct scalar_setup_texts {
   std::string_view times, values;      // "Sal_Times", "Salinity"
   std::string_view no_series;           // "Salinity must be specified at multi-wse boundary conditions"
+  std::string_view name;                // "salinity": what the string must take, in the message's hint
   bool nonnegative = false;             // a value below zero stops the run (a salinity)
 };
-// The series of one string from the group of its boundary file; stops when the file, the group or the
-// times are missing (no_series), or the values are missing or of another length (naming them), and at a
-// time or value that is not a finite number or a value below zero where none may be (naming the index).
-void scalar_read_bnd_series(const std::string& file, const std::string& path, const scalar_setup_texts& t,
-                            int& ntimes, array1<float>& times, array1<float>& vals);
+// The series of one string (named by which, its boundary as the summary names it) from the group of its
+// boundary file; stops when the file, the group or the times are missing (no_series, with what the string
+// needs), or the values are missing or of another length (naming them), and at a time or value that is not
+// a finite number or a value below zero where none may be (naming the index).
+void scalar_read_bnd_series(const std::string& file, const std::string& path, const std::string& which,
+                            const scalar_setup_texts& t, int& ntimes, array1<float>& times, array1<float>& vals);
 
 // One open flow boundary string as the scalar strings need it.
 struct scalar_open_string {
@@ -216,6 +229,7 @@ struct scalar_open_string {
   int ncells;
   const array1<int>* cells;
   const array1<int>* faces;
+  std::string label;  // the boundary as the summary names it: "Flux Boundary  1"
 };
 // Every open flow boundary string, kinds in order (flux, tidal, single and multiple water level, water
 // level and velocity, cross-shore, the two nested and the two tidal-database kinds), each kind's strings
@@ -236,7 +250,7 @@ void scalar_bc_init(const scalar_strings<R>& s, const scalar_setup_texts& t, std
     const scalar_open_string& o = open[static_cast<std::size_t>(m - 1)];
     R& r = s.list(m);
     r.inc = 1;
-    scalar_read_bnd_series(*o.bidfile, *o.bidpath, t, r.ntimes, r.times, r.vals);
+    scalar_read_bnd_series(*o.bidfile, *o.bidpath, o.label, t, r.ntimes, r.times, r.vals);
     r.ncells = o.ncells;
     r.cells.allocate(o.ncells);
     r.faces.allocate(o.ncells);
@@ -245,6 +259,22 @@ void scalar_bc_init(const scalar_strings<R>& s, const scalar_setup_texts& t, std
       r.faces(k) = (*o.faces)(k);
     }
   }
+}
+
+// The summary's lines of the strings the initialisation built: none before it (or with the transport off,
+// when the list is the cards' and not one string per open boundary).
+template <class R>
+std::vector<std::string> scalar_strings_summary(const scalar_strings<R>& s, std::string_view heading,
+                                                std::string_view unit) {
+  const std::vector<scalar_open_string> open = scalar_open_strings();
+  if (s.n == 0 || static_cast<int>(open.size()) != s.n) return {};
+  std::vector<scalar_string_summary> rows;
+  for (int m = 1; m <= s.n; ++m) {
+    const R& r = s.list(m);
+    const scalar_open_string& o = open[static_cast<std::size_t>(m - 1)];
+    rows.push_back({o.label, *o.bidfile, *o.bidpath, r.ntimes, &r.times, &r.vals, r.*s.bnd});
+  }
+  return scalar_string_lines(heading, unit, rows);
 }
 
 // ---- Set-up of the fields

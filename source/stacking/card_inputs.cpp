@@ -111,8 +111,6 @@ void note_card_inputs() {
     }
 
   note_wave_inputs();
-  // Every input the cards name is known: the log they name may take over.
-  take_named_log();
 }
 
 }  // namespace zefrin

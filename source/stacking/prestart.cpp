@@ -36,6 +36,7 @@
 #include "structures/structures.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/run_files.h"
 
 namespace zefrin {
 
@@ -231,7 +232,15 @@ void prestart() {
     first_wet_dry_pass();
   }
   start_values();
-  // Every output the set-up names has been checked: the old results may go.
+  diag_lib::diag_set_phase("the end of the set-up");
+}
+
+void setup_end() {
+  // The files read since the card loop (a parent run's, a driver's own cards') are known by now; noting
+  // the cards' inputs again takes in those a driver's second card pass has named.
+  note_card_inputs();
+  take_named_log();
+  // Every output the set-up names has been checked against every input: the old results may go.
   out_start();
   diag_lib::diag_set_phase("the run after its set-up");
 }

@@ -8,7 +8,14 @@ namespace zefrin {
 class card_file;
 
 // The whole set-up, once per run: version scan, defaults, card loop, grid, initialisations, summaries.
+// Nothing of an earlier run's output is changed yet: setup_end() follows, once the driver has read
+// everything it reads at its set-up.
 void prestart();
+
+// The end of the set-up, before the first output: the inputs noted once more, the log the cards name
+// takes over (it is checked against every input first), and the output files of earlier runs are removed
+// or continued (out_start()).
+void setup_end();
 
 // Reads "ZEFRIN_VERSION" from the control file into zefrin_def.input_version (0 when absent).
 void read_input_version();

@@ -272,6 +272,7 @@ void check_run_cards() {
 
 void zefrin_flow() {
   prestart();
+  setup_end();
   check_run_clock();
   sim_start_print();
   if (zefrin_def.timehrs > hot_def.timelastout) {

@@ -4,35 +4,36 @@
 #include <utility>
 
 #include "dredge/dredge_def.h"
-#include "explicit/flow/exp_checks.h"
 #include "explicit/exp_global_def.h"
-#include "explicit/legacy/exp_legacy.h"
 #include "explicit/exp_tel.h"
-#include "explicit/transport/exp_transport_def.h"
 #include "explicit/explicit.h"
+#include "explicit/flow/exp_checks.h"
+#include "explicit/legacy/exp_legacy.h"
+#include "explicit/transport/exp_transport_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_waves.h"
 #include "flow_step/flow_eddyvis.h"
 #include "friction/friction.h"
-#include "meteorological/met_def.h"
-#include "meteorological/meteorological.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "meteorological/met_def.h"
+#include "meteorological/meteorological.h"
 #include "output/hotstart_def.h"
 #include "output/obs.h"
 #include "output/out_def.h"
 #include "output/output.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
+#include "stacking/card_inputs.h"
 #include "stacking/prestart.h"
 #include "stacking/zefrin_flow.h"
 #include "stacking/zefrin_print.h"
 #include "steering/steering.h"
 #include "steering/steering_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/thread_team.h"
 #include "utilities/time_lib.h"
 #include "utilities/zefrin_omp.h"
-#include "utilities/thread_team.h"
 
 namespace zefrin {
 
@@ -143,6 +144,9 @@ void exp_setup(const exp_grid_road& r) {
   e.slowupdate = true;
   e.lastunit = 10;
   readcardfile_exp();
+  // Its cards name files too (a rain series read only in the time loop): inputs before any output of the
+  // explicit set-up is opened.
+  note_card_inputs();
   exp_check_available();
   prestart_exp();
   r.checks();
@@ -168,6 +172,7 @@ void zefrin_flow_exp(const exp_grid_road& r) {
     const team_scope team(loop_threads(geo_def.ncellsD));
     exp_setup(r);
   }
+  setup_end();
   e.nsteps = static_cast<int>((z.tdursec - 3600.0 * static_cast<double>(e.tstarthrs)) / static_cast<double>(e.dt) + 1.0) - 1;
   z.ramp = z.rampdur > 0.0f ? time_lib::ramp_func(z.timehrs, z.rampdur) : 1.0f;
   // A continued solution file already holds the restart time.

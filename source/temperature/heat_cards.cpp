@@ -163,7 +163,10 @@ void heat_print() {
   t.path = h.heaticpath;
   t.scatter = h.heatscatfile;
   t.maxit = h.maxitheat;
-  diag_lib::diag_print_lines(scalar_summary_lines(t));
+  std::vector<std::string> lines = scalar_summary_lines(t);
+  if (h.calcheat)
+    for (std::string& l : heat_boundary_summary()) lines.push_back(l);
+  diag_lib::diag_print_lines(lines);
 }
 
 }  // namespace zefrin

@@ -50,7 +50,8 @@ scalar_strings<heat_bnd_type> heat_strings() {
 }
 
 constexpr scalar_setup_texts heat_setup_texts{"Temp_Times", "Temperature",
-                                              "Heat must be specified at multi-wse boundary conditions"};
+                                              "Heat must be specified at multi-wse boundary conditions",
+                                              "temperature"};
 
 constexpr scalar_init_texts heat_init_texts{
     "Check path for temperature initial concentration dataset",
@@ -159,6 +160,10 @@ void heatfluxsrc() {
 // ---- Set-up and step
 
 void heat_bc_init() { scalar_bc_init(heat_strings(), heat_setup_texts, "temperature"); }
+
+std::vector<std::string> heat_boundary_summary() {
+  return scalar_strings_summary(heat_strings(), "  Boundary Temperature:", "deg C");
+}
 
 void bndheateval() { scalar_bnd_eval(heat_strings()); }
 

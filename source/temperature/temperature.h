@@ -29,6 +29,8 @@ void heat_imp();
 
 // ---- Parts of the set-up and the step, for their callers and tests
 void heat_bc_init();
+// The summary's lines of what each boundary string takes (after the initialisation).
+std::vector<std::string> heat_boundary_summary();
 void bndheateval();
 // The start value of every string cell (heat0) from the field.
 void heat_start_values();

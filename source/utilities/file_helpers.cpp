@@ -5,10 +5,12 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace zefrin {
 
@@ -102,6 +104,34 @@ void delete_file(const std::string& name) {
   // Only a file: a folder of the same name is left alone, as opening it as a file would fail.
   if (p.empty() || !fs::exists(p, ec) || fs::is_directory(p, ec)) return;
   fs::remove(p, ec);
+}
+
+std::string create_temporary_beside(const std::string& file, int& fd) {
+  const std::string tmpl = file + std::string(temporary_infix) + "XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  fd = ::mkstemp(name.data());
+  if (fd < 0) return {};
+  // mkstemp makes the file private; the new file gets the permissions of any file the user creates.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (::fchmod(fd, 0666 & ~mask) != 0) {
+    ::close(fd);
+    fd = -1;
+    std::remove(name.data());
+    return {};
+  }
+  return std::string(name.data());
+}
+
+bool is_temporary_of(std::string_view name, std::string_view base) {
+  const std::size_t head = base.size() + temporary_infix.size();
+  if (base.empty() || name.size() != head + 6 || name.substr(0, base.size()) != base ||
+      name.substr(base.size(), temporary_infix.size()) != temporary_infix)
+    return false;
+  for (const char c : name.substr(head))
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) return false;
+  return true;
 }
 
 bool reserve_file_space(const std::string& file, long long bytes) {

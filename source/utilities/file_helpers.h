@@ -41,6 +41,18 @@ bool file_exists(const std::string& name);
 // Deletes the file when it exists; never reports anything, and a file that cannot be deleted stays.
 void delete_file(const std::string& name);
 
+// A file replaced whole is written first under a temporary name beside it: the file's name followed by
+// temporary_infix and six random letters or digits, a form no user file is expected to take. A run killed
+// meanwhile leaves it behind; the clean-up of later runs removes only names of that form.
+inline constexpr std::string_view temporary_infix = ".zefrin-partial-";
+
+// Creates a new empty temporary of that form beside file, with the permissions of any file the user creates,
+// and opens it for writing on fd. Returns its name, or an empty name (fd -1) when it cannot be made.
+std::string create_temporary_beside(const std::string& file, int& fd);
+
+// True when name, a file name without folder, is a temporary of the file named base (without folder).
+bool is_temporary_of(std::string_view name, std::string_view base);
+
 // Room on the disk for bytes more of file, taken before a library that writes in place (HDF5) appends to
 // it: a write that fails half-way on a full disk leaves the file's own records pointing past its end, and
 // the whole file unreadable. An existing file gets the blocks reserved past its end (its size does not

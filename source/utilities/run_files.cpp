@@ -63,10 +63,13 @@ bool read_only_file(const std::string& name) {
 void note_input(const std::string& name) {
   const std::string file = rtrim_blanks(name);
   if (file.empty()) return;
+  // An input noted again was checked when it was first noted; the outputs that may continue it (a
+  // restart's solution or hot-start file) have been let through since.
+  std::vector<std::string>& in = run_files_def.inputs;
+  if (std::find(in.begin(), in.end(), file) != in.end()) return;
   for (const std::string& out : run_files_def.outputs)
     if (same_file(file, out)) clash(out, "  It is read by the run as well: " + file);
-  std::vector<std::string>& in = run_files_def.inputs;
-  if (std::find(in.begin(), in.end(), file) == in.end()) in.push_back(file);
+  in.push_back(file);
 }
 
 void note_input_in(const std::string& name, const std::string& folder) {
@@ -97,10 +100,30 @@ bool stale_output_removable(const std::string& name) {
   return !read_only_file(file);
 }
 
+int remove_stale_temporaries(const std::string& file) {
+  namespace fs = std::filesystem;
+  const fs::path target(file);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string base = target.filename().string();
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!is_temporary_of(it->path().filename().string(), base)) continue;
+    std::error_code rec;
+    if (!it->is_regular_file(rec) || !stale_output_removable(it->path().string())) continue;
+    if (fs::remove(it->path(), rec)) ++removed;
+  }
+  return removed;
+}
+
 void take_named_log() {
   diag_def_t& d = diag_def;
   if (d.dgfile_pending.empty()) return;
   const std::string name = d.dgfile_pending;
+  // The log is text appended line by line: a file the run writes otherwise would be spoiled by it, and
+  // would spoil it.
+  for (const std::string& out : run_files_def.outputs)
+    if (same_file(name, out)) clash(name, "  It is written by the run as well: " + out);
   note_output(name);
   std::vector<std::string> lines = std::move(d.pending_lines);
   d.dgfile_pending.clear();

@@ -36,9 +36,15 @@ bool read_only_file(const std::string& name);
 // the run's inputs and not read-only.
 bool stale_output_removable(const std::string& name);
 
-// The log the control file names takes over from the log in use, once every input the cards name has
-// been noted: checked as an output, then given the lines logged since its card. Nothing when no card
-// named one.
+// Removes the temporaries of file (is_temporary_of) that a run killed while replacing it left in its folder:
+// regular files only, none of the run's inputs and none read-only. Returns how many it removed.
+int remove_stale_temporaries(const std::string& file);
+
+// The log the control file names takes over from the log in use at the end of the set-up, once every
+// input the run reads at its set-up has been noted: checked as an output (it must be none of the inputs,
+// none of the other outputs, and not read-only), then given the lines logged since its card. Until then
+// those lines go to the log in use; a run that stops earlier leaves the named file untouched. Nothing when
+// no card named one.
 void take_named_log();
 
 }  // namespace zefrin

@@ -1,6 +1,7 @@
 """Writes the examples of a page into a folder: a fenced block after "<!-- file: DIR/NAME -->" becomes that
 file, one after "<!-- python: DIR -->" runs in DIR (in page order, so a script finds the files written above
-it), and every "<!-- run: DIR/NAME -->" is printed, one a line, for run.sh to run in that order.
+it), one after "<!-- shows: DIR/NAME -->" becomes DIR/NAME.shows, the lines the run of DIR/NAME must show
+on the console, and every "<!-- run: DIR/NAME -->" is printed, one a line, for run.sh to run in that order.
 Usage: extract.py PAGE FOLDER"""
 import os
 import re
@@ -12,7 +13,7 @@ lines = open(page, encoding="utf-8").read().split("\n")
 marks, runs = [], []
 i = 0
 while i < len(lines):
-    m = re.fullmatch(r"<!-- (file|python|run): (\S+) -->", lines[i].strip())
+    m = re.fullmatch(r"<!-- (file|python|run|shows): (\S+) -->", lines[i].strip())
     if m:
         if m.group(1) == "run":
             runs.append(m.group(2))
@@ -26,8 +27,8 @@ while i < len(lines):
             j += 1
         body = "\n".join(lines[i + 1:j]) + "\n"
         for kind, where in marks:
-            if kind == "file":
-                path = os.path.join(out, where)
+            if kind in ("file", "shows"):
+                path = os.path.join(out, where + (".shows" if kind == "shows" else ""))
                 os.makedirs(os.path.dirname(path), exist_ok=True)
                 with open(path, "w", encoding="utf-8") as f:
                     f.write(body)

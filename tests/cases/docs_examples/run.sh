@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# The examples of docs/INPUTS.md run as the page gives them (each to its end, with what the page says of it
-# checked below), and the recipe of docs/OUTPUTS.md reads their results and draws its maps and series:
-# neither page can drift from what the program reads and writes.
+# The examples of docs/INPUTS.md and the README's first case run as the pages give them (each to its end,
+# with what the pages say of it checked below), and the recipe of docs/OUTPUTS.md maps their results on the
+# grids' real coordinates: no page can drift from what the program reads and writes.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
 docs="$here/../../../docs"
 runs=$(/usr/bin/python3 "$here/extract.py" "$docs/INPUTS.md" "$work") || { echo "INPUTS.md: examples not written"; exit 1; }
-# The tide, heat and weather examples share the small Cartesian case's grid and strings.
-for d in tide heat met; do cp "$work/cart/tiny.cart" "$work/cart/tiny.bid" "$work/$d/"; done
-for r in $runs; do
+first=$(/usr/bin/python3 "$here/extract.py" "$docs/../README.md" "$work") || { echo "README.md: first case not written"; exit 1; }
+(cd "$work/first" && /usr/bin/python3 "$examples/sediment/make_channel.py") || { echo "README.md: make_channel.py failed"; exit 1; }
+# The tide, heat, weather and salinity examples share the small Cartesian case's grid and strings, the
+# rotated one its strings and series, the salinity one the heat example's weather.
+for d in tide heat met salt; do cp "$work/cart/tiny.cart" "$work/cart/tiny.bid" "$work/$d/"; done
+cp "$work/cart/tiny.bid" "$work/cart/river.xys" "$work/cart/sea.xys" "$work/rot/"
+cp "$work/heat/fort.41" "$work/salt/"
+for r in $runs $first; do
   cd "$work/$(dirname "$r")"
   case_zefrin "$(basename "$r")" "INPUTS.md $r" || continue
   if [[ "$r" != *.sim ]]; then
@@ -17,7 +22,13 @@ for r in $runs; do
   mv console.txt "console_$(basename "$r").txt"
 done
 cd "$work"
-# What the page says the examples do.
+# The console lines a page shows for a run.
+for shown in $(find . -name '*.shows' | sort); do
+  run="${shown%.shows}"
+  mapfile -t lines < "$shown"
+  case_lines "$(dirname "$run")/console_$(basename "$run").txt" "${lines[@]}"
+done
+# What the pages say the examples do.
 /usr/bin/python3 - <<'PY' || status=1
 import h5py
 import numpy as np
@@ -36,6 +47,23 @@ assert abs(h[:, 0] - 0.5).max() < 0.01 and h[:, -1].max() == 0.0, h
 cart = h5py.File("cart/tiny_wse.h5", "r")["Simulation/Water_Elevation/Values"][:5]
 orvid = h5py.File("orvid/tiny_wse.h5", "r")["Simulation/Water_Elevation"]
 assert np.abs(cart - orvid["Values"][:5]).max() < 1e-6, (cart, orvid["Values"][:5])
+# The sea's level given once per cell ("WSE_Times" and "WSE/WaterLevel_<n>") gives the same levels.
+cells = h5py.File("orvid/tiny_cells_wse.h5", "r")["Simulation/Water_Elevation/Values"][:5]
+assert np.abs(cart - cells).max() < 1e-6, (cart, cells)
+# The salinity strings: the fresh, cool river (0 ppt, 12 deg C) at the head cell 1 and the flood bringing
+# the sea's 30 to 34 ppt and 20 deg C in at the mouth cell 6, from 30 ppt and 18 deg C at the start; no
+# value leaves the range of the start and the strings.
+sal = h5py.File("salt/salt_salt.h5", "r")["Simulation/Salinity"]
+temp = h5py.File("salt/salt_temp.h5", "r")["Simulation/Temperature"]
+assert np.allclose(sal["Times"][:], np.arange(7) * 0.5) and np.allclose(temp["Times"][:], np.arange(7) * 0.5)
+s, t = sal["Values"][:], temp["Values"][:]
+assert s[-1, 0] < 25.0 and t[-1, 0] < 17.0, (s[:, 0], t[:, 0])
+assert s[-1, 5] > 30.5 and t[-1, 5] > 18.3, (s[:, 5], t[:, 5])
+assert s.min() >= 0.0 and s.max() <= 34.0 and t.min() >= 12.0 and t.max() <= 20.0, (s, t)
+# The README's first case writes the files its page names.
+import os
+for name in ("first_wse.h5", "first_vel.h5", "first_sed.h5", "first_morph.h5", "fort.108"):
+    assert os.path.getsize(os.path.join("first", name)) > 0, name
 # The nested child's west string (x = 275 m) takes the parent's level between its cells 3 and 4 (x = 250
 # and 350 m) at 0.5 h.
 child = h5py.File("orvid/child_wse.h5", "r")["Simulation/Water_Elevation"]
@@ -59,9 +87,80 @@ behind = (slice(nj - 5, nj - 3), slice(12, 15))
 assert np.all(hs[behind] < h[behind] - 0.05), (hs[behind], h[behind])
 print("hard bottom, wave orientation, boundary-ID series, nesting, stations, field and breakwater as the page says")
 PY
-# The recipe: its blocks in the folder of the small cases, then what it drew.
-/usr/bin/python3 "$here/extract.py" "$docs/OUTPUTS.md" "$work" > /dev/null || { echo "OUTPUTS.md: the recipe failed"; status=1; }
-for png in cart/map.png cart/series.png tel/map.png tel/series.png mesh/map.png mesh/series.png; do
-  [ -s "$png" ] || { echo "OUTPUTS.md: the recipe drew no $png"; status=1; }
+# The recipe, on every example with a solution file, the rotated grids and the README's first case: its maps
+# and series drawn, its cell centres those the program wrote (GLOBAL_SUPER_FILES ON) or those worked out by
+# hand from the grid file, and its velocities turned to east and north those of the program's vector file.
+/usr/bin/python3 "$here/extract.py" "$docs/OUTPUTS.md" "$work" > /dev/null || { echo "OUTPUTS.md: the recipe not written"; status=1; }
+for r in cart/tiny:6 tel/tiny:1 mesh/tiny:8 orvid/tiny:6 orvid/child:6 rot/rot:6 first/first:250; do
+  run="${r%%:*}"
+  (cd "$(dirname "$run")" && /usr/bin/python3 "$work/recipe.py" "$(basename "$run").zfcards" "${r##*:}") ||
+    { echo "OUTPUTS.md: the recipe failed on $run"; status=1; continue; }
+  for png in "${run}_map.png" "${run}_series.png"; do
+    [ -s "$png" ] || { echo "OUTPUTS.md: the recipe drew no $png"; status=1; }
+  done
 done
+/usr/bin/python3 - <<'PY' || status=1
+import math
+import sys
+
+import numpy as np
+
+sys.path.insert(0, ".")
+import recipe  # noqa: E402
+
+
+def xy_file(name):
+    """The program's cell centres in the projection, by active cell."""
+    rows = [line.split() for line in open(name) if len(line.split()) == 3 and line.split()[0].isdigit()]
+    return {int(i): (float(x), float(y)) for i, x, y in rows}
+
+
+def vec_file(name):
+    """The last step of the program's ASCII vector file (east and north)."""
+    lines = open(name).read().split("\n")
+    last = max(k for k, line in enumerate(lines) if line.startswith("TS "))
+    rows = []
+    for line in lines[last + 1:]:
+        if line.startswith("ENDDS"):
+            break
+        rows.append([float(v) for v in line.split()])
+    return np.array(rows)
+
+
+for control, xy in (("rot/rot.zfcards", "rot/rot.xy"), ("tel/tiny.zfcards", "tel/tiny.xy")):
+    c, x, y, cells, _ = recipe.grid(control)
+    program = xy_file(xy)
+    assert len(program) == len(x), (control, len(program), len(x))
+    # The program's coordinates are 4-byte reals: within two units of their last place.
+    for i, (px, py) in program.items():
+        near = [abs(a - b) <= 2 * np.spacing(np.float32(b)) for a, b in ((x[i - 1], px), (y[i - 1], py))]
+        assert all(near), (control, i, x[i - 1], y[i - 1], px, py)
+    # A cell's corners lie round its centre.
+    assert np.allclose(cells.mean(axis=1), np.c_[x, y], atol=1e-6)
+# By hand, from the grid files: rot.cart's cell 1 at the local (50, 50), 30 degrees clockwise about
+# (500000, 3300000); the first case's cell 250 (column 50 of row 3) at (990, 50), unturned.
+c, x, y, _, _ = recipe.grid("rot/rot.zfcards")
+a = math.radians(30.0)
+assert abs(x[0] - (500000 + 50 * math.cos(a) + 50 * math.sin(a))) < 1e-6, x[0]
+assert abs(y[0] - (3300000 - 50 * math.sin(a) + 50 * math.cos(a))) < 1e-6, y[0]
+c, x, y, _, _ = recipe.grid("first/first.zfcards")
+assert len(x) == 400 and abs(x[249] - 990.0) < 1e-9 and abs(y[249] - 50.0) < 1e-9, (len(x), x[249], y[249])
+# The child's edges (origin at x = 250 m): cell 8 (column 2 of row 2) at (325, 150); the ORVID grid, placed
+# by no card, at its local coordinates: cell 6 at (550, 50); the mesh at its nodes.
+c, x, y, _, _ = recipe.grid("orvid/child.zfcards")
+assert len(x) == 18 and (x[7], y[7]) == (325.0, 150.0), (x, y)
+c, x, y, _, _ = recipe.grid("orvid/tiny.zfcards")
+assert len(x) == 18 and (x[5], y[5]) == (550.0, 50.0), (x, y)
+c, x, y, _, tris = recipe.grid("mesh/tiny.zfcards")
+assert list(x) == [0, 100, 200, 300] * 2 and list(y) == [0] * 4 + [100] * 4 and len(tris) == 6, (x, y, tris)
+# The velocities of the rotated grid turned to east and north are the program's vector file's.
+for control, vec in (("rot/rot.zfcards", "rot/rot_vel.dat"), ("tel/tiny.zfcards", "tel/tiny_vel.dat")):
+    c = recipe.grid(control)[0]
+    uv = recipe.dataset(control.replace(".zfcards", "_vel.h5"), "Current_Velocity")[1][-1]
+    ue, vn = recipe.east_north(c, uv[:, 0], uv[:, 1])
+    program = vec_file(vec)
+    assert np.abs(np.c_[ue, vn] - program).max() < 1e-4 * np.abs(program).max(), (control, ue, vn, program)
+    assert np.abs(program[:, 1]).max() > 0.1 * np.abs(program).max(), program  # turned: a north part
+print("recipe: maps and series drawn, cell centres and turned velocities as the program's")
+PY
 case_end

@@ -4,7 +4,8 @@ thread count): a closed basin of 30 by 10 cells of 10 m at rest whose bed is thr
 and 0.4 mm) in five layers, finer above than below, as examples/sediment/mixed.zfcards gives them; one
 SHALLOW operation levels a channel of 30 cells (2.0 to 2.45 m deep, dredge depth 4 m) at 0.1 m^3/s and
 places the material UNIFORM on a site of 18 cells 6 m deep (depth limit 3 m). Events every 10 minutes for
-4 h, steps of 120 s; the bed, its layer thicknesses and class fractions are written every half hour."""
+24 h, steps of 120 s: the channel is cut down to 4 m, deeper than its 1.21 m of layers, within 15 h. The
+bed, its layer thicknesses and class fractions are written every hour."""
 import os
 import sys
 
@@ -13,7 +14,7 @@ from make_dredge import area_dataset, orvid_file, write_grid  # noqa: E402
 
 NI, NJ, DX = 30, 10, 10.0
 AREA = DX * DX
-END_H, DT_S, INTERVAL_MIN = 4, 120, 10
+END_H, DT_S, INTERVAL_MIN, OUT_H = 24, 120, 10, 1
 NSED, NLAY = 3, 5
 
 CELLS = {
@@ -55,7 +56,7 @@ MULTIPLE_GRAIN_SIZES         {NSED} 0.1 0.2 0.4
 MIXING_LAYER_CONSTANT_THICKNESS 0.01 m
 BED_LAYERS_MIN_THICKNESS     0.05 m
 BED_LAYERS_MAX_THICKNESS     0.5 m
-{layers}TIME_LIST_1                  1 0 {END_H} 0.5 hrs
+{layers}TIME_LIST_1                  1 0 {END_H} {OUT_H} hrs
 WSE_OUT_TIMES_LIST           1
 MORPH_OUT_TIMES_LIST         1
 BEDCOMP_OUT_TIMES_LIST       1

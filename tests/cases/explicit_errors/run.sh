@@ -30,8 +30,9 @@ printf '%s\n' 'GRID_FILE "estuary.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMES
   'BOUNDARY_BEGIN' '  CELLSTRING "estuary.bid" 2' '  WSE_BEGIN' '    WSE_VALUE 0' '  WSE_END' 'BOUNDARY_END' \
   'CALC_SALINITY ON' END_PARAMETERS > salbid.zfcards
 case_error_block salbid "ERROR: Salinity must be specified at multi-wse boundary conditions
-  File: estuary.bid
-  Path: 2"
+  Single Water Level Boundary  1: File: estuary.bid, Path: 2
+  Every open boundary string takes its salinity from its group of an ORVID boundary-ID file
+  (CELLSTRING \"file.h5\" \"group\"), the datasets \"Sal_Times\" and \"Salinity\""
 printf '1\n0.0 20.0 15.0 0.5 100.0\n' > fort.41
 check temperature "ERROR: Temperature transport is not available in the explicit solver in this build
   Card: CALC_TEMPERATURE" 'CALC_TEMPERATURE ON'

@@ -57,11 +57,11 @@ done
 report "20 kills while writing every step: the file is always whole" $ok
 # The next run clears the temporaries a killed run left (the kills may have left some too), and nothing
 # else that merely starts with the file's name.
-touch Hot_Start.h5.a1B2c3 Hot_Start.h5.keep
+touch Hot_Start.h5.zefrin-partial-a1B2c3 Hot_Start.h5.a1B2c3 Hot_Start.h5.keep
 "$zefrin" seiche.zfcards > console.txt 2>&1 <&- || { cat console.txt; exit 1; }
 ok=1
-[ -z "$(ls | grep -E '^Hot_Start\.h5\.[A-Za-z0-9]{6}$')" ] || ok=0
-[ -f Hot_Start.h5.keep ] || ok=0
+[ -z "$(ls | grep -E '^Hot_Start\.h5\.zefrin-partial-[A-Za-z0-9]{6}$')" ] || ok=0
+[ -f Hot_Start.h5.keep ] && [ -f Hot_Start.h5.a1B2c3 ] || ok=0
 grep -qE "^Removed [0-9]+ stale temporary files? of the hot start file .*Hot_Start.h5$" console.txt || ok=0
 [ $ok -eq 1 ] || ls
 report "stale temporaries of the hot start file are removed with one line" $ok

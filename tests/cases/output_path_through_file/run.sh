@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# An output folder that runs through a regular file stops the run before the time loop, naming the file.
+# An output folder that runs through a regular file stops the run before the time loop, naming the card and
+# the folder.
 # (Permission bits would not do: the tests may run as root.)
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
@@ -19,8 +20,8 @@ CARDS
 "$zefrin" case.zfcards > console.txt 2>&1 <&-
 status=$?
 [ $status -eq 1 ] || { echo "exit status $status"; cat console.txt; exit 1; }
-grep -qxF "ERROR: Could not access output file" console.txt &&
-  grep -qxF "plain/results/case_wse.h5" console.txt &&
-  grep -qxF "plain/results/case_wse.h5" ZEFRIN_DIAG.txt || { cat console.txt; exit 1; }
+grep -qxF "ERROR: Output folder of OUTPUT_PATH is missing: plain/results/" console.txt &&
+  grep -qxF '  Line 5: OUTPUT_PATH "plain/results/"' console.txt &&
+  grep -qxF "ERROR: Output folder of OUTPUT_PATH is missing: plain/results/" ZEFRIN_DIAG.txt || { cat console.txt; exit 1; }
 ! grep -q "START OF SIMULATION" console.txt || { echo "the time loop started"; exit 1; }
 echo "output_path_through_file: ok"

@@ -26,6 +26,9 @@ TOL_WATER = 5e-8
 TOL_BALANCE = 5e-8
 # Period of the turning surface: measured +0.21 % and +0.20 %; 0.5 %.
 TOL_PERIOD = 0.005
+# The water the dry cells hold at the end, over the volume: measured 6.9e-4 and 6.7e-4; the wet cells of the
+# solution file alone are not the run's water when it is above the water tolerance by far (1e-5).
+MIN_HELD = 1e-5
 
 
 def bed(folder):
@@ -69,6 +72,9 @@ def check(scheme):
     metric(f"{scheme}: a wet cell holds its level", np.allclose(held[wet], (eta - zb)[wet], atol=1e-5))
     v1 = ((eta - zb) * area)[wet].sum() + (held * area)[~wet].sum()
     rel = (v1 - v0) / v0
+    dry = (held * area)[~wet].sum() / v0
+    metric(f"{scheme}: the dry cells' water is not in the solution file's wet cells", dry >= MIN_HELD,
+           f"{dry:.1e} of the volume, null in the levels (at least {MIN_HELD})")
     metric(f"{scheme}: water after 2.5 periods", abs(rel) <= TOL_WATER,
            f"{rel:+.2e} of {v0:.4e} m^3, {(~wet).sum()} dry cells holding {(held * area)[~wet].sum():.1f} m^3 "
            f"(tolerance {TOL_WATER})")

@@ -88,6 +88,9 @@ TEST_F(test_der_cards, unknown_scheme_stops_on_the_console_only) {
   test_take_log();
   const std::string out = test_console_error_of("SPATIAL_DERIVATIVE_SCHEME cbgg\n");
   EXPECT_NE(out.find("ERROR: Invalid spatial derivative method or scheme"), std::string::npos) << out;
+  // The card, the word and the line, and the words taken.
+  EXPECT_NE(out.find("  SPATIAL_DERIVATIVE_SCHEME cbgg, line 1 of "), std::string::npos) << out;
+  EXPECT_NE(out.find("  The schemes are CBGG, CBGGCR, CBWLSFS and CBFD (upper case)"), std::string::npos) << out;
   EXPECT_FALSE(std::filesystem::exists(diag_def.dgfile));
 }
 

@@ -310,9 +310,11 @@ double column(int c) {
 }
 
 // Two source cells cut 0.3 m each (60 m^3) through layer 1 (0.1 m, 80 % class 1) and layer 2 (0.2 m, 40 %):
-// the material is 0.16 : 0.14, and layer 1 is left empty with layer 2's fractions over the layers moved up.
-// The placement cell, its layer 1 empty, takes 0.6 m of exactly that material, split into two layers of
-// 0.3 m, its two bottom layers merged. Each class's volume over the three cells stays.
+// the material is 0.16 : 0.14, and layer 1 is left empty with layer 2's fractions over the layers moved up;
+// the two places freed at the bottom share the bottom layer's 0.4 m and the 0.3 m the bed beneath makes
+// good, so the column stays 1.1 m. The placement cell, its layer 1 empty, takes 0.6 m of exactly that
+// material, split into two layers of 0.3 m, its two bottom layers merged. Each class's volume over the three
+// cells changes by what the bed beneath gave: 2 x 100 m^2 x 0.3 m of the bottom layer's material.
 TEST_F(test_dredge_event, layers_through_a_cut_and_a_placement) {
   double before[3] = {};
   test_event({2, 2, 5, 6}, {3, 3, nv, nv}, {{nv, nv, nv, 1}}, op_text(rate(60) + always, area_text("A1", "    DEPTH_LIMIT 3\n")),
@@ -330,12 +332,12 @@ TEST_F(test_dredge_event, layers_through_a_cut_and_a_placement) {
     EXPECT_TRUE(test_close(depth(c), 2.3f, 0.0f, 1e-6f));
     EXPECT_TRUE(test_close(s.db(c, 1), 0.0f, 1e-6f, 0.0f));
     EXPECT_FLOAT_EQ(s.pbk(c, 1, 1), 0.4f);
-    const std::vector<float> db = {0.2f, 0.2f, 0.2f, 0.2f}, p1 = {0.5f, 0.3f, 0.1f, 0.1f};
+    const std::vector<float> db = {0.2f, 0.2f, 0.35f, 0.35f}, p1 = {0.5f, 0.3f, 0.1f, 0.1f};
     for (int l = 2; l <= 5; ++l) {
       EXPECT_FLOAT_EQ(s.db(c, l), db[static_cast<std::size_t>(l - 2)]) << c << " " << l;
       EXPECT_FLOAT_EQ(s.pbk(c, 1, l), p1[static_cast<std::size_t>(l - 2)]) << c << " " << l;
     }
-    EXPECT_TRUE(test_close(column(c), 0.8, 1e-6, 0.0));
+    EXPECT_TRUE(test_close(column(c), 1.1, 1e-6, 0.0));
   }
   EXPECT_TRUE(test_close(depth(4), 5.4f, 0.0f, 1e-6f));
   for (int l : {1, 2}) {
@@ -347,7 +349,9 @@ TEST_F(test_dredge_event, layers_through_a_cut_and_a_placement) {
   EXPECT_FLOAT_EQ(s.pbk(4, 1, 4), 0.5f);
   EXPECT_TRUE(test_close(s.db(4, 5), 0.6f, 0.0f, 1e-6f));
   EXPECT_TRUE(test_close(s.pbk(4, 1, 5), 0.1f / 0.6f, 0.0f, 1e-6f));
-  for (int k = 1; k <= 2; ++k) EXPECT_TRUE(test_close(class_volume({1, 2, 4}, k), before[k], 0.0, 1e-5)) << k;
+  const double beneath[3] = {0.0, 2 * 100 * 0.3 * 0.1, 2 * 100 * 0.3 * 0.9};
+  for (int k = 1; k <= 2; ++k)
+    EXPECT_TRUE(test_close(class_volume({1, 2, 4}, k), before[k] + beneath[k], 0.0, 1e-5)) << k;
 }
 
 // An active operation with nothing above its dredge depths removes and places nothing: every layer stays
@@ -368,9 +372,12 @@ TEST_F(test_dredge_event, an_event_that_removes_nothing_changes_no_layer) {
   EXPECT_EQ(dredge_def.dredge_frac(1) + dredge_def.dredge_frac(2), 0.0f);
 }
 
-// The layers of one cell after single cuts: t equal to layer 1 empties it; a cut through the whole column
-// credits every layer whole and leaves the bottom layer's material in all; layer 2 thinner than dbmin takes
-// layer 3 and the bottom layer is halved; thicker than dbmax it is halved, the bottom layers merged.
+// The layers of one cell after single cuts: t equal to layer 1 empties it; a cut ending in layer 3 leaves
+// its rest as layer 1, moves layer 4 up and shares the bottom layer and the cut's thickness among the three
+// places at the bottom (the column keeps 1.1 m); a cut through the whole column credits every layer whole
+// and the 0.9 m below it with the bottom layer's fractions, and leaves the bottom layer's material in all;
+// layer 2 thinner than dbmin takes layer 3 and the bottom layer is halved; thicker than dbmax it is halved,
+// the bottom layers merged.
 TEST_F(test_dredge_event, layer_updates_of_single_cuts) {
   test_grid(3, 1, {2.0, 2.0, 2.0});
   struct test_case {
@@ -381,7 +388,9 @@ TEST_F(test_dredge_event, layer_updates_of_single_cuts) {
     float frac1;  // of the removed material, -1 for none
   } cases[] = {
       {"t = layer 1", column_db, 0.1f, {0, 0.2f, 0.2f, 0.2f, 0.4f}, column_p1, 0.8f},
-      {"through the column", column_db, 2.0f, column_db, {0.1f, 0.1f, 0.1f, 0.1f, 0.1f}, 0.36f / 1.1f},
+      {"into layer 3", column_db, 0.4f, {0.1f, 0.2f, 0.8f / 3, 0.8f / 3, 0.8f / 3}, {0.5f, 0.3f, 0.1f, 0.1f, 0.1f},
+       (0.1f * 0.8f + 0.2f * 0.4f + 0.1f * 0.5f) / 0.4f},
+      {"through the column", column_db, 2.0f, column_db, {0.1f, 0.1f, 0.1f, 0.1f, 0.1f}, (0.36f + 0.9f * 0.1f) / 2.0f},
       {"layer 2 too thin", {0.1f, 0.04f, 0.2f, 0.2f, 0.4f}, 0.0f, {0.1f, 0.24f, 0.2f, 0.2f, 0.2f},
        {0.8f, (0.04f * 0.4f + 0.2f * 0.5f) / 0.24f, 0.3f, 0.1f, 0.1f}, -1},
       {"layer 2 too thick", {0.1f, 0.8f, 0.2f, 0.2f, 0.4f}, 0.0f, {0.1f, 0.4f, 0.4f, 0.2f, 0.6f},
@@ -405,9 +414,8 @@ TEST_F(test_dredge_event, layer_updates_of_single_cuts) {
     if (c.frac1 >= 0.0f) {
       EXPECT_TRUE(test_close(dredge_def.dredge_frac(1), c.frac1, 0.0f, 1e-6f)) << c.name;
     }
-    if (c.t < col) {
-      EXPECT_TRUE(test_close(column(1), col - c.t, 1e-6, 0.0)) << c.name;
-    }
+    // A cut within layer 1 thins the column; one that takes whole layers leaves it as it was.
+    EXPECT_TRUE(test_close(column(1), c.t <= c.db[0] ? col - c.t : col, 1e-6, 0.0)) << c.name;
   }
 }
 

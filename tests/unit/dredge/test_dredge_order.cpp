@@ -215,9 +215,11 @@ class test_dredge_order_events : public test_dredge {
 };
 
 // The results of the serial walk, recorded before the walk ran in parallel (a different order of the tied
-// cells changes the bed and the second placement), then the same bits on every thread count.
+// cells changes the bed and the second placement), then the same bits on every thread count. (The layers'
+// hash was recorded again, at 1 thread, when cuts through whole layers came to keep the column's thickness;
+// the volumes and the composition are those of the serial walk.)
 TEST_F(test_dredge_order_events, tied_depths_give_the_same_bits_on_every_thread_count) {
-  const test_event_bits serial{0xf56832485e65e90cULL,
+  const test_event_bits serial{0xcf5ae2130b7c13dcULL,
                                {0x1.ce5636p-2f, 0x1.59b82cp-3f, 0x1.84cdb4p-2f},
                                {0x1.387ff9927335cp+12, 0x1.3880053d5f308p+13},
                                {0x1.387feep+12, 0x1.da8fbdp+12}};

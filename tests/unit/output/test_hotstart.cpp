@@ -13,6 +13,8 @@
 #include "output/hotstart_def.h"
 #include "output/hotstart_file.h"
 #include "output/test_out_fixture.h"
+#include "utilities/file_helpers.h"
+#include "utilities/run_files.h"
 #include "utilities/run_stopped.h"
 
 namespace zefrin {
@@ -129,23 +131,46 @@ TEST_F(test_hot, due_times) {
   EXPECT_NE(log.find("WARNING: Hot start time     0.2500 hrs was stepped over"), std::string::npos) << log;
 }
 
-// The temporaries a killed write of a file leaves beside it ("<file>." and the six letters and digits of the
-// unique name) go; names of another pattern, other files' temporaries and folders stay.
+// The temporaries a killed write of a file leaves beside it ("<file>.zefrin-partial-" and the six letters and
+// digits of the unique name) go; a user's files of any other name stay, those of the earlier "<file>." and
+// six characters among them, and so do other files' temporaries, folders and read-only files.
 TEST_F(test_hot, stale_temporaries_of_the_file_alone_are_removed) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(test_path("hot"));
-  fs::create_directories(dir / "Hot_Start.h5.dir123");
-  const std::vector<std::string> stale = {"Hot_Start.h5.a1B2c3", "Hot_Start.h5.ZZZZZZ", "Hot_Start.h5.000000"};
-  const std::vector<std::string> kept = {"Hot_Start.h5",        "Hot_Start.h5.keep",   "Hot_Start.h5.a1B2c3d",
-                                         "Hot_Start.h5.a1-2c3", "Hot_Start.h5x.a1B2c3", "Other.h5.a1B2c3",
-                                         "Hot_Start.h5.a1B2c3.h5", "hot_start.h5.a1B2c3"};
+  const std::string t = "Hot_Start.h5.zefrin-partial-";
+  fs::create_directories(dir / (t + "dir123"));
+  const std::vector<std::string> stale = {t + "a1B2c3", t + "ZZZZZZ", t + "000000"};
+  const std::vector<std::string> kept = {"Hot_Start.h5",
+                                         "Hot_Start.h5.backup",
+                                         "Hot_Start.h5.old123",
+                                         "Hot_Start.h5.a1B2c3",
+                                         t + "a1B2c3d",
+                                         t + "a1-2c3",
+                                         t + "a1B2c",
+                                         "Hot_Start.h5x.zefrin-partial-a1B2c3",
+                                         "Other.h5.zefrin-partial-a1B2c3",
+                                         t + "a1B2c3.h5",
+                                         "hot_start.h5.zefrin-partial-a1B2c3",
+                                         t + "rdonly"};
   for (const auto& names : {stale, kept})
     for (const std::string& n : names) std::ofstream(dir / n) << "x";
+  fs::permissions(dir / (t + "rdonly"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(remove_stale_temporaries((dir / "Hot_Start.h5").string()), 3);
   for (const std::string& n : stale) EXPECT_FALSE(fs::exists(dir / n)) << n;
   for (const std::string& n : kept) EXPECT_TRUE(fs::exists(dir / n)) << n;
-  EXPECT_TRUE(fs::is_directory(dir / "Hot_Start.h5.dir123"));
+  EXPECT_TRUE(fs::is_directory(dir / (t + "dir123")));
   EXPECT_EQ(remove_stale_temporaries((dir / "Hot_Start.h5").string()), 0);
+
+  // The temporary a write makes has that form, and goes when the write fails.
+  const std::string file = (dir / "Hot_Start.h5").string();
+  std::string made;
+  EXPECT_FALSE(replace_file_whole(file, false, [&](const std::string& tmp) {
+    made = fs::path(tmp).filename().string();
+    throw run_stopped("write failed");
+  }));
+  EXPECT_TRUE(is_temporary_of(made, "Hot_Start.h5")) << made;
+  EXPECT_FALSE(fs::exists(dir / made));
+  fs::permissions(dir / (t + "rdonly"), fs::perms::owner_all);
 }
 
 }  // namespace zefrin

@@ -112,6 +112,7 @@ TEST_F(test_obs, one_variable_line_of_an_observation_file) {
   zefrin_def.dtime0 = 60.0;
   EXPECT_TRUE(cards("FLOW_OBS_CELLS_BEGIN\n2\n6\n5\nFLOW_OBS_CELLS_END\n").empty());
   obs_cell_init();
+  obs_start_files();
   const std::string file = obs(2).files[1];
   const std::string header = test_read(file);
   array1<float> v("v");

@@ -157,24 +157,41 @@ TEST_F(test_out, set_up_refuses_output_it_cannot_write) {
   test_alloc();
   const std::string p = dir_.string() + "/";
   { std::ofstream(p + "plain") << "x"; }
+  std::filesystem::create_directories(p + "results");
   struct bad_case {
     std::string cards;
-    std::string file;
+    std::string message;  // the error's first lines
   };
+  const std::string list = "\nTIME_LIST_1 1 0 1 1\nWSE_OUT_TIMES_LIST 1";
   const std::vector<bad_case> cases = {
-      // A folder that is a regular file, and one that does not exist.
-      {"OUTPUT_PATH \"" + p + "plain/\"\nTIME_LIST_1 1 0 1 1\nWSE_OUT_TIMES_LIST 1", p + "plain/case_wse.h5"},
-      {"OUTPUT_PATH \"" + p + "none/\"\nTIME_LIST_1 1 0 1 1\nVEL_OUT_TIMES_LIST 1", p + "none/case_vel.h5"},
+      // The output folder: through a regular file, a regular file, missing (with or without its separator,
+      // relative to the control file's folder); the card and its line are named.
+      {"OUTPUT_PATH \"" + p + "plain/\"" + list, "ERROR: Output folder of OUTPUT_PATH is a file, not a folder: " + p +
+                                                     "plain/\n  Line 1: OUTPUT_PATH \"" + p +
+                                                     "plain/\"\n  File: case.zfcards\n"},
+      {"OUTPUT_PATH \"" + p + "plain/results\"" + list,
+       "ERROR: Output folder of OUTPUT_PATH is missing: " + p + "plain/results/\n"},
+      {"OUTPUT_PATH \"none\"" + list, "ERROR: Output folder of OUTPUT_PATH is missing: " + p + "none/\n"},
+      {"OUTPUT_PATH \"results/none/\"" + list,
+       "ERROR: Output folder of OUTPUT_PATH is missing: " + p + "results/none/\n"},
       // The run's own input as output: a cold start would delete it.
-      {"TIME_LIST_1 1 0 1 1\nWSE_OUT_TIMES_LIST 1\nWSE_OUT_FILE case.zfcards", p + "case.zfcards"},
+      {"TIME_LIST_1 1 0 1 1\nWSE_OUT_TIMES_LIST 1\nWSE_OUT_FILE case.zfcards",
+       "ERROR: Could not access output file\n" + p + "case.zfcards\n"},
   };
   { std::ofstream(p + "case.zfcards") << "END_PARAMETERS\n"; }
   for (const bad_case& c : cases) {
     out_default();
     test_cards(c.cards);
     EXPECT_THROW(out_init(), run_stopped) << c.cards;
-    EXPECT_NE(test_take_log().find("ERROR: Could not access output file\n" + c.file + "\n"), std::string::npos)
-        << c.cards;
+    const std::string log = test_take_log();
+    EXPECT_NE(log.find(c.message), std::string::npos) << c.cards << "\n" << log;
+  }
+  // A folder given with or without its separator, absolute or relative to the control file's folder.
+  for (const std::string& folder : {std::string("results"), std::string("results/"), p + "results"}) {
+    out_default();
+    test_cards("OUTPUT_PATH \"" + folder + "\"" + list);
+    out_init();
+    EXPECT_EQ(outgrp(grp_wse).file, p + "results/case_wse.h5") << folder;
   }
   EXPECT_TRUE(std::filesystem::exists(p + "case.zfcards"));
 
@@ -241,6 +258,51 @@ TEST_F(test_out, time_list_due_test) {
   zefrin_def.timehrs = 2.5f;
   EXPECT_FALSE(check_time_list(grp_wse));
   EXPECT_EQ(g.icur, 1);
+}
+
+// The set-up names the times the set step misses; a time a shortened step passes later is named once, for
+// its list, however many groups follow it; times before the run's first output are not the run's.
+TEST_F(test_out, output_times_no_step_meets_are_named_once) {
+  test_grid(3, 2);
+  test_alloc();
+  zefrin_def_t& z = zefrin_def;
+  const auto at = [&](double seconds, double step) {
+    z.timesecd = seconds;
+    z.timesec = static_cast<float>(seconds);
+    z.timehrs = z.timesec / 3600.0f;
+    z.dtimed = step;
+    z.dtime = static_cast<float>(step);
+  };
+  test_cards(
+      "TIME_LIST_1 1 0 2 0.5\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\nTIME_LIST_2 1 0 1 0.25\n"
+      "EDDY_OUT_TIMES_LIST 2");
+  at(0.0, 600.0);
+  z.tdursec = 7200.0;
+  out_init();
+  out_start();
+  std::string log = test_take_log();
+  EXPECT_NE(log.find("WARNING: 2 of the 5 output times of TIME_LIST_2 in the run fall between time steps: they are "
+                     "not written\n  Times (hrs): 0.25, 0.75\n  A time is written at a step that ends within 200 s "
+                     "of it (a third of the 600 s step)\n  Line 4: TIME_LIST_2 1 0 1 0.25\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("TIME_LIST_1 in the run"), std::string::npos) << log;
+  // The run: 600 s steps to 3000 s, then 420 s steps, which pass 1 h (3600 s) at 3420 and 3840 s.
+  for (double t = 0.0; t <= 3840.0; t += t < 3000.0 ? 600.0 : 420.0) {
+    at(t, t <= 3000.0 ? 600.0 : 420.0);
+    for (const int g : {grp_wse, grp_vel, grp_eddy}) check_time_list(g);
+  }
+  log = test_take_log();
+  const std::string warning = "WARNING: Output time 1 hrs of TIME_LIST_1 falls between time steps: it is not written";
+  const std::size_t first = log.find(warning);
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(warning, first + 1), std::string::npos) << log;
+  EXPECT_NE(log.find("  The step that passed it was 420 s; a time is written at a step that ends within 140 s of it"),
+            std::string::npos)
+      << log;
+  // The times the set-up named are not named again; time list 2 also passed 1 h: named once for it.
+  EXPECT_EQ(log.find("0.25 hrs"), std::string::npos) << log;
+  EXPECT_NE(log.find("Output time 1 hrs of TIME_LIST_2"), std::string::npos) << log;
 }
 
 TEST_F(test_out, summary_matches_its_golden_text_on_console_and_in_the_log) {

@@ -443,6 +443,7 @@ TEST_F(test_q3d, observation_cells_velocity_profile_lines) {
 
   q3d_def.q3d = true;
   obs_cell_init();
+  obs_start_files();
   write_obs_cell();
   const std::vector<std::string> got = lines(file);
   ASSERT_EQ(got.size(), 4u);
@@ -484,6 +485,7 @@ TEST_F(test_q3d, observation_cells_velocity_profile_lines) {
   // Quasi-3D off: the velpro file keeps its header alone while the other files grow.
   q3d_def.q3d = false;
   obs_cell_init();
+  obs_start_files();
   write_obs_cell();
   EXPECT_EQ(lines(file), std::vector<std::string>{header});
   EXPECT_EQ(lines(dir_.string() + "/case_u.txt").size(), 2u);
