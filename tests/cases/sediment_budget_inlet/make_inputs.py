@@ -18,9 +18,6 @@ import math
 import os
 import sys
 
-import h5py
-import numpy as np
-
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import caseinputs  # noqa: E402
 import wavecase  # noqa: E402
@@ -83,17 +80,8 @@ sea = [cell_at(20.0, (j - 0.5) * D) for j in range(1, NJ + 1)]
 caseinputs.write_bid("inlet.bid", [sea])
 gates = [[cell_at(460.0, (j - 0.5) * D) for j in rows] for rows in (GATE1_ROWS, GATE2_ROWS)]
 mound = [cell_at(x, 270.0) for x in (330.0, 350.0, 370.0, 390.0)]
-with h5py.File("mound.h5", "w") as f:
-    f.create_dataset("File Type", data=np.array([b"Orvid"], dtype="S6"))
-    f.create_dataset("File Version", data=np.array([1.0], dtype="f4"))
-    g = f.create_group("Datasets/Mound")
-    g.attrs["Grouptype"] = np.bytes_("DATASET SCALAR")
-    g.attrs["TimeUnits"] = np.bytes_("Hours")
-    values = np.array([[1.0 if n + 1 in mound else 0.0 for n in range(len(rects))]], dtype="f4")
-    g.create_dataset("Times", data=np.array([0.0]))
-    g.create_dataset("Values", data=values)
-    g.create_dataset("Mins", data=values.min(axis=1))
-    g.create_dataset("Maxs", data=values.max(axis=1))
+# The mound dataset: one "row" of every cell in grid-file order.
+caseinputs.write_start_datasets("mound.h5", len(rects), 1, {"Mound": lambda n, _: 1.0 if n in mound else 0.0})
 
 with open("sea.xys", "w") as f:
     pts = [(t / 12.0, 0.4 * math.sin(2 * math.pi * t / 12.0 / 3.0)) for t in range(0, int(12 * (HOURS + 2)))]
