@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "input/card_file.h"
+#include "orvid.h"
 #include "utilities/arrays.h"
 
 namespace zefrin {
@@ -57,6 +58,9 @@ void hot_write_orvid();
 // holds none, or none of this grid, which a warning names).
 void hot_write_waves(const std::string& file);
 void hot_read_waves(const std::string& file);
+// After the wave start-up took the file's wave levels: the wave model's depths on its grid as the run that
+// wrote the file left them (a warning when the file holds none of this wave grid).
+void hot_take_wave_depths();
 
 // The fields the run carries in 8 bytes (bed, layer thicknesses and fractions, salinity, temperature) into
 // the hot-start file file, beside their 4-byte datasets; and from the initial-condition file into
@@ -74,6 +78,32 @@ void hot_take_kept_layers();
 // 8-byte field, as above.
 void hot_take_kept_salinity(const array1<float>& read);
 void hot_take_kept_temperature(const array1<float>& read);
+
+// The step of the implicit run in the hot-start file (group hot_kept_group): the fields of every cell and the
+// values that the first step of a restart reads beside the datasets (face fluxes, eddy viscosity, friction,
+// wet flags, the previous levels, the held water, concentrations and their correction factors, the clock,
+// the step counter and the adaptive step, the solver's status, the running sums of the water and sediment
+// budgets). count is the number of values this run has of it; integer ones are written as integers; an
+// optional one may be missing (the budget's start before its first counted step).
+struct hot_step_property {
+  std::string name;
+  int count = 0;
+  bool integer = false;
+  bool optional = false;
+};
+std::vector<hot_step_property> hot_step_properties();
+// Writes the step into the open property group pid; false when a write failed.
+bool hot_write_step(hid_t pid, orvid::ov_err_t& err);
+// After the datasets are read: whether the restart goes on from the file's step (hot_def.step): when the
+// file holds all of it and the water pressure, level, current and concentrations read are what the step's
+// fields write; otherwise a warning says what the file lacks, or which dataset changed.
+void hot_take_step();
+// The file's step into the model, before the copy to the previous level: every field (the previous levels
+// become those two steps back) and the sediment budget's sums. Nothing unless the step is taken.
+void hot_restore_step();
+// At the end of the set-up: the fields the set-up computed again from the restored state, and the clock's
+// step counter, adaptive step, solver status and the water budget's sums.
+void hot_restore_step_end();
 
 // Inside the start-up ramp: the values it blends from (the boundary strings' start levels and velocities,
 // the salinity and temperature strings' start values) into the hot-start file file; and from the

@@ -16,11 +16,16 @@ struct hot_wave_levels {
   bool restored = false;         // the wave start-up took them: no start-up wave run
   double twave1 = 0.0, twave2 = 0.0;  // seconds of model time
   std::vector<std::vector<float>> fields;
+  // The wave model's depths on its own grid (row by row, NI x NJ): a run keeps the depth of a cell the flow
+  // left well wet, so the next run reads what the earlier runs left. Empty when the file holds none.
+  std::vector<float> depths;
 };
 
 // The fields a run carries in 8 bytes as a hot-start file holds them (hot_kept_group): each by its name
-// there, every cell (ghost cells too); empty when the file holds none, or none of this grid.
+// there, every cell (ghost cells too); empty when the file holds none, or none of this grid. The step of the
+// run (hot_step_properties) is held here too, by the same names.
 struct hot_kept_fields {
+  bool held = false;  // the file has the group (a hot-start file of a release that writes it)
   std::vector<std::pair<std::string, std::vector<double>>> fields;
 };
 
@@ -31,6 +36,14 @@ struct hot_ramp_start {
   bool read = false;  // the file held them
   std::vector<int> level_cells, velocity_cells, sal_cells, heat_cells;
   std::vector<float> level, u, v, sal, heat;
+};
+
+// The step of the run that wrote a hot-start file (hot_take_step): taken only whole, on the implicit road,
+// when the file holds every part of it this run needs and its datasets are those the step wrote. Its values
+// stay in hot_def.kept until the restart puts them in.
+struct hot_step_state {
+  bool taken = false;
+  double time = 0.0;  // seconds of model time the file was written at, in 8 bytes
 };
 
 struct hot_def_t {
@@ -56,7 +69,8 @@ struct hot_def_t {
 
   float hotstarttime = 0.0f;  // hours at which a hot-started run begins
   hot_wave_levels waves;      // the inline waves' levels read from the file
-  hot_kept_fields kept;       // the 8-byte fields read from the file
+  hot_kept_fields kept;       // the 8-byte fields (and the step's fields and values) read from the file
+  hot_step_state step;        // whether the restart goes on from the step of the file
   hot_ramp_start ramp;        // the ramp's start values read from the file
 
   // What the writer has done: the single time is written once, each interval multiple once, and a time

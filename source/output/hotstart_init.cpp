@@ -76,7 +76,8 @@ void hot_clock() {
     hours = hd.ictime;
   else if (hd.timelastout > -1e-20f)
     hours = static_cast<double>(hd.timelastout);
-  z.timesecd = restart_seconds(hours);
+  // The step of the file carries the clock in 8 bytes.
+  z.timesecd = hd.step.taken ? hd.step.time : restart_seconds(hours);
   z.timesec = static_cast<float>(z.timesecd);
   z.timestart = z.timesec;
   z.timehrs = z.timesec / 3600.0f;  // as the time loop computes it
@@ -102,6 +103,11 @@ bool hot_restored_dry(int i) {
 
 void hot_restore_flow() {
   const hot_def_t& hd = hot_def;
+  // The step of the file holds the flow of every cell, wet flags and ghost cells included, as its run held it.
+  if (hd.step.taken) {
+    hot_restore_step();
+    return;
+  }
   flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
   for (int i = 1; i <= g.ncellsD; ++i) {
@@ -160,6 +166,7 @@ void hot_init() {
   if (stat_def.glob_stat && w[0] <= z.timesec && z.timesec <= w[1]) stat_read();
 
   hot_restore_flow();
+  hot_take_wave_depths();
 
   if (sed_def.sedtrans) hot_sediment_start();
 
@@ -169,6 +176,8 @@ void hot_init() {
   if (sal_def.calcsal) sal_start_values();
   if (heat_def.calcheat) heat_start_values();
   hot_take_ramp();
+  // The step's sediment fields after the sediment's start made its own from the restored flow.
+  hot_restore_step();
 
   diag_lib::diag_print_message("*** Hot Start Initialization Complete ***");
 }

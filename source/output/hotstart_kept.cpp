@@ -107,7 +107,8 @@ void take_scalar(const std::string& name, kept_field<1> f, const array1<float>& 
 
 void hot_write_kept(const std::string& file) {
   const kept_list fields = kept_fields();
-  if (fields.empty()) return;
+  const bool step = !hot_step_properties().empty();
+  if (fields.empty() && !step) return;
   const int nd = geo_def.ncellsD;
   const std::vector<int> cells{nd};
   hot_write_property_group(file, hot_kept_group, "8-byte fields", [&](hid_t pid, orvid::ov_err_t& err) {
@@ -118,7 +119,7 @@ void hot_write_kept(const std::string& file) {
       orvid::ov_write_property_double(pid, name, nd, v, 0, err);
       ok = err >= 0;
     }
-    return ok;
+    return ok && hot_write_step(pid, err);
   });
 }
 
@@ -126,33 +127,48 @@ void hot_read_kept(const std::string& file) {
   hot_kept_fields& hk = hot_def.kept;
   hk = hot_kept_fields{};
   const int nd = geo_def.ncellsD;
+  // Only what this run carries: a kept field the file lacks restarts from its 4-byte dataset, a part of the
+  // step it lacks leaves the step out (hot_take_step).
+  std::vector<hot_step_property> wanted;
+  for (const auto& field : kept_fields()) wanted.push_back({field.first, nd, false, false});
+  for (const hot_step_property& pr : hot_step_properties()) wanted.push_back(pr);
   const hot_group_read got = hot_read_property_group(file, hot_kept_group, [&](hid_t pid, orvid::ov_err_t& err) {
     int nc = 0;
     orvid::ov_get_property_number(pid, "Cells", nc, err);
     std::vector<int> cells(1, 0);
     if (err >= 0 && nc == 1) orvid::ov_read_property_int(pid, "Cells", 1, cells, err);
     bool ok = err >= 0 && nc == 1 && cells[0] == nd;
-    // Only the fields this run carries; a field the file lacks restarts from its 4-byte dataset.
-    for (const auto& field : kept_fields()) {
+    for (const hot_step_property& pr : wanted) {
       if (!ok) break;
       bool exists = false;
-      orvid::ov_does_prop_w_name_exist(pid, field.first, exists, err);
+      orvid::ov_does_prop_w_name_exist(pid, pr.name, exists, err);
       ok = err >= 0;
       if (!ok || !exists) continue;
       int n = 0;
-      orvid::ov_get_property_number(pid, field.first, n, err);
-      std::vector<double> v(static_cast<std::size_t>(nd), 0.0);
-      if (err >= 0 && n == nd) orvid::ov_read_property_double(pid, field.first, nd, v, err);
-      ok = err >= 0 && n == nd;
+      orvid::ov_get_property_number(pid, pr.name, n, err);
+      ok = err >= 0;
+      // One of another size (another run's classes or budget) counts as missing.
+      if (!ok || n != pr.count) continue;
+      std::vector<double> v(static_cast<std::size_t>(n), 0.0);
+      if (pr.integer) {
+        std::vector<int> iv(static_cast<std::size_t>(n), 0);
+        orvid::ov_read_property_int(pid, pr.name, n, iv, err);
+        for (int m = 0; m < n; ++m) v[static_cast<std::size_t>(m)] = iv[static_cast<std::size_t>(m)];
+      } else {
+        orvid::ov_read_property_double(pid, pr.name, n, v, err);
+      }
+      ok = err >= 0;
       for (double x : v) ok = ok && std::isfinite(x);
-      hk.fields.emplace_back(field.first, std::move(v));
+      hk.fields.emplace_back(pr.name, std::move(v));
     }
     return ok;
   });
+  hk.held = got.held;
   if (got.ok) {
     if (!hk.fields.empty()) diag_lib::diag_print_message("Read the 8-byte fields: " + std::string(hot_kept_group));
   } else {
     hk = hot_kept_fields{};
+    hk.held = got.held;
     // A file of an earlier release holds none: the run goes on from the 4-byte datasets.
     if (got.held)
       diag_lib::diag_print_warning("Unable to read the 8-byte fields of this grid: " + std::string(hot_kept_group),

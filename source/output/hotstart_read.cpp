@@ -315,6 +315,9 @@ void hot_read_orvid() {
     }
   }
 
+  // With every dataset read: whether the run goes on from the step the file holds.
+  hot_take_step();
+
   hot_read_waves(file);
 
   last_output_time();

@@ -16,6 +16,7 @@
 #include "steering/wave_flowgrid_def.h"
 #include "steering/wave_levels.h"
 #include "utilities/diag_lib.h"
+#include "waves/wave_def.h"
 
 namespace zefrin {
 
@@ -36,8 +37,30 @@ void hot_write_waves(const std::string& file) {
                                      err);
       ok = err >= 0;
     }
+    const wave_def_t& w = wave_def;
+    const int nw = w.NI * w.NJ;
+    if (ok && w.dep_wav.allocated() && nw > 0 && w.dep_wav.size() >= nw) {
+      orvid::ov_write_property_float(pid, "Wave_Model_Depths", nw,
+                                     std::span<const float>(w.dep_wav.data(), static_cast<std::size_t>(nw)), 0, err);
+      ok = err >= 0;
+    }
     return ok;
   });
+}
+
+void hot_take_wave_depths() {
+  hot_wave_levels& hw = hot_def.waves;
+  if (!hw.restored) return;
+  wave_def_t& w = wave_def;
+  const int nw = w.NI * w.NJ;
+  if (hw.depths.empty() || static_cast<int>(hw.depths.size()) != nw || w.dep_wav.size() < nw) {
+    diag_lib::diag_print_warning("The hot-start file holds no depths of the wave model for its grid: " +
+                                     std::string(hot_wave_group),
+                                 "   Its next run starts from the depths of its depth file");
+    return;
+  }
+  float* d = w.dep_wav.data();
+  for (int k = 0; k < nw; ++k) d[k] = hw.depths[static_cast<std::size_t>(k)];
 }
 
 void hot_read_waves(const std::string& file) {
@@ -66,6 +89,18 @@ void hot_read_waves(const std::string& file) {
     }
     hw.twave1 = times[0];
     hw.twave2 = times[1];
+    bool depths = false;
+    if (ok) orvid::ov_does_prop_w_name_exist(pid, "Wave_Model_Depths", depths, err);
+    ok = ok && err >= 0;
+    if (ok && depths) {
+      int n = 0;
+      orvid::ov_get_property_number(pid, "Wave_Model_Depths", n, err);
+      if (err >= 0 && n > 0) {
+        hw.depths.assign(static_cast<std::size_t>(n), 0.0f);
+        orvid::ov_read_property_float(pid, "Wave_Model_Depths", n, hw.depths, err);
+      }
+      ok = err >= 0;
+    }
     return ok;
   });
   if (got.ok) {

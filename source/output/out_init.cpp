@@ -375,15 +375,22 @@ namespace {
 // A run from an initial condition continues the solution files it finds: their steps after the run's start
 // are dropped and written again, so the files read as one run's, as the series files do (left in place,
 // the run would write nothing until their last time, and a rerun nothing at all).
+std::vector<std::string> continued_files() {
+  const out_def_t& o = out_def;
+  std::vector<std::string> files;
+  auto add = [&files](const std::string& file) {
+    if (std::find(files.begin(), files.end(), file) == files.end() && file_exists(file)) files.push_back(file);
+  };
+  if (o.out_global)
+    for (int g = 1; g <= out_ngroups; ++g)
+      if (outgrp(g).on) add(outgrp(g).file);
+  if (o.out_cellarea) add(o.solfile);
+  return files;
+}
+
 void continue_solution_files() {
   const out_def_t& o = out_def;
   const double start = static_cast<double>(zefrin_def.timehrs);
-  std::vector<std::string> files;
-  if (o.out_global)
-    for (int g = 1; g <= out_ngroups; ++g)
-      if (outgrp(g).on) files.push_back(outgrp(g).file);
-  if (o.out_cellarea) files.push_back(o.solfile);
-  std::vector<std::string> done;
   auto say = [&](const std::string& file, int dropped) {
     if (dropped < 1) return;
     char what[200];
@@ -391,11 +398,7 @@ void continue_solution_files() {
                   dropped > 1 ? "s" : "", start, dropped > 1 ? "them" : "it");
     diag_lib::diag_print_message("Continuing solution file " + file, what);
   };
-  for (const std::string& file : files) {
-    if (std::find(done.begin(), done.end(), file) != done.end() || !file_exists(file)) continue;
-    done.push_back(file);
-    say(file, out_lib::drop_steps_from(file, start));
-  }
+  for (const std::string& file : continued_files()) say(file, out_lib::drop_steps_from(file, start));
   const std::string prefix = rtrim_blanks(zefrin_def.flowpath) + rtrim_blanks(zefrin_def.casename);
   if (o.out_super)
     for (const std::string& file : out_lib::sup_data_files(prefix))
@@ -467,6 +470,16 @@ void warn_unmet_times() {
 }  // namespace
 
 void out_continue_files() {
+  // Every file to continue must open before any is cut: a run killed while writing one (or a file that is
+  // no solution file) would otherwise stop the run halfway through cutting the others.
+  for (const std::string& file : continued_files()) {
+    hid_t fid = -1;
+    orvid::ov_err_t err = 0;
+    orvid::ov_open_file(file, orvid::orviddefs::readonly, fid, err);
+    if (err < 0)
+      access_error(file, "  It cannot be opened to continue it: remove it, or name another file, to write it afresh");
+    orvid::ov_close_file(fid, err);
+  }
   // Output resumes after the start when the files hold it, otherwise at the start.
   hot_def.timelastout = std::min(hot_def.timelastout, zefrin_def.timehrs);
   pending_start.continued = true;

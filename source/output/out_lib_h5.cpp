@@ -245,7 +245,10 @@ int drop_steps_from(const std::string& file, double hours) {
   hid_t fid = -1;
   orvid::ov_err_t err = 0;
   orvid::ov_open_file(name, orvid::orviddefs::readwrite, fid, err);
-  if (err < 0) diag_lib::diag_print_error("Could not access output file ", name, "  It cannot be opened to continue it");
+  if (err < 0)
+    diag_lib::diag_print_error(
+        "Could not access output file ", name,
+        "  It cannot be opened to continue it: remove it, or name another file, to write it afresh");
   int dropped = 0;
   bool failed = false;
   for (const bool vector : {false, true}) {
@@ -301,7 +304,8 @@ int drop_steps_from(const std::string& file, double hours) {
   }
   orvid::ov_close_file(fid, err);
   if (failed || err < 0)
-    diag_lib::diag_print_error("Could not access output file ", name, "  Its steps after the restart time cannot be dropped");
+    diag_lib::diag_print_error("Could not access output file ", name,
+                               "  Its steps after the restart time cannot be dropped");
   return dropped;
 }
 

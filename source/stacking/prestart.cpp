@@ -229,9 +229,13 @@ void prestart() {
     wave_init();
     hot_init();
     flow_update();
+    // It settles the ponding of a closed basin as a cold start does; the step of a file then puts back the
+    // wet flags its run had.
     first_wet_dry_pass();
   }
   start_values();
+  // What the set-up computed again from the restored state goes back to what the step of the file left.
+  if (!hot_def.coldstart) hot_restore_step_end();
   diag_lib::diag_set_phase("the end of the set-up");
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The restarted run takes both wave levels from the hot-start file: its wave steps carry 9 and 12 h, with the
 continuous run's offshore heights at those times (the same spectra) and its heights over the grid; the wave
-heights on the flow grid are the continuous run's at 6 h and stay close to them after; the restart at 1 and
+heights on the flow grid are the continuous run's at 6 h and after, bit for bit; the restart at 1 and
 at 4 threads writes the same wave file bit for bit. A file without the levels still restarts, with a start-up
 wave run. Arguments: the continuous run's folder, the restart's at 1 and 4 threads, and the restart's from the
 file without the levels."""
@@ -14,8 +14,6 @@ import numpy as np
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import casecheck  # noqa: E402
 
-WAVE_RUN_TOL = 1e-6   # m, heights of the wave runs at 9 and 12 h; see README
-FLOW_GRID_TOL = 1e-6  # m, heights on the flow grid from 7 to 12 h
 OLD_FILE_TOL = 5e-3   # m, heights at 6 h of the restart from a file without the levels
 
 
@@ -39,9 +37,10 @@ if len(tr) == 2 and len(tf) == 5:
     off_f, off_r = hf[3:, 0], hr[:, 0]
     casecheck.metric("offshore heights of the same spectra", np.allclose(off_r, off_f, rtol=1e-6),
                      f"(continuous {off_f}, restarted {off_r})")
-    diff = np.abs(hr - hf[3:]).max()
-    casecheck.metric(f"heights over the grid at 9 and 12 h within {WAVE_RUN_TOL:g} m", diff <= WAVE_RUN_TOL,
-                     f"({diff:.2e} m)")
+    # The hot-start file carries the step of the flow and the wave model's depths: the wave runs after the
+    # restart are the continuous run's.
+    casecheck.metric("heights over the grid at 9 and 12 h the continuous run's, bit for bit",
+                     hr.tobytes() == hf[3:].tobytes())
 # From a file without the wave levels the wave model runs at start-up on the restored flow of 6 h, where the
 # continuous run made its 6 h run on the flow of 3 h: they differ by that interval's change.
 to, ho = heights(sys.argv[4])
@@ -55,7 +54,6 @@ casecheck.metric("flow-grid wave heights listed 6 to 12 h on the restart", np.al
                  f"({gr})")
 if len(gr) == 7 and len(gf) == 13:
     casecheck.metric("flow-grid wave heights at 6 h the continuous run's", np.array_equal(wr[0], wf[6]))
-    diff = np.abs(wr[1:] - wf[7:]).max()
-    casecheck.metric(f"flow-grid wave heights 7 to 12 h within {FLOW_GRID_TOL:g} m", diff <= FLOW_GRID_TOL,
-                     f"({diff:.2e} m)")
+    casecheck.metric("flow-grid wave heights 7 to 12 h the continuous run's, bit for bit",
+                     wr[1:].tobytes() == wf[7:].tobytes())
 casecheck.finish()

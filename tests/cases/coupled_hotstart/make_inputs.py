@@ -4,7 +4,6 @@ offshore to 1 m of land), the wave model on the same cells every 3 h, fed by fiv
 heights (0.5, 0.6, 0.7, 0.8 and 0.9 m) tell them apart; the wave fields on the flow grid listed every
 hour. Argument: "full" (0 to 12 h, a hot-start file at
 6 h) or "rest" (from that file to 12 h); a second argument sets the thread count (default 2)."""
-import math
 import os
 import sys
 
@@ -46,14 +45,4 @@ open("beach.opt", "w").write("1 !iprp\n0 !ibre\n1 !irs\n0 !iwet\n1 !iorvid\n")
 rows = [" ".join(f"{depth(i):.3f}" for i in range(1, ni + 1)) for _ in range(nj)]
 open("beach.dep", "w").write(f"{ni} {nj} {dx} {dx}\n" + "\n".join(rows) + "\n")
 
-# One frequency (0.1 Hz, width 0.01 Hz) and the shore-normal bin (18 of 35, 5 degrees): E = Hs^2/16.
-nf, nd, df, dth = 3, 35, 0.01, math.pi / 36
-out = [f"{nf} {nd}", "0.090 0.100 0.110"]
-for stamp, hs in enumerate((0.5, 0.6, 0.7, 0.8, 0.9), start=1):
-    out.append(f"{stamp} 0.0 0.0 0.1 0.0")
-    for f in range(nf):
-        dens = [0.0] * nd
-        if f == 1:
-            dens[17] = hs * hs / 16.0 / (df * dth)
-        out.append(" ".join(f"{v:.6e}" for v in dens))
-open("beach.spc", "w").write("\n".join(out) + "\n")
+caseinputs.write_narrow_spectra("beach.spc", (0.5, 0.6, 0.7, 0.8, 0.9))

@@ -37,7 +37,8 @@ PY
 
 # ---- Killed while writing: a file every step
 mkdir -p "$work/killed" && cd "$work/killed" && /usr/bin/python3 "$make" 1 full
-sed -i 's/^HOT_START_TIME .*/HOT_START_INTERVAL 0.0011111111/' seiche.zfcards
+# The hot start alone: a solution file a kill breaks would stop the next run at set-up, before its hot start.
+sed -i -e 's/^HOT_START_TIME .*/HOT_START_INTERVAL 0.0011111111/' -e '/_OUT_TIMES_LIST\|^PRESSURE_OUTPUT/d' seiche.zfcards
 # One whole run first, so that there is always a file to lose; on a loaded machine the first kills may
 # come before the first write.
 "$zefrin" seiche.zfcards > console.txt 2>&1 <&- || { cat console.txt; exit 1; }
@@ -74,7 +75,7 @@ cp hot/Hot_Start.h5 old.h5
 if ! unshare -m true 2>/dev/null; then
   echo "full disk: skipped (no mount namespace here)"
 else
-  unshare -m bash -c "mount -t tmpfs -o size=96k tmpfs '$work/full/hot' && cp old.h5 hot/Hot_Start.h5 &&
+  unshare -m bash -c "mount -t tmpfs -o size=256k tmpfs '$work/full/hot' && cp old.h5 hot/Hot_Start.h5 &&
     (dd if=/dev/zero of=hot/filler bs=1k count=1000 2>/dev/null; true) &&
     '$zefrin' seiche.zfcards > console.txt 2>&1 <&-; echo \$? > status;
     cmp -s old.h5 hot/Hot_Start.h5 && echo same > same; ls hot > listing"

@@ -103,6 +103,33 @@ case_hour() {
   printf 'GRID_FILE "basin.cart"\nHYDRO_TIMESTEP 600.0 sec\nDURATION_RUN 1.0 hrs\n%bEND_PARAMETERS\n' "$2" > "$1.zfcards"
 }
 
+# case_restarts INPUT: INPUT run straight through ("full", kind full) and stopped at its hot start ("first")
+# at 1 and 4 threads, in the folders full_tN and split_tN, each split one continued in place ("rest") with
+# the same thread count; the first part at 1 thread is also continued at 4 in the folder cross. The inputs
+# are made by $make KIND THREADS; a continuation's console is console.txt, its first part's
+# console_first.txt. Then check.py in the work folder. Ends the case.
+case_restarts() {
+  local n
+  export OMP_DYNAMIC=false
+  for n in 1 4; do
+    case_run "$work/full_t$n" "$1" "full t$n" full "$n" || case_end
+    case_run "$work/split_t$n" "$1" "first t$n" first "$n" || case_end
+    mv console.txt console_first.txt
+    if [ "$n" = 1 ]; then
+      mkdir -p "$work/cross"
+      cp "$work/split_t1"/* "$work/cross/"
+    fi
+    /usr/bin/python3 "$make" rest "$n" || exit 1
+    case_zefrin "$1" "rest t$n" || case_end
+  done
+  cd "$work/cross"
+  /usr/bin/python3 "$make" rest 4 || exit 1
+  case_zefrin "$1" "rest at 4 threads of the first part at 1" || case_end
+  cd "$work"
+  /usr/bin/python3 "$here/check.py" || status=1
+  case_end
+}
+
 # case_end: "<case>: ok" when nothing failed; exits with the status.
 case_end() {
   [ $status -eq 0 ] && echo "$(basename "$here"): ok"

@@ -29,6 +29,18 @@ def same_solution_bits(one, four, name):
     return sorted(a) == sorted(b) and all(np.array_equal(a[k][f][:], b[k][f][:]) for k in a for f in ("Times", "Values"))
 
 
+def sediment_budgets(console):
+    """The sediment budget blocks printed on the console file `console`, each the list of its rows."""
+    blocks, block = [], None
+    for line in open(console):
+        if line.startswith(" Sediment Balance Volumes"):
+            block = []
+            blocks.append(block)
+        elif block is not None and re.match(r" (Current|Cumulative|Cummulative|Net)", line):
+            block.append(line.rstrip("\n"))
+    return blocks
+
+
 def wave_sets(folder, name):
     """Times and values of every dataset under "Dataset" in the wave model's ORVID file `name`."""
     f = h5py.File(os.path.join(folder, name), "r")["Dataset"]

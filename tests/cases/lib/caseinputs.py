@@ -1,6 +1,7 @@
 """Inputs the flow cases share: an example's files copied into the current folder, with the thread count
-set in its control file; an ASCII Cartesian grid file, the cell records of a telescoping grid and a
-boundary-ID file written from a case's own numbers."""
+set in its control file; an ASCII Cartesian grid file, the cell records of a telescoping grid, a
+boundary-ID file and a wave spectrum file written from a case's own numbers."""
+import math
 import pathlib
 import shutil
 
@@ -78,6 +79,22 @@ def write_bid(name, strings):
     for cells in strings:
         text += f"{len(cells)} !# of cells\n" + " ".join(str(c) for c in cells) + "\n"
     pathlib.Path(name).write_text(text)
+
+
+def write_narrow_spectra(name, heights):
+    """Writes the wave spectrum file `name`: one record per height of `heights`, numbered from 1, each of one
+    frequency (0.1 Hz, bin width 0.01 Hz) in the shore-normal direction bin (18 of 35, 5 degrees), with the
+    energy density of that height (E = Hs^2/16)."""
+    nf, nd, df, dth = 3, 35, 0.01, math.pi / 36
+    out = [f"{nf} {nd}", "0.090 0.100 0.110"]
+    for stamp, hs in enumerate(heights, start=1):
+        out.append(f"{stamp} 0.0 0.0 0.1 0.0")
+        for f in range(nf):
+            dens = [0.0] * nd
+            if f == 1:
+                dens[17] = hs * hs / 16.0 / (df * dth)
+            out.append(" ".join(f"{v:.6e}" for v in dens))
+    pathlib.Path(name).write_text("\n".join(out) + "\n")
 
 
 def write_start_datasets(name, ni, nj, datasets):

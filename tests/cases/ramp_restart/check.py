@@ -14,9 +14,6 @@ from casecheck import finish, metric  # noqa: E402
 HOT_H = 1.0
 FILES = (("salt_estuary_wse.h5", "Water_Elevation"), ("salt_estuary_vel.h5", "Current_Velocity"),
          ("salt_estuary_salt.h5", "Salinity"), ("salt_estuary_temp.h5", "Temperature"))
-# Largest differences after the restart allowed, as a share of the run's largest value of the field over
-# the hours after it (water level: of its largest change from the start level). See README.md.
-TOL = {"Water_Elevation": 3e-7, "Current_Velocity": 6e-5, "Salinity": 1.5e-6, "Temperature": 1.5e-6}
 
 
 def series(folder, name, ds):
@@ -36,10 +33,9 @@ def main():
             metric(f"t{n} {ds}: the quarter hours 0 to 3 once each", np.array_equal(tf, tr) and len(tr) == 13)
             if len(tr) != 13:
                 continue
-            metric(f"t{n} {ds}: identical up to the hot start", np.array_equal(vf[~after], vr[~after]))
-            d = float(np.max(np.abs(vf[after] - vr[after]))) / scale
-            metric(f"t{n} {ds}: continues the run straight through within {TOL[ds]:.0e} of its largest value",
-                   d <= TOL[ds], f"({d:.1e})")
+            # The file carries the step of its run and the ramp's start values: the continuation is that run.
+            metric(f"t{n} {ds}: identical to the run straight through, before the hot start and after it",
+                   vf.tobytes() == vr.tobytes())
         _, v4 = series("split_t4", name, ds)
         _, v1 = series("split_t1", name, ds)
         metric(f"{ds}: the restart at 1 and 4 threads identical", v1.tobytes() == v4.tobytes())

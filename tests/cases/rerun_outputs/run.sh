@@ -61,4 +61,12 @@ check restart "0 1 2 3 4"
 [ "$(md5sum $text)" = "$sums" ] || { echo "a second rerun from the restart gave other files"; md5sum -c <<<"$sums"; status=1; }
 [ "$(stat -c '%n %s' *.h5)" = "$sizes" ] || { echo "ORVID files grew at a second rerun:"; echo "$sizes"; stat -c '%n %s' *.h5; status=1; }
 [ "$(md5sum < ic.h5)" = "$ic_sum" ] || { echo "the initial-condition file was changed"; status=1; }
+
+# A solution file that no longer opens (a run killed while writing it): the rerun from the restart stops at
+# set-up naming it, before any other file is cut.
+head -c 3000 basin_vel.h5 > broken.h5 && mv broken.h5 basin_vel.h5
+sums="$(md5sum $files)"
+case_fails basin.zfcards "ERROR: Could not access output file" "basin_vel.h5" \
+  "  It cannot be opened to continue it: remove it, or name another file, to write it afresh"
+[ "$(md5sum $files)" = "$sums" ] || { echo "a broken file to continue: a file was changed"; md5sum -c <<<"$sums"; status=1; }
 case_end

@@ -15,13 +15,12 @@ from casecheck import metric  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_inputs import AMP, HOT_S, PEAK_U  # noqa: E402
 
-# Measured (1 and 4 threads alike): max |d eta| 1.5e-8 m = 3.0e-7 of the amplitude, RMS 1.3e-7 of it,
-# max |d u|, |d v| 3.4e-8 m/s = 4.8e-7 of the peak current. The restart recomputes the face fluxes from the
-# velocities, which the file does not hold; the tolerances are about ten times those differences.
-TOL_ETA_MAX = 3e-6
-TOL_ETA_RMS = 1e-6
-TOL_VEL_MAX = 5e-6
-
+# A continuation from a file without the step of its run recomputes the face fluxes (and all else the step
+# would have carried) from the levels and velocities: it stays close to the run straight through, not on it.
+# The tolerances are about twice the differences this path gives (the metric lines print them).
+TOL_ETA_MAX = 3e-7
+TOL_ETA_RMS = 1.2e-7
+TOL_VEL_MAX = 1e-6
 
 
 def dataset(folder, file, name):
@@ -32,6 +31,11 @@ def dataset(folder, file, name):
 
 def same_bits(a, b):
     return a.shape == b.shape and a.tobytes() == b.tobytes()
+
+
+def console(folder):
+    with open(os.path.join(folder, "console_rest.txt")) as f:
+        return f.read()
 
 
 SOLUTION = [("seiche_wse.h5", "Simulation/Water_Elevation"), ("seiche_wse.h5", "Simulation/Pressure"),
@@ -60,28 +64,54 @@ for n in (1, 4):
             at, av = dataset(again, file, name)
             metric(f"{tag} {name}: same times, none twice", np.array_equal(ft, tt) and np.all(np.diff(tt) > 0),
                    f"({len(tt)} times)")
-            before = ft * 3600.0 <= HOT_S + 0.5
-            metric(f"{tag} {name}: identical up to the hot start", same_bits(fv[before], tv[before]))
+            # The restart goes on from the step its file holds: the run straight through, bit for bit.
+            metric(f"{tag} {name}: the restart continues the run straight through bit for bit", same_bits(fv, tv))
             metric(f"{tag} {name}: two restarts from one file identical", same_bits(tv, av))
-            d = np.abs(fv[~before].astype(np.float64) - tv[~before].astype(np.float64))
-            if amp == "0":
-                metric(f"{tag} {name}: still water restarts exactly", same_bits(fv, tv))
-            elif name.endswith("Velocity"):
-                metric(f"{tag} {name}: max |du|, |dv| <= {TOL_VEL_MAX} of the peak current",
-                       d.max() <= TOL_VEL_MAX * PEAK_U, f"({d.max() / PEAK_U:.2e})")
-            else:
-                scale = AMP * (9.81 if name.endswith("Pressure") else 1.0)
-                rms = np.sqrt(np.mean(d ** 2, axis=-1)).max()
-                metric(f"{tag} {name}: max |d| <= {TOL_ETA_MAX} and RMS <= {TOL_ETA_RMS} of the amplitude",
-                       d.max() <= TOL_ETA_MAX * scale and rms <= TOL_ETA_RMS * scale,
-                       f"({d.max() / scale:.2e}, {rms / scale:.2e})")
-            metric(f"{tag} {name}: same wet cells", np.array_equal(fv == -999.0, tv == -999.0))
+        metric(f"{tag} the restart takes the step of the file",
+               "Read the step of the run: Double_Precision_State" in console(split) and
+               "WARNING" not in console(split))
 
-# The threads do not change the result.
+# The threads do not change the result, nor does a restart at another thread count.
 for amp in ("0.05", "0"):
     for file, name in SOLUTION:
         _, a = dataset(f"split_t1_a{amp}", file, name)
         _, b = dataset(f"split_t4_a{amp}", file, name)
         metric(f"a{amp} {name}: 1 and 4 threads identical", same_bits(a, b))
+tag = "t1_a0.05"
+for file, name in SOLUTION:
+    _, a = dataset(f"full_{tag}", file, name)
+    _, b = dataset(f"cross_{tag}", file, name)
+    metric(f"{name}: the first part at 1 thread continued at 4 is the run straight through", same_bits(a, b))
+
+# A file without the step of its run (an earlier release's): the restart says what the file lacks and goes
+# on from the datasets, as such a restart always has.
+log = console(f"old_{tag}")
+metric("without the step: the warning names what the file lacks",
+       "WARNING: The hot-start file holds the state but not the step that made it:" in log and
+       "   It lacks Water_Pressure, Water_Elevation, Total_Water_Depth, Current_Velocity_X and" in log)
+ft, _ = dataset(f"full_{tag}", *SOLUTION[0])
+before = ft * 3600.0 <= HOT_S + 0.5
+for file, name in SOLUTION:
+    _, fv = dataset(f"full_{tag}", file, name)
+    _, ov = dataset(f"old_{tag}", file, name)
+    metric(f"without the step {name}: identical up to the hot start", same_bits(fv[before], ov[before]))
+    d = np.abs(fv[~before].astype(np.float64) - ov[~before].astype(np.float64))
+    if name.endswith("Velocity"):
+        metric(f"without the step {name}: max |du|, |dv| <= {TOL_VEL_MAX} of the peak current",
+               d.max() <= TOL_VEL_MAX * PEAK_U, f"({d.max() / PEAK_U:.2e})")
+    else:
+        scale = AMP * (9.81 if name.endswith("Pressure") else 1.0)
+        rms = np.sqrt(np.mean(d ** 2, axis=-1)).max()
+        metric(f"without the step {name}: max |d| <= {TOL_ETA_MAX} and RMS <= {TOL_ETA_RMS} of the amplitude",
+               d.max() <= TOL_ETA_MAX * scale and rms <= TOL_ETA_RMS * scale,
+               f"({d.max() / scale:.2e}, {rms / scale:.2e})")
+    metric(f"without the step {name}: same wet cells", np.array_equal(fv == -999.0, ov == -999.0))
+
+# A dataset changed after the run wrote the file: the step, which belongs to the datasets as written, is
+# not used, and the warning names the dataset and the cell.
+log = console(f"edited_{tag}")
+metric("an edited water level: the step is left out with a warning",
+       "WARNING: The dataset Water_Elevation of the hot-start file is not the one its run wrote with its step"
+       in log and "   First cell: 41" in log and "Read the step of the run" not in log)
 
 casecheck.finish()

@@ -13,13 +13,7 @@ sys.path.insert(0, os.path.join(here, "..", "lib"))
 sys.path.insert(0, os.path.join(here, "..", "restart_seiche"))
 import casecheck  # noqa: E402
 from casecheck import metric  # noqa: E402
-from make_inputs import AMP, HOT_S, PEAK_U  # noqa: E402
-
-# The restart recomputes the face fluxes from the velocities (the hot-start file does not hold them):
-# measured 1.5e-7 of the amplitude in level and 3.8e-7 of the peak current after the restart; the
-# tolerances are some five times those.
-TOL_ETA = 1e-6
-TOL_VEL = 2e-6
+from make_inputs import HOT_S  # noqa: E402
 
 
 def dataset(folder, file, name):
@@ -27,8 +21,7 @@ def dataset(folder, file, name):
         return f[name]["Times"][:], f[name]["Values"][:]
 
 
-for file, name, scale in [("seiche_wse.h5", "Simulation/Water_Elevation", AMP),
-                          ("seiche_vel.h5", "Simulation/Current_Velocity", PEAK_U)]:
+for file, name in [("seiche_wse.h5", "Simulation/Water_Elevation"), ("seiche_vel.h5", "Simulation/Current_Velocity")]:
     ft, fv = dataset("full", file, name)
     st, sv = dataset("split", file, name)
     at, av = dataset("asked", file, name)
@@ -36,9 +29,9 @@ for file, name, scale in [("seiche_wse.h5", "Simulation/Water_Elevation", AMP),
            np.array_equal(ft, st) and np.all(np.diff(st) > 0), f"({len(st)} times)")
     before = ft * 3600.0 <= HOT_S + 0.5
     metric(f"{name}: identical up to the hot start", fv[before].tobytes() == sv[before].tobytes())
-    d = np.abs(fv[~before].astype(np.float64) - sv[~before].astype(np.float64)).max() / scale
-    tol = TOL_VEL if name.endswith("Velocity") else TOL_ETA
-    metric(f"{name}: after the restart max |d| <= {tol} of the scale", d <= tol, f"({d:.2e})")
+    # The restart goes on from the step its file holds, whatever teams the two parts had.
+    metric(f"{name}: after the restart identical to the run straight through",
+           fv[~before].tobytes() == sv[~before].tobytes())
     # The team does not change the result.
     metric(f"{name}: the team as asked gives the fitted team's bits", fv.tobytes() == av.tobytes())
 casecheck.finish()

@@ -17,7 +17,7 @@ import casecheck  # noqa: E402
 from casecheck import metric  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_inputs import A, DX, GRAV, N, PERIOD, centre  # noqa: E402
+from make_inputs import A, DX, GRAV, N, PERIOD, RESTART_S, centre  # noqa: E402
 
 # Water at the end against the start, over the volume: measured 4.6e-9 (two levels) and 2.2e-8 (three
 # levels) (README); 5e-8.
@@ -90,6 +90,22 @@ def check(scheme):
            f"{period:.1f} s against {PERIOD:.1f} s (tolerance {TOL_PERIOD:.1%})")
     metric(f"{scheme}: 1 and 4 threads give the same bits",
            casecheck.same_solution_bits(one, os.path.join(scheme, "t4"), "bowl_sol.h5"))
+
+    # The continuation from the hot start at RESTART_S, in a fresh folder: its first output is the state at
+    # RESTART_S, wet flags included (a cell dry in the run is dry in the continuation), and every level after
+    # it is the run's, bit for bit; its water balance goes on from the run's sums.
+    rest = os.path.join(scheme, "rest")
+    rt, rv = casecheck.water_levels(rest, "bowl_sol.h5")
+    at = times * 3600.0 >= RESTART_S - 0.5
+    metric(f"{scheme}: the continuation's levels from {RESTART_S:.0f} s are the run's, bit for bit",
+           np.array_equal(rt, times[at]) and rv.tobytes() == casecheck.water_levels(one, "bowl_sol.h5")[1][at].tobytes(),
+           f"({len(rt)} times, first at {rt[0] * 3600.0 if len(rt) else -1:.0f} s)")
+    with open(os.path.join(rest, "console.txt")) as f:
+        rstor = re.findall(r"^ Cumulative .*$", f.read(), re.M)
+    with open(os.path.join(one, "console.txt")) as f:
+        fstor = re.findall(r"^ Cumulative .*$", f.read(), re.M)
+    metric(f"{scheme}: the continuation's cumulative balance lines are the run's",
+           len(rstor) > 0 and rstor == fstor[len(fstor) - len(rstor):], f"({len(rstor)} lines)")
 
 
 def main():
