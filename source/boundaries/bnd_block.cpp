@@ -57,6 +57,12 @@ void read_dataset(card_file& f, std::string& file, std::string& path) {
   card_dataset(f, zefrin_def.mpfile, zefrin_def.flowpath, file, path);
 }
 
+// A forcing value of a block beyond what any water takes (a marker of a missing value, a unit slip) stops at
+// its line: the run would only end later as divergent.
+void check_within(card_file& f, const std::string& kw, float x, float bound, const char* what) {
+  if (!(std::fabs(x) <= bound)) card_values(f, kw).fail(what);
+}
+
 }  // namespace
 
 // ---- Append operations -----------------------------------------------------------------------------------
@@ -189,6 +195,7 @@ void flux_block(card_file& f, bnd_block_values& w) {
       float q = 0.0f;
       r >> text_item{name, 37} >> q;
       if (r.ok()) {
+        check_within(f, kw, q, 1.0e8f, "a flow within +/-1e8 (m^3/s or ft^3/s)");
         w.qconst = q;
         r >> text_item{unit, 40};
         if (r.ok() && !r.last_null()) unittext = unit;
@@ -258,6 +265,7 @@ void wse_block(card_file& f, bnd_block_values& w) {
       ended = true;
     } else if (is_card(kw, {"WSE_CONSTANT", "WSE_VALUE", "VALUE"})) {
       card_scalar(f, "m", "m", w.wseconst, ierr);
+      check_within(f, kw, w.wseconst, 1.0e5f, "a water level within +/-100000 m");
       w.kind = bnd_kind_singlewse;
       w.tidal = false;
       w.order = 0;
@@ -297,6 +305,7 @@ void wse_block(card_file& f, bnd_block_values& w) {
       w.sswidth = even_width(read_int(f, kw));
     } else if (is_card(kw, {"WSE_OFFSET", "OFFSET_WSE", "OFFSET"})) {
       card_scalar(f, "m", "m", w.wseoffset, ierr);
+      check_within(f, kw, w.wseoffset, 1.0e5f, "a water level offset within +/-100000 m");
     } else if (is_card(kw, {"WSE_ADJUSTMENT", "ADJUSTMENT", "WIND_WAVE_CORRECTION", "WIND_WAVE_ADJUSTMENT",
                             "CORRECTION"})) {
       card_boolean(f, w.wseadjust, ierr);

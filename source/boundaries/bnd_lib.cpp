@@ -1,6 +1,8 @@
 #include "boundaries/bnd_lib.h"
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,13 @@ std::string lower_ext(const std::string& file) {
   std::string ext = fileext(rtrim_blanks(file));
   lowercase(ext);
   return rtrim_blanks(ext);
+}
+
+// A bound as text: 1e+05, 1e+08, 1000.
+std::string ffmt_bound(float b) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(b));
+  return text;
 }
 
 std::string id_piece(int id) { return "  Boundary ID: " + std::to_string(id); }
@@ -212,6 +221,40 @@ void read_tsd_columns(const std::string& file, int& ntimes, array1<float>& times
   in_lib::read_tsd(rtrim_blanks(file), name, units, nvals, ntimes, reftime, t, cols, &ref);
   times.allocate(ntimes);
   for (int k = 1; k <= ntimes; ++k) times(k) = tsd_hours(t(k), ref);
+}
+
+// Bounds of the forcing values a boundary takes: beyond them no water body lies, and a value there (a missing
+// value's marker, a unit slip, a number cut into another) would only show later as a diverged step.
+constexpr float level_bound = 1.0e5f;     // m, as the depths of the grid
+constexpr float flow_bound = 1.0e8f;      // m^3/s
+constexpr float velocity_bound = 1.0e3f;  // m/s
+
+// Every value of a boundary series read from file (dataset path when an ORVID file) must be a finite
+// number within +/- bound (no bound: finite only); what(k) names the value of index k (1-based) of the n.
+template <class What>
+void check_series(const std::string& file, const std::string& path, int n, const float* v, float bound,
+                  const char* unit, What what) {
+  const bool h5 = lower_ext(file) == "h5";
+  for (int k = 1; k <= n; ++k) {
+    const float x = v[k - 1];
+    if (std::isfinite(x) && std::fabs(x) <= bound) continue;
+    char text[96];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(x));
+    const std::string problem = std::isfinite(x) ? " is beyond +/-" + std::string(ffmt_bound(bound)) + " " + unit +
+                                                       ": " + text
+                                                 : " is not a finite number: " + std::string(text);
+    if (h5)
+      diag_lib::diag_print_error("Invalid boundary series: " + what(k) + problem, file_piece(file),
+                                 "  Path: " + rtrim_blanks(path));
+    diag_lib::diag_print_error("Invalid boundary series: " + what(k) + problem, file_piece(file));
+  }
+}
+
+// The times of a series, then its values (a column of `values` per cell for the multiple kinds).
+void check_times(const std::string& file, const std::string& path, int n, const array1<float>& t,
+                 const std::string& name) {
+  check_series(file, path, n, t.data(), HUGE_VALF, "hrs",
+               [&](int k) { return name + " at index " + std::to_string(k); });
 }
 
 }  // namespace
@@ -480,15 +523,39 @@ void read_bndstr(const std::string& bidfile, const std::string& bidpath, int str
 void read_fluxdata(const std::string& file, const std::string& path, int& n, array1<float>& x, array1<float>& y,
                    bool stage_flux) {
   read_curve(file, path, "Flow", n, x, y, stage_flux);
+  // A stage-flux curve holds water levels where a series holds its times.
+  if (stage_flux)
+    check_series(file, path, n, x.data(), level_bound, "m", [](int k) { return "Level at index " + std::to_string(k); });
+  else
+    check_times(file, path, n, x, "Times");
+  check_series(file, path, n, y.data(), flow_bound, "m^3/s", [](int k) { return "Flow at index " + std::to_string(k); });
 }
 
 void read_snglwsedata(const std::string& file, const std::string& path, int& n, array1<float>& x,
                       array1<float>& y) {
   read_curve(file, path, "WaterLevel", n, x, y, false);
+  check_times(file, path, n, x, "Times");
+  check_series(file, path, n, y.data(), level_bound, "m",
+               [](int k) { return "WaterLevel at index " + std::to_string(k); });
 }
 
-void read_multiwsedata(const std::string& file, const std::string& path, int ncells, const array1<int>& cells,
-                       int& ntimes, array1<float>& times, array2<float>& values) {
+namespace {
+
+// The series of the multiple kinds: the times, then a column of values per cell (named by its grid-file id
+// as the ORVID datasets are: "WaterLevel_105 at index 3").
+void check_cell_series(const std::string& file, const std::string& path, int ntimes, const array1<float>& times,
+                       const array2<float>& values, const array1<int>& cells, const char* name, float bound,
+                       const char* unit, const char* part = "") {
+  check_times(file, path, ntimes, times, lower_ext(file) == "h5" ? "Times" : "Time");
+  for (int k = 1; k <= values.ubound(2); ++k)
+    check_series(file, path, ntimes, &values(1, k), bound, unit, [&](int t) {
+      return std::string(name) + "_" + std::to_string(bnd_cell_id(cells(k))) + part + " at index " + std::to_string(t);
+    });
+}
+
+// The readers of the multiple kinds, before their values are checked.
+void read_multiwsedata_unchecked(const std::string& file, const std::string& path, int ncells,
+                                 const array1<int>& cells, int& ntimes, array1<float>& times, array2<float>& values) {
   const std::string ext = lower_ext(file);
   if (ext == "h5") {
     multiwse_orvid(file, path, wse_times_name(), ncells, cells, ntimes, times, values);
@@ -506,8 +573,9 @@ void read_multiwsedata(const std::string& file, const std::string& path, int nce
   }
 }
 
-void read_multiveldata(const std::string& file, const std::string& path, int ncells, const array1<int>& cells,
-                       int& ntimes, array1<float>& times, array2<float>& u, array2<float>& v) {
+void read_multiveldata_unchecked(const std::string& file, const std::string& path, int ncells,
+                                 const array1<int>& cells, int& ntimes, array1<float>& times, array2<float>& u,
+                                 array2<float>& v) {
   const std::string ext = lower_ext(file);
   if (ext == "h5") {
     multivel_orvid(file, path, vel_times_name(), ncells, cells, ntimes, times, u, v);
@@ -531,14 +599,32 @@ void read_multiveldata(const std::string& file, const std::string& path, int nce
   }
 }
 
+}  // namespace
+
+void read_multiwsedata(const std::string& file, const std::string& path, int ncells, const array1<int>& cells,
+                       int& ntimes, array1<float>& times, array2<float>& values) {
+  read_multiwsedata_unchecked(file, path, ncells, cells, ntimes, times, values);
+  check_cell_series(file, path, ntimes, times, values, cells, "WaterLevel", level_bound, "m");
+}
+
+void read_multiveldata(const std::string& file, const std::string& path, int ncells, const array1<int>& cells,
+                       int& ntimes, array1<float>& times, array2<float>& u, array2<float>& v) {
+  read_multiveldata_unchecked(file, path, ncells, cells, ntimes, times, u, v);
+  check_cell_series(file, path, ntimes, times, u, cells, "Velocity", velocity_bound, "m/s", " (x)");
+  check_cell_series(file, path, ntimes, times, v, cells, "Velocity", velocity_bound, "m/s", " (y)");
+}
+
 void read_multiwseh5(const std::string& file, const std::string& path, int ncells, const array1<int>& cells,
                      int& ntimes, array1<float>& times, array2<float>& values) {
   multiwse_orvid(file, path, wse_times_name(), ncells, cells, ntimes, times, values);
+  check_cell_series(file, path, ntimes, times, values, cells, "WaterLevel", level_bound, "m");
 }
 
 void read_multivelh5(const std::string& file, const std::string& path, int ncells, const array1<int>& cells,
                      int& ntimes, array1<float>& times, array2<float>& u, array2<float>& v) {
   multivel_orvid(file, path, vel_times_name(), ncells, cells, ntimes, times, u, v);
+  check_cell_series(file, path, ntimes, times, u, cells, "Velocity", velocity_bound, "m/s", " (x)");
+  check_cell_series(file, path, ntimes, times, v, cells, "Velocity", velocity_bound, "m/s", " (y)");
 }
 
 void read_multiwsevelh5(const std::string& file, const std::string& path, int ncells, const array1<int>& cells,
@@ -550,6 +636,9 @@ void read_multiwsevelh5(const std::string& file, const std::string& path, int nc
   int nt = 0;
   multiwse_orvid(file, path, tname, ncells, cells, nt, tv, wse);
   multivel_orvid(file, path, tname, ncells, cells, nt, tv, u, v);
+  check_cell_series(file, path, nt, tv, wse, cells, "WaterLevel", level_bound, "m");
+  check_cell_series(file, path, nt, tv, u, cells, "Velocity", velocity_bound, "m/s", " (x)");
+  check_cell_series(file, path, nt, tv, v, cells, "Velocity", velocity_bound, "m/s", " (y)");
   array3<float> out("read_multiwsevelh5.wsevel");
   out.allocate(nt, ncells, 3);
   for (int k = 1; k <= ncells; ++k)

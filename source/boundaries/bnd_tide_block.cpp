@@ -252,6 +252,8 @@ void tidal_block(card_file& f, bnd_block_values& w) {
       if (r == 0) stop("Unknown tidal constituent: ");
       if (std::find(list.begin(), list.end(), r) != list.end()) stop("Tidal constituent given twice: ");
       if (amp < 0.0f) stop("Negative amplitude of tidal constituent: ");
+      // In metres or feet: beyond this no tide reaches (a marker or a unit slip).
+      if (amp > 1.0e5f) stop("Amplitude above 100000 of tidal constituent: ");
       a[static_cast<std::size_t>(r)] = amp;
       p[static_cast<std::size_t>(r)] = pha;
       list.push_back(r);
@@ -287,7 +289,9 @@ void harmonic_block(card_file& f, bnd_block_values& w) {
       w.incdir = incident_direction(w.incdir_card);
     } else if (is_card(kw, {"HARMONIC", "CONSTITUENT"})) {
       float v1 = 0.0f, v2 = 0.0f, v3 = 0.0f;
-      card_values(f, kw).real(v1).real(v2).real(v3);
+      card_values v(f, kw);
+      v.real(v1).real(v2).real(v3);
+      if (!(std::fabs(v2) <= 1.0e5f)) v.fail("a speed, an amplitude within +/-100000 and a phase");
       s.push_back(v1);
       a.push_back(v2);
       p.push_back(v3);

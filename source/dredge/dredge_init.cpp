@@ -53,12 +53,9 @@ void read_area(const std::string& file, const std::string& path, std::vector<int
   if (status < 0) diag_lib::diag_print_error("Could not read dredging dataset", "  File: " + name, "  Path: " + path);
   if (g.npolycells == 0) {
     for (int p = 1; p <= g.ncellsfull; ++p) {
-      if (row(p) > area_threshold && g.full2active(p) == 0) {
-        array1<int> id("dredge_init.id");
-        id.allocate(1);
-        id(1) = p;
-        map_cell_full2active(1, id);  // stops the run naming the cell
-      }
+      if (row(p) > area_threshold && g.full2active(p) == 0)
+        diag_lib::diag_print_error("Dredging area cell not an active cell of the grid: " + std::to_string(p),
+                                   "  File: " + name, "  Path: " + path);
     }
   }
   cells.clear();
@@ -78,7 +75,7 @@ int active_cell(int id) {
   array1<int> ids("dredge_init.ids");
   ids.allocate(1);
   ids(1) = id;
-  map_cell_full2active(1, ids);
+  map_cell_full2active(1, ids, rtrim_blanks(zefrin_def.ctlfile));  // a start cell of the dredging cards
   return ids(1);
 }
 

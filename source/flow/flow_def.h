@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "utilities/arrays.h"
@@ -104,6 +105,9 @@ struct flow_settings_t {
   float uvnormmax = 1.0f;
   float velmax = 10.0f;                   // m/s
   float pmax = 20.0f * 9.81f;             // m^2/s^2: grav times the water-level limit
+  // Where VELOCITY_MAX and WSE_MAX were read ("WSE_MAX, line 12 of case.zfcards"; "" without the card): the
+  // limits act in debug mode only, and set-up says so when they cannot act.
+  std::string velmax_card, pmax_card;
   int iexporder = 1;                      // explicit scheme order, 1 or 2
   int iriemann = 2;                       // explicit scheme Riemann solver: 1 ROE, 2 HLL, 3 HLLC
   int nthreads = 1;

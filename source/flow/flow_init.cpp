@@ -18,6 +18,7 @@
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
 #include "temperature/heat_def.h"
+#include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
@@ -229,6 +230,19 @@ void set_solver_limits() {
   fd.maxit0 = fd.maxit;
 }
 
+// The step's level and velocity limits are tests of the implicit step's debug mode: anywhere else the cards
+// that set them would be taken in silence.
+void warn_idle_limits() {
+  const flow_def_t& fd = flow_def;
+  const bool implicit = fd.isolscheme == solscheme_implicit;
+  if (implicit && diag_def.debug_mode) return;
+  const std::string why = implicit ? "the limit acts in debug mode only (DEBUG_MODE ON)"
+                                   : "the explicit solver has no such limit";
+  for (const std::string* at : {&fd.pmax_card, &fd.velmax_card})
+    if (!at->empty()) diag_lib::diag_print_warning(at->substr(0, at->find(',')) + " is read, not used: " + why,
+                                                   "  Card: " + *at);
+}
+
 }  // namespace
 
 void flow_solver_init() {
@@ -267,6 +281,7 @@ void flow_init() {
   make_turbulence_consistent();
 
   set_solver_limits();
+  warn_idle_limits();
   if (fd.nthreads > 0) set_thread_count(fd.nthreads);
 }
 

@@ -50,6 +50,11 @@ int read_int_part(const std::string& kw, const std::string& word, std::size_t fi
   return v;
 }
 
+// The card just read and where it stands: "WSE_MAX, line 12 of case.zfcards".
+std::string card_place(const card_file& f, const std::string& kw) {
+  return rtrim_blanks(kw) + ", line " + std::to_string(f.last_line_number()) + " of " + f.name();
+}
+
 const char* const testing_only = "  Only recomended for testing or idealized cases";
 
 // Day-number forms of the start date and time (jday only when asked).
@@ -299,7 +304,7 @@ bool numerics_cards(card_file& f, const std::string& kw) {
     sd.relax(eq_u) = read_real(f, kw, sd.relax(eq_u));
     // The pressure coupling divides by the relaxation and by 1 minus it times the neighbour share.
     if (!(sd.relax(eq_u) > 0.0f && sd.relax(eq_u) <= 1.0f))
-      diag_lib::diag_print_error(kw + " must lie above 0 and at most 1", "  Value given: " + ffmt::f(sd.relax(eq_u), 0, 3));
+      card_values(f, kw).fail("a relaxation factor above 0 and at most 1");
     sd.relax(eq_v) = sd.relax(eq_u);
   } else if (is_card(kw, {"SUCCESSIVE_OVER_RELAXATION_CONSTANT", "SOR_CONSTANT"})) {
     fd.wsor = read_real(f, kw, fd.wsor);
@@ -327,12 +332,14 @@ bool numerics_cards(card_file& f, const std::string& kw) {
   } else if (is_card(kw, {"VELOCITY_MAX", "VELOCITY_MAXIMUM"})) {
     read_scalar(f, "m/s", "m/s", fd.velmax);
     fd.velmax = std::fabs(fd.velmax);
+    fd.velmax_card = card_place(f, kw);
   } else if (is_card(kw, {"WSE_MAX", "WATER_SURFACE_ELEVATION_MAXIMUM", "WATER_LEVEL_MAX",
                           "WATER_LEVEL_MAXIMUM"})) {
     // A pressure limit: the level times the gravity in force at this card.
     float level = fd.grav > 0.0f ? fd.pmax / fd.grav : 0.0f;
     read_scalar(f, "m", "m", level);
     fd.pmax = std::fabs(level * fd.grav);
+    fd.pmax_card = card_place(f, kw);
   } else if (is_card(kw, {"ADVECTION_SCHEME"})) {
     const std::string w = read_word(f, kw);
     int found = -1;
@@ -389,6 +396,7 @@ void flow_default() {
   zefrin_def.rampdur_line = 0;
   zefrin_def.ramp = 0.0f;
   zefrin_def.telapse = 21600.0f;
+  zefrin_def.telapse_card.clear();
   zefrin_def.nscreen = 20;
   zefrin_def.timestart = 0.0f;
   zefrin_def.nramp = 0;

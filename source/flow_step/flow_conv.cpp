@@ -1,6 +1,7 @@
 // The convergence test of the outer iterations and the debug check of the momentum systems.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "boundaries/bnd_def.h"
@@ -34,6 +35,32 @@ void conv_line(int code, int it, std::initializer_list<float> values) {
   std::string s = ffmt::i(code, 3) + " " + ffmt::i(it, 5);
   for (float v : values) s += "   " + ffmt::es(v, 12, 5);
   diag_lib::diag_print_message(s);
+}
+
+// Debug mode: which of the step's limits an iterate passed, with the cell (the grid file's number) and the
+// card, so that a step repeated for it says why. At most a few reports a step, as the other debug checks.
+void report_limit_passed() {
+  const flow_def_t& fd = flow_def;
+  const auto fixed = [](float x) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(x));
+    return std::string(buf);
+  };
+  const auto report = [](const std::string& what, const std::string& at, const char* name) {
+    if (!diag_lib::debug_report_due(zefrin_def.ntime)) return;
+    diag_lib::diag_print_warning(what, "  Card: " + (at.empty() ? std::string(name) + " (not given: its default)" : at),
+                                 "  The iteration counts as diverged");
+  };
+  if (std::fabs(fd.pmaxstep) > fd.pmax)
+    report("Water level " + fixed(fd.pmaxstep * fd.gravinv) + " m at cell " + std::to_string(fd.ipmaxstep) +
+               " is beyond the limit of +/-" + fixed(fd.pmax * fd.gravinv) + " m",
+           fd.pmax_card, "WSE_MAX");
+  const bool u = std::fabs(fd.umaxstep) > fd.velmax;
+  if (u || std::fabs(fd.vmaxstep) > fd.velmax)
+    report(std::string(u ? "U" : "V") + " velocity " + fixed(u ? fd.umaxstep : fd.vmaxstep) + " m/s at cell " +
+               std::to_string(u ? fd.iumaxstep : fd.ivmaxstep) + " is beyond the limit of +/-" + fixed(fd.velmax) +
+               " m/s",
+           fd.velmax_card, "VELOCITY_MAX");
 }
 
 }  // namespace
@@ -73,6 +100,7 @@ int check_conv() {
   if (diag_def.debug_mode && (std::max(r1, ruv) > 0.1f || std::fabs(fd.umaxstep) > fd.velmax ||
                               std::fabs(fd.vmaxstep) > fd.velmax || std::fabs(fd.pmaxstep) > fd.pmax)) {
     solstat = solstat_failed;
+    report_limit_passed();
     return 0;
   }
   fd.prnorm = r1 / sd.rnorm0(1);

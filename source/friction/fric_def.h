@@ -32,9 +32,9 @@ struct fric_settings_t {
   float fricscale = 1.0f;    // factor on the friction input; no card sets it
   std::string fricfile;      // ORVID file of the friction dataset
   std::string fricpath;      // dataset path in fricfile
-  std::string fricvaluecard;  // the card that gave fricvalue, for messages
   bool wallfric = true;      // wall friction at faces of wet cells beside dry ones
   float wallfac = 1.0f;      // factor on rough for the wall friction coefficient
+  std::string wallfric_card;  // the last card that asked for wall friction, where ("" without one)
   bool bedslopefric = false;  // bed-slope friction factor updated while morphology changes the bed
   bool bblstream = false;     // wave bottom-boundary-layer streaming stress
   int mwavcur = 1;            // wave-current mean-stress model 1..7 (wavcurnames)

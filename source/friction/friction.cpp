@@ -1,6 +1,5 @@
 // Friction settings: defaults, cards, set-up of the per-cell fields and the summary section.
 #include <algorithm>
-#include <charconv>
 #include <initializer_list>
 #include <string_view>
 
@@ -27,13 +26,19 @@ void read_dataset(card_file& f) {
   card_dataset(f, geo_def.grdfile, zefrin_def.flowpath, fric_def.fricfile, fric_def.fricpath);
 }
 
-// A constant input of the given kind; the card is kept for the message about a negative coefficient.
-void set_constant(card_file& f, const std::string& kw, int kind) {
+// A friction value below zero would make the friction add energy: the Manning and drag laws square it away
+// (n = -0.025 ran as +0.025), the roughness laws floor it, the wave-current law takes its square root.
+void check_not_negative(card_file& f, const std::string& kw, float x, const char* what) {
+  if (!(x >= 0.0f)) card_values(f, kw).fail(std::string(what) + " of 0 or more");
+}
+
+// A constant input of the given kind (what names it in the message of a value below zero).
+void set_constant(card_file& f, const std::string& kw, int kind, const char* what) {
   fric_def_t& fd = fric_def;
   fd.fricvalue = read_real(f, kw, fd.fricvalue);
+  check_not_negative(f, kw, fd.fricvalue, what);
   fd.fricinput = kind;
   fd.fricconst = true;
-  fd.fricvaluecard = kw;
 }
 
 void set_dataset(card_file& f, int kind) {
@@ -67,21 +72,14 @@ void read_input_dataset(array1<float>& field) {
   if (status < 0) rough_read_error_msg(fric_def.fricfile, fric_def.fricpath);
 }
 
-// A negative drag or linear coefficient would make the friction add energy (and its roughness length NaN).
-void check_not_negative_dataset(const array1<float>& field) {
+// A negative drag coefficient or Manning n would make the friction add energy (and its roughness length NaN).
+void check_not_negative_dataset(const array1<float>& field, const char* what) {
   for (int i = 1; i <= geo_def.ncells; ++i)
     if (!(field(i) >= 0.0f))
-      diag_lib::diag_print_error("Negative bottom friction coefficient in dataset",
+      diag_lib::diag_print_error(what,
                                  " " + std::string("       File: ") + rtrim_blanks(fric_def.fricfile),
                                  " " + std::string("       Path: ") + rtrim_blanks(fric_def.fricpath),
                                  "  Cell: " + std::to_string(i), "  Check input files and restart");
-}
-
-// The shortest text that reads back as x.
-std::string shortest(float x) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x);
-  return std::string(buf, r.ptr);
 }
 
 }  // namespace
@@ -91,10 +89,14 @@ void fric_default() { static_cast<fric_settings_t&>(fric_def) = fric_settings_t{
 void fric_cards(card_file& f, const std::string& kw, bool& found) {
   fric_def_t& fd = fric_def;
   found = true;
+  const auto place = [&] { return kw + ", line " + std::to_string(f.last_line_number()) + " of " + f.name(); };
   if (is_card(kw, {"USE_WALL_FRICTION_TERMS", "USE_WALL_FRICTION"})) {
     read_switch(f, fd.wallfric);
+    fd.wallfric_card = fd.wallfric ? place() : std::string();
   } else if (is_card(kw, {"WALL_FRICTION_FACTOR"})) {
     fd.wallfac = read_real(f, kw, fd.wallfac);
+    check_not_negative(f, kw, fd.wallfac, "a factor");
+    fd.wallfric_card = place();
   } else if (is_card(kw, {"BOTTOM_ROUGHNESS_METHOD"})) {
     const std::string w = read_word(f, kw);
     if (w == "DYNAMIC" || w == "AUTOMATIC")
@@ -126,23 +128,23 @@ void fric_cards(card_file& f, const std::string& kw, bool& found) {
   } else if (is_card(kw, {"MANNINGS_N_DATASET", "MANNING_N_DATASET", "MANNINGS_DATASET", "MANNNING_DATASET"})) {
     set_dataset(f, 2);
   } else if (is_card(kw, {"MANNINGS_N_CONSTANT", "MANNINGS_N_VALUE"})) {
-    set_constant(f, kw, 2);
+    set_constant(f, kw, 2, "a Manning coefficient n (s/m^(1/3))");
   } else if (is_card(kw, {"BOTTOM_FRICTION_COEF_DATASET", "BOTTOM_FRICTION_DATASET", "FRICTION_COEFFICIENT_DATASET"})) {
     set_dataset(f, 1);
   } else if (is_card(kw, {"BOTTOM_FRICTION_COEF_CONSTANT", "BOTTOM_FRICTION_CONSTANT", "FRICTION_COEFFICIENT_CONSTANT",
                           "BOTTOM_FRICTION_COEF_VALUE", "BOTTOM_FRICTION_VALUE", "FRICTION_COEFFICIENT_VALUE"})) {
-    set_constant(f, kw, 1);
+    set_constant(f, kw, 1, "a drag coefficient");
   } else if (is_card(kw, {"LINEAR_BOTTOM_FRICTION_COEF_CONSTANT", "LINEAR_FRICTION_COEF_CONSTANT"})) {
-    set_constant(f, kw, 4);
+    set_constant(f, kw, 4, "a linear friction coefficient (m/s)");
   } else if (is_card(kw, {"ROUGHNESS_HEIGHT_DATASET", "ROUGHNESS_DATASET"})) {
     set_dataset(f, 3);
   } else if (is_card(kw, {"ROUGHNESS_HEIGHT_CONSTANT", "ROUGHNESS_CONSTANT", "ROUGHNESS_HEIGHT_VALUE",
                           "ROUGHNESS_VALUE"})) {
     int ierr = 0;
     card_scalar(f, "m", "m", fd.fricvalue, ierr);
+    check_not_negative(f, kw, fd.fricvalue, "a roughness height (m)");
     fd.fricinput = fricinput_roughness;
     fd.fricconst = true;
-    fd.fricvaluecard = kw;
   } else if (is_card(kw, {"BED_FRICTION_COEF"})) {
     int k = fd.fricinput;
     card_values(f, kw).integer(k);
@@ -160,6 +162,7 @@ void fric_cards(card_file& f, const std::string& kw, bool& found) {
     read_switch(f, fd.bblstream);
   } else if (is_card(kw, {"WAVE_BOTTOM_FRICTION_COEFFICIENT", "WAVE_BOTTOM_FRICTION_COEF"})) {
     fd.wavfric = read_real(f, kw, fd.wavfric);
+    check_not_negative(f, kw, fd.wavfric, "a wave friction coefficient");
   } else if (is_card(kw, {"WAVE-CURRENT_MEAN_STRESS", "WAVE_CURRENT_MEAN_STRESS"})) {
     const std::string w = read_word(f, kw);
     const auto k = std::find(wavcurnames.begin(), wavcurnames.end(), w);
@@ -196,19 +199,25 @@ void fric_init() {
   fd.rough.fill(1.0e-5f);
   if (flow_def.isolscheme == solscheme_implicit) fd.cbfric.allocate(nd);
 
+  // The explicit solver has no side-wall friction: the summary says so, and so does a card that asked for it.
+  if (flow_def.isolscheme != solscheme_implicit) {
+    if (!fd.wallfric_card.empty())
+      diag_lib::diag_print_warning("Wall friction does not act in the explicit solver:",
+                                   "  it has no side-wall friction", "  Card: " + fd.wallfric_card);
+    fd.wallfric = false;
+  }
+
   // 2. The input field.
-  if ((fd.fricinput == fricinput_drag || fd.fricinput == fricinput_linear) && fd.fricconst && !(fd.fricvalue >= 0.0f))
-    diag_lib::diag_print_error("Negative bottom friction coefficient on card: " + fd.fricvaluecard,
-                               "  Value: " + shortest(fd.fricvalue), "  Check ZEFRIN-Flow Card File");
   if (!fd.fricconst) {
     switch (fd.fricinput) {
       case fricinput_drag:
         read_input_dataset(fd.cfrict);
-        check_not_negative_dataset(fd.cfrict);
+        check_not_negative_dataset(fd.cfrict, "Negative bottom friction coefficient in dataset");
         for (int i = 1; i <= g.ncells; ++i) fd.cfrict(i) *= fd.fricscale;
         break;
       case fricinput_manning:
         read_input_dataset(fd.coefman);
+        check_not_negative_dataset(fd.coefman, "Negative Manning coefficient in dataset");
         for (int i = 1; i <= g.ncells; ++i) fd.coefman(i) *= fd.fricscale;
         break;
       case fricinput_roughness:

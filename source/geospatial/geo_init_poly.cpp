@@ -52,6 +52,24 @@ void write_geometry_dump() {
   if (!out) diag_lib::diag_print_error("Could not write file: ", name);
 }
 
+
+// True when two sides of the polygon of n corners that do not share a corner cross each other.
+bool sides_cross(int n, const std::vector<double>& x, const std::vector<double>& y) {
+  const auto cross = [&](int o, int p, int q) {
+    const auto u = static_cast<std::size_t>(o), v = static_cast<std::size_t>(p), w = static_cast<std::size_t>(q);
+    return (x[v] - x[u]) * (y[w] - y[u]) - (y[v] - y[u]) * (x[w] - x[u]);
+  };
+  for (int a = 0; a < n; ++a)
+    for (int b = a + 2; b < n; ++b) {
+      if (a == 0 && b == n - 1) continue;  // neighbouring sides
+      const int a2 = a + 1, b2 = (b + 1) % n;
+      const double d1 = cross(a, a2, b), d2 = cross(a, a2, b2), d3 = cross(b, b2, a), d4 = cross(b, b2, a2);
+      if (((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) && ((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0)))
+        return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 void geo_init_poly(bool out_geometry) {
@@ -92,6 +110,11 @@ void geo_init_poly(bool out_geometry) {
     if (!(a > 0.0) || !std::isfinite(cx) || !std::isfinite(cy))
       diag_lib::diag_print_error("Mesh cell without area", "  Cell: " + std::to_string(i),
                                  "  in file: " + g.grdfile, "  Its corner nodes are collinear or repeated");
+    // A cell whose sides cross has an area, but no centre inside it and faces that face the wrong way: the
+    // gradients of its neighbours would fail later, naming no node.
+    if (sides_cross(n, xv, yv))
+      diag_lib::diag_print_error("Mesh cell whose sides cross", "  Cell: " + std::to_string(i),
+                                 "  in file: " + g.grdfile, "  Its corner nodes are out of order, or one lies beyond another");
     area[static_cast<std::size_t>(i)] = a;
     xc[static_cast<std::size_t>(i)] = cx;
     yc[static_cast<std::size_t>(i)] = cy;

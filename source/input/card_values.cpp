@@ -117,6 +117,8 @@ card_values& card_values::integer(int& x) {
 card_values& card_values::word(std::string& s, int width, std::string_view expected) {
   reader_.text(s, width);
   if (!reader_.ok()) fail(expected);
+  // An empty name ("") names no file: the run would stop later at the first use, naming none.
+  if (expected == file_name && rtrim_blanks(s).empty()) fail(expected);
   return *this;
 }
 

@@ -47,7 +47,9 @@ class card_values {
 
   card_values& real(float& x);  // a finite number
   card_values& integer(int& x);
-  // Cut to width characters; -1 keeps the whole item. expected names the value in the message.
+  // Cut to width characters; -1 keeps the whole item. expected names the value in the message; with
+  // file_name an empty or blank name fails too.
+  static constexpr std::string_view file_name = "a file name";
   card_values& word(std::string& s, int width, std::string_view expected = "a word");
 
   const std::string& line() const { return line_; }

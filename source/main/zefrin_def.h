@@ -59,6 +59,7 @@ struct zefrin_def_t {
   int ndtsteps = 0;
   int nscreen = 20;
   float telapse = 0.0f;
+  std::string telapse_card;  // "ELAPSED_TIME_INTERVAL, line 9 of case.zfcards" ("": not given)
   float rampdur = 0.0f;
   int rampdur_line = 0;      // line of the ramp card in rampdur_file (0: not given)
   std::string rampdur_file;

@@ -1,5 +1,6 @@
 // Spatially uniform wind and pressure curves.
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "boundaries/bnd_def.h"
@@ -108,6 +109,15 @@ void windcurve_init() {
 
   const float f = m.windfac * met_lib::wind_heightcorr(m.anemheight);
   const float a0 = (geo_def.gridangle + 180.0f) * deg2rad_f;
+  // A speed no wind reaches (a marker of a missing value, a unit slip) would only show as a diverged step.
+  constexpr float wind_bound = 200.0f;  // m/s at 10 m
+  for (int k = 1; k <= m.nwindcurve; ++k)
+    if (!(std::fabs(m.windcurvex(k) * f) <= wind_bound)) {
+      char value[32];
+      std::snprintf(value, sizeof value, "%g", static_cast<double>(m.windcurvex(k)));
+      diag_lib::diag_print_error("Wind curve speed beyond 200 m/s (at 10 m) at point " + std::to_string(k) + ": " + value,
+                                 "  Curve file: " + rtrim_blanks(m.windfile), "  Card: WIND_SPEED_CURVE", ctl);
+    }
   for (int k = 1; k <= m.nwindcurve; ++k) {
     const float theta = m.windcurvey(k) * deg2rad_f + a0;
     const float s = m.windcurvex(k) * f;

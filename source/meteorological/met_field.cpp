@@ -227,7 +227,16 @@ void windpres_grid(const blended_grid& bsw) {
         m.metgridy(i, j) = y;
       }
   }
-  // 7. Only the coordinate systems are compared.
+  // 7. A field grid given by cards or a coordinates file with no projection of its own lies in the grid's
+  // projection, as its coordinates do: it takes the grid's record. Left local it would be "converted" from
+  // LOCAL into a projected grid, which stops the run for a datum the user never chose.
+  if (m.windproj.hdatum == hdatum_local && m.windproj.hsystem == hsystem_local) {
+    m.windproj.hdatum = g.gridproj.hdatum;
+    m.windproj.hsystem = g.gridproj.hsystem;
+    m.windproj.hzone = g.gridproj.hzone;
+    m.windproj.hunits = g.gridproj.hunits;
+  }
+  // Only the coordinate systems are compared.
   if (m.windproj.hsystem != g.gridproj.hsystem) {
     const int n = m.nmetrow * m.nmetcol;
     array1<float> px{"metgrid.x"}, py{"metgrid.y"};

@@ -6,6 +6,7 @@
 #include <hdf5.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,22 @@ namespace zefrin {
 namespace {
 
 std::string ic_path(const std::string& name) { return rtrim_blanks(hot_def.icpath) + name; }
+
+// A start value of an active cell beyond what any water takes (a number cut into another, a unit slip)
+// stops the run naming the dataset: the run would only end later as divergent. The null value -999 is
+// taken: the solution files hold it at dry cells.
+void check_start_values(const array1<float>& x, float bound, const char* what, const char* unit,
+                        const std::string& path) {
+  for (int i = 1; i <= geo_def.ncells; ++i) {
+    const float v = x(i);
+    if (std::fabs(v) <= bound) continue;
+    char text[96];
+    std::snprintf(text, sizeof text, " is beyond +/-%g %s at cell %d: %g", static_cast<double>(bound), unit,
+                  geo_def.active2full.allocated() ? geo_def.active2full(i) : i, static_cast<double>(v));
+    diag_lib::diag_print_error(std::string("Initial ") + what + text, "  File: " + rtrim_blanks(hot_def.icfile),
+                               "  Path: " + path);
+  }
+}
 
 // A dataset of another grid would be read as if it were this grid's: its first values land on the wrong
 // cells (or a shorter one fails half-read). Its number of values must be the grid file's cell count, as
@@ -200,6 +217,7 @@ void hot_read_orvid() {
     if (read_scalar(name, f.eta, time, nsteps)) {
       h.icwse = true;
       diag_lib::diag_print_message("Read water level: " + ic_path(name));
+      check_start_values(f.eta, 1.0e5f, "water level", "m", ic_path(name));
       for (int i = 1; i <= nc; ++i) f.p(i) = f.grav * f.eta(i);
       h.ictime = static_cast<double>(time);
       if (nsteps > 1) diag_lib::diag_print_message("Found multiple time steps in: " + file, "  Using last time step");
@@ -232,17 +250,19 @@ void hot_read_orvid() {
                                "  wse or Water_Pressure under the path given with the file");
 
   bool current = false;
-  std::string current_path;
+  std::string current_path, u_path, v_path;
   if (read_vector("Current_Velocity", f.u, f.v, time)) {
     current = true;
-    current_path = ic_path("Current_Velocity");
+    current_path = u_path = v_path = ic_path("Current_Velocity");
   } else if (read_scalar("u", f.u, time, nsteps)) {
-    current_path = ic_path("u");
+    current_path = u_path = ic_path("u");
     current = read_scalar("v", f.v, time, nsteps);
-    if (current) current_path = ic_path("v");
+    if (current) current_path = v_path = ic_path("v");
   }
   if (current) {
     diag_lib::diag_print_message("Read current velocity: " + current_path);
+    check_start_values(f.u, 1.0e3f, "current velocity (x)", "m/s", u_path);
+    check_start_values(f.v, 1.0e3f, "current velocity (y)", "m/s", v_path);
     h.ictime = static_cast<double>(time);
   } else {
     diag_lib::diag_print_warning("Unable to find current velocities ", "    Use one of the following paths and names: ",

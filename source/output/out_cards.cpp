@@ -554,7 +554,7 @@ void out_cards(card_file& f, const std::string& keyword, bool& found) {
     }
     case K::group_file: {
       std::string s;
-      card_values(f, keyword).word(s, -1);
+      card_values(f, keyword).word(s, -1, card_values::file_name);
       outgrp(it->n).file = rtrim_blanks(s);
       outgrp(it->n).defname = false;
       break;
@@ -587,6 +587,7 @@ void out_cards(card_file& f, const std::string& keyword, bool& found) {
     }
     case K::elapsed:
       card_scalar(f, "sec", "sec", zefrin_def.telapse, ierr);
+      zefrin_def.telapse_card = keyword + ", line " + std::to_string(f.last_line_number()) + " of " + f.name();
       break;
     case K::accept:
       break;

@@ -44,7 +44,7 @@ scalar_strings<sal_bnd_type> sal_strings() {
 
 constexpr scalar_setup_texts sal_setup_texts{"Sal_Times", "Salinity",
                                              "Salinity must be specified at multi-wse boundary conditions",
-                                             "salinity", true};
+                                             "salinity", 0.0f, 1000.0f, "ppt"};
 
 constexpr scalar_init_texts sal_init_texts{
     "Check path for salinity initial concentration dataset",

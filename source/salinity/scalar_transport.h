@@ -6,6 +6,8 @@
 // read from the boundary files, and the set-up of the fields with its Laplace solve of a scatter set.
 #pragma once
 
+#include <cmath>
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -213,12 +215,15 @@ struct scalar_setup_texts {
   std::string_view times, values;      // "Sal_Times", "Salinity"
   std::string_view no_series;           // "Salinity must be specified at multi-wse boundary conditions"
   std::string_view name;                // "salinity": what the string must take, in the message's hint
-  bool nonnegative = false;             // a value below zero stops the run (a salinity)
+  // The values a series may take (outside: the run stops naming the value): no water is saltier than
+  // brine, colder than its freezing point or near boiling; a value far outside is a unit slip or a marker.
+  float lowest = -HUGE_VALF, highest = HUGE_VALF;
+  std::string_view unit;                // "ppt", "C"
 };
 // The series of one string (named by which, its boundary as the summary names it) from the group of its
 // boundary file; stops when the file, the group or the times are missing (no_series, with what the string
 // needs), or the values are missing or of another length (naming them), and at a time or value that is not
-// a finite number or a value below zero where none may be (naming the index).
+// a finite number or a value outside lowest..highest (naming the index).
 void scalar_read_bnd_series(const std::string& file, const std::string& path, const std::string& which,
                             const scalar_setup_texts& t, int& ntimes, array1<float>& times, array1<float>& vals);
 

@@ -8,12 +8,14 @@
 #include "formulas/sed_lib.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/dataset_readers.h"
+#include "main/zefrin_def.h"
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_card_values.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
 #include "sediment/sediment.h"
 #include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -154,6 +156,12 @@ void set_perout(std::initializer_list<int> pers) {
   for (int p : pers) s.perout(s.iper(p)) = true;
 }
 
+[[noreturn]] void no_first_layer() {
+  diag_lib::diag_print_error("Bed composition for first layer must be specified",
+                             "  Give BED_COMPOSITION_INPUT, or a BED_LAYER_BEGIN block of layer 1 up to BED_LAYER_END",
+                             "  File: " + rtrim_blanks(zefrin_def.ctlfile));
+}
+
 // The composition of the given layer j (diameters in mm).
 void layer_composition(int j) {
   sed_def_t& s = sed_def;
@@ -162,7 +170,7 @@ void layer_composition(int j) {
   array1<float> a{"sed_init.da"}, m{"sed_init.dm"}, c{"sed_init.dc"};
   switch (b.icompinp) {
     case comp_none:
-      if (j == 1) diag_lib::diag_print_error("Bed composition for first layer must be specified");
+      if (j == 1) no_first_layer();
       break;
     case comp_d50_sigma:
       set_perout({35, 50, 90});
@@ -366,7 +374,7 @@ void sed_init_classes_and_layers() {
   for (int j = 1; j <= s.nlay; ++j)
     if (s.bedlay(j).specified) layer_composition(j);
   if (!s.bedlay(1).specified || s.bedlay(1).icompinp == comp_none)
-    diag_lib::diag_print_error("Bed composition for first layer must be specified");
+    no_first_layer();
   copy_composition_down();
 
   for (int k = 1; k <= n; ++k) s.diam(k) /= 1000.0f;

@@ -137,10 +137,12 @@ void read_input_version() {
     std::string keyword;
     if (list_read(ctl, text_item{keyword, keyword_width}) != io_ok) break;
     if (starts_with(keyword, "ZEFRIN_VERSION")) {
-      ctl.backspace();
+      // The version chooses the layouts of other inputs: one that is not a number would choose them in silence.
       float value = zefrin_def.input_version;
-      note_card_value(value);
-      if (list_read(ctl, text_item{keyword, keyword_width}, value) == io_ok) zefrin_def.input_version = value;
+      card_values v(ctl, keyword);
+      v.real(value);
+      if (value < 0.0f) v.fail("a version number of 0 or more");
+      zefrin_def.input_version = value;
       break;
     }
   }

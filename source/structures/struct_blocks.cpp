@@ -277,6 +277,8 @@ void culvert_block(card_file& f) {
   check_circular_culverts(f, opening);
   // The values without a default; set-up stops on the first one missing (struct_init), naming the block.
   auto has = [&given](const char* w) { return std::find(given.begin(), given.end(), w) != given.end(); };
+  // The block raises losses and friction to their floors as it reads them.
+  check_culvert_values(f, opening, {has("WIDTH") || has("RADIUS"), has("HEIGHT"), has("LENGTH"), false, false});
   s.cvblock_missing.clear();
   for (const char* w : {"CELLS", "LENGTH", "INVERT_ELEVATIONS", "OUTFLOW_ANGLES"})
     if (!has(w)) s.cvblock_missing.emplace_back(w);

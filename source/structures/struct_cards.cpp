@@ -86,6 +86,7 @@ void culvert_card(card_file& f, const std::string& kw) {
     s.cvanglesea(i) = s.cvanglesea(i) * pi_f / 180.0f;
   }
   check_circular_culverts(f, 0);
+  check_culvert_values(f, 0);
 }
 
 // The coefficients take the viscosity and gravity as they stand now: later cards do not reach them.

@@ -153,4 +153,25 @@ void check_circular_culverts(const card_file& f, int line) {
                  line);
 }
 
+void check_culvert_values(const card_file& f, int line, const culvert_values_given& given) {
+  const struct_def_t& s = struct_def;
+  for (int i = 1; i <= s.nculvert; ++i) {
+    const std::string name = "Culvert " + std::to_string(i);
+    // Not a number fails each test, as a value below its bound does.
+    const auto need = [&](bool check, float x, bool ok, const std::string& what) {
+      if (check && !ok) card_error(f, name + ": " + what, "  Value: " + ffmt::f(x, 0, 3), line);
+    };
+    need(given.width, s.cvwidth(i), s.cvwidth(i) > 0.0f, "a width or diameter above 0 m is needed");
+    need(given.height && s.cvtype(i) == cv_box, s.cvheight(i), s.cvheight(i) > 0.0f, "a height above 0 m is needed");
+    need(given.length, s.cvlength(i), s.cvlength(i) >= 0.0f, "a length of 0 m or more is needed");
+    const float losses[] = {s.cventrybay(i), s.cvexitbay(i), s.cventrysea(i), s.cvexitsea(i)};
+    const char* loss_names[] = {"entry loss at the bay end", "exit loss at the bay end", "entry loss at the sea end",
+                                "exit loss at the sea end"};
+    for (int k = 0; k < 4; ++k)
+      need(given.losses, losses[k], losses[k] >= 0.0f, std::string("an ") + loss_names[k] + " of 0 or more is needed");
+    need(given.friction, s.cvdarcy(i), s.cvdarcy(i) >= 0.0f, "a Darcy friction factor of 0 or more is needed");
+    need(given.friction, s.cvmanning(i), s.cvmanning(i) >= 0.0f, "a Manning coefficient of 0 or more is needed");
+  }
+}
+
 }  // namespace zefrin::struct_read

@@ -85,6 +85,13 @@ void alloc_culverts(int n);
 // A circular culvert higher than its diameter has no part-full geometry: stops naming the culvert and the
 // line of its card or block.
 void check_circular_culverts(const card_file& f, int line);
+// The culverts' sizes, losses and friction that their flow law can take: a width (diameter) and a box's height
+// above 0, a length, losses and friction of 0 or more. A value outside stops the run naming the culvert and
+// the line of its card or block (line 0: the line f has just read). Only the values marked given are checked.
+struct culvert_values_given {
+  bool width = true, height = true, length = true, losses = true, friction = true;
+};
+void check_culvert_values(const card_file& f, int line, const culvert_values_given& given = {});
 
 // The rubble mounds of a block, from their datasets and constants, as the first step of struct_init.
 void rubble_setup();

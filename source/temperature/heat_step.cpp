@@ -51,7 +51,7 @@ scalar_strings<heat_bnd_type> heat_strings() {
 
 constexpr scalar_setup_texts heat_setup_texts{"Temp_Times", "Temperature",
                                               "Heat must be specified at multi-wse boundary conditions",
-                                              "temperature"};
+                                              "temperature", -50.0f, 100.0f, "C"};
 
 constexpr scalar_init_texts heat_init_texts{
     "Check path for temperature initial concentration dataset",

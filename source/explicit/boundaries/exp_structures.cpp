@@ -24,17 +24,12 @@
 #include "sediment/sed_def.h"
 #include "sediment/sed_bedlevel.h"
 #include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
 #include "utilities/math_const.h"
 
 namespace zefrin {
 
 namespace {
-
-std::string num(float v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%g", static_cast<double>(v));
-  return b;
-}
 
 // The active cell of a grid-file number; a number that names no active cell stops the run.
 int active_cell(int id, const char* card) {
@@ -42,7 +37,7 @@ int active_cell(int id, const char* card) {
   const int a = id >= 1 && id <= g.full2active.size() ? g.full2active(id) : 0;
   if (a < 1 || a > g.ncells)
     diag_lib::diag_print_error("Structure cell is not an active cell of the grid", std::string("  Card: ") + card,
-                               "  Value: " + std::to_string(id));
+                               "  Value: " + std::to_string(id), "  File: " + rtrim_blanks(zefrin_def.ctlfile));
   return a;
 }
 
@@ -132,10 +127,6 @@ void init_mounds() {
   geo_def_t& g = geo_def;
   flow_def_t& f = flow_def;
   const int nd = g.ncellsD;
-  for (int m = 1; m <= st.nrm; ++m)
-    if (!(st.rmpor(m) > 0.0f))
-      diag_lib::diag_print_error("Rubble-mound porosity must be above 0", "  Card: STRUCT_RM_POR",
-                                 "  Value: " + num(st.rmpor(m)));
   std::vector<char> mound(static_cast<std::size_t>(nd + 1), 0);
   std::vector<float> ca(static_cast<std::size_t>(nd + 1), 0.0f), cb(static_cast<std::size_t>(nd + 1), 0.0f);
   for (int m = 1; m <= st.nrm; ++m) {

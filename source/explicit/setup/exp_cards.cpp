@@ -33,6 +33,15 @@ std::string line_of(const card_file& ctl, int n) { return n >= 1 && n <= ctl.lin
                              "  Line " + std::to_string(line) + ": " + line_of(ctl, line), "  File: " + ctl.name());
 }
 
+// A value card of the mounds or culverts read before the count card that makes them: there is nothing yet
+// to set, so it is read and not used; the structures keep their defaults.
+void before_count_card(const card_file& ctl, const std::string& card, int line, const char* count_card,
+                       const char* which) {
+  diag_lib::diag_print_warning(card + " before " + count_card + " is read, not used: " + which +
+                                   " keep their default (give it after " + count_card + ")",
+                               "  Line " + std::to_string(line) + ": " + line_of(ctl, line), "  File: " + ctl.name());
+}
+
 // A name without a folder lies in the control file's folder, as the other inputs do.
 std::string in_control_folder(const std::string& name) {
   if (filepath(name).empty() && !zefrin_def.flowpath.empty()) return zefrin_def.flowpath + name;
@@ -223,10 +232,18 @@ bool exp_card(card_file& ctl, const std::string& card) {
     diag_lib::diag_console_line("number of RM cells = " + std::to_string(n));
   } else if (card == "STRUCT_RM_POR" || card == "STRUCT_RM_HC" || card == "STRUCT_RM_A" || card == "STRUCT_RM_B") {
     const float v = read_real(ctl, card);
+    if (card == "STRUCT_RM_POR" && !(v > 0.0f && v <= 1.0f))
+      card_error(ctl, card, line, "Value must be a porosity above 0 and at most 1");
+    // A negative resistance coefficient would drive the flow through the mound instead of braking it.
+    if ((card == "STRUCT_RM_A" || card == "STRUCT_RM_B") && v < 0.0f)
+      card_error(ctl, card, line, "Value must be a resistance coefficient of 0 or more");
     array1<float>& a = card == "STRUCT_RM_POR" ? st.rmpor : card == "STRUCT_RM_HC" ? st.rmhc
                        : card == "STRUCT_RM_A"  ? st.rma
                                                 : st.rmb;
-    if (a.allocated()) a.fill(v);  // before the count card there is nothing to set
+    if (a.allocated())
+      a.fill(v);
+    else
+      before_count_card(ctl, card, line, "STRUCT_RM", "the mounds");
   } else if (card == "STRUCT_RM_BASE") {
     st.rmbase = read_real(ctl, card, st.rmbase);
   } else if (card == "STRUCT_CUL") {
@@ -254,10 +271,18 @@ bool exp_card(card_file& ctl, const std::string& card) {
   } else if (card == "STRUCT_CUL_INVERT" || card == "STRUCT_CUL_DIA" || card == "STRUCT_CUL_FRIC" ||
              card == "STRUCT_CUL_LEN") {
     const float v = read_real(ctl, card);
+    // The culvert law divides by the diameter and takes the root of a loss that grows with the length.
+    if (card == "STRUCT_CUL_DIA" && !(v > 0.0f)) card_error(ctl, card, line, "Value must be a diameter above 0 m");
+    if (card == "STRUCT_CUL_LEN" && v < 0.0f) card_error(ctl, card, line, "Value must be a length of 0 m or more");
+    if (card == "STRUCT_CUL_FRIC" && v < 0.0f)
+      card_error(ctl, card, line, "Value must be a Manning coefficient of 0 or more");
     array1<float>& a = card == "STRUCT_CUL_INVERT" ? st.culinv : card == "STRUCT_CUL_DIA" ? st.culdia
                        : card == "STRUCT_CUL_FRIC"  ? st.culfric
                                                     : st.cullen;
-    if (a.allocated()) a.fill(v);
+    if (a.allocated())
+      a.fill(v);
+    else
+      before_count_card(ctl, card, line, "STRUCT_CUL", "the culverts");
   } else if (card == "RF_FILENAME") {
     const std::string name = read_word(ctl, card, -1);
     tr.rffile = in_control_folder(name);
@@ -269,7 +294,8 @@ bool exp_card(card_file& ctl, const std::string& card) {
     diag_lib::diag_console_line("thus rainfall set to T");
   } else if (card == "RF_FRAC_RO") {
     tr.rffracro = read_real(ctl, card, tr.rffracro);
-    if (tr.rffracro < 0.0f || tr.rffracro > 1.0f) diag_lib::diag_print_error("RF_FRAC_RO 0 <= and <= 1.0");
+    if (!(tr.rffracro >= 0.0f && tr.rffracro <= 1.0f))
+      card_error(ctl, card, line, "Value must be a fraction from 0 to 1");
   } else if (card == "RIEMANN_SOLVER") {
     e.riemann_given = true;  // read by the first pass; the set-up says what the explicit solver does instead
   } else if (card == "EXPLICIT_ORDER" || card == "EXPLICIT_SOLUTION_ORDER") {

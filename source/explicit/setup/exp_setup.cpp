@@ -67,6 +67,9 @@ void exp_warn_inactive_cards() {
   if (e.advscheme_given && flow_def.iadvsch != adv_none)
     diag_lib::diag_print_warning("ADVECTION_SCHEME does not act in the explicit solver:",
                                  "  it takes first-order upwind momentum advection; NONE switches advection off");
+  if (!zefrin_def.telapse_card.empty())
+    diag_lib::diag_print_warning("ELAPSED_TIME_INTERVAL does not act in the explicit solver:",
+                                 "  its progress line follows the step count", "  Card: " + zefrin_def.telapse_card);
   // USE_ADVECTION_TERMS OFF and USE_MIXING_TERMS OFF act on both grids through the common flow cards
   // (advection NONE, an eddy viscosity of 0), which warn as they are read.
 }

@@ -13,6 +13,7 @@ first=$(/usr/bin/python3 "$here/extract.py" "$docs/../README.md" "$work") || { e
 for d in tide heat met salt; do cp "$work/cart/tiny.cart" "$work/cart/tiny.bid" "$work/$d/"; done
 cp "$work/cart/tiny.bid" "$work/cart/river.xys" "$work/cart/sea.xys" "$work/rot/"
 cp "$work/heat/fort.41" "$work/salt/"
+cp "$work/met/west.tsd" "$work/proj/"
 for r in $runs $first; do
   cd "$work/$(dirname "$r")"
   case_zefrin "$(basename "$r")" "INPUTS.md $r" || continue
@@ -86,6 +87,31 @@ hs = np.array(words[4:4 + ni * nj], dtype=float).reshape(nj, ni)
 behind = (slice(nj - 5, nj - 3), slice(12, 15))
 assert np.all(hs[behind] < h[behind] - 0.05), (hs[behind], h[behind])
 print("hard bottom, wave orientation, boundary-ID series, nesting, stations, field and breakwater as the page says")
+PY
+# A page's pointer to a section of another (PAGE.md, "Title") names one of its headings, a heading's
+# bracketed tail left out, or a paragraph's bold lead.
+/usr/bin/python3 - "$docs" <<'PY' || status=1
+import glob
+import os
+import re
+import sys
+
+docs = sys.argv[1]
+pages = glob.glob(os.path.join(docs, "*.md")) + [os.path.join(docs, "..", "README.md")]
+titles = {}
+for page in glob.glob(os.path.join(docs, "*.md")):
+    text = open(page, encoding="utf-8").read()
+    heads = {re.sub(r" \(.*\)$", "", h.strip()) for h in re.findall(r"^#+ (.+)$", text, re.M)}
+    titles[os.path.basename(page)] = heads | set(re.findall(r"^\*\*([^*]+?)\.\*\*", text, re.M))
+bad = []
+for page in pages:
+    text = open(page, encoding="utf-8").read()
+    for target, title in re.findall(r"([A-Z]+)\.md\)?, \"([^\"]+)\"", text):
+        title = " ".join(title.split())
+        if title not in titles.get(target + ".md", ()):
+            bad.append(f"{os.path.basename(page)}: {target}.md has no section \"{title}\"")
+assert not bad, "\n".join(bad)
+print("section pointers: every one names a section of its page")
 PY
 # The recipe, on every example with a solution file, the rotated grids and the README's first case: its maps
 # and series drawn, its cell centres those the program wrote (GLOBAL_SUPER_FILES ON) or those worked out by

@@ -16,13 +16,17 @@ check() {
 # Structure cells that are not active cells, a mound without pores, a rainfall file that ends early.
 check rm_cell "ERROR: Structure cell is not an active cell of the grid
   Card: STRUCT_RM
-  Value: 999999" 'STRUCT_RM 1 999999'
+  Value: 999999
+  File: rm_cell.zfcards" 'STRUCT_RM 1 999999'
 check cul_cell "ERROR: Structure cell is not an active cell of the grid
   Card: STRUCT_CUL
-  Value: 999999" 'STRUCT_CUL 1 100 999999'
-check porosity "ERROR: Rubble-mound porosity must be above 0
-  Card: STRUCT_RM_POR
-  Value: 0" 'STRUCT_RM 1 100' 'STRUCT_RM_POR 0'
+  Value: 999999
+  File: cul_cell.zfcards" 'STRUCT_CUL 1 100 999999'
+check porosity "ERROR: Could not read ZEFRIN-Flow Control file card:
+STRUCT_RM_POR
+  Value must be a porosity above 0 and at most 1
+  Line 6: STRUCT_RM_POR 0
+  File: porosity.zfcards" 'STRUCT_RM 1 100' 'STRUCT_RM_POR 0'
 : > rain.txt
 check rainend "ERROR: Rain/evaporation file ended: rain.txt" 'DURATION_RUN 2 hrs' 'RF_FILENAME rain.txt'
 # Salinity with an open string that cannot carry a salinity series (a ".bid" string).
@@ -58,7 +62,11 @@ STRUCT_CUL
   Values must be numbers, as many as the count asks for
   Line 5: STRUCT_CUL 2 1 2 3
   File: count.zfcards" 'STRUCT_CUL 2 1 2 3'
-check fraction "ERROR: RF_FRAC_RO 0 <= and <= 1.0" 'RF_FRAC_RO 1.5'
+check fraction "ERROR: Could not read ZEFRIN-Flow Control file card:
+RF_FRAC_RO
+  Value must be a fraction from 0 to 1
+  Line 5: RF_FRAC_RO 1.5
+  File: fraction.zfcards" 'RF_FRAC_RO 1.5'
 check modfile "ERROR: Could not read ZEFRIN-Flow Control file card:
 MODIFY_BC_VARIABLE
   Boundary modification file not found: missing.txt
@@ -102,14 +110,12 @@ case_fails unstable.zfcards "ERROR: The Courant number is past the stable range 
     ! grep -q '^WARNING: Courant number above' unstable.txt ||
     { echo "unstable: no cell, Courant number or step, or a warning"; status=1; }
 }
-# A level that is no number (a wind speed of 1e20 m/s, a missing-value marker left in the series, whose
-# stress overflows) in the run's only step: the check after the last step stops the run as a runaway level.
+# A missing-value marker left in a wind series (1e20 m/s, whose stress would overflow into a level that is
+# no number in the run's only step) stops at set-up, naming the curve file; the run-away level that it
+# made before is the check after the last step (unit tests of the explicit steps).
 printf 'XYS 1 1\n0.0 1.0e20\n' > marker.xys
 printf '%s\n' 'GRID_FILE "basin.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 0.8 sec' 'DURATION_RUN 0.8 sec' \
   'WIND_SPEED_CURVE marker.xys' 'WIND_DIRECTION_CURVE dir.xys' END_PARAMETERS > nan_level.zfcards
-case_fails nan_level.zfcards "ERROR: The water level left the bounds the run can reach: reduce the time step" \
-  "  Card: HYDRO_TIMESTEP" "  Value: 0.8" "  Line 3: HYDRO_TIMESTEP 0.8 sec" "  File: nan_level.zfcards" \
-  "  Water level: not a number" "  Time: 0.0002 hrs" && {
-  grep -q '^  Cell: [0-9]*$' nan_level.txt || { echo "nan_level: no cell"; status=1; }
-}
+case_fails nan_level.zfcards "ERROR: Wind curve speed beyond 200 m/s (at 10 m) at point 1: 1e+20" \
+  "  Curve file: marker.xys" "  Card: WIND_SPEED_CURVE" "  File: nan_level.zfcards"
 case_end

@@ -8,7 +8,7 @@ check() { case_hour "$1" "$2"; case_fails "$1.zfcards" "$3"; }
 check method    'BOTTOM_ROUGHNESS_METHOD CHEZY\n'            'ERROR: Invalid bottom roughness method'
 check kind      'BED_FRICTION_COEF 7\n'                      'ERROR: Invalid bottom roughness method'
 check ripple    'RIPPLE_METHOD DUNES\n'                      'ERROR: Invalid wave ripple method'
-check negative  'BOTTOM_FRICTION_COEF_CONSTANT -0.002\n'     'ERROR: Negative bottom friction coefficient on card: BOTTOM_FRICTION_COEF_CONSTANT'
+check negative  'BOTTOM_FRICTION_COEF_CONSTANT -0.002\n'     '  Value must be a drag coefficient of 0 or more'
 check linear    'BOTTOM_ROUGHNESS_METHOD LINEAR_FRICTION_COEFFICIENT\n' 'ERROR: Linear bottom friction must be spatially constant'
 # The linear stop happens on the console only: the log holds no part of the friction section.
 if grep -q "Bottom and Wall Friction" ZEFRIN_DIAG.txt 2>/dev/null; then

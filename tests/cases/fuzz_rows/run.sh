@@ -155,4 +155,50 @@ for row in "D84 all -1 -1" "D16 0 2147483647 2147483648"; do
     "  Values must be above 0 and at most 1000 mm" "       File: pct.h5" "       Path: Bed/$1"
 done
 
+# Boundary series: a value that is not a finite number, or one beyond what any water takes, stops naming the
+# dataset; so does an empty output file name, a version that is no number, a culvert loss below zero, a mesh
+# cell whose sides cross and a wind no storm reaches.
+seed level_nan salinity_beach
+set_values beach_bid.h5 Sea/WaterLevel 3 nan
+stops beach.zfcards "ERROR: Invalid boundary series: WaterLevel at index 4 is not a finite number: nan" \
+  "  File: beach_bid.h5" "  Path: Sea"
+seed river_flow salt_estuary
+set_values salt_bid.h5 River/Flow all 2147483647
+stops salt_estuary.zfcards "ERROR: Invalid boundary series: Flow at index 1 is beyond +/-1e+08 m^3/s: 2.14748e+09" \
+  "  File: salt_bid.h5" "  Path: River"
+seed sea_temperature salt_estuary
+set_values salt_bid.h5 Sea/Temperature 0 99999999999
+stops salt_estuary.zfcards "ERROR: Invalid boundary series: Temperature is above 100 C at index 1: 1e+11" \
+  "  File: salt_bid.h5" "  Path: Sea"
+seed output_name basin
+sed -i 's/^END_PARAMETERS/WSE_OUT_FILE ""\n&/' basin.zfcards
+stops basin.zfcards "WSE_OUT_FILE" "  Value must be a file name" "  Line 16: WSE_OUT_FILE \"\"" "  File: basin.zfcards"
+seed version basin
+sed -i 's/^ZEFRIN_VERSION.*/ZEFRIN_VERSION nan/' basin.zfcards
+stops basin.zfcards "ZEFRIN_VERSION" "  Value must be a number" "  Line 3: ZEFRIN_VERSION nan" "  File: basin.zfcards"
+seed culvert_loss salinity_culvert
+sed -i 's/^\(CULVERT 1 .* 0\.5 0\.5 0\.5 \)0\.5 /\1-999 /' culvert.zfcards
+stops culvert.zfcards "ERROR: Culvert 1: an exit loss at the sea end of 0 or more is needed" "  Value: -999.000" \
+  "  File: culvert.zfcards"
+seed mesh_node mesh
+sed -i '69s/50\.000/-1/' channel.2dm
+stops channel.zfcards "ERROR: Mesh cell whose sides cross" "  Cell: 28" "  in file: channel.2dm"
+seed wind_speed wind
+/usr/bin/python3 make_wind_grid.py > /dev/null || exit 1
+sed -i '2s/10\.0/2147483648/' speed.xys
+stops wind.zfcards "ERROR: Wind curve speed beyond 200 m/s (at 10 m) at point 1: 2.14748e+09" "  Curve file: speed.xys" \
+  "  Card: WIND_SPEED_CURVE" "  File: wind.zfcards"
+seed block_level rubble_channel
+sed -i '16s/WSE_VALUE .*/WSE_VALUE 2147483647/' channel.zfcards
+stops channel.zfcards "WSE_VALUE" "  Value must be a water level within +/-100000 m" "  Line 16:     WSE_VALUE 2147483647" \
+  "  File: channel.zfcards"
+seed start_current wetdry_bowl
+set_values ic.h5 Datasets/u/Values all 2147483647
+stops bowl.zfcards "ERROR: Initial current velocity (x) is beyond +/-1000 m/s at cell 1: 2.14748e+09" "  File: ic.h5" \
+  "  Path: Datasets/u"
+# A grid cell made inactive under a dredging placement area: the area's dataset is named.
+seed dredge_cell explicit_dredge_clock
+sed -i '190s/.*/-999/' basin.cart
+stops dredge.zfcards "ERROR: Dredging area cell not an active cell of the grid: 57" "  File: areas.h5" "  Path: Place/Site"
+
 case_end

@@ -123,7 +123,7 @@ fails salt_nan "ERROR: Invalid boundary series: Salinity is not a finite number 
   "  Path: Sea"
 cp salt_bid.h5 bad_bid.h5 && set_value bad_bid.h5 Sea/Salinity 0 -3
 estuary salt_negative
-fails salt_negative "ERROR: Invalid boundary series: Salinity is below zero at index 1: -3.000000" "  File: bad_bid.h5"
+fails salt_negative "ERROR: Invalid boundary series: Salinity is below 0 ppt at index 1: -3" "  File: bad_bid.h5"
 cp beach_datasets.h5 bad_waves.h5 && set_value bad_waves.h5 Waves/Height/Values 2000 nan
 {
   printf 'GRID_FILE "beach.cart"\nHYDRO_TIMESTEP 10.0 sec\nDURATION_RUN 0.1 hrs\n'

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "boundaries/test_bnd_h5.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "utilities/diag_def.h"
 
 namespace zefrin {
 namespace {
@@ -144,6 +146,54 @@ TEST_F(test_bnd_init, per_cell_curves_by_grid_file_id) {
   EXPECT_EQ(test_stop([&] { bnd_lib::read_multiwsevelh5(g, "C", 2, cells, nt, t, all); }),
             "Problem reading Multiple WSE-Vel BC");
   EXPECT_EQ(test_stop([&] { bnd_lib::read_multiwsevelh5(g, "D", 2, cells, nt, t, all); }), "Dataset not found:");
+}
+
+// Every series a boundary takes, whatever its file, stops at a value that is not a finite number or lies
+// beyond what any water takes, naming the series' dataset (per cell by its grid-file id) and the index.
+TEST_F(test_bnd_init, series_values_beyond_their_bounds_stop_naming_the_dataset) {
+  test_grid(3, 3);
+  array1<int> cells;
+  cells.allocate(2);
+  cells(1) = test_cell(1, 2);
+  cells(2) = test_cell(1, 3);
+  const std::string f = (dir_ / "s.h5").string();
+  {
+    test_h5_file h(f);
+    h.floats("Level/Times", {0.0f, 1.0f});
+    h.floats("Level/WaterLevel", {0.5f, 2.0e5f});
+    h.floats("Flow/Times", {0.0f, std::nanf("")});
+    h.floats("Flow/Flow", {1.0f, 1.0f});
+    h.floats("Vel/Vel_Times", {0.0f, 1.0f});
+    for (const char* side : {"Left", "Right", "Top", "Bottom"})
+      for (int id : {4, 7})
+        h.floats(std::string("Vel/") + side + "/Velocity_" + std::to_string(id),
+                 {0.1f, id == 7 && side == std::string("Left") ? -3000.0f : 0.1f});
+  }
+  zefrin_def.input_version = 5.0f;
+  int n = 0;
+  array1<float> x, y;
+  array2<float> u, v;
+  const std::string xys = test_file("q.xys", "XYS 1 2 q\n0.0 10.0\n1.0 -2e9\n");
+  const std::string tsd = test_file("w.tsd", "W m 3 2 \"01/01/2000 00:00:00\"\n0 0.1 0.2\n3600 0.1 -999999\n");
+  struct row {
+    std::function<void()> read;
+    std::string error;
+  };
+  const row rows[] = {
+      {[&] { bnd_lib::read_snglwsedata(f, "Level", n, x, y); },
+       "Invalid boundary series: WaterLevel at index 2 is beyond +/-100000 m: 200000"},
+      {[&] { bnd_lib::read_fluxdata(f, "Flow", n, x, y); }, "Invalid boundary series: Times at index 2 is not a finite number: nan"},
+      {[&] { bnd_lib::read_fluxdata(xys, "", n, x, y); },
+       "Invalid boundary series: Flow at index 2 is beyond +/-1e+08 m^3/s: -2e+09"},
+      {[&] { bnd_lib::read_multiveldata(f, "Vel", 2, cells, n, x, u, v); },
+       "Invalid boundary series: Velocity_7 (x) at index 2 is beyond +/-1000 m/s: -1499.95"},
+      {[&] { bnd_lib::read_multiwsedata(tsd, "", 2, cells, n, x, u); },
+       "Invalid boundary series: WaterLevel_7 at index 2 is beyond +/-100000 m: -999999"},
+  };
+  for (const row& r : rows) EXPECT_EQ(test_stop(r.read), r.error);
+  // The path goes with an ORVID file, not with the text files.
+  test_stop(rows[0].read);
+  EXPECT_NE(test_read(diag_def.dgfile).find("  File: " + f + "\n  Path: Level\n"), std::string::npos);
 }
 
 TEST_F(test_bnd_init, set_up_of_flux_strings) {

@@ -132,7 +132,7 @@ TEST_F(test_dredge_setup, input_errors_stop_the_set_up) {
       {"  DREDGE_BEGIN\n    DEPTH_DATASET chan.h5 Dredge/Nothing\n  DREDGE_END\n",
        {"ERROR: Could not open dataset from", "   Path: Dredge/Nothing"}},
       {"  DREDGE_BEGIN\n    DEPTH_DATASET bad.h5 D\n  DREDGE_END\n",
-       {"ERROR: Problem mapping cell from full grid to active", "  Cell: 7"}},
+       {"ERROR: Dredging area cell not an active cell of the grid: 7", "bad.h5", "  Path: D"}},
       {src + "  PLACEMENT_BEGIN\n    PLACEMENT_METHOD CELL\n  PLACEMENT_END\n",
        {"ERROR: Placement area without an AREA card", "  Placement area 1"}},
       {"  DREDGE_BEGIN\n    DEPTH_DATASET chan.h5 D\n    START_METHOD CELL\n    START_CELL 7\n  DREDGE_END\n",

@@ -293,7 +293,11 @@ TEST_F(test_flow_imp, velocity_relaxation_outside_zero_to_one_stops_at_the_card)
     SCOPED_TRACE(value);
     test_write_cart(4, 3, 100.0, 100.0, [](int, int) { return 2.0; });
     EXPECT_THROW(test_setup(std::string("VELOCITY_RELAXATION ") + value + "\n"), run_stopped);
-    EXPECT_NE(log().find("VELOCITY_RELAXATION must lie above 0 and at most 1"), std::string::npos);
+    const std::string text = log();
+    EXPECT_NE(text.find("VELOCITY_RELAXATION\n  Value must be a relaxation factor above 0 and at most 1\n  Line "),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  File: "), std::string::npos) << text;
     testing::internal::GetCapturedStdout();
   }
 }

@@ -233,27 +233,53 @@ TEST_F(test_friction, init_reads_datasets) {
   fric_default();
   test_cards("MANNINGS_N_DATASET \"fric.h5\" \"Bay/Short\"\n");
   EXPECT_EQ(test_error_of([] { fric_init(); }), "Could not find roughness dataset");
-  // A negative drag coefficient in a dataset stops the run naming the file and path.
-  std::filesystem::remove(file);
-  test_write_dataset(file, "Bay/Drag", {0.003f, 0.003f, -0.001f, 0.003f});
-  fric_default();
-  test_cards("BOTTOM_FRICTION_COEF_DATASET \"fric.h5\" \"Bay/Drag\"\n");
-  EXPECT_EQ(test_error_of([] { fric_init(); }), "Negative bottom friction coefficient in dataset");
-  const std::string log = test_read(diag_def.dgfile);
-  EXPECT_NE(log.find("        File: " + file), std::string::npos);
-  EXPECT_NE(log.find("        Path: Bay/Drag"), std::string::npos);
+  // A negative drag coefficient or Manning n in a dataset stops the run naming the file and path.
+  for (const auto& [card, error] : {std::pair{"BOTTOM_FRICTION_COEF_DATASET", "Negative bottom friction coefficient in dataset"},
+                                    std::pair{"MANNINGS_N_DATASET", "Negative Manning coefficient in dataset"}}) {
+    std::filesystem::remove(file);
+    test_write_dataset(file, "Bay/Drag", {0.003f, 0.003f, -0.001f, 0.003f});
+    fric_default();
+    test_cards(std::string(card) + " \"fric.h5\" \"Bay/Drag\"\n");
+    EXPECT_EQ(test_error_of([] { fric_init(); }), error);
+    const std::string log = test_read(diag_def.dgfile);
+    EXPECT_NE(log.find("        File: " + file), std::string::npos);
+    EXPECT_NE(log.find("        Path: Bay/Drag"), std::string::npos);
+  }
 }
 
-TEST_F(test_friction, a_negative_drag_or_linear_coefficient_stops_naming_the_card) {
-  test_grid_at_rest(2, 2);
-  for (const char* text : {"BOTTOM_FRICTION_VALUE -0.002\n", "LINEAR_FRICTION_COEF_CONSTANT -1e-3\n",
-                           "MANNINGS_N_CONSTANT -0.02\nBOTTOM_ROUGHNESS_METHOD COEFFICIENT\n"}) {
+// A friction value below zero stops at its card, naming the card, the line and the file: the friction laws
+// square, floor or root it into a value the user did not give.
+TEST_F(test_friction, a_negative_friction_value_stops_at_its_card) {
+  struct row {
+    const char* text;
+    const char* card;
+    const char* expected;
+  };
+  const row rows[] = {
+      {"BOTTOM_FRICTION_VALUE -0.002\n", "BOTTOM_FRICTION_VALUE", "a drag coefficient of 0 or more"},
+      {"LINEAR_FRICTION_COEF_CONSTANT -1e-3\n", "LINEAR_FRICTION_COEF_CONSTANT",
+       "a linear friction coefficient (m/s) of 0 or more"},
+      {"MANNINGS_N_CONSTANT 0.02\nMANNINGS_N_VALUE -0.025\n", "MANNINGS_N_VALUE",
+       "a Manning coefficient n (s/m^(1/3)) of 0 or more"},
+      {"ROUGHNESS_HEIGHT_CONSTANT -3 cm\n", "ROUGHNESS_HEIGHT_CONSTANT", "a roughness height (m) of 0 or more"},
+      {"WALL_FRICTION_FACTOR -1\n", "WALL_FRICTION_FACTOR", "a factor of 0 or more"},
+      {"WAVE_BOTTOM_FRICTION_COEF -0.65\n", "WAVE_BOTTOM_FRICTION_COEF", "a wave friction coefficient of 0 or more"},
+  };
+  for (const row& r : rows) {
     fric_default();
-    test_cards(text);
-    const std::string e = test_error_of([] { fric_init(); });
-    EXPECT_EQ(e.rfind("Negative bottom friction coefficient on card: ", 0), 0u) << text << e;
-    EXPECT_NE(e.find(fric_def.fricvaluecard), std::string::npos);
+    const std::string text = r.text;
+    EXPECT_EQ(test_error_of([&] { test_cards(text); }), "Could not read ZEFRIN-Flow Control file card:") << text;
+    const std::string log = test_read(diag_def.dgfile);
+    const std::string tail = log.substr(log.rfind("ERROR: "));
+    const int line = text.find('\n') + 1 < text.size() ? 2 : 1;
+    for (const std::string& piece : {std::string(r.card), "  Value must be " + std::string(r.expected),
+                                     "  Line " + std::to_string(line) + ": ", std::string("  File: test.zfcards")})
+      EXPECT_NE(tail.find(piece), std::string::npos) << text << tail;
   }
+  // Zero is a frictionless bed (or the smallest roughness), not an error.
+  fric_default();
+  test_cards("MANNINGS_N_CONSTANT 0\n");
+  EXPECT_FLOAT_EQ(fric_def.fricvalue, 0.0f);
 }
 
 TEST_F(test_friction, summary_sections_by_kind) {

@@ -71,7 +71,13 @@ TEST_F(test_exp_cards, cards_words_counts_and_the_lines_after_the_end) {
   EXPECT_EQ(std::vector<float>(s.rmpor.begin(), s.rmpor.end()), (std::vector<float>{0.3f, 0.3f, 0.3f}));
   EXPECT_EQ(s.ncul, 2);
   EXPECT_EQ(s.culcell2(2), 4);
-  EXPECT_EQ(s.culdia(1), 0.67f);  // the diameter card came before the count
+  EXPECT_EQ(s.culdia(1), 0.67f);  // the diameter card came before the count, and says so
+  const std::string text = log();
+  EXPECT_NE(text.find("WARNING: STRUCT_CUL_DIA before STRUCT_CUL is read, not used: the culverts keep their default "
+                      "(give it after STRUCT_CUL)\n  Line 9: STRUCT_CUL_DIA 1.5\n  File: " +
+                      zefrin_def.ctlfile),
+            std::string::npos)
+      << text;
   EXPECT_EQ(s.cullen(2), 7.0f);
   EXPECT_NE(console.find(" WARNING: UNRECOGNIZED CARD: GRID_FILE\n"), std::string::npos) << console;
   EXPECT_NE(console.find(" WARNING: UNRECOGNIZED CARD: #\n"), std::string::npos);
@@ -128,8 +134,13 @@ TEST_F(test_exp_cards, errors_name_the_card_line_and_file) {
       {"MODIFY_BC_CONSTANT 0.1\nMODIFY_BC_CONSTANT 0.2\n", "Line 2: MODIFY_BC_CONSTANT 0.2"},
       {"THETA_CRITICAL high\n", "Value must be a number"},
       {"STRUCT_CUL 2 1 2 3\n", "Values must be numbers, as many as the count asks for"},
-      {"RF_FRAC_RO 1.5\n", "RF_FRAC_RO 0 <= and <= 1.0"},
-      {"RF_FRAC_RO -0.1\n", "RF_FRAC_RO 0 <= and <= 1.0"},
+      {"RF_FRAC_RO 1.5\n", "Value must be a fraction from 0 to 1"},
+      {"RF_FRAC_RO -0.1\n", "Line 1: RF_FRAC_RO -0.1"},
+      {"STRUCT_RM_POR 0\n", "Value must be a porosity above 0 and at most 1"},
+      {"STRUCT_RM 1 5\nSTRUCT_RM_B -3\n", "Line 2: STRUCT_RM_B -3"},
+      {"STRUCT_CUL_DIA 0\n", "Value must be a diameter above 0 m"},
+      {"STRUCT_CUL_LEN -5\n", "Value must be a length of 0 m or more"},
+      {"STRUCT_CUL_FRIC -0.02\n", "Value must be a Manning coefficient of 0 or more"},
       {"MODIFY_BC_VARIABLE missing.txt\n", "Boundary modification file not found: " + dir_.string() + "/missing.txt"},
       {"RF_FILENAME nowhere.txt\n", "Rainfall file not found"},
   };
@@ -137,9 +148,7 @@ TEST_F(test_exp_cards, errors_name_the_card_line_and_file) {
     test_reset_keeping_log();
     const std::string log = test_error_of([&] { test_pass(r.text); });
     EXPECT_NE(log.find(r.expect), std::string::npos) << r.text << log;
-    if (r.expect.rfind("RF_FRAC_RO", 0) != 0) {
-      EXPECT_NE(log.find("File: " + dir_.string() + "/exp.zfcards"), std::string::npos) << log;
-    }
+    EXPECT_NE(log.find("File: " + dir_.string() + "/exp.zfcards"), std::string::npos) << log;
   }
 }
 
