@@ -20,23 +20,15 @@ namespace {
 
 std::string sim_trimmed() { return rtrim_blanks(wave_def.simname); }
 
-wave_out_file open_file(const std::string& name, bool append) {
-  std::FILE* f = std::fopen(rtrim_blanks(name).c_str(), append ? "a" : "w");
-  if (!f) diag_lib::diag_print_error("Could not open file: " + rtrim_blanks(name));
-  return wave_out_file(f);
-}
-
 // A result file: never one of the inputs.
 wave_out_file open_out(const std::string& name, bool append) {
   note_output(name);
-  return open_file(name, append);
+  return open_wave_output(name, append);
 }
 
 void put_line(const wave_out_file& f, const std::string& line) {
-  const std::string s = line + '\n';
-  if (std::fwrite(s.data(), 1, s.size(), f.get()) != s.size())
-    diag_lib::diag_print_error("Could not write wave output file");
-  std::fflush(f.get());
+  wave_write(f, line + '\n');
+  wave_flush(f);
 }
 
 std::string grid_header() {
@@ -84,7 +76,7 @@ int read_cycle(const std::string& file) {
 
 // The cycle file is read and rewritten by design: it is a counter, not a result.
 void write_cycle(const std::string& file, int n) {
-  wave_out_file f = open_file(file, false);
+  wave_out_file f = open_wave_output(file, false);
   put_line(f, " " + list_text(n));
 }
 
@@ -95,30 +87,6 @@ bool wind_first_record(const std::string& name) {
   if (!w.wind_in.open(name)) return false;
   float a = 0.0f, b = 0.0f;
   return list_read(w.wind_in, a, b) == io_ok;
-}
-
-// Densities of one record into spec, into a buffer (frequency after frequency, ndir_in values each) or
-// discarded; false at the end of the file.
-bool read_densities(card_file& f, bool keep, float* into = nullptr) {
-  wave_def_t& w = wave_def;
-  list_reader r(f);
-  for (int k = 1; k <= w.nfreq_in; ++k) {
-    for (int d = 1; d <= w.ndir_in; ++d) {
-      float v = 0.0f;
-      r.read(v);
-      if (r.status() == io_end) return false;
-      if (!r.ok() || r.last_null() || !std::isfinite(v) || v < 0.0f) {
-        r.finish();
-        const std::string item =
-            "spectral density (frequency " + std::to_string(k) + ", direction " + std::to_string(d) + ")";
-        if (!r.ok() || r.last_null()) read_stop(item, f);
-        check_value(item, v, f, true);
-      }
-      if (keep) w.spec(k, d) = v;
-      if (into) into[(k - 1) * w.ndir_in + d - 1] = v;
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -253,17 +221,25 @@ void spec2_open() {
     opened = true;
     w.spec2_in = card_file{};
     w.spec2_in.open(rtrim_blanks(w.spec2file));
+    // The header line gives the counts of the file, which must be those of the spectrum file (checked
+    // with its records once that file's header is read); the frequencies are read and not used.
     std::string line;
-    if (w.spec2_in.read_line(line)) {
-      int nf = 0, nd = 0;
-      w.npts_spec2 = 1;
-      if (list_read_text(line.substr(0, 80), nf, nd, w.npts_spec2) == io_error) read_stop("2nd wave header", w.spec2_in);
-      console_line("2nd Wave File header =" + ffmt::i(nf, 5) + ffmt::i(nd, 5) + ffmt::i(w.npts_spec2, 5));
-      std::vector<float> skip(static_cast<std::size_t>(std::max(nf, 0)));
-      list_reader r(w.spec2_in);
-      for (float& v : skip) r.read(v);
-      if (r.status() == io_error) read_stop("2nd wave frequencies", w.spec2_in);
-    }
+    if (!w.spec2_in.read_line(line))
+      diag_lib::diag_print_error("The second spectrum file is empty", "  File: " + w.spec2_in.name());
+    int nf = 0, nd = 0;
+    w.npts_spec2 = 1;
+    if (list_read_text(line.substr(0, 80), nf, nd, w.npts_spec2) == io_error) read_stop("2nd wave header", w.spec2_in);
+    console_line("2nd Wave File header =" + ffmt::i(nf, 5) + ffmt::i(nd, 5) + ffmt::i(w.npts_spec2, 5));
+    if (nf < 1 || nf > wave_limits::max_freq_in || nd < 1 || nd > wave_limits::mdir)
+      diag_lib::diag_print_error("The second spectrum file's counts are out of range: " + list_text(nf) + " " +
+                                     list_text(nd),
+                                 "  Frequencies 1 to 50, directions 1 to 50",
+                                 "  File: " + w.spec2_in.name() + ", line 1");
+    w.nfreq_spec2 = nf;
+    w.ndir_spec2 = nd;
+    std::vector<float> skip(static_cast<std::size_t>(nf));
+    read_frequency_list(w.spec2_in, nf, skip.data());
+    w.spec2_first = w.spec2_in.next_line_number();
   }
   w.ncycle_spec2 = 0;
   if (zefrin_def.noptset != optset_inline_waves && file_exists("wave1.dat")) {
@@ -278,21 +254,14 @@ void spec2_open() {
   if (steering_name(sim)) {
     // Each skipped spectrum: the first value of its header line, then its densities.
     for (int n = 0; n < w.ncycle_spec2 * w.npts_spec2; ++n) {
-      double stamp = 0.0;
-      if (list_read(w.spec2_in, stamp) != io_ok || !read_densities(w.spec2_in, false)) {
+      record_header h;
+      if (!read_record_header(w.spec2_in, 8, h) || !read_densities(w.spec2_in, w.nfreq_spec2, w.ndir_spec2, nullptr))
         read_stop("2nd wave record of an earlier cycle", w.spec2_in);
-      }
     }
   }
-  if (w.spec2_in.at_end()) {
-    w.spec2_in.rewind();
-    std::string line;
-    w.spec2_in.read_line(line);
-    int nf = 0, nd = 0;
-    list_read_text(line.substr(0, 80), nf, nd);
-    std::vector<float> skip(static_cast<std::size_t>(std::max(nf, 0)));
-    list_reader r(w.spec2_in);
-    for (float& v : skip) r.read(v);
+  // At the end of the file the cycles start again at its first record.
+  if (!records_left(w.spec2_in)) {
+    w.spec2_in.set_next_line(w.spec2_first);
     w.ncycle_spec2 = 0;
   }
   write_cycle("wave1.dat", w.ncycle_spec2 + 1);
@@ -335,35 +304,45 @@ void spectrum_header() {
   } else {
     if (list_read(f, w.nfreq_in, w.ndir_in) != io_ok) read_stop("nfreq, ndir", f);
   }
+  const std::string header_line = "  File: " + f.name() + ", line " + std::to_string(f.last_line_number());
   if (w.nfreq_in >= wave_limits::max_freq_in + 1) {
     diag_lib::diag_print_error("Number of input frequencies " + list_text(w.nfreq_in),
-                               "  is larger than then maximum value of " + list_text(wave_limits::max_freq_in));
+                               "  is larger than then maximum value of " + list_text(wave_limits::max_freq_in),
+                               header_line);
   }
   if (w.nfreq_in < 3) {
     diag_lib::diag_print_error("Number of input frequencies " + list_text(w.nfreq_in), "  is smaller than 3",
-                               "  File: " + f.name());
+                               header_line);
   }
   if (w.ndir_in < 1 || w.ndir_in > wave_limits::mdir) {
     diag_lib::diag_print_error("Number of input directions " + list_text(w.ndir_in), "  must lie between 1 and 50",
-                               "  File: " + f.name());
+                               header_line);
   }
   if (w.npts_nest < 1 || w.npts_nest > wave_limits::max_points) {
     diag_lib::diag_print_error("Number of spectra per record " + list_text(w.npts_nest),
-                               "  must lie between 1 and 4000", "  File: " + f.name());
+                               "  must lie between 1 and 4000", header_line);
   }
+  if (!std::isfinite(w.nest_angle)) check_value("nest angle", w.nest_angle, f);
   w.x_nest.assign(static_cast<std::size_t>(w.npts_nest + 2), 0.0f);
   w.y_nest.assign(static_cast<std::size_t>(w.npts_nest + 2), 0.0f);
   w.h_nest.assign(static_cast<std::size_t>(w.npts_nest + 2), 0.0f);
   w.freq_in.allocate(wave_limits::mfreq);
-  {
-    list_reader r(f);
-    for (int k = 1; k <= w.nfreq_in; ++k) {
-      r.read(w.freq_in(k));
-      if (!r.ok() || r.last_null()) {
-        r.finish();
-        read_stop("frequency " + std::to_string(k), f);
-      }
-    }
+  read_frequency_list(f, w.nfreq_in, w.freq_in.data());
+  // Every record now, and those of the second spectrum file, which is read with this file's counts.
+  const int spectra = w.ibnd != nest_none ? w.npts_nest : 1;
+  check_records(f, w.nfreq_in, w.ndir_in, spectra, w.nest_on);
+  if (w.spec2_on == 1) {
+    card_file& s2 = w.spec2_in;
+    if (w.nfreq_spec2 != w.nfreq_in || w.ndir_spec2 != w.ndir_in)
+      diag_lib::diag_print_error("The second spectrum file has " + list_text(w.nfreq_spec2) + " frequencies and " +
+                                     list_text(w.ndir_spec2) + " directions",
+                                 "  The spectrum file has " + list_text(w.nfreq_in) + " and " +
+                                     list_text(w.ndir_in) + ": " + f.name(),
+                                 "  File: " + s2.name() + ", line 1");
+    const int at = s2.next_line_number();
+    s2.set_next_line(w.spec2_first);
+    check_records(s2, w.nfreq_in, w.ndir_in, spectra, true);
+    s2.set_next_line(at);
   }
   if (w.kout >= 1 && w.iorvid != 2 && w.obse_out) {
     put_line(w.obse_out, " " + list_text(w.nfreq_in) + " " + list_text(w.ndir_in));
@@ -384,17 +363,14 @@ bool restart_skip() {
   // A record of nested input holds one spectrum per location.
   const int records = n * (w.ibnd != nest_none ? w.npts_nest : 1);
   for (int k = 0; k < records; ++k) {
-    double stamp = 0.0;
-    float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
-    const int st = list_read(w.spec_in, stamp, a, b, c, d);
+    record_header h;
     // The flow would go on with waves no run made: the restart stops, naming what the file lacks.
-    if (st == io_end)
+    if (!read_record_header(w.spec_in, 5, h))
       diag_lib::diag_print_error("The spectrum input ends before the restart time",
                                  "  Spectra to skip: " + list_text(records) + ", found: " + list_text(k),
                                  "  File: " + w.spec_in.name() + ", line " + std::to_string(w.spec_in.line_count()));
-    if (st != io_ok) read_stop("spectrum record header", w.spec_in);
-    split_stamp(stamp);
-    if (!read_densities(w.spec_in, false)) {
+    split_stamp(h.stamp);
+    if (!read_densities(w.spec_in, w.nfreq_in, w.ndir_in, nullptr)) {
       spectrum_ended(w.spec_in);
       return false;
     }
@@ -426,8 +402,13 @@ void nest_headers() {
   }
 }
 
-// Densities of a record of the spectrum input, shared with the pass.
-bool read_record_densities(card_file& f) { return read_densities(f, true); }
-bool read_location_densities(card_file& f, float* into) { return read_densities(f, false, into); }
+bool read_record_densities(card_file& f) {
+  wave_def_t& w = wave_def;
+  std::vector<float> v(static_cast<std::size_t>(w.nfreq_in * w.ndir_in));
+  if (!read_densities(f, w.nfreq_in, w.ndir_in, v.data())) return false;
+  for (int k = 1; k <= w.nfreq_in; ++k)
+    for (int d = 1; d <= w.ndir_in; ++d) w.spec(k, d) = v[static_cast<std::size_t>((k - 1) * w.ndir_in + d - 1)];
+  return true;
+}
 
 }  // namespace zefrin::wave_lib

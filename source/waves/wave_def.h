@@ -34,7 +34,6 @@
 
 #include "input/card_file.h"
 #include "utilities/arrays.h"
-#include "utilities/diag_def.h"
 #include "waves/wave_column_work.h"
 
 namespace zefrin {
@@ -89,8 +88,15 @@ inline constexpr int nfref = 10000;       // forward reflection coefficients
 inline constexpr int nbref = 5000;        // backward reflection coefficients
 }  // namespace wave_limits
 
-// An output text file of the wave model, open for the run.
-using wave_out_file = std::unique_ptr<std::FILE, diag_file_closer>;
+// An output text file of the wave model, open for the run. Its closer keeps the name it was opened under,
+// so that a write that fails can name the file.
+struct wave_file_closer {
+  std::string name;
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using wave_out_file = std::unique_ptr<std::FILE, wave_file_closer>;
 
 // Passes of a spectrum (iview_pass) and the two-sided view option (iview)
 inline constexpr int view_pass_single = 0;
@@ -137,6 +143,12 @@ struct wave_def_t {
       brkfile, radsfile, strucfile, etafile, mudfile, fricfile, freffile, breffile, windfile, orvidfile,
       setupfile;
   float x0_wav = 0.0f, y0_wav = 0.0f, azim_wav = 0.0f, sinazim_wav = 0.0f, cosazim_wav = 1.0f;
+  // Where the names came from, for messages: the simulation file read ("none": no file), whether its keyword
+  // lines were read (a known header word), and the line that named each file named by one.
+  std::string sim_read = "none";
+  bool sim_keywords = false;
+  std::string sim_word;  // its header word
+  std::vector<std::pair<std::string wave_def_t::*, int>> sim_lines;
 
   // ---- Options, in their positional order (the names are the options file's tags, the user's words)
   int iprp = 1;    // incident input: -2 and 1 switch the wind input off; 2 a second spectrum file for the
@@ -172,6 +184,7 @@ struct wave_def_t {
   int iroll = 0;   // surface roller in the wave forcing (with ibk 2)
   int ibk_std = 0;          // breaking index of "std.dat"
   bool options_tagged = false;
+  std::vector<std::string> option_from;  // per option (and inest): the file and line that set it, for messages
   int npts_nest = 1, npts_spec2 = 1, spec2_on = 0, backward_on = 0;
   std::vector<int> kout_i, kout_j;    // selected output cells (|kout| pairs)
   int inest = 0;                      // nest output points
@@ -183,6 +196,8 @@ struct wave_def_t {
   card_file spec_in;   // the spectrum file, or "nest.dat" in its place
   bool nest_on = false;
   card_file spec2_in;  // second spectrum file
+  int nfreq_spec2 = 0, ndir_spec2 = 0;  // its header's counts
+  int spec2_first = 0;                  // the line of its first record
   card_file wind_in;
   card_file eta_in_file;  // water-level file, kept at its position for the per-pass refresh
   bool eta_on = false;

@@ -41,6 +41,22 @@ void spectrum_ended(const card_file& f) {
   diag_lib::diag_print_lines({"", "ERROR: The spectrum input ends inside a record", where});
 }
 
+wave_out_file open_wave_output(const std::string& name, bool append) {
+  const std::string n = rtrim_blanks(name);
+  std::FILE* f = std::fopen(n.c_str(), append ? "a" : "w");
+  if (!f) diag_lib::diag_print_error("Could not open file: " + n);
+  return wave_out_file(f, wave_file_closer{n});
+}
+
+void wave_write(const wave_out_file& f, std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), f.get()) != text.size())
+    diag_lib::diag_print_error("Could not write wave output file: " + f.get_deleter().name);
+}
+
+void wave_flush(const wave_out_file& f) {
+  if (std::fflush(f.get()) != 0) diag_lib::diag_print_error("Could not write wave output file: " + f.get_deleter().name);
+}
+
 std::string list_text(float v) {
   char buf[32];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
@@ -104,16 +120,31 @@ void pelkinfiles(const std::string& simname) {
   w.windfile = "wind.dat";
   w.orvidfile = "zefrin-wave_out.h5";
   w.setupfile = "setup.wav";
-  if (simname.rfind("none", 0) == 0) return;
+  w.sim_read = "none";
+  w.sim_keywords = false;
+  w.sim_lines.clear();
+  // "none" is what the search for a simulation file gives when there is none; a file named "none.sim" is
+  // a file like any other.
+  if (rtrim_blanks(simname) == "none") return;
 
   card_file sim;
-  if (!sim.open(rtrim_blanks(simname))) diag_lib::diag_print_error("Could not find file: " + rtrim_blanks(simname));
+  if (!sim.open(rtrim_blanks(simname))) {
+    // Run inline, the name comes from the control file's card.
+    if (zefrin_def.noptset == optset_inline_waves && !zefrin_def.ctlfile.empty())
+      diag_lib::diag_print_error("Could not find file: " + rtrim_blanks(simname),
+                                 "  Card: WAVE_SIM_FILE, File: " + zefrin_def.ctlfile);
+    diag_lib::diag_print_error("Could not find file: " + rtrim_blanks(simname));
+  }
+  w.sim_read = rtrim_blanks(simname);
+  // Without its first line the file names nothing and places nothing: every file would be looked for under
+  // its default name.
   std::string line;
-  if (!sim.read_line(line)) return;
+  if (!sim.read_line(line))
+    diag_lib::diag_print_error("The wave simulation file is empty", "  File: " + w.sim_read);
   const std::string header = line.substr(0, 10);
   const std::string values = line.size() > 10 ? line.substr(10, 80) : std::string();
   float x0 = 0.0f, y0 = 0.0f, azim = 0.0f;
-  if (list_read_text(values, x0, y0, azim) != io_ok) return;
+  if (list_read_text(values, x0, y0, azim) != io_ok) read_stop("grid origin x, y and azimuth", sim);
   check_value("grid origin x", x0, sim);
   check_value("grid origin y", y0, sim);
   check_value("grid angle", azim, sim);
@@ -127,6 +158,8 @@ void pelkinfiles(const std::string& simname) {
   const bool known = word.rfind("PELKIN", 0) == 0 || word.rfind("TIRMO", 0) == 0 || word.rfind("ZEFRIN", 0) == 0;
   std::string last_name;
   bool read_any = false;
+  w.sim_keywords = known;
+  w.sim_word = rtrim_blanks(word);
   if (known) {
     while (sim.read_line(line)) {
       read_any = true;
@@ -143,6 +176,7 @@ void pelkinfiles(const std::string& simname) {
                                        "  File: " + rtrim_blanks(simname) + ", line " +
                                            std::to_string(sim.last_line_number()));
           w.*k.field = name;
+          w.sim_lines.emplace_back(k.field, sim.last_line_number());
           break;
         }
       }
@@ -170,6 +204,27 @@ void pelkinfiles(const std::string& simname) {
     base = b;
   }
   w.orvidfile = cut(folder + base + "_out.h5");
+}
+
+std::string named_where(std::string wave_def_t::*field) {
+  const wave_def_t& w = wave_def;
+  // The later line wins, as it does for the name.
+  for (auto it = w.sim_lines.rbegin(); it != w.sim_lines.rend(); ++it)
+    if (it->first == field) return "  Named in: " + w.sim_read + ", line " + std::to_string(it->second);
+  if (w.sim_read == "none") return "  Default name: no simulation file was given";
+  if (!w.sim_keywords)
+    return "  Default name: the header word of " + w.sim_read + " is not ZEFRIN, PELKIN or TIRMO, so no line names it";
+  const char* letters = "";
+  for (const keyword_entry& k : keywords)
+    if (k.field == field) {
+      letters = k.letters;
+      break;
+    }
+  return "  Default name: " + w.sim_read + " has no " + letters + " line";
+}
+
+void missing_input(std::string wave_def_t::*field) {
+  diag_lib::diag_print_error("Could not find file: " + rtrim_blanks(wave_def.*field), named_where(field));
 }
 
 void getwavefilenames(std::string& simname) {

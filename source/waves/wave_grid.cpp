@@ -108,7 +108,7 @@ void allocate_grid(int ni, int nj) {
 void grid_read() {
   wave_def_t& w = wave_def;
   card_file dep;
-  if (!dep.open(w.depfile)) diag_lib::diag_print_error("Could not find file: " + rtrim_blanks(w.depfile));
+  if (!dep.open(w.depfile)) missing_input(&wave_def_t::depfile);
 
   std::string first;
   if (!dep.read_line(first)) read_stop("NI, NJ, dx", dep);
@@ -250,7 +250,7 @@ void pass_depth() {
     return;
   }
   card_file dep;
-  if (!dep.open(w.depfile)) diag_lib::diag_print_error("Could not find file: " + rtrim_blanks(w.depfile));
+  if (!dep.open(w.depfile)) missing_input(&wave_def_t::depfile);
   std::string skip;
   dep.read_line(skip);
   std::vector<float> row(static_cast<std::size_t>(ni));

@@ -2,14 +2,21 @@
 // All of them work on wave_def.
 #pragma once
 
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "input/card_file.h"
 #include "utilities/arrays.h"
+#include "waves/wave_def.h"
 
 namespace zefrin {
+
+struct wave_def_t;
 
 // The wave model: set-up (unless a later coupled call), then every spectrum of the spectrum file in a
 // stand-alone run, or the next spectrum in a coupled run (zefrin_def.noptset 3, steering_def.nsteer
@@ -35,6 +42,12 @@ void check_value(std::string_view item, float v, const card_file& f, bool nonneg
 // The spectrum input f ended inside a record: says so, naming the file and the line it ended at, and marks
 // the run as failed (it ends with exit status 1). Run inline by the flow model it stops the run at once.
 void spectrum_ended(const card_file& f);
+// An output text file opened for the run (appended to, or created new); one that cannot be opened stops
+// the run naming it. Text written to it, and the flush that ends each block, stop the run naming the file
+// when the disk refuses them (a full disk shows only when the buffer goes out, often at the flush).
+wave_out_file open_wave_output(const std::string& name, bool append);
+void wave_write(const wave_out_file& f, std::string_view text);
+void wave_flush(const wave_out_file& f);
 // Shortest free-format text of a number, as the model's list-directed lines show it.
 std::string list_text(float v);
 std::string list_text(int v);
@@ -42,6 +55,11 @@ std::string list_text(int v);
 // ---- Simulation file and file names
 void pelkinfiles(const std::string& simname);
 void getwavefilenames(std::string& simname);
+// Where the simulation file named a file (a message line): "  Named in: <file>, line <n>", or why the file
+// has its default name.
+std::string named_where(std::string wave_def_t::*field);
+// A wave input that is not there: the stop naming it and where its name came from.
+[[noreturn]] void missing_input(std::string wave_def_t::*field);
 // Not called during a run: four file-name helpers of 180-character names (held trimmed). existfile: a
 // file of that name exists. getpath: the name up to and including its last backslash (empty without one;
 // only "\" separates here). strippath: the name after its last backslash among the first 179 characters,
@@ -60,6 +78,8 @@ void option_lists();        // positional layout: selected output cells and nest
 void view_checks();         // view-mode option checks (before the second spectrum file)
 void option_echo();
 int option_int(int k);      // options by position (0..24); reals are 10..13
+const char* option_name(int k);     // option k's name (0..24; 25 "inest")
+std::string option_tag_text(int k);  // its tag in the options file ("!ibre" for ibk)
 void set_option(int k, float v);
 
 // ---- Grid
@@ -77,9 +97,44 @@ void result_files();
 void spec2_open();
 void spectrum_header();
 bool restart_skip();                // false: the input ended while skipping
-bool read_record_densities(card_file& f);
-bool read_location_densities(card_file& f, float* into);  // nfreq_in x ndir_in, frequency first
+bool read_record_densities(card_file& f);  // into spec; false at the end of the file
 void nest_headers();
+
+// ---- Records of the spectrum inputs, read line by line and checked against the file's own counts
+// The values of a record's header line: the time stamp, then wind speed, wind direction, peak frequency,
+// water level and, at a nested location, its x, y and wanted wave height. Values the line does not give
+// keep what the header held before.
+struct record_header {
+  double stamp = 0.0;
+  std::array<float, 7> values{};
+  int count = 0;  // values the line gave
+};
+using value_name = std::function<std::string(int)>;
+enum class value_kind { density, frequency };
+// n numbers from the next lines of f into `into` (checked only when it is null), value k named name(k):
+// each a finite number, a density not negative, the frequencies positive and rising. They must end at the
+// end of a line, or the run stops naming `what`, the file and the line. Returns the count read, fewer than n
+// at the end of the file. Blank lines are passed over.
+int read_value_lines(card_file& f, int n, float* into, const value_name& name, value_kind kind,
+                     const std::string& what);
+// The next record header line (blank lines passed over): at least the five values from the stamp to the
+// water level on the line itself, up to `most` of them (8 for a nested location, from its first 150
+// characters; the rest of a line is not read). Values are checked; false at the end of the file.
+bool read_record_header(card_file& f, int most, record_header& h);
+// The nfreq x ndir densities of one spectrum, frequency after frequency, into `into` (or checked only);
+// false at the end of the file.
+bool read_densities(card_file& f, int nfreq, int ndir, float* into);
+// The frequency list of a spectrum input: n positive, rising frequencies that fill whole lines.
+void read_frequency_list(card_file& f, int n, float* into);
+// Every record of a spectrum input from f's next line to its end, so that a record broken anywhere stops
+// the run before a spectrum is run: `spectra` spectra of nfreq x ndir densities a record, the header of
+// each with five values (eight for nest_lines and for the further locations of a record). An input
+// without a record stops the run too. f is left where it was.
+void check_records(card_file& f, int nfreq, int ndir, int spectra, bool nest_lines);
+// The spectrum input ended inside a record at set-up: the message, then the stop naming file and line.
+[[noreturn]] void ended_in_record(const card_file& f);
+// True when a line with anything but blanks is left in f (its position unchanged).
+bool records_left(const card_file& f);
 
 // ---- One pass: record, preparation, local frame, frequency bins
 void pass_reset();

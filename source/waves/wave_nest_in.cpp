@@ -50,33 +50,26 @@ bool nest_read_locations(card_file& f) {
   w.nest_loc_eta.assign(np + 1, 0.0f);
   for (int p = 2; p <= w.npts_nest; ++p) {
     const std::size_t q = static_cast<std::size_t>(p - 1);
-    std::string line;
+    // Values the line does not give keep what the record's first location gave (or the location's earlier
+    // position), so they do not change the combination.
+    record_header h;
+    h.values = {w.wind_speed, w.wind_dir, w.fp_in, w.eta_in, w.x_nest[q], w.y_nest[q], 0.0f};
     // A record cut short after its first location is not a normal end of the input.
-    if (!f.read_line(line)) return ended_inside_record(f);
-    w.h_nest[q] = 0.0f;
-    // Values that cannot be parsed keep what the record's first location gave (or the location's
-    // earlier position), so they do not change the combination.
-    double stamp = 0.0;
-    float v[7] = {w.wind_speed, w.wind_dir, w.fp_in, w.eta_in, w.x_nest[q], w.y_nest[q], 0.0f};
-    list_reader r(line.substr(0, 150));
-    r.read(stamp);
-    const bool have_stamp = r.ok() && !r.last_null();
-    for (float& x : v) r.read(x);
-    for (float x : v) check_value("nest location value", x, f);
-    w.x_nest[q] = v[4];
-    w.y_nest[q] = v[5];
-    w.h_nest[q] = v[6];
+    if (!read_record_header(f, 8, h)) return ended_inside_record(f);
+    w.x_nest[q] = h.values[4];
+    w.y_nest[q] = h.values[5];
+    w.h_nest[q] = h.values[6];
     // No wind with these options, whatever a location carries.
-    w.nest_loc_wind[q] = (w.iprp_run == -2 || w.iprp_run == 1) ? 0.0f : v[0];
-    w.nest_loc_fp[q] = v[2];
-    w.nest_loc_eta[q] = v[3];
+    w.nest_loc_wind[q] = (w.iprp_run == -2 || w.iprp_run == 1) ? 0.0f : h.values[0];
+    w.nest_loc_fp[q] = h.values[2];
+    w.nest_loc_eta[q] = h.values[3];
     // The second view keeps the time of its spectrum.
-    if (have_stamp && r.ok() && w.iview_pass < view_pass_second) {
-      split_stamp(stamp);
+    if (w.iview_pass < view_pass_second) {
+      split_stamp(h.stamp);
       if (w.wave_date < 1) w.wave_index = std::max({w.itms, w.wave_index, w.iidate});
     }
     float* into = w.nest_loc_spec.data() + static_cast<std::size_t>(w.nfreq_in * w.ndir_in) * (q - 1);
-    if (!read_location_densities(f, into)) return ended_inside_record(f);
+    if (!read_densities(f, w.nfreq_in, w.ndir_in, into)) return ended_inside_record(f);
     w.nest_locs = p;
   }
   return true;

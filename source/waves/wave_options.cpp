@@ -39,14 +39,6 @@ const std::array<tag_entry, 26> tags = {{{"!iprp", 5, 0},   {"!icur", 5, 1},   {
 
 bool is_real_option(int k) { return k >= 10 && k <= 13; }
 
-const char* option_name(int k) {
-  static const char* names[noptions] = {"iprp",  "icur",  "ibk",   "irs",  "kout",   "ibnd",  "iwet",
-                                        "ibf",   "iark",  "iarkr", "akap", "bf",     "ark",   "arkr",
-                                        "iwvbk", "nonln", "igrav", "irunup", "imud", "iwnd",  "isolv",
-                                        "iorvid", "iproc", "iview", "iroll"};
-  return names[k];
-}
-
 int* int_option(int k) {
   wave_def_t& w = wave_def;
   int* p[noptions] = {&w.iprp,  &w.icur,  &w.ibk,   &w.irs,    &w.kout, &w.ibnd,  &w.iwet, &w.ibf,   &w.iark,
@@ -73,6 +65,23 @@ void option_defaults() {
   w.backward_on = 0;
 }
 
+// Where option k (25: inest) was last set, for messages: "  File: <file>, line <n>", or its default.
+std::string& option_source(int k) {
+  wave_def_t& w = wave_def;
+  if (w.option_from.size() != static_cast<std::size_t>(noptions + 1)) w.option_from.assign(noptions + 1, std::string());
+  return w.option_from[static_cast<std::size_t>(k)];
+}
+
+std::string source_line(int k) {
+  const std::string& s = option_source(k);
+  return s.empty() ? "  The default of the options, file " + rtrim_blanks(wave_def.optsfile) : s;
+}
+
+// An option whose value means nothing stops the run naming it, its file and line.
+[[noreturn]] void option_stop(int k, const std::string& what, const std::string& use) {
+  diag_lib::diag_print_error("Wave option " + std::string(option_name(k)) + " " + what, use, source_line(k));
+}
+
 // Reads the value of option k from an item list; false when the item is not a number of its kind.
 bool read_option(list_reader& r, int k, const card_file& f) {
   if (is_real_option(k)) {
@@ -85,6 +94,8 @@ bool read_option(list_reader& r, int k, const card_file& f) {
     r.read(v);
     if (r.ok()) *int_option(k) = v;
   }
+  if (r.ok() && !r.last_null())
+    option_source(k) = "  File: " + f.name() + ", line " + std::to_string(f.last_line_number());
   return r.ok();
 }
 
@@ -141,6 +152,7 @@ void read_tagged(card_file& f) {
     list_reader r(l80);
     if (k == tag_inest) {
       r.read(w.inest);
+      option_source(tag_inest) = "  File: " + f.name() + ", line " + std::to_string(f.last_line_number());
     } else {
       read_option(r, k, f);
     }
@@ -174,6 +186,20 @@ void read_positional(const std::string& line, const card_file& f) {
 
 }  // namespace
 
+const char* option_name(int k) {
+  static const char* names[noptions + 1] = {"iprp",  "icur",  "ibk",   "irs",  "kout",   "ibnd",  "iwet",
+                                            "ibf",   "iark",  "iarkr", "akap", "bf",     "ark",   "arkr",
+                                            "iwvbk", "nonln", "igrav", "irunup", "imud", "iwnd",  "isolv",
+                                            "iorvid", "iproc", "iview", "iroll", "inest"};
+  return k >= 0 && k <= tag_inest ? names[k] : "";
+}
+
+std::string option_tag_text(int k) {
+  for (const tag_entry& t : tags)
+    if (t.option == k) return t.tag;
+  return {};
+}
+
 int option_int(int k) { return is_real_option(k) ? 0 : *int_option(k); }
 
 void set_option(int k, float v) {
@@ -204,6 +230,7 @@ int option_tag(std::string_view line) {
 void options_read() {
   wave_def_t& w = wave_def;
   option_defaults();
+  w.option_from.assign(noptions + 1, std::string());
   card_file& f = w.opts_in;
   std::string first;
   if (f.read_line(first)) {
@@ -228,22 +255,46 @@ void options_read() {
       std::array<float, noptions> v{};
       int got = 0;
       for (int k = 0; k < noptions; ++k) {
-        r.read(v[static_cast<std::size_t>(k)]);
+        float& x = v[static_cast<std::size_t>(k)];
+        r.read(x);
         if (r.status() == io_end || r.slashed()) break;
         if (r.status() == io_error) read_stop("std.dat position " + std::to_string(k + 1), std_in);
+        const std::string item = "std.dat position " + std::to_string(k + 1) + " (" + option_name(k) + ")";
+        check_value(item, x, std_in);
+        // An integer option takes the value's whole part, which must be an integer.
+        if (!is_real_option(k) && std::fabs(x) >= 2.0e9f)
+          diag_lib::diag_print_error("Wave input value out of range: " + item, "  Value: " + list_text(x),
+                                     "  File: std.dat, line " + std::to_string(std_in.last_line_number()));
         ++got;
       }
       if (got >= 3) w.ibk_std = static_cast<int>(v[2]);
-      if (got == noptions) w.kout = static_cast<int>(v[4]);
-      for (int k = 6; k < got; ++k) set_option(k, v[static_cast<std::size_t>(k)]);
+      if (got == noptions) {
+        w.kout = static_cast<int>(v[4]);
+        option_source(4) = "  File: std.dat, line 1";
+      }
+      for (int k = 6; k < got; ++k) {
+        set_option(k, v[static_cast<std::size_t>(k)]);
+        option_source(k) = "  File: std.dat, line 1";
+      }
     }
   }
 
-  // A solver choice outside 0..2 would leave every column unsolved.
+  // Choices whose other values mean nothing: no solver would leave every column unsolved, an output
+  // choice below 0 writes no results at all, a nested-input choice below 0 reads the nested layout and
+  // combines nothing.
   if (w.isolv < wsolv_gs_parallel || w.isolv > wsolv_gs_serial)
-    diag_lib::diag_print_error("Wave option isolv = " + list_text(w.isolv) + " selects no solver",
-                               "  Use 0 (parallel Gauss-Seidel), 1 (line relaxation) or 2 (Gauss-Seidel) in " +
-                                   rtrim_blanks(w.optsfile));
+    option_stop(20, "= " + list_text(w.isolv) + " selects no solver",
+                "  Use 0 (parallel Gauss-Seidel), 1 (line relaxation) or 2 (Gauss-Seidel)");
+  if (w.iorvid < 0 || w.iorvid > 2)
+    option_stop(21, "= " + list_text(w.iorvid) + " selects no output",
+                "  Use 0 (text field files), 1 (an ORVID file) or 2 (an ORVID file and no selected-output files)");
+  if (w.ibnd < nest_none || w.ibnd > nest_shifts)
+    option_stop(5, "= " + list_text(w.ibnd) + " selects no boundary input",
+                "  Use 0 (the spectrum file), 1 (nested input) or 2 (nested input with direction shifts)");
+  // The coefficients are magnitudes: a negative one would feed the waves instead of damping them.
+  for (int k = 10; k <= 13; ++k)
+    if (*real_option(k) < 0.0f)
+      option_stop(k, "must not be negative: " + list_text(*real_option(k)), "  A coefficient of 0 or more");
 
   // Threads: one unless the Gauss-Seidel solver is chosen; never more than the processors.
   if (w.isolv != wsolv_gs_parallel || w.iproc == 0) w.iproc = 1;

@@ -16,9 +16,7 @@ namespace zefrin::wave_lib {
 namespace {
 
 void write_line(const wave_out_file& f, const std::string& line) {
-  const std::string s = line + '\n';
-  if (std::fwrite(s.data(), 1, s.size(), f.get()) != s.size())
-    diag_lib::diag_print_error("Could not write wave output file");
+  wave_write(f, line + '\n');
 }
 
 // Step 1: the second wave field of the pass joins the run's field.
@@ -145,7 +143,7 @@ void breaking_block(bool flags) {
     }
     write_line(w.brk_out, s);
   }
-  std::fflush(w.brk_out.get());
+  wave_flush(w.brk_out);
 }
 
 void outfile() {
@@ -199,7 +197,7 @@ void outfile() {
   }
   setup_block();
   for (const wave_out_file* f : {&w.wave_out, &w.total_out, &w.swell_out, &w.sea_out})
-    if (*f) std::fflush(f->get());
+    if (*f) wave_flush(*f);
   observation_out();
   if (w.iorvid >= 1) orvidout();
 }

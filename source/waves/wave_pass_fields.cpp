@@ -72,7 +72,7 @@ void read_current_record() {
   if (opened) {
     const std::string n = rtrim_blanks(w.curfile);
     f = card_file{};
-    if (!f.open(n)) diag_lib::diag_print_error("Could not find file: " + n);
+    if (!f.open(n)) missing_input(&wave_def_t::curfile);
     w.cur_open = true;
   }
   if (opened || w.icur >= 2) {

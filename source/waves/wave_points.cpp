@@ -24,7 +24,7 @@ struct point_value {
   float h = 0.0f, t = 1.0f, dir = 0.0f;
 };
 
-void put(const std::string& line) { std::fprintf(pts_out.get(), "%s\n", line.c_str()); }
+void put(const std::string& line) { wave_write(pts_out, line + '\n'); }
 
 }  // namespace
 
@@ -95,9 +95,8 @@ void points_out() {
 
   if (!pts_out) {
     note_output("wave.pts");
-    pts_out.reset(std::fopen("wave.pts", "w"));
+    pts_out = open_wave_output("wave.pts", false);
   }
-  if (!pts_out) return;
   put(stamp_record(false));
   const float alpha = w.azim_wav * deg2rad_f;
   const float ca = std::cos(-alpha), sa = std::sin(-alpha);
@@ -111,7 +110,7 @@ void points_out() {
                               ffmt::f(p.dir, 7, 1));
     }
   }
-  std::fflush(pts_out.get());
+  wave_flush(pts_out);
 }
 
 }  // namespace zefrin::wave_lib

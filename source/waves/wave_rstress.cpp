@@ -182,9 +182,8 @@ void rads_block() {
     }
     s += '\n';
   }
-  if (std::fwrite(s.data(), 1, s.size(), w.rads_out.get()) != s.size())
-    diag_lib::diag_print_error("Could not write wave output file");
-  std::fflush(w.rads_out.get());
+  wave_write(w.rads_out, s);
+  wave_flush(w.rads_out);
 }
 
 }  // namespace zefrin::wave_lib

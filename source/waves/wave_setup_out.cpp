@@ -22,11 +22,7 @@ namespace {
 
 constexpr const char* pass_file = "setup.dat";
 
-void put(std::FILE* f, const std::string& line, const char* name) {
-  const std::string s = line + '\n';
-  if (std::fwrite(s.data(), 1, s.size(), f) != s.size())
-    diag_lib::diag_print_error(std::string("Could not write wave output file ") + name);
-}
+void put(const wave_out_file& f, const std::string& line) { wave_write(f, line + '\n'); }
 
 // The stamp of a "setup.wav" block: unlike the other ".wav" files a date of 0 has no form of its own.
 std::string setup_stamp() {
@@ -55,7 +51,7 @@ void read_row(card_file& f, int n, float* out, const std::string& item) {
 std::vector<float> user_depths(int nig, int njg) {
   const wave_def_t& w = wave_def;
   card_file f;
-  if (!f.open(rtrim_blanks(w.depfile))) diag_lib::diag_print_error("Could not find file: " + rtrim_blanks(w.depfile));
+  if (!f.open(rtrim_blanks(w.depfile))) missing_input(&wave_def_t::depfile);
   int ni = 0, nj = 0;
   {
     std::string first;
@@ -77,14 +73,14 @@ std::vector<float> user_depths(int nig, int njg) {
 
 // One block of "setup.dat": a record per column from the far column back, each record the column's rows
 // from the far row back, 16 values a line.
-void write_pass_block(std::FILE* f, int nxl, int nyl, int width, int decimals, float (*value)(int, int)) {
+void write_pass_block(const wave_out_file& f, int nxl, int nyl, int width, int decimals, float (*value)(int, int)) {
   for (int i = nxl; i >= 1; --i) {
     std::string s;
     for (int j = nyl, k = 1; j >= 1; --j, ++k) {
       s += ffmt::f(value(i, j), width, decimals);
       if (k % 16 == 0 && j > 1) s += '\n';
     }
-    put(f, s, pass_file);
+    put(f, s);
   }
 }
 
@@ -125,15 +121,14 @@ void setup_results() {
   }
 
   if (w.setup_out && w.kout >= 0 && w.iview_pass != view_pass_first && w.iorvid == 0)
-    put(w.setup_out.get(), setup_stamp(), "setup.wav");
-  std::FILE* pass_out = nullptr;
+    put(w.setup_out, setup_stamp());
+  wave_out_file pass_out;
   card_file pass_in;
   if (w.iview_pass == view_pass_first) {
     note_output(pass_file);
-    pass_out = std::fopen(pass_file, "w");
-    if (!pass_out) diag_lib::diag_print_error(std::string("Could not open file: ") + pass_file);
+    pass_out = open_wave_output(pass_file, false);
     const int n = w.wave_index;
-    put(pass_out, " " + list_text(w.isteer == 1 && n < 10000 ? w.iidate : n), pass_file);
+    put(pass_out, " " + list_text(w.isteer == 1 && n < 10000 ? w.iidate : n));
   } else if (w.iview_pass == view_pass_second) {
     if (!pass_in.open_own(pass_file)) diag_lib::diag_print_error(std::string("Could not find file: ") + pass_file);
     double t = 0.0;
@@ -197,7 +192,7 @@ void setup_results() {
     write_pass_block(pass_out, nxl, nyl, 9, 4, [](int i, int j) { return wave_def.runup_wav(i, j); });
     write_pass_block(pass_out, nxl, nyl, 6, 0,
                      [](int i, int j) { return static_cast<float>(wave_def.ibr_wav(i, j)); });
-    if (std::fclose(pass_out) != 0) diag_lib::diag_print_error(std::string("Could not write wave output file ") + pass_file);
+    wave_flush(pass_out);
   } else if (w.iview_pass == view_pass_second) {
     merge_first_view(pass_in, nxl, nyl);
   }
@@ -206,17 +201,17 @@ void setup_results() {
 void setup_block() {
   const wave_def_t& w = wave_def;
   if (!w.setup_out || w.irs < 2 || w.kout < 0 || w.iorvid != 0 || w.iview_pass == view_pass_first) return;
-  std::FILE* f = w.setup_out.get();
+  const wave_out_file& f = w.setup_out;
   const int njg = w.turned ? w.NI : w.NJ;
-  for (int jg = njg; jg >= 1; --jg) put(f, field_row(w.setup_wav, jg, 7, 3), "setup.wav");
-  for (int jg = njg; jg >= 1; --jg) put(f, field_row(w.runup_wav, jg, 9, 4), "setup.wav");
+  for (int jg = njg; jg >= 1; --jg) put(f, field_row(w.setup_wav, jg, 7, 3));
+  for (int jg = njg; jg >= 1; --jg) put(f, field_row(w.runup_wav, jg, 9, 4));
   // Where the level falls the direction is turned back.
   array2<float> dir("setup_dir");
   dir.allocate(w.nmax, w.nmax);
   for (int j = 1; j <= w.jmax; ++j)
     for (int i = 1; i <= w.imax; ++i) dir(i, j) = w.setup_wav(i, j) >= 0.0f ? w.dir_wav(i, j) : w.dir_wav(i, j) - 180.0f;
-  for (int jg = njg; jg >= 1; --jg) put(f, field_row(dir, jg, 6, 0), "setup.wav");
-  std::fflush(f);
+  for (int jg = njg; jg >= 1; --jg) put(f, field_row(dir, jg, 6, 0));
+  wave_flush(f);
 }
 
 }  // namespace zefrin::wave_lib

@@ -20,8 +20,7 @@ namespace {
 
 void put(const wave_out_file& f, const std::string& text) {
   if (!f) return;
-  if (std::fwrite(text.data(), 1, text.size(), f.get()) != text.size())
-    diag_lib::diag_print_error("Could not write wave output file");
+  wave_write(f, text);
 }
 
 // The local cell of a grid cell (I, J) in the frame of the current spectrum.
@@ -167,7 +166,7 @@ void nest_spectra() {
     put(w.wavspc_out, block);
   }
   for (const wave_out_file* f : {&w.nest_out, &w.nst_out, &w.wavspc_out})
-    if (*f) std::fflush(f->get());
+    if (*f) wave_flush(*f);
   // A first view writes nothing more of these spectra; the second view keeps its own.
   if (w.iview_pass == view_pass_first && w.spec_out.allocated()) w.spec_out.fill(0.0f);
 }
@@ -224,7 +223,7 @@ void observation_out() {
     if (w.kout > 0) put(w.obse_out, spectra);
     put(w.selht_out, heights);
     for (const wave_out_file* f : {&w.obse_out, &w.selht_out})
-      if (*f) std::fflush(f->get());
+      if (*f) wave_flush(*f);
   }
   if (w.spec_out.allocated()) w.spec_out.fill(0.0f);
 }

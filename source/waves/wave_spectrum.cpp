@@ -16,27 +16,21 @@ namespace zefrin::wave_lib {
 
 namespace {
 
-// Header line of a "nest.dat" record: up to eight values parsed from 150 characters; false when the
-// line cannot be read at all (end of file).
+// Header line of a "nest.dat" record: up to eight values; false at the end of the file.
 bool nest_header_line(card_file& f, bool take_stamp) {
   wave_def_t& w = wave_def;
-  std::string line;
-  if (!f.read_line(line)) return false;
   w.h_nest[1 - 1] = 0.0f;
-  list_reader r(line.substr(0, 150));
-  double stamp = 0.0;
-  float v[7] = {w.wind_speed, w.wind_dir, w.fp_in, w.eta_in, w.x_nest[0], w.y_nest[0], w.h_nest[0]};
-  r.read(stamp);
-  const bool have_stamp = r.ok() && !r.last_null();
-  for (float& x : v) r.read(x);
-  w.wind_speed = v[0];
-  w.wind_dir = v[1];
-  w.fp_in = v[2];
-  w.eta_in = v[3];
-  w.x_nest[0] = v[4];
-  w.y_nest[0] = v[5];
-  w.h_nest[0] = v[6];
-  if (have_stamp && r.ok() && take_stamp) split_stamp(stamp);
+  record_header h;
+  h.values = {w.wind_speed, w.wind_dir, w.fp_in, w.eta_in, w.x_nest[0], w.y_nest[0], w.h_nest[0]};
+  if (!read_record_header(f, 8, h)) return false;
+  w.wind_speed = h.values[0];
+  w.wind_dir = h.values[1];
+  w.fp_in = h.values[2];
+  w.eta_in = h.values[3];
+  w.x_nest[0] = h.values[4];
+  w.y_nest[0] = h.values[5];
+  w.h_nest[0] = h.values[6];
+  if (take_stamp) split_stamp(h.stamp);
   return true;
 }
 
@@ -47,20 +41,22 @@ void rewind_spectrum() {
   f.rewind();
   std::string skip;
   f.read_line(skip);
-  list_reader r(f);
-  for (int k = 1; k <= w.nfreq_in; ++k) {
-    float v = 0.0f;
-    r.read(v);
-  }
-  if (!r.ok()) read_stop("frequency list", f);
+  std::vector<float> freq(static_cast<std::size_t>(w.nfreq_in));
+  read_frequency_list(f, w.nfreq_in, freq.data());
 }
 
-// Record header of ways 2 and 3: stamp, wind speed, wind direction, peak frequency, water level.
-int plain_header(card_file& f, double& stamp) {
+// Record header of ways 2 and 3: stamp, wind speed, wind direction, peak frequency, water level; false at
+// the end of the file.
+bool plain_header(card_file& f, double& stamp) {
   wave_def_t& w = wave_def;
-  const int st = list_read(f, stamp, w.wind_speed, w.wind_dir, w.fp_in, w.eta_in);
-  if (st == io_error) read_stop("spectrum record header", f);
-  return st;
+  record_header h;
+  if (!read_record_header(f, 5, h)) return false;
+  stamp = h.stamp;
+  w.wind_speed = h.values[0];
+  w.wind_dir = h.values[1];
+  w.fp_in = h.values[2];
+  w.eta_in = h.values[3];
+  return true;
 }
 
 // Densities of one record of the spectrum input: false at the end of the file, after the message.
@@ -71,13 +67,14 @@ bool record_densities() {
   return false;
 }
 
-// Skips n records of the spectrum input; false when a header or the densities run out.
+// Skips n spectra of the spectrum input (whole records); false when a header or the densities run out.
 bool skip_records(int n) {
   wave_def_t& w = wave_def;
   for (int k = 0; k < n; ++k) {
-    std::string line;
-    if (!w.spec_in.read_line(line)) return false;
-    if (!read_record_densities(w.spec_in)) return false;
+    // The first spectrum of a record in the spectrum file has the five values of a plain header.
+    record_header h;
+    if (!read_record_header(w.spec_in, w.nest_on || k % w.npts_nest != 0 ? 8 : 5, h)) return false;
+    if (!read_densities(w.spec_in, w.nfreq_in, w.ndir_in, nullptr)) return false;
   }
   return true;
 }
@@ -167,21 +164,19 @@ bool read_record() {
       }
     }
   } else if (coupled) {
-    int st = plain_header(f, stamp);
-    if (st == io_end) {
+    if (!plain_header(f, stamp)) {
       console_line(" ");
       console_line(" *** Reset Input Spectrum ***");
       console_line(" ");
       rewind_spectrum();
-      st = plain_header(f, stamp);
-      if (st != io_ok) diag_lib::diag_print_error("The spectrum file holds no record", "  File: " + f.name());
+      if (!plain_header(f, stamp)) diag_lib::diag_print_error("The spectrum file holds no record", "  File: " + f.name());
       w.wave_index = static_cast<int>(std::fmod(stamp, 100000.0)) + w.itms - 1;
       w.wave_date = static_cast<int>(stamp / 100000.0);
     } else {
       split_stamp(stamp);
     }
   } else {
-    if (plain_header(f, stamp) == io_end) return false;
+    if (!plain_header(f, stamp)) return false;
     split_stamp(stamp);
   }
 

@@ -83,11 +83,11 @@ void note_wave_inputs_named() {
     note_input(*f);
 }
 
-void open_input(card_file& f, const std::string& name) {
-  const std::string n = rtrim_blanks(name);
-  if (!file_exists(n)) diag_lib::diag_print_error("Could not find file: " + n);
+void open_input(card_file& f, std::string wave_def_t::*field) {
+  const std::string n = rtrim_blanks(wave_def.*field);
+  if (!file_exists(n)) missing_input(field);
   f = card_file{};
-  if (!f.open(n)) diag_lib::diag_print_error("Could not open file: " + n);
+  if (!f.open(n)) diag_lib::diag_print_error("Could not open file: " + n, named_where(field));
 }
 
 // Steps 2 to 22 of the set-up; false when the spectrum input ended while skipping spectra.
@@ -111,6 +111,11 @@ bool setup() {
     if (w.simname.empty()) w.simname = "none";
     pelkinfiles(w.simname);
   }
+  if (w.sim_read != "none" && !w.sim_keywords)
+    diag_lib::diag_print_warning("The header word of the wave simulation file is not ZEFRIN, PELKIN or TIRMO: " +
+                                     w.sim_word,
+                                 "  Its keyword lines are not read; every file takes its default name",
+                                 "  File: " + w.sim_read + ", line 1");
   // The wave model checks its own files apart from the flow's: a coupled run calls it again and again,
   // and it reads what the flow and its earlier calls wrote for it by design. The flow's lists come back
   // when the set-up ends, so that the flow's later outputs are still checked against the flow's inputs.
@@ -119,10 +124,10 @@ bool setup() {
   // these that the options leave unread is kept too (it was named as an input).
   note_wave_inputs_named();
 
-  open_input(w.opts_in, w.optsfile);
+  open_input(w.opts_in, &wave_def_t::optsfile);
   w.opts_open = true;
-  open_input(w.spec_in, w.specfile);
-  if (!file_exists(rtrim_blanks(w.depfile))) diag_lib::diag_print_error("Could not find file: " + rtrim_blanks(w.depfile));
+  open_input(w.spec_in, &wave_def_t::specfile);
+  if (!file_exists(rtrim_blanks(w.depfile))) missing_input(&wave_def_t::depfile);
 
   wind_probe();
   options_read();
@@ -138,9 +143,7 @@ bool setup() {
   point_cells_check();
   if (w.inest != 0) {
     note_output(w.nestfile);
-    std::FILE* f = std::fopen(rtrim_blanks(w.nestfile).c_str(), "w");
-    if (!f) diag_lib::diag_print_error("Could not open file: " + rtrim_blanks(w.nestfile));
-    w.nest_out.reset(f);
+    w.nest_out = open_wave_output(w.nestfile, false);
   }
   if (coupled) w.irs = w.runup_i.empty() ? 1 : 2;
   result_files();
@@ -182,27 +185,34 @@ bool prepare_pass() {
   return true;
 }
 
+// The header of a record of the second spectrum file: wind, peak frequency and location for the second view.
+void take_second_header(const record_header& h) {
+  wave_def_t& w = wave_def;
+  const float speed = h.values[0], fp = h.values[2];
+  w.wind_speed = speed;
+  w.wind_dir = std::fabs(speed) < 0.001f ? 0.0f : h.values[1];
+  if (std::fabs(fp) > 0.001f) w.fp_in = fp;
+  if (!w.x_nest.empty()) {
+    w.x_nest[0] = h.values[4];
+    w.y_nest[0] = h.values[5];
+    w.h_nest[0] = h.values[6];
+  }
+  if (w.iprp_run == -2 || w.iprp_run == 1) w.wind_speed = 0.0f;
+  console_line("Wave Spc Input Index =" + ffmt::i(static_cast<long long>(h.stamp), 8));
+}
+
 // The record of the second spectrum file for the second view: header (stamp, wind speed and direction,
-// peak frequency, water level, location) and densities; false when the file has ended.
+// peak frequency, water level, location) and densities; false when the file has ended. The header's water
+// level is not used, and a header without all eight values (a location's, as the two-sided nest output
+// writes them) changes nothing.
 bool read_second_record() {
   wave_def_t& w = wave_def;
-  std::string line;
-  if (w.spec2_in.read_line(line)) {
-    double stamp = 0.0;
-    float speed = 0.0f, dir = 0.0f, fp = 0.0f, eta = 0.0f, x = 0.0f, y = 0.0f, h = 0.0f;
-    if (list_read_text(line.substr(0, 150), stamp, speed, dir, fp, eta, x, y, h) == io_ok) {
-      w.wind_speed = speed;
-      w.wind_dir = std::fabs(speed) < 0.001f ? 0.0f : dir;
-      if (std::fabs(fp) > 0.001f) w.fp_in = fp;
-      if (!w.x_nest.empty()) {
-        w.x_nest[0] = x;
-        w.y_nest[0] = y;
-        w.h_nest[0] = h;
-      }
-      if (w.iprp_run == -2 || w.iprp_run == 1) w.wind_speed = 0.0f;
-      console_line("Wave Spc Input Index =" + ffmt::i(static_cast<long long>(stamp), 8));
-    }
+  record_header h;
+  if (!read_record_header(w.spec2_in, 8, h)) {
+    spectrum_ended(w.spec2_in);
+    return false;
   }
+  if (h.count == 8) take_second_header(h);
   if (read_record_densities(w.spec2_in)) return w.ibnd == nest_none || nest_read_locations(w.spec2_in);
   spectrum_ended(w.spec2_in);
   return false;

@@ -3,15 +3,19 @@
 offshore to 1 m of land), the wave model on the same cells every 3 h, fed by five narrow spectra whose
 heights (0.5, 0.6, 0.7, 0.8 and 0.9 m) tell them apart; the wave fields on the flow grid listed every
 hour. Argument: "full" (0 to 12 h, a hot-start file at
-6 h) or "rest" (from that file to 12 h); a second argument sets the thread count (default 2)."""
+6 h) or "rest" (from that file to 12 h); a second argument sets the thread count (default 2). A number alone
+(as scripts/fuzz gives it) is the thread count of the full run."""
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import caseinputs  # noqa: E402
 
-kind = sys.argv[1]
-threads = int(sys.argv[2]) if len(sys.argv) > 2 else 2
+args = sys.argv[1:]
+if args and args[0].isdigit():
+    args = ["full"] + args
+kind = args[0]
+threads = int(args[1]) if len(args) > 1 else 2
 ni, nj, dx = 30, 6, 20.0
 
 

@@ -24,7 +24,7 @@ head -n 5 "$work/parent-1/nest.out" > nest.dat
 "$zefrin" child.sim > console.txt 2>&1 <&-
 rc=$?
 [ $rc -eq 1 ] || { echo "empty nest.dat: exit status $rc, expected 1"; status=1; }
-grep -qxF "ERROR: nest.dat holds no complete spectrum record to use again" console.txt ||
+grep -qxF "ERROR: The spectrum input holds no spectrum record" console.txt ||
   { echo "empty nest.dat: no error message"; tail -n 10 console.txt; status=1; }
 [ ! -s field.wav ] || [ "$(wc -l < field.wav)" -le 1 ] || { echo "empty nest.dat: results written"; status=1; }
 

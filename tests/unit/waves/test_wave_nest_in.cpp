@@ -303,16 +303,18 @@ TEST_F(wave_nest_run, nest_dat_without_a_complete_record_stops_the_run) {
   test_case(header);  // no record at all: using "the last complete record" again would never end
   std::string out = test_run();
   EXPECT_TRUE(stopped);
-  EXPECT_NE(out.find(" *** Reset Input Spectrum to No.    0"), std::string::npos) << out;
-  EXPECT_NE(test_read(diag_def.dgfile).find("ERROR: nest.dat holds no complete spectrum record"), std::string::npos);
+  EXPECT_NE(test_read(diag_def.dgfile).find("ERROR: The spectrum input holds no spectrum record\n  File: nest.dat"),
+            std::string::npos);
 
-  // A record cut after its first location fails the run.
+  // A record cut after its first location stops the run at set-up.
   wave_def = wave_def_t{};
   stopped = false;
   std::string rec = test_record(1, 5, 95);
   test_case(header + rec.substr(0, rec.size() / 2));
   out = test_run();
-  EXPECT_FALSE(stopped);
-  EXPECT_TRUE(wave_def.spec_eof_in_record);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(wave_def.itms, 0);
   EXPECT_NE(out.find("end of file encountered reading boundary spectrum"), std::string::npos);
+  EXPECT_NE(out.find("ERROR: The spectrum input ends inside a record\n  File: nest.dat, line 6"), std::string::npos)
+      << out;
 }

@@ -241,24 +241,25 @@ TEST_F(wave_spectrum, restarted_coupled_run_skips_spectra) {
   EXPECT_NE(log().find("Skipping 2 spectra"), std::string::npos);
 }
 
-TEST_F(wave_spectrum, end_of_file_inside_a_record_fails_the_run) {
-  test_write_case(1, 0.0f, "0 !iprp\n");
+TEST_F(wave_spectrum, a_cut_record_or_none_stops_the_run_before_any_spectrum) {
+  test_write_case(2, 0.0f, "0 !iprp\n");
   std::string s = test_read("beach.spc");
-  s.resize(s.size() - 200);
+  s.resize(s.size() - 200);  // the second record cut inside its last line of densities
   test_write("beach.spc", s);
   test_standalone();
   const std::string out = test_run_wave();
   EXPECT_NE(out.find("end of file encountered reading boundary spectrum"), std::string::npos);
-  EXPECT_TRUE(wave_def.spec_eof_in_record);
-  // The failure is an error naming the file; the run goes on to its end and exits with status 1.
-  EXPECT_NE(out.find("ERROR: The spectrum input ends inside a record\n  File: "), std::string::npos) << out;
+  EXPECT_NE(out.find("ERROR: The spectrum input ends inside a record\n  File: beach.spc, line 64"), std::string::npos)
+      << out;
+  EXPECT_EQ(wave_def.itms, 0);  // set-up found it: no spectrum ran
 
-  test_write_case(0, 0.0f, "0 !iprp\n");  // no record at all: a quiet end
+  test_write_case(0, 0.0f, "0 !iprp\n");  // no record at all: a run that would make nothing
   wave_def = wave_def_t{};
   test_standalone();
-  const std::string quiet = test_run_wave();
-  EXPECT_EQ(quiet.find("end of file"), std::string::npos);
-  EXPECT_FALSE(wave_def.spec_eof_in_record);
+  const std::string none = test_run_wave();
+  EXPECT_NE(none.find("ERROR: The spectrum input holds no spectrum record\n  File: beach.spc, line 2"),
+            std::string::npos)
+      << none;
 }
 
 TEST_F(wave_spectrum, repairs_of_a_spectrum_without_waves) {
