@@ -53,9 +53,9 @@ double hot_time_ahead(double start_s, double end_s);
 // "Could not write hot start file: ".
 void hot_write_orvid();
 
-// The inline waves' two time levels and their times into the hot-start file file (nothing unless the wave
-// model runs inline), and from the initial-condition file into hot_def.waves (left empty when the file
-// holds none, or none of this grid, which a warning names).
+// The waves' two time levels and their times into the hot-start file file (nothing unless the wave model
+// runs inline or the waves come from datasets), and from the initial-condition file into hot_def.waves
+// (left empty when the file holds none, or none of this grid, which a warning names).
 void hot_write_waves(const std::string& file);
 void hot_read_waves(const std::string& file);
 // After the wave start-up took the file's wave levels: the wave model's depths on its grid as the run that

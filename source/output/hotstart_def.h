@@ -9,7 +9,8 @@
 
 namespace zefrin {
 
-// The inline waves' two time levels on the flow grid as a hot-start file holds them (hot_wave_group):
+// The waves' two time levels on the flow grid (inline or from datasets) as a hot-start file holds them
+// (hot_wave_group):
 // their times and each level field of every cell (ghost cells too), in the order of wave_level_fields().
 struct hot_wave_levels {
   bool read = false;             // the file held them, for this grid
@@ -19,6 +20,9 @@ struct hot_wave_levels {
   // The wave model's depths on its own grid (row by row, NI x NJ): a run keeps the depth of a cell the flow
   // left well wet, so the next run reads what the earlier runs left. Empty when the file holds none.
   std::vector<float> depths;
+  // Waves from datasets: the dataset step the later level holds and whether the data had ended.
+  int dataset_step = 0;
+  bool data_ended = false;
 };
 
 // The fields a run carries in 8 bytes as a hot-start file holds them (hot_kept_group): each by its name

@@ -25,6 +25,7 @@
 #include "salinity/salinity.h"
 #include "sediment/sed_def.h"
 #include "solvers/solv_def.h"
+#include "structures/struct_def.h"
 #include "temperature/heat_def.h"
 #include "temperature/temperature.h"
 #include "utilities/diag_lib.h"
@@ -152,6 +153,18 @@ std::vector<int*> series_cursors() {
   return out;
 }
 
+// The discharges of the tide gates, weirs and culverts with their level derivatives as the step left them:
+// the first evaluation of the next step relaxes a culvert's discharge with its previous value, and every
+// one of them stands as the last evaluation before the step's final correction made it.
+std::vector<array1<float>*> structure_flows() {
+  struct_def_t& st = struct_def;
+  std::vector<array1<float>*> out;
+  for (array1<float>* a : {&st.tgq, &st.tgdqup, &st.tgdqdn, &st.tgflux, &st.wrq, &st.wrdqup, &st.wrdqdn, &st.wrflux,
+                           &st.cvq, &st.cvdqbay, &st.cvdqsea, &st.cvvel})
+    if (a->allocated() && a->size() > 0) out.push_back(a);
+  return out;
+}
+
 // A scalar property of the step: its name, this run's values, and whether it may be missing (the budget's
 // start, before the first counted step).
 struct step_scalar {
@@ -176,6 +189,10 @@ std::vector<step_scalar> step_scalars(bool reading) {
   std::vector<double> cursors;
   for (const int* c : series_cursors()) cursors.push_back(static_cast<double>(*c));
   if (!cursors.empty()) out.push_back({"Series_Cursors", cursors});
+  std::vector<double> flows;
+  for (const array1<float>* a : structure_flows())
+    for (int m = a->lbound(); m <= a->ubound(); ++m) flows.push_back((*a)(m));
+  if (!flows.empty()) out.push_back({"Structure_Flows", flows});
   const flow_def_t& f = flow_def;
   if (f.watbal)
     out.push_back({"Water_Balance_Volumes", {f.volstor, f.volflux, f.volbnd, f.volprecip, f.volevap, f.volstormax}});
@@ -394,6 +411,9 @@ void hot_restore_step_end() {
   const std::vector<int*> cursors = series_cursors();
   for (std::size_t m = 0; m < cursors.size(); ++m)
     *cursors[m] = static_cast<int>(scalar("Series_Cursors", static_cast<int>(m)));
+  int n = 0;
+  for (array1<float>* a : structure_flows())
+    for (int m = a->lbound(); m <= a->ubound(); ++m) (*a)(m) = static_cast<float>(scalar("Structure_Flows", n++));
   // The step the run made last: a first step of the same length may be three-level. The adaptive step goes
   // on from where it stood only at the time step the run was set to.
   z.dtime1 = static_cast<float>(scalar("Time_Step"));

@@ -1,7 +1,9 @@
-// The inline waves' two time levels in a hot-start file: the group hot_wave_group at the file's root, its
+// The waves' two time levels in a hot-start file: the group hot_wave_group at the file's root, its
 // properties the two wave times ("Times", seconds), the cell count ("Cells", ghost cells included) and one
-// array of every cell per level field (wave_level_fields()). A restart from the file carries the coupling on
-// where the run that wrote it stood, instead of a start-up wave run on the restored flow.
+// array of every cell per level field (wave_level_fields()); inline, the wave model's depths on its grid;
+// from datasets, the dataset step of the later level and whether the data had ended ("Dataset_Step"). A
+// restart from the file carries the coupling on where the run that wrote it stood, instead of a start-up
+// wave run on the restored flow or the datasets read again and masked with the restored wet cells.
 #include <span>
 #include <string>
 #include <vector>
@@ -22,7 +24,8 @@ namespace zefrin {
 
 void hot_write_waves(const std::string& file) {
   const zefrin_def_t& z = zefrin_def;
-  if (z.noptset != optset_inline_waves || !z.waveflag || !wave_flowgrid_def.Whgt1.allocated()) return;
+  const bool datasets = z.noptset == optset_dataset_waves;
+  if ((z.noptset != optset_inline_waves && !datasets) || !z.waveflag || !wave_flowgrid_def.Whgt1.allocated()) return;
   const int nd = geo_def.ncellsD;
   const std::vector<double> times{static_cast<double>(steering_def.twave1), static_cast<double>(steering_def.twave2)};
   const std::vector<int> cells{nd};
@@ -35,6 +38,11 @@ void hot_write_waves(const std::string& file) {
       if (!ok) break;
       orvid::ov_write_property_float(pid, name, nd, std::span<const float>(a->data(), static_cast<std::size_t>(nd)), 0,
                                      err);
+      ok = err >= 0;
+    }
+    if (ok && datasets) {
+      const std::vector<int> step{steering_def.nsteer, steering_def.wavdataend ? 1 : 0};
+      orvid::ov_write_property_int(pid, "Dataset_Step", 2, step, 0, err);
       ok = err >= 0;
     }
     const wave_def_t& w = wave_def;
@@ -50,7 +58,8 @@ void hot_write_waves(const std::string& file) {
 
 void hot_take_wave_depths() {
   hot_wave_levels& hw = hot_def.waves;
-  if (!hw.restored) return;
+  // Waves from datasets have no wave model.
+  if (!hw.restored || zefrin_def.noptset != optset_inline_waves) return;
   wave_def_t& w = wave_def;
   const int nw = w.NI * w.NJ;
   if (hw.depths.empty() || static_cast<int>(hw.depths.size()) != nw || w.dep_wav.size() < nw) {
@@ -67,7 +76,8 @@ void hot_read_waves(const std::string& file) {
   hot_wave_levels& hw = hot_def.waves;
   hw = hot_wave_levels{};
   const zefrin_def_t& z = zefrin_def;
-  if (z.noptset != optset_inline_waves || !z.waveflag) return;
+  const bool datasets = z.noptset == optset_dataset_waves;
+  if ((z.noptset != optset_inline_waves && !datasets) || !z.waveflag) return;
   const int nd = geo_def.ncellsD;
   const hot_group_read got = hot_read_property_group(file, hot_wave_group, [&](hid_t pid, orvid::ov_err_t& err) {
     int nt = 0, nc = 0;
@@ -89,6 +99,15 @@ void hot_read_waves(const std::string& file) {
     }
     hw.twave1 = times[0];
     hw.twave2 = times[1];
+    if (ok && datasets) {
+      int n = 0;
+      std::vector<int> step(2, 0);
+      orvid::ov_get_property_number(pid, "Dataset_Step", n, err);
+      if (err >= 0 && n == 2) orvid::ov_read_property_int(pid, "Dataset_Step", 2, step, err);
+      ok = err >= 0 && n == 2 && step[0] >= 1;
+      hw.dataset_step = step[0];
+      hw.data_ended = step[1] != 0;
+    }
     bool depths = false;
     if (ok) orvid::ov_does_prop_w_name_exist(pid, "Wave_Model_Depths", depths, err);
     ok = ok && err >= 0;
@@ -111,7 +130,8 @@ void hot_read_waves(const std::string& file) {
     // A file of an earlier release holds no levels: the wave model runs at the start time, on the restored flow.
     if (got.held)
       diag_lib::diag_print_warning("Unable to read the wave levels of this grid: " + std::string(hot_wave_group),
-                                   "   The wave model runs at the start time on the restored flow");
+                                   datasets ? "   The wave datasets are read again at the start time"
+                                            : "   The wave model runs at the start time on the restored flow");
   }
 }
 

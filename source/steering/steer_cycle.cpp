@@ -175,6 +175,18 @@ bool restore_levels() {
   return hw.fields.size() == wave_level_fields().size();
 }
 
+// Both wave levels and their times from the hot-start file (restore_levels() holds).
+void take_file_levels() {
+  const hot_wave_levels& hw = hot_def.waves;
+  steering_def_t& s = steering_def;
+  const auto fields = wave_level_fields();
+  const int nd = geo_def.ncellsD;
+  for (std::size_t k = 0; k < fields.size(); ++k)
+    for (int i = 1; i <= nd; ++i) (*fields[k].second)(i) = hw.fields[k][static_cast<std::size_t>(i - 1)];
+  s.twave1 = static_cast<float>(hw.twave1);
+  s.twave2 = static_cast<float>(hw.twave2);
+}
+
 }  // namespace
 
 void wave_init() {
@@ -189,6 +201,17 @@ void wave_init() {
   if (!z.waveflag) return;
   if (z.noptset == optset_dataset_waves) {
     wave_dataset_init();
+    if (!restore_levels()) return;
+    // The levels as the run that wrote the file held them: each was masked with the wet cells of the time
+    // it was read, which the datasets read again here would take from the restored state.
+    hot_def.waves.restored = true;
+    take_file_levels();
+    s.nsteer = hot_def.waves.dataset_step;
+    s.wavdataend = hot_def.waves.data_ended;
+    diag_lib::diag_print_message("Wave levels of " + ffmt::f(s.twave1 / 3600.0f, 10, 4) + " and " +
+                                 ffmt::f(s.twave2 / 3600.0f, 10, 4) + " hrs from the hot start");
+    current_fields();
+    ramp_fields();
     return;
   }
   if (z.noptset != optset_inline_waves) return;
@@ -208,16 +231,10 @@ void wave_init() {
     // run stopped, with no start-up run. Its run for twave2 was made on the flow of an interval before;
     // one made now on the restored flow would differ by that interval's change. The wave model is set up
     // past the spectra those runs have read, and makes its next run at the next steering time.
-    const hot_wave_levels& hw = hot_def.waves;
     hot_def.waves.restored = true;
     restart_wave_setup();
     freememory_fl_wav();
-    const auto fields = wave_level_fields();
-    const int nd = geo_def.ncellsD;
-    for (std::size_t k = 0; k < fields.size(); ++k)
-      for (int i = 1; i <= nd; ++i) (*fields[k].second)(i) = hw.fields[k][static_cast<std::size_t>(i - 1)];
-    s.twave1 = static_cast<float>(hw.twave1);
-    s.twave2 = static_cast<float>(hw.twave2);
+    take_file_levels();
     diag_lib::diag_print_message("Wave levels of " + ffmt::f(s.twave1 / 3600.0f, 10, 4) + " and " +
                                      ffmt::f(s.twave2 / 3600.0f, 10, 4) + " hrs from the hot start",
                                  " ", "*** Starting ZEFRIN-Flow Run ***");
