@@ -42,33 +42,37 @@ void coeffsourcesink_c(comp_lib::coef_function fcoef, int ks) {
   {
     ZEFRIN_OMP(omp for schedule(static))
     for (int p = 1; p <= nc; ++p) {
-      const float a = static_cast<float>(f.iwet(p)) * g.areap(p) / dtime;
+      // Under a rubble mound the water, and the load it holds, fills only the rock's pores. A cell dry at the
+      // previous level held no load (it settled when the cell fell dry): its water comes in clean.
+      const float a = static_cast<float>(f.iwet(p)) * g.areap(p) * s.watershare(p) / dtime;
+      const float a1 = static_cast<float>(f.iwet1(p)) * a;
       if (two_level) {
-        f.su(p) = a * f.h1(p) * s.Ctk1(p, ks) / s.btk1(p, ks);
+        f.su(p) = a1 * f.h1(p) * s.Ctk1(p, ks) / s.btk1(p, ks);
         f.sp(p) = -a * ((1.0f / s.btk(p, ks) - 1.0f) * f.h(p) + f.h1(p));
       } else {
-        f.su(p) = a * (f.ctsch1 * f.h1(p) * s.Ctk1(p, ks) / s.btk1(p, ks) -
-                       f.ctsch2 * f.h2(p) * s.Ctk2(p, ks) / s.btk2(p, ks));
+        f.su(p) = a1 * (f.ctsch1 * f.h1(p) * s.Ctk1(p, ks) / s.btk1(p, ks) -
+                        f.ctsch2 * f.h2(p) * s.Ctk2(p, ks) / s.btk2(p, ks));
         f.sp(p) = -a * (f.ctsch * f.h(p) * (1.0f / s.btk(p, ks) - 1.0f) + f.ctsch1 * f.h1(p) - f.ctsch2 * f.h2(p));
       }
     }
     ZEFRIN_OMP(omp for schedule(static) reduction(min : failed))
     for (int p = 1; p <= nc; ++p) {
       // The erosion of the class over the step stays within its share of the erodible bed (at most dzbmax
-      // thick above the hard bottom) plus the extra exchange Sb.
+      // thick above the hard bottom; under a rubble mound the sand of its pores) plus the extra exchange Sb.
       const float w = s.alphat(p) * s.wsfall(ks) + 1.0e-20f;
       const float pb = s.pbk(p, ks, 1);
       const double dz =
           std::min(static_cast<double>(g.zb(p)) - static_cast<double>(s.hardzb(p)), static_cast<double>(s.dzbmax));
       const double lim = static_cast<double>(s.Ctk(p, ks)) +
-                         bedmass * static_cast<double>(pb) * dz /
+                         bedmass * static_cast<double>(s.bedshare(p)) * static_cast<double>(pb) * dz /
                              (static_cast<double>(morph) * static_cast<double>(w) * static_cast<double>(dtime)) +
                          static_cast<double>(s.Sb(p, ks)) / static_cast<double>(w);
       const float L = static_cast<float>(std::max(lim, 0.0)) / std::max(pb, 1.0e-6f);
       s.CtstarP(p, ks) = std::min(s.CtstarP(p, ks), L);
       s.Ctkstar(p, ks) = s.CtstarP(p, ks) * pb;
 
-      const float e = g.areap(p) * s.alphat(p) * s.wsfall(ks);
+      // A bed a gate or weir holds exchanges nothing with the water that passes over it.
+      const float e = s.bedshare(p) > 0.0f ? g.areap(p) * s.alphat(p) * s.wsfall(ks) : 0.0f;
       f.su(p) += e * s.Ctkstar(p, ks);
       f.sp(p) -= e;
 
@@ -126,12 +130,16 @@ void bound_c(int ks) {
   const geo_def_t& g = geo_def;
   const bnd_def_t& b = bnd_def;
   const bool rate = s.ghostrate.allocated();
+  // The budget counts what each face exchanged: the coefficient of an inflow face, whose row takes in
+  // diffusion beside the advected load; 0 where the face takes in by advection alone or flows out.
+  const bool keep = s.bndcoef.allocated();
   for (int st = 1; st <= b.nbndstr; ++st) {
     const bndstr_type& r = b.bndstr(st);
     for (int j = 1; j <= r.ncells; ++j) {
       const int p = r.cells(j), k = r.faces(j);
       if (f.iwet(p) == 0) continue;
       const int gh = g.cell2cell(k, p);
+      if (keep) s.bndcoef(gh, ks) = 0.0f;
       if (f.flux(k, p) < 0.0f && rate && s.ghostrate(gh) == 1) {
         // A face of a sediment string takes in its share of the series: the concentration its discharge
         // carries, whatever the cell's bed holds, by advection alone (a diffusive part would add to the
@@ -144,6 +152,7 @@ void bound_c(int ks) {
         s.Ctk(gh, ks) = s.pbk(p, ks, 1) * s.CtstarP(gh, ks);
         f.su(p) += f.acoef(k, p) * s.Ctk(gh, ks);
         f.sp(p) -= f.acoef(k, p);
+        if (keep) s.bndcoef(gh, ks) = f.acoef(k, p);
       } else {
         s.Ctk(gh, ks) = s.Ctk(p, ks);
         sed_pbk_set(gh, ks, 1, s.pbk(p, ks, 1));

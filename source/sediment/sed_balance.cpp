@@ -38,7 +38,7 @@ double held(int ks, bool previous) {
   for (int i = 1; i <= g.ncells; ++i) {
     const int wet = previous ? f.iwet1(i) : f.iwet(i);
     if (wet == 0) continue;
-    const double w = static_cast<double>(g.areap(i)) / static_cast<double>(s.rhosed);
+    const double w = static_cast<double>(g.areap(i)) * static_cast<double>(s.watershare(i)) / static_cast<double>(s.rhosed);
     v += previous ? w * static_cast<double>(s.Ctk1(i, ks)) * static_cast<double>(f.h1(i)) /
                         static_cast<double>(s.btk1(i, ks))
                   : w * static_cast<double>(s.Ctk(i, ks)) * static_cast<double>(f.h(i)) /
@@ -86,21 +86,25 @@ void sed_balance() {
   auto C = [&](int k) -> sed_balance_sums& { return cur[static_cast<std::size_t>(k)]; };
   auto N = [&](int k) -> sed_balance_sums& { return net[static_cast<std::size_t>(k)]; };
 
-  // Water column: held now, and its change over the step as the time scheme counts it.
+  // Water column: held now, and its change over the step as the time scheme counts it; each level counts
+  // the cells wet at that level (a cell that fell dry gave its load to the bed, one that came wet started
+  // clean), and under a rubble mound the pores.
   const bool two_level = f.ntsch == tsch_two_level;
   for (int i = 1; i <= nc; ++i) {
-    if (f.iwet(i) == 0) continue;
-    const double w = static_cast<double>(g.areap(i)) / static_cast<double>(s.rhosed);
+    if (f.iwet(i) == 0 && f.iwet1(i) == 0) continue;
+    const double w = static_cast<double>(g.areap(i)) * static_cast<double>(s.watershare(i)) / static_cast<double>(s.rhosed);
+    const double wet = static_cast<double>(f.iwet(i)), wet1 = static_cast<double>(f.iwet1(i));
     for (int k = 1; k <= n; ++k) {
-      const double now = static_cast<double>(s.Ctk(i, k)) * static_cast<double>(f.h(i)) / static_cast<double>(s.btk(i, k));
-      const double before =
-          static_cast<double>(s.Ctk1(i, k)) * static_cast<double>(f.h1(i)) / static_cast<double>(s.btk1(i, k));
+      const double now =
+          wet * static_cast<double>(s.Ctk(i, k)) * static_cast<double>(f.h(i)) / static_cast<double>(s.btk(i, k));
+      const double before = wet1 * static_cast<double>(s.Ctk1(i, k)) * static_cast<double>(f.h1(i)) /
+                            static_cast<double>(s.btk1(i, k));
       double dv = 0.0;
       if (two_level) {
         dv = w * (now - before);
       } else {
-        const double before2 =
-            static_cast<double>(s.Ctk2(i, k)) * static_cast<double>(f.h2(i)) / static_cast<double>(s.btk2(i, k));
+        const double before2 = wet1 * static_cast<double>(s.Ctk2(i, k)) * static_cast<double>(f.h2(i)) /
+                               static_cast<double>(s.btk2(i, k));
         dv = w * (static_cast<double>(f.ctsch) * now - static_cast<double>(f.ctsch1) * before +
                   static_cast<double>(f.ctsch2) * before2);
       }
@@ -112,9 +116,10 @@ void sed_balance() {
   }
   for (int k = 0; k <= n; ++k) N(k).storage -= s.balstore0(k);
 
-  // Bed against the starting state (all classes together), and over the step per class.
+  // Bed against the starting state (all classes together), and over the step per class; under a rubble
+  // mound the sediment fills only the pores of a bed rise.
   for (int i = 1; i <= nc; ++i) {
-    const double area = static_cast<double>(g.areap(i));
+    const double area = static_cast<double>(g.areap(i)) * static_cast<double>(s.bedshare(i));
     N(0).add_bed((s.zbd(i) - s.zbbal0(i)) * solid * area);
     for (int k = 1; k <= n; ++k) {
       const double dz = n > 1 ? static_cast<double>(s.dzbk(i, k)) : static_cast<double>(s.dzb(i));
@@ -127,18 +132,33 @@ void sed_balance() {
   // Open boundaries: the volume flux of the face, as the concentration equation carries it (the boundary
   // cell's depth times its velocity across the face differs from it by a few per cent where the string's
   // discharge is set, and the budget would not close by that much), times the ghost cell's concentration
-  // (the inflow value, or the cell's own where the face flows out). A dry boundary cell exchanges nothing.
+  // (the inflow value, or the cell's own where the face flows out); and where the face's row took the
+  // ghost's value through its coefficient a, the diffusion that came with it: the row's face flux is
+  // F C + a (C - Cg), which is F Cg plus (F + a)(C - Cg). A dry boundary cell exchanges nothing.
   for (int st = 1; st <= b.nbndstr; ++st) {
     const bndstr_type& r = b.bndstr(st);
     for (int m = 1; m <= r.ncells; ++m) {
       const int i = r.cells(m), j = r.faces(m), gh = g.cell2cell(j, i);
       if (f.iwet(i) == 0) continue;
-      const double q = static_cast<double>(f.flux(j, i)) * dt / static_cast<double>(s.rhosed);
+      const double F = static_cast<double>(f.flux(j, i));
       for (int k = 1; k <= n; ++k) {
-        const double e = q * static_cast<double>(s.Ctk(gh, k));
+        const double cg = static_cast<double>(s.Ctk(gh, k)), a = static_cast<double>(s.bndcoef(gh, k));
+        double e = F * cg;
+        if (a != 0.0) e += (F + a) * (static_cast<double>(s.Ctk(i, k)) - cg);
+        e *= dt / static_cast<double>(s.rhosed);
         C(0).efflux += e;
         C(k).efflux += e;
       }
+    }
+  }
+  // Wave-induced transport through the open boundaries moves bed to bed, past the water column: over the
+  // morphologic step, which the balance scales back to the flow's step as it does the bed.
+  if (s.wavesedtrans) {
+    const double tm = static_cast<double>(s.scalemorph) * dt / std::max(static_cast<double>(s.scalemorph), 1.0);
+    for (int k = 1; k <= n; ++k) {
+      const double e = s.qwsout(k) * tm / static_cast<double>(s.rhosed);
+      C(0).efflux += e;
+      C(k).efflux += e;
     }
   }
   sed_balance_report(cur, net);

@@ -32,7 +32,30 @@ void bedchange() {
   const float F = bedchange_factor();
   const float ws = s.wsfall(1);
   ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= nc; ++i) s.dzb(i) = bedchange_of(s.alphat(i), ws, s.Ctk(i, 1), s.Ctkstar(i, 1), s.Sb(i, 1), F);
+  for (int i = 1; i <= nc; ++i)
+    s.dzb(i) = bedchange_of(s.alphat(i), ws, s.Ctk(i, 1), s.Ctkstar(i, 1), s.Sb(i, 1) + s.settle(i, 1), F);
+}
+
+void sed_drying_settle() {
+  sed_def_t& s = sed_def;
+  const flow_def_t& f = flow_def;
+  const int nc = geo_def.ncells, n = s.nsed;
+  const bool two_level = f.ntsch == tsch_two_level;
+  const float dt = zefrin_def.dtime;
+  // What the storage of the step's concentration rows would have held over from the previous level.
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= nc; ++i) {
+    const bool fell = f.iwet1(i) == 1 && f.iwet(i) == 0;
+    for (int k = 1; k <= n; ++k) {
+      float held = 0.0f;
+      if (fell) {
+        held = two_level ? f.h1(i) * s.Ctk1(i, k) / s.btk1(i, k)
+                         : f.ctsch1 * f.h1(i) * s.Ctk1(i, k) / s.btk1(i, k) - f.ctsch2 * f.h2(i) * s.Ctk2(i, k) / s.btk2(i, k);
+        held *= s.watershare(i) / dt;
+      }
+      s.settle(i, k) = held;
+    }
+  }
 }
 
 void check_hardbottom() {

@@ -107,6 +107,15 @@ class bedslope_parts {
       const bndstr_type& r = b.bndstr(st);
       for (int j = 1; j <= r.ncells; ++j) out(r.cells(j), r.faces(j));
     }
+    // A bed a gate or weir holds neither takes nor gives.
+    for (int c = 1; c <= nc_; ++c) {
+      if (s.bedshare(c) != 0.0f) continue;
+      for (int k = 1; k <= g.ncface(c); ++k) {
+        const int n = c2c_(k, c);
+        out(c, k);
+        if (n <= nc_) out(n, f2f_(k, c));
+      }
+    }
     for (int j = 1; j <= s.nhardbot; ++j) {
       const int c = s.idhardbot(j);
       if (s.hardzb(c) < g.zb(c)) continue;

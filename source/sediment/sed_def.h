@@ -471,9 +471,24 @@ struct sed_def_t {
   array2<float> varsigma{"sed_def.varsigma"};  // hiding and exposure factor (1 no correction)
   array2<float> Qws{"sed_def.Qws"};            // kg/m/s, wave-induced transport (wavesedtrans only)
   array2<float> Qwsk{"sed_def.Qwsk"};          // kg/m/s, its potential (wavesedtrans only)
+  // kg/s, the wave-induced transport out through the open boundaries (0 all classes, k class k) in the pass
+  // whose exchange the bed took: the budget's share of the efflux that does not pass the water column.
+  array1<double> qwsout{"sed_def.qwsout"};
   array2<float> dzbk{"sed_def.dzbk"};          // m, bed change carried by the class; the sum over classes is dzb
   array2<float> pbk1{"sed_def.pbk1"};          // mixing-layer fractions at the previous time level
   array2<double> pbkexch{"sed_def.pbkexch"};  // composition of what crossed the mixing layer's bottom
+  // (ncellsD, nsed) kg/m^2/s, the load of a cell that fell dry in the step (wet at the previous level), as
+  // a rate over the step: it settles onto the bed; 0 elsewhere. Set by the implicit step.
+  array2<float> settle{"sed_def.settle"};
+  // (ncellsD, nsed) at the ghost cell of each open-boundary inflow face, the face's neighbour coefficient in
+  // the last assembly of the class where its row took the ghost's value with diffusion (0 elsewhere);
+  // allocated with the budget.
+  array2<float> bndcoef{"sed_def.bndcoef"};
+  // (ncells) the share of a bed rise's volume that sand fills: a rubble mound's porosity, 0 where a gate or
+  // weir holds the bed (it neither takes nor gives), 1 elsewhere; and of the water column's volume that
+  // water fills: a rubble mound's porosity, 1 elsewhere.
+  array1<float> bedshare{"sed_def.bedshare"};
+  array1<float> watershare{"sed_def.watershare"};
 
   // ---- Bed layers
   array3<float> pbk{"sed_def.pbk"};  // (ncellsD, nsed, nlay), fraction of each class in each layer (1 mixing layer)

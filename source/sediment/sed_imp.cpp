@@ -188,6 +188,7 @@ void sed_imp() {
   // Before morphology starts the bed keeps its layers: the mixing layer keeps its thickness and, in the
   // sorting, its composition, and the layers below are not touched.
   if (n > 1 && s.calcmorph) mixing_layer();
+  sed_drying_settle();
 
   diag_lib::diag_console_line(progress_header());
   array1<float> phi{"sed_imp.phi"}, gx{"sed_imp.gx"}, gy{"sed_imp.gy"};

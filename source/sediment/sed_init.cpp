@@ -241,6 +241,7 @@ void sed_init() {
 
   s.a_repose = std::tan(s.a_repose * deg2rad_f);
   alloc2(s.Sb, nd, n, 0.0f);
+  alloc2(s.settle, nd, n, 0.0f);
   s.ibedslope = std::max(s.ibedslope, 0);
   alloc2(s.qbk, nd, n, 0.0f);
 
@@ -261,6 +262,9 @@ void sed_init() {
   s.nhardbot = 0;
   if (s.hardbottom) hardbottom_read();
   struct_hardzb(s.hardzb);
+  s.bedshare.allocate(g.ncells);
+  s.watershare.allocate(g.ncells);
+  struct_bed_share(s.bedshare, s.watershare);
 
   if (s.maxitsed < 0) {
     // The derived count grows with the morphologic factor; held below a thousand iterations a step, so that a
@@ -287,6 +291,7 @@ void sed_init() {
     s.balstore0.allocate(bounds(0, s.nsed));
     s.balcum8.allocate(bounds(0, s.nsed), 5);
     s.zbbal0.allocate(nd);
+    alloc2(s.bndcoef, nd, s.nsed, 0.0f);
     s.balstarted = false;
   }
 
@@ -304,6 +309,7 @@ void sed_init() {
     s.cwundbed = s.scalebed * s.foffshore * s.fundertow;
     alloc2(s.Qws, nd, n, 0.0f);
     alloc2(s.Qwsk, nd, n, 0.0f);
+    s.qwsout.allocate(bounds(0, n));
   }
   s.awatrhog = s.awatanabe / f.rhow * f.gravinv;
   sedbnd_init();

@@ -11,6 +11,7 @@
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
+#include "sediment/sed_step.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/math_const.h"
 #include "utilities/zefrin_omp.h"
@@ -65,13 +66,20 @@ void bedchangesort(bool relaxed) {
     std::vector<double> pold(static_cast<std::size_t>(n) + 1), D(pold), N(pold), B(pold), P(pold);
     ZEFRIN_OMP(omp for schedule(static))
     for (int i = 1; i <= nc; ++i) {
-      if (f.iwet(i) == 0) {
+      // A dry cell, and a bed a gate or weir holds, exchanges nothing and keeps its layers; a cell that fell
+      // dry in the step takes the load its water held.
+      const bool dry = f.iwet(i) == 0;
+      if ((dry && !sed_settles(i)) || s.bedshare(i) == 0.0f) {
         s.dzb(i) = 0.0f;
         for (int k = 1; k <= n; ++k) s.dzbk(i, k) = 0.0f;
         continue;
       }
       const auto dbl = [](float x) { return static_cast<double>(x); };
       const double d = sed_db(i, 1), d1 = sed_db1(i, 1);
+      // Under a rubble mound the layers hold sand only in the rock's pores: the cell is sorted with the bed
+      // that share of a layer holds, and its change leaves as the water gave it, which struct_dzb turns
+      // into the rise of that bed. dzb enters as that rise.
+      const double share = static_cast<double>(s.bedshare(i)), bedi = bed * share;
       // Material left below a rising interface has the old mixing-layer composition; a falling one digs
       // into layer 2.
       const bool rises = dbl(s.dzb(i)) - d + d1 >= 0.0;
@@ -81,23 +89,23 @@ void bedchangesort(bool relaxed) {
         const double p1 = sed_pbk1(i, k);
         const double X = rises ? p1 : sed_pbk(i, k, 2);
         s.pbkexch(i, k) = X;
-        const double a = static_cast<double>(s.alphat(i)) * static_cast<double>(s.wsfall(k));
+        const double a = dry ? 0.0 : static_cast<double>(s.alphat(i)) * static_cast<double>(s.wsfall(k));
         const double G = static_cast<double>(s.Ctkstar(i, k)) / std::max(static_cast<double>(s.pbk(i, k, 1)), 1.0e-20);
-        D[q] = d * bed + Tm * a * G;
+        D[q] = d * bedi + Tm * a * G;
         const double M = d1 * p1 + (d - d1) * X;
-        N[q] = Tm * (d * dbl(s.Sb(i, k)) + (d * dbl(s.Ctk(i, k)) - G * M) * a);
+        N[q] = Tm * (d * (dbl(s.Sb(i, k)) + dbl(s.settle(i, k))) + (d * dbl(s.Ctk(i, k)) - G * M) * a);
         B[q] = Tm * a * G * X;
         sumN += N[q] / D[q];
         sumB += B[q] / D[q];
       }
       const double dz = sumN / (1.0 - sumB);
-      s.dzb(i) = static_cast<float>(dz);
+      s.dzb(i) = static_cast<float>(dz * share);
       const double e = dz - d + d1;
       double sum = 0.0;
       for (int k = 1; k <= n; ++k) {
         const std::size_t q = static_cast<std::size_t>(k);
         const double dzk = (dz * B[q] + N[q]) / D[q];
-        s.dzbk(i, k) = static_cast<float>(dzk);
+        s.dzbk(i, k) = static_cast<float>(dzk * share);
         pold[q] = sed_pbk(i, k, 1);
         const double pnew = (d1 * sed_pbk1(i, k) + dzk - s.pbkexch(i, k) * e) / d;
         P[q] = relaxed ? 0.5 * pnew + 0.5 * pold[q] : pnew;
@@ -180,7 +188,7 @@ void bedgrad() {
     c.p.resize(static_cast<std::size_t>(nl) * static_cast<std::size_t>(n));
     ZEFRIN_OMP(omp for schedule(static))
     for (int i = 1; i <= nc; ++i) {
-      if (f.iwet(i) == 0) {
+      if ((f.iwet(i) == 0 && !sed_settles(i)) || s.bedshare(i) == 0.0f) {
         for (int l = 1; l <= nl; ++l) sed_db_set(i, l, sed_db1(i, l));
         continue;
       }

@@ -134,6 +134,16 @@ void bedslope();
 // The bed-load rates qbk of every class alone, as bedslope leaves them, for a step that needs no slope term.
 void sed_bedload();
 void bedchange();
+// The load of every active cell that fell dry in this step (wet at the previous level) into settle, as a
+// rate over the step, class by class; 0 elsewhere. The bed change takes it.
+void sed_drying_settle();
+// Cell i fell dry in this step with a load to settle.
+inline bool sed_settles(int i) {
+  const sed_def_t& s = sed_def;
+  for (int k = 1; k <= s.nsed; ++k)
+    if (s.settle(i, k) != 0.0f) return true;
+  return false;
+}
 void check_hardbottom();
 void sed_total();
 void sed_step_stat();

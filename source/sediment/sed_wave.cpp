@@ -9,6 +9,8 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_def.h"
+#include "main/zefrin_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_card_values.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_morph.h"
@@ -43,13 +45,6 @@ void sed_wave() {
       f.acoef(k, i) = static_cast<float>(f.iwet(i) * f.iwet(nb)) * g.ds(k, i) * (wx * g.fnx(k, i) + wy * g.fny(k, i));
     }
   }
-  for (int st = 1; st <= b.nbndstr; ++st) {
-    const bndstr_type& r = b.bndstr(st);
-    for (int j = 1; j <= r.ncells; ++j) {
-      const int i = r.cells(j), gh = g.cell2cell(r.faces(j), i);
-      for (int k = 1; k <= n; ++k) s.Qws(gh, k) = s.Qws(i, k);
-    }
-  }
   // A cell down to its hard bottom has nothing to give: its faces to lower cells and to cells on their own
   // hard bottom close both ways; a higher erodible neighbour can still feed it.
   for (int j = 1; j <= s.nhardbot; ++j) {
@@ -63,21 +58,90 @@ void sed_wave() {
       }
     }
   }
+  // A bed a gate or weir holds neither takes nor gives: its faces close both ways.
+  for (int i = 1; i <= nc; ++i) {
+    if (s.bedshare(i) != 0.0f) continue;
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      const int nb = g.cell2cell(k, i);
+      f.acoef(k, i) = 0.0f;
+      if (nb <= nc) f.acoef(g.face2face(k, i), nb) = 0.0f;
+    }
+  }
 
+  for (int st = 1; st <= b.nbndstr; ++st) {
+    const bndstr_type& r = b.bndstr(st);
+    for (int j = 1; j <= r.ncells; ++j) {
+      const int i = r.cells(j), gh = g.cell2cell(r.faces(j), i);
+      for (int k = 1; k <= n; ++k) s.Qws(gh, k) = s.Qws(i, k);
+    }
+  }
+
+  // A face carries the transport of the cell upwave of it: a(f,i) Qws(i) where the waves leave i, a(f,i)
+  // Qws(nb) where they enter; positive out of i. Its giver is the cell it leaves.
+  auto face = [&](int i, int m, int k) {
+    const float a = f.acoef(m, i);
+    return a > 0.0f ? a * s.Qws(i, k) : a * s.Qws(g.cell2cell(m, i), k);
+  };
+  // No cell gives more of a class over the step than its mixing layer holds (under a rubble mound the sand
+  // of the layer's pores): the faces it gives through carry that share of their transport, the same on
+  // both sides, so nothing is made or lost; a thin layer's fraction would otherwise fall below zero. The
+  // sea beyond an open boundary gives what the ghost carries.
+  std::vector<double> give(static_cast<std::size_t>(g.ncellsD) + 1);
+  const double tm = static_cast<double>(s.scalemorph) * static_cast<double>(zefrin_def.dtime);
+  const double bed = static_cast<double>(s.solid) * static_cast<double>(s.rhosed);
+  auto share = [&](int c) { return c <= nc ? give[static_cast<std::size_t>(c)] : 1.0; };
+
+  for (int k = 0; k <= n; ++k) s.qwsout(k) = 0.0;
   // Without the bed-slope term nothing else sets Sb in this pass.
   if (!s.bedslope)
     for (int i = 1; i <= nc; ++i)
       for (int k = 1; k <= n; ++k) s.Sb(i, k) = 0.0f;
   for (int k = 1; k <= n; ++k) {
+    bool cut = false;
     for (int i = 1; i <= nc; ++i) {
-      float out = 0.0f, in = 0.0f;
-      for (int m = 1; m <= g.ncface(i); ++m) {
-        const float a = f.acoef(m, i);
-        out += std::max(a, 0.0f);
-        in += std::min(a, 0.0f) * s.Qws(g.cell2cell(m, i), k);
+      double out = 0.0;
+      for (int m = 1; m <= g.ncface(i); ++m) out += std::max(static_cast<double>(face(i, m, k)), 0.0);
+      double r = 1.0;
+      if (!s.singlesize && out > 0.0) {
+        const double hold = bed * static_cast<double>(s.bedshare(i)) * sed_db(i, 1) *
+                            std::max(static_cast<double>(s.pbk(i, k, 1)), 0.0) * static_cast<double>(g.areap(i)) / tm;
+        if (hold < out) r = hold / out;
       }
-      // The bed gains what converges: Sb is a deposition rate, so the net outflow is subtracted.
-      s.Sb(i, k) -= (out * s.Qws(i, k) + in) / g.areap(i);
+      give[static_cast<std::size_t>(i)] = r;
+      cut = cut || r < 1.0;
+    }
+    // What the open boundaries take out (or, negative, bring in), straight from and to the bed.
+    for (int st = 1; st <= b.nbndstr; ++st) {
+      const bndstr_type& r = b.bndstr(st);
+      for (int j = 1; j <= r.ncells; ++j) {
+        const int i = r.cells(j), m = r.faces(j);
+        const double q = static_cast<double>(face(i, m, k));
+        const double e = q * share(q > 0.0 ? i : g.cell2cell(m, i));
+        s.qwsout(k) += e;
+        s.qwsout(0) += e;
+      }
+    }
+    for (int i = 1; i <= nc; ++i) {
+      // Where no face of the cell is cut, the sums of the uncut transport.
+      bool whole = share(i) == 1.0;
+      for (int m = 1; m <= g.ncface(i) && cut && whole; ++m) whole = share(g.cell2cell(m, i)) == 1.0;
+      if (whole) {
+        float out = 0.0f, in = 0.0f;
+        for (int m = 1; m <= g.ncface(i); ++m) {
+          const float a = f.acoef(m, i);
+          out += std::max(a, 0.0f);
+          in += std::min(a, 0.0f) * s.Qws(g.cell2cell(m, i), k);
+        }
+        // The bed gains what converges: Sb is a deposition rate, so the net outflow is subtracted.
+        s.Sb(i, k) -= (out * s.Qws(i, k) + in) / g.areap(i);
+      } else {
+        double net = 0.0;
+        for (int m = 1; m <= g.ncface(i); ++m) {
+          const double q = static_cast<double>(face(i, m, k));
+          net += q * (q > 0.0 ? share(i) : share(g.cell2cell(m, i)));
+        }
+        s.Sb(i, k) -= static_cast<float>(net / static_cast<double>(g.areap(i)));
+      }
       if (s.Sb(i, k) > 50.0f) {
         std::string faces = "acoef(k,i) ";
         for (int m = 1; m <= g.ncface(i); ++m) faces += " " + free_text(f.acoef(m, i));

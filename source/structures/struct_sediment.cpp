@@ -103,6 +103,17 @@ void struct_ctk(int ks, const array2<float>& ctk, const array2<float>& rsk, arra
   }
 }
 
+void struct_bed_share(array1<float>& bed, array1<float>& water) {
+  const struct_def_t& s = struct_def;
+  bed = 1.0f;
+  water = 1.0f;
+  for (int r = 1; r <= s.nrubble; ++r)
+    for (int m = s.rmptr(r - 1) + 1; m <= s.rmptr(r); ++m) bed(s.rmcell(m)) = water(s.rmcell(m)) = s.rmporo(r);
+  // As struct_dzb: the gates and weirs last, whatever else lists their cells.
+  for (int m = 1; m <= (s.ntidegate > 0 ? s.tgptr(s.ntidegate) : 0); ++m) bed(s.tgcell(m)) = 0.0f;
+  for (int m = 1; m <= (s.nweir > 0 ? s.wrptr(s.nweir) : 0); ++m) bed(s.wrcell(m)) = 0.0f;
+}
+
 void struct_hardzb(array1<float>& hardzb) {
   const struct_def_t& s = struct_def;
   for (int i = 1; i <= s.ntidegate; ++i)

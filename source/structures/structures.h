@@ -125,6 +125,11 @@ void struct_ctk(int ks, const array2<float>& ctk, const array2<float>& rsk, arra
 // At sediment set-up, after the hard bottom is read: the hard bottom (elevation) of every tide-gate cell is
 // at least the gate's bottom elevation.
 void struct_hardzb(array1<float>& hardzb);
+// Per active cell, the share of a bed rise's volume that sand fills (bed) and of the water column's volume
+// that water fills (water): under rubble mounds both the porosity, the rock taking the rest (struct_dzb
+// raises their bed by the change over the porosity); under tide gates and weirs, whose sill holds the bed,
+// no sand (bed 0); 1 elsewhere.
+void struct_bed_share(array1<float>& bed, array1<float>& water);
 
 // Mean water levels of the neighbours across the faces on a gate or weir cell's bay side and sea side, and
 // 0 in wet when any of them is dry (1 otherwise).

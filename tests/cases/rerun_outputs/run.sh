@@ -69,4 +69,5 @@ sums="$(md5sum $files)"
 case_fails basin.zfcards "ERROR: Could not access output file" "basin_vel.h5" \
   "  It cannot be opened to continue it: remove it, or name another file, to write it afresh"
 [ "$(md5sum $files)" = "$sums" ] || { echo "a broken file to continue: a file was changed"; md5sum -c <<<"$sums"; status=1; }
+rm basin_vel.h5  # its header's times are the clock's: two runs never leave the same broken bytes
 case_end

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
 #include "flow_step/flow_eddyvis.h"
 #include "friction/fric_def.h"
@@ -199,8 +200,15 @@ class test_wave_transport : public test_hard {
     sed_def_t& s = sed_def;
     s.Qws.allocate(geo_def.ncellsD, 1);
     s.Qwsk.allocate(geo_def.ncellsD, 1);
+    s.qwsout.allocate(bounds(0, 1));
     s.Qws = 0.0f;
     s.Qwsk = 0.02f;
+  }
+  // Bed gained over the basin, kg/s.
+  static double bed_gain() {
+    double total = 0.0;
+    for (int i = 1; i <= geo_def.ncells; ++i) total += static_cast<double>(sed_def.Sb(i, 1)) * geo_def.areap(i);
+    return total;
   }
   static int cell(int i, int j) { return i + 6 * (j - 1); }
 };
@@ -225,7 +233,15 @@ TEST_F(test_wave_transport, divergence_of_the_wave_transport) {
   sed_wave();
   EXPECT_EQ(std::vector<float>(s.Sb.begin(), s.Sb.end()), first);
 
-  // A dry cell exchanges nothing either way; waves along a face carry nothing across it.
+  // A bed a gate holds exchanges nothing either way, nor does a dry cell; waves along a face carry nothing
+  // across it.
+  s.bedshare(cell(3, 3)) = 0.0f;
+  sed_wave();
+  EXPECT_EQ(s.Sb(cell(3, 3), 1), 0.0f);
+  EXPECT_NEAR(s.Sb(cell(2, 3), 1), 0.02f * 10.0f / 100.0f, 1e-8f);
+  EXPECT_NEAR(s.Sb(cell(4, 3), 1), -0.02f * 10.0f / 100.0f, 1e-8f);
+  EXPECT_NEAR(bed_gain(), 0.0, 1e-8);
+  s.bedshare(cell(3, 3)) = 1.0f;
   flow_def.iwet(cell(3, 3)) = 0;
   sed_wave();
   EXPECT_EQ(s.Sb(cell(3, 3), 1), 0.0f);
@@ -236,6 +252,31 @@ TEST_F(test_wave_transport, divergence_of_the_wave_transport) {
   sed_wave();
   EXPECT_NEAR(s.Sb(cell(1, 3), 1), 0.0f, 1e-7f);
   EXPECT_NEAR(s.Sb(cell(3, 3), 1), 0.0f, 1e-7f);
+}
+
+// The west column as an open boundary: the sea beyond it feeds the transport its cells send on, straight
+// to the bed, and that is the budget's (negative) efflux: 6 faces of 10 m at 0.02 kg/m/s.
+TEST_F(test_wave_transport, an_open_boundary_feeds_the_transport_and_counts_it) {
+  setup(0.0f);
+  sed_def_t& s = sed_def;
+  bnd_def_t& b = bnd_def;
+  b.nbndstr = 1;
+  b.bndstr.allocate(1);
+  bndstr_type& r = b.bndstr(1);
+  r.ncells = 6;
+  r.cells.allocate(6);
+  r.faces.allocate(6);
+  for (int j = 1; j <= 6; ++j) {
+    r.cells(j) = cell(1, j);
+    r.faces(j) = 4;  // west
+    flow_def.iwet(geo_def.cell2cell(4, cell(1, j))) = 1;  // an open boundary's ghost takes its cell's state
+  }
+  sed_wave();
+  EXPECT_NEAR(s.Sb(cell(1, 3), 1), 0.0f, 1e-9f);  // in from the sea what it sends on
+  EXPECT_NEAR(s.Sb(cell(6, 3), 1), 0.02f * 10.0f / 100.0f, 1e-8f);
+  EXPECT_NEAR(s.qwsout(1), -6 * 10.0 * 0.02, 1e-6);
+  EXPECT_EQ(s.qwsout(0), s.qwsout(1));
+  EXPECT_NEAR(bed_gain() + s.qwsout(0), 0.0, 1e-6);
 }
 
 TEST_F(test_wave_transport, a_cell_on_its_hard_bottom_gives_nothing_down_wave) {

@@ -29,6 +29,8 @@
 #include "sediment/test_sed_gyre.h"
 #include "stacking/zefrin_flow.h"
 #include "steering/wave_flowgrid_def.h"
+#include "structures/struct_def.h"
+#include "structures/structures.h"
 #include "test_close.h"
 #include "utilities/run_stopped.h"
 
@@ -408,6 +410,133 @@ TEST_F(test_sed_layers, sorting_once_keeps_each_class_in_the_layers) {
       EXPECT_LT(worst, 1e-8);
     }
   }
+}
+
+// A rubble-mound cell holds sand only in the rock's pores (porosity 0.4): the sorting takes the change the
+// water gives, the structures raise the bed by it over the porosity, and each class's volume in the
+// cell's layers, times the porosity, has changed by the class's share of what the water gave.
+TEST_F(test_sed_layers, a_rubble_mound_cell_keeps_each_class_in_its_pores) {
+  basin(4, 10.0, 5.0, std::string(three) + "BED_LAYERS_MIN_THICKNESS 0.05 m\nBED_LAYERS_MAX_THICKNESS 0.5 m\n");
+  sed_def_t& s = sed_def;
+  struct_def_t& t = struct_def;
+  s.calcmorph = true;
+  const int i = 2, n = 3, nl = s.nlay;
+  const float poro = 0.4f;
+  t.nrubble = 1;
+  t.rmptr.allocate(bounds(0, 1));
+  t.rmptr(1) = 1;
+  t.rmcell.allocate(1);
+  t.rmcell(1) = i;
+  t.rmporo.allocate(1);
+  t.rmporo(1) = poro;
+  struct_bed_share(s.bedshare, s.watershare);
+  ASSERT_EQ(s.bedshare(i), poro);
+  const float p1[3] = {0.2f, 0.3f, 0.5f}, p2[3] = {0.4f, 0.4f, 0.2f}, c[3] = {0.4f, 0.2f, 0.05f};
+  sed_db1_set(i, 1, 0.015f);
+  sed_db_set(i, 1, 0.02f);
+  for (int l = 2; l <= nl; ++l) {
+    sed_db_set(i, l, 0.2f);
+    sed_db1_set(i, l, 0.2f);
+  }
+  s.alphat(i) = 0.5f;
+  s.dzb(i) = 0.0f;
+  std::vector<double> before(n + 1, 0.0);
+  for (int k = 1; k <= n; ++k) {
+    sed_pbk1_set(i, k, p1[k - 1]);
+    sed_pbk_set(i, k, 1, p1[k - 1]);
+    for (int l = 2; l <= nl; ++l) sed_pbk_set(i, k, l, p2[k - 1]);
+    s.Ctk(i, k) = c[k - 1];
+    s.Ctkstar(i, k) = 0.1f * p1[k - 1];
+    s.Sb(i, k) = 0.0f;
+    before[k] = sed_db1(i, 1) * sed_pbk1(i, k);
+    for (int l = 2; l <= nl; ++l) before[k] += sed_db(i, l) * sed_pbk(i, k, l);
+  }
+  bedchangesort(false);
+  std::vector<double> given(n + 1);
+  for (int k = 1; k <= n; ++k) given[k] = s.dzbk(i, k);
+  const float dzb = s.dzb(i);
+  struct_dzb(s.dzb, s.dzbk, n);
+  EXPECT_TRUE(test_close(s.dzb(i), dzb / poro, 0.0f, 1e-6f));
+  bedgrad();
+  EXPECT_GT(std::fabs(dzb), 1e-4f);
+  for (int k = 1; k <= n; ++k) {
+    double after = 0.0;
+    for (int l = 1; l <= nl; ++l) after += sed_db(i, l) * sed_pbk(i, k, l);
+    EXPECT_NEAR(poro * (after - before[k]), given[k], 1e-8) << k;
+  }
+}
+
+// Where the wave-induced transport runs against the waves (an undertow, Qws < 0), a face carries the
+// up-wave cell's transport out of the down-wave cell, whatever that cell holds. Here cell 2 holds little of
+// class 1 (a fraction of 1e-4 in a mixing layer of 2 cm) and cell 1, west of it, sends 0.01 kg/m/s of the
+// class west: over the step 6 kg through a face of 10 m, 19 times what cell 2 holds. The faces cell 2 gives
+// through carry what it holds and no more, so its fraction cannot fall below 0, and nothing is made or
+// lost in the closed basin. Under a rubble mound (porosity 0.4) the layer holds 0.4 of that.
+TEST_F(test_sed_layers, wave_transport_takes_no_more_of_a_class_than_the_mixing_layer_holds) {
+  basin(4, 10.0, 5.0, three);
+  sed_def_t& s = sed_def;
+  const geo_def_t& g = geo_def;
+  const int n = 3, up = 1, giver = 2;
+  uniform_flow(5.0f, 0.0f, 0.0f);
+  uniform_waves(1.0f, 8.0f, 40.0f, 0.5f, 0.0f);  // towards +x
+  s.Qws.allocate(g.ncellsD, n);
+  s.Qwsk.allocate(g.ncellsD, n);
+  s.qwsout.allocate(bounds(0, n));
+  s.Qwsk = 0.02f;
+  for (int k = 1; k <= n; ++k) s.Qwsk(up, k) = -0.02f;
+  ASSERT_EQ(s.pbk(up, 1, 1), 0.5f);
+  const double tm = static_cast<double>(s.scalemorph) * zefrin_def.dtime, bed = s.solid * s.rhosed;
+  for (float share : {1.0f, 0.4f}) {
+    SCOPED_TRACE(share);
+    s.bedshare(giver) = share;
+    sed_db_set(giver, 1, 0.02f);
+    sed_pbk_set(giver, 1, 1, 1.0e-4f);
+    s.Sb = 0.0f;  // what the bed-slope term would have set
+    sed_wave();
+    const double holds = bed * share * 0.02 * static_cast<double>(s.pbk(giver, 1, 1)) * g.areap(giver);
+    EXPECT_LT(holds, 0.1 * tm / 10.0);
+    EXPECT_TRUE(test_close(static_cast<float>(-s.Sb(giver, 1) * g.areap(giver) * tm), static_cast<float>(holds), 0.0f, 1e-5f));
+    // Class 2, of which cell 2 holds plenty, goes whole: 0.25 x 0.02 kg/m/s over 10 m to the west.
+    EXPECT_TRUE(test_close(static_cast<float>(s.Sb(up, 2) * g.areap(up)), 0.25f * 0.02f * 10.0f, 0.0f, 1e-5f));
+    for (int k = 1; k <= n; ++k) {
+      double total = 0.0;
+      for (int c = 1; c <= g.ncells; ++c) total += static_cast<double>(s.Sb(c, k)) * g.areap(c);
+      EXPECT_NEAR(total, 0.0, 1e-7) << k;  // kg/s of faces carrying 0.1: the 4-byte rates
+    }
+  }
+}
+
+// The load of a cell that falls dry in the step settles onto its bed: each class's volume in its layers
+// grows by what its water held (h1 Ctk1 per unit area); a cell dry at both levels changes nothing.
+TEST_F(test_sed_layers, a_cell_that_falls_dry_lays_its_load_on_its_bed) {
+  basin(4, 10.0, 5.0, std::string(three) + "BED_LAYERS_MIN_THICKNESS 0.05 m\nBED_LAYERS_MAX_THICKNESS 0.5 m\n");
+  sed_def_t& s = sed_def;
+  flow_def_t& f = flow_def;
+  s.calcmorph = true;
+  const int i = 6, dry = 7, n = 3, nl = s.nlay;
+  const float c[3] = {0.4f, 0.2f, 0.05f};
+  std::vector<double> before(n + 1, 0.0);
+  for (int cell : {i, dry}) {
+    f.iwet1(cell) = cell == i ? 1 : 0;
+    f.iwet(cell) = 0;
+    f.h1(cell) = 0.3f;
+    for (int k = 1; k <= n; ++k) s.Ctk1(cell, k) = c[k - 1];
+  }
+  for (int k = 1; k <= n; ++k)
+    for (int l = 1; l <= nl; ++l) before[k] += sed_db(i, l) * sed_pbk(i, k, l);
+  const float zdry = s.db(dry, 2);
+  sed_drying_settle();
+  bedchangesort(false);
+  bedgrad();
+  const double bed = static_cast<double>(s.solid) * s.rhosed;
+  for (int k = 1; k <= n; ++k) {
+    double after = 0.0;
+    for (int l = 1; l <= nl; ++l) after += sed_db(i, l) * sed_pbk(i, k, l);
+    EXPECT_NEAR(bed * (after - before[k]), 0.3 * c[k - 1] / s.btk1(i, k), 1e-6) << k;
+    EXPECT_EQ(s.dzbk(dry, k), 0.0f);
+  }
+  EXPECT_EQ(s.dzb(dry), 0.0f);
+  EXPECT_EQ(s.db(dry, 2), zdry);
 }
 
 // ---- The layers below the mixing layer ----------------------------------------------------------------

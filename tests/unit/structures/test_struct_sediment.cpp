@@ -59,6 +59,17 @@ TEST_F(test_struct_sed, bed_change_at_structure_cells) {
   struct_dzb(dzb, dzbk, 2);
   for (int c = 1; c <= 7; ++c)
     for (int ks = 1; ks <= 2; ++ks) EXPECT_FLOAT_EQ(dzbk(c, ks), one[c - 1] / 2.0f) << c << " " << ks;
+  // What a bed rise holds of sand and a water column of water: nothing of sand under the gate and the
+  // weir, which hold the bed, the pores of the mound's rock (both), all elsewhere.
+  array1<float> bed("bed"), water("water");
+  bed.allocate(geo_def.ncells);
+  water.allocate(geo_def.ncells);
+  struct_bed_share(bed, water);
+  const std::vector<float> sand = {1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.4f, 1.0f};
+  for (int c = 1; c <= 7; ++c) {
+    EXPECT_EQ(bed(c), sand[c - 1]) << c;
+    EXPECT_EQ(water(c), c == 6 ? 0.4f : 1.0f) << c;
+  }
 }
 
 TEST_F(test_struct_sed, gate_bottom_bounds_the_hard_bottom) {
