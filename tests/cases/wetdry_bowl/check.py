@@ -19,11 +19,11 @@ from casecheck import metric  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_inputs import A, DX, GRAV, N, PERIOD, RESTART_S, centre  # noqa: E402
 
-# Water at the end against the start, over the volume: measured 4.6e-9 (two levels) and 2.2e-8 (three
-# levels) (README); 5e-8.
-TOL_WATER = 5e-8
-# Largest cumulative storage of the balance lines over the volume: measured 6e-9 and 2.2e-8; 5e-8.
-TOL_BALANCE = 5e-8
+# Water at the end against the start, over the volume: measured 3.9e-9 (two levels) and 4.8e-9 (three
+# levels) (README); 2e-8.
+TOL_WATER = 2e-8
+# Largest cumulative storage of the balance lines over the volume: measured 3.9e-9 and 9.3e-9; 2e-8.
+TOL_BALANCE = 2e-8
 # Period of the turning surface: measured +0.21 % and +0.20 %; 0.5 %.
 TOL_PERIOD = 0.005
 # The water the dry cells hold at the end, over the volume: measured 6.9e-4 and 6.7e-4; the wet cells of the
