@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/card_file.h"
@@ -57,6 +58,9 @@ void hot_write_orvid();
 // runs inline or the waves come from datasets), and from the initial-condition file into hot_def.waves
 // (left empty when the file holds none, or none of this grid, which a warning names).
 void hot_write_waves(const std::string& file);
+// The roller's fields on the wave grid that a hot-start file holds with the wave levels, by their names
+// there: the energy ("Roller_Energy") its next solve starts from, the dissipation and stress of its last.
+std::vector<std::pair<std::string, array2<float>*>> hot_roller_fields();
 void hot_read_waves(const std::string& file);
 // After the wave start-up took the file's wave levels: the wave model's depths on its grid as the run that
 // wrote the file left them (a warning when the file holds none of this wave grid).

@@ -20,6 +20,10 @@ struct hot_wave_levels {
   // The wave model's depths on its own grid (row by row, NI x NJ): a run keeps the depth of a cell the flow
   // left well wet, so the next run reads what the earlier runs left. Empty when the file holds none.
   std::vector<float> depths;
+  // The roller's fields on the wave grid (each its nx x ny array, in the order of hot_roller_fields()): the
+  // energy each roller solve starts from, and the dissipation and stress of the last one, which the outputs
+  // read. Empty when the file holds none (the roller was off, or the file is an earlier release's).
+  std::vector<std::vector<float>> roller;
   // Waves from datasets: the dataset step the later level holds and whether the data had ended.
   int dataset_step = 0;
   bool data_ended = false;

@@ -1,11 +1,14 @@
 // The waves' two time levels in a hot-start file: the group hot_wave_group at the file's root, its
 // properties the two wave times ("Times", seconds), the cell count ("Cells", ghost cells included) and one
 // array of every cell per level field (wave_level_fields()); inline, the wave model's depths on its grid;
-// from datasets, the dataset step of the later level and whether the data had ended ("Dataset_Step"). A
+// from datasets, the dataset step of the later level and whether the data had ended ("Dataset_Step"); with
+// the roller, its fields on the wave grid (hot_roller_fields()): the energy its next solve starts from. A
 // restart from the file carries the coupling on where the run that wrote it stood, instead of a start-up
 // wave run on the restored flow or the datasets read again and masked with the restored wet cells.
+#include <algorithm>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geospatial/geo_def.h"
@@ -14,6 +17,7 @@
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
 #include "output/hotstart_props.h"
+#include "roller/rol_def.h"
 #include "steering/steering_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "steering/wave_levels.h"
@@ -21,6 +25,14 @@
 #include "waves/wave_def.h"
 
 namespace zefrin {
+
+std::vector<std::pair<std::string, array2<float>*>> hot_roller_fields() {
+  rol_def_t& r = rol_def;
+  return {{"Roller_Energy", &r.roller_energy},
+          {"Roller_Dissipation", &r.roller_diss},
+          {"Roller_Stress_X", &r.roller_strx},
+          {"Roller_Stress_Y", &r.roller_stry}};
+}
 
 void hot_write_waves(const std::string& file) {
   const zefrin_def_t& z = zefrin_def;
@@ -52,6 +64,14 @@ void hot_write_waves(const std::string& file) {
                                      std::span<const float>(w.dep_wav.data(), static_cast<std::size_t>(nw)), 0, err);
       ok = err >= 0;
     }
+    if (rol_def.calc_roller && rol_def.roller_energy.allocated())
+      for (const auto& [name, a] : hot_roller_fields()) {
+        if (!ok) break;
+        const int nr = a->size();
+        orvid::ov_write_property_float(pid, name, nr, std::span<const float>(a->data(), static_cast<std::size_t>(nr)),
+                                       0, err);
+        ok = err >= 0;
+      }
     return ok;
   });
 }
@@ -120,6 +140,20 @@ void hot_read_waves(const std::string& file) {
       }
       ok = err >= 0;
     }
+    // The roller's fields, all of them or none.
+    for (const auto& field : hot_roller_fields()) {
+      bool held = false;
+      if (ok) orvid::ov_does_prop_w_name_exist(pid, field.first, held, err);
+      ok = ok && err >= 0;
+      if (!ok || !held) break;
+      int n = 0;
+      orvid::ov_get_property_number(pid, field.first, n, err);
+      std::vector<float> v(static_cast<std::size_t>(std::max(n, 0)), 0.0f);
+      if (err >= 0 && n > 0) orvid::ov_read_property_float(pid, field.first, n, v, err);
+      ok = err >= 0 && n > 0;
+      hw.roller.push_back(std::move(v));
+    }
+    if (hw.roller.size() != hot_roller_fields().size()) hw.roller.clear();
     return ok;
   });
   if (got.ok) {

@@ -10,6 +10,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "output/hotstart.h"
 #include "output/hotstart_def.h"
 #include "roller/rol_def.h"
 #include "roller/roller.h"
@@ -166,13 +167,20 @@ void restart_wave_setup() {
   rol_init();
 }
 
-// A restart takes both wave levels from its file when the file holds them for this grid and the roller,
-// whose energy on the wave grid carries from one wave run to the next and which the file does not hold,
-// is off.
+// A restart takes both wave levels from its file when the file holds them for this grid, and with the
+// roller its energy on the wave grid, which carries from one roller solve to the next (a file of an earlier
+// release has none: a warning, and the start-up wave run).
 bool restore_levels() {
   const hot_wave_levels& hw = hot_def.waves;
-  if (hot_def.coldstart || !hw.read || rol_def.calc_roller || wave_run_standin != nullptr) return false;
-  return hw.fields.size() == wave_level_fields().size();
+  if (hot_def.coldstart || !hw.read || wave_run_standin != nullptr) return false;
+  if (hw.fields.size() != wave_level_fields().size()) return false;
+  if (rol_def.calc_roller && hw.roller.empty()) {
+    diag_lib::diag_print_warning("The hot-start file holds the wave levels but no roller energy: " +
+                                     std::string(hot_wave_group),
+                                 "   The wave model runs at the start time on the restored flow");
+    return false;
+  }
+  return true;
 }
 
 // Both wave levels and their times from the hot-start file (restore_levels() holds).
@@ -185,6 +193,27 @@ void take_file_levels() {
     for (int i = 1; i <= nd; ++i) (*fields[k].second)(i) = hw.fields[k][static_cast<std::size_t>(i - 1)];
   s.twave1 = static_cast<float>(hw.twave1);
   s.twave2 = static_cast<float>(hw.twave2);
+}
+
+// The roller's fields on the wave grid from the hot-start file (restore_levels() holds), after the roller's
+// set-up made them: its energy, from which the first roller solve of the restart starts as the run's next
+// one would, and the dissipation and stress of the last solve, which the outputs read until then.
+void take_file_roller() {
+  const hot_wave_levels& hw = hot_def.waves;
+  const rol_def_t& r = rol_def;
+  if (!r.calc_roller || !r.roller_energy.allocated()) return;
+  const auto fields = hot_roller_fields();
+  bool fits = hw.roller.size() == fields.size();
+  for (std::size_t k = 0; fits && k < fields.size(); ++k)
+    fits = static_cast<int>(hw.roller[k].size()) == fields[k].second->size();
+  if (!fits) {
+    diag_lib::diag_print_warning("The hot-start file holds no roller fields for this wave grid: " +
+                                     std::string(hot_wave_group),
+                                 "   The roller's next solve starts from no energy");
+    return;
+  }
+  for (std::size_t k = 0; k < fields.size(); ++k)
+    std::copy(hw.roller[k].begin(), hw.roller[k].end(), fields[k].second->data());
 }
 
 }  // namespace
@@ -235,6 +264,7 @@ void wave_init() {
     restart_wave_setup();
     freememory_fl_wav();
     take_file_levels();
+    take_file_roller();
     diag_lib::diag_print_message("Wave levels of " + ffmt::f(s.twave1 / 3600.0f, 10, 4) + " and " +
                                      ffmt::f(s.twave2 / 3600.0f, 10, 4) + " hrs from the hot start",
                                  " ", "*** Starting ZEFRIN-Flow Run ***");
@@ -244,6 +274,8 @@ void wave_init() {
     tidevalue(z.timesec, s.tide_flow);
     // The fields of the restart time, as the step that wrote the file had them.
     current_fields();
+    if (rol_def.calc_roller && rol_def.roller_energy.allocated())
+      interp_scal_wavfl(rol_def.roller_energy, wave_flowgrid_def.Eroller);
     ramp_fields();
     return;
   } else {

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The coupled beach with the surface roller (examples/coupled/beach_roller.zfcards, wave runs every half
+# hour) run straight through to 1 h, against the same run stopped at its hot start at 0.75 h, between two
+# wave runs, and continued from the hot-start file into the same solution files, at 1 thread and, from the
+# same first part, at 4. The file holds the roller's energy on the wave grid, from which the next roller
+# solve starts: the continuation is the run straight through, bit for bit, with no start-up wave run.
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib/case.sh"
+export OMP_DYNAMIC=false
+make_beach() { cp "$examples/coupled/make_beach.py" . && /usr/bin/python3 make_beach.py "$1" > /dev/null || exit 1; }
+mkdir -p "$work/full" "$work/split" && cd "$work/full" && make_beach 1
+case_zefrin beach_roller.zfcards "straight through" || case_end
+cd "$work/split" && make_beach 1
+sed -i -e 's/^DURATION_RUN .*/DURATION_RUN 0.75 hrs/' -e 's/^END_PARAMETERS/HOT_START_TIME 0.75 hrs\nEND_PARAMETERS/' \
+  beach_roller.zfcards
+case_zefrin beach_roller.zfcards "first part" || case_end
+mv console.txt console_first.txt
+for n in 1 4; do
+  rm -rf "$work/rest_t$n" && cp -r "$work/split" "$work/rest_t$n" && cd "$work/rest_t$n"
+  sed -i -e 's/^DURATION_RUN .*/DURATION_RUN 1.0 hrs/' -e '/^HOT_START_TIME/d' -e "s/^NUM_THREADS .*/NUM_THREADS $n/" \
+    -e 's/^END_PARAMETERS/INITIAL_CONDITION_FILE "Hot_Start.h5" Datasets\/\nEND_PARAMETERS/' beach_roller.zfcards
+  grep -q "^NUM_THREADS $n" beach_roller.zfcards || { echo "no NUM_THREADS card to set"; exit 1; }
+  case_zefrin beach_roller.zfcards "continued at $n threads" || case_end
+  case_lines console.txt "Read the wave levels: Wave_Levels" || case_end
+  ! grep -q "no roller energy" console.txt || { echo "rest_t$n: the roller's energy was not restored"; status=1; }
+done
+cd "$work"
+/usr/bin/python3 - "$here" <<'PY' || status=1
+import os, re, sys
+sys.path.insert(0, os.path.join(sys.argv[1], "..", "lib"))
+from casecheck import finish, metric, same_solution_bits
+runs = lambda name: len(re.findall(r"^\*\*\* Starting ZEFRIN-Wave run \*\*\*$", open(name).read(), re.M))
+for folder in ("rest_t1", "rest_t4"):
+    for name in ("beach_roller_wse.h5", "beach_roller_vel.h5", "beach_roller_wave.h5"):
+        metric(f"{folder} {name}: the run straight through, bit for bit", same_solution_bits("full", folder, name))
+    first, again = runs("split/console_first.txt"), runs(f"{folder}/console.txt")
+    metric(f"{folder}: no start-up wave run", first + again == runs("full/console.txt"), f"({first} + {again} runs)")
+finish()
+PY
+case_end
