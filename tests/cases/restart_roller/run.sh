@@ -24,6 +24,19 @@ for n in 1 4; do
   case_lines console.txt "Read the wave levels: Wave_Levels" || case_end
   ! grep -q "no roller energy" console.txt || { echo "rest_t$n: the roller's energy was not restored"; status=1; }
 done
+# A hot-start file of an earlier release holds the wave levels without the roller's fields: the restart
+# says what the file lacks and makes the start-up wave run, as before.
+rm -rf "$work/rest_old" && cp -r "$work/rest_t1" "$work/rest_old" && cd "$work/rest_old"
+cp "$work/split/Hot_Start.h5" Hot_Start.h5 && cp "$work/split/"beach_roller_*.h5 .
+/usr/bin/python3 - <<'STRIP' || exit 1
+import h5py
+with h5py.File("Hot_Start.h5", "r+") as f:
+    for name in ("Roller_Energy", "Roller_Dissipation", "Roller_Stress_X", "Roller_Stress_Y"):
+        del f["Wave_Levels/PROPERTIES/" + name]
+STRIP
+case_zefrin beach_roller.zfcards "continued from a file without the roller's fields" || case_end
+case_lines console.txt "WARNING: The hot-start file holds the wave levels but no roller energy: Wave_Levels" \
+  "   The wave model runs at the start time on the restored flow" || case_end
 cd "$work"
 /usr/bin/python3 - "$here" <<'PY' || status=1
 import os, re, sys
@@ -35,6 +48,8 @@ for folder in ("rest_t1", "rest_t4"):
         metric(f"{folder} {name}: the run straight through, bit for bit", same_solution_bits("full", folder, name))
     first, again = runs("split/console_first.txt"), runs(f"{folder}/console.txt")
     metric(f"{folder}: no start-up wave run", first + again == runs("full/console.txt"), f"({first} + {again} runs)")
+metric("rest_old: the start-up wave run of a file without the roller's fields",
+       runs("rest_old/console.txt") == 1 + runs("rest_t1/console.txt"), f"({runs('rest_old/console.txt')} runs)")
 finish()
 PY
 case_end
