@@ -45,4 +45,22 @@ for value in "missing" "plain/results" "plain"; do
   [ "$(snapshot)" = "$before" ] ||
     { echo "$value: a file of the case folder changed"; status=1; }
 done
+
+# A folder the run may not write in: refused at set-up too. Permissions are the user's own, and root may
+# write anywhere, so as root the run is made as the unprivileged user nobody, in a case folder of its own.
+mkdir -p "$work/user/locked" && cp "$work/case/basin.cart" "$work/user/" && cd "$work/user"
+case_hour bad "OUTPUT_PATH \"locked\"\n$cards"
+as=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown -R 65534:65534 "$work/user" && chown 0:0 locked
+  as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+chmod 555 locked
+"${as[@]}" "$zefrin" bad.zfcards > bad.txt 2>&1 <&-
+rc=$?
+[ $rc -eq 1 ] || { echo "locked: exit status $rc, expected 1"; tail bad.txt; status=1; }
+case_lines bad.txt "ERROR: Output folder of OUTPUT_PATH may not be written: locked/" "  Line 4: OUTPUT_PATH \"locked\"" \
+  "  File: bad.zfcards" || echo "  (locked)"
+[ -z "$(ls -A locked)" ] || { echo "locked: a file was written in the folder"; status=1; }
+chmod 755 locked
 case_end
