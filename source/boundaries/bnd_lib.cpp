@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "orvid_group_handle.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
 #include "utilities/time_lib.h"
 
 namespace zefrin::bnd_lib {
@@ -26,13 +26,6 @@ std::string lower_ext(const std::string& file) {
   std::string ext = fileext(rtrim_blanks(file));
   lowercase(ext);
   return rtrim_blanks(ext);
-}
-
-// A bound as text: 1e+05, 1e+08, 1000.
-std::string ffmt_bound(float b) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(b));
-  return text;
 }
 
 std::string id_piece(int id) { return "  Boundary ID: " + std::to_string(id); }
@@ -238,11 +231,9 @@ void check_series(const std::string& file, const std::string& path, int n, const
   for (int k = 1; k <= n; ++k) {
     const float x = v[k - 1];
     if (std::isfinite(x) && std::fabs(x) <= bound) continue;
-    char text[96];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(x));
-    const std::string problem = std::isfinite(x) ? " is beyond +/-" + std::string(ffmt_bound(bound)) + " " + unit +
-                                                       ": " + text
-                                                 : " is not a finite number: " + std::string(text);
+    const std::string problem = std::isfinite(x)
+                                    ? " is beyond +/-" + ffmt::num(bound) + " " + unit + ": " + ffmt::num(x)
+                                    : " is not a finite number: " + ffmt::num(x);
     if (h5)
       diag_lib::diag_print_error("Invalid boundary series: " + what(k) + problem, file_piece(file),
                                  "  Path: " + rtrim_blanks(path));

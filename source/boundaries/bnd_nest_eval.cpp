@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,12 +26,6 @@
 namespace zefrin {
 
 namespace {
-
-std::string num(float x) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(x));
-  return buf;
-}
 
 // 1 ORVID, 2 TARVEN; anything else stops the run.
 int solution_kind(const std::string& file) {
@@ -288,9 +281,10 @@ void fit3(int n, const array1<float>& times, float t, int order, float coef[3], 
 void large_velocity(const char* title, int i, float u, float v, const array2<int>& idx, const array2<float>& wgt) {
   std::string ids, ws;
   for (int k = 1; k <= idx.size(1); ++k) ids += " " + std::to_string(idx(k, i));
-  for (int k = 1; k <= wgt.size(1); ++k) ws += " " + num(wgt(k, i));
-  diag_lib::diag_print_warning(title, "   Cell: " + std::to_string(i), "   Velocities: " + num(u) + " " + num(v),
-                               "   Interpolation Index: " + ids, "   Interpolation Coeff: " + ws);
+  for (int k = 1; k <= wgt.size(1); ++k) ws += " " + ffmt::num(wgt(k, i));
+  diag_lib::diag_print_warning(title, "   Cell: " + std::to_string(i),
+                               "   Velocities: " + ffmt::num(u) + " " + ffmt::num(v), "   Interpolation Index: " + ids,
+                               "   Interpolation Coeff: " + ws);
 }
 
 }  // namespace

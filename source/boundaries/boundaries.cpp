@@ -3,7 +3,6 @@
 #include "boundaries/boundaries.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -227,12 +226,10 @@ void warn_series_ending() {
   const double end = zefrin_def.tdurhrs;
   auto check = [end](int n, const array1<float>& times, const std::string& file, const std::string& path) {
     if (n < 1 || !times.allocated() || !(static_cast<double>(times(n)) < end)) return;
-    char last[32], run[32];
-    std::snprintf(last, sizeof last, "%g", static_cast<double>(times(n)));
-    std::snprintf(run, sizeof run, "%g", end);
-    diag_lib::diag_print_warning("Boundary series ends before the run: its last value is held",
-                                 "  File: " + rtrim_blanks(file), "  Path: " + rtrim_blanks(path),
-                                 "  Last time: " + std::string(last) + " hrs, the run ends at " + run + " hrs");
+    diag_lib::diag_print_warning(
+        "Boundary series ends before the run: its last value is held", "  File: " + rtrim_blanks(file),
+        "  Path: " + rtrim_blanks(path),
+        "  Last time: " + ffmt::num(times(n)) + " hrs, the run ends at " + ffmt::num(end) + " hrs");
   };
   for (int s = 1; s <= b.nflux; ++s)
     if (b.fluxbnd(s).valtype == flux_val_series)

@@ -1,7 +1,6 @@
 // The convergence test of the outer iterations and the debug check of the momentum systems.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "boundaries/bnd_def.h"
@@ -41,24 +40,19 @@ void conv_line(int code, int it, std::initializer_list<float> values) {
 // card, so that a step repeated for it says why. At most a few reports a step, as the other debug checks.
 void report_limit_passed() {
   const flow_def_t& fd = flow_def;
-  const auto fixed = [](float x) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(x));
-    return std::string(buf);
-  };
   const auto report = [](const std::string& what, const std::string& at, const char* name) {
     if (!diag_lib::debug_report_due(zefrin_def.ntime)) return;
     diag_lib::diag_print_warning(what, "  Card: " + (at.empty() ? std::string(name) + " (not given: its default)" : at),
                                  "  The iteration counts as diverged");
   };
   if (std::fabs(fd.pmaxstep) > fd.pmax)
-    report("Water level " + fixed(fd.pmaxstep * fd.gravinv) + " m at cell " + std::to_string(fd.ipmaxstep) +
-               " is beyond the limit of +/-" + fixed(fd.pmax * fd.gravinv) + " m",
+    report("Water level " + ffmt::num(fd.pmaxstep * fd.gravinv) + " m at cell " + std::to_string(fd.ipmaxstep) +
+               " is beyond the limit of +/-" + ffmt::num(fd.pmax * fd.gravinv) + " m",
            fd.pmax_card, "WSE_MAX");
   const bool u = std::fabs(fd.umaxstep) > fd.velmax;
   if (u || std::fabs(fd.vmaxstep) > fd.velmax)
-    report(std::string(u ? "U" : "V") + " velocity " + fixed(u ? fd.umaxstep : fd.vmaxstep) + " m/s at cell " +
-               std::to_string(u ? fd.iumaxstep : fd.ivmaxstep) + " is beyond the limit of +/-" + fixed(fd.velmax) +
+    report(std::string(u ? "U" : "V") + " velocity " + ffmt::num(u ? fd.umaxstep : fd.vmaxstep) + " m/s at cell " +
+               std::to_string(u ? fd.iumaxstep : fd.ivmaxstep) + " is beyond the limit of +/-" + ffmt::num(fd.velmax) +
                " m/s",
            fd.velmax_card, "VELOCITY_MAX");
 }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "main/zefrin_def.h"
 #include "orvid.h"
 #include "utilities/diag_lib.h"
+#include "utilities/fortran_format.h"
 #include "utilities/math_const.h"
 
 namespace zefrin::in_lib {
@@ -214,9 +214,7 @@ int nearest_step(const dataset_access& ds, float time, const std::vector<double>
     }
   }
   if (best > static_cast<double>(0.001f)) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", want);
-    ds.warn("Could not find time: ", "   Time: " + std::string(buf) + " hrs");
+    ds.warn("Could not find time: ", "   Time: " + ffmt::num(want) + " hrs");
   }
   return chosen;
 }

@@ -1,6 +1,5 @@
 // Spatially uniform wind and pressure curves.
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "boundaries/bnd_def.h"
@@ -16,6 +15,7 @@
 #include "meteorological/meteorological.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
 #include "utilities/math_const.h"
 
 namespace zefrin {
@@ -113,10 +113,9 @@ void windcurve_init() {
   constexpr float wind_bound = 200.0f;  // m/s at 10 m
   for (int k = 1; k <= m.nwindcurve; ++k)
     if (!(std::fabs(m.windcurvex(k) * f) <= wind_bound)) {
-      char value[32];
-      std::snprintf(value, sizeof value, "%g", static_cast<double>(m.windcurvex(k)));
-      diag_lib::diag_print_error("Wind curve speed beyond 200 m/s (at 10 m) at point " + std::to_string(k) + ": " + value,
-                                 "  Curve file: " + rtrim_blanks(m.windfile), "  Card: WIND_SPEED_CURVE", ctl);
+      diag_lib::diag_print_error(
+          "Wind curve speed beyond 200 m/s (at 10 m) at point " + std::to_string(k) + ": " + ffmt::num(m.windcurvex(k)),
+          "  Curve file: " + rtrim_blanks(m.windfile), "  Card: WIND_SPEED_CURVE", ctl);
     }
   for (int k = 1; k <= m.nwindcurve; ++k) {
     const float theta = m.windcurvey(k) * deg2rad_f + a0;

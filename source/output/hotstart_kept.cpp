@@ -15,6 +15,7 @@
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
 #include "output/hotstart_props.h"
+#include "output/out_lib.h"
 #include "salinity/sal_def.h"
 #include "salinity/salinity.h"
 #include "sediment/sed_bedlevel.h"
@@ -27,8 +28,8 @@ namespace zefrin {
 
 namespace {
 
-std::string class_tag(int k) { return std::string(k < 10 ? "_0" : "_") + std::to_string(k); }
-std::string layer_tag(int j) { return " (" + std::to_string(j) + ")"; }
+using out_lib::class_tag;
+using out_lib::layer_tag;
 
 using kept_list = std::vector<std::pair<std::string, std::vector<double>>>;
 

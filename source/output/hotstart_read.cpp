@@ -24,6 +24,7 @@
 #include "output/hotstart_def.h"
 #include "output/hotstart_props.h"
 #include "output/out_def.h"
+#include "output/out_lib.h"
 #include "salinity/sal_def.h"
 #include "salinity/salinity.h"
 #include "sediment/sed_bedlevel.h"
@@ -379,7 +380,6 @@ void hot_read_sediment(const std::string& file) {
   }
 
   auto layer_tag = [](int j) { return "(" + std::to_string(j) + ")"; };
-  auto class_tag = [](int k) { return std::string(k < 10 ? "_0" : "_") + std::to_string(k); };
 
   // Layer thicknesses.
   bool thickness = true;
@@ -416,7 +416,7 @@ void hot_read_sediment(const std::string& file) {
     for (int k = 1; k <= n && composition; ++k) {
       bool found = false;
       for (const char* sep : {"", " ", "_"}) {
-        const std::string name = "Fraction" + class_tag(k) + sep + layer_tag(j);
+        const std::string name = "Fraction" + out_lib::class_tag(k) + sep + layer_tag(j);
         if (!read_scalar(name, work, time, nsteps)) continue;
         diag_lib::diag_print_message("Read bed composition: " + ic_path(name));
         for (int i = 1; i <= nc; ++i) frac(i, k, j) = work(i);
@@ -495,7 +495,7 @@ void hot_read_sediment(const std::string& file) {
       for (int k = 1; k <= n; ++k) s.Ctk(i, k) = s.Ctkstar(i, k) = s.pbk(i, k, 1) * work(i);
   } else {
     for (int k = 1; k <= n; ++k) {
-      const std::string name = "Concentration" + class_tag(k);
+      const std::string name = "Concentration" + out_lib::class_tag(k);
       if (!read_scalar(name, work, time, nsteps)) {
         diag_lib::diag_print_warning("Unable to find initial sediment concentrations",
                                      "   Setting initial sediment concentrations to equilibrium concentration");

@@ -21,6 +21,7 @@
 #include "orvid.h"
 #include "output/hotstart.h"
 #include "output/hotstart_def.h"
+#include "output/out_lib.h"
 #include "salinity/sal_def.h"
 #include "salinity/salinity.h"
 #include "sediment/sed_def.h"
@@ -35,7 +36,7 @@ namespace zefrin {
 
 namespace {
 
-std::string class_tag(int k) { return std::string(k < 10 ? "_0" : "_") + std::to_string(k); }
+using out_lib::class_tag;
 
 // One field of the step: its name in the file, its values per cell (1, or nmaxfaces with the face running
 // fastest), and how it is read from and put into the model. A previous-level field is the level the
@@ -172,11 +173,12 @@ std::vector<array1<float>*> structure_flows() {
   return out;
 }
 
-// A scalar property of the step: its name, this run's values, and whether it may be missing (the budget's
-// start, before the first counted step).
+// A scalar property of the step: its name, this run's values, whether the file holds them as integers,
+// and whether it may be missing (the budget's start, before the first counted step).
 struct step_scalar {
   std::string name;
   std::vector<double> values;
+  bool integer = false;
   bool optional = false;
 };
 
@@ -188,14 +190,14 @@ std::vector<step_scalar> step_scalars(bool reading) {
   out.push_back({"Time", {z.timesecd}});
   out.push_back({"Set_Time_Step", {z.dtime0}});
   out.push_back({"Time_Step", {z.dtimed}});
-  out.push_back({"Step_Number", {static_cast<double>(z.ntime)}});
-  out.push_back({"Time_Step_Halvings", {static_cast<double>(z.ndtred)}});
-  out.push_back({"Steps_At_Time_Step", {static_cast<double>(z.ndtsteps)}});
-  out.push_back({"Solution_Status", {static_cast<double>(sv.solstat)}});
+  out.push_back({"Step_Number", {static_cast<double>(z.ntime)}, true});
+  out.push_back({"Time_Step_Halvings", {static_cast<double>(z.ndtred)}, true});
+  out.push_back({"Steps_At_Time_Step", {static_cast<double>(z.ndtsteps)}, true});
+  out.push_back({"Solution_Status", {static_cast<double>(sv.solstat)}, true});
   out.push_back({"Residual_Norms", {sv.rnorm(1), sv.rnorm(2), sv.rnorm(3)}});
   std::vector<double> cursors;
   for (const int* c : series_cursors()) cursors.push_back(static_cast<double>(*c));
-  if (!cursors.empty()) out.push_back({"Series_Cursors", cursors});
+  if (!cursors.empty()) out.push_back({"Series_Cursors", cursors, true});
   std::vector<double> flows;
   for (const array1<float>* a : structure_flows())
     for (int m = a->lbound(); m <= a->ubound(); ++m) flows.push_back((*a)(m));
@@ -209,17 +211,11 @@ std::vector<step_scalar> step_scalars(bool reading) {
     for (int k = 0; k <= s.nsed; ++k)
       for (int m = 1; m <= 5; ++m) cum.push_back(s.balcum8(k, m));
     for (int k = 0; k <= s.nsed; ++k) store0.push_back(s.balstore0.allocated() ? s.balstore0(k) : 0.0);
-    out.push_back({"Budget_Started", {s.balstarted ? 1.0 : 0.0}});
+    out.push_back({"Budget_Started", {s.balstarted ? 1.0 : 0.0}, true});
     out.push_back({"Budget_Cumulative", cum});
-    if (reading || s.balstarted) out.push_back({"Budget_Start_Storage", store0, true});
+    if (reading || s.balstarted) out.push_back({"Budget_Start_Storage", store0, false, true});
   }
   return out;
-}
-
-// Scalars the file holds as integers.
-bool integer_scalar(const std::string& name) {
-  return name == "Step_Number" || name == "Time_Step_Halvings" || name == "Steps_At_Time_Step" ||
-         name == "Solution_Status" || name == "Budget_Started" || name == "Series_Cursors";
 }
 
 const std::vector<double>* held(const std::string& name) {
@@ -328,7 +324,7 @@ std::vector<hot_step_property> hot_step_properties() {
   const int nd = geo_def.ncellsD;
   for (const step_field& fd : step_fields(true)) out.push_back({fd.name, fd.per_cell * nd, false, fd.optional});
   for (const step_scalar& sc : step_scalars(true))
-    out.push_back({sc.name, static_cast<int>(sc.values.size()), integer_scalar(sc.name), sc.optional});
+    out.push_back({sc.name, static_cast<int>(sc.values.size()), sc.integer, sc.optional});
   return out;
 }
 
@@ -344,7 +340,7 @@ bool hot_write_step(hid_t pid, orvid::ov_err_t& err) {
   }
   for (const step_scalar& sc : step_scalars(false)) {
     const int n = static_cast<int>(sc.values.size());
-    if (integer_scalar(sc.name)) {
+    if (sc.integer) {
       std::vector<int> iv;
       for (double x : sc.values) iv.push_back(static_cast<int>(x));
       orvid::ov_write_property_int(pid, sc.name, n, iv, 0, err);

@@ -41,8 +41,6 @@ namespace {
 // Hot-start times are compared in 8-byte seconds: a 4-byte hour count misses most multiples of 0.1 h.
 constexpr double due_tolerance_s = 0.5;
 
-std::string two_digits(int k) { return (k < 10 ? "_0" : "_") + std::to_string(k); }
-
 // The dredge operations' running state (dredge_state_pack) as two properties of the group
 // hot_dredge_group, at the file's root.
 void write_dredge_state(const std::string& file) {
@@ -82,7 +80,7 @@ void write_datasets(const std::string& file) {
     } else {
       for (int k = 1; k <= s.nsed; ++k) {
         for (int i = 1; i <= nd; ++i) col(i) = s.Ctk(i, k);
-        out_lib::writescalh5(file, path, "Concentration" + two_digits(k), col, "kg/m^3", t, 1);
+        out_lib::writescalh5(file, path, "Concentration" + out_lib::class_tag(k), col, "kg/m^3", t, 1);
       }
       for (int j = 1; j <= s.nlay; ++j) {
         const std::string layer = " (" + std::to_string(j) + ")";
@@ -90,7 +88,7 @@ void write_datasets(const std::string& file) {
         out_lib::writescalh5(file, path, "Thickness" + layer, col, "m", t, 1);
         for (int k = 1; k <= s.nsed; ++k) {
           for (int i = 1; i <= nd; ++i) col(i) = s.pbk(i, k, j);
-          out_lib::writescalh5(file, path, "Fraction" + two_digits(k) + layer, col, "none", t, 1);
+          out_lib::writescalh5(file, path, "Fraction" + out_lib::class_tag(k) + layer, col, "none", t, 1);
         }
       }
     }

@@ -78,6 +78,11 @@ std::vector<std::string> tecplot_zone_lines(bool history);
 
 namespace zefrin::out_lib {
 
+// The parts of the sediment datasets' and properties' names: "_" and a size class in two digits ("_01"),
+// a blank and a bed layer in parentheses (" (1)").
+std::string class_tag(int k);
+std::string layer_tag(int j);
+
 // Stops the run when a wave writer is due but the wave fields on the flow grid do not exist: the set-up
 // keeps the wave output on by the coupling mode alone, before the wave start-up allocates the fields.
 void wave_fields_check(std::string_view writer);

@@ -309,4 +309,8 @@ int drop_steps_from(const std::string& file, double hours) {
   return dropped;
 }
 
+std::string class_tag(int k) { return (k < 10 ? "_0" : "_") + std::to_string(k); }
+
+std::string layer_tag(int j) { return " (" + std::to_string(j) + ")"; }
+
 }  // namespace zefrin::out_lib

@@ -40,6 +40,9 @@ namespace zefrin {
 
 namespace {
 
+using out_lib::class_tag;
+using out_lib::layer_tag;
+
 constexpr int all_cells = 1;
 constexpr int wet_cells = 0;
 
@@ -74,15 +77,6 @@ struct h5_out {
     out_lib::writevech5(outgrp(g).file, path, name, x, y, units, time, mode);
   }
 };
-
-// "_" and the class number in two digits.
-std::string class_tag(int k) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "_%02d", k);
-  return buf;
-}
-// A blank and the layer number in parentheses.
-std::string layer_tag(int j) { return " (" + std::to_string(j) + ")"; }
 
 void orvid_wse(const h5_out& o, work_arrays& w) {
   const flow_def_t& f = flow_def;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <utility>
@@ -417,16 +416,6 @@ bool read_floats(hid_t g, std::string_view name, int n, array1<float>& v) {
 
 }  // namespace
 
-namespace {
-
-std::string bound_text(float x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(x));
-  return text;
-}
-
-}  // namespace
-
 void scalar_read_bnd_series(const std::string& file, const std::string& path, const std::string& which,
                             const scalar_setup_texts& t, int& ntimes, array1<float>& times, array1<float>& vals) {
   std::string problem;
@@ -459,11 +448,11 @@ void scalar_read_bnd_series(const std::string& file, const std::string& path, co
     else if (!std::isfinite(vals(k)))
       problem = std::string(t.values) + " is not a finite number" + at;
     else if (vals(k) < t.lowest)
-      problem = std::string(t.values) + " is below " + bound_text(t.lowest) + " " + std::string(t.unit) + at + ": " +
-                bound_text(vals(k));
+      problem = std::string(t.values) + " is below " + ffmt::num(t.lowest) + " " + std::string(t.unit) + at + ": " +
+                ffmt::num(vals(k));
     else if (vals(k) > t.highest)
-      problem = std::string(t.values) + " is above " + bound_text(t.highest) + " " + std::string(t.unit) + at + ": " +
-                bound_text(vals(k));
+      problem = std::string(t.values) + " is above " + ffmt::num(t.highest) + " " + std::string(t.unit) + at + ": " +
+                ffmt::num(vals(k));
   }
   if (!problem.empty())
     diag_lib::diag_print_error("Invalid boundary series: " + problem, "  File: " + rtrim_blanks(file),

@@ -232,20 +232,16 @@ void flow_update() {
 
 void check_run_clock() {
   const zefrin_def_t& z = zefrin_def;
-  const auto text = [](double x) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", x);
-    return std::string(buf);
-  };
   const std::string file = "  File: " + rtrim_blanks(z.ctlfile);
   if (!(z.dtime > 0.0f))
     diag_lib::diag_print_error("Hydrodynamic time step not given", "  Card HYDRO_TIMESTEP is required", file);
   if (!(z.tdursec > static_cast<double>(z.timestart)))
-    diag_lib::diag_print_error("Run duration not after the start: " + text(z.tdurhrs) + " hrs", "  Card: DURATION_RUN",
-                               "  Start: " + text(static_cast<double>(z.timestart) / 3600.0) + " hrs", file);
+    diag_lib::diag_print_error("Run duration not after the start: " + ffmt::num(z.tdurhrs) + " hrs",
+                               "  Card: DURATION_RUN",
+                               "  Start: " + ffmt::num(static_cast<double>(z.timestart) / 3600.0) + " hrs", file);
   if (static_cast<double>(z.dtime) > z.tdursec - static_cast<double>(z.timestart))
-    diag_lib::diag_print_error("Time step longer than the run: " + text(static_cast<double>(z.dtime)) + " s",
-                               "  Card: HYDRO_TIMESTEP", "  Run duration: " + text(z.tdurhrs) + " hrs", file);
+    diag_lib::diag_print_error("Time step longer than the run: " + ffmt::num(static_cast<double>(z.dtime)) + " s",
+                               "  Card: HYDRO_TIMESTEP", "  Run duration: " + ffmt::num(z.tdurhrs) + " hrs", file);
 }
 
 

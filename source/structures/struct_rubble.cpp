@@ -3,7 +3,6 @@
 // above 0 or from a dataset.
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -18,6 +17,7 @@
 #include "structures/structures.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/fortran_format.h"
 
 namespace zefrin {
 
@@ -53,12 +53,6 @@ constexpr std::array<constant_subcard, 4> constant_subcards = {{
 int full_id(int i) {
   const array1<int>& a2f = geo_def.active2full;
   return a2f.allocated() ? a2f(i) : i;
-}
-
-std::string number_text(float x) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(x));
-  return buf;
 }
 
 // A dataset of the block into values (1..ncells). A file not found as written is taken from the control
@@ -165,10 +159,10 @@ void rubble_setup() {
     const float poro = s.rmporo(t);
     const std::string cell = "  Cell: " + std::to_string(s.rmcell(t));
     if (!(d > 0.0f))
-      diag_lib::diag_print_error("Invalid rock diameter at a rubble-mound cell: " + number_text(d), cell,
+      diag_lib::diag_print_error("Invalid rock diameter at a rubble-mound cell: " + ffmt::num(d), cell,
                                  "  The rock diameter must be above 0");
     if (!(poro > 0.0f && poro <= 1.0f))
-      diag_lib::diag_print_error("Invalid porosity at a rubble-mound cell: " + number_text(poro), cell,
+      diag_lib::diag_print_error("Invalid porosity at a rubble-mound cell: " + ffmt::num(poro), cell,
                                  "  The porosity must be above 0 and at most 1");
     struct_lib::rubble_block_coef_k(s.rmmethod(t), flow_def.viskin, flow_def.grav, d, poro, s.rmforcha(t),
                                     s.rmforchb(t));

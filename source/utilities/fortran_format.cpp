@@ -154,4 +154,10 @@ std::string left(const std::string& s, int w) {
   return s + std::string(uw - s.size(), ' ');
 }
 
+std::string num(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", v);
+  return b;
+}
+
 }  // namespace zefrin::ffmt

@@ -21,5 +21,8 @@ inline std::string e(float v, int w, int d) { return e(static_cast<double>(v), w
 inline std::string es(float v, int w, int d) { return es(static_cast<double>(v), w, d); }
 std::string a(const std::string& s, int w);   // Aw: right-aligned when shorter, leftmost w when longer
 std::string left(const std::string& s, int w);  // a text left-aligned in w characters (label fields)
+// Not a layout: a value as the messages quote it, in C's %g (six significant digits, the shorter of the
+// fixed and exponent forms: "0.025", "1e+05", "-inf", "nan").
+std::string num(double v);
 
 }  // namespace zefrin::ffmt

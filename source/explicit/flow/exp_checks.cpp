@@ -4,7 +4,6 @@
 // to name is searched for only when a limit is passed.
 #include "explicit/flow/exp_checks.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,17 +20,12 @@
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/fortran_format.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 
 namespace {
-
-std::string short_num(double v) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%g", v);
-  return b;
-}
 
 // The cell as the grid file numbers it.
 std::string cell_piece(int i) {
@@ -87,7 +81,8 @@ std::vector<std::string> card_pieces(const std::string& card, const exp_card_pla
 }
 
 std::vector<std::string> step_card_pieces() {
-  return card_pieces("HYDRO_TIMESTEP", exp_global_def.dt_card, short_num(exp_global_def.dt), "the time step of the run");
+  return card_pieces("HYDRO_TIMESTEP", exp_global_def.dt_card, ffmt::num(exp_global_def.dt),
+                     "the time step of the run");
 }
 
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -152,7 +147,7 @@ void interval_verdict(const char* what, const char* card, const exp_card_place& 
   // The factor grows with the interval as the outflow and the exchange do, in proportion; the interval is
   // a whole number of steps.
   const float longest = std::max(std::floor(exp_interval_bound * acc / fat / dt) * dt, dt);
-  const std::string value = short_num(acc);
+  const std::string value = ffmt::num(acc);
   const std::string absent = "the update runs every step";
   const std::vector<std::string> cardp = card_pieces(card, at, value, absent);
   const std::vector<std::string> tail = {

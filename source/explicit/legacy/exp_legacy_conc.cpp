@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "sediment/sed_def.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/fortran_format.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -123,12 +123,6 @@ void conservative_update(array1<Rec>& cells, float T, Fixed fixed) {
   const conservative<Rec> u{exp_legacy_cells::col<Rec>{cells}};
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int i = 1; i <= u.nc; ++i) u.apply(i, T, fixed);
-}
-
-std::string hours_text(float t) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%g", static_cast<double>(t));
-  return b;
 }
 
 // No sediment crosses a closed north or east edge: the flux read there is the ghost's entry.
@@ -435,7 +429,7 @@ void update_cohes_flow_bc() {
     }
     if (status == io_end)
       diag_lib::diag_print_error("Cohesive boundary file ended: " + f.name(),
-                                 "  No record after " + hours_text(l.cohbctime(1)) + " hours");
+                                 "  No record after " + ffmt::num(l.cohbctime(1)) + " hours");
     if (status != io_ok)
       diag_lib::diag_print_error("Could not read the cohesive boundary file: " + f.name(),
                                  "  Line " + std::to_string(first) + ": " + (first <= f.line_count() ? f.line(first) : ""));

@@ -130,6 +130,36 @@ case_restarts() {
   case_end
 }
 
+# case_table: a table case's rows (the names rows.py prints) run through the program: each row's inputs made
+# by make_inputs.py ROW THREADS in ROW_tTHREADS and its simulation file case.sim run where it made one, else
+# case.zfcards; the exit status in the folder's file rc (99 when the inputs could not be made). Runs of one
+# thread four at a time, then the rows "rows.py 4" names again at 4 threads two at a time; then check.py in
+# the work folder. Ends the case.
+case_table() {
+  local name
+  table_row() {
+    local dir="$work/$1_t$2" input=case.zfcards
+    mkdir -p "$dir" && cd "$dir" || return 1
+    /usr/bin/python3 "$here/make_inputs.py" "$1" "$2" > make.txt 2>&1 || { echo 99 > rc; return 0; }
+    [ -f case.sim ] && input=case.sim
+    "$zefrin" "$input" > console.txt 2>&1 <&-
+    echo $? > rc
+  }
+  for name in $(/usr/bin/python3 "$here/rows.py"); do
+    table_row "$name" 1 &
+    while [ "$(jobs -rp | wc -l)" -ge 4 ]; do wait -n; done
+  done
+  wait
+  for name in $(/usr/bin/python3 "$here/rows.py" 4); do
+    table_row "$name" 4 &
+    while [ "$(jobs -rp | wc -l)" -ge 2 ]; do wait -n; done
+  done
+  wait
+  cd "$work"
+  /usr/bin/python3 "$here/check.py" . || status=1
+  case_end
+}
+
 # case_end: "<case>: ok" when nothing failed; exits with the status.
 case_end() {
   [ $status -eq 0 ] && echo "$(basename "$here"): ok"

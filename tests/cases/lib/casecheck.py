@@ -23,6 +23,22 @@ def finish():
     sys.exit(1 if failures else 0)
 
 
+def console(folder):
+    """The lines of a run's console.txt in `folder` (none when the run left none)."""
+    try:
+        return open(os.path.join(folder, "console.txt"), errors="replace").read().splitlines()
+    except OSError:
+        return []
+
+
+def exit_status(folder):
+    """The exit status a table row's run left in its file rc (-1 when it left none)."""
+    try:
+        return int(open(os.path.join(folder, "rc")).read())
+    except (OSError, ValueError):
+        return -1
+
+
 def same_solution_bits(one, four, name):
     """Every dataset of the solution file `name` in the two folders, times and values, bit for bit."""
     a, b = h5py.File(os.path.join(one, name), "r")["Simulation"], h5py.File(os.path.join(four, name), "r")["Simulation"]

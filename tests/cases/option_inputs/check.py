@@ -14,23 +14,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import casecheck  # noqa: E402
 import make_inputs as mk  # noqa: E402
 import rows  # noqa: E402
-from casecheck import metric, finish  # noqa: E402
+from casecheck import console, exit_status, finish, metric  # noqa: E402
 
 G = 9.81
-
-
-def console(folder):
-    try:
-        return open(os.path.join(folder, "console.txt"), errors="replace").read().splitlines()
-    except OSError:
-        return []
-
-
-def exit_status(folder):
-    try:
-        return int(open(os.path.join(folder, "rc")).read())
-    except (OSError, ValueError):
-        return -1
 
 
 def dataset(folder, name, path):

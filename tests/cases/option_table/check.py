@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import make_inputs as mk  # noqa: E402
 import rows  # noqa: E402
-from casecheck import metric, finish  # noqa: E402
+from casecheck import console, exit_status, finish, metric  # noqa: E402
 
 G = 9.81
 MERIAN = 2.0 * mk.LENGTH / math.sqrt(G * mk.DEPTH)
@@ -102,20 +102,6 @@ def tide_reference(folder):
         a, p = fit(t, eta[:, c])
         out += [a / a0, math.degrees(math.remainder(p - p0, 2.0 * math.pi))]
     return out
-
-
-def console(folder):
-    try:
-        return open(os.path.join(folder, "console.txt"), errors="replace").read().splitlines()
-    except OSError:
-        return []
-
-
-def exit_status(folder):
-    try:
-        return int(open(os.path.join(folder, "rc")).read())
-    except (OSError, ValueError):
-        return -1
 
 
 def check_debug_dump(r, folder):

@@ -4,27 +4,4 @@
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
 export OMP_DYNAMIC=false
-
-# run_row NAME THREADS: the row's inputs and run in NAME_tTHREADS; the exit status in its file rc.
-run_row() {
-  local dir="$work/$1_t$2"
-  mkdir -p "$dir" && cd "$dir" || return 1
-  /usr/bin/python3 "$here/make_inputs.py" "$1" "$2" > make.txt 2>&1 || { echo 99 > rc; return 0; }
-  "$zefrin" case.zfcards > console.txt 2>&1 <&-
-  echo $? > rc
-}
-
-# Runs of one thread four at a time, then the rows that also run at 4 threads two at a time.
-for name in $(/usr/bin/python3 "$here/rows.py") ; do
-  run_row "$name" 1 &
-  while [ "$(jobs -rp | wc -l)" -ge 4 ]; do wait -n; done
-done
-wait
-for name in $(/usr/bin/python3 "$here/rows.py" 4); do
-  run_row "$name" 4 &
-  while [ "$(jobs -rp | wc -l)" -ge 2 ]; do wait -n; done
-done
-wait
-cd "$work"
-/usr/bin/python3 "$here/check.py" . || status=1
-case_end
+case_table
