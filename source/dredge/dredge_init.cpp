@@ -11,6 +11,7 @@
 #include "dredge/dredge_def.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
+#include "input/card_values.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
 #include "output/hotstart_def.h"
@@ -36,6 +37,7 @@ std::string dataset_file(const std::string& file, const std::string& path) {
   if (file_exists(file)) return file;
   const std::string in_folder = zefrin_def.flowpath + file;
   if (!file.empty() && file_exists(in_folder)) return in_folder;
+  const diag_lib::where named = card_read_place({"DEPTH_DATASET", "AREA"}, path);
   diag_lib::diag_print_error("Could not find file: " + file, "  Path: " + path);
 }
 
@@ -45,6 +47,8 @@ std::string dataset_file(const std::string& file, const std::string& path) {
 void read_area(const std::string& file, const std::string& path, std::vector<int>& cells, std::vector<float>& values) {
   const geo_def_t& g = geo_def;
   const std::string name = dataset_file(file, path);
+  const diag_lib::where named = card_read_place({"DEPTH_DATASET", "AREA"}, path);
+  const diag_lib::where at = diag_lib::where::dataset(name, path);
   array1<float> v("dredge_init.values"), row("dredge_init.row");
   v.allocate(g.ncellsD);
   v.fill(dredge_not_given);
@@ -108,6 +112,7 @@ float placement_limit(float zb, float thicklimit, float depthlimit) {
 // whole removed volume (or a share not given).
 void check_settings(int k, const dredge_operation_type& op) {
   const std::string which = "  Dredge operation " + std::to_string(k) + ": " + op.name;
+  const diag_lib::where named = card_read_place_nth({"DREDGE_OPERATION_BEGIN"}, k);
   if (op.rate < 0.0f) diag_lib::diag_print_error("DREDGE_RATE must not be negative", which);
   if (op.distmethod != dredge_dist_percent || op.nplace < 2) return;
   double sum = 0.0;
@@ -149,6 +154,7 @@ void init_areas(int k, dredge_operation_type& op) {
     console("j = " + std::to_string(j) + "  in dredge init (placement areas)");
     console("name= " + op.placefile(j));
     console("path= " + op.placepath(j));
+    const diag_lib::where named = card_read_place_nth({"DREDGE_OPERATION_BEGIN"}, k);
     if (op.placefile(j).empty())
       diag_lib::diag_print_error("Placement area without an AREA card",
                                  "  Dredge operation " + std::to_string(k) + ": " + op.name,

@@ -63,6 +63,7 @@ void read_xys(const std::string& filename, int& npts, array1<float>& x, array1<f
   const std::string fname = rtrim_blanks(filename);
   card_file f;
   open_or_stop(f, fname);
+  const diag_lib::where at = f.place();
 
   std::string word;
   int id = 0;
@@ -111,6 +112,7 @@ void read_tsd(const std::string& filename, std::string& name, std::string& units
   const std::string fname = rtrim_blanks(filename);
   card_file f;
   open_or_stop(f, fname);
+  const diag_lib::where at = f.place();
 
   std::string first;
   {

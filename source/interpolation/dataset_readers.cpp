@@ -40,7 +40,7 @@ int as_status(orvid::ov_err_t err) { return err < 0 ? static_cast<int>(err) : 0;
 class dataset_access {
  public:
   dataset_access(const std::string& file, const std::string& path, bool file_required = true)
-      : file_(file), path_(path) {
+      : file_(file), path_(path), place_(diag_lib::where::dataset(file, path)) {
     orvid::ov_err_t err = 0;
     orvid::ov_open_file(file, orvid::orviddefs::readonly, fid_, err);
     if (err < 0) {
@@ -77,6 +77,7 @@ class dataset_access {
 
  private:
   std::string file_, path_;
+  diag_lib::where place_;  // a message of the read names the file and the dataset
   hid_t fid_ = -1;
   hid_t gid_ = -1;
 };

@@ -525,6 +525,7 @@ void scalar_old_levels(const scalar_equation& e) {
 void scalar_read_dataset(const scalar_equation& e, const std::string& file, const std::string& path,
                          const scalar_init_texts& t) {
   int status = 0;
+  const diag_lib::where at = diag_lib::where::dataset(file, path);
   in_lib::readscalh5(file, path, *e.phi, status);
   if (status < 0) diag_lib::diag_print_error(t.dataset_error);
 }

@@ -59,7 +59,10 @@ int full_id(int i) {
 // file's folder. Values that cannot be read stop the run: left at zero, they would be divided by.
 void read_rubble_dataset(const std::string& file, const std::string& path, array1<float>& values,
                          const std::string& what, const std::string& how) {
-  if (file.empty()) diag_lib::diag_print_error("No " + what + " given for the rubble mounds", "  " + how);
+  if (file.empty()) {
+    const diag_lib::where named = card_read_place({"RUBBLE_MOUND_BEGIN", "RUBBLE_MOUND"});
+    diag_lib::diag_print_error("No " + what + " given for the rubble mounds", "  " + how);
+  }
   std::string name = file;
   if (!file_exists(name) && file_exists(rtrim_blanks(zefrin_def.flowpath) + file))
     name = rtrim_blanks(zefrin_def.flowpath) + file;
@@ -154,6 +157,7 @@ void rubble_setup() {
     for (int t = 1; t <= n; ++t) p.values(t) = full(active(t));
   }
 
+  const diag_lib::where named = card_read_place({"RUBBLE_MOUND_BEGIN", "RUBBLE_MOUND"});
   for (int t = 1; t <= n; ++t) {
     const float d = s.rmdiam(t);
     const float poro = s.rmporo(t);
