@@ -48,7 +48,7 @@ void read_area(const std::string& file, const std::string& path, std::vector<int
   const geo_def_t& g = geo_def;
   const std::string name = dataset_file(file, path);
   const diag_lib::where named = card_read_place({"DEPTH_DATASET", "AREA"}, path);
-  const diag_lib::where at = diag_lib::where::dataset(name, path);
+  const dataset_place at = reading_dataset(name, path);
   array1<float> v("dredge_init.values"), row("dredge_init.row");
   v.allocate(g.ncellsD);
   v.fill(dredge_not_given);

@@ -39,49 +39,6 @@ bool is_comment(std::string_view word, std::string_view marks) {
   return !word.empty() && marks.find(word.front()) != std::string_view::npos;
 }
 
-void note_card_taken(const card_file& f, std::string_view keyword, int line, std::size_t at) {
-  std::vector<card_taken>& t = card_pass_def.taken;
-  const std::string text = line >= 1 && line <= f.line_count() ? f.line(line) : std::string();
-  t.insert(t.begin() + static_cast<std::ptrdiff_t>(std::min(at, t.size())),
-           {std::string(keyword), "", f.name(), line, 0, text});
-}
-
-namespace {
-
-diag_lib::where taken_place(const card_taken* c) {
-  if (!c) return diag_lib::where::file(card_pass_def.control_file);
-  diag_place p;
-  p.kind = place_card;
-  p.file = c->file;
-  p.card = c->keyword;
-  p.block = c->block;
-  p.block_line = c->block_line;
-  p.line = c->line;
-  p.card_line = c->line;
-  return diag_lib::where(std::move(p));
-}
-
-// Every card is one of no names.
-bool one_of(std::initializer_list<std::string_view> names, const std::string& keyword) {
-  return names.size() == 0 || std::find(names.begin(), names.end(), keyword) != names.end();
-}
-
-}  // namespace
-
-diag_lib::where card_read_place(std::initializer_list<std::string_view> names, std::string_view holding) {
-  const std::vector<card_taken>& t = card_pass_def.taken;
-  for (auto it = t.rbegin(); it != t.rend(); ++it)
-    if (one_of(names, it->keyword) && it->text.find(holding) != std::string::npos) return taken_place(&*it);
-  return taken_place(nullptr);
-}
-
-diag_lib::where card_read_place_nth(std::initializer_list<std::string_view> names, int n) {
-  int k = 0;
-  for (const card_taken& c : card_pass_def.taken)
-    if (one_of(names, c.keyword) && ++k == n) return taken_place(&c);
-  return taken_place(nullptr);
-}
-
 std::string reread_card_line(card_file& f) {
   f.backspace();
   std::string line;

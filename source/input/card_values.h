@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "input/card_file.h"
+#include "input/card_places.h"
 #include "input/in_lib_items.h"
 
 namespace zefrin {
@@ -26,16 +27,6 @@ bool read_keyword(card_file& f, std::string& word, int width = 37);
 // tidal and parent blocks) take "!" and "#"; the control file's card loop takes "*" as well.
 inline constexpr std::string_view comment_marks = "!#";
 bool is_comment(std::string_view word, std::string_view marks = comment_marks);
-
-// Notes a card the card loop's readers took (line: its keyword's line) for card_read_place(), as the
-// record at position `at` (before the records of its block's cards).
-void note_card_taken(const card_file& f, std::string_view keyword, int line, std::size_t at);
-// A place for the message service while a check of the set-up looks at values of these cards: the last of
-// them the card loops took or a block reader read whose line holds the text `holding` (a file name, say),
-// with its line (and block); when none was read, the control file. No names: any card.
-diag_lib::where card_read_place(std::initializer_list<std::string_view> names, std::string_view holding = {});
-// The same for the n-th of them read (the card of the n-th structure or operation of a kind).
-diag_lib::where card_read_place_nth(std::initializer_list<std::string_view> names, int n);
 
 // The card line whose keyword the card loop has just read, whole: f steps back over it and reads it again,
 // so afterwards f stands after it as before. Empty when nothing has been read yet.

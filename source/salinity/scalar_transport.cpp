@@ -13,11 +13,12 @@
 #include "derivatives/der_lib.h"
 #include "geospatial/geo_lib.h"
 #include "input/card_file.h"
+#include "input/card_places.h"
 #include "input/in_lib_items.h"
 #include "interpolation/dataset_readers.h"
-#include "output/output.h"
 #include "orvid.h"
 #include "orvid_group_handle.h"
+#include "output/output.h"
 #include "schemes/defcor.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
@@ -526,7 +527,7 @@ void scalar_old_levels(const scalar_equation& e) {
 void scalar_read_dataset(const scalar_equation& e, const std::string& file, const std::string& path,
                          const scalar_init_texts& t) {
   int status = 0;
-  const diag_lib::where at = diag_lib::where::dataset(file, path);
+  const dataset_place at = reading_dataset(file, path);
   in_lib::readscalh5(file, path, *e.phi, status);
   if (status < 0) diag_lib::diag_print_error(t.dataset_error);
 }

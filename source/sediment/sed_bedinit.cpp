@@ -288,7 +288,7 @@ void layer_thicknesses() {
         array1<float> v{"sed_init.thickness"};
         v.allocate(nd);
         int status = 0;
-        const diag_lib::where at = diag_lib::where::dataset(b.thickfile, b.thickpath);
+        const dataset_place at = reading_dataset(b.thickfile, b.thickpath);
         in_lib::readscalh5(b.thickfile, b.thickpath, v, status);
         if (status != 0) diag_lib::diag_print_error("Problem reading bed layer thickness dataset");
         for (int i = 1; i <= geo_def.ncells; ++i)

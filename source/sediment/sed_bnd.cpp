@@ -186,8 +186,7 @@ sed_bnd_type card_string(const std::string& file, const std::string& path, bool 
   sed_bnd_type r;
   r.path = rtrim_blanks(path);
   // The card that named the string, then its group while it is read.
-  const diag_lib::where named = card_read_place({}, rtrim_blanks(path));
-  const diag_lib::where at = diag_lib::where::dataset(rtrim_blanks(file), rtrim_blanks(path));
+  const dataset_place at = reading_dataset(rtrim_blanks(file), rtrim_blanks(path));
   const sed_group g(file, path);
   const int n = g.count("Sed_Times");
   // A card string without a series would have nothing to give each step.

@@ -245,7 +245,7 @@ void sed_init() {
   if (s.iadapttot >= adapttot_maxbedsus || s.iadapttot == adapttot_spatial) alloc1(s.Ltot, nd, s.Ltotconst);
   if (s.iadapttot == adapttot_spatial) {
     int status = 0;
-    diag_lib::where at = diag_lib::where::dataset(s.adaptfile, s.adaptpath);
+    dataset_place at = reading_dataset(s.adaptfile, s.adaptpath);
     in_lib::readscalh5(s.adaptfile, s.adaptpath, s.Ltot, status);
     for (int i = 1; i <= g.ncells; ++i) {
       at.set_index(g.active2full.allocated() ? g.active2full(i) : i);

@@ -28,7 +28,8 @@ STRUCT_RM_POR
   Line 6: STRUCT_RM_POR 0
   File: porosity.zfcards" 'STRUCT_RM 1 100' 'STRUCT_RM_POR 0'
 : > rain.txt
-check rainend "ERROR: Rain/evaporation file ended: rain.txt" 'DURATION_RUN 2 hrs' 'RF_FILENAME rain.txt'
+check rainend "ERROR: Rain/evaporation file ended: rain.txt
+  At: 1.00022 hrs into the run (time step 4501), the explicit flow step" 'DURATION_RUN 2 hrs' 'RF_FILENAME rain.txt'
 # Salinity with an open string that cannot carry a salinity series (a ".bid" string).
 printf '%s\n' 'GRID_FILE "estuary.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
   'BOUNDARY_BEGIN' '  CELLSTRING "estuary.bid" 2' '  WSE_BEGIN' '    WSE_VALUE 0' '  WSE_END' 'BOUNDARY_END' \
