@@ -77,14 +77,11 @@ const char* format_error(bool source) {
   diag_lib::diag_print_error(format_error(source), "  File: " + rtrim_blanks(file), "  Path: " + rtrim_blanks(path));
 }
 
-// The file of the cellstring cards: blank means the model-parameters file, a name without a folder lies
-// in the control file's folder; a missing file ends the run.
-std::string card_file_name(const std::string& name, bool source) {
+// The file of the cellstring cards (taken by the one rule for names when the card was read): blank means
+// the model-parameters file; a missing file ends the run.
+std::string cellstring_file(const std::string& name, bool source) {
   const zefrin_def_t& z = zefrin_def;
-  std::string file = rtrim_blanks(name).empty() ? rtrim_blanks(z.mpfile) : rtrim_blanks(name);
-  std::string folder, base, ext;
-  fileparts(file, folder, base, ext);
-  if (rtrim_blanks(folder).empty()) file = rtrim_blanks(z.flowpath) + file;
+  const std::string file = rtrim_blanks(name).empty() ? rtrim_blanks(z.mpfile) : rtrim_blanks(name);
   if (!file_exists(file))
     diag_lib::diag_print_error(source ? "Could not find sediment source file: " : "Could not find sediment boundary flux file: ",
                                file);
@@ -237,7 +234,7 @@ void sedbnd_init() {
   const bnd_def_t& b = bnd_def;
   std::vector<sed_bnd_type> list;
   if (s.nsedstr > 0) {
-    const std::string file = card_file_name(s.sedbndfile, false);
+    const std::string file = cellstring_file(s.sedbndfile, false);
     for (int i = 1; i <= s.nsedstr; ++i) list.push_back(card_string(file, s.sedbndpath(i), false));
   }
   scan_kind(b.nflux, b.fluxbnd, list);
@@ -246,7 +243,7 @@ void sedbnd_init() {
   scan_kind(b.nmultiwse, b.multiwsebnd, list);
   s.nsedstr = static_cast<int>(list.size());
   if (s.nsedsrc > 0) {
-    const std::string file = card_file_name(s.sedsrcfile, true);
+    const std::string file = cellstring_file(s.sedsrcfile, true);
     for (int i = 1; i <= s.nsedsrc; ++i) {
       list.push_back(card_string(file, s.sedsrcpath(i), true));
       diag_lib::diag_print_warning("Sediment source cellstrings are not used: " + rtrim_blanks(s.sedsrcpath(i)));

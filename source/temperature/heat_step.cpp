@@ -99,8 +99,9 @@ void heat_flux_split_k(const heat_flux_parts& p, float tw, float tair, float sol
 void read_heat_solar() {
   heat_def_t& h = heat_def;
   const std::string name = "fort.41";
+  // A fixed name, not one a card gives: in the working folder, else in the control file's folder.
   std::string file = name;
-  if (!file_exists(file) && file_exists(zefrin_def.flowpath + name)) file = zefrin_def.flowpath + name;
+  if (!file_exists(file)) file = name_in_folder(name, zefrin_def.flowpath);
   if (!file_exists(file)) diag_lib::diag_print_error("Could not find file: " + name);
   card_file f;
   in_lib::open_or_stop(f, file);

@@ -93,7 +93,7 @@ TEST_F(test_met_series, pressure_curve_inverse_barometer) {
 
   met_default();
   test_cards("PRESSURE_CURVE p.xys\n");
-  met_def.presfile = "p.dat";
+  met_def.presfile = test_path("p.dat");
   test_write("p.dat", "x");
   EXPECT_THROW(met_init(), run_stopped);
   EXPECT_NE(test_take_log().find("ERROR: Invalid file format for pressure curve"), std::string::npos);
