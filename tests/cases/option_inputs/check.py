@@ -141,7 +141,7 @@ def check_wind(r, one):
            f"{inner:.6f}")
     key = r.opts.get("grid", "sp83")
     met = r.opts["met"]
-    if met == "owi":
+    if met in ("owi", "owi_block"):
         nr, nc, lat0, lon0 = mk.owi_grid(key)
         geo = [(lon0 + j * mk.OWI_D, lat0 + (nr - 1 - i) * mk.OWI_D) for i in range(nr) for j in range(nc)]
         want = np.array(mk.to_projection(key, geo))
@@ -149,6 +149,10 @@ def check_wind(r, one):
         err = float(np.max(np.hypot(*(got - want).T))) if got.shape == want.shape else math.inf
         metric(f"{r.name}: the Oceanweather grid in the grid's projection within {TOL_GEOGRAPHIC} m of proj's",
                err <= TOL_GEOGRAPHIC, f"{err:.3f} m over {len(want)} points")
+        if met == "owi_block":
+            # The block takes the wind file's folder as the wind's: the interpolation coefficients are kept there.
+            metric(f"{r.name}: the interpolation coefficients in the wind file's folder",
+                   os.path.exists(os.path.join(one, "met", "Intpcoef_wndfl.bin")))
     elif met in ("fleet", "stress"):
         want = np.array([(mk.FXLEFT + j * mk.FD, mk.FYTOP - i * mk.FD) for i in range(mk.FNR) for j in range(mk.FNC)])
         got = read_grid_file(one)
@@ -165,7 +169,7 @@ def check_wind(r, one):
             err = math.inf
         metric(f"{r.name}: the station placed within {TOL_GEOGRAPHIC} m of proj's point", err <= TOL_GEOGRAPHIC,
                f"{err:.3f} m ({line.strip()})")
-    if met in ("owi", "fleet", "station"):
+    if met in ("owi", "owi_block", "fleet", "station"):
         _, wind = dataset(one, "case_met.h5", "Simulation/Wind_Velocity")
         err = float(np.max(np.abs(wind[-1] - np.array([mk.WIND, 0.0]))))
         metric(f"{r.name}: the wind of every cell is {mk.WIND:g} m/s toward the east", err <= 1e-5, f"{err:.1e} m/s")
@@ -269,6 +273,11 @@ def main():
             diff = float(np.max(np.abs(got - base))) / scale if got.shape == base.shape else math.inf
             metric(f"{r.name}: within {100 * r.default:g} % of the default's {what}", diff <= r.default,
                    f"{100 * diff:.2e} %")
+        if r.like is not None:
+            like = os.path.join(work, f"{r.like}_t1")
+            same = all(casecheck.same_solution_bits(one, like, n) for n in ("case_wse.h5", "case_vel.h5", "case_met.h5")
+                       if os.path.exists(os.path.join(like, n)))
+            metric(f"{r.name}: the bits of {r.like}", same)
         if r.threads is None:
             continue
         if exit_status(four) != 0:

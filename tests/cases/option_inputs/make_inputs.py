@@ -303,9 +303,10 @@ def owi_grid(key):
             round(lat0, 5), round(lon0, 4))
 
 
-def write_owi(key):
-    """wind.win and wind.pre: two snapshots a day apart of 10 m/s toward the east and 1013.25 mb."""
+def write_owi(key, folder="."):
+    """wind.win and wind.pre in the folder: two snapshots a day apart of 10 m/s toward the east and 1013.25 mb."""
     nr, nc, lat0, lon0 = owi_grid(key)
+    os.makedirs(folder, exist_ok=True)
 
     def header(date):
         return f"iLat={nr:4d}iLong={nc:4d}DX={OWI_D:6.4f}DY={OWI_D:6.4f}SWLat={lat0:8.5f}SWLon={lon0:8.4f}DT={date}"
@@ -314,7 +315,7 @@ def write_owi(key):
         vals = [f"{v:10.4f}"] * (nr * nc)
         return "\n".join(" ".join(vals[k:k + 8]) for k in range(0, len(vals), 8)) + "\n"
     for name, blocks in (("wind.win", (WIND, 0.0)), ("wind.pre", (1013.25,))):
-        with open(name, "w") as f:
+        with open(os.path.join(folder, name), "w") as f:
             f.write("Oceanweather WIN/PRE Format                            2016030100     2016030200\n")
             for date in ("201603010000", "201603020000"):
                 f.write(header(date) + "\n" + "".join(block(v) for v in blocks))
@@ -335,6 +336,11 @@ def wind_cards(r, threads):
         write_owi(key)
         cards = ("OCEANWEATHER_WIND_FILE       wind.win\nOCEANWEATHER_PRES_FILE       wind.pre\n"
                  "OUTPUT_WIND_PRESSURE_GRID    ON\n")
+    elif met == "owi_block":
+        # The same files named in the block, in a folder of their own.
+        write_owi(key, "met")
+        cards = ("OCEANWEATHER_BEGIN\n  WIND_FILE                  met/wind.win\n"
+                 "  PRESSURE_FILE              met/wind.pre\nOCEANWEATHER_END\nOUTPUT_WIND_PRESSURE_GRID    ON\n")
     elif met == "fleet":
         with open("wind.flt", "w") as f:
             for date in ("2016030100", "2016030200"):

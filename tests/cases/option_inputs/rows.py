@@ -11,15 +11,17 @@ A row is Row(name, basin, opts, ...):
   default  the largest difference from the default row's results (README.md says which, for each basin);
            None for the default row itself;
   fails    for a row whose run must stop: lines its console must hold whole;
-  threads  0 when the row runs at 4 threads too and must give the same bits there; None at 1 thread only."""
+  threads  0 when the row runs at 4 threads too and must give the same bits there; None at 1 thread only;
+  like     the name of a row whose solution files this row's must equal bit for bit (the same input given
+           another way), or None."""
 import sys
 from collections import namedtuple
 
-Row = namedtuple("Row", "name basin opts summary default fails threads")
+Row = namedtuple("Row", "name basin opts summary default fails threads like")
 
 
-def row(name, basin, opts=None, summary=(), default=None, fails=(), threads=None):
-    return Row(name, basin, dict(opts or {}), list(summary), default, list(fails), threads)
+def row(name, basin, opts=None, summary=(), default=None, fails=(), threads=None, like=None):
+    return Row(name, basin, dict(opts or {}), list(summary), default, list(fails), threads, like)
 
 
 def database(kind, count):
@@ -68,6 +70,10 @@ ROWS = [
     row("wind", "wind", {"met": "curve"}, threads=0),
     row("owi", "wind", {"met": "owi"}, field("wind.win") + ["      Coordinate System:        GEOGRAPHIC"], 2e-4,
         threads=0),
+    # The Oceanweather files named in an OCEANWEATHER_BEGIN block (in a folder of their own), which must give
+    # what the single cards give.
+    row("owi_block", "wind", {"met": "owi_block"}, field("wind.win") + ["      Coordinate System:        GEOGRAPHIC"],
+        2e-4, like="owi"),
     row("fleet", "wind", {"met": "fleet"}, field("wind.flt") + ["      Coordinate System:        STATE_PLANE"], 2e-4),
     row("stress", "wind", {"met": "stress"}, field("stress.txt") + ["      Coordinate System:        STATE_PLANE"],
         2e-4, threads=0),
