@@ -136,6 +136,13 @@ void prescurve_init() {
   } else {
     diag_lib::diag_print_error("Invalid file format for pressure curve", m.presfile);
   }
+  // A pressure no air at sea level holds (a missing-value marker, a curve in mb or kPa, which are read as
+  // Pa) stops here: the inverse barometer would raise the levels by metres.
+  for (int k = 1; k <= m.nprescurve; ++k)
+    if (!(m.prescurveval(k) >= 5.0e4f && m.prescurveval(k) <= 1.5e5f))
+      diag_lib::diag_print_error("Pressure curve value outside 50000 to 150000 Pa at point " + std::to_string(k) + ": " +
+                                     ffmt::num(m.prescurveval(k)),
+                                 "  Curve file: " + rtrim_blanks(m.presfile), "  The curve's pressures are in Pa");
 }
 
 void windcurve_eval() {

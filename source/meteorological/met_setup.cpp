@@ -113,6 +113,12 @@ void rainevap_read_next() {
     if (!std::isfinite(x))
       diag_lib::diag_print_error("Value is not a finite number in rain/evaporation file: " + m.rainevapfile,
                                  in_lib::where_piece(m.rainevapunit, io_ok), in_lib::value_piece(x));
+  // A rate no rain reaches (a missing-value marker, a rate in mm read as m) floods or drains every cell.
+  constexpr float rate_bound = 1.0f;  // m/hr
+  for (const float x : {rain, evap})
+    if (!(std::fabs(x) <= rate_bound))
+      diag_lib::diag_print_error("Rate beyond +/-1 m/hr in rain/evaporation file: " + m.rainevapfile,
+                                 in_lib::where_piece(m.rainevapunit, io_ok), in_lib::value_piece(x));
   m.rain = rain;
   m.evap = evap;
 }

@@ -243,6 +243,16 @@ void metsta_init() {
     }
     // 4. Missing values give calm records. 5. Components at 10 m in the grid frame.
     const float fac = s.wfac * met_lib::wind_heightcorr(s.anem);
+    // A speed no wind reaches (a missing-value marker other than the calm one, a unit slip) stops here, as
+    // the wind curve's does: it would only show as a diverged step.
+    constexpr float wind_bound = 200.0f;  // m/s at 10 m
+    for (int i = 1; i <= s.ntimes; ++i)
+      if (!(s.wx(i) < -90.0f || s.wy(i) < -900.0f) && !(std::fabs(s.wx(i) * fac) <= wind_bound))
+        diag_lib::diag_print_error("Met station wind speed beyond 200 m/s (at 10 m) at point " + std::to_string(i) +
+                                       ": " + ffmt::num(s.wx(i)),
+                                   "  Station: " + rtrim_blanks(s.name),
+                                   "  File: " + (ext.empty() ? rtrim_blanks(s.path) + rtrim_blanks(s.file) + "h<year>.txt"
+                                                             : rtrim_blanks(s.file)));
     for (int i = 1; i <= s.ntimes; ++i) {
       if (s.wx(i) < -90.0f || s.wy(i) < -900.0f) s.wx(i) = 0.0f;
       const float theta = s.wy(i) * deg2rad_f + f_dir0;

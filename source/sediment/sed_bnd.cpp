@@ -88,17 +88,25 @@ std::string cellstring_file(const std::string& name, bool source) {
   return file;
 }
 
-// Every time and rate of a series is a finite number, and an inflow rate is not below zero (an inflow
-// that takes sediment out of the model would empty the boundary cells); the first that is not stops the
-// run naming the file, the path, the dataset and the index.
+// Beyond this no river carries sediment (the Amazon brings some 4e4 kg/s): a rate past it is a
+// missing-value marker, a unit slip or a number run into another, and would only show later as a failed
+// sediment solve or a divergent step.
+constexpr float rate_bound = 1.0e8f;  // kg/s
+
+// Every time and rate of a series is a finite number, a rate lies within +/- rate_bound, and an inflow rate
+// is not below zero (an inflow that takes sediment out of the model would empty the boundary cells); the
+// first that is not stops the run naming the file, the path, the dataset and the index.
 void check_series(const std::vector<float>& v, bool rate, bool source, const std::string& what,
                   const std::string& file, const std::string& path) {
   for (std::size_t t = 0; t < v.size(); ++t) {
     const float x = v[t];
-    if (std::isfinite(x) && (!rate || source || x >= 0.0f)) continue;
-    diag_lib::diag_print_error(std::string(std::isfinite(x) ? "Sediment inflow rate below zero" : "Sediment series value is not a finite number"),
-                               "  File: " + rtrim_blanks(file), "  Path: " + rtrim_blanks(path),
-                               "  Dataset: " + what + ", index " + std::to_string(t + 1) + ": " + std::to_string(x));
+    const bool finite = std::isfinite(x), beyond = finite && rate && std::fabs(x) > rate_bound;
+    if (finite && !beyond && (!rate || source || x >= 0.0f)) continue;
+    const std::string problem = !finite ? "Sediment series value is not a finite number"
+                                : beyond ? "Sediment rate beyond +/-" + ffmt::num(rate_bound) + " kg/s"
+                                         : "Sediment inflow rate below zero";
+    diag_lib::diag_print_error(problem, "  File: " + rtrim_blanks(file), "  Path: " + rtrim_blanks(path),
+                               "  Dataset: " + what + ", index " + std::to_string(t + 1) + ": " + ffmt::num(x));
   }
 }
 

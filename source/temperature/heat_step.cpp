@@ -124,6 +124,13 @@ void read_heat_solar() {
     rd.finish();
     if (!rd.ok()) stop(rd.status(), "a data line");
     if (k > 1 && !(h.hxtime(k) > h.hxtime(k - 1))) stop(io_error, "the times must increase");
+    // Weather no water meets (a missing-value marker, a unit slip) stops at its line: the surface flux would
+    // only show later as a diverged temperature.
+    if (!(h.hxtair(k) >= -50.0f && h.hxtair(k) <= 100.0f && h.hxtdew(k) >= -50.0f && h.hxtdew(k) <= 100.0f))
+      stop(io_error, "an air temperature or dew point outside -50 to 100 deg C");
+    if (!(h.hxcloud(k) >= 0.0f && h.hxcloud(k) <= 1.0f)) stop(io_error, "a cloud cover outside 0 to 1");
+    if (!(h.hxsolar(k) >= 0.0f && h.hxsolar(k) <= 2000.0f))
+      stop(io_error, "a solar radiation outside 0 to 2000 W/m^2");
   }
   h.hxinc = 0;
 }

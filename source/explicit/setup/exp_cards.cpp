@@ -1,6 +1,7 @@
 // The explicit solver's own pass over the control file: its short list of cards, read from the first line
 // to the end of the file (cards after "END_PARAMETERS" included). A line that neither this list nor the
 // card loop's readers took draws a warning on the console and is passed over.
+#include <cmath>
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -84,6 +85,15 @@ void read_modbc_file(card_file& ctl, const std::string& card, const std::string&
                                  "  Each line must hold a time (hours) and a value (m)");
   }
   for (int k = 1; k <= n; ++k) list_read_text(f.line(k), b.modbctime(k), b.modbcval(k));
+  // An offset no water level takes (a missing-value marker, a unit slip), or a time that is not a number,
+  // stops at its line, as the boundary series do, instead of ending the run as divergent.
+  constexpr float offset_bound = 1.0e5f;  // m, as a water level
+  for (int k = 1; k <= n; ++k)
+    if (!std::isfinite(b.modbctime(k)) || !(std::fabs(b.modbcval(k)) <= offset_bound))
+      diag_lib::diag_print_error("Invalid boundary modification series: " +
+                                     std::string(std::isfinite(b.modbctime(k)) ? "an offset beyond +/-100000 m"
+                                                                               : "a time that is not a finite number"),
+                                 "  File: " + path, "  Line " + std::to_string(k) + ": " + f.line(k));
   b.modbc = true;
   b.imodbc = 1;
 }
