@@ -564,22 +564,20 @@ TEST_F(test_bnd_conditions, alternative_treatment_imposes_the_level_on_the_press
   f.pp.fill(0.25f);
   const flux_bnd_type& west = test_west_flux();
   singlewse_alloc();
-  multiwse_alloc();
   singlewse_bnd_type& east = bnd_def.singlewsebnd(1);
   const float w[] = {0.1f, 0.2f, -2.5f};  // the last below the ghost's bed at -2 m
   test_east_levels(east, w);
   east.wseadjust = false;
-  // A second string through the face of row 2.
-  multiwse_bnd_type& again = bnd_def.multiwsebnd(1);
-  again.ncells = 1;
-  again.cells.allocate(1);
-  again.faces.allocate(1);
-  again.cells(1) = test_cell(4, 2);
-  again.faces(1) = 2;
-  again.wsebnd.allocate(1);
-  again.wsebnd(1) = 0.7f;
 
   bound_p();
+  // The face of row 2 once more, at another level.
+  array1<int> cells, faces;
+  test_row(1, 2, 2, cells, faces);
+  cells(1) = east.cells(2);
+  array1<float> again;
+  again.allocate(1);
+  again(1) = 0.7f;
+  bnd_p(1, cells, faces, again);
   EXPECT_EQ(f.acoef(4, west.cells(1)), 0.0f);
   EXPECT_EQ(f.su(west.cells(1)), 0.5f);
   EXPECT_EQ(f.sp(west.cells(1)), -1.0f);
@@ -598,7 +596,6 @@ TEST_F(test_bnd_conditions, alternative_treatment_imposes_the_level_on_the_press
 
   // The set-up switch on, a wind stress of 1e-3 m^2/s^2 toward the north: the middle cell keeps its level,
   // each step is the set-up along y.
-  bnd_def.nmultiwse = 0;
   f.acoef.fill(2.0f);
   east.wseadjust = true;
   east.wsebnd.fill(0.1f);
@@ -659,8 +656,16 @@ TEST_F(test_bnd_conditions, alternative_treatment_sets_the_ghost_state_only) {
   test_east_levels(east, w);
   const float flux[] = {3.0f, -2.0f, 0.0f};
   for (int j = 1; j <= 3; ++j) f.flux(2, east.cells(j)) = flux[j - 1];
-  f.hk(2, east.cells(2)) = 0.0f;
   bound_wse();
+  // The face of row 2 once more, now of no depth.
+  f.hk(2, east.cells(2)) = 0.0f;
+  array1<int> cells, faces;
+  test_row(1, 2, 2, cells, faces);
+  cells(1) = east.cells(2);
+  array1<float> level;
+  level.allocate(1);
+  level(1) = w[1];
+  bnd_wse(1, cells, faces, level);
   EXPECT_EQ(f.h(wg), 1.5f);
   EXPECT_EQ(f.eta(wg), -1.0f + 1.5f);
   EXPECT_EQ(f.u(wg), 0.3f);
