@@ -567,5 +567,60 @@ TEST_F(test_card_reference, every_file_card_takes_its_name_from_the_control_file
   EXPECT_GT(checked, 50);
 }
 
+// The same for the words of the blocks that name files, block by block: each row is a block (its lines after
+// the card that opens it), the word that names the file, and the name it gives.
+TEST_F(test_card_reference, every_block_word_of_a_file_takes_its_name_from_the_control_file_folder) {
+  const std::string folder = (dir_ / "case").string() + "/";
+  std::filesystem::create_directories(folder + "sub");
+  for (const char* ext : {"h5", "txt", "xys", "zfcards"}) std::ofstream(folder + "sub/x." + ext) << "";
+  std::ofstream(folder + "sub/x.bid") << "1\n1\n1\n";
+  struct row {
+    std::string card, block, word, name;
+  };
+  const std::string bnd = "\n  CELLSTRING \"sub/x.bid\" 1\n";
+  const std::string wse_nest = "  WSE_BEGIN\n    WSE_NEST\n  WSE_END\n";
+  const std::vector<row> rows = {
+      {"BOUNDARY_BEGIN", bnd + "  WSE_BEGIN\n    WSE_CONSTANT 0.0\n  WSE_END\nBOUNDARY_END", "CELLSTRING", "sub/x.bid"},
+      {"BOUNDARY_BEGIN", bnd + "  FLUX_BEGIN\n    FLUX_CURVE \"sub/x.xys\"\n  FLUX_END\nBOUNDARY_END", "FLUX_CURVE", "sub/x.xys"},
+      {"BOUNDARY_BEGIN", bnd + "  WSE_BEGIN\n    WSE_CURVE \"sub/x.xys\"\n  WSE_END\nBOUNDARY_END", "WSE_CURVE", "sub/x.xys"},
+      {"BOUNDARY_BEGIN", bnd + "  WSE_BEGIN\n    WSE_DATA \"sub/x.h5\" \"A/B\"\n  WSE_END\nBOUNDARY_END", "WSE_DATA", "sub/x.h5"},
+      {"BOUNDARY_BEGIN", bnd + "  WSE_BEGIN\n    WSE_NEST\n    WSE_OUTPUT_FILE \"sub/x.txt\"\n  WSE_END\nBOUNDARY_END",
+       "WSE_OUTPUT_FILE", "sub/x.txt"},
+      {"BOUNDARY_BEGIN", bnd + wse_nest + "  PARENT_BEGIN\n    CONTROL_FILE \"sub/x.zfcards\"\n  PARENT_END\nBOUNDARY_END",
+       "CONTROL_FILE", "sub/x.zfcards"},
+      {"BOUNDARY_BEGIN", bnd + wse_nest + "  PARENT_BEGIN\n    GRID_FILE \"sub/x.h5\"\n  PARENT_END\nBOUNDARY_END",
+       "GRID_FILE", "sub/x.h5"},
+      {"BOUNDARY_BEGIN", bnd + wse_nest + "  PARENT_BEGIN\n    SOL_FILE \"sub/x.h5\"\n  PARENT_END\nBOUNDARY_END",
+       "SOL_FILE", "sub/x.h5"},
+      {"BOUNDARY_BEGIN", bnd + wse_nest + "  PARENT_BEGIN\n    WSE_SOLUTION \"sub/x.h5\" \"A/B\"\n  PARENT_END\nBOUNDARY_END",
+       "WSE_SOLUTION", "sub/x.h5"},
+      {"DREDGE_OPERATION_BEGIN", "\n  DREDGE_BEGIN\n    DEPTH_DATASET \"sub/x.h5\" \"A/B\"\n  DREDGE_END\nDREDGE_OPERATION_END",
+       "DEPTH_DATASET", "sub/x.h5"},
+      {"DREDGE_OPERATION_BEGIN", "\n  PLACEMENT_BEGIN\n    AREA \"sub/x.h5\" \"A/B\"\n  PLACEMENT_END\nDREDGE_OPERATION_END",
+       "AREA", "sub/x.h5"},
+      {"RUBBLE_MOUND_BEGIN", "\n  RUBBLE_MOUND_DATASET \"sub/x.h5\" \"A/B\"\nRUBBLE_MOUND_END", "RUBBLE_MOUND_DATASET", "sub/x.h5"},
+      {"WIND_CURVE_BEGIN", "\n  WIND_FILE \"sub/x.h5\" \"A/B\"\nWIND_CURVE_END", "WIND_FILE", "sub/x.h5"},
+      {"OCEANWEATHER_BEGIN", "\n  PRESSURE_FILE \"sub/x.txt\"\nOCEANWEATHER_END", "PRESSURE_FILE", "sub/x.txt"},
+      {"WIND_PRESSURE_BEGIN", "\n  XY_FILE \"sub/x.txt\"\nWIND_PRESSURE_END", "XY_FILE", "sub/x.txt"},
+      {"WIND_PRESSURE_BEGIN", "\n  OUTPUT_GRID_FILE \"sub/x.txt\"\nWIND_PRESSURE_END", "OUTPUT_GRID_FILE", "sub/x.txt"},
+      {"MET_STATION_BEGIN", "\n  NAME A\n  MET_FILE \"sub/x.xys\"\nMET_STATION_END", "MET_FILE", "sub/x.xys"},
+      {"MET_STATION_BEGIN", "\n  NAME A\n  PRESSURE_INPUT_CURVE \"sub/x.h5\" \"A/B\"\nMET_STATION_END",
+       "PRESSURE_INPUT_CURVE", "sub/x.h5"},
+      {"BED_LAYER_BEGIN", "\n  LAYER 1\n  THICKNESS_DATASET \"sub/x.h5\" \"A/B\"\nBED_LAYER_END", "THICKNESS_DATASET", "sub/x.h5"},
+      {"BED_LAYER_BEGIN", "\n  LAYER 1\n  D50_DATASET \"sub/x.h5\" \"A/B\"\nBED_LAYER_END", "D50_DATASET", "sub/x.h5"},
+  };
+  control_file = folder + "cards.zfcards";
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.card + ": " + r.word);
+    offer(r.card, r.block, false);
+    bool taken = false;
+    for (const auto& n : run_files_def.named)
+      taken = taken || (n.file == folder + r.name && n.where.rfind(r.word + ", line ", 0) == 0 &&
+                        n.where.find(" of " + control_file) != std::string::npos);
+    EXPECT_TRUE(taken) << "no reader took " << r.name << " from " << folder << " with its word and line";
+  }
+  control_file = "cards.zfcards";
+}
+
 }  // namespace
 }  // namespace zefrin
