@@ -9,6 +9,7 @@
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "input/card_file.h"
+#include "input/card_places.h"
 #include "input/in_lib.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"
@@ -466,6 +467,8 @@ void read_bndstr(const std::string& bidfile, const std::string& bidpath, int str
                  array1<int>& cells, array1<int>& faces) {
   const geo_def_t& g = geo_def;
   const std::string ext = lower_ext(bidfile);
+  // The card that named the string, for every message of its reading.
+  const diag_lib::where named = card_naming(rtrim_blanks(bidfile), rtrim_blanks(bidpath));
   auto id_from_path = [&] {
     if (idnum != 0) return;
     long long x = 0;

@@ -177,6 +177,8 @@ void der_cards(card_file& f, const std::string& keyword, bool& found) {
 }
 
 void der_init() {
+  // The operators follow from the grid: a cell they cannot be built for names the grid card.
+  const diag_lib::where grid = card_read_place({"GRID_FILE", "TELESCOPING", "TELESCOPING_FILE"});
   const geo_def_t& g = geo_def;
   der_def_t& d = der_def;
   d.gopall.id = 0;

@@ -77,7 +77,9 @@ int active_cell(int id) {
   array1<int> ids("dredge_init.ids");
   ids.allocate(1);
   ids(1) = id;
-  map_cell_full2active(1, ids, rtrim_blanks(zefrin_def.ctlfile));  // a start cell of the dredging cards
+  // A start cell of the dredging cards: the card that gives it.
+  const diag_lib::where named = card_read_place({"START_CELL"}, std::to_string(id));
+  map_cell_full2active(1, ids, rtrim_blanks(zefrin_def.ctlfile));
   return ids(1);
 }
 

@@ -71,15 +71,16 @@ diag_lib::where card_read_place(std::initializer_list<std::string_view> names, s
 diag_lib::where card_naming(std::string_view file, std::string_view path) {
   const std::size_t slash = file.find_last_of("/\\");
   const std::string_view base = slash == std::string_view::npos ? file : file.substr(slash + 1);
-  if (!reading_a_card()) {
-    const std::vector<card_taken>& t = card_pass_def.taken;
-    for (auto it = t.rbegin(); it != t.rend(); ++it) {
-      // A dataset is named by its path (a card may give the path alone, in the model-parameters file).
-      const bool holds = path.empty() ? holds_name(it->text, file) || holds_name(it->text, base)
-                                      : it->text.find(path) != std::string::npos;
-      if (holds) return taken_place(&*it);
-    }
-  }
+  if (reading_a_card()) return diag_lib::where(diag_place{});
+  const std::vector<card_taken>& t = card_pass_def.taken;
+  const auto holds_file = [&](const card_taken& c) { return holds_name(c.text, file) || holds_name(c.text, base); };
+  // The card whose line holds the file and the path, else (a card may give the path alone, in the
+  // model-parameters file) the path alone; without a path, the file.
+  for (auto it = t.rbegin(); it != t.rend(); ++it)
+    if (holds_file(*it) && (path.empty() || holds_name(it->text, path))) return taken_place(&*it);
+  if (!path.empty())
+    for (auto it = t.rbegin(); it != t.rend(); ++it)
+      if (holds_name(it->text, path)) return taken_place(&*it);
   return diag_lib::where(diag_place{});
 }
 

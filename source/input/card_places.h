@@ -24,9 +24,9 @@ diag_lib::where card_read_place(std::initializer_list<std::string_view> names, s
 // The same for the n-th of them read (the card of the n-th structure or operation of a kind).
 diag_lib::where card_read_place_nth(std::initializer_list<std::string_view> names, int n);
 // The card that named a file (the last card whose line holds it, or its name without the folder, as a name
-// of its own) or, when path is given, a dataset of it (the last card whose line holds the path), as a
-// place; an empty place that names nothing while a card of the control file is being read (its own place
-// is in force) or when no card holds the name.
+// of its own) or, when path is given, a dataset or string of it (the last card whose line holds the file
+// and the path, else the path alone), as a place; an empty place that names nothing while a card of the
+// control file is being read (its own place is in force) or when no card holds the name.
 diag_lib::where card_naming(std::string_view file, std::string_view path = {});
 
 // The places of a data file while a reader reads it: the card that named the file, then the file and the

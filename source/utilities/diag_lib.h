@@ -132,7 +132,9 @@ class where {
   const diag_place& place() const { return place_; }
 
  private:
-  diag_place place_;
+  // Moved on through the list of places (a block reader's keyword, a reader's line) also when the scope
+  // itself is const.
+  mutable diag_place place_;
   bool pushed_ = false;
 };
 

@@ -77,7 +77,8 @@ MODIFY_BC_VARIABLE
 printf '0.0 0.1\n1.0 1e30\n' > offsets.txt
 check modvalue "ERROR: Invalid boundary modification series: an offset beyond +/-100000 m
   File: offsets.txt
-  Line 2: 1.0 1e30" 'MODIFY_BC_VARIABLE offsets.txt'
+  Line 2: 1.0 1e30
+  At: card MODIFY_BC_VARIABLE, line 5 of modvalue.zfcards" 'MODIFY_BC_VARIABLE offsets.txt'
 # Boundary strings the explicit solver does not apply.
 printf '%s\n' 'GRID_FILE "estuary.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
   'CROSS_SHORE_CELLSTRING "estuary.bid" 2' END_PARAMETERS > xshore.zfcards

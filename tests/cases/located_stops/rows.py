@@ -79,7 +79,7 @@ ROWS = [
     # A number where a card wants a file: the card that named it.
     row("file_number", "coupled", "beach_datasets.zfcards",
         [("sub", "case.zfcards", r"(?m)^WAVE_RSTRESS_DATASET .*$", 'WAVE_RSTRESS_DATASET -1 "Waves/Forcing"')],
-        ["ERROR: Could not find file:", "-1", at("card WAVE_RSTRESS_DATASET, line 8 of case.zfcards")]),
+        ["ERROR: Could not find file:", "-1", "  Named by WAVE_RSTRESS_DATASET, line 8 of case.zfcards"]),
     # A value inside a data file: its line, and the card that named the file.
     row("data_line", "wind", "wind.zfcards", [("write", "speed.xys", "XYS 1 1\n0.0 nan\n")],
         ["ERROR: Value is not a finite number in XYS file:", "   at line 2",
@@ -92,7 +92,7 @@ ROWS = [
     row("id_off_grid", "sediment", "channel.zfcards",
         [("sub", "channel.bid", r"(?m)^100 200 300 400$", "100 999999 300 400")],
         ["ERROR: Problem mapping cell from full grid to active", "  Cell: 999999", "  Boundary ID: 2",
-         at("line 5 of channel.bid")]),
+         at("line 5 of channel.bid; card CELLSTRING, line 25 of case.zfcards (in block BOUNDARY_BEGIN of line 23)")]),
     # A mesh element one field short: the element's line, and the card that named the mesh.
     row("mesh_line", "mesh", "channel.zfcards", [("field", "channel.2dm", 4, 6)],
         ["ERROR: Problem calculating backwards cell to cell connectivity", "  Cell: 1",
