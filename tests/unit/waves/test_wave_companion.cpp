@@ -35,6 +35,9 @@ TEST_F(wave_companion, wind_cycle_file) {
   testing::internal::CaptureStdout();
   wave_lib::wind_probe();
   EXPECT_NE(testing::internal::GetCapturedStdout().find("*** Wind Steering No.1 Cycle ***"), std::string::npos);
+  // The count is written once the set-up has passed: a run that stops in it leaves the file as it was.
+  EXPECT_EQ(test_read("wind1.dat"), "7\n");
+  wave_lib::write_cycle_counts();
   EXPECT_EQ(test_read("wind1.dat"), " 1\n");
 
   test_write("wind1.dat", "2\n");
@@ -42,6 +45,7 @@ TEST_F(wave_companion, wind_cycle_file) {
   testing::internal::CaptureStdout();
   wave_lib::wind_probe();
   testing::internal::GetCapturedStdout();
+  wave_lib::write_cycle_counts();
   EXPECT_EQ(test_read("wind1.dat"), " 3\n");
   EXPECT_EQ(wave_lib::steering_cycle(wave_def.simname), 3);
 }
