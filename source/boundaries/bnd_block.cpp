@@ -460,13 +460,21 @@ void bnd_block(card_file& f) {
                                "  at the same boundary", where, "  File: " + f.name());
   int iparsim = 0;
   if (parentread) {
-    if (!wseread) diag_lib::diag_print_warning("WSE block not specified for nested BC");
+    if (!wseread)
+      diag_lib::diag_print_warning("WSE block not specified for nested BC",
+                                   "  Nothing is missing: the string takes its water level from the parent simulation",
+                                   "  A WSE_BEGIN block is needed only for WSE_OFFSET or WSE_OUTPUT", where,
+                                   "  File: " + f.name());
     w.kind = velread ? bnd_kind_nestwsevel : bnd_kind_nestwse;
     iparsim = bnd_register_parent(parent, w.kind, w.order, w.ordervel);
   }
 
   if (dbread) {
-    if (!wseread) diag_lib::diag_print_warning("WARNING: WSE block not specified for tidal database BC");
+    if (!wseread)
+      diag_lib::diag_print_warning("WSE block not specified for tidal database BC",
+                                   "  Nothing is missing: the string takes its water level from the tidal database",
+                                   "  A WSE_BEGIN block is needed only for WSE_OFFSET, WSE_ADJUSTMENT or WSE_OUTPUT",
+                                   where, "  File: " + f.name());
     w.kind = velread ? bnd_kind_tdbwsevel : bnd_kind_tdbwse;
   }
   // A nesting card with no parent to take the levels from.

@@ -172,6 +172,11 @@ bool time_cards(card_file& f, const std::string& kw) {
     z.tdurhrs = z.tdursec / 3600.0;
   } else if (is_card(kw, {"DURATION_RAMP", "RAMP_DURATION"})) {
     read_scalar(f, "days", "hrs", z.rampdur);
+    // Whether the number came with a unit name: a bare one is in days, the likely slip when it is long.
+    std::string word, unit;
+    float value = 0.0f;
+    list_read_text(reread_card_line(f), text_item{word, 37}, value, text_item{unit, 10});
+    z.rampdur_bare = unit.empty() || unit[0] == '!' || unit[0] == '#';
     z.rampdur_line = f.last_line_number();
     z.rampdur_file = f.name();
     z.rampdur_card = kw;
@@ -394,6 +399,7 @@ void flow_default() {
   // Time-loop values of the run control.
   zefrin_def.rampdur = 0.0f;
   zefrin_def.rampdur_line = 0;
+  zefrin_def.rampdur_bare = false;
   zefrin_def.ramp = 0.0f;
   zefrin_def.telapse = 21600.0f;
   zefrin_def.telapse_card.clear();

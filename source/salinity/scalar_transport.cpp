@@ -61,7 +61,8 @@ std::vector<std::string> scalar_string_lines(std::string_view heading, std::stri
     const std::string t = ffmt::f(v, 14, 3);
     return t.substr(t.find_first_not_of(' '));
   };
-  const auto label = [](const std::string& text) { return ffmt::left(text, 32); };
+  // A label longer than its field is kept whole and set off by a blank: cut, it ran into the file name.
+  const auto label = [](const std::string& text) { return text.size() < 32 ? ffmt::left(text, 32) : text + " "; };
   const std::string u = " " + std::string(unit);
   std::vector<std::string> out{std::string(heading)};
   for (const scalar_string_summary& r : strings) {

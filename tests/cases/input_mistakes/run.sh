@@ -81,6 +81,11 @@ warns outside_list "TIME_LIST_1 1 2.0 3.0 0.5\nWSE_OUT_TIMES_LIST 1\n" \
 warns long_ramp "DURATION_RAMP 0.5\n" \
   "WARNING: DURATION_RAMP of 12 hrs is longer than the run (1 hrs): the forcing never reaches its full value" \
   "  A number without a unit is in days" "  Line 4 of long_ramp.zfcards"
+# Given with its unit, the warning says nothing of bare numbers.
+warns hour_ramp "DURATION_RAMP 2 hrs\n" \
+  "WARNING: DURATION_RAMP of 2 hrs is longer than the run (1 hrs): the forcing never reaches its full value" \
+  "  Line 4 of hour_ramp.zfcards"
+! grep -qF "without a unit" console.txt || { echo "hour_ramp: the warning speaks of a number without a unit"; status=1; }
 case_hour short_ramp "DURATION_RAMP 0.5 hrs\n"
 case_zefrin short_ramp.zfcards short_ramp && ! grep -q "longer than the run" console.txt ||
   { echo "short_ramp: warned of a ramp that fits the run"; status=1; }
