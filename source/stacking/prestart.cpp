@@ -150,6 +150,10 @@ void read_input_version() {
 
 void read_control_cards() {
   card_file ctl = open_control_file();
+  read_control_cards(ctl);
+}
+
+void read_control_cards(card_file& ctl) {
   card_pass_def = card_pass_def_t{};
   int n = 0;
   for (; n < max_keywords; ++n) {
