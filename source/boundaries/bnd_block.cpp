@@ -280,7 +280,7 @@ void wse_block(card_file& f, bnd_block_values& w) {
     } else if (is_card(kw, {"WSE_OUTPUT", "OUT", "OUTPUT"})) {
       card_boolean(f, w.wseout, ierr);
     } else if (is_card(kw, {"WSE_OUTPUT_FILE", "OUTPUT_FILE"})) {
-      w.datafile = read_word(f, kw, 200);
+      w.datafile = card_output_name(f, kw, read_word(f, kw, 200));
       w.wseout = true;
     } else if (is_card(kw, {"WSE_NEST", "WSE_PARENT", "SIMULATION", "SOLUTION", "WSE_SOLUTION"})) {
       w.kind = bnd_kind_nestwse;
@@ -360,7 +360,7 @@ void vel_block(card_file& f, bnd_block_values& w) {
     } else if (is_card(kw, {"VEL_OUTPUT", "OUT", "OUTPUT"})) {
       card_boolean(f, w.velout, ierr);
     } else if (is_card(kw, {"VEL_OUTPUT_FILE", "OUTPUT_FILE"})) {
-      w.datafilevel = read_word(f, kw, 200);
+      w.datafilevel = card_output_name(f, kw, read_word(f, kw, 200));
       w.velout = true;
     } else if (is_card(kw, {"TEMPORAL_INTERPOLATION_ORDER", "ORDER", "ORDER_INTERP"})) {
       w.ordervel = std::clamp(read_int(f, kw), 1, 3);

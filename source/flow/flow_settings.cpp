@@ -81,10 +81,7 @@ bool water_cards(card_file& f, const std::string& kw) {
   auto& fd = flow_def;
   if (is_card(kw, {"PARAMS_FILE"})) {
     // Kept whole: a name cut to a field width would name another file.
-    const std::string name = rtrim_blanks(read_word(f, kw, -1));
-    std::string folder, base, ext;
-    fileparts(name, folder, base, ext);
-    zefrin_def.mpfile = folder.empty() ? rtrim_blanks(zefrin_def.flowpath) + name : name;
+    zefrin_def.mpfile = card_input_name(f, kw, read_word(f, kw, -1));
   } else if (is_card(kw, {"2D_MODE"})) {
     // Always two-dimensional: nothing to read.
   } else if (is_card(kw, {"GRAVITY", "GRAVITATIONAL_CONSTANT"})) {

@@ -532,8 +532,7 @@ void scalar_read_dataset(const scalar_equation& e, const std::string& file, cons
 
 void scalar_read_scatter(const std::string& name, const scalar_init_texts& t, int& n, array2<float>& scat) {
   const geo_def_t& g = geo_def;
-  std::string file = name;
-  if (!file_exists(file) && file_exists(zefrin_def.flowpath + name)) file = zefrin_def.flowpath + name;
+  const std::string& file = name;
   if (!file_exists(file)) diag_lib::diag_print_error(t.scatter_missing, name, t.scatter_card);
   card_file f;
   if (!f.open(file)) diag_lib::diag_print_error(t.scatter_missing, name, t.scatter_card);

@@ -149,7 +149,15 @@ cd sed
 cp inflow.h5 bad_inflow.h5 && set_value bad_inflow.h5 River/Sediment/Sediment 1 -5
 sed -e 's/"inflow.h5"/"bad_inflow.h5"/' inflow.zfcards > inflow_negative.zfcards
 fails inflow_negative "ERROR: Sediment inflow rate below zero" "  File: bad_inflow.h5" \
-  "  Dataset: Sediment, index 2: -5.000000"
+  "  Dataset: Sediment, index 2: -5"
+# Rates no river brings (a missing-value marker, a number run into another) stop where the series is read,
+# instead of ending the run as a failed sediment solve or a divergent step.
+for v in 1e30 2147483648; do
+  cp inflow.h5 bad_inflow.h5 && set_value bad_inflow.h5 River/Sediment/Sediment 1 "$v"
+  sed -e 's/"inflow.h5"/"bad_inflow.h5"/' inflow.zfcards > "inflow_$v.zfcards"
+  fails "inflow_$v" "ERROR: Sediment rate beyond +/-1e+08 kg/s" "  File: bad_inflow.h5" "  Path: River/Sediment" \
+    "  Dataset: Sediment, index 2: $(/usr/bin/python3 -c "print('%g' % float('$v'))")"
+done
 sed -e '0,/^  THICKNESS .*/s//  THICKNESS -0.21 m/' mixed.zfcards > thickness.zfcards
 fails thickness "ERROR: Bed layer thickness below zero: -0.21 m" "  Bed Layer: 1"
 printf 'SED_TRAN_CALC_INTERVAL -1\n' | cat - "$examples/explicit_basin/explicit_basin.zfcards" > ../interval.zfcards

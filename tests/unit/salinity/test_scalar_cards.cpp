@@ -56,7 +56,7 @@ TEST_F(test_scalar, cards) {
       // A path alone reads from the grid file.
       {"SALINITY_IC_DATASET Datasets/Sal\n", [&] { EXPECT_EQ(s.salicfile, geo_def.grdfile); EXPECT_EQ(s.salicpath, "Datasets/Sal"); }},
       {"SALINITY_IC_ASCII pts.xyz\nHEAT_IC_SCATTERSET tpts.xyz\n",
-       [&] { EXPECT_EQ(s.isalic, 3); EXPECT_EQ(s.salscatfile, "pts.xyz"); EXPECT_EQ(h.iheatic, 3); }},
+       [&] { EXPECT_EQ(s.isalic, 3); EXPECT_EQ(s.salscatfile, zefrin_def.flowpath + "pts.xyz"); EXPECT_EQ(h.iheatic, 3); }},
       {"HEAT_OUT_TIMES_LIST 2\n", [&] { EXPECT_EQ(outgrp(grp_temp).itlist, 2); EXPECT_EQ(outgrp(grp_salt).itlist, 0); }},
       {"SALT_OUT_TIMES_LIST 3\n", [&] { EXPECT_EQ(outgrp(grp_salt).itlist, 3); }},
       {"SALINITY_CALC_INTERVAL 600\nTEMPERATURE_CALC_INTERVAL 600\n", [&] { EXPECT_EQ(s.salic, 35.0f); }},
