@@ -192,7 +192,10 @@ void pelkinfiles(const std::string& simname) {
         &wave_def_t::freffile, &wave_def_t::breffile, &wave_def_t::windfile, &wave_def_t::spec2file,
         &wave_def_t::selhtfile, &wave_def_t::etafile}) {
     // The one rule for names: absolute as given, relative ("../" included) from the simulation file's folder.
+    // A name written with backslashes (a simulation file made on another system, "C:\runs\bay.dep" or
+    // "..\grids\bay.dep") names no folder here: its file is the one beside the simulation file.
     std::string& name = w.*f;
+    if (name.find('\\') != std::string::npos) name = name.substr(name.rfind('\\') + 1);
     name = cut(name_in_folder(name, folder));
   }
   // Where each name was given, for the message of a clash with another file of the run.
