@@ -10,6 +10,7 @@
 #include "geospatial/geo_def.h"
 #include "geospatial/geo_proj_conv.h"
 #include "geospatial/geospatial.h"
+#include "input/card_blocks.h"
 #include "input/card_scalar.h"
 #include "input/card_values.h"
 #include "input/in_lib.h"
@@ -128,6 +129,8 @@ void metsta_block(card_file& ctl) {
       break;
     } else if (is_card(kw, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {
       proj_horiz_block(ctl, m.windproj);
+    } else if (!kw.empty()) {
+      warn_unknown_block_card(ctl, "MET_STATION_BEGIN", kw);
     }
   }
 }

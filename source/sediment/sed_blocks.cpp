@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "input/card_not_found.h"
 #include "input/card_dataset.h"
 #include "input/card_values.h"
 #include "input/in_lib_items.h"
@@ -133,6 +134,7 @@ void sedclass_block(card_file& ctl) {
     } else if (is_card(kw, {"SEDIMENT_SIZE_CLASS_END", "END"})) {
       break;
     } else {
+      note_block_word_not_found(ctl, "SEDIMENT_SIZE_CLASS_BEGIN", kw);
       diag_lib::diag_print_warning("Invalid Card: ", kw, "  Found in block: ", "    SEDIMENT_SIZE_CLASS_BEGIN");
     }
   }
@@ -201,6 +203,7 @@ void bedlay_block(card_file& ctl) {
       d.path = path;
       d.given = true;
     } else {
+      note_block_word_not_found(ctl, "BED_LAYER_BEGIN", kw);
       diag_lib::diag_print_warning("Invalid Card: ", "  " + kw, "Found in block:", "  BED_LAYER_BEGIN");
     }
   }

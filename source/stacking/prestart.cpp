@@ -153,6 +153,10 @@ void read_input_version() {
 
 void read_control_cards() {
   card_file ctl = open_control_file();
+  read_control_cards(ctl);
+}
+
+void read_control_cards(card_file& ctl) {
   card_pass_def = card_pass_def_t{};
   card_pass_def.control_file = ctl.name();
   int n = 0;

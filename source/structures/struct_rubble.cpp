@@ -8,6 +8,7 @@
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "input/card_blocks.h"
 #include "input/card_values.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
@@ -72,8 +73,8 @@ void read_rubble_dataset(const std::string& file, const std::string& path, array
 
 }  // namespace
 
-// Every line, the first included, is read by the loop. A word that is no sub-card leaves found false: the
-// card loop then offers the last word read (normally the end card) to the readers after this one.
+// Every line, the first included, is read by the loop. A word that is no sub-card is reported by name, as
+// in every other block, and passed over (it once left the card loop the block's end card to report instead).
 void read_rubble_mound(card_file& f, bool& found) {
   struct_def_t& s = struct_def;
   found = true;
@@ -81,6 +82,7 @@ void read_rubble_mound(card_file& f, bool& found) {
   s.rubbleblock = 1;
   read_block(f, 10, 34, [&](const std::string& w) {
     if (w == "RUBBLE_MOUND_END" || w == "END") return false;
+    if (is_comment(w)) return true;
     for (const dataset_subcard& d : dataset_subcards)
       if (w == d.name) {
         card_values(f, w).word(s.*d.file, 200, "a file name").word(s.*d.path, 200, "a dataset path");
@@ -92,7 +94,7 @@ void read_rubble_mound(card_file& f, bool& found) {
         card_values(f, w).real(s.*c.value);
         return true;
       }
-    found = false;
+    warn_unknown_block_card(f, "RUBBLE_MOUND_BEGIN", w);
     return true;
   });
 }
