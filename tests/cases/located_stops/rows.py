@@ -76,6 +76,13 @@ ROWS = [
     row("name_nul", "basin", "basin.zfcards", [("sub", "case.zfcards", r"(?m)^GRID_FILE .*$",
                                                 'GRID_FILE "ba\x00sin.cart"')],
         ["  Could not read the card value", at("card GRID_FILE, line 4 of case.zfcards")]),
+    # A line whose first word cannot be read ends the card loop: it warns, naming the line, and the run goes
+    # on with the cards before it.
+    row("unread_line", "basin", "basin.zfcards",
+        [("sub", "case.zfcards", r"(?m)^DURATION_RUN .*$", "DURATION_RUN 1 hrs"),
+         ("sub", "case.zfcards", r"(?m)^HOT_START_TIME .*$", "HOT\x00START_TIME 48.0 hrs")],
+        ["WARNING: Control file line 15 cannot be read: the cards from it on are not read",
+         "  Line 15: HOT\x00START_TIME 48.0 hrs", "  File: case.zfcards", "  END OF SIMULATION "], status=0),
     # A number where a card wants a file: the card that named it.
     row("file_number", "coupled", "beach_datasets.zfcards",
         [("sub", "case.zfcards", r"(?m)^WAVE_RSTRESS_DATASET .*$", 'WAVE_RSTRESS_DATASET -1 "Waves/Forcing"')],

@@ -171,6 +171,19 @@ TEST(card_file, slash_inside_an_unquoted_item_is_kept) {
   EXPECT_EQ(file, "/abs/path.h5");
 }
 
+// A NUL character would end the name where the system takes it ("ba\0y.cart" opened as "ba"): a text item
+// that holds one is refused, quoted or not, and its target is left as it was.
+TEST(card_file, a_text_item_holding_a_nul_is_an_error) {
+  const std::string nul(1, '\0');
+  for (const std::string& line : {"GRID_FILE \"ba" + nul + "y.cart\"", "GRID_FILE ba" + nul + "y.cart"}) {
+    std::string kw, file = "unchanged", cut = "unchanged";
+    EXPECT_EQ(list_read_text(line, kw, file), io_error);
+    EXPECT_EQ(file, "unchanged");
+    EXPECT_EQ(list_read_text(line, kw, text_item{cut, 2}), io_error);
+    EXPECT_EQ(cut, "unchanged");
+  }
+}
+
 // A value beyond the range of a 4-byte real is refused rather than read as infinity.
 TEST(card_file, real_overflow_is_an_error) {
   float v = 1.0f;
