@@ -242,7 +242,8 @@ void metsta_init() {
       in_lib::read_xys(s.path, n2, s.times, s.wy);
       if (n2 != s.ntimes)
         diag_lib::diag_print_error("Time series length in wind speed and direction ", "  files do not match",
-                                   "  Station: " + s.name);
+                                   "  Station: " + s.name, "  Speeds: " + std::to_string(s.ntimes) + " in " + s.file,
+                                   "  Directions: " + std::to_string(n2) + " in " + s.path);
     }
     // 4. Missing values give calm records. 5. Components at 10 m in the grid frame.
     const float fac = s.wfac * met_lib::wind_heightcorr(s.anem);

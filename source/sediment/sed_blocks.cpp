@@ -95,10 +95,12 @@ void sedclass_block(card_file& ctl) {
     if (kw == "NAME") {
       card_values(ctl, kw).word(c.name, 100);
     } else if (is_card(kw, {"DIAMETER", "CHARACTERISTIC_DIAMETER"})) {
-      c.diameter = read_scalar(ctl, "mm", "mm");
+      c.diameter = grain_size_mm(ctl, kw, read_scalar(ctl, "mm", "mm"));
       c.idiaminp = diam_characteristic;
     } else if (is_card(kw, {"DIAMETER_LIMITS", "DIAMETER_BOUNDS"})) {
       card_values(ctl, kw).real(c.diamlow).real(c.diamup);
+      grain_size_mm(ctl, kw, c.diamlow);
+      grain_size_mm(ctl, kw, c.diamup);
       c.idiaminp = diam_limits;
     } else if (is_card(kw, {"COREY_SHAPE_FACTOR", "SHAPE_FACTOR", "SHAPE"})) {
       c.corey = read_real(ctl, kw);

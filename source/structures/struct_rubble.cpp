@@ -60,7 +60,10 @@ int full_id(int i) {
 // stop the run: left at zero, they would be divided by.
 void read_rubble_dataset(const std::string& file, const std::string& path, array1<float>& values,
                          const std::string& what, const std::string& how) {
-  if (file.empty()) diag_lib::diag_print_error("No " + what + " given for the rubble mounds", "  " + how);
+  if (file.empty()) {
+    const diag_lib::where named = card_read_place({"RUBBLE_MOUND_BEGIN", "RUBBLE_MOUND"});
+    diag_lib::diag_print_error("No " + what + " given for the rubble mounds", "  " + how);
+  }
   const std::string& name = file;
   int status = 0;
   in_lib::readscalh5(name, path, values, status);
@@ -155,6 +158,7 @@ void rubble_setup() {
     for (int t = 1; t <= n; ++t) p.values(t) = full(active(t));
   }
 
+  const diag_lib::where named = card_read_place({"RUBBLE_MOUND_BEGIN", "RUBBLE_MOUND"});
   for (int t = 1; t <= n; ++t) {
     const float d = s.rmdiam(t);
     const float poro = s.rmporo(t);
