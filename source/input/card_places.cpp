@@ -17,17 +17,21 @@ void note_card_taken(const card_file& f, std::string_view keyword, int line, std
 
 namespace {
 
-diag_lib::where taken_place(const card_taken* c) {
-  if (!c) return diag_lib::where::file(card_pass_def.control_file);
+diag_place place_of(const card_taken& c) {
   diag_place p;
   p.kind = place_card;
-  p.file = c->file;
-  p.card = c->keyword;
-  p.block = c->block;
-  p.block_line = c->block_line;
-  p.line = c->line;
-  p.card_line = c->line;
-  return diag_lib::where(std::move(p));
+  p.file = c.file;
+  p.card = c.keyword;
+  p.block = c.block;
+  p.block_line = c.block_line;
+  p.line = c.line;
+  p.card_line = c.line;
+  return p;
+}
+
+diag_lib::where taken_place(const card_taken* c) {
+  if (!c) return diag_lib::where::file(card_pass_def.control_file);
+  return diag_lib::where(place_of(*c));
 }
 
 // Every card is one of no names.
@@ -82,6 +86,30 @@ diag_lib::where card_naming(std::string_view file, std::string_view path) {
     for (auto it = t.rbegin(); it != t.rend(); ++it)
       if (holds_name(it->text, path)) return taken_place(&*it);
   return diag_lib::where(diag_place{});
+}
+
+bool card_gave_file(const std::string& text, diag_place& place) {
+  const std::vector<card_taken>& t = card_pass_def.taken;
+  for (auto it = t.rbegin(); it != t.rend(); ++it) {
+    list_reader r(it->text);
+    std::string item;
+    r.read(item);  // the keyword
+    for (item.clear(); r.read(item).ok() && !r.slashed(); item.clear()) {
+      // A file's name: a word with an extension that begins with a letter, not a number.
+      const std::size_t dot = item.find_last_of('.');
+      double x = 0.0;
+      if (dot == std::string::npos || dot + 1 >= item.size() || parse_real_item(item, x)) continue;
+      const char c = item[dot + 1];
+      if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) continue;
+      const std::size_t slash = item.find_last_of("/\\");
+      const std::string base = slash == std::string::npos ? item : item.substr(slash + 1);
+      if (holds_name(text, item) || holds_name(text, base)) {
+        place = place_of(*it);
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 file_place reading(const card_file& f) { return file_place{card_naming(f.name()), f.place()}; }

@@ -29,6 +29,10 @@ diag_lib::where card_read_place_nth(std::initializer_list<std::string_view> name
 // control file is being read (its own place is in force) or when no card holds the name.
 diag_lib::where card_naming(std::string_view file, std::string_view path = {});
 
+// Whether the text names a file that a card the card loops took gave on its line; then place is that card's.
+// The message service asks it for a message that no reader's place locates (diag_lib::set_name_locator).
+bool card_gave_file(const std::string& text, diag_place& place);
+
 // The places of a data file while a reader reads it: the card that named the file, then the file and the
 // last line read.
 struct file_place {

@@ -257,6 +257,7 @@ void sedbnd_init() {
     const std::string file = cellstring_file(s.sedsrcfile, true);
     for (int i = 1; i <= s.nsedsrc; ++i) {
       list.push_back(card_string(file, s.sedsrcpath(i), true));
+      const diag_lib::where named = card_naming(file, rtrim_blanks(s.sedsrcpath(i)));
       diag_lib::diag_print_warning("Sediment source cellstrings are not used: " + rtrim_blanks(s.sedsrcpath(i)));
     }
   }

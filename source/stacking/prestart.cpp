@@ -159,6 +159,8 @@ void read_control_cards() {
 void read_control_cards(card_file& ctl) {
   card_pass_def = card_pass_def_t{};
   card_pass_def.control_file = ctl.name();
+  // A later message that names a file a card gave, with no reader's place in force, names that card.
+  diag_lib::set_name_locator(card_gave_file);
   int n = 0;
   for (; n < max_keywords; ++n) {
     std::string keyword;  // fresh for every line, so that a line holding only "/" offers nothing

@@ -66,6 +66,8 @@ std::string first_piece(const std::vector<std::string>& pieces) {
   return pieces.empty() ? std::string() : rtrim_blanks(pieces[0]);
 }
 
+name_locator locate_name = nullptr;
+
 // The thread that drives the run: the one that runs the program's static initialisation.
 const std::thread::id driving_thread = std::this_thread::get_id();
 
@@ -216,6 +218,7 @@ std::string where_line_leaving(const std::string* text) {
   const diag_place* clock = nullptr;
   const diag_place* doing = nullptr;
   const std::string* last_file = nullptr;
+  bool any_file = false;  // a place of a file or card is in force
   for (auto it = v.rbegin(); it != v.rend(); ++it) {
     const diag_place& p = **it;
     if (p.kind == place_run) {
@@ -228,8 +231,13 @@ std::string where_line_leaving(const std::string* text) {
     last_file = &p.file;
     // A place of no file (a reader of a text held in memory) names nothing.
     if (p.file.empty() && p.card.empty()) continue;
+    any_file = true;
     if (!text || !place_named(p, *text)) parts.push_back(describe(p));
   }
+  // No reader's place: a file the message names that a card gave is placed at that card.
+  diag_place given;
+  if (!any_file && text && !names_a_line(*text) && locate_name && locate_name(*text, given))
+    parts.push_back(describe(given));
   if (clock || doing) parts.push_back(run_text(clock, doing));
   if (parts.empty()) return {};
   std::string line = "  At: " + parts.front();
@@ -240,6 +248,8 @@ std::string where_line_leaving(const std::string* text) {
 }  // namespace
 
 std::string where_line() { return where_line_leaving(nullptr); }
+
+void set_name_locator(name_locator f) { locate_name = f; }
 
 std::string where_line_for(const std::vector<std::string>& lines) {
   std::string text;

@@ -143,6 +143,11 @@ std::string where_line();
 // The same line without the places the lines of a message name already (a file and its line, a file and
 // its dataset path); "" when they name them all.
 std::string where_line_for(const std::vector<std::string>& lines);
+// Fills `place` with the place of the card that gave a file the text names (true), for a message that no
+// reader's place locates; the card readers' record sets it (input/card_places.h).
+using name_locator = bool (*)(const std::string& text, diag_place& place);
+void set_name_locator(name_locator f);
+
 // A block reader has read the keyword of a card inside its block from the file `source`: the innermost
 // card place that follows that file now names it, with the block's opening card. Returns that place, or
 // nullptr when no card place follows the file.

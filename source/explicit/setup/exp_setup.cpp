@@ -50,11 +50,18 @@ void exp_check_available() {
   if (met_def.windlagrangian != 0) unavailable("The Lagrangian wind frame is", "Card: WIND_REFERENCE_FRAME LAGRANGIAN");
   // The explicit road's rain is its own series card.
   if (met_def.rainevap) unavailable("Rain and evaporation cards are", "Cards: RAIN_*, PRECIP*, EVAP*");
-  if (hot_def.hotout_on)
+  if (hot_def.hotout_on) {
+    const diag_lib::where named = card_read_place(
+        {"HOT_START_TIME", "AUTO_HOT_START_INTERVAL", "HOT_START_INTERVAL", "HOT_START_OUTPUT_INTERVAL"});
     diag_lib::diag_print_warning("The explicit solver writes no hot-start file:", "  the hot-start output times are ignored");
+  }
   const stat_def_t& s = stat_def;
-  if (s.glob_stat || s.flow_stat || s.sed_stat || s.sal_stat || s.wave_stat)
+  if (s.glob_stat || s.flow_stat || s.sed_stat || s.sal_stat || s.wave_stat) {
+    const diag_lib::where named =
+        card_read_place({"GLOBAL_STATISTICS", "HYDRO_STATISTICS", "FLOW_STATISTICS", "SEDIMENT_STATISTICS",
+                         "SED_STATISTICS", "SALINITY_STATISTICS", "SALT_STATISTICS", "WAVE_STATISTICS"});
     diag_lib::diag_print_warning("The explicit solver keeps no statistics:", "  the statistics cards are ignored");
+  }
   exp_warn_inactive_cards();
 }
 

@@ -87,6 +87,11 @@ ROWS = [
     row("file_number", "coupled", "beach_datasets.zfcards",
         [("sub", "case.zfcards", r"(?m)^WAVE_RSTRESS_DATASET .*$", 'WAVE_RSTRESS_DATASET -1 "Waves/Forcing"')],
         ["ERROR: Could not find file:", "-1", "  Named by WAVE_RSTRESS_DATASET, line 8 of case.zfcards"]),
+    # A file a card names that is not there, found by a set-up routine that holds no reader's place: the card.
+    row("named_file", "sediment", "inflow.zfcards",
+        [("sub", "case.zfcards", r'"inflow\.h5"', '"absent.h5"')],
+        ["ERROR: Could not find sediment boundary flux file:", "absent.h5",
+         at("card SEDIMENT_FLUX_CELLSTRING, line 33 of case.zfcards")]),
     # A value inside a data file: its line, and the card that named the file.
     row("data_line", "wind", "wind.zfcards", [("write", "speed.xys", "XYS 1 1\n0.0 nan\n")],
         ["ERROR: Value is not a finite number in XYS file:", "   at line 2",
