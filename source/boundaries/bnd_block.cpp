@@ -280,7 +280,7 @@ void wse_block(card_file& f, bnd_block_values& w) {
     } else if (is_card(kw, {"WSE_OUTPUT", "OUT", "OUTPUT"})) {
       card_boolean(f, w.wseout, ierr);
     } else if (is_card(kw, {"WSE_OUTPUT_FILE", "OUTPUT_FILE"})) {
-      w.datafile = read_word(f, kw, 200);
+      w.datafile = card_output_name(f, kw, read_word(f, kw, 200));
       w.wseout = true;
     } else if (is_card(kw, {"WSE_NEST", "WSE_PARENT", "SIMULATION", "SOLUTION", "WSE_SOLUTION"})) {
       w.kind = bnd_kind_nestwse;
@@ -360,7 +360,7 @@ void vel_block(card_file& f, bnd_block_values& w) {
     } else if (is_card(kw, {"VEL_OUTPUT", "OUT", "OUTPUT"})) {
       card_boolean(f, w.velout, ierr);
     } else if (is_card(kw, {"VEL_OUTPUT_FILE", "OUTPUT_FILE"})) {
-      w.datafilevel = read_word(f, kw, 200);
+      w.datafilevel = card_output_name(f, kw, read_word(f, kw, 200));
       w.velout = true;
     } else if (is_card(kw, {"TEMPORAL_INTERPOLATION_ORDER", "ORDER", "ORDER_INTERP"})) {
       w.ordervel = std::clamp(read_int(f, kw), 1, 3);
@@ -460,13 +460,21 @@ void bnd_block(card_file& f) {
                                "  at the same boundary", where, "  File: " + f.name());
   int iparsim = 0;
   if (parentread) {
-    if (!wseread) diag_lib::diag_print_warning("WSE block not specified for nested BC");
+    if (!wseread)
+      diag_lib::diag_print_warning("WSE block not specified for nested BC",
+                                   "  Nothing is missing: the string takes its water level from the parent simulation",
+                                   "  A WSE_BEGIN block is needed only for WSE_OFFSET or WSE_OUTPUT", where,
+                                   "  File: " + f.name());
     w.kind = velread ? bnd_kind_nestwsevel : bnd_kind_nestwse;
     iparsim = bnd_register_parent(parent, w.kind, w.order, w.ordervel);
   }
 
   if (dbread) {
-    if (!wseread) diag_lib::diag_print_warning("WARNING: WSE block not specified for tidal database BC");
+    if (!wseread)
+      diag_lib::diag_print_warning("WSE block not specified for tidal database BC",
+                                   "  Nothing is missing: the string takes its water level from the tidal database",
+                                   "  A WSE_BEGIN block is needed only for WSE_OFFSET, WSE_ADJUSTMENT or WSE_OUTPUT",
+                                   where, "  File: " + f.name());
     w.kind = velread ? bnd_kind_tdbwsevel : bnd_kind_tdbwse;
   }
   // A nesting card with no parent to take the levels from.

@@ -39,9 +39,8 @@ void check_parent_files(std::string& gridfile, std::string& ctlfile);
 // file is reused and refreshed, its orders only growing); returns its position in parsim.
 int bnd_register_parent(bnd_parent_values p, int kind, int order, int ordervel);
 
-// The default echo file of a nested string: "Nest_bnd_wse" (prefix) and the string id, in the control
-// file's folder; a relative name given in the block is taken from the control file's folder when no file
-// of that name exists where the run stands.
+// The echo file of a nested string: the name the block gave (taken by the one rule for names as it was
+// read), else "Nest_bnd_wse" (prefix) and the string id, in the control file's folder.
 std::string nest_echo_file(const std::string& given, const char* prefix, int idnum);
 
 // Set-up of the parents (control file, grid, time base, held-step arrays) and of the nested strings

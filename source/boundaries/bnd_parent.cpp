@@ -47,13 +47,6 @@ double run_start_day() {
   return day_count(z.iyr, z.imon, z.iday, z.ihr, z.imin, z.isec);
 }
 
-// A file named as written, or else in the control file's folder when it is found there.
-std::string in_control_folder(const std::string& name) {
-  if (name.empty() || file_exists(name)) return name;
-  const std::string alt = zefrin_def.flowpath + name;
-  return file_exists(alt) ? alt : name;
-}
-
 bool is_local(const projection_type& p) { return p.hdatum == hdatum_local || p.hsystem == hsystem_local; }
 
 std::string projection_text(const projection_type& p) {
@@ -70,7 +63,9 @@ std::string projection_text(const projection_type& p) {
 // ---- Parent sub-block and registration ----------------------------------------------------------------
 
 void parent_block(card_file& f, bnd_parent_values& p, int& order) {
-  std::string folder, paramsfile;
+  // Every name of the block is taken as a name of the control file is: from that file's folder.
+  const std::string folder = naming_folder(f);
+  std::string paramsfile;
   const int limit = 10;
   for (int n = 0; n < limit; ++n) {
     std::string kw;
@@ -78,15 +73,13 @@ void parent_block(card_file& f, bnd_parent_values& p, int& order) {
     if (is_comment(kw)) continue;
     if (is_card(kw, {"PARENT_END", "PARENT_SIMULATION_END", "END"})) break;
     if (is_card(kw, {"CONTROL_FILE", "PARENT_CONTROL_FILE", "PARENT_CTL_FILE", "CTL_FILE"})) {
-      p.pctlfile = read_word(f, kw, name_len);
-      std::string base, ext;
-      fileparts(p.pctlfile, folder, base, ext);
+      p.pctlfile = card_input_name(f, kw, read_word(f, kw, name_len));
     } else if (is_card(kw, {"GRID_FILE", "PARENT_GRID_FILE"})) {
-      p.pgridfile = read_word(f, kw, name_len);
+      p.pgridfile = card_input_name(f, kw, read_word(f, kw, name_len));
     } else if (is_card(kw, {"PARAMS_FILE", "PARAMETERS_FILE", "PARENT_PARAMETERS_FILE"})) {
-      paramsfile = read_word(f, kw, name_len);
+      paramsfile = card_input_name(f, kw, read_word(f, kw, name_len));
     } else if (is_card(kw, {"SOL_FILE", "SOLUTION_FILE"})) {
-      p.pwsefile = p.pvelfile = read_word(f, kw, name_len);
+      p.pwsefile = p.pvelfile = card_input_name(f, kw, read_word(f, kw, name_len));
     } else if (is_card(kw, {"WSE_SOLUTION", "WSE_DATASET", "WSE_FILE", "PARENT_WSE_FILE", "WSE_OUT_FILE",
                             "WSE_SOL_FILE"})) {
       card_dataset(f, paramsfile, folder, p.pwsefile, p.pwsepath);
@@ -121,7 +114,7 @@ void parent_block(card_file& f, bnd_parent_values& p, int& order) {
 namespace {
 
 // "  Card: GRID_FILE, line 2" for the card line of f just read.
-std::string card_where(const card_file& f, const std::string& kw) {
+std::string parent_card_where(const card_file& f, const std::string& kw) {
   return "  Card: " + kw + ", line " + std::to_string(f.last_line_number());
 }
 
@@ -133,8 +126,9 @@ std::string block_where() {
 }  // namespace
 
 void check_parent_files(std::string& gridfile, std::string& ctlfile) {
-  gridfile = in_control_folder(rtrim_blanks(gridfile));
-  ctlfile = in_control_folder(rtrim_blanks(ctlfile));
+  // The names are the block's, taken by the one rule for names as they were read.
+  gridfile = rtrim_blanks(gridfile);
+  ctlfile = rtrim_blanks(ctlfile);
   if (gridfile.empty() && ctlfile.empty())
     diag_lib::diag_print_error("Must specify at the parent grid or control file");
   if (gridfile.empty()) {
@@ -198,9 +192,8 @@ int bnd_register_parent(bnd_parent_values p, int kind, int order, int ordervel) 
 }
 
 std::string nest_echo_file(const std::string& given, const char* prefix, int idnum) {
-  if (given.empty()) return zefrin_def.flowpath + prefix + std::to_string(idnum) + ".tsd";
-  if (file_exists(given) || given.front() == '/') return given;
-  return zefrin_def.flowpath + given;
+  if (!given.empty()) return given;
+  return name_in_folder(prefix + std::to_string(idnum) + ".tsd", zefrin_def.flowpath);
 }
 
 // ---- Parent control file -------------------------------------------------------------------------------
@@ -218,11 +211,8 @@ void read_parent_zfcards(parsim_type& p, double& startjd, bool& found) {
   card_file f;
   if (!file_exists(p.pctlfile) || !f.open(p.pctlfile))
     diag_lib::diag_print_error("Could not find parent control file: ", p.pctlfile);
-  auto with_folder = [&](const std::string& name) {
-    std::string fo, ba, ex;
-    fileparts(name, fo, ba, ex);
-    return fo.empty() ? folder + name : name;
-  };
+  // The names the parent's control file gives are taken from its folder, as the run's own are.
+  auto with_folder = [&](const std::string& kw, const std::string& name) { return card_input_name(f, kw, name); };
   int jyear = 0, jmon = 0, jdayofmonth = 0;
   bool jdate = false;
   for (int n = 0; n < 1000; ++n) {
@@ -234,16 +224,16 @@ void read_parent_zfcards(parsim_type& p, double& startjd, bool& found) {
     } else if (kw == "GRID_CELL_TYPES") {
       p.pgridpath = read_word(f, kw, name_len);
     } else if (kw == "GRID_FILE") {
-      p.pgridfile = with_folder(read_word(f, kw, name_len));
-      p.pgridwhere = card_where(f, kw);
+      p.pgridfile = with_folder(kw, read_word(f, kw, name_len));
+      p.pgridwhere = parent_card_where(f, kw);
       // A telescoping grid may be named by this card too, as in the system's own grid cards.
       std::string fo, ba, ex;
       fileparts(p.pgridfile, fo, ba, ex);
       lowercase(ex);
       if (ex.rfind("tel", 0) == 0) p.partel = true;
     } else if (is_card(kw, {"TELESCOPING", "TELESCOPING_FILE"})) {
-      p.pgridfile = with_folder(read_word(f, kw, name_len));
-      p.pgridwhere = card_where(f, kw);
+      p.pgridfile = with_folder(kw, read_word(f, kw, name_len));
+      p.pgridwhere = parent_card_where(f, kw);
       p.partel = true;
     } else if (is_card(kw, {"GRID_ANGLE", "GRID_ORIENTATION"})) {
       float a = 0.0f;
@@ -281,9 +271,9 @@ void read_parent_zfcards(parsim_type& p, double& startjd, bool& found) {
     } else if (is_card(kw, {"VERTICAL_PROJECTION_BEGIN", "VERT_PROJ_BEGIN"})) {
       proj_vert_block(f, p.parproj);
     } else if (is_card(kw, {"GLOBAL_WATER_LEVEL_OUTPUT", "WSE_OUT_FILE"})) {
-      p.pwsefile = with_folder(read_word(f, kw, name_len));
+      p.pwsefile = with_folder(kw, read_word(f, kw, name_len));
     } else if (is_card(kw, {"GLOBAL_VELOCITY_OUTPUT", "VEL_OUT_FILE"})) {
-      p.pvelfile = with_folder(read_word(f, kw, name_len));
+      p.pvelfile = with_folder(kw, read_word(f, kw, name_len));
     }
   }
 
@@ -518,9 +508,6 @@ void init_parent(parsim_type& p) {
     p.partype = 1;
     double cardjd = 0.0;
     bool found = false;
-    // Solution files named in the parent block are looked for in the control file's folder too.
-    p.pwsefile = in_control_folder(p.pwsefile);
-    p.pvelfile = in_control_folder(p.pvelfile);
     nest_lib::read_parent_zfcards(p, cardjd, found);
     // The parent's files are inputs: no output of this run may land on them.
     for (const std::string* f : {&p.pgridfile, &p.pwsefile, &p.pvelfile}) note_input(*f);
@@ -562,8 +549,6 @@ void init_parent(parsim_type& p) {
     parent_time_base(p, false, 0.0);
     // TARVEN velocities are east and north.
     p.velangle = g.gridangle;
-    p.pwsefile = in_control_folder(p.pwsefile);
-    p.pvelfile = in_control_folder(p.pvelfile);
     if (p.pwsefile.empty())
       diag_lib::diag_print_error("No water level solution file given for the TARVEN parent: ", p.pctlfile,
                                  "  Name it with SOL_FILE or WSE_SOLUTION in the parent block");

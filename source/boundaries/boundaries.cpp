@@ -22,6 +22,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/run_files.h"
 
 namespace zefrin {
 
@@ -640,31 +641,13 @@ void bnd_print(bool write_ascii, const std::string& outprefix) {
   diag_lib::diag_print_lines(summary_lines());
   if (!write_ascii) return;
   const std::string file = rtrim_blanks(outprefix) + ".bid";
-  // The run's own boundary-ID files are inputs: never replace one.
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  auto same = [&](const std::string& other) {
-    return !other.empty() && fs::exists(other, ec) && fs::exists(file, ec) && fs::equivalent(file, other, ec);
-  };
-  const bnd_def_t& b = bnd_def;
-  bool clash = false;
-  auto check = [&](int count, const auto& list) {
-    for (int s = 1; s <= count; ++s) clash = clash || same(rtrim_blanks(list(s).bidfile));
-  };
-  check(b.nflux, b.fluxbnd);
-  check(b.ntidal, b.tidalbnd);
-  check(b.nsinglewse, b.singlewsebnd);
-  check(b.nmultiwse, b.multiwsebnd);
-  check(b.nmultiwsevel, b.multiwsevelbnd);
-  check(b.nxshore, b.xshorebnd);
-  check(b.nnestwse, b.nestwsebnd);
-  check(b.nnestwsevel, b.nestwsevelbnd);
-  check(b.ntdbwse, b.tdbwsebnd);
-  check(b.ntdbwsevel, b.tdbwsevelbnd);
-  if (clash) {
-    diag_lib::diag_print_warning("Boundary-ID file not written: ", file, "  The run reads its boundary strings from it");
+  // An input of the run (its own boundary-ID file, named after the case) is never replaced: the copy is
+  // left out, and the run goes on.
+  if (is_run_input(file)) {
+    diag_lib::diag_print_warning("Boundary-ID file not written: ", file, "  The run reads it as an input");
     return;
   }
+  note_output(file);
   bnd_write_bid(file);
 }
 

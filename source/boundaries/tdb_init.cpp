@@ -10,6 +10,7 @@
 #include "geospatial/geo_proj_conv.h"
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
 #include "utilities/math_const.h"
 #include "utilities/series_lib.h"
@@ -44,16 +45,8 @@ void smooth_pairs(int ssiter, int sswidth, int n, array2<float>& amp, array2<flo
 }  // namespace
 
 std::string tdb_resolve_path(const std::string& dbpath) {
-  namespace fs = std::filesystem;
-  if (dbpath.empty() || fs::path(dbpath).is_absolute()) return dbpath;
-  std::error_code ec;
-  if (fs::exists(dbpath, ec)) return dbpath;
-  const std::string& folder = zefrin_def.flowpath;
-  if (folder.empty()) return dbpath;
-  std::string alt = folder;
-  if (alt.back() != '/') alt += '/';
-  alt += dbpath;
-  return fs::exists(alt, ec) ? alt : dbpath;
+  if (rtrim_blanks(dbpath).empty()) return rtrim_blanks(zefrin_def.flowpath);
+  return name_in_folder(dbpath, zefrin_def.flowpath);
 }
 
 void tdb_init(const std::string& dbname, const std::string& dbpath, projection_type& dbproj, int n,

@@ -19,8 +19,8 @@ struct tdb_vel_arrays {
   float& gridang;
 };
 
-// A database folder as given, or, when it is relative and not found, the same folder under the control
-// file's folder (the run may start elsewhere).
+// A database folder (or file) the block names, by the one rule for names: absolute as given, relative from
+// the control file's folder; none given is the control file's folder.
 std::string tdb_resolve_path(const std::string& dbpath);
 
 // Reads the database named dbname at the n points (x, y in the grid's projection; converted on copies

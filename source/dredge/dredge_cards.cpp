@@ -209,6 +209,7 @@ void dredge_source_block(card_file& ctl) {
     if (is_comment(kw)) continue;
     if (kw == "DEPTH_DATASET") {
       card_values(ctl, kw).word(op.depthfile, file_width, "a file name").word(op.depthpath, file_width, "a dataset path");
+      op.depthfile = card_input_name(ctl, kw, op.depthfile);
       diag_lib::diag_print_message("  Dredge file: " + op.depthfile, "  Dredge path: " + op.depthpath);
     } else if (kw == "START_METHOD") {
       op.startmethod = method_code(ctl, kw, {{"CELL", dredge_start_cell}, {"SHALLOW", dredge_start_shallow}},
@@ -262,6 +263,7 @@ void placement_block(card_file& ctl) {
     if (is_comment(kw)) continue;
     if (kw == "AREA") {
       card_values(ctl, kw).word(op.placefile(j), file_width, "a file name").word(op.placepath(j), file_width, "a dataset path");
+      op.placefile(j) = card_input_name(ctl, kw, op.placefile(j));
     } else if (kw == "PLACEMENT_METHOD") {
       op.placemethod(j) = method_code(ctl, kw, {{"UNIFORM", dredge_place_uniform}, {"CELL", dredge_place_cell}},
                                       "PLACEMENT_METHOD CARD INPUT NOT RECOGNIZED");

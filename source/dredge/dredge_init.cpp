@@ -31,11 +31,9 @@ constexpr int summary_text_width = 30;
 
 void console(const std::string& line) { diag_lib::diag_console_line(" " + line); }
 
-// The file as written on the card, else in the control file's folder.
+// The file the card named (taken by the one rule for names when the card was read); a missing one stops.
 std::string dataset_file(const std::string& file, const std::string& path) {
-  if (file_exists(file)) return file;
-  const std::string in_folder = zefrin_def.flowpath + file;
-  if (!file.empty() && file_exists(in_folder)) return in_folder;
+  if (!file.empty() && file_exists(file)) return file;
   diag_lib::diag_print_error("Could not find file: " + file, "  Path: " + path);
 }
 
@@ -268,7 +266,7 @@ std::vector<std::string> summary_lines() {
     l.push_back("operation name = " + ffmt::a(op.name, summary_text_width));
     l.push_back(free_line(op.active ? "Initial status: active" : "Initial status: non-active"));
     l.push_back(free_line("--------------"));
-    l.push_back("Source Area File: " + ffmt::a(op.depthfile, summary_text_width));
+    l.push_back("Source Area File: " + ffmt::a(name_as_given(op.depthfile, zefrin_def.flowpath), summary_text_width));
     l.push_back("Source Area Path: " + ffmt::a(op.depthpath, summary_text_width));
     l.push_back("Number of Source Area Cells = " + ffmt::i(op.nsrccells, 6));
     double sum = 0.0;
@@ -312,7 +310,8 @@ std::vector<std::string> summary_lines() {
     for (int j = 1; j <= op.nplace; ++j) {
       l.push_back(free_line("--------------"));
       l.push_back(free_line("For placement area #", std::to_string(j)));
-      l.push_back("Placement Area File: " + ffmt::a(op.placefile(j), summary_text_width));
+      l.push_back("Placement Area File: " +
+                  ffmt::a(name_as_given(op.placefile(j), zefrin_def.flowpath), summary_text_width));
       l.push_back("Placement Area Path: " + ffmt::a(op.placepath(j), summary_text_width));
       l.push_back("Number of Placement Area Cells = " + ffmt::i(op.nplacecells(j), 6));
       if (op.placemethod(j) == dredge_place_cell) {

@@ -114,8 +114,11 @@ void set_ramp_and_clock() {
     char what[160];
     std::snprintf(what, sizeof what, "%s of %g hrs is longer than the run (%g hrs): the forcing never reaches its "
                   "full value", z.rampdur_card.c_str(), static_cast<double>(z.rampdur), z.tdurhrs);
-    diag_lib::diag_print_warning(what, "  A number without a unit is in days",
-                                 "  Line " + std::to_string(z.rampdur_line) + " of " + z.rampdur_file);
+    const std::string where = "  Line " + std::to_string(z.rampdur_line) + " of " + z.rampdur_file;
+    if (z.rampdur_bare)
+      diag_lib::diag_print_warning(what, "  A number without a unit is in days", where);
+    else
+      diag_lib::diag_print_warning(what, where);
   }
   if (z.dtime > 0.0f) {
     z.rampdur = std::max(z.rampdur, z.dtime / 3600.0f);

@@ -81,10 +81,7 @@ bool water_cards(card_file& f, const std::string& kw) {
   auto& fd = flow_def;
   if (is_card(kw, {"PARAMS_FILE"})) {
     // Kept whole: a name cut to a field width would name another file.
-    const std::string name = rtrim_blanks(read_word(f, kw, -1));
-    std::string folder, base, ext;
-    fileparts(name, folder, base, ext);
-    zefrin_def.mpfile = folder.empty() ? rtrim_blanks(zefrin_def.flowpath) + name : name;
+    zefrin_def.mpfile = card_input_name(f, kw, read_word(f, kw, -1));
   } else if (is_card(kw, {"2D_MODE"})) {
     // Always two-dimensional: nothing to read.
   } else if (is_card(kw, {"GRAVITY", "GRAVITATIONAL_CONSTANT"})) {
@@ -172,6 +169,11 @@ bool time_cards(card_file& f, const std::string& kw) {
     z.tdurhrs = z.tdursec / 3600.0;
   } else if (is_card(kw, {"DURATION_RAMP", "RAMP_DURATION"})) {
     read_scalar(f, "days", "hrs", z.rampdur);
+    // Whether the number came with a unit name: a bare one is in days, the likely slip when it is long.
+    std::string word, unit;
+    float value = 0.0f;
+    list_read_text(reread_card_line(f), text_item{word, 37}, value, text_item{unit, 10});
+    z.rampdur_bare = unit.empty() || unit[0] == '!' || unit[0] == '#';
     z.rampdur_line = f.last_line_number();
     z.rampdur_file = f.name();
     z.rampdur_card = kw;
@@ -394,6 +396,7 @@ void flow_default() {
   // Time-loop values of the run control.
   zefrin_def.rampdur = 0.0f;
   zefrin_def.rampdur_line = 0;
+  zefrin_def.rampdur_bare = false;
   zefrin_def.ramp = 0.0f;
   zefrin_def.telapse = 21600.0f;
   zefrin_def.telapse_card.clear();

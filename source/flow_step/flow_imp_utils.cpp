@@ -10,16 +10,15 @@
 #include "flow/flow_views.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geo_views.h"
-#include "input/card_file.h"
 #include "interpolation/interp_def.h"
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
+#include "meteorological/meteorological.h"
 #include "output/output.h"
 #include "salinity/sal_def.h"
 #include "salinity/salinity.h"
 #include "solvers/solv_def.h"
-#include "utilities/diag_lib.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -141,15 +140,8 @@ void flow_rainevap() {
   m.rainevaptime += dt;
   if (m.rainevaptime >= 3600.0f) {
     m.rainevaptime = 0.0f;
-    if (m.rainevap_open) {
-      float r = m.rain, e = m.evap;
-      const int status = list_read(m.rainevapunit, r, e);
-      // A file that ends before the run must not leave its last rates acting unseen.
-      if (status == io_end) diag_lib::diag_print_error("Rain/evaporation file ended: " + m.rainevapfile);
-      if (status != io_ok) diag_lib::diag_print_error("Problem reading rain/evaporation file: " + m.rainevapfile);
-      m.rain = r;
-      m.evap = e;
-    }
+    // The next hour's pair through the meteorological reader, which checks each value as the step's does.
+    rainevap_read_next();
   }
   const float ramp = zefrin_def.ramp;
   for (int i = 1; i <= g.ncellsD; ++i) {

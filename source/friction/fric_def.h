@@ -39,7 +39,7 @@ struct fric_settings_t {
   bool bblstream = false;     // wave bottom-boundary-layer streaming stress
   int mwavcur = 1;            // wave-current mean-stress model 1..7 (wavcurnames)
   float wavfric = 0.65f;      // wave bottom friction coefficient of the QUAD model
-  int iripple = 1;            // ripple predictor: 1 SOULSBY, 2 RAUDKIVI, 3 VAN_RIJN, 4 SOULSBY_WHITEHOUSE
+  int iripple = 1;            // ripple predictor: 1 SOULSBY, 2 RAUDKIVI, 3 none, 4 SOULSBY_WHITEHOUSE
   int iwaveripple = 1;        // 1 VAN_RIJN, 2 SOULSBY_WHITEHOUSE (summary only)
   int icurripple = 1;         // 1 SOULSBY, 2 SOULSBY_WHITEHOUSE (summary only)
   int itransrough = 1;        // transport roughness: 1 Nielsen, 2 Wiberg

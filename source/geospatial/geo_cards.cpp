@@ -43,14 +43,12 @@ void reread_card(card_file& f, T&&... targets) {
   if (!r.ok() || r.slashed()) unreadable_card(line);
 }
 
-// A file name of a card: read from the line, and taken from the control file's folder when it has no
-// folder of its own.
-std::string read_card_file_name(card_file& f) {
+// A file name of a card: read from the line and taken by the one rule for names (card_input_name).
+std::string read_card_file_name(card_file& f, const std::string& card) {
   std::string name;
   reread_card(f, text_item{name, geo_name_len});
   if (name.empty()) unreadable_card(current_line(f));
-  if (filepath(name).empty()) name = zefrin_def.flowpath + name;
-  return name;
+  return card_input_name(f, card, name);
 }
 
 float read_card_scalar(card_file& f, const char* units) {
@@ -105,7 +103,7 @@ void geo_cards(card_file& ctl, const std::string& card, bool& found) {
   if (is_card(card, {"GRID_MODIFICATION_NUMBER"})) {
     reread_card(ctl, g.gridmodnum);
   } else if (is_card(card, {"GRID_FILE"})) {
-    g.grdfile = read_card_file_name(ctl);
+    g.grdfile = read_card_file_name(ctl, card);
     std::string folder, base, ext;
     fileparts(g.grdfile, folder, base, ext);
     lowercase(ext);
@@ -114,7 +112,7 @@ void geo_cards(card_file& ctl, const std::string& card, bool& found) {
     else if (ext.rfind("tel", 0) == 0)
       g.igridtype = gridtype_tel;
   } else if (is_card(card, {"TELESCOPING", "TELESCOPING_FILE"})) {
-    g.telfile = read_card_file_name(ctl);
+    g.telfile = read_card_file_name(ctl, card);
   } else if (is_card(card, {"BATHYMETRY_DATASET"})) {
     // Depths always come from the grid file; the file named here is read and not kept.
     std::string file, path;

@@ -6,7 +6,9 @@
 
 #include "input/bndpath2id.h"
 #include "utilities/diag_lib.h"
+#include "input/card_values.h"
 #include "utilities/file_helpers.h"
+#include "utilities/run_files.h"
 
 namespace zefrin {
 
@@ -27,17 +29,16 @@ void card_bid(card_file& ctl, std::string_view folder, std::string& file, std::s
     diag_lib::diag_print_error("Could not read Boundary ID card: ", keyword,
                                "  The card needs a file and a cell string path or number",
                                "  File: " + ctl.name() + ", line " + std::to_string(cardline));
-  file = item;
   path = pathitem;
+  // The one rule for names: absolute as given, relative from the folder of the file that names it.
+  file = name_in_folder(item, folder);
+  const std::string where = card_where(ctl, keyword, cardline);
+  note_named(file, where, false);
+  note_input(file);
+  if (!file_exists(file)) diag_lib::diag_print_error("Could not find Boundary ID file: ", file, "  Named by " + where);
 
   std::string dir, base, ext;
   fileparts(file, dir, base, ext);
-  if (!file_exists(file)) {
-    // Only a bare file name is looked for in the control file's folder.
-    if (!dir.empty()) diag_lib::diag_print_error("Could not find Boundary ID file: ", file);
-    file = rtrim_blanks(folder) + rtrim_blanks(file);
-    if (!file_exists(file)) diag_lib::diag_print_error("Could not find Boundary ID file: ", file);
-  }
 
   lowercase(ext);
   if (ext == "h5") {

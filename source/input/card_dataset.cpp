@@ -44,16 +44,10 @@ void card_dataset(card_file& f, std::string_view defaultfile, std::string_view f
       diag_lib::diag_print_warning("Path not specified for dataset card: ", keyword);
     }
   }
-  file = find_dataset_file(item, folder);
+  file = name_in_folder(item, folder);
+  note_named(file, card_where(f, keyword), false);
   note_input(file);
-}
-
-std::string find_dataset_file(const std::string& name, std::string_view folder) {
-  // Taken as written when it exists (relative to the working folder), else from the control file's folder.
-  if (file_exists(name)) return name;
-  std::string file = rtrim_blanks(folder) + name;
-  if (!file_exists(file)) diag_lib::diag_print_error("Could not find file: ", file);
-  return file;
+  if (!file_exists(file)) diag_lib::diag_print_error("Could not find file: ", file, "  Named by " + card_where(f, keyword));
 }
 
 }  // namespace zefrin

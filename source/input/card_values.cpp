@@ -6,8 +6,10 @@
 #include "input/card_boolean.h"
 #include "input/card_counts.h"
 #include "input/card_pass_def.h"
+#include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/run_files.h"
 
 namespace zefrin {
 
@@ -130,6 +132,30 @@ float read_real(card_file& f, std::string_view kw, float x) {
 int read_int(card_file& f, std::string_view kw, int i) {
   card_values(f, kw).integer(i);
   return i;
+}
+
+std::string card_where(const card_file& f, std::string_view kw, int line) {
+  const int n = line > 0 ? line : f.last_line_number();
+  return rtrim_blanks(kw) + ", line " + std::to_string(n) + " of " + f.name();
+}
+
+std::string naming_folder(const card_file& f) {
+  const std::string folder = filepath(f.name());
+  return folder.empty() ? rtrim_blanks(zefrin_def.flowpath) : folder;
+}
+
+std::string card_input_name(const card_file& f, std::string_view kw, std::string_view name) {
+  const std::string file = name_in_folder(name, naming_folder(f));
+  if (file.empty()) return file;
+  note_named(file, card_where(f, kw), false);
+  note_input(file);
+  return file;
+}
+
+std::string card_output_name(const card_file& f, std::string_view kw, std::string_view name) {
+  const std::string file = name_in_folder(name, naming_folder(f));
+  note_named(file, card_where(f, kw), true);
+  return file;
 }
 
 std::string read_word(card_file& f, std::string_view kw, int width) {

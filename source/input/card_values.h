@@ -73,6 +73,19 @@ float read_real(card_file& f, std::string_view kw, float x = 0.0f);
 int read_int(card_file& f, std::string_view kw, int i = 0);
 // Cut to width characters (-1 keeps the whole item).
 std::string read_word(card_file& f, std::string_view kw, int width = 37);
+// A file name that a line of f gives (name, as read from it), by the one rule for names: an absolute name
+// as given, a relative one ("../" included) from the folder of f, the file that names it (the control file,
+// a parent's control file, ...). Noted with the card and its line (card_where), as the name of a file the
+// run reads (card_input_name: an input of the run from then on, so that no output may land on it) or
+// writes (card_output_name), so that a clash names where each was given. A blank name stays blank.
+std::string card_input_name(const card_file& f, std::string_view kw, std::string_view name);
+std::string card_output_name(const card_file& f, std::string_view kw, std::string_view name);
+// The folder the names of f are taken from: f's own (with its separator); a file named without a folder
+// stands where the control file does (a control file named without one, or a text held in memory).
+std::string naming_folder(const card_file& f);
+// "KW, line n of file": the card and the line of f last read (or line, when given).
+std::string card_where(const card_file& f, std::string_view kw, int line = 0);
+
 // The card's ON/OFF switch (card_boolean): any other value warns, leaves sw as it was and gives false.
 bool read_switch(card_file& f, bool& sw);
 

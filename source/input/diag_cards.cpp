@@ -30,7 +30,7 @@ void diag_cards(card_file& ctl, const std::string& card, bool& found) {
     // run in the log named so far.
     std::string name;
     card_values(ctl, key).word(name, -1, "a file name");
-    diag_def.dgfile_pending = rtrim_blanks(name);
+    diag_def.dgfile_pending = card_output_name(ctl, key, name);
   } else if (is_card(key, {"DIAGNOSTIC_LEVEL"})) {
     int level = diag_def.diag_level;
     card_values(ctl, key).integer(level);

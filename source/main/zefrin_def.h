@@ -64,6 +64,7 @@ struct zefrin_def_t {
   int rampdur_line = 0;      // line of the ramp card in rampdur_file (0: not given)
   std::string rampdur_file;
   std::string rampdur_card;  // the ramp card's name as given
+  bool rampdur_bare = false;  // the ramp card's number came without a unit name (days)
   float ramp = 0.0f;
 
   double tdurhrs = 0.0;    // run duration, hours ("DURATION_RUN"); tdurhrs = tdursec / 3600

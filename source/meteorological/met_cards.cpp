@@ -78,8 +78,16 @@ bool wind_setting_card(card_file& f, const std::string& kw, bool short_pressure_
 
 // A file name that, for an ORVID file, is followed by its dataset path.
 void read_curve_name(card_file& f, const std::string& kw, std::string& name, std::string& file, std::string& path) {
-  name = read_word(f, kw, filename_len);
-  if (lower(fileext(name)).starts_with("h5")) read_two_words(f, kw, file, path);
+  name = card_input_name(f, kw, read_word(f, kw, filename_len));
+  if (lower(fileext(name)).starts_with("h5")) {
+    read_two_words(f, kw, file, path);
+    file = card_input_name(f, kw, file);
+  }
+}
+
+// A file the card names, by the one rule for names.
+std::string read_input_name(card_file& f, const std::string& kw) {
+  return card_input_name(f, kw, read_word(f, kw, filename_len));
 }
 
 // The first word of each line of a block, at most nmax lines (comments count); false at the end of the
@@ -123,34 +131,34 @@ void met_cards(card_file& ctl, const std::string& kw, bool& found) {
     card_dataset(ctl, z.mpfile, z.flowpath, m.presfile, m.prespath);
     m.prescurve = true;
   } else if (kw == "OCEANWEATHER_WIND_FILE") {
-    m.windfile = read_word(ctl, kw, filename_len);
+    m.windfile = read_input_name(ctl, kw);
     m.windfield = true;
     m.windformat = windfmt_oceanweather;
   } else if (is_card(kw, {"OCEANWEATHER_PRES_FILE", "OCEANWEATHER_PRESSURE_FILE"})) {
-    m.presfile = read_word(ctl, kw, filename_len);
+    m.presfile = read_input_name(ctl, kw);
     m.presfield = true;
     m.windformat = windfmt_oceanweather;
   } else if (kw == "OCEANWEATHER_XY_FILE") {
-    m.metxyfile = read_word(ctl, kw, filename_len);
+    m.metxyfile = read_input_name(ctl, kw);
     m.usexyfile = true;
     m.windformat = windfmt_oceanweather;
   } else if (kw == "OCEANWEATHER_BEGIN") {
     oceanweather_block(ctl);
   } else if (kw == "WIND_FLEET_FILE") {
-    m.windfile = read_word(ctl, kw, filename_len);
+    m.windfile = read_input_name(ctl, kw);
     m.windfield = true;
     m.presfield = false;
     m.windformat = windfmt_fleet;
   } else if (is_card(kw, {"WIND_PRESSURE_SINGLE_FILE", "WIND_PRESSURE_FLEET_FILE", "WIND_AND_PRESSURE_FILE"})) {
-    m.windfile = read_word(ctl, kw, filename_len);
+    m.windfile = read_input_name(ctl, kw);
     m.windfield = m.presfield = true;
     m.windformat = windfmt_windpres;
   } else if (kw == "STRESS_PRESSURE_SINGLE_FILE") {
-    m.windfile = read_word(ctl, kw, filename_len);
+    m.windfile = read_input_name(ctl, kw);
     m.windfield = m.presfield = true;
     m.windformat = windfmt_stresspres;
   } else if (is_card(kw, {"WIND_PRESSURE_XY_FILE", "WIND_PRES_XY_FILE", "WIND_PRESSURE_COORDINATES_FILE"})) {
-    m.metxyfile = read_word(ctl, kw, filename_len);
+    m.metxyfile = read_input_name(ctl, kw);
     m.usexyfile = true;
   } else if (is_card(kw, {"WIND_PRESSURE_GRID_PARAM", "WIND_GRID_PARAMETERS", "STRESS_PRESSURE_GRID_PARAMETERS"})) {
     read_grid_param(ctl, kw);
@@ -164,17 +172,17 @@ void met_cards(card_file& ctl, const std::string& kw, bool& found) {
     int ierr = 0;
     card_boolean(ctl, m.outmetgrid, ierr);
   } else if (kw == "OUTPUT_WIND_PRESSURE_GRID_FILE") {
-    m.metgridfile = read_word(ctl, kw, filename_len);
+    m.metgridfile = card_output_name(ctl, kw, read_word(ctl, kw, filename_len));
     m.outmetgrid = true;
   } else if (is_card(kw, {"WIND_SPATIAL_SMOOTHING_ITERATIONS", "WIND_SPATIAL_SMOOTH_ITER"})) {
     m.windsmooth = std::clamp(read_int(ctl, kw, m.windsmooth), 0, 100);
   } else if (is_card(kw, {"ATM_PRES_SPATIAL_SMOOTHING_ITERATIONS", "ATM_PRES_SPATIAL_SMOOTH_ITER"})) {
     m.pressmooth = std::clamp(read_int(ctl, kw, m.pressmooth), 0, 100);
   } else if (is_card(kw, {"RAIN_EVAP_INPUT_CURVE", "PRECIP_EVAP_INPUT_CURVE", "RAIN_EVAP_CURVE", "PRECIP_EVAP_CURVE"})) {
-    m.rainevapfile = read_word(ctl, kw, filename_len);
+    m.rainevapfile = read_input_name(ctl, kw);
     m.rainevap = true;
   } else if (is_card(kw, {"RAIN_INPUT_CURVE", "PRECIPITATION_INPUT_CURVE", "RAIN_CURVE", "PRECIPITATION_CURVE"})) {
-    m.rainfile = read_word(ctl, kw, filename_len);
+    m.rainfile = read_input_name(ctl, kw);
     m.rainevap = true;
     // The rain series alone is not read: rain and evaporation act through the combined series or the
     // constant rates.
@@ -182,7 +190,7 @@ void met_cards(card_file& ctl, const std::string& kw, bool& found) {
                                  "RAIN_EVAP_INPUT_CURVE or the constant rates give it, line " +
                                  std::to_string(ctl.last_line_number()) + " of " + ctl.name());
   } else if (is_card(kw, {"EVAP_INPUT_CURVE", "EVAPORATION_INPUT_CURVE", "EVAP_CURVE", "EVAPORATION_CURVE"})) {
-    m.evapfile = read_word(ctl, kw, filename_len);
+    m.evapfile = read_input_name(ctl, kw);
     m.rainevap = true;
     // The evaporation series alone is not read: rain and evaporation act through the combined series or the
     // constant rates.
@@ -217,10 +225,12 @@ void windcurve_block(card_file& ctl) {
         m.windpath.clear();
       }
     } else if (kw == "STATION_NAME") {
+      // A station's file, found in STATION_PATH (the year is put in its name).
       named = true;
       m.windfile = read_word(ctl, kw, filename_len);
     } else if (kw == "STATION_PATH") {
-      m.windpath = read_word(ctl, kw, filename_len);
+      // The folder of the station's files, taken as a name is.
+      m.windpath = name_in_folder(read_word(ctl, kw, filename_len), naming_folder(ctl));
     } else if (wind_setting_card(ctl, kw, false)) {
       // read there
     } else if (is_card(kw, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {
@@ -245,11 +255,11 @@ void oceanweather_block(card_file& ctl) {
   for (int n = 1; n <= 4; ++n) {
     if (!block_line(ctl, kw)) break;
     if (kw == "WIND_FILE") {
-      m.windfile = read_word(ctl, kw, filename_len);
+      m.windfile = read_input_name(ctl, kw);
       m.windfield = true;
       m.windpath = filepath(m.windfile);
     } else if (is_card(kw, {"PRESSURE_FILE", "PRES_FILE", "PRESS_FILE"})) {
-      m.presfile = read_word(ctl, kw, filename_len);
+      m.presfile = read_input_name(ctl, kw);
       m.presfield = true;
       m.prespath = filepath(m.presfile);
     } else if (is_card(kw, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {
@@ -279,13 +289,13 @@ void windpresfield_block(card_file& ctl) {
     if (is_card(kw, {"WIND_PRESSURE_SINGLE_END", "WIND_PRESSURE_END", "END"})) {
       break;
     } else if (is_card(kw, {"FILE", "WIND_PRESSURE_FILE"})) {
-      m.windfile = read_word(ctl, kw, filename_len);
+      m.windfile = read_input_name(ctl, kw);
     } else if (is_card(kw, {"GRID_PARAM", "GRID_PARAMETERS"})) {
       read_grid_param(ctl, kw);
     } else if (kw == "TIME_INCREMENT") {
       m.windtimeinc = read_scalar(ctl, "sec", "hrs", m.windtimeinc);
     } else if (is_card(kw, {"XY_FILE", "COORDINATES_FILE"})) {
-      m.metxyfile = read_word(ctl, kw, filename_len);
+      m.metxyfile = read_input_name(ctl, kw);
       m.usexyfile = true;
     } else if (is_card(kw, {"UNDEFINED_VELOCITY", "VELOCITY_UNDEFINED"})) {
       m.velundef = read_real(ctl, kw);
@@ -297,7 +307,7 @@ void windpresfield_block(card_file& ctl) {
       m.presdefault = read_real(ctl, kw);
       m.presdefault_set = true;
     } else if (kw == "OUTPUT_GRID_FILE") {
-      m.metgridfile = read_word(ctl, kw, filename_len);
+      m.metgridfile = card_output_name(ctl, kw, read_word(ctl, kw, filename_len));
       m.outmetgrid = true;
     } else if (is_card(kw, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {
       proj_horiz_block(ctl, m.windproj);

@@ -22,14 +22,6 @@ namespace zefrin {
 
 namespace {
 
-
-// Names written without a folder are read from the control file's folder; the names themselves stay as
-// written for the summary.
-std::string in_control_folder(const std::string& name) {
-  if (filepath(name).empty() && !zefrin_def.flowpath.empty()) return zefrin_def.flowpath + name;
-  return name;
-}
-
 std::string curve_ext(const std::string& name) {
   std::string ext = fileext(name);
   lowercase(ext);
@@ -83,7 +75,7 @@ void windcurve_init() {
     int nvals = 0;
     float reftime = 0.0f;
     array2<float> values;
-    in_lib::read_tsd(in_control_folder(m.windfile), name, units, nvals, m.nwindcurve, reftime, m.windcurvetime, values);
+    in_lib::read_tsd(m.windfile, name, units, nvals, m.nwindcurve, reftime, m.windcurvetime, values);
     if (nvals < 2) diag_lib::diag_print_error("Wind curve needs speed and direction columns: " + m.windfile);
     tsd_hours(m.nwindcurve, reftime, m.windcurvetime);
     m.windcurvex.allocate(m.nwindcurve);
@@ -99,8 +91,8 @@ void windcurve_init() {
     if (filepath(m.windpath).size() == m.windpath.size())
       diag_lib::diag_print_error("Wind curve of speeds needs a curve of directions: " + m.windfile,
                                  "  Give the directions with the card WIND_DIRECTION_CURVE");
-    in_lib::read_xys(in_control_folder(m.windfile), m.nwindcurve, m.windcurvetime, m.windcurvex);
-    in_lib::read_xys(in_control_folder(m.windpath), n2, m.windcurvetime, m.windcurvey);
+    in_lib::read_xys(m.windfile, m.nwindcurve, m.windcurvetime, m.windcurvex);
+    in_lib::read_xys(m.windpath, n2, m.windcurvetime, m.windcurvey);
     if (n2 != m.nwindcurve)
       diag_lib::diag_print_error("Time series length in wind speed and direction ", "  files do not match");
   }
@@ -127,10 +119,6 @@ void windcurve_init() {
 
 void prescurve_init() {
   auto& m = met_def;
-  const auto& z = zefrin_def;
-  std::string folder, base, ext;
-  fileparts(m.presfile, folder, base, ext);
-  if (folder.empty() && !z.flowpath.empty()) m.presfile = z.flowpath + m.presfile;
   if (!file_exists(m.presfile))
     diag_lib::diag_print_error("Could not find atmospheric pressure curve file: " + m.presfile);
   const std::string e = curve_ext(m.presfile);
@@ -148,6 +136,13 @@ void prescurve_init() {
   } else {
     diag_lib::diag_print_error("Invalid file format for pressure curve", m.presfile);
   }
+  // A pressure no air at sea level holds (a missing-value marker, a curve in mb or kPa, which are read as
+  // Pa) stops here: the inverse barometer would raise the levels by metres.
+  for (int k = 1; k <= m.nprescurve; ++k)
+    if (!(m.prescurveval(k) >= 5.0e4f && m.prescurveval(k) <= 1.5e5f))
+      diag_lib::diag_print_error("Pressure curve value outside 50000 to 150000 Pa at point " + std::to_string(k) + ": " +
+                                     ffmt::num(m.prescurveval(k)),
+                                 "  Curve file: " + rtrim_blanks(m.presfile), "  The curve's pressures are in Pa");
 }
 
 void windcurve_eval() {

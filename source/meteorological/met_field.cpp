@@ -35,14 +35,6 @@ namespace {
 
 constexpr int cache_layout = 4;
 
-// A name without a folder is taken from the control file's folder.
-std::string in_control_folder(const std::string& name) {
-  std::string folder, base, ext;
-  fileparts(name, folder, base, ext);
-  if (folder.empty() && !zefrin_def.flowpath.empty()) return zefrin_def.flowpath + name;
-  return name;
-}
-
 // ---- Cache file: sequential records, each framed by its byte length before and after.
 void put_record(std::vector<char>& out, const void* data, std::int32_t nbytes) {
   const char* len = reinterpret_cast<const char*>(&nbytes);
@@ -93,11 +85,9 @@ void windpres_init(const blended_grid& bsw) {
   m.metcoefij.allocate(2, g.ncellsD);
   m.metcoefw.allocate(4, g.ncellsD);
   // 4. The Blended Sea Winds file name is the folder and leading part of the daily files, found per record.
-  m.windfile = in_control_folder(m.windfile);
   if (m.windformat != windfmt_blended && !file_exists(m.windfile))
     diag_lib::diag_print_error("Could not find wind/pressure file: " + m.windfile);
   if (m.windformat == windfmt_oceanweather && m.presfield) {
-    m.presfile = in_control_folder(m.presfile);
     if (!file_exists(m.presfile)) diag_lib::diag_print_error("Could not find pressure file: " + m.presfile);
   }
   // Records of these files carry no date: without a positive step they would all fall at the start.
@@ -199,7 +189,6 @@ void windpres_grid(const blended_grid& bsw) {
       }
   } else {
     // 6.
-    m.metxyfile = in_control_folder(m.metxyfile);
     if (!file_exists(m.metxyfile))
       diag_lib::diag_print_error("Could not find wind location/coordinate file: " + m.metxyfile);
     card_file f;
@@ -254,7 +243,9 @@ void windpres_grid(const blended_grid& bsw) {
   }
   // 8.
   if (m.outmetgrid) {
-    m.metgridfile = in_control_folder(m.metgridfile);
+    // A card's name was taken by the one rule for names as it was read; the default lies beside the
+    // control file.
+    if (m.metgridfile == met_def_t{}.metgridfile) m.metgridfile = name_in_folder(m.metgridfile, zefrin_def.flowpath);
     note_output(m.metgridfile);
     std::FILE* out = std::fopen(m.metgridfile.c_str(), "w");
     if (!out) diag_lib::diag_print_error("Could not create wind grid file: " + m.metgridfile);

@@ -77,9 +77,6 @@ void met_init() {
   }
   // 8. Hourly rain and evaporation rates; without a file the card values hold for the whole run.
   if (m.rainevap && !m.rainevapfile.empty()) {
-    std::string folder, base, ext;
-    fileparts(m.rainevapfile, folder, base, ext);
-    if (folder.empty() && !zefrin_def.flowpath.empty()) m.rainevapfile = zefrin_def.flowpath + m.rainevapfile;
     in_lib::open_or_stop(m.rainevapunit, m.rainevapfile);
     m.rainevap_open = true;
     std::string header;
@@ -116,6 +113,12 @@ void rainevap_read_next() {
     if (!std::isfinite(x))
       diag_lib::diag_print_error("Value is not a finite number in rain/evaporation file: " + m.rainevapfile,
                                  in_lib::where_piece(m.rainevapunit, io_ok), in_lib::value_piece(x));
+  // A rate no rain reaches (a missing-value marker, a rate in mm read as m) floods or drains every cell.
+  constexpr float rate_bound = 1.0f;  // m/hr
+  for (const float x : {rain, evap})
+    if (!(std::fabs(x) <= rate_bound))
+      diag_lib::diag_print_error("Rate beyond +/-1 m/hr in rain/evaporation file: " + m.rainevapfile,
+                                 in_lib::where_piece(m.rainevapunit, io_ok), in_lib::value_piece(x));
   m.rain = rain;
   m.evap = evap;
 }
@@ -141,6 +144,8 @@ void wind_lagrangian_update() {
 
 void met_print() {
   const auto& m = met_def;
+  // The files as the cards name them.
+  const auto given = [](const std::string& name) { return name_as_given(name, zefrin_def.flowpath); };
   std::vector<std::string> out;
   out.push_back("");
   const bool wind = m.windcurve || m.windfield || m.metstawind;
@@ -150,10 +155,10 @@ void met_print() {
     lowercase(ext);
     if (ext.empty()) {
       out.push_back(labelled("  Met Station Name:            ", m.windfile));
-      if (!m.windpath.empty()) out.push_back(labelled("  Met Station Path:            ", m.windpath));
+      if (!m.windpath.empty()) out.push_back(labelled("  Met Station Path:            ", given(m.windpath)));
     } else if (ext == "xys") {
-      out.push_back(labelled("  Wind Speed:                  ", m.windfile));
-      out.push_back(labelled("  Wind Direction:              ", m.windpath));
+      out.push_back(labelled("  Wind Speed:                  ", given(m.windfile)));
+      out.push_back(labelled("  Wind Direction:              ", given(m.windpath)));
     } else {
       out.push_back(labelled("  Wind Curve:                  ", m.windpath));
     }
@@ -179,7 +184,7 @@ void met_print() {
       out.push_back("    Power Parameter:         " + ffmt::f(s.power, 8, 3));
       out.push_back("    Time Series Length:      " + ffmt::i(s.ntimes, 8));
       if (!s.file.empty()) {
-        out.push_back("    File:                       " + rtrim_blanks(s.file));
+        out.push_back("    File:                       " + given(s.file));
         out.push_back("    Path:                       " + rtrim_blanks(s.path));
       }
     }
@@ -195,7 +200,7 @@ void met_print() {
   } else if (m.prescurve) {
     out.push_back("");
     out.push_back("Atm Pressure Forcing:           ON");
-    out.push_back(labelled("  Pressure Curve:              ", m.presfile));
+    out.push_back(labelled("  Pressure Curve:              ", given(m.presfile)));
     out.push_back(ambient);
   }
   if (m.rainevap) {
@@ -205,7 +210,7 @@ void met_print() {
       out.push_back("  Precipitation:          " + ffmt::f(m.rain, 10, 2) + " m/hr");
       out.push_back("  Evaporation:            " + ffmt::f(m.evap, 10, 2) + " m/hr");
     } else {
-      out.push_back(labelled("  File:                      ", m.rainevapfile));
+      out.push_back(labelled("  File:                      ", given(m.rainevapfile)));
     }
   }
   diag_lib::diag_print_lines(out);

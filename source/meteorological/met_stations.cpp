@@ -66,25 +66,34 @@ void metsta_block(card_file& ctl) {
       card_values(ctl, kw).word(s.name, 100);
     } else if (is_card(kw, {"MET_FILE", "METEOROLOGICAL_FILE", "FILE", "WIND_DATASET", "WIND_DATA"})) {
       card_values(ctl, kw).word(s.file, filename_len);
+      s.file = card_input_name(ctl, kw, s.file);
       m.metstawind = s.windcards = true;
     } else if (is_card(kw, {"WIND_PATH", "PATH"})) {
       card_values(ctl, kw).word(s.path, filename_len);
       m.metstawind = s.windcards = true;
     } else if (is_card(kw, {"WIND_INPUT_CURVE", "WIND_CURVE"})) {
       card_values(ctl, kw).word(s.file, filename_len).word(s.path, filename_len);
+      s.file = card_input_name(ctl, kw, s.file);
       m.metstawind = s.windcards = true;
     } else if (is_card(kw, {"WIND_SPEED_CURVE", "WIND_DIRECTION_CURVE"})) {
       std::string name;
       card_values(ctl, kw).word(name, filename_len);
       std::string ext = fileext(name);
       lowercase(ext);
-      if (ext.starts_with("h5"))
+      if (ext.starts_with("h5")) {
         card_values(ctl, kw).word(s.file, filename_len).word(s.path, filename_len);
-      else
-        (kw == "WIND_SPEED_CURVE" ? s.file : s.path) = name;
+        s.file = card_input_name(ctl, kw, s.file);
+      } else if (kw == "WIND_SPEED_CURVE") {
+        s.file = card_input_name(ctl, kw, name);
+      } else {
+        // The file of directions: a name, taken by the one rule at the set-up (the path card names a
+        // dataset path or a folder there).
+        s.path = name;
+      }
       m.metstawind = s.windcards = true;
     } else if (kw == "PRESSURE_INPUT_CURVE") {
       card_values(ctl, kw).word(s.file, filename_len).word(s.path, filename_len);
+      s.file = card_input_name(ctl, kw, s.file);
       m.metstapres = s.prescards = true;
     } else if (kw == "COORDINATES") {
       card_values(ctl, kw).real(s.xsta).real(s.ysta);
@@ -182,7 +191,6 @@ void metsta_init() {
     std::string folder, base, ext;
     fileparts(s.file, folder, base, ext);
     if (!base.empty()) {
-      if (folder.empty() && !z.flowpath.empty()) s.file = z.flowpath + s.file;
       if (!file_exists(s.file)) diag_lib::diag_print_error("Could not Find Meteorological File: " + s.file);
     }
     // 3. Series.
@@ -196,8 +204,12 @@ void metsta_init() {
       met_lib::check_series_finite(s.file, s.path, "Magnitude", s.ntimes, s.wx);
       met_lib::check_series_finite(s.file, s.path, "Direction", s.ntimes, s.wy);
     } else if (ext.empty()) {
+      // The station's files lie in its folder, taken as a name is.
       s.file = s.name;
-      if (s.path.empty()) s.path = m.windpath;
+      if (!s.path.empty())
+        s.path = name_in_folder(s.path, z.flowpath);
+      else
+        s.path = m.windpath.empty() ? z.flowpath : m.windpath;
       met_lib::read_stdmetfile(s.file, s.path, z.jdstart, z.jdstart + static_cast<float>(z.tdurhrs) / 24.0f, s.ntimes, s.times, s.wx,
                                s.wy);
     } else if (ext.starts_with("tsd")) {
@@ -222,7 +234,7 @@ void metsta_init() {
       if (filepath(s.path).size() == s.path.size())
         diag_lib::diag_print_error("Met station wind curve of speeds needs a curve of directions: " + s.file,
                                    "  Station: " + s.name, "  Give the directions with the card WIND_DIRECTION_CURVE");
-      if (filepath(s.path).empty() && !z.flowpath.empty()) s.path = z.flowpath + s.path;
+      s.path = name_in_folder(s.path, z.flowpath);
       in_lib::read_xys(s.file, s.ntimes, s.times, s.wx);
       in_lib::read_xys(s.path, n2, s.times, s.wy);
       if (n2 != s.ntimes)
@@ -231,6 +243,16 @@ void metsta_init() {
     }
     // 4. Missing values give calm records. 5. Components at 10 m in the grid frame.
     const float fac = s.wfac * met_lib::wind_heightcorr(s.anem);
+    // A speed no wind reaches (a missing-value marker other than the calm one, a unit slip) stops here, as
+    // the wind curve's does: it would only show as a diverged step.
+    constexpr float wind_bound = 200.0f;  // m/s at 10 m
+    for (int i = 1; i <= s.ntimes; ++i)
+      if (!(s.wx(i) < -90.0f || s.wy(i) < -900.0f) && !(std::fabs(s.wx(i) * fac) <= wind_bound))
+        diag_lib::diag_print_error("Met station wind speed beyond 200 m/s (at 10 m) at point " + std::to_string(i) +
+                                       ": " + ffmt::num(s.wx(i)),
+                                   "  Station: " + rtrim_blanks(s.name),
+                                   "  File: " + (ext.empty() ? rtrim_blanks(s.path) + rtrim_blanks(s.file) + "h<year>.txt"
+                                                             : rtrim_blanks(s.file)));
     for (int i = 1; i <= s.ntimes; ++i) {
       if (s.wx(i) < -90.0f || s.wy(i) < -900.0f) s.wx(i) = 0.0f;
       const float theta = s.wy(i) * deg2rad_f + f_dir0;

@@ -533,6 +533,54 @@ void hot_read_sediment(const std::string& file) {
     }
 }
 
+namespace {
+
+constexpr const char* dat_level_names[] = {"Water_Elevation", "Water_Surface_Elevation", "Water_Level", "wse", "WSE"};
+constexpr const char* dat_current_names[] = {"Current_Velocity", "Water_Velocity", "Depth-Averaged_Current_Velocity",
+                                             "Depth-Averaged_Velocity"};
+
+template <std::size_t N>
+bool named_one_of(const std::string& name, const char* const (&names)[N]) {
+  for (const char* n : names)
+    if (name == n) return true;
+  return false;
+}
+
+template <std::size_t N>
+std::string names_text(const char* const (&names)[N]) {
+  std::string t;
+  for (std::size_t k = 0; k < N; ++k) t += (k == 0 ? "" : k + 1 == N ? " or " : ", ") + std::string(names[k]);
+  return t;
+}
+
+// The dataset files a super file lists (its "DATA" lines), or none when the file is not one.
+std::vector<std::string> super_file_datasets(const std::string& file) {
+  std::vector<std::string> names;
+  card_file f;
+  std::string line;
+  if (!f.open(file) || !f.read_line(line) || rtrim_blanks(line).rfind("SUPER", 0) != 0) return names;
+  while (f.read_line(line)) {
+    const std::size_t q = line.find('"'), e = q == std::string::npos ? q : line.find('"', q + 1);
+    if (line.rfind("DATA", 0) == 0 && e != std::string::npos) names.push_back(line.substr(q + 1, e - q - 1));
+  }
+  return names;
+}
+
+// An ASCII initial condition that gives the run nothing to start from stops here: a file of no dataset
+// record (a super file, which only lists its dataset files, or a file of another kind), one whose datasets
+// hold neither a water level nor a current, or one whose level or current has no time step.
+[[noreturn]] void dat_lacks(const std::string& file, const std::string& what, std::vector<std::string> lines) {
+  std::vector<std::string> pieces{"Initial condition file " + what + ": " + file};
+  for (std::string& l : lines) pieces.push_back(std::move(l));
+  pieces.push_back("  An ASCII initial condition is a file of ASCII dataset records (\"DATASET\" ... \"ENDDS\"),");
+  pieces.push_back("  such as the super files' <case>_eta.dat and <case>_vel.dat, or both in one file:");
+  pieces.push_back("  water levels, a scalar dataset " + names_text(dat_level_names));
+  pieces.push_back("  currents, a vector dataset " + names_text(dat_current_names));
+  diag_lib::diag_print_error_v(pieces);
+}
+
+}  // namespace
+
 void hot_read_dat() {
   hot_def_t& h = hot_def;
   flow_def_t& f = flow_def;
@@ -541,12 +589,44 @@ void hot_read_dat() {
   int nscal = 0, nvec = 0;
   array1<in_lib::scaldat_type> scal("hot_read_dat.scal");
   array1<in_lib::vecdat_type> vec("hot_read_dat.vec");
-  in_lib::read_dat(rtrim_blanks(h.icfile), nscal, scal, nvec, vec);
+  const std::string file = rtrim_blanks(h.icfile);
+  in_lib::read_dat(file, nscal, scal, nvec, vec);
+
+  // The first level and the first current of the file, in file order.
+  int level = 0, current = 0;
+  for (int s = 1; s <= nscal && level == 0; ++s)
+    if (named_one_of(rtrim_blanks(scal(s).name), dat_level_names)) level = s;
+  for (int s = 1; s <= nvec && current == 0; ++s)
+    if (named_one_of(rtrim_blanks(vec(s).name), dat_current_names)) current = s;
+  if (nscal + nvec == 0) {
+    const std::vector<std::string> listed = super_file_datasets(file);
+    if (listed.empty()) dat_lacks(file, "holds no ASCII dataset", {});
+    std::string names;
+    for (const std::string& n : listed) names += (names.empty() ? "" : ", ") + n;
+    dat_lacks(file, "is a super file, which holds no dataset", {"  It lists the dataset files " + names});
+  }
+  if (level == 0 && current == 0) {
+    std::string names;
+    for (int s = 1; s <= nscal; ++s) names += (names.empty() ? "" : ", ") + rtrim_blanks(scal(s).name);
+    for (int s = 1; s <= nvec; ++s) names += (names.empty() ? "" : ", ") + rtrim_blanks(vec(s).name) + " (vector)";
+    dat_lacks(file, "holds neither water levels nor currents", {"  Its datasets: " + names});
+  }
+  if (level > 0 && scal(level).nt < 1)
+    dat_lacks(file, "holds no time step of its water levels", {"  Dataset: " + rtrim_blanks(scal(level).name)});
+  if (current > 0 && vec(current).nt < 1)
+    dat_lacks(file, "holds no time step of its currents", {"  Dataset: " + rtrim_blanks(vec(current).name)});
+  // A field the file does not give starts as the set-up made it: said, so that no part of a hot start
+  // begins from rest unseen.
+  if (level == 0)
+    diag_lib::diag_print_warning("Initial condition file holds no water levels: " + file,
+                                 "   The water levels stay as the set-up made them");
+  if (current == 0)
+    diag_lib::diag_print_warning("Initial condition file holds no currents: " + file,
+                                 "   The currents stay as the set-up made them");
 
   // Values of the last step carried onto the active cells. A file of the grid file's cells (mesh: nodes)
   // goes through the grid's map; one as this program writes it holds the active cells in their order
   // (and, written in debug mode, the ghost cells after them), which are taken as they stand.
-  const std::string file = rtrim_blanks(h.icfile);
   auto check_count = [&](int nd, const std::string& name) {
     if (nd == geo_def.ncellsfull || nd == nc || nd == geo_def.ncellsD) return;
     diag_lib::diag_print_error("Invalid initial conditions size", "  Size of dataset does not match grid.",
@@ -582,12 +662,9 @@ void hot_read_dat() {
     return static_cast<double>(v);
   };
 
-  for (int s = 1; s <= nscal; ++s) {
-    const in_lib::scaldat_type& d = scal(s);
+  if (level > 0) {
+    const in_lib::scaldat_type& d = scal(level);
     const std::string name = rtrim_blanks(d.name);
-    if (name != "Water_Elevation" && name != "Water_Surface_Elevation" && name != "Water_Level" && name != "wse" &&
-        name != "WSE")
-      continue;
     check_count(d.nd, name);
     array1<float> full("hot_read_dat.full");
     full.allocate(d.nd);
@@ -596,15 +673,11 @@ void hot_read_dat() {
     if (d.stat.allocated()) flags_to_iwet(d.stat, d.nd, d.nt);
     for (int i = 1; i <= nc; ++i) f.p(i) = f.grav * f.eta(i);
     h.ictime = hours(d.times(d.nt), d.timeunits);
-    break;
   }
 
-  for (int s = 1; s <= nvec; ++s) {
-    const in_lib::vecdat_type& d = vec(s);
+  if (current > 0) {
+    const in_lib::vecdat_type& d = vec(current);
     const std::string name = rtrim_blanks(d.name);
-    if (name != "Current_Velocity" && name != "Water_Velocity" && name != "Depth-Averaged_Current_Velocity" &&
-        name != "Depth-Averaged_Velocity")
-      continue;
     check_count(d.nd, name);
     array1<float> fx("hot_read_dat.fx"), fy("hot_read_dat.fy");
     fx.allocate(d.nd);
@@ -634,7 +707,6 @@ void hot_read_dat() {
       f.v(i) *= static_cast<float>(f.iwet(i));
     }
     h.ictime = hours(d.times(d.nt), d.timeunits);
-    break;
   }
 }
 

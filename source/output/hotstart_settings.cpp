@@ -18,12 +18,6 @@ namespace zefrin {
 
 namespace {
 
-// A file name without a folder part lies in the control file's folder.
-std::string in_control_folder(const std::string& name) {
-  if (!filepath(name).empty()) return name;
-  return rtrim_blanks(zefrin_def.flowpath) + name;
-}
-
 // Hours from one calendar date and time to another, from whole days and seconds: a 4-byte day count
 // resolves only minutes today, and even an 8-byte one would blur the seconds of a present-day date.
 double hours_between(int y0, int mo0, int d0, int h0, int mi0, int s0, int y, int mo, int d, int h, int mi, int s) {
@@ -55,9 +49,10 @@ void hot_cards(card_file& f, const std::string& kw, bool& found) {
       h.coldstart = true;
       return;
     }
-    card_dataset(f, h.icfile, rtrim_blanks(zefrin_def.flowpath), h.icfile, h.icpath);
+    // A path alone keeps the file; the default name is then taken from the folder as a card's name is.
+    card_dataset(f, h.icfile, naming_folder(f), h.icfile, h.icpath);
     h.coldstart = false;
-    h.icfile = in_control_folder(h.icfile);
+    if (h.icfile == hot_def_t{}.icfile) h.icfile = card_input_name(f, kw, h.icfile);
   } else if (is_card(kw, {"INITIAL_CONDITION_TIME"})) {
     float value = 0.0f;
     int ierr = 0;
@@ -73,7 +68,7 @@ void hot_cards(card_file& f, const std::string& kw, bool& found) {
     std::string name;
     card_values(f, kw).word(name, -1);
     removequotes(name);
-    h.hotfile = in_control_folder(rtrim_blanks(name));
+    h.hotfile = card_output_name(f, kw, name);
   } else if (is_card(kw, {"HOT_START_TIME"})) {
     float value = 0.0f;
     int ierr = 0;

@@ -555,7 +555,7 @@ void out_cards(card_file& f, const std::string& keyword, bool& found) {
     case K::group_file: {
       std::string s;
       card_values(f, keyword).word(s, -1, card_values::file_name);
-      outgrp(it->n).file = rtrim_blanks(s);
+      outgrp(it->n).file = card_output_name(f, keyword, s);
       outgrp(it->n).defname = false;
       break;
     }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dredge/dredge_def.h"
 #include "flow/flow_def.h"
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
@@ -71,8 +72,6 @@ void check_writable(const std::string& file, const std::string& continues = {}) 
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0)
     access_error(file, "  Its folder is missing or may not be written");
-  for (const std::string& input : {zefrin_def.ctlfile, geo_def.grdfile, geo_def.telfile, zefrin_def.mpfile})
-    if (same_file(file, input)) access_error(file, "  It is an input of the run: " + input);
   if (std::filesystem::is_directory(file, ec)) access_error(file, "  It is a folder");
   note_output(file, continues);
 }
@@ -89,7 +88,7 @@ void resolve_output_folder() {
     folder = flowpath;
   } else {
     if (folder.back() != '/' && folder.back() != '\\') folder += '/';
-    if (folder.front() != '/') folder = flowpath + folder;
+    folder = name_in_folder(folder, flowpath);
   }
   o.outpath = folder;
   namespace fs = std::filesystem;
@@ -259,8 +258,6 @@ void set_times(int g) {
   grp.on = true;
   const double now = static_cast<double>(zefrin_def.timehrs);
   while (grp.icur <= grp.ntimes && now > grp.times[static_cast<std::size_t>(grp.icur - 1)] + 0.0001) ++grp.icur;
-  // A file named without a folder lies beside the control file.
-  if (filepath(grp.file).empty()) grp.file = rtrim_blanks(zefrin_def.flowpath) + grp.file;
 }
 
 // A list that a group follows but whose times all lie outside the run writes nothing: most likely not what
@@ -339,7 +336,7 @@ void out_init() {
   // after hours of computing.
   if (o.out_global)
     for (int g = 1; g <= out_ngroups; ++g)
-      if (outgrp(g).on) check_writable(outgrp(g).file, continued);
+      if (out_group_written(g)) check_writable(outgrp(g).file, continued);
   if (o.out_cellarea) check_writable(o.solfile, continued);
   if (o.out_tecplot) {
     check_writable(o.tecfiledat);
@@ -365,10 +362,14 @@ void out_init() {
   if (hot_def.coldstart) {
     if (stale_output_removable(o.solfile)) pending_start.stale.push_back(o.solfile);
     for (int g = 1; g <= out_ngroups; ++g)
-      if (outgrp(g).on) pending_start.stale.push_back(outgrp(g).file);
+      if (out_group_written(g)) pending_start.stale.push_back(outgrp(g).file);
   }
   pending_start.stale.push_back(o.diagh5file);
 }
+
+bool out_morph_by_dredging() { return dredge_def.dredging && !outgrp(grp_morph).on && outgrp(grp_wse).on; }
+
+bool out_group_written(int g) { return outgrp(g).on || (g == grp_morph && out_morph_by_dredging()); }
 
 namespace {
 
@@ -383,7 +384,7 @@ std::vector<std::string> continued_files() {
   };
   if (o.out_global)
     for (int g = 1; g <= out_ngroups; ++g)
-      if (outgrp(g).on) add(outgrp(g).file);
+      if (out_group_written(g)) add(outgrp(g).file);
   if (o.out_cellarea) add(o.solfile);
   return files;
 }

@@ -25,6 +25,13 @@ void read_time_list(card_file& f, const std::string& keyword, int k);
 // here, before the time loop.
 void out_init();
 
+// True when dredging writes the bed ("Depth", "Morphology_Change") into the morphology group's file at the
+// water-level group's times, the morphology group being off.
+bool out_morph_by_dredging();
+// True when the run writes group g's file: the group is on, or its datasets are written for it (the
+// morphology group by dredging). The output checks, the cold start's clean-up and the writers agree on it.
+bool out_group_written(int g);
+
 // At the end of the set-up, once every output and input it names has been checked: a cold start removes
 // the stale files (and the debug file of any start) and starts the observation-cell and save-point files; a
 // restart continues the files it found (out_continue_files); then the super, cell-centre and cell-area

@@ -115,7 +115,7 @@ void orvid_wse(const h5_out& o, work_arrays& w) {
     o.scal(grp_wse, "Vol_Per_Err", w.a, "", wet_cells);
   }
   // Dredging leaves a record of the bed even when morphology output is not asked for.
-  if (!outgrp(grp_morph).on && dredge_def.dredging) {
+  if (out_morph_by_dredging()) {
     const geo_def_t& g = geo_def;
     fill(w.a, [&](int i) { return -g.zb(i); });
     o.scal(grp_morph, "Depth", w.a, "m", all_cells);

@@ -86,7 +86,7 @@ void sal_cards(card_file& ctl, const std::string& kw, bool& found) {
     card_dataset(ctl, geo_def.grdfile, zefrin_def.flowpath, s.salicfile, s.salicpath);
     s.isalic = 2;
   } else if (is_card(kw, {"SALINITY_IC_ASCII", "SALINITY_IC_SCATTERSET"})) {
-    s.salscatfile = read_word(ctl, kw, name_len);
+    s.salscatfile = card_input_name(ctl, kw, read_word(ctl, kw, name_len));
     s.isalic = 3;
   } else if (kw == "SALINITY_CELLSTRING") {
     std::string word, name;

@@ -61,7 +61,8 @@ std::vector<std::string> scalar_string_lines(std::string_view heading, std::stri
     const std::string t = ffmt::f(v, 14, 3);
     return t.substr(t.find_first_not_of(' '));
   };
-  const auto label = [](const std::string& text) { return ffmt::left(text, 32); };
+  // A label longer than its field is kept whole and set off by a blank: cut, it ran into the file name.
+  const auto label = [](const std::string& text) { return text.size() < 32 ? ffmt::left(text, 32) : text + " "; };
   const std::string u = " " + std::string(unit);
   std::vector<std::string> out{std::string(heading)};
   for (const scalar_string_summary& r : strings) {
@@ -531,8 +532,7 @@ void scalar_read_dataset(const scalar_equation& e, const std::string& file, cons
 
 void scalar_read_scatter(const std::string& name, const scalar_init_texts& t, int& n, array2<float>& scat) {
   const geo_def_t& g = geo_def;
-  std::string file = name;
-  if (!file_exists(file) && file_exists(zefrin_def.flowpath + name)) file = zefrin_def.flowpath + name;
+  const std::string& file = name;
   if (!file_exists(file)) diag_lib::diag_print_error(t.scatter_missing, name, t.scatter_card);
   card_file f;
   if (!f.open(file)) diag_lib::diag_print_error(t.scatter_missing, name, t.scatter_card);

@@ -176,6 +176,7 @@ void bedlay_block(card_file& ctl) {
       b.ithickinp = thick_constant;
     } else if (is_card(kw, {"INITIAL_THICKNESS_DATASET", "THICKNESS_DATASET"})) {
       read_two_words(ctl, kw, b.thickfile, b.thickpath);
+      b.thickfile = card_input_name(ctl, kw, b.thickfile);
       b.ithickinp = thick_dataset;
     } else if (is_card(kw, {"BED_COMPOSITION_INPUT", "COMPOSITION_INPUT", "COMPOSITION"})) {
       const int k = match_card_word(ctl, kw, read_word(ctl, kw, word_len), s.compinpnames, 1, 6, 3);

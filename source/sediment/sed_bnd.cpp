@@ -77,31 +77,36 @@ const char* format_error(bool source) {
   diag_lib::diag_print_error(format_error(source), "  File: " + rtrim_blanks(file), "  Path: " + rtrim_blanks(path));
 }
 
-// The file of the cellstring cards: blank means the model-parameters file, a name without a folder lies
-// in the control file's folder; a missing file ends the run.
-std::string card_file_name(const std::string& name, bool source) {
+// The file of the cellstring cards (taken by the one rule for names when the card was read): blank means
+// the model-parameters file; a missing file ends the run.
+std::string cellstring_file(const std::string& name, bool source) {
   const zefrin_def_t& z = zefrin_def;
-  std::string file = rtrim_blanks(name).empty() ? rtrim_blanks(z.mpfile) : rtrim_blanks(name);
-  std::string folder, base, ext;
-  fileparts(file, folder, base, ext);
-  if (rtrim_blanks(folder).empty()) file = rtrim_blanks(z.flowpath) + file;
+  const std::string file = rtrim_blanks(name).empty() ? rtrim_blanks(z.mpfile) : rtrim_blanks(name);
   if (!file_exists(file))
     diag_lib::diag_print_error(source ? "Could not find sediment source file: " : "Could not find sediment boundary flux file: ",
                                file);
   return file;
 }
 
-// Every time and rate of a series is a finite number, and an inflow rate is not below zero (an inflow
-// that takes sediment out of the model would empty the boundary cells); the first that is not stops the
-// run naming the file, the path, the dataset and the index.
+// Beyond this no river carries sediment (the Amazon brings some 4e4 kg/s): a rate past it is a
+// missing-value marker, a unit slip or a number run into another, and would only show later as a failed
+// sediment solve or a divergent step.
+constexpr float rate_bound = 1.0e8f;  // kg/s
+
+// Every time and rate of a series is a finite number, a rate lies within +/- rate_bound, and an inflow rate
+// is not below zero (an inflow that takes sediment out of the model would empty the boundary cells); the
+// first that is not stops the run naming the file, the path, the dataset and the index.
 void check_series(const std::vector<float>& v, bool rate, bool source, const std::string& what,
                   const std::string& file, const std::string& path) {
   for (std::size_t t = 0; t < v.size(); ++t) {
     const float x = v[t];
-    if (std::isfinite(x) && (!rate || source || x >= 0.0f)) continue;
-    diag_lib::diag_print_error(std::string(std::isfinite(x) ? "Sediment inflow rate below zero" : "Sediment series value is not a finite number"),
-                               "  File: " + rtrim_blanks(file), "  Path: " + rtrim_blanks(path),
-                               "  Dataset: " + what + ", index " + std::to_string(t + 1) + ": " + std::to_string(x));
+    const bool finite = std::isfinite(x), beyond = finite && rate && std::fabs(x) > rate_bound;
+    if (finite && !beyond && (!rate || source || x >= 0.0f)) continue;
+    const std::string problem = !finite ? "Sediment series value is not a finite number"
+                                : beyond ? "Sediment rate beyond +/-" + ffmt::num(rate_bound) + " kg/s"
+                                         : "Sediment inflow rate below zero";
+    diag_lib::diag_print_error(problem, "  File: " + rtrim_blanks(file), "  Path: " + rtrim_blanks(path),
+                               "  Dataset: " + what + ", index " + std::to_string(t + 1) + ": " + ffmt::num(x));
   }
 }
 
@@ -237,7 +242,7 @@ void sedbnd_init() {
   const bnd_def_t& b = bnd_def;
   std::vector<sed_bnd_type> list;
   if (s.nsedstr > 0) {
-    const std::string file = card_file_name(s.sedbndfile, false);
+    const std::string file = cellstring_file(s.sedbndfile, false);
     for (int i = 1; i <= s.nsedstr; ++i) list.push_back(card_string(file, s.sedbndpath(i), false));
   }
   scan_kind(b.nflux, b.fluxbnd, list);
@@ -246,7 +251,7 @@ void sedbnd_init() {
   scan_kind(b.nmultiwse, b.multiwsebnd, list);
   s.nsedstr = static_cast<int>(list.size());
   if (s.nsedsrc > 0) {
-    const std::string file = card_file_name(s.sedsrcfile, true);
+    const std::string file = cellstring_file(s.sedsrcfile, true);
     for (int i = 1; i <= s.nsedsrc; ++i) {
       list.push_back(card_string(file, s.sedsrcpath(i), true));
       diag_lib::diag_print_warning("Sediment source cellstrings are not used: " + rtrim_blanks(s.sedsrcpath(i)));

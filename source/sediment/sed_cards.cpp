@@ -305,6 +305,7 @@ bool bed_cards(card_file& f, const std::string& kw) {
   } else if (kw == "BED_FRACTIONAL_COMPOSITION_DATASET") {
     std::string file, path;
     read_two_words(f, kw, file, path);
+    file = card_input_name(f, kw, file);
     bedlay_resize();
     for (int j = 1; j <= s.bedlay.size(); ++j) {
       bedlayer_type& b = s.bedlay(j);
@@ -330,6 +331,7 @@ bool bed_cards(card_file& f, const std::string& kw) {
   } else if (kw == "BED_LAYER_THICKNESS_DATASET") {
     std::string file, path;
     read_two_words(f, kw, file, path);
+    file = card_input_name(f, kw, file);
     bedlay_resize();
     for (int j = 1; j <= s.bedlay.size(); ++j) {
       s.bedlay(j).thickfile = file;
@@ -410,6 +412,7 @@ bool process_cards(card_file& f, const std::string& kw) {
     s.Ldepotot = read_scalar(f, "m", "m", s.Ldepotot);
   } else if (kw == "ADAPTATION_LENGTH_DATASET") {
     read_two_words(f, kw, s.adaptfile, s.adaptpath);
+    s.adaptfile = card_input_name(f, kw, s.adaptfile);
   } else if (kw == "ADAPTATION_METHOD_SUSPENDED") {
     const int k = match_card_word(f, kw, read_word(f, kw, word_len), s.adaptsusnames, 1, 8, 0);
     if (k > 0) s.iadaptsus = k;
@@ -520,6 +523,7 @@ void not_used_warning(const card_file& f, const std::string& kw, const std::stri
 void add_cellstring(card_file& f, const std::string& kw, int& n, std::string& file, array1<std::string>& paths) {
   std::string path;
   read_two_words(f, kw, file, path);
+  file = card_input_name(f, kw, file);
   n += 1;
   array1_resize_keep(paths, n);
   paths(n) = path;

@@ -23,6 +23,7 @@
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
 #include "utilities/math_const.h"
+#include "utilities/run_files.h"
 #include "utilities/zefrin_omp.h"
 
 namespace zefrin {
@@ -236,7 +237,6 @@ void check_dissipation_sign() {
 // the run.
 void open_datasets() {
   steering_def_t& s = steering_def;
-  const std::string folder = rtrim_blanks(zefrin_def.flowpath);
   struct ds {
     const char* card;
     std::string &file, &path;
@@ -251,7 +251,11 @@ void open_datasets() {
       diag_lib::diag_print_error("Wave dataset card missing: " + std::string(d.card),
                                  "  Waves read from datasets need the height, period, direction, dissipation and",
                                  "  forcing datasets");
-    d.file = find_dataset_file(d.file, folder);
+    if (!file_exists(d.file)) {
+      const std::string where = named_where(d.file, false);
+      diag_lib::diag_print_error("Could not find file: ", d.file,
+                                 where.empty() ? "  Card: " + std::string(d.card) : "  Named by " + where);
+    }
     int status = 0;
     const std::string units = in_lib::dataset_time_units(d.file, d.path, status);
     if (status == status_no_group) open_fail(d.file, d.path);

@@ -45,10 +45,10 @@ int read_smoothing_count(card_file& f, const std::string& kw, int n) {
   return std::clamp(n, 0, 10);
 }
 
-// Mode 4: the dataset's file and its path inside it. The file is looked for at the wave start-up, once
-// the control file's folder is known.
+// Mode 4: the dataset's file and its path inside it. The file is looked for at the wave start-up.
 void read_wave_dataset(card_file& f, const std::string& kw, std::string& file, std::string& path) {
   card_values(f, kw).word(file, -1).word(path, -1);
+  file = card_input_name(f, kw, file);
   zefrin_def.noptset = optset_dataset_waves;
   zefrin_def.waveflag = true;
 }
@@ -78,7 +78,7 @@ void steering_cards(card_file& f, const std::string& keyword) {
   if (is_card(kw, {"WAVE_SIM_FILE", "ZEFRIN-WAVE_SIM_FILE", "ZEFRIN_WAVE_SIM_FILE", "ZEFRINWAVE_SIM_FILE"})) {
     // Any extension given is replaced by ".sim". Names are kept whole: a cut name would name another file.
     std::string folder, base, ext;
-    fileparts(rtrim_blanks(read_word(f, kw, -1)), folder, base, ext);
+    fileparts(card_input_name(f, kw, read_word(f, kw, -1)), folder, base, ext);
     z.wavepath = folder;
     z.wavename = base;
     z.wavsimfile = base + ".sim";

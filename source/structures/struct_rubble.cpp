@@ -55,14 +55,12 @@ int full_id(int i) {
   return a2f.allocated() ? a2f(i) : i;
 }
 
-// A dataset of the block into values (1..ncells). A file not found as written is taken from the control
-// file's folder. Values that cannot be read stop the run: left at zero, they would be divided by.
+// A dataset of the block into values (1..ncells), its file as the card named it. Values that cannot be read
+// stop the run: left at zero, they would be divided by.
 void read_rubble_dataset(const std::string& file, const std::string& path, array1<float>& values,
                          const std::string& what, const std::string& how) {
   if (file.empty()) diag_lib::diag_print_error("No " + what + " given for the rubble mounds", "  " + how);
-  std::string name = file;
-  if (!file_exists(name) && file_exists(rtrim_blanks(zefrin_def.flowpath) + file))
-    name = rtrim_blanks(zefrin_def.flowpath) + file;
+  const std::string& name = file;
   int status = 0;
   in_lib::readscalh5(name, path, values, status);
   if (status < 0)
@@ -83,6 +81,7 @@ void read_rubble_mound(card_file& f, bool& found) {
     for (const dataset_subcard& d : dataset_subcards)
       if (w == d.name) {
         card_values(f, w).word(s.*d.file, 200, "a file name").word(s.*d.path, 200, "a dataset path");
+        s.*d.file = card_input_name(f, w, s.*d.file);
         return true;
       }
     for (const constant_subcard& c : constant_subcards)

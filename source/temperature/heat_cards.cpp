@@ -134,7 +134,7 @@ void heat_cards(card_file& ctl, const std::string& kw, bool& found) {
     card_dataset(ctl, geo_def.grdfile, zefrin_def.flowpath, h.heaticfile, h.heaticpath);
     h.iheatic = heatic_dataset;
   } else if (is_card(kw, {"HEAT_IC_ASCII", "HEAT_IC_SCATTERSET"})) {
-    h.heatscatfile = read_word(ctl, kw, name_len);
+    h.heatscatfile = card_input_name(ctl, kw, read_word(ctl, kw, name_len));
     h.iheatic = heatic_scatter;
   } else if (is_card(kw, {"HEAT_CELLSTRING", "TEMPERATURE_CELLSTRING"})) {
     std::string word, name;

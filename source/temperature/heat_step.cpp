@@ -99,8 +99,9 @@ void heat_flux_split_k(const heat_flux_parts& p, float tw, float tair, float sol
 void read_heat_solar() {
   heat_def_t& h = heat_def;
   const std::string name = "fort.41";
+  // A fixed name, not one a card gives: in the working folder, else in the control file's folder.
   std::string file = name;
-  if (!file_exists(file) && file_exists(zefrin_def.flowpath + name)) file = zefrin_def.flowpath + name;
+  if (!file_exists(file)) file = name_in_folder(name, zefrin_def.flowpath);
   if (!file_exists(file)) diag_lib::diag_print_error("Could not find file: " + name);
   card_file f;
   in_lib::open_or_stop(f, file);
@@ -123,6 +124,13 @@ void read_heat_solar() {
     rd.finish();
     if (!rd.ok()) stop(rd.status(), "a data line");
     if (k > 1 && !(h.hxtime(k) > h.hxtime(k - 1))) stop(io_error, "the times must increase");
+    // Weather no water meets (a missing-value marker, a unit slip) stops at its line: the surface flux would
+    // only show later as a diverged temperature.
+    if (!(h.hxtair(k) >= -50.0f && h.hxtair(k) <= 100.0f && h.hxtdew(k) >= -50.0f && h.hxtdew(k) <= 100.0f))
+      stop(io_error, "an air temperature or dew point outside -50 to 100 deg C");
+    if (!(h.hxcloud(k) >= 0.0f && h.hxcloud(k) <= 1.0f)) stop(io_error, "a cloud cover outside 0 to 1");
+    if (!(h.hxsolar(k) >= 0.0f && h.hxsolar(k) <= 2000.0f))
+      stop(io_error, "a solar radiation outside 0 to 2000 W/m^2");
   }
   h.hxinc = 0;
 }

@@ -168,6 +168,18 @@ void release_file_space(const std::string& file, long long bytes) {
   ::close(fd);
 }
 
+std::string name_in_folder(std::string_view name, std::string_view folder) {
+  const std::string n = rtrim_blanks(name);
+  if (n.empty() || n.front() == '/') return n;
+  return rtrim_blanks(folder) + n;
+}
+
+std::string name_as_given(std::string_view file, std::string_view folder) {
+  const std::string f = rtrim_blanks(file), d = rtrim_blanks(folder);
+  if (!d.empty() && f.size() > d.size() && f.compare(0, d.size(), d) == 0) return f.substr(d.size());
+  return f;
+}
+
 bool file_exists(const std::string& name) {
   std::error_code ec;
   return std::filesystem::exists(name, ec) && !std::filesystem::is_directory(name, ec);

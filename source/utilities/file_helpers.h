@@ -35,6 +35,15 @@ int trimspace(std::string_view s);
 // such pair.
 void removequotes(std::string& s);
 
+// The one rule for a file name that a card or an input file gives: an absolute name is taken as given, a
+// relative one ("../" included) from the folder of the file that names it (folder with its trailing
+// separator; empty for the working folder). A blank name stays blank: nothing is named.
+std::string name_in_folder(std::string_view name, std::string_view folder);
+
+// A name in folder (with its trailing separator) as the file in folder gave it, without the folder; any
+// other name whole. The set-up summaries show the names of the cards so.
+std::string name_as_given(std::string_view file, std::string_view folder);
+
 // True when a file (not a folder) of that name exists.
 bool file_exists(const std::string& name);
 

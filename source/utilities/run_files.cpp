@@ -18,7 +18,10 @@ namespace zefrin {
 
 namespace {
 
-[[noreturn]] void clash(const std::string& output, const std::string& why) {
+// The message names where the cards (or an input file) gave the output and the file it clashes with (other:
+// an input, or another output).
+[[noreturn]] void clash(const std::string& output, const std::string& why, const std::string& other = {},
+                        bool other_output = false) {
   // The message must not go into the log when the log is the file it would damage.
   if (same_file(output, rtrim_blanks(diag_def.dgfile)) || diag_def.dglog.name == output) {
     diag_lib::diag_log_close();
@@ -27,7 +30,13 @@ namespace {
   }
   diag_def.dgfile_pending.clear();
   diag_def.pending_lines.clear();
-  diag_lib::diag_print_error("Could not access output file ", output, why);
+  std::vector<std::string> pieces{"Could not access output file ", output, why};
+  const std::string out_where = named_where(output, true);
+  if (!out_where.empty()) pieces.push_back("  The output is named by " + out_where);
+  const std::string other_where = other.empty() ? std::string() : named_where(other, other_output);
+  if (!other_where.empty() && other_where != out_where)
+    pieces.push_back(std::string(other_output ? "  The other output" : "  The input") + " is named by " + other_where);
+  diag_lib::diag_print_error_v(pieces);
 }
 
 // The name made absolute and normal, with the links of the folders that exist resolved.
@@ -60,6 +69,26 @@ bool read_only_file(const std::string& name) {
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.c_str(), W_OK) != 0;
 }
 
+void note_named(const std::string& name, const std::string& where, bool output) {
+  const std::string file = rtrim_blanks(name);
+  if (file.empty() || where.empty()) return;
+  run_files_def.named.push_back({file, where, output});
+}
+
+std::string named_where(const std::string& name, bool output) {
+  const std::string file = rtrim_blanks(name);
+  // An output is the last card's (the last card of a kind holds); an input is named where it first was.
+  std::vector<const run_files_def_t::named_file*> order;
+  for (const auto& n : run_files_def.named)
+    if (n.output == output) order.push_back(&n);
+  if (output) std::reverse(order.begin(), order.end());
+  for (const auto* n : order)
+    if (n->file == file) return n->where;
+  for (const auto* n : order)
+    if (same_file(n->file, file)) return n->where;
+  return {};
+}
+
 void note_input(const std::string& name) {
   const std::string file = rtrim_blanks(name);
   if (file.empty()) return;
@@ -68,18 +97,8 @@ void note_input(const std::string& name) {
   std::vector<std::string>& in = run_files_def.inputs;
   if (std::find(in.begin(), in.end(), file) != in.end()) return;
   for (const std::string& out : run_files_def.outputs)
-    if (same_file(file, out)) clash(out, "  It is read by the run as well: " + file);
+    if (same_file(file, out)) clash(out, "  It is read by the run as well: " + file, file);
   in.push_back(file);
-}
-
-void note_input_in(const std::string& name, const std::string& folder) {
-  const std::string file = rtrim_blanks(name);
-  if (file.empty()) return;
-  if (file_exists(file) || folder.empty() || file.front() == '/') {
-    note_input(file);
-  } else {
-    note_input(rtrim_blanks(folder) + file);
-  }
 }
 
 void note_output(const std::string& name, const std::string& continues) {
@@ -87,10 +106,17 @@ void note_output(const std::string& name, const std::string& continues) {
   if (file.empty()) return;
   const std::string kept = rtrim_blanks(continues);
   for (const std::string& input : run_files_def.inputs)
-    if (same_file(file, input) && !same_file(input, kept)) clash(file, "  It is an input of the run: " + input);
+    if (same_file(file, input) && !same_file(input, kept)) clash(file, "  It is an input of the run: " + input, input);
   if (read_only_file(file)) clash(file, "  It is read-only: the run does not write over it");
   std::vector<std::string>& out = run_files_def.outputs;
   if (std::find(out.begin(), out.end(), file) == out.end()) out.push_back(file);
+}
+
+bool is_run_input(const std::string& name) {
+  const std::string file = rtrim_blanks(name);
+  for (const std::string& input : run_files_def.inputs)
+    if (same_file(file, input)) return true;
+  return false;
 }
 
 bool stale_output_removable(const std::string& name) {
@@ -123,7 +149,7 @@ void take_named_log() {
   // The log is text appended line by line: a file the run writes otherwise would be spoiled by it, and
   // would spoil it.
   for (const std::string& out : run_files_def.outputs)
-    if (same_file(name, out)) clash(name, "  It is written by the run as well: " + out);
+    if (same_file(name, out)) clash(name, "  It is written by the run as well: " + out, out, true);
   note_output(name);
   std::vector<std::string> lines = std::move(d.pending_lines);
   d.dgfile_pending.clear();

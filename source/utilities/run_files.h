@@ -8,18 +8,25 @@
 
 namespace zefrin {
 
+// Where a name of a file the run reads (output false) or writes was given ("GRID_FILE, line 3 of
+// a/basin.zfcards"): the message of a clash that involves the file names it.
+void note_named(const std::string& name, const std::string& where, bool output);
+
+// Where a name was given as an input (output false: the first place) or an output (the last card, which
+// holds); empty when no card or file gave it.
+std::string named_where(const std::string& name, bool output);
+
 // A file the run reads (names of files that do not exist are kept too: they may be made later).
 void note_input(const std::string& name);
-
-// A file named as an input on a card: the name as written when that file exists, else the name in folder
-// (the control file's folder with its separator), the rule the dataset readers follow.
-void note_input_in(const std::string& name, const std::string& folder);
 
 // A file the run is about to write, append to, replace or delete; one that is an input, or an existing
 // file without write permission (read-only, whoever runs), stops the run before anything is written. A
 // continued solution file, which appends the new times to the solution file a restart starts from, names
 // it as `continues`: that one input does not stop it.
 void note_output(const std::string& name, const std::string& continues = {});
+
+// True when the file is one of the run's inputs (noted so far).
+bool is_run_input(const std::string& name);
 
 // True when the two names lead to one existing file.
 bool same_existing_file(const std::string& a, const std::string& b);

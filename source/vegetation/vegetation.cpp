@@ -24,6 +24,7 @@ void veg_cards(card_file& f, const std::string& keyword, bool& found) {
     if (w != "ON" && w != "OFF") warn_unknown_word(f, keyword, w, "nothing changed", {"ON", "OFF"});
   } else if (is_card(keyword, {"VEGETATION_STEM_DENSITY"})) {
     card_values(f, keyword).word(v.veg_densfile, 200, "a file name").word(v.veg_denspath, 200, "a dataset path");
+    v.veg_densfile = card_input_name(f, keyword, v.veg_densfile);
   } else if (is_card(keyword, {"VEGETATION_DIAMETER"})) {
     v.veg_diam = read_real(f, keyword, v.veg_diam);
   } else if (is_card(keyword, {"VEGETATION_HEIGHT"})) {

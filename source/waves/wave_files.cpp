@@ -6,6 +6,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/math_const.h"
+#include "utilities/run_files.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -190,8 +191,22 @@ void pelkinfiles(const std::string& simname) {
         &wave_def_t::radsfile, &wave_def_t::strucfile, &wave_def_t::mudfile, &wave_def_t::fricfile,
         &wave_def_t::freffile, &wave_def_t::breffile, &wave_def_t::windfile, &wave_def_t::spec2file,
         &wave_def_t::selhtfile, &wave_def_t::etafile}) {
+    // The one rule for names: absolute as given, relative ("../" included) from the simulation file's folder.
     std::string& name = w.*f;
-    name = cut(folder + name.substr(folder_end(name)));
+    name = cut(name_in_folder(name, folder));
+  }
+  // Where each name was given, for the message of a clash with another file of the run.
+  for (const auto& [field, line] : w.sim_lines) {
+    const char* letters = "";
+    for (const keyword_entry& k : keywords)
+      if (k.field == field) {
+        letters = k.letters;
+        break;
+      }
+    const bool result = field == &wave_def_t::wavefile || field == &wave_def_t::obsefile ||
+                        field == &wave_def_t::selhtfile || field == &wave_def_t::nestfile ||
+                        field == &wave_def_t::brkfile || field == &wave_def_t::radsfile;
+    note_named(w.*field, std::string(letters) + ", line " + std::to_string(line) + " of " + w.sim_read, result);
   }
   // The output file is named after the last line's file; without keyword lines, after the simulation file.
   std::string base;

@@ -280,17 +280,14 @@ void options_read() {
   }
 
   // Choices whose other values mean nothing: no solver would leave every column unsolved, an output
-  // choice below 0 writes no results at all, a nested-input choice below 0 reads the nested layout and
-  // combines nothing.
+  // choice below 0 writes no results at all. Any nested-input choice but 0 reads the nested layout (1 or
+  // more combines the locations, 2 turns the rows too).
   if (w.isolv < wsolv_gs_parallel || w.isolv > wsolv_gs_serial)
     option_stop(20, "= " + list_text(w.isolv) + " selects no solver",
                 "  Use 0 (parallel Gauss-Seidel), 1 (line relaxation) or 2 (Gauss-Seidel)");
   if (w.iorvid < 0 || w.iorvid > 2)
     option_stop(21, "= " + list_text(w.iorvid) + " selects no output",
                 "  Use 0 (text field files), 1 (an ORVID file) or 2 (an ORVID file and no selected-output files)");
-  if (w.ibnd < nest_none || w.ibnd > nest_shifts)
-    option_stop(5, "= " + list_text(w.ibnd) + " selects no boundary input",
-                "  Use 0 (the spectrum file), 1 (nested input) or 2 (nested input with direction shifts)");
   // The coefficients are magnitudes: a negative one would feed the waves instead of damping them.
   for (int k = 10; k <= 13; ++k)
     if (*real_option(k) < 0.0f)

@@ -108,17 +108,7 @@ bool read_record_header(card_file& f, int most, record_header& h) {
     diag_lib::diag_print_error("A spectrum record header holds " + std::to_string(got) + " of its 5 values",
                                "  Time stamp, wind speed, wind direction, peak frequency and water level",
                                at_line(f));
-  // A line of more numbers than a header has is a line of densities: the record before it is a line long,
-  // or this record has lost its header. Words after the header (a note) are left alone.
-  int numbers = 0;
-  {
-    list_reader all(line);
-    for (double x = 0.0; all.read(x).ok() && !all.last_null();) ++numbers;
-  }
-  if (numbers > 8)
-    diag_lib::diag_print_error("A spectrum record header holds " + std::to_string(numbers) + " numbers, at most 8",
-                               "  A line of the record before it is one too many, or this record's header is missing",
-                               at_line(f));
+  // Values after those the header needs are ignored.
   h.count = got;
   // An index, or a date code YYYYMMDDHHMM: both split into integers.
   if (!(h.stamp >= 0.0 && h.stamp < 1.0e12))

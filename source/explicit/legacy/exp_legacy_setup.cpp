@@ -57,6 +57,20 @@ void read_cohes_record(card_file& f, int nflux, float rhosed, float& t, array2<f
                                "  Line " + std::to_string(first) + ": " + (first <= f.line_count() ? f.line(first) : ""),
                                "  Each record must hold the time (hours) and one concentration (mg/l) per flux string (" +
                                    std::to_string(nflux) + ")");
+  // A value no water holds (a missing-value marker, a unit slip) stops at its record: a concentration below
+  // zero or beyond the mud itself (1e6 mg/l), a time that is not a number.
+  constexpr float conc_bound = 1.0e6f;  // mg/l
+  const auto invalid = [&](const std::string& what) {
+    diag_lib::diag_print_error("Invalid cohesive boundary series: " + what, "  File: " + f.name(),
+                               "  Line " + std::to_string(first) + ": " + (first <= f.line_count() ? f.line(first) : ""));
+  };
+  if (!std::isfinite(t)) invalid("the time is not a finite number");
+  for (int k = 1; k <= nflux; ++k) {
+    const float c = conc(row, k);
+    if (!(std::isfinite(c) && c >= 0.0f && c <= conc_bound))
+      invalid("the concentration of flux string " + std::to_string(k) + " is not from 0 to " + free_text(conc_bound) +
+              " mg/l: " + free_text(c));
+  }
   for (int k = 1; k <= nflux; ++k) conc(row, k) = conc(row, k) / (1000.0f * rhosed);
 }
 

@@ -1,6 +1,7 @@
 // The explicit solver's own pass over the control file: its short list of cards, read from the first line
 // to the end of the file (cards after "END_PARAMETERS" included). A line that neither this list nor the
 // card loop's readers took draws a warning on the console and is passed over.
+#include <cmath>
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -42,12 +43,6 @@ void before_count_card(const card_file& ctl, const std::string& card, int line, 
                                "  Line " + std::to_string(line) + ": " + line_of(ctl, line), "  File: " + ctl.name());
 }
 
-// A name without a folder lies in the control file's folder, as the other inputs do.
-std::string in_control_folder(const std::string& name) {
-  if (filepath(name).empty() && !zefrin_def.flowpath.empty()) return zefrin_def.flowpath + name;
-  return name;
-}
-
 // The card's word switch: 0 when its first three letters are "OFF", otherwise unchanged.
 void off_switch(card_file& ctl, const std::string& card, int& sw) {
   if (read_word(ctl, card, 3) == "OFF") sw = 0;
@@ -74,7 +69,7 @@ void count_card(card_file& ctl, const std::string& card, int& n, Fill fill) {
 
 void read_modbc_file(card_file& ctl, const std::string& card, const std::string& name) {
   exp_bndcond_def_t& b = exp_bndcond_def;
-  const std::string path = in_control_folder(name);
+  const std::string path = card_input_name(ctl, card, name);
   card_file f;
   if (!f.open(path)) card_error(ctl, card, ctl.last_line_number(), "Boundary modification file not found: " + path);
   const int n = f.line_count();
@@ -90,6 +85,15 @@ void read_modbc_file(card_file& ctl, const std::string& card, const std::string&
                                  "  Each line must hold a time (hours) and a value (m)");
   }
   for (int k = 1; k <= n; ++k) list_read_text(f.line(k), b.modbctime(k), b.modbcval(k));
+  // An offset no water level takes (a missing-value marker, a unit slip), or a time that is not a number,
+  // stops at its line, as the boundary series do, instead of ending the run as divergent.
+  constexpr float offset_bound = 1.0e5f;  // m, as a water level
+  for (int k = 1; k <= n; ++k)
+    if (!std::isfinite(b.modbctime(k)) || !(std::fabs(b.modbcval(k)) <= offset_bound))
+      diag_lib::diag_print_error("Invalid boundary modification series: " +
+                                     std::string(std::isfinite(b.modbctime(k)) ? "an offset beyond +/-100000 m"
+                                                                               : "a time that is not a finite number"),
+                                 "  File: " + path, "  Line " + std::to_string(k) + ": " + f.line(k));
   b.modbc = true;
   b.imodbc = 1;
 }
@@ -190,7 +194,7 @@ bool exp_card(card_file& ctl, const std::string& card) {
   } else if (card == "COHESIVE_DIFF_FAC") {
     tr.cohes_difffac = read_real(ctl, card, tr.cohes_difffac);
   } else if (card == "COHES_FLOW_BC_INPUT") {
-    tr.cohbcfile = in_control_folder(read_word(ctl, card, -1));
+    tr.cohbcfile = card_input_name(ctl, card, read_word(ctl, card, -1));
     tr.cohflowbc = true;
   } else if (card == "COHES_TCRIT_VARIABLE") {
     once(tr.cohes_tcvar);
@@ -285,7 +289,7 @@ bool exp_card(card_file& ctl, const std::string& card) {
       before_count_card(ctl, card, line, "STRUCT_CUL", "the culverts");
   } else if (card == "RF_FILENAME") {
     const std::string name = read_word(ctl, card, -1);
-    tr.rffile = in_control_folder(name);
+    tr.rffile = card_input_name(ctl, card, name);
     if (!file_exists(tr.rffile)) card_error(ctl, card, line, "Rainfall file not found: " + tr.rffile);
     tr.rfon = true;
     e.lastunit = e.lastunit + 1;

@@ -127,6 +127,7 @@ for r in cart/tiny:6 tel/tiny:1 mesh/tiny:8 orvid/tiny:6 orvid/child:6 rot/rot:6
 done
 /usr/bin/python3 - <<'PY' || status=1
 import math
+import os
 import sys
 
 import numpy as np
@@ -187,6 +188,18 @@ for control, vec in (("rot/rot.zfcards", "rot/rot_vel.dat"), ("tel/tiny.zfcards"
     program = vec_file(vec)
     assert np.abs(np.c_[ue, vn] - program).max() < 1e-4 * np.abs(program).max(), (control, ue, vn, program)
     assert np.abs(program[:, 1]).max() > 0.1 * np.abs(program).max(), program  # turned: a north part
+# The grid's projection and grid file are the control file's own cards; a projection block or a grid file
+# inside another block (a wind field's, a parent's) belongs to that data.
+with open("proj_nested.zfcards", "w") as f:
+    f.write("GRID_FILE grid.cart\nHORIZONTAL_PROJECTION_BEGIN\n  HORIZONTAL_DATUM NAD83\n"
+            "  HORIZONTAL_COORDINATE_SYSTEM UTM\n  ZONE 17\nHORIZONTAL_PROJECTION_END\nWIND_PRESSURE_BEGIN\n"
+            "  HORIZONTAL_PROJECTION_BEGIN\n    DATUM NAD83\n    SYSTEM GEOGRAPHIC\n  END\nWIND_PRESSURE_END\n"
+            "BOUNDARY_BEGIN\n  WSE_BEGIN\n    WSE_NEST\n  WSE_END\n  PARENT_BEGIN\n    GRID_FILE parent.h5\n"
+            "    HORIZ_PROJ_BEGIN\n      SYSTEM GEOGRAPHIC\n    END\n  PARENT_END\nBOUNDARY_END\nGRID_ANGLE 10.0\n"
+            "END_PARAMETERS\n")
+c = recipe.read_control("proj_nested.zfcards")
+assert recipe.projection_name(c) == "UTM zone 17 NAD83", c
+assert os.path.basename(c["grid"]) == "grid.cart" and c["angle"] == 10.0, c
 print("recipe: maps and series drawn, cell centres and turned velocities as the program's")
 PY
 case_end

@@ -72,6 +72,11 @@ MODIFY_BC_VARIABLE
   Boundary modification file not found: missing.txt
   Line 5: MODIFY_BC_VARIABLE missing.txt
   File: modfile.zfcards" 'MODIFY_BC_VARIABLE missing.txt'
+# A series of offsets no water level takes stops at its line, as the boundary series do.
+printf '0.0 0.1\n1.0 1e30\n' > offsets.txt
+check modvalue "ERROR: Invalid boundary modification series: an offset beyond +/-100000 m
+  File: offsets.txt
+  Line 2: 1.0 1e30" 'MODIFY_BC_VARIABLE offsets.txt'
 # Boundary strings the explicit solver does not apply.
 printf '%s\n' 'GRID_FILE "estuary.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
   'CROSS_SHORE_CELLSTRING "estuary.bid" 2' END_PARAMETERS > xshore.zfcards

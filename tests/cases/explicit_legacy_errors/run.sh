@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The explicit solver's own sediment formulations stop with exit status 1 and say why: a grain size that
 # varies over the grid (they take one), and a cohesive boundary file that is missing, whose first two
-# records have one time, or that ends or holds a word where a record is due.
+# records have one time, or that ends or holds a word or a concentration no water holds where a record is
+# due.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
 cp "$examples/estuary/estuary.bid" "$examples/estuary/estuary.cart" .
@@ -35,4 +36,11 @@ check word "ERROR: Could not read the cohesive boundary file: word.dat
   Line 3: 1.0 sixty
   Each record must hold the time (hours) and one concentration (mg/l) per flux string (1)" "${cohes[@]}" \
   'COHES_FLOW_BC_INPUT word.dat'
+# Concentrations no water holds stop at their record, as the flow's series do.
+for c in 1e30 -2; do
+  printf 'time river\n0.0 50.0\n1.0 %s\n' "$c" > "conc$c.dat"
+  check "conc$c" "ERROR: Invalid cohesive boundary series: the concentration of flux string 1 is not from 0 to 1000000 mg/l: $(printf '%g' "$c")
+  File: conc$c.dat
+  Line 3: 1.0 $c" "${cohes[@]}" "COHES_FLOW_BC_INPUT conc$c.dat"
+done
 case_end

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Checks the explicit longshore-current case (folders t1, t4, tel and setup of run.sh): the two thread
-counts, the current at 0.5 h against Longuet-Higgins (1970) in the wet surf-zone cells and against 0 outside
-them on both grids, the telescoping grid's current against the Cartesian one's, the current the same in
-every row of a column; with the set-up, the rise against the cross-shore momentum balance and the current
-along the beach. One line per metric; exits 1 when any fails."""
+"""Checks the explicit longshore-current case (folders t1, t4, tel, setup and mixing of run.sh): the two
+thread counts, the current at 0.5 h against Longuet-Higgins (1970) in the wet surf-zone cells and against 0
+outside them on both grids, the telescoping grid's current against the Cartesian one's, the current the same
+in every row of a column; with the set-up, the rise against the cross-shore momentum balance and the current
+along the beach; with the mixing-length model, its eddy viscosity against the formula. One line per metric;
+exits 1 when any fails."""
 import math
 import os
 import sys
@@ -119,4 +120,57 @@ if len(sys.argv) > 4:
     spread, vmax = row_spread(v_set), float(np.abs(v_set[v_set != -999.0]).max())
     metric(f"set-up: V the same in every row within {TOL_ROWS_SETUP:.0%} of the largest",
            spread <= TOL_ROWS_SETUP * vmax, f"({spread:.4f} of {vmax:.3f} m/s)")
+# The mixing-length eddy viscosity on the explicit road: in every wet cell whose four neighbours are active
+# and wet, vis = min((0.41 l)^2 |S| + nu0, vismax) with S^2 = 2 u_x^2 + (u_y + v_x)^2 + 2 v_y^2 (forward normal
+# derivatives, cross derivatives over the two neighbours divided by the cell size), l = min(60 h, d) and d the
+# distance to the nearest dry cell less half that cell's smaller side; the stored current, level and
+# viscosity of the end, the viscosity taken at most 20 steps (2 s) earlier. A wet cell beside a ghost or dry
+# cell takes the value of the cell across from it.
+TOL_VIS = 5e-4    # m^2/s, measured 3.9e-4 (the current of the 2 s between the viscosity and the output)
+TOL_EDGE = 1e-6   # m^2/s, measured 0: the base viscosity taken off and put back in 4 bytes
+if len(sys.argv) > 5:
+    with h5py.File(os.path.join(sys.argv[5], "beach_sol.h5"), "r") as f:
+        sim = f["Simulation"]
+        vis = sim["Eddy_Viscosity/Values"][-1].astype(np.float64).reshape(NJ, NI)
+        vel = sim["Current_Velocity/Values"][-1].astype(np.float64).reshape(NJ, NI, 2)
+        eta = sim["Water_Elevation/Values"][-1].astype(np.float64).reshape(NJ, NI)
+    DY = 10.0
+    u, vv = vel[..., 0], vel[..., 1]
+    wet = eta != -999.0
+    depth = SLOPE * DX * (NWET - np.arange(1, NI + 1) + 0.5)
+    xc, yc = np.meshgrid((np.arange(1, NI + 1) - 0.5) * DX, (np.arange(1, NJ + 1) - 0.5) * DY)
+    dry = np.column_stack((xc[~wet], yc[~wet]))
+    worst, bound, capped, cells, edge, edges = 0.0, 0, 0, 0, 0.0, 0
+    for j in range(NJ):
+        for i in range(NI):
+            if not wet[j, i]:
+                continue
+            nbr = [(j + 1, i), (j, i + 1), (j - 1, i), (j, i - 1)]
+            inside = [0 <= a < NJ and 0 <= b < NI and wet[a, b] for a, b in nbr]
+            if not all(inside):
+                # The first face without a wet cell behind it, north, east, south, west, and its opposite.
+                k = inside.index(False)
+                a, b = nbr[(k + 2) % 4]
+                if sum(inside) == 3 and 0 <= a < NJ and 0 <= b < NI:
+                    edge = max(edge, abs(vis[j, i] - vis[a, b]))
+                    edges += 1
+                continue
+            dux = (u[j, i + 1] - u[j, i]) / DX
+            dvy = (vv[j + 1, i] - vv[j, i]) / DY
+            duy = (u[j + 1, i] - u[j - 1, i]) / DY
+            dvx = (vv[j, i + 1] - vv[j, i - 1]) / DX
+            s = math.sqrt(2 * dux ** 2 + (duy + dvx) ** 2 + 2 * dvy ** 2)
+            d = float(np.min(np.hypot(xc[j, i] - dry[:, 0], yc[j, i] - dry[:, 1]))) - 0.5 * min(DX, DY)
+            h = eta[j, i] + depth[i]
+            length = min(60.0 * h, d)
+            want = min((0.41 * length) ** 2 * s + 1e-6, 5.0)
+            worst = max(worst, abs(vis[j, i] - want))
+            cells += 1
+            bound += d < 60.0 * h and want < 5.0
+            capped += want >= 5.0
+    metric(f"mixing: the eddy viscosity of {cells} inner cells the mixing-length formula's within {TOL_VIS} m^2/s",
+           worst <= TOL_VIS and bound >= 100, f"({worst:.1e}; {bound} below the limit with the distance to the shore "
+           f"as the mixing length, {capped} at the limit)")
+    metric(f"mixing: each of {edges} cells beside one ghost or dry cell takes the value of the cell across from it",
+           edge <= TOL_EDGE and edges >= 20, f"({edge:.1e} m^2/s)")
 casecheck.finish()

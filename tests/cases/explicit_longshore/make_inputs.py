@@ -19,7 +19,10 @@ current passes along the shore through the rows.
   (3/8) g gamma^2 m h shoreward (Bowen et al. 1968, normal incidence), which sets the water up towards the
   shore, along the rows of the string too.
 - three: as setup with the offshore column and the two rows as three strings, one step: the strings meet at
-  the corners, which the set-up warns about."""
+  the corners, which the set-up warns about.
+- mixing: the datasets with the mixing-length eddy viscosity of the current's shear alone (no bottom, wave or
+  breaking terms), a horizontal coefficient of 60 so that the distance to the dry shore bounds the mixing
+  length, at most 5 m^2/s, and the eddy viscosity written with the current."""
 import os
 import pathlib
 import subprocess
@@ -102,4 +105,13 @@ END_PARAMETERS""")
     os.remove("waves.h5")
     pathlib.Path("speed.xys").write_text("XYS 1 1\n0.0 10.0\n")
     pathlib.Path("dir.xys").write_text("XYS 2 1\n0.0 180.0\n")
+if mode == "mixing":
+    cards = cards.replace("USE_MIXING_TERMS OFF\n", """TURBULENCE_MODEL MIXING-LENGTH
+EDDY_VISCOSITY_BOTTOM 0.0
+EDDY_VISCOSITY_WAVE 0.0
+EDDY_VISCOSITY_BREAKING 0.0
+EDDY_VISCOSITY_HORIZONTAL 60.0
+EDDY_VISCOSITY_MAX 5.0
+EDDY_OUT_TIMES_LIST 1
+""")
 pathlib.Path("beach.zfcards").write_text(cards)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Initial-condition files that cannot give a start, a hot-start interval of zero and an observation cell
-# outside the active grid: each run stops with its exact error text and exit status 1.
+# Initial-condition files that cannot give a start (ORVID and ASCII, the super file among them), a hot-start
+# interval of zero and an observation cell outside the active grid: each run stops with its exact error text
+# and exit status 1.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
 make="$here/../restart_seiche/make_inputs.py"
@@ -79,5 +80,35 @@ prepare nan_dat
 sed -i '13s/.*/inf/' "$work/nan_dat/seiche_ic.dat"
 expect nan_dat 'INITIAL_CONDITION_FILE "seiche_ic.dat"' "ERROR: Value is not a finite number in dataset:" \
   "Water_Elevation" "   at line 13" "  Value: inf"
+
+# An ASCII initial condition that gives nothing to start from: the super file (it only lists its dataset
+# files), a file of another kind (text, or an ORVID file named ".H5", which the extension sends to the ASCII
+# reader), datasets that are neither levels nor currents, and a level without a time step. Each names the
+# file and what it lacks; none starts from rest at time 0 under "Start Mode: HOT".
+prepare super
+printf 'SUPER\nSCAT2D\t"seiche.xy"\nDATA    "seiche_eta.dat"\nDATA    "seiche_vel.dat"\n' > "$work/super/seiche_sol.sup"
+expect super 'INITIAL_CONDITION_FILE "seiche_sol.sup"' \
+  "ERROR: Initial condition file is a super file, which holds no dataset: seiche_sol.sup" \
+  "  It lists the dataset files seiche_eta.dat, seiche_vel.dat" \
+  "  such as the super files' <case>_eta.dat and <case>_vel.dat, or both in one file:"
+prepare text
+printf 'levels of the seiche\n0.1 0.2 0.3\n' > "$work/text/notes.txt"
+expect text 'INITIAL_CONDITION_FILE "notes.txt"' "ERROR: Initial condition file holds no ASCII dataset: notes.txt"
+prepare upper_h5
+cp "$work/source/Hot_Start.h5" "$work/upper_h5/ic.H5"
+expect upper_h5 'INITIAL_CONDITION_FILE "ic.H5" Datasets/' "ERROR: Initial condition file holds no ASCII dataset: ic.H5"
+prepare neither
+sed -i 's/^NAME "Water_Elevation"/NAME "Depth"/' "$work/neither/seiche_ic.dat"
+expect neither 'INITIAL_CONDITION_FILE "seiche_ic.dat"' \
+  "ERROR: Initial condition file holds neither water levels nor currents: seiche_ic.dat" "  Its datasets: Depth"
+prepare no_step
+printf 'DATASET\nOBJTYPE "grid2d"\nBEGSCL\nND 90\nNC 90\nNAME "Water_Elevation"\nTIMEUNITS hours\nENDDS\n' \
+  > "$work/no_step/seiche_ic.dat"
+expect no_step 'INITIAL_CONDITION_FILE "seiche_ic.dat"' \
+  "ERROR: Initial condition file holds no time step of its water levels: seiche_ic.dat" "  Dataset: Water_Elevation"
+# Levels alone: the run starts from them, and says that the currents start as the set-up made them.
+(cd "$work/source" && "$zefrin" seiche.zfcards > console.txt 2>&1 <&-) || { echo "levels alone: the run failed"; fail=1; }
+grep -qxF "WARNING: Initial condition file holds no currents: seiche_ic.dat" "$work/source/console.txt" ||
+  { echo "levels alone: no warning that the file holds no currents"; fail=1; }
 
 exit $fail

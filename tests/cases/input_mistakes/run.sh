@@ -81,6 +81,11 @@ warns outside_list "TIME_LIST_1 1 2.0 3.0 0.5\nWSE_OUT_TIMES_LIST 1\n" \
 warns long_ramp "DURATION_RAMP 0.5\n" \
   "WARNING: DURATION_RAMP of 12 hrs is longer than the run (1 hrs): the forcing never reaches its full value" \
   "  A number without a unit is in days" "  Line 4 of long_ramp.zfcards"
+# Given with its unit, the warning says nothing of bare numbers.
+warns hour_ramp "DURATION_RAMP 2 hrs\n" \
+  "WARNING: DURATION_RAMP of 2 hrs is longer than the run (1 hrs): the forcing never reaches its full value" \
+  "  Line 4 of hour_ramp.zfcards"
+! grep -qF "without a unit" console.txt || { echo "hour_ramp: the warning speaks of a number without a unit"; status=1; }
 case_hour short_ramp "DURATION_RAMP 0.5 hrs\n"
 case_zefrin short_ramp.zfcards short_ramp && ! grep -q "longer than the run" console.txt ||
   { echo "short_ramp: warned of a ramp that fits the run"; status=1; }
@@ -144,7 +149,15 @@ cd sed
 cp inflow.h5 bad_inflow.h5 && set_value bad_inflow.h5 River/Sediment/Sediment 1 -5
 sed -e 's/"inflow.h5"/"bad_inflow.h5"/' inflow.zfcards > inflow_negative.zfcards
 fails inflow_negative "ERROR: Sediment inflow rate below zero" "  File: bad_inflow.h5" \
-  "  Dataset: Sediment, index 2: -5.000000"
+  "  Dataset: Sediment, index 2: -5"
+# Rates no river brings (a missing-value marker, a number run into another) stop where the series is read,
+# instead of ending the run as a failed sediment solve or a divergent step.
+for v in 1e30 2147483648; do
+  cp inflow.h5 bad_inflow.h5 && set_value bad_inflow.h5 River/Sediment/Sediment 1 "$v"
+  sed -e 's/"inflow.h5"/"bad_inflow.h5"/' inflow.zfcards > "inflow_$v.zfcards"
+  fails "inflow_$v" "ERROR: Sediment rate beyond +/-1e+08 kg/s" "  File: bad_inflow.h5" "  Path: River/Sediment" \
+    "  Dataset: Sediment, index 2: $(/usr/bin/python3 -c "print('%g' % float('$v'))")"
+done
 sed -e '0,/^  THICKNESS .*/s//  THICKNESS -0.21 m/' mixed.zfcards > thickness.zfcards
 fails thickness "ERROR: Bed layer thickness below zero: -0.21 m" "  Bed Layer: 1"
 printf 'SED_TRAN_CALC_INTERVAL -1\n' | cat - "$examples/explicit_basin/explicit_basin.zfcards" > ../interval.zfcards

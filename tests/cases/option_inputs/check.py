@@ -141,7 +141,7 @@ def check_wind(r, one):
            f"{inner:.6f}")
     key = r.opts.get("grid", "sp83")
     met = r.opts["met"]
-    if met == "owi":
+    if met in ("owi", "owi_block"):
         nr, nc, lat0, lon0 = mk.owi_grid(key)
         geo = [(lon0 + j * mk.OWI_D, lat0 + (nr - 1 - i) * mk.OWI_D) for i in range(nr) for j in range(nc)]
         want = np.array(mk.to_projection(key, geo))
@@ -149,6 +149,10 @@ def check_wind(r, one):
         err = float(np.max(np.hypot(*(got - want).T))) if got.shape == want.shape else math.inf
         metric(f"{r.name}: the Oceanweather grid in the grid's projection within {TOL_GEOGRAPHIC} m of proj's",
                err <= TOL_GEOGRAPHIC, f"{err:.3f} m over {len(want)} points")
+        if met == "owi_block":
+            # The block takes the wind file's folder as the wind's: the interpolation coefficients are kept there.
+            metric(f"{r.name}: the interpolation coefficients in the wind file's folder",
+                   os.path.exists(os.path.join(one, "met", "Intpcoef_wndfl.bin")))
     elif met in ("fleet", "stress"):
         want = np.array([(mk.FXLEFT + j * mk.FD, mk.FYTOP - i * mk.FD) for i in range(mk.FNR) for j in range(mk.FNC)])
         got = read_grid_file(one)
@@ -165,7 +169,7 @@ def check_wind(r, one):
             err = math.inf
         metric(f"{r.name}: the station placed within {TOL_GEOGRAPHIC} m of proj's point", err <= TOL_GEOGRAPHIC,
                f"{err:.3f} m ({line.strip()})")
-    if met in ("owi", "fleet", "station"):
+    if met in ("owi", "owi_block", "fleet", "station"):
         _, wind = dataset(one, "case_met.h5", "Simulation/Wind_Velocity")
         err = float(np.max(np.abs(wind[-1] - np.array([mk.WIND, 0.0]))))
         metric(f"{r.name}: the wind of every cell is {mk.WIND:g} m/s toward the east", err <= 1e-5, f"{err:.1e} m/s")
@@ -229,6 +233,53 @@ def check_wall(r, one, base):
     return h
 
 
+# ---- The bed basin ------------------------------------------------------------------------------------
+
+# The fractions each form must give, per cell (the classes between the limits L, their diameters d the
+# geometric centres): a log-normal bed p_k = (L_k+1 - L_k) exp(-((ln d_k - mu)/s)^2 / 2) / (d_k s sqrt(2 pi)),
+# normalised, with mu = ln D50 and s = ln sigma_g, ln sqrt(D84/D16) (D16 and D84 lie one standard deviation
+# either side of the median) or 0.61 ln(D90/D35) (the normal quantiles of 35 and 90 % lie 1.667 standard
+# deviations apart); from percentile diameters, the percent finer at each limit interpolated
+# linearly in diameter between the given percentiles, 0 below the smallest, 100 above the largest. Measured:
+# every layer of every cell within 1e-7 of them (4-byte fractions).
+TOL_BED = 2e-7
+
+
+def bed_reference(form):
+    lim = np.array(mk.BED_LIMITS)
+    diam = np.sqrt(lim[:-1] * lim[1:])
+    cells = [(i, j) for j in range(1, mk.BNJ_BED + 1) for i in range(1, mk.BNI_BED + 1)]
+    d = {k: np.array([f * mk.bed_d50(i, j) for i, j in cells]) for k, f in mk.BED_PERCENTILES.items()}
+    if form != "PERCENTILES":
+        s = {"D50_SIGMA": np.full(len(cells), math.log(mk.BED_SIGMA)), "D16_D50_D84": np.log(np.sqrt(d["D84"] / d["D16"])),
+             "D35_D50_D90": 0.61 * np.log(d["D90"] / d["D35"])}[form][:, None]
+        p = (lim[1:] - lim[:-1]) * np.exp(-((np.log(diam) - np.log(d["D50"])[:, None]) / s) ** 2 / 2.0) / \
+            (diam * s * math.sqrt(2.0 * math.pi))
+        return p / p.sum(axis=1)[:, None]
+    given = [16, 35, 50, 84]
+    out = []
+    for c in range(len(cells)):
+        dc = [d[f"D{p:02d}"][c] for p in given]
+        finer = np.interp(lim, dc, given, left=0.0, right=100.0)
+        finer[lim < dc[0]] = 0.0
+        finer[lim > dc[-1]] = 100.0
+        p = np.diff(finer) / 100.0
+        out.append(p / p.sum())
+    return np.array(out)
+
+
+def check_bed(r, one):
+    g = h5py.File(os.path.join(one, "case_bedcomp.h5"), "r")["Simulation"]
+    layers = sorted({int(k.split("(")[1].rstrip(")")) for k in g if k.startswith("Fraction_")})
+    got = np.array([[g[f"Fraction_{k:02d} ({j})"]["Values"][0] for k in range(1, len(mk.BED_LIMITS))] for j in layers],
+                   dtype=float)
+    want = bed_reference(r.opts["composition"])
+    err = float(np.max(np.abs(got - want.T[None, :, :]))) if got.shape[1:] == want.T.shape else math.inf
+    metric(f"{r.name}: the fractions of every layer ({len(layers)}) and cell are the {r.opts['composition']} form's "
+           f"within {TOL_BED:g}", err <= TOL_BED, f"{err:.1e} (the first cell's {np.round(want[0], 4).tolist()})")
+    return got
+
+
 def main():
     work = sys.argv[1]
     defaults = {}
@@ -260,6 +311,9 @@ def main():
             heights, _ = check_beach(r, one)
             got = heights
             scale, what = mk.BHS, "wave heights, of the incident height"
+        elif r.basin == "bed":
+            got = check_bed(r, one)
+            scale, what = 1.0, "fractions"
         else:
             got = check_wall(r, one, base)
             scale, what = mk.LHS, "wave heights, of the incident height"
@@ -269,6 +323,11 @@ def main():
             diff = float(np.max(np.abs(got - base))) / scale if got.shape == base.shape else math.inf
             metric(f"{r.name}: within {100 * r.default:g} % of the default's {what}", diff <= r.default,
                    f"{100 * diff:.2e} %")
+        if r.like is not None:
+            like = os.path.join(work, f"{r.like}_t1")
+            same = all(casecheck.same_solution_bits(one, like, n) for n in ("case_wse.h5", "case_vel.h5", "case_met.h5")
+                       if os.path.exists(os.path.join(like, n)))
+            metric(f"{r.name}: the bits of {r.like}", same)
         if r.threads is None:
             continue
         if exit_status(four) != 0:
@@ -280,7 +339,7 @@ def main():
             same = casecheck.same_wave_sets(casecheck.wave_sets(one, "field_out.h5"),
                                             casecheck.wave_sets(four, "field_out.h5"))
         else:
-            same = all(casecheck.same_solution_bits(one, four, n) for n in ("case_wse.h5", "case_vel.h5")
+            same = all(casecheck.same_solution_bits(one, four, n) for n in ("case_wse.h5", "case_vel.h5", "case_bedcomp.h5")
                        if os.path.exists(os.path.join(one, n)))
         metric(f"{r.name}: 1 and 4 threads identical", same)
     finish()

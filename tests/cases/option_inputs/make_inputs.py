@@ -12,7 +12,10 @@ name, then the thread count). The basins (README.md):
          mesh of triangles and quadrilaterals, coupled to the wave model (waves of 0.8 m and 8 s at normal
          incidence), started from a tilted level; 1 h, the waves at 0, 0.5 and 1 h;
   wall   the wave model alone: a flat 10 m channel along a straight wall, waves of 0.2 m and 8 s arriving
-         at 20 degrees to it, with and without forward reflection.
+         at 20 degrees to it, with and without forward reflection;
+  bed    a closed basin of 4 by 3 cells of 10 m, 2 m deep, at rest, with four size classes between the
+         limits 0.0625, 0.125, 0.25, 0.5 and 1 mm and the bed's composition given by percentile-diameter
+         datasets (a median of 0.15 to 0.22 mm from cell to cell) in the row's form; three minutes.
 The projected coordinates the inputs need come from Debian's `proj` and `invproj` (proj-bin)."""
 import math
 import os
@@ -303,9 +306,10 @@ def owi_grid(key):
             round(lat0, 5), round(lon0, 4))
 
 
-def write_owi(key):
-    """wind.win and wind.pre: two snapshots a day apart of 10 m/s toward the east and 1013.25 mb."""
+def write_owi(key, folder="."):
+    """wind.win and wind.pre in the folder: two snapshots a day apart of 10 m/s toward the east and 1013.25 mb."""
     nr, nc, lat0, lon0 = owi_grid(key)
+    os.makedirs(folder, exist_ok=True)
 
     def header(date):
         return f"iLat={nr:4d}iLong={nc:4d}DX={OWI_D:6.4f}DY={OWI_D:6.4f}SWLat={lat0:8.5f}SWLon={lon0:8.4f}DT={date}"
@@ -314,7 +318,7 @@ def write_owi(key):
         vals = [f"{v:10.4f}"] * (nr * nc)
         return "\n".join(" ".join(vals[k:k + 8]) for k in range(0, len(vals), 8)) + "\n"
     for name, blocks in (("wind.win", (WIND, 0.0)), ("wind.pre", (1013.25,))):
-        with open(name, "w") as f:
+        with open(os.path.join(folder, name), "w") as f:
             f.write("Oceanweather WIN/PRE Format                            2016030100     2016030200\n")
             for date in ("201603010000", "201603020000"):
                 f.write(header(date) + "\n" + "".join(block(v) for v in blocks))
@@ -335,6 +339,11 @@ def wind_cards(r, threads):
         write_owi(key)
         cards = ("OCEANWEATHER_WIND_FILE       wind.win\nOCEANWEATHER_PRES_FILE       wind.pre\n"
                  "OUTPUT_WIND_PRESSURE_GRID    ON\n")
+    elif met == "owi_block":
+        # The same files named in the block, in a folder of their own.
+        write_owi(key, "met")
+        cards = ("OCEANWEATHER_BEGIN\n  WIND_FILE                  met/wind.win\n"
+                 "  PRESSURE_FILE              met/wind.pre\nOCEANWEATHER_END\nOUTPUT_WIND_PRESSURE_GRID    ON\n")
     elif met == "fleet":
         with open("wind.flt", "w") as f:
             for date in ("2016030100", "2016030200"):
@@ -487,13 +496,52 @@ def wall_inputs(r, threads):
                 f.write(" ".join(f"{wall_value if j == LWALL else elsewhere:.2f}" for _ in range(LNI)) + "\n")
 
 
+# The bed basin: the class limits (mm), the classes' diameters their geometric centres, and the percentile
+# diameters (mm) of each cell (column i, row j) as multiples of its median.
+BED_LIMITS = (0.0625, 0.125, 0.25, 0.5, 1.0)
+BNI_BED, BNJ_BED = 4, 3
+BED_SIGMA = 1.6
+BED_PERCENTILES = {"D16": 1.0 / 1.8, "D35": 1.0 / 1.25, "D50": 1.0, "D84": 1.7, "D90": 2.1}
+
+
+def bed_d50(i, j):
+    return 0.15 + 0.02 * (i - 1) + 0.01 * (j - 1)
+
+
+def bed_cards(r, threads):
+    form = r.opts["composition"]
+    caseinputs.write_cart("bed.cart", BNI_BED, BNJ_BED, 10.0, 10.0, lambda i, j: 2.0)
+    caseinputs.write_start_datasets("bed.h5", BNI_BED, BNJ_BED,
+                                    {k: (lambda i, j, f=f: f * bed_d50(i, j)) for k, f in BED_PERCENTILES.items()})
+    diams = " ".join(f"{math.sqrt(a * b):.9f}" for a, b in zip(BED_LIMITS, BED_LIMITS[1:]))
+    sets = {"D50_SIGMA": ["D50"], "D16_D50_D84": ["D16", "D50", "D84"], "D35_D50_D90": ["D35", "D50", "D90"],
+            "PERCENTILES": ["D16", "D35", "D50", "D84"]}[form]
+    cards = "".join(f"{k}_DATASET                  bed.h5 Datasets/{k}\n" for k in sets)
+    if form == "D50_SIGMA":
+        cards += f"SEDIMENT_STANDARD_DEVIATION  {BED_SIGMA}\n"
+    return f"""ZEFRIN_VERSION               5.0
+GRID_FILE                    "bed.cart"
+HYDRO_TIMESTEP               60.0 sec
+DURATION_RUN                 0.05 hrs
+NUM_THREADS                  {threads}
+CALC_SEDIMENT_TRANSPORT      ON
+TRANSPORT_FORMULA            WU
+MULTIPLE_GRAIN_SIZES         4 {diams}
+BED_COMPOSITION_INPUT        {form}
+{cards}TIME_LIST_1                  1 0 0.05 0.05 hrs
+BEDCOMP_OUT_TIMES_LIST       1
+BED_FRAC_OUTPUT              ON
+END_PARAMETERS
+"""
+
+
 def main():
     r = rows.by_name(sys.argv[1])
     threads = sys.argv[2]
     if r.basin == "wall":
         wall_inputs(r, int(threads))
         return
-    text = {"tide": tide_cards, "wind": wind_cards, "beach": beach_cards}[r.basin](r, threads)
+    text = {"tide": tide_cards, "wind": wind_cards, "beach": beach_cards, "bed": bed_cards}[r.basin](r, threads)
     with open("case.zfcards", "w") as f:
         f.write(text)
 

@@ -4,22 +4,24 @@ The table has the shape of the option_table case's, for the options that take an
 
 A row is Row(name, basin, opts, ...):
   name     the row's folder and label; the first row of a basin, named as the basin, is its default;
-  basin    the basin it runs on (make_inputs.py: tide, wind, beach, wall);
+  basin    the basin it runs on (make_inputs.py: tide, wind, beach, wall, bed);
   opts     what make_inputs.py writes for the row (its keys are read there): the grid's projection, the
            tidal database and its projection, the meteorological input, the mesh, the reflection options;
   summary  lines the run's console must hold whole (the summary's lines of the option in force, a warning);
   default  the largest difference from the default row's results (README.md says which, for each basin);
            None for the default row itself;
   fails    for a row whose run must stop: lines its console must hold whole;
-  threads  0 when the row runs at 4 threads too and must give the same bits there; None at 1 thread only."""
+  threads  0 when the row runs at 4 threads too and must give the same bits there; None at 1 thread only;
+  like     the name of a row whose solution files this row's must equal bit for bit (the same input given
+           another way), or None."""
 import sys
 from collections import namedtuple
 
-Row = namedtuple("Row", "name basin opts summary default fails threads")
+Row = namedtuple("Row", "name basin opts summary default fails threads like")
 
 
-def row(name, basin, opts=None, summary=(), default=None, fails=(), threads=None):
-    return Row(name, basin, dict(opts or {}), list(summary), default, list(fails), threads)
+def row(name, basin, opts=None, summary=(), default=None, fails=(), threads=None, like=None):
+    return Row(name, basin, dict(opts or {}), list(summary), default, list(fails), threads, like)
 
 
 def database(kind, count):
@@ -68,6 +70,10 @@ ROWS = [
     row("wind", "wind", {"met": "curve"}, threads=0),
     row("owi", "wind", {"met": "owi"}, field("wind.win") + ["      Coordinate System:        GEOGRAPHIC"], 2e-4,
         threads=0),
+    # The Oceanweather files named in an OCEANWEATHER_BEGIN block (in a folder of their own), which must give
+    # what the single cards give.
+    row("owi_block", "wind", {"met": "owi_block"}, field("wind.win") + ["      Coordinate System:        GEOGRAPHIC"],
+        2e-4, like="owi"),
     row("fleet", "wind", {"met": "fleet"}, field("wind.flt") + ["      Coordinate System:        STATE_PLANE"], 2e-4),
     row("stress", "wind", {"met": "stress"}, field("stress.txt") + ["      Coordinate System:        STATE_PLANE"],
         2e-4, threads=0),
@@ -83,6 +89,14 @@ ROWS = [
     row("ark", "wall", {"iark": 1, "ark": 0.5}, ["Total forward reflection cells  =      59"], 0.12, threads=0),
     row("ark_field", "wall", {"iark": 2, "ark": 0.5, "field": (0.25, 0.75)},
         [" *** FrflFile Found ***", "Total forward reflection cells  =      59"], 0.03),
+    # The bed's composition from percentile-diameter datasets in each form the card takes: a log-normal bed
+    # from the median and the geometric standard deviation, from D16, D50 and D84, from D35, D50 and D90, and
+    # the fractions read off the percentiles between them. Each row has the form's fractions as its reference,
+    # so the basin has no default.
+    row("bed_d50_sigma", "bed", {"composition": "D50_SIGMA"}),
+    row("bed_d16_d50_d84", "bed", {"composition": "D16_D50_D84"}),
+    row("bed_d35_d50_d90", "bed", {"composition": "D35_D50_D90"}),
+    row("bed_percentiles", "bed", {"composition": "PERCENTILES"}, threads=0),
 ]
 
 BASINS = sorted({r.basin for r in ROWS})

@@ -4,6 +4,7 @@ rows.py. Each row's run must end as the row says, show the lines of the option i
 basin's reference and with the basin's default row, and agree with itself at 4 threads."""
 import math
 import os
+import re
 import sys
 
 import h5py
@@ -25,7 +26,7 @@ DUMP_TOL = 0.006
 # Reference tolerances of each basin: the period's share off Merian's and the decay a period off the time
 # scheme's (as a share of the amplitude), pinned near what the default rows measure (README.md).
 SEICHE_TOL = {"seiche": (2.0e-3, 6.0e-4), "stretched": (2.0e-3, 9.0e-4), "tel": (2.0e-3, 3.0e-4),
-              "tri": (2.0e-3, 2.0e-4), "viscous": (2.0e-3, 6.0e-4)}
+              "tri": (2.0e-3, 2.0e-4), "viscous": (2.0e-3, 6.0e-4), "large": (2.0e-3, 8.0e-4)}
 
 
 def levels(folder):
@@ -36,6 +37,8 @@ def levels(folder):
 
 def positions(basin):
     """x of the values the file holds."""
+    if basin == "large":
+        return np.array([(i - 0.5) * mk.LDX for j in range(mk.LNJ) for i in range(1, mk.LNI + 1)])
     if basin in ("seiche", "viscous"):
         return np.array([(i - 0.5) * mk.DX for j in range(mk.NJ) for i in range(1, mk.NI + 1)])
     if basin == "stretched":
@@ -71,7 +74,8 @@ def seiche_reference(folder, basin):
     decay = 1.0 - math.exp(-k * period)
     # A backward step multiplies an oscillation of frequency w by 1/sqrt(1 + (w dt)^2).
     w = 2.0 * math.pi / period
-    scheme = 1.0 - (1.0 + (w * mk.DT) ** 2) ** (-period / (2.0 * mk.DT))
+    dt = mk.basin_dt(basin)
+    scheme = 1.0 - (1.0 + (w * dt) ** 2) ** (-period / (2.0 * dt))
     return period, decay, scheme
 
 
@@ -149,6 +153,76 @@ def check_debug_dump(r, folder):
                " ".join(f"{k} {a}/{b}" for k, (a, b) in counts.items()))
 
 
+# The cell dump of a failed solve: each label line with the count of the values on the line after it (the
+# four faces of a square cell), as the diagnostic log must hold them.
+DUMP_LABELS = [("iwet(i),iwet1(i)", 2), ("u(i),v(i),uv(i),u1(i),v1(i)", 5), ("zb(i),p(i)*gravinv,pp(i),h(i),h1(i)", 5),
+               ("cell2cell(1:ncface(i),i)", 4), ("iwet(cell2cell(1:ncface(i),i))", 4), ("pp(cell2cell(1:ncface(i),i)", 4),
+               ("h(cell2cell(1:ncface(i),i)", 4), ("p(cell2cell(1:ncface(i),i)", 4), ("(flux(k,i),k=1,ncface(i))", 4),
+               ("(acoef(k,i),k=1,ncface(i))", 4), ("(hk(k,i),k=1,ncface(i))", 4), ("(dsxy(k,i),k=1,ncface(i))", 4),
+               ("(visk(k,i),k=1,ncface(i))", 4), ("su(i),sp(i)", 2), ("cfrict(i)", 1), ("vis(i),uelwc(i)", 2),
+               ("dpx(i),dpy(i)", 2), ("dppx(i),dppy(i)", 2), ("dux(i),duy(i),dvx(i),dvy(i)", 4)]
+EQUATIONS = ("pressure", "U-momentum", "V-momentum")
+
+
+def dump_faults(lines, n):
+    """What is wrong with the dump whose equation line is lines[n] (empty when nothing): its header, every label
+    with its count of values, and the values the grid and the cards fix: the cell's place and indices from its
+    grid-file id, its neighbours (north, east, south, west; ghost cells beyond the active ones), its bed, the
+    square faces' geometry factor 1, the drag of the card and no eddy viscosity on the faces (mixing off)."""
+    head = lines[n][len(" ERROR in solving the "):]
+    if not any(head == e + " equation" for e in EQUATIONS):
+        return f"equation line {lines[n]!r}"
+    if not re.fullmatch(r" Flow Iteration: \d+", lines[n + 1]):
+        return f"iteration line {lines[n + 1]!r}"
+    m = re.fullmatch(r" Cell ID: (\d+)", lines[n + 2])
+    if not m:
+        return f"cell line {lines[n + 2]!r}"
+    cell, nc = int(m.group(1)), mk.NI * mk.NJ
+    i, j = (cell - 1) % mk.NI + 1, (cell - 1) // mk.NI + 1
+    xy = lines[n + 3].split()[2:]
+    if not lines[n + 3].startswith(" Global Coordinates: ") or len(xy) != 2 or \
+            max(abs(float(xy[0]) - (i - 0.5) * mk.DX), abs(float(xy[1]) - (j - 0.5) * mk.DY)) > 1e-3:
+        return f"place of cell {cell}: {lines[n + 3]!r}"
+    if lines[n + 4] != f" i: {i}, j: {j}":
+        return f"indices of cell {cell}: {lines[n + 4]!r}"
+    values = {}
+    k = n + 5
+    for label, count in DUMP_LABELS:
+        if k + 1 >= len(lines) or lines[k] != " " + label:
+            return f"label {label!r} of cell {cell}, found {lines[k] if k < len(lines) else 'the end'!r}"
+        values[label] = lines[k + 1].split()
+        if len(values[label]) != count:
+            return f"{len(values[label])} values of {label} of cell {cell}"
+        k += 2
+    if k < len(lines) and lines[k].startswith((" Sediment Iteration", " Whgt(i)")):
+        return f"a sediment or wave section after cell {cell}"
+    nbr = [int(v) for v in values["cell2cell(1:ncface(i),i)"]]
+    expect = [cell + mk.NI if j < mk.NJ else None, cell + 1 if i < mk.NI else None, cell - mk.NI if j > 1 else None,
+              cell - 1 if i > 1 else None]
+    if any((e is None and b <= nc) or (e is not None and b != e) for b, e in zip(nbr, expect)):
+        return f"neighbours {nbr} of cell {cell}"
+    if float(values["zb(i),p(i)*gravinv,pp(i),h(i),h1(i)"][0]) != -mk.DEPTH:
+        return f"bed of cell {cell}"
+    if any(float(v) != 1.0 for v in values["(dsxy(k,i),k=1,ncface(i))"]) or \
+            any(float(v) != 0.0 for v in values["(visk(k,i),k=1,ncface(i))"]) or \
+            abs(float(values["cfrict(i)"][0]) - 1e-7) > 1e-13:
+        return f"face geometry, face viscosity or drag of cell {cell}"
+    return ""
+
+
+def check_solve_dump(r, folder):
+    """Every dump of the failed solves in the diagnostic log holds what it must (dump_faults), at least one
+    for each time the step was reduced."""
+    lines = open(os.path.join(folder, "ZEFRIN_DIAG.txt"), errors="replace").read().splitlines()
+    starts = [n for n, line in enumerate(lines) if line.startswith(" ERROR in solving the ")]
+    reductions = sum(1 for line in console(folder) if "Time Step Reduced" in line)
+    metric(f"{r.name}: a dump of the failed solve for each reduction of the step", len(starts) > reductions > 0,
+           f"{len(starts)} dumps, {reductions} reductions")
+    faults = [f for f in (dump_faults(lines, n) for n in starts) if f]
+    metric(f"{r.name}: every dump holds its equation, cell, place and the {len(DUMP_LABELS)} labelled lines",
+           not faults, faults[0] if faults else "")
+
+
 def main():
     work = sys.argv[1]
     defaults = {}
@@ -161,6 +235,8 @@ def main():
             metric(f"{r.name}: stops as it should", ok, f"exit status {rc}")
             if r.name.endswith("debug_dump"):
                 check_debug_dump(r, one)
+            if r.name == "solve_dump":
+                check_solve_dump(r, one)
             continue
         ended = rc == 0 and "  END OF SIMULATION " in lines
         metric(f"{r.name}: runs to the end", ended, f"exit status {rc}")

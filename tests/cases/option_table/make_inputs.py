@@ -9,6 +9,8 @@ the thread count). The basins (README.md):
   tri        the same on a mesh of triangles, each square of the seiche's grid cut along a diagonal that
              turns from one square to the next (a skewed mesh);
   viscous    the seiche with the CONSTANT eddy viscosity of 1 m^2/s;
+  large      the seiche on 256 by 64 squares of 39.0625 m over 10 km by 2.5 km (16384 cells, where the
+             Krylov solvers' incomplete factors are ordered), 20 s steps for two periods;
   tide       a frictionless channel 50 km long, 100 by 3 squares of 500 m, 10 m deep, closed but for its
              west column, driven there by an M2 tide of 0.1 m; 96 h with a 24 h ramp and 300 s steps, the
              level written every 10 minutes over the last 48 h.
@@ -33,6 +35,19 @@ PERIOD = 2.0 * LENGTH / math.sqrt(9.81 * DEPTH)
 STEPS = int(3 * PERIOD / DT)
 # The refined quarter of the telescoping grid.
 FINE_X0, FINE_X1 = 3750.0, 6250.0
+# The large basin: 16384 cells, the fewest that the incomplete factors of the Krylov solvers order (two parts
+# of 8192); longer steps and two periods keep its runs short.
+LNI, LNJ, LWIDTH, LDT = 256, 64, 2500.0, 20.0
+LDX = LENGTH / LNI
+
+
+def basin_dt(basin):
+    """The time step of a seiche basin, s."""
+    return LDT if basin == "large" else DT
+
+
+def basin_steps(basin):
+    return int(2 * PERIOD / LDT) if basin == "large" else STEPS
 
 # The tide basin.
 TNI, TNJ, TDX, TDEPTH, TAMP = 100, 3, 500.0, 10.0, 0.1
@@ -107,6 +122,11 @@ def write_ic(name, objtype, values, ncells):
 
 def seiche_grid(basin):
     """Writes the grid and the start level of a seiche basin; returns the grid file's name."""
+    if basin == "large":
+        caseinputs.write_cart("seiche.cart", LNI, LNJ, LDX, LWIDTH / LNJ, lambda i, j: DEPTH)
+        write_ic("seiche_ic.dat", "grid2d", [level((i - 0.5) * LDX) for j in range(LNJ) for i in range(1, LNI + 1)],
+                 LNI * LNJ)
+        return "seiche.cart"
     if basin in ("seiche", "viscous"):
         caseinputs.write_cart("seiche.cart", NI, NJ, DX, DY, lambda i, j: DEPTH)
         write_ic("seiche_ic.dat", "grid2d", [level((i - 0.5) * DX) for j in range(NJ) for i in range(1, NI + 1)],
@@ -134,21 +154,22 @@ def seiche_grid(basin):
 
 def seiche_cards(r, threads):
     grid = seiche_grid(r.basin)
-    end = STEPS * DT
+    dt = basin_dt(r.basin)
+    end = basin_steps(r.basin) * dt
     mixing = ("TURBULENCE_MODEL             CONSTANT\nEDDY_VISCOSITY_CONSTANT      1.0\n" if r.basin == "viscous"
               else "USE_MIXING_TERMS             OFF\n")
     extra = "".join(c + "\n" for c in r.cards)
     return f"""ZEFRIN_VERSION               5.0
 GRID_FILE                    "{grid}"
 STARTING_DATE_TIME           2016-03-01 00:00:00
-HYDRO_TIMESTEP               {DT} sec
+HYDRO_TIMESTEP               {dt} sec
 DURATION_RUN                 {end} sec
 DURATION_RAMP                0.0 hrs
 NUM_THREADS                  {threads}
 INITIAL_CONDITION_FILE       "seiche_ic.dat"
 BED_FRICTION_COEF            1
 BOTTOM_FRICTION_COEF_CONSTANT 1e-7
-{mixing}TIME_LIST_1                  1 0 {end} {2 * DT} sec
+{mixing}TIME_LIST_1                  1 0 {end} {2 * dt} sec
 WSE_OUT_TIMES_LIST           1
 {extra}END_PARAMETERS
 """

@@ -82,6 +82,10 @@ ROWS = [
     # The debug dump: in debug mode a velocity above VELOCITY_MAX fails every step, halving cannot mend it,
     # and the run stops divergent with the dump of each failure in <case>_diag.h5.
     row("debug_dump", "seiche", ["DEBUG_MODE ON", "VELOCITY_MAX 0.005 m/s"], fails=["ERROR: Model is divergent"]),
+    # A solve that fails: over-relaxation beyond 2 drives the Gauss-Seidel sweeps to infinity, debug mode
+    # finds the solution not a number, dumps the cell and halves the step until the run stops divergent.
+    row("solve_dump", "seiche", ["DEBUG_MODE ON", "MATRIX_SOLVER GAUSS-SEIDEL-SOR", "SOR_CONSTANT 3.0"],
+        fails=["ERROR: Model is divergent", " isnan(phi(i))"]),
     # The gradient schemes on a grid whose widths grow from 150 m to 350 m along the basin: the
     # finite-difference and least-squares gradients differ from Green-Gauss's there.
     row("stretched", "stretched", summary=[derivative("CBGG")], threads=0.0),
@@ -114,6 +118,12 @@ ROWS = [
     # The dump on a mesh with the ASCII super files: the ASCII debug files beside the ORVID dump.
     row("tri_debug_dump", "tri", ["DEBUG_MODE ON", "VELOCITY_MAX 0.005 m/s", "GLOBAL_SUPER_FILES ON"],
         fails=["ERROR: Model is divergent"]),
+    # The ordered incomplete factors of the Krylov solvers, on the fewest cells that order them (16384, two
+    # parts): GMRES and BiCGSTAB against SIP, whose incomplete factors keep the cells' order; the parts
+    # follow from the grid alone, so 1 and 4 threads give the same bits.
+    row("large", "large", summary=[solver("GMRES"), "  Active cells:                16384"], threads=0.0),
+    row("large_bicgstab", "large", ["MATRIX_SOLVER BICGSTAB"], [solver("BICGSTAB")], 5e-7),
+    row("large_sip", "large", ["MATRIX_SOLVER SIP"], [solver("SIP")], 5e-7),
     # The advection coefficient functions and the NVD correction act through the eddy viscosity: the
     # seiche with a constant 1 m^2/s (EXPONENTIAL is the default).
     row("viscous", "viscous", summary=[advection("EXPONENTIAL")], threads=0.0),

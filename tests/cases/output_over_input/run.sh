@@ -4,7 +4,7 @@
 # are read late in the set-up or not at all before the first output (a hard-bottom dataset, a rubble-mound
 # dataset, a wave dataset), which a cold start's clean-up would otherwise delete; a restart's
 # initial-condition file (by name, "./" or a link); a nested run's parent files and boundary-ID file; and an
-# earlier result made read-only.
+# earlier result made read-only; the morphology file dredging writes, and names through a folder.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
 cp "$examples/basin/basin.cart" .
@@ -115,6 +115,25 @@ sed 's/^GRID_FILE /DIAGNOSTIC_FILE "child.bid"\nGRID_FILE /' child.zfcards > log
 case_fails log.zfcards "ERROR: Could not access output file" "child.bid"
 [ "$(md5sum parent_sol.h5 parent_grid.h5 parent.zfcards child.bid)" = "$parent_sums" ] ||
   { echo "nested: a file of the parent or the boundary-ID file was changed"; status=1; }
+
+# ---- Every output of the run against every input, whichever card names it: the morphology file that
+# dredging writes with the morphology group off, named like the dredging dataset (written into it before),
+# and outputs named through a folder (relative to the control file's) like inputs named without one. The
+# clash names both cards and their lines.
+mkdir -p "$work/dredge" && cd "$work/dredge" && cp "$examples/dredge"/* . || exit 1
+sums="$(md5sum dredge.h5 channel.cart)"
+sed 's/^END_PARAMETERS/MORPH_OUT_FILE "dredge.h5"\nEND_PARAMETERS/' channel.zfcards > morph.zfcards
+line="$(grep -n '^MORPH_OUT_FILE' morph.zfcards | cut -d: -f1)"
+case_fails morph.zfcards "ERROR: Could not access output file" "dredge.h5" "  It is an input of the run: dredge.h5" \
+  "  The output is named by MORPH_OUT_FILE, line $line of morph.zfcards" \
+  "  The input is named by DEPTH_DATASET, line 24 of morph.zfcards"
+mkdir -p sub && cp channel.cart sub/
+sed 's/^GRID_FILE .*/GRID_FILE "sub\/channel.cart"/; s/^END_PARAMETERS/HOT_START_FILE "..\/dredge\/sub\/channel.cart"\nHOT_START_TIME 1.0 hrs\nEND_PARAMETERS/' \
+  channel.zfcards > folders.zfcards
+case_fails folders.zfcards "ERROR: Could not access output file" "../dredge/sub/channel.cart" \
+  "  The input is named by GRID_FILE, line 7 of folders.zfcards"
+[ "$(md5sum dredge.h5 channel.cart)" = "$sums" ] || { echo "dredge: an input was changed"; status=1; }
+cmp -s channel.cart sub/channel.cart || { echo "dredge: sub/channel.cart was changed"; status=1; }
 
 # ---- An earlier result made read-only is neither deleted nor written over, and a run that stops in its
 # set-up leaves the others too.

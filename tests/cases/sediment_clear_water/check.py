@@ -59,4 +59,76 @@ for folder, like, later in (("capclear-1", "clear-1", "CLEAR_WATER"), ("clearcap
     console = open(os.path.join(folder, "console.txt")).read()
     warning = "WARNING: SEDIMENT_INFLOW_BC is given as both CAPACITY and CLEAR_WATER\n  The later one is used: " + later + "\n"
     casecheck.metric(f"{folder}: one warning that both were given", console.count(warning) == 1)
+
+# Soulsby's capacity of a current alone (the Soulsby-van Rijn formula, Soulsby 1997, Dynamics of Marine Sands,
+# sec. 7.3), with van Rijn's threshold speed 0.19 d^0.1 log10(4 h / d90) for 0.1 to 0.5 mm and the grain size
+# as d50 and d90: q = A U (U - Ucr)^2.4 with A = (0.005 h (d/h)^1.2 + 0.012 d D*^-0.6) / ((s - 1) g d)^1.2,
+# C = rhos q / (U h). The water as the cards give it, the bed held: each cell's speed and total depth as stored.
+G, RHOW, NU, D = 9.81, 1025.0, 1e-6, 2e-4
+
+
+def soulsby_capacity(U, h):
+    s = RHOSED / RHOW
+    dstar = D * ((s - 1.0) * G / NU ** 2) ** (1.0 / 3.0)
+    ucr = 0.19 * D ** 0.1 * np.log10(4.0 * h / D)
+    m = np.maximum(U - ucr, 0.0) ** 2.4 / ((s - 1.0) * G * D) ** 1.2
+    return RHOSED * (0.005 * h * (D / h) ** 1.2 + 0.012 * D * dstar ** -0.6) * m / h
+
+
+sol = h5py.File(os.path.join("soulsby-1", "channel_sol.h5"), "r")["Simulation"]
+cap = sol["Capacity"]["Values"][:].astype(np.float64)
+vel = sol["Current_Velocity"]["Values"][:].astype(np.float64)
+depth = sol["Depth"]["Values"][:].astype(np.float64) + sol["Water_Elevation"]["Values"][:].astype(np.float64)
+speed = np.hypot(vel[..., 0], vel[..., 1])
+want = soulsby_capacity(speed, depth)
+err = float(np.max(np.abs(cap / want - 1.0)))
+casecheck.metric("soulsby-1: the capacity of every cell at every output the Soulsby-van Rijn value of its speed and "
+                 "depth, within 1e-6", err <= 1e-6,
+                 f"(largest {err:.1e}; {cap.mean():.5f} kg/m^3 at {speed.min():.4f} to {speed.max():.4f} m/s over "
+                 f"{depth.min():.4f} to {depth.max():.4f} m)")
+
+# The bed change a step passes its largest value, 4.3e-4 m, in the deposition near the inlet: each wet cell that
+# passes it in a step is reported in that step, and only those, each with its cell, its column and row and the
+# sixteen values, the bed change the one the file stores for that step and the bed the one before it. Steps
+# of 30 s: step n ends at 30 n s; the bed moves from step 48 (0.4 h), the first written.
+LIMIT, LABELS = 4.3e-4, ["Ctk1(i,ks) =", "Ctk(i,ks) =", "Ctkstar(i,ks) =", "CtstarP(i,ks) =", "pbk(i,ks,1) =",
+                         "Sb(i,ks) =", "alphat(i) =", "su(i) =", "sp(i) =", "h(i) =", "eta(i) =", "zb(i) =",
+                         "dzb(i) =", "uv(i) =", "u(i) =", "v(i) ="]
+sol = h5py.File(os.path.join("limit-1", "channel_sol.h5"), "r")["Simulation"]
+morph = sol["Morphology_Change"]["Values"][:].astype(np.float64)
+beds = -sol["Depth"]["Values"][:].astype(np.float64)
+first = round(sol["Morphology_Change"]["Times"][0] * 3600.0 / 30.0)
+steps = {first + k: morph[k] - (morph[k - 1] if k > 0 else 0.0) for k in range(len(morph))}
+reported, faults, step = {}, [], 0
+lines = casecheck.console("limit-1")
+for n, line in enumerate(lines):
+    if line.startswith("ntime="):
+        step = int(line.split(",")[0].split("=")[1])
+    if line != "WARNING: Large bed change":
+        continue
+    block = [b for b in lines[n + 1:n + 22] if b != ""][:18]
+    try:
+        cell = int(block[0].split()[2])
+        col, row = int(block[1].split()[2]), int(block[1].split()[5])
+    except (IndexError, ValueError):
+        faults.append(f"step {step}: {block[:2]}")
+        continue
+    reported.setdefault(step, set()).add(cell)
+    values = {lab: float(b[len(lab) + 1:]) for lab, b in zip(LABELS, block[2:]) if b.startswith(" " + lab)}
+    if len(values) != len(LABELS) or block[0] != f" id = {cell} ks = 1" or cell != (row - 1) * NI + col:
+        faults.append(f"step {step}, cell {cell}: {block}")
+    elif step not in steps or abs(values["dzb(i) ="] - steps[step][cell - 1]) > 1e-9:
+        faults.append(f"step {step}, cell {cell}: dzb {values['dzb(i) =']} against the file's "
+                      f"{steps.get(step, [np.nan] * (cell))[cell - 1]}")
+    elif step > first and abs(values["zb(i) ="] - beds[step - first - 1][cell - 1]) > 5e-7:
+        faults.append(f"step {step}, cell {cell}: zb {values['zb(i) =']} against the bed before the step "
+                      f"{beds[step - first - 1][cell - 1]}")
+expected = {k: {i + 1 for i in np.flatnonzero(np.abs(d) > LIMIT)} for k, d in steps.items()}
+expected = {k: v for k, v in expected.items() if v}
+casecheck.metric("limit-1: each step's cells whose bed change passes 4.3e-4 m reported in that step, and only those",
+                 reported == expected and len(expected) == len(steps),
+                 f"({sum(len(v) for v in reported.values())} reports in {len(reported)} steps, "
+                 f"{sum(len(v) for v in expected.values())} cells past the limit in {len(steps)} steps)")
+casecheck.metric("limit-1: each report holds the cell, its column and row and the sixteen values, the bed change "
+                 "the file's and the bed the one before the step", not faults, f"({faults[0]})" if faults else "")
 casecheck.finish()

@@ -3,7 +3,10 @@
 6.116e-5 per metre towards the east (uniform flow of 1 m/s over 5 m with a drag coefficient of 0.003), with
 its river and mouth strings and series, and channel.zfcards. Arguments: the inflow ("CLEAR" for clear
 water, "RATE<kg/s>" for a specified inflow rate, "CAPCLEAR" and "CLEARCAP2" for both inflow words in either
-order, or a loading factor) and the thread count."""
+order, or a loading factor), the thread count, and optionally the variant: "SOULSBY" (Soulsby's capacity on
+the bed held fixed, the water's density and viscosity given, the level written as well) or "LIMIT" (a largest
+bed change of 4.3e-4 m a step, which the deposition near the inlet passes, and output at every step of the
+moving bed)."""
 import os
 import sys
 
@@ -15,6 +18,7 @@ LENGTH = NI * DX
 
 inflow = sys.argv[1] if len(sys.argv) > 1 else "CLEAR"
 threads = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+variant = sys.argv[3] if len(sys.argv) > 3 else ""
 write_channel(NI, NJ, DX, lambda x: SLOPE * (LENGTH - x) - DEPTH)
 if inflow == "CLEAR":
     inflow_cards = "SEDIMENT_INFLOW_BC           CLEAR_WATER\n"
@@ -29,18 +33,24 @@ elif inflow.startswith("RATE"):
     inflow_cards = f"SEDIMENT_INFLOW_BC           INFLOW_RATE\nSEDIMENT_INFLOW_TRANSPORT_RATE {inflow[4:]}\n"
 else:
     inflow_cards = f"SEDIMENT_INFLOW_BC           CAPACITY\nSEDIMENT_INFLOW_LOADING_FACTOR {inflow}\n"
+formula, morph, times, extra = "VAN_RIJN", 0.4, "24 30 3", ""
+if variant == "SOULSBY":
+    formula, morph = "SOULSBY", 1.0
+    extra = "WATER_DENSITY                1025\nWATER_VISCOSITY_KINEMATIC    1e-6\nWSE_OUT_TIMES_LIST           1\n"
+elif variant == "LIMIT":
+    times, extra = "24 30 0.5", "BED_CHANGE_MAX               4.3e-4\n"
 with open("channel.zfcards", "w") as f:
     f.write(flow_cards(30.0, 0.5, 0.25) + f"""ADVECTION_SCHEME             UPWIND
 CALC_SEDIMENT_TRANSPORT      ON
-TRANSPORT_FORMULA            VAN_RIJN
+TRANSPORT_FORMULA            {formula}
 SEDIMENT_GRAIN_SIZE          0.2 mm
 SCHMIDT_NUMBER               1e6
 ADAPTATION_LENGTH_TOTAL      20.0 m
-MORPH_START_TIME             0.4 hrs
-{inflow_cards}TIME_LIST_1                  1 24 30 3 min
+MORPH_START_TIME             {morph} hrs
+{inflow_cards}TIME_LIST_1                  1 {times} min
 SED_OUT_TIMES_LIST           1
 MORPH_OUT_TIMES_LIST         1
 VEL_OUT_TIMES_LIST           1
-NUM_THREADS                  {threads}
+{extra}NUM_THREADS                  {threads}
 END_PARAMETERS
 """)

@@ -25,7 +25,8 @@ case_error_block path "ERROR: Could not open dataset from
   Path: Waves/Breaking"
 cards file absent.h5 Waves/Dissipation
 case_error_block file "ERROR: Could not find file:
-absent.h5"
+absent.h5
+  Named by WAVE_DISS_DATASET, line 7 of file.zfcards"
 cards card beach_datasets.h5 Waves/Dissipation WAVE_PERIOD_DATASET
 case_error_block card "ERROR: Wave dataset card missing: WAVE_PERIOD_DATASET
   Waves read from datasets need the height, period, direction, dissipation and

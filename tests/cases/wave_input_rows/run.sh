@@ -32,9 +32,9 @@ row record_short coupled beach.zfcards 'sed -i 27d beach.spc' \
   "  Its 1050 values, from line 4, end inside line 34 (5 values left over)" \
   "  A line is missing, or one too many" "  File: beach.spc, line 34"
 row record_long waves beach.sim 'sed -i "10p" beach.spc' \
-  "ERROR: A spectrum record header holds 35 numbers, at most 8" \
-  "  A line of the record before it is one too many, or this record's header is missing" \
-  "  File: beach.spc, line 34"
+  "ERROR: A spectrum record (30 x 35 densities) does not fill whole lines" \
+  "  Its 1050 values, from line 35, end inside line 65 (5 values left over)" \
+  "  A line is missing, or one too many" "  File: beach.spc, line 65"
 row record_cut waves beach.sim 'sed -i "\$d" beach.spc' \
   "ERROR: The spectrum input ends inside a record" "  File: beach.spc, line 63"
 row no_record waves beach.sim 'sed -i "3,\$d" beach.spc' \
@@ -90,8 +90,9 @@ if [ -w /dev/full ]; then
     "ERROR: Could not write wave output file: beach_height.wav"
 fi
 
-# Valid layouts: a frequency's densities over two lines with blank lines between the records, and a
-# simulation file that happens to be called none.sim, give the example's own results.
+# Valid layouts: a frequency's densities over two lines with blank lines between the records, record
+# headers with more values than they need (the others are ignored), and a simulation file that happens to be
+# called none.sim, give the example's own results.
 seed reference waves
 case_zefrin beach.sim reference || case_end
 row_same() {  # NAME INPUT: INPUT runs to its end and writes the reference's wave field file
@@ -111,7 +112,23 @@ for l in lines[2:]:
 open("beach.spc", "w").write("\n".join(out) + "\n")
 PY
 row_same split_lines beach.sim
+seed header_long waves
+sed -i "3s/\$/ 7.5 -3 1e30 42 0 0/; 34s/\$/ 9 9 9 9/" beach.spc
+row_same header_long beach.sim
 seed none_sim waves
 mv beach.sim none.sim
 row_same none_sim none.sim
+
+# Nested input: any nested-input choice but 0 reads the nested layout; 3 combines the locations as 1 does
+# (only 2 turns the rows), and a choice below 0 reads the layout and combines nothing.
+nest="$here/../wave_nest_parent_child/make_inputs.py"
+mkdir -p "$work/nest_parent" && cd "$work/nest_parent" && /usr/bin/python3 "$nest" parent 1 || exit 1
+case_zefrin parent.sim nest_parent || case_end
+for ibnd in 1 3 -1; do
+  mkdir -p "$work/nest_$ibnd" && cd "$work/nest_$ibnd" && /usr/bin/python3 "$nest" child 1 "$ibnd" || exit 1
+  cp "$work/nest_parent/nest.out" nest.dat
+  case_zefrin child.sim "nest_$ibnd" || continue
+  grep -qF " *** nest.dat FILE FOUND ***" console.txt || { echo "nest_$ibnd: nest.dat not read"; status=1; }
+done
+cmp -s "$work/nest_1/field.wav" "$work/nest_3/field.wav" || { echo "ibnd 3: not the results of ibnd 1"; status=1; }
 case_end

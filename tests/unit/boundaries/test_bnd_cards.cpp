@@ -115,6 +115,38 @@ TEST_F(test_bnd_cards, the_sub_blocks_decide_the_kind) {
   }
 }
 
+// A tidal-database or nested string without a water-level block takes its level from the database or the
+// parent: the warning says that nothing is missing, what a water-level block would add, and where the block is.
+TEST_F(test_bnd_cards, a_string_without_its_water_level_block_warns_that_nothing_is_missing) {
+  test_file("parent.zfcards", "END_PARAMETERS\n");
+  test_file("parent_grid.h5", "");
+  struct row {
+    const char* body;
+    std::vector<const char*> lines;
+  };
+  const std::vector<row> rows = {
+      {"  DATABASE_BEGIN\n    NAME FES2004\n  DATABASE_END\n",
+       {"WARNING: WSE block not specified for tidal database BC",
+        "  Nothing is missing: the string takes its water level from the tidal database",
+        "  A WSE_BEGIN block is needed only for WSE_OFFSET, WSE_ADJUSTMENT or WSE_OUTPUT",
+        "  Boundary block ending at line 6", "  File: test.zfcards"}},
+      {"  VEL_BEGIN\n    VEL_NEST\n  VEL_END\n  PARENT_BEGIN\n    CONTROL_FILE parent.zfcards\n  PARENT_END\n",
+       {"WARNING: WSE block not specified for nested BC",
+        "  Nothing is missing: the string takes its water level from the parent simulation",
+        "  A WSE_BEGIN block is needed only for WSE_OFFSET or WSE_OUTPUT", "  Boundary block ending at line 9",
+        "  File: test.zfcards"}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.body);
+    bnd_default();
+    test_take_log();
+    EXPECT_TRUE(test_cards(test_block(r.body)).empty());
+    std::string expected = "\n";
+    for (const char* l : r.lines) expected += std::string(l) + "\n";
+    EXPECT_EQ(test_take_log(), expected + "\n");
+  }
+}
+
 TEST_F(test_bnd_cards, block_errors) {
   EXPECT_EQ(test_stop([] { test_cards("BOUNDARY_BEGIN\n  FLUX_BEGIN\n  FLUX_VALUE 1\n  FLUX_END\nBOUNDARY_END\n"); }),
             "Missing Boundary ID file");

@@ -55,6 +55,32 @@ class test_bnd_conditions : public test_bnd {
   }
   static int ghost(int i, int k) { return geo_def.cell2cell(k, i); }
 
+  // A string record of the east faces of column 4, rows 1 to 3, with the levels given, and a flux string
+  // record of the west face of row 2; the flow's system filled with 2 (coefficients), 0.5 (su) and -1 (sp).
+  template <class R>
+  static void test_east_levels(R& r, const float (&w)[3]) {
+    r.ncells = 3;
+    r.cells.allocate(3);
+    r.faces.allocate(3);
+    r.wsebnd.allocate(3);
+    for (int j = 1; j <= 3; ++j) {
+      r.cells(j) = test_cell(4, j);
+      r.faces(j) = 2;
+      r.wsebnd(j) = w[j - 1];
+    }
+  }
+  static flux_bnd_type& test_west_flux() {
+    flow_def.acoef.fill(2.0f);
+    flow_def.su.fill(0.5f);
+    flow_def.sp.fill(-1.0f);
+    bnd_default();
+    flux_alloc();
+    flux_bnd_type& west = bnd_def.fluxbnd(1);
+    west.ncells = 1;
+    test_row(1, 2, 4, west.cells, west.faces);
+    return west;
+  }
+
   // One cross-shore string of the five cells of row 1 with their south faces.
   static xshore_bnd_type& test_south_string() {
     bnd_default();
@@ -522,6 +548,180 @@ TEST_F(test_bnd_conditions, prescribed_faces_take_their_fluxes_from_the_ghost_ve
     EXPECT_FLOAT_EQ(flow_def.flux(4, i), expect) << j;
     EXPECT_EQ(flow_def.flux(geo_def.face2face(4, i), g), -flow_def.flux(4, i)) << j;
   }
+}
+
+
+// The alternative treatments, which the flow step does not call. bound_p imposes the level on the pressure
+// itself: the ghost takes p = g w and h = w - zb (negative below its bed), the face coefficient moves into
+// the sources (su + a g w, sp - a) and the ghost's correction is left alone; a face met again finds its
+// coefficient gone and adds nothing, its ghost taking the later level. Flux faces only lose their
+// coefficient. With the set-up switch on, the ghosts take the adjusted levels, whose steps along a
+// north-south string are the two-cell set-up along y, dy tau / (g h) under a uniform wind stress tau.
+TEST_F(test_bnd_conditions, alternative_treatment_imposes_the_level_on_the_pressure) {
+  test_channel(4, 10.0f, 2.0f);
+  flow_def_t& f = flow_def;
+  const float grav = f.grav;
+  f.pp.fill(0.25f);
+  const flux_bnd_type& west = test_west_flux();
+  singlewse_alloc();
+  singlewse_bnd_type& east = bnd_def.singlewsebnd(1);
+  const float w[] = {0.1f, 0.2f, -2.5f};  // the last below the ghost's bed at -2 m
+  test_east_levels(east, w);
+  east.wseadjust = false;
+
+  bound_p();
+  // The face of row 2 once more, at another level.
+  array1<int> cells, faces;
+  test_row(1, 2, 2, cells, faces);
+  cells(1) = east.cells(2);
+  array1<float> again;
+  again.allocate(1);
+  again(1) = 0.7f;
+  bnd_p(1, cells, faces, again);
+  EXPECT_EQ(f.acoef(4, west.cells(1)), 0.0f);
+  EXPECT_EQ(f.su(west.cells(1)), 0.5f);
+  EXPECT_EQ(f.sp(west.cells(1)), -1.0f);
+  for (int j = 1; j <= 3; ++j) {
+    const int i = east.cells(j), g = ghost(i, 2);
+    const float level = j == 2 ? 0.7f : w[j - 1];
+    EXPECT_EQ(f.p(g), grav * level) << j;
+    EXPECT_EQ(f.h(g), level + 2.0f) << j;
+    EXPECT_EQ(f.acoef(2, i), 0.0f) << j;
+    EXPECT_EQ(f.sp(i), -3.0f) << j;                                 // once only
+    EXPECT_EQ(f.su(i), 0.5f + 2.0f * (grav * w[j - 1])) << j;      // the first level's source
+    EXPECT_EQ(f.pp(g), 0.25f) << j;
+  }
+  EXPECT_LT(f.h(ghost(east.cells(3), 2)), 0.0f);
+  EXPECT_EQ(east.wsebnd(1), 0.1f);
+
+  // The set-up switch on, a wind stress of 1e-3 m^2/s^2 toward the north: the middle cell keeps its level,
+  // each step is the set-up along y.
+  f.acoef.fill(2.0f);
+  east.wseadjust = true;
+  east.wsebnd.fill(0.1f);
+  met_def.windcurve = true;
+  met_def.tauwindycurve = 1.0e-3f;
+  const double step = 10.0 * 1.0e-3 / (static_cast<double>(grav) * 2.0);
+  for (int j = 2; j <= 3; ++j)
+    EXPECT_TRUE(test_close(wsesetupy(east.cells(j), east.cells(j - 1)), step, 0.0, 1e-6)) << j;
+  bound_p();
+  ASSERT_EQ(east.wseadj.size(), 3);
+  for (int j = 1; j <= 3; ++j) {
+    EXPECT_TRUE(test_close(east.wseadj(j), 0.1 + step * (j - 1), 3e-8)) << j;  // the middle cell is the first
+    EXPECT_EQ(f.p(ghost(east.cells(j), 2)), grav * east.wseadj(j)) << j;
+    EXPECT_EQ(east.wsebnd(j), 0.1f) << j;
+  }
+}
+
+// The two-cell set-up functions: zero from a cell to itself, antisymmetric, zero without forcing (a
+// flow-only run with no wind or pressure), and the trapezoid step (y_i - y_j)(F_i + F_j)/((h_i + h_j) g)
+// with the forcing and the depth of each cell, along y as along x.
+TEST_F(test_bnd_conditions, two_cell_set_up_along_x_and_y) {
+  test_channel(3, 10.0f, 2.0f);
+  zefrin_def.noptset = optset_flow_only;
+  const int a = test_cell(2, 1), b = test_cell(2, 3), c = test_cell(3, 2);
+  for (const int i : {a, b}) {
+    EXPECT_EQ(wsesetupy(i, b), 0.0f);
+    EXPECT_EQ(wsesetupx(i, c), 0.0f);
+  }
+  met_def.windcurve = true;
+  met_def.tauwindxcurve = 3.0e-4f;
+  met_def.tauwindycurve = -2.0e-4f;
+  flow_def.h(a) = 1.0f;
+  flow_def.h(b) = 4.0f;
+  const double g = flow_def.grav;
+  EXPECT_EQ(wsesetupy(a, a), 0.0f);
+  EXPECT_EQ(wsesetupy(a, b), -wsesetupy(b, a));
+  EXPECT_TRUE(test_close(wsesetupy(a, b), (5.0 - 25.0) * (2 * -2.0e-4) / (5.0 * g), 0.0, 1e-6));
+  EXPECT_TRUE(test_close(wsesetupx(c, a), (25.0 - 15.0) * (2 * 3.0e-4) / (3.0 * g), 0.0, 1e-6));
+  zefrin_def.noptset = optset_inline_waves;
+}
+
+// The ghost state of the open strings from their levels, the linear system untouched: a flux face's ghost
+// takes the cell's depth over its own bed; a level face's ghost the level (g w, w, w - zb, negative below
+// its bed) and the normal velocity of the face flux, outward; a face of no depth gives a finite velocity.
+TEST_F(test_bnd_conditions, alternative_treatment_sets_the_ghost_state_only) {
+  test_channel(4, 10.0f, 2.0f);
+  flow_def_t& f = flow_def;
+  f.hk.fill(2.0f);
+  const flux_bnd_type& west = test_west_flux();
+  multiwse_alloc();
+  const int wi = west.cells(1), wg = ghost(wi, 4);
+  f.h(wi) = 1.5f;
+  geo_def.zb(wg) = -1.0f;
+  f.u(wg) = 0.3f;
+  f.p(wg) = 7.0f;
+  multiwse_bnd_type& east = bnd_def.multiwsebnd(1);
+  const float w[] = {0.1f, 0.2f, -2.5f};
+  test_east_levels(east, w);
+  const float flux[] = {3.0f, -2.0f, 0.0f};
+  for (int j = 1; j <= 3; ++j) f.flux(2, east.cells(j)) = flux[j - 1];
+  bound_wse();
+  // The face of row 2 once more, now of no depth.
+  f.hk(2, east.cells(2)) = 0.0f;
+  array1<int> cells, faces;
+  test_row(1, 2, 2, cells, faces);
+  cells(1) = east.cells(2);
+  array1<float> level;
+  level.allocate(1);
+  level(1) = w[1];
+  bnd_wse(1, cells, faces, level);
+  EXPECT_EQ(f.h(wg), 1.5f);
+  EXPECT_EQ(f.eta(wg), -1.0f + 1.5f);
+  EXPECT_EQ(f.u(wg), 0.3f);
+  EXPECT_EQ(f.p(wg), 7.0f);
+  for (int j = 1; j <= 3; ++j) {
+    const int i = east.cells(j), g = ghost(i, 2);
+    EXPECT_EQ(f.p(g), w[j - 1] * f.grav) << j;
+    EXPECT_EQ(f.eta(g), w[j - 1]) << j;
+    EXPECT_EQ(f.h(g), w[j - 1] + 2.0f) << j;
+    const float depth = j == 2 ? f.hmin : 2.0f;
+    EXPECT_FLOAT_EQ(f.u(g), flux[j - 1] / (10.0f * depth)) << j;
+    EXPECT_EQ(f.v(g), 0.0f) << j;
+    EXPECT_EQ(f.acoef(2, i), 2.0f) << j;
+    EXPECT_EQ(f.su(i), 0.5f) << j;
+    EXPECT_EQ(f.sp(i), -1.0f) << j;
+  }
+}
+
+// The per-string ghost helpers: the pressure copied and the depth of the cell's level over the ghost's bed,
+// at least the minimum depth; the velocities by the depth ratio h(i)/h(ghost), 0 behind a dry cell and
+// finite behind a ghost of no depth.
+TEST_F(test_bnd_conditions, ghost_extrapolation_of_level_depth_and_velocity) {
+  test_channel(3, 10.0f, 2.0f);
+  flow_def_t& f = flow_def;
+  array1<int> cells, faces;
+  test_row(3, 1, 3, cells, faces);  // the south faces of row 1
+  const float level[] = {0.3f, -0.4f, 0.0f};
+  const float ghostbed[] = {-2.0f, 0.5f, -1.0f};  // the second ghost's bed above the level
+  for (int j = 1; j <= 3; ++j) {
+    const int i = cells(j), g = ghost(i, 3);
+    f.p(i) = f.grav * level[j - 1];
+    geo_def.zb(g) = ghostbed[j - 1];
+  }
+  bndpresdepxtrap(3, cells, faces);
+  for (int j = 1; j <= 3; ++j) {
+    const int i = cells(j), g = ghost(i, 3);
+    EXPECT_EQ(f.p(g), f.p(i)) << j;
+    EXPECT_FLOAT_EQ(f.h(g), std::max(f.hmin, level[j - 1] - ghostbed[j - 1])) << j;
+  }
+  EXPECT_EQ(f.h(ghost(cells(2), 3)), f.hmin);
+
+  const float hg[] = {4.0f, 1.0f, 0.0f};
+  for (int j = 1; j <= 3; ++j) {
+    const int i = cells(j);
+    f.h(i) = 2.0f;
+    f.u(i) = 0.2f;
+    f.v(i) = -0.6f;
+    f.h(ghost(i, 3)) = hg[j - 1];
+  }
+  f.iwet(cells(2)) = 0;
+  bndvelxtrap(3, cells, faces);
+  EXPECT_FLOAT_EQ(f.u(ghost(cells(1), 3)), 0.1f);
+  EXPECT_FLOAT_EQ(f.v(ghost(cells(1), 3)), -0.3f);
+  EXPECT_EQ(f.u(ghost(cells(2), 3)), 0.0f);
+  EXPECT_EQ(f.v(ghost(cells(2), 3)), 0.0f);
+  EXPECT_FLOAT_EQ(f.u(ghost(cells(3), 3)), 0.2f * 2.0f / f.hmin);
 }
 
 }  // namespace

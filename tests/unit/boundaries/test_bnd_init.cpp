@@ -11,6 +11,7 @@
 #include "boundaries/boundaries.h"
 #include "boundaries/test_bnd_fixture.h"
 #include "boundaries/test_bnd_h5.h"
+#include "utilities/run_files_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "utilities/diag_def.h"
@@ -441,6 +442,7 @@ TEST_F(test_bnd_init, summary_and_boundary_id_file) {
   bnd_print(true, out);
   const std::string head = " 6    !# of cellstrings\n 4    !# of cells in this cellstring\n 1      \n";
   EXPECT_EQ(test_read(out + ".bid").substr(0, head.size()), head);
+  run_files_def.outputs.clear();  // read back as a later run reads it
   const std::vector<std::vector<int>> want = {{1, 2, 3, 4}, {4, 8, 12}, {4, 8, 12},
                                               {3, 4, 8},    {4, 8, 12}, {1, 2, 3, 4}};
   for (int s = 1; s <= 6; ++s) {

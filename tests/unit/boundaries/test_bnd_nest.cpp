@@ -128,7 +128,7 @@ TEST_F(test_bnd_nest, blocks_naming_one_grid_share_a_parent_whose_orders_grow) {
   EXPECT_EQ(p.ordervel, 3);
   EXPECT_TRUE(p.parvel);
   EXPECT_FALSE(b.parsim(2).parvel);
-  EXPECT_EQ(p.pvelfile, "Lagoon_sol.h5");
+  EXPECT_EQ(p.pvelfile, dir_.string() + "/Lagoon_sol.h5");
   EXPECT_FLOAT_EQ(p.toffset, 12.0f);
   EXPECT_DOUBLE_EQ(p.startrel, 12.0);
   EXPECT_EQ(b.nestwsevelbnd(1).order, 3);

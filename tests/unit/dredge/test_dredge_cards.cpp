@@ -80,7 +80,7 @@ TEST_F(test_dredge, cards_table) {
       {"source cards", operation(source("    DEPTH_DATASET chan.h5 Dredge/Depth\n    START_METHOD CELL\n"
                                         "    START_CELL 17\n    DREDGE_RATE 8640\n    DISTRIBUTION PERCENT\n")),
        [](const dredge_def_t& d) {
-         EXPECT_EQ(op(1).depthfile, "chan.h5");
+         EXPECT_EQ(op(1).depthfile, zefrin_def.flowpath + "chan.h5");
          EXPECT_EQ(op(1).depthpath, "Dredge/Depth");
          EXPECT_EQ(op(1).startmethod, dredge_start_cell);
          EXPECT_EQ(op(1).startcell, 17);
@@ -96,7 +96,7 @@ TEST_F(test_dredge, cards_table) {
          ASSERT_EQ(o.nplace, 3);
          ASSERT_EQ(o.placemethod.size(), 3);
          EXPECT_EQ(o.startcell, 4);
-         EXPECT_EQ(o.placefile(1), "a.h5");
+         EXPECT_EQ(o.placefile(1), zefrin_def.flowpath + "a.h5");
          EXPECT_EQ(o.placepath(1), "A/One");
          EXPECT_EQ(o.placemethod(1), dredge_place_cell);
          EXPECT_EQ(o.placestartcell(1), 9);
@@ -120,13 +120,13 @@ TEST_F(test_dredge, cards_table) {
          EXPECT_EQ(o.name, "first");
          EXPECT_EQ(o.nplace, 2);
          ASSERT_EQ(o.placefile.size(), 2);
-         EXPECT_EQ(o.placefile(2), "b.h5");
+         EXPECT_EQ(o.placefile(2), zefrin_def.flowpath + "b.h5");
          EXPECT_EQ(o.depthlimit(2), 3.0f);
          ASSERT_EQ(o.periodend.size(), 1);
          EXPECT_EQ(o.periodend(1), 3.0f);
          EXPECT_EQ(op(2).name, "second");
          EXPECT_EQ(op(2).nplace, 1);
-         EXPECT_EQ(op(2).placefile(1), "c.h5");
+         EXPECT_EQ(op(2).placefile(1), zefrin_def.flowpath + "c.h5");
          EXPECT_EQ(op(2).trigmethod, dredge_trig_depth);
        }},
   };

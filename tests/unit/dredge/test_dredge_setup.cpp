@@ -128,7 +128,7 @@ TEST_F(test_dredge_setup, input_errors_stop_the_set_up) {
     std::vector<const char*> lines;
   } cases[] = {
       {"  DREDGE_BEGIN\n    DEPTH_DATASET missing.h5 D\n  DREDGE_END\n",
-       {"ERROR: Could not find file: missing.h5", "  Path: D"}},
+       {"ERROR: Could not find file: ", "/missing.h5\n", "  Path: D"}},
       {"  DREDGE_BEGIN\n    DEPTH_DATASET chan.h5 Dredge/Nothing\n  DREDGE_END\n",
        {"ERROR: Could not open dataset from", "   Path: Dredge/Nothing"}},
       {"  DREDGE_BEGIN\n    DEPTH_DATASET bad.h5 D\n  DREDGE_END\n",

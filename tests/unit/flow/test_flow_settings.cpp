@@ -267,9 +267,11 @@ TEST_F(test_flow_settings, cards_set_their_values) {
          EXPECT_EQ(fd.iflow1d, 1);
          EXPECT_TRUE(fd.watbal);
        }},
-      // A name without a folder is taken from the control file's folder.
+      // A relative name, with a folder or without, is taken from the control file's folder.
       {"PARAMS_FILE bay_mp.h5", [&] { EXPECT_EQ(z.mpfile, "/runs/bay/bay_mp.h5"); }},
-      {"PARAMS_FILE \"data/bay_mp.h5\"", [&] { EXPECT_EQ(z.mpfile, "data/bay_mp.h5"); }},
+      {"PARAMS_FILE \"data/bay_mp.h5\"", [&] { EXPECT_EQ(z.mpfile, "/runs/bay/data/bay_mp.h5"); }},
+      {"PARAMS_FILE \"../data/bay_mp.h5\"", [&] { EXPECT_EQ(z.mpfile, "/runs/bay/../data/bay_mp.h5"); }},
+      {"PARAMS_FILE /data/bay_mp.h5", [&] { EXPECT_EQ(z.mpfile, "/data/bay_mp.h5"); }},
   };
   for (const card_case& c : cases) {
     SCOPED_TRACE(c.cards);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "derivatives/der_def.h"
 #include "derivatives/derivatives.h"
 #include "flow/flow_state.h"
 #include "flow/test_flow_fixture.h"
@@ -267,6 +268,62 @@ TEST_F(test_flow_imp_utils, cell_dump_of_the_sediment_equation) {
   diag_lib::diag_print_var(c, 5);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(test_take_log().find("Sediment Iteration"), std::string::npos);
+}
+
+
+// The cross-diffusion terms, on a mesh of skewed quadrilaterals (parallelograms sheared by 0.4 of their
+// height): for the quadratic velocity u = A x^2 + B x y + C y^2, v = D x^2 + E x y + F y^2 the gradients are
+// linear, so nu h times each is linear and the least-squares operator differentiates it exactly on any
+// stencil; the terms are then nu h (u_xx + v_xy) = nu h (2A + E) for U and nu h (u_xy + v_yy) = nu h (B + 2F)
+// for V, times the cell area, added to what the sources held. The empty predictor changes nothing.
+TEST_F(test_flow_imp_utils, cross_diffusion_of_a_quadratic_flow_on_skewed_cells) {
+  const int n = 4;
+  std::string mesh = "MESH2D\n";
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const int a = j * (n + 1) + i + 1;
+      mesh += "E4Q " + std::to_string(j * n + i + 1) + " " + std::to_string(a) + " " + std::to_string(a + 1) + " " +
+              std::to_string(a + n + 2) + " " + std::to_string(a + n + 1) + " 1\n";
+    }
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i)
+      mesh += "ND " + std::to_string(j * (n + 1) + i + 1) + " " + std::to_string(10 * i + 4 * j) + " " +
+              std::to_string(10 * j) + " 2\n";
+  test_load_2dm(dir_, mesh);
+  test_walls();
+  test_alloc();
+  interp_init();
+  der_default();
+  der_def.idergrad = 6;  // CBWLSFS
+  der_init();
+  const geo_def_t& g = geo_def;
+  flow_def_t& fd = flow_def;
+  ASSERT_EQ(g.ncells, n * n);
+  const double A = 1e-3, B = -2e-3, C = 5e-4, D = 3e-4, E = 1.5e-3, F = -1e-3, nu = 0.5, H = 2.0;
+  for (int i = 1; i <= g.ncellsD; ++i) {
+    const double x = g.x(i), y = g.y(i);
+    fd.iwet(i) = 1;
+    fd.vis(i) = static_cast<float>(nu);
+    fd.h(i) = static_cast<float>(H);
+    fd.dux(i) = static_cast<float>(2 * A * x + B * y);
+    fd.duy(i) = static_cast<float>(B * x + 2 * C * y);
+    fd.dvx(i) = static_cast<float>(2 * D * x + E * y);
+    fd.dvy(i) = static_cast<float>(E * x + 2 * F * y);
+    fd.su(i) = 0.25f;
+    fd.sv(i) = -0.5f;
+  }
+  der_init();
+  std::vector<float> p0(fd.p.begin(), fd.p.end()), u0(fd.u.begin(), fd.u.end()), h0(fd.h.begin(), fd.h.end());
+  flow_pred();
+  EXPECT_TRUE(std::equal(p0.begin(), p0.end(), fd.p.begin()) && std::equal(u0.begin(), u0.end(), fd.u.begin()) &&
+              std::equal(h0.begin(), h0.end(), fd.h.begin()));
+  EXPECT_EQ(fd.su(1), 0.25f);
+  flow_crossdiff();
+  for (int i = 1; i <= g.ncells; ++i) {
+    const double area = g.areap(i);
+    EXPECT_TRUE(test_close(fd.su(i), 0.25 + nu * H * (2 * A + E) * area, 0.0, 2e-5)) << i;
+    EXPECT_TRUE(test_close(fd.sv(i), -0.5 + nu * H * (B + 2 * F) * area, 0.0, 2e-5)) << i;
+  }
 }
 
 }  // namespace

@@ -428,6 +428,75 @@ TEST_F(test_friction, bed_form_roughness_sums_its_five_heights) {
                   (f.roughgrain(1) + f.roughdune(1) + f.roughmega(1) + f.roughripple(1) + f.roughtrans(1)) / 30.0f);
 }
 
+// The five roughness heights of one location from the published bed-form formulas, computed here: grain
+// 3 d90; the Shields parameter of the grain roughness's drag (0.4 / (ln(30 h / k) - 1))^2 against Soulsby's
+// critical value and the transport stage T = theta / theta_cr - 1; van Rijn's dunes (height 0.11 h (d/h)^0.3
+// (1 - e^(-T/2)) (25 - T), length 7.3 h, roughness 1.1 D (1 - e^(-25 D / L)), weighted by the length against
+// the cell's width); megaripples; the current ripples of Soulsby (length 1000 d50, height a seventh) or
+// Raudkivi, or none; Nielsen's or Wiberg's transport roughness. Scale factors multiply each height (the
+// grain roughness's in the Shields parameter too).
+TEST_F(test_friction, bed_form_roughness_heights_of_a_known_grain_size) {
+  struct row {
+    float h, d50, d90, U, Uw, area;
+    int iripple, itrans;
+    float scale;
+    const char* what;
+  };
+  const row rows[] = {
+      {2.0f, 0.0002f, 0.0003f, 0.4f, 0.0f, 400.0f, 1, 1, 1.0f, "Soulsby ripples, Nielsen, a wide cell"},
+      {5.0f, 0.0004f, 0.0008f, 0.55f, 0.2f, 2500.0f, 2, 2, 1.0f, "Raudkivi ripples, Wiberg, dunes near the cell's width"},
+      {5.0f, 0.0004f, 0.0008f, 0.55f, 0.2f, 25.0f, 2, 2, 1.0f, "dunes longer than the cell count for nothing"},
+      {1.0f, 0.0002f, 0.0003f, 0.05f, 0.0f, 100.0f, 3, 1, 1.0f, "no ripples, below the threshold"},
+      {3.0f, 0.0003f, 0.0005f, 0.7f, 0.6f, 10000.0f, 1, 1, 2.0f, "fast flow and waves: no megaripples; scaled by 2"},
+  };
+  const double g = flow_def.grav, s = static_cast<double>(sed_def.rhosed) / flow_def.rhow, nu = flow_def.viskin;
+  const double pi = std::acos(-1.0);
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fric_def_t& fd = fric_def;
+    fd.iripple = r.iripple;
+    fd.itransrough = r.itrans;
+    fd.grainscale = fd.dunescale = fd.megascale = fd.ripplescale = fd.transscale = r.scale;
+    const double h = r.h, d = r.d50, U = r.U, Uw = r.Uw;
+    const double grain = 3.0 * r.d90;
+    // The drag of the grain roughness as the cell has it, scale factor included.
+    const double z = std::max(std::min(r.scale * grain / 30.0, 0.5 * h), 1e-5);
+    const double cd = std::pow(0.4 / (std::log(h / z) - 1.0), 2);
+    const double theta = cd * U * U / ((s - 1.0) * g * d);
+    const double dstar = d * std::cbrt((s - 1.0) * g / (nu * nu));
+    const double thetacr = 0.3 / (1.0 + 1.2 * dstar) + 0.055 * (1.0 - std::exp(-0.02 * dstar));
+    const double ts = theta / thetacr - 1.0;
+    const double dh = std::max(0.11 * h * std::pow(d / h, 0.3) * (1.0 - std::exp(-0.5 * ts)) * (25.0 - ts), 0.0);
+    const double dl = 7.3 * h;
+    const double dune = (0.5 + 0.5 * std::cos(pi * std::min(dl / std::sqrt(r.area), 1.0))) * 1.1 * dh *
+                        (1.0 - std::exp(-25.0 * dh / dl));
+    const auto rough = [](double eta, double lambda) { return 8.01 * eta * eta / std::max({lambda, eta, 1e-4}); };
+    const double meta = Uw >= 0.5 ? 0.0
+                                  : std::max(0.3 * std::pow(h, 0.6) * (0.7 - std::exp(-4.0 * U)) * (0.6 - U) *
+                                                 std::pow(0.5 - Uw, 0.1),
+                                             0.0);
+    const double mega = rough(meta, std::max(std::min(h, 5.0), 0.3));
+    double ripple = 0.0;
+    if (r.iripple == 1) ripple = rough(1000.0 * d / 7.0, 1000.0 * d);
+    if (r.iripple == 2) {
+      const double lambda = 2.7489 * std::pow(d, 0.35);
+      ripple = rough(0.0129 * lambda * std::pow(d, -0.253), lambda);
+    }
+    const double trans = r.itrans == 2 ? 0.0038 * d * std::max(ts, 0.0) /
+                                             (1.0 + (0.0204 * std::log(100.0 * d * d) + 0.0709 * std::log(100.0 * d)) *
+                                                        std::max(ts, 0.0))
+                         : theta > thetacr ? 170.0 * d * std::sqrt(theta - thetacr)
+                                           : 0.0;
+    float hgt = 0.0f, len = 0.0f, dir = 0.0f;
+    const fric_roughness_out out = fric_roughness(r.h, r.d50, r.d90, r.U, r.Uw, 8.0f, 0.0f, r.area, 60.0f, hgt, len, dir);
+    EXPECT_TRUE(test_close(out.grain, r.scale * grain, 0.0, 1e-6));
+    EXPECT_TRUE(test_close(out.dune, r.scale * dune, 1e-9, 2e-5));
+    EXPECT_TRUE(test_close(out.mega, r.scale * mega, 1e-9, 2e-5));
+    EXPECT_TRUE(test_close(out.ripple, r.scale * ripple, 1e-9, 2e-5));
+    EXPECT_TRUE(test_close(out.trans, r.scale * trans, 1e-9, 2e-5));
+  }
+}
+
 TEST_F(test_friction, eval_gives_the_same_bits_with_one_and_four_threads) {
   test_grid_at_rest(40, 30);
   const int nc = geo_def.ncells;

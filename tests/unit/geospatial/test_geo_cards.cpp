@@ -68,7 +68,7 @@ TEST_F(test_geo_cards, card_values) {
   EXPECT_EQ(g.grdfile, "/runs/bay/bay.cart");
   EXPECT_EQ(g.igridtype, 0);
   EXPECT_TRUE(test_offer("GRID_FILE \"grids/bay grid.h5\""));
-  EXPECT_EQ(g.grdfile, "grids/bay grid.h5");
+  EXPECT_EQ(g.grdfile, "/runs/bay/grids/bay grid.h5");
   EXPECT_TRUE(test_offer("GRID_FILE /meshes/bay.2DM"));
   EXPECT_EQ(g.igridtype, 2);
   EXPECT_TRUE(test_offer("TELESCOPING_FILE bay.tel"));

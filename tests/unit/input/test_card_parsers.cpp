@@ -232,10 +232,12 @@ TEST_F(test_card_parsers, dataset_references) {
   test_touch("depth.dat");
   std::filesystem::create_directories(folder_ + "grids");
   test_touch("grids/bay_grid.h5");
-  std::ofstream("local.h5") << "";  // in the working folder
+  // A file of the same name in the working folder is not the one named: names are the control file's.
+  std::ofstream("local.h5") << "";
+  test_touch("local.h5");
   const std::string mp = "bay_mp.h5";  // the default file need not exist
   struct row {
-    const char* line;
+    std::string line;
     std::string file;
     const char* path;
     const char* log;
@@ -250,11 +252,13 @@ TEST_F(test_card_parsers, dataset_references) {
       {"K depth.dat 'Datasets/Depth'", folder_ + "depth.dat", "previous", ""},
       {"K grid.h5", folder_ + "grid.h5", "previous", "\nWARNING: Path not specified for dataset card:\nK\n\n"},
       {"INITIAL_STARTUP_FILE grid.h5", folder_ + "grid.h5", "previous", ""},
-      {"K local.h5 'A/B'", "local.h5", "A/B", ""},  // found as written before the folder is tried
+      {"K local.h5 'A/B'", folder_ + "local.h5", "A/B", ""},
+      {"K ../case/grid.h5 'A/B'", folder_ + "../case/grid.h5", "A/B", ""},
+      {"K " + folder_ + "grids/bay_grid.h5 'A/B'", folder_ + "grids/bay_grid.h5", "A/B", ""},  // absolute
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.line);
-    card_file f = test_card(std::string(r.line) + "\nNEXT 1\n");
+    card_file f = test_card(r.line + "\nNEXT 1\n");
     std::string file = "old", path = "previous";
     test_take_log();
     card_dataset(f, mp, folder_, file, path);
@@ -269,7 +273,7 @@ TEST_F(test_card_parsers, dataset_errors) {
   std::string file, path;
   card_file f = test_card("K missing.h5 'Datasets/Depth'");
   EXPECT_EQ(test_error_of([&] { card_dataset(f, "mp.h5", folder_, file, path); }),
-            "\nERROR: Could not find file:\n" + folder_ + "missing.h5\n");
+            "\nERROR: Could not find file:\n" + folder_ + "missing.h5\n  Named by K, line 1 of test.zfcards\n");
   for (const char* line : {"BATHYMETRY_DATASET", "BATHYMETRY_DATASET /"}) {
     SCOPED_TRACE(line);
     card_file g = test_card(line);
@@ -370,6 +374,7 @@ TEST_F(test_card_parsers, bid_references) {
   };
   const row rows[] = {
       {"K file.bid 3", "file.bid", "3", 3, 2},
+      {"K ../case/file.bid 5", "../case/file.bid", "5", 5, 2},  // "../" from the control file's folder
       {"K file.2dm, 12", "file.2dm", "12", 12, 2},
       {"K file.h5 \"Boundary/Cellstring #2\"", "file.h5", "Boundary/Cellstring #2", 2, 2},
       {"K file.H5 'Boundary/Cellstring (4)'", "file.H5", "Boundary/Cellstring (4)", 4, 2},  // case-blind here
@@ -392,8 +397,6 @@ TEST_F(test_card_parsers, bid_references) {
 TEST_F(test_card_parsers, bid_errors) {
   test_touch("file.txt");
   test_touch("file.bid");
-  std::filesystem::create_directories(folder_ + "sub");
-  test_touch("sub/in_sub.bid");
   struct row {
     const char* line;
     std::string log;
@@ -401,9 +404,11 @@ TEST_F(test_card_parsers, bid_errors) {
   const row rows[] = {
       {"K file.txt 1",
        "\nERROR: Unsupported Boundary ID File type:\n" + folder_ + "file.txt\n  File must be *.h5, *.2dm, or *.bid\n"},
-      {"K missing.bid 1", "\nERROR: Could not find Boundary ID file:\n" + folder_ + "missing.bid\n"},
-      // A file with a folder part is not looked for in the control file's folder.
-      {"K sub/in_sub.bid 1", "\nERROR: Could not find Boundary ID file:\nsub/in_sub.bid\n"},
+      {"K missing.bid 1",
+       "\nERROR: Could not find Boundary ID file:\n" + folder_ + "missing.bid\n  Named by K, line 1 of test.zfcards\n"},
+      // A file with a folder part is looked for in the control file's folder as well.
+      {"K sub/missing.bid 1",
+       "\nERROR: Could not find Boundary ID file:\n" + folder_ + "sub/missing.bid\n  Named by K, line 1 of test.zfcards\n"},
       {"K file.bid abc", "\nERROR: Could not read the boundary string number:\nabc\n  Boundary ID file: " + folder_ +
                              "file.bid\n"},
       {"K file.bid",

@@ -31,6 +31,8 @@
 #include "steering/steering_settings.h"
 #include "test_fixture.h"
 #include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
+#include "utilities/run_files_def.h"
 
 namespace zefrin {
 namespace {
@@ -171,13 +173,15 @@ struct offer_result {
   card_value_taken taken;
 };
 
-const std::string control_file = "cards.zfcards";
+// The control file the cards are offered from; the test of the names places it in a folder of its own.
+std::string control_file = "cards.zfcards";
 
 void test_start_road(bool explicit_run) {
   test_reset_keeping_log();
   zefrin_def.ctlfile = control_file;
   for (const setup_step& s : default_steps())
     if (s.when == nullptr || s.when()) s.run();
+  zefrin_def.flowpath = filepath(control_file);
   if (explicit_run) flow_def.isolscheme = solscheme_explicit;
   card_pass_def.first_value = {};
 }
@@ -509,6 +513,113 @@ TEST_F(test_card_reference, every_row_gives_the_unit_default_and_range_its_reade
   EXPECT_GT(units_checked, 450);
   EXPECT_GT(defaults_checked, 240);
   EXPECT_GT(ranges_checked, 160);
+}
+
+// Every card whose Values name a file ("file", "dataset" or "folder") takes a relative name with a folder
+// ("sub/x.h5") from the control file's folder, not from the folder the run stands in, and notes where it was
+// given, which the message of an output landing on an input names: each goes through the one rule for names
+// (card_input_name(), card_output_name(), card_dataset(), card_bid()), and a new card of a file does too.
+TEST_F(test_card_reference, every_file_card_takes_its_name_from_the_control_file_folder) {
+  const std::string folder = (dir_ / "case").string() + "/";
+  std::filesystem::create_directories(folder + "sub");
+  for (const char* ext : {"h5", "bid", "cart", "tel", "sim", "txt", "xys"}) std::ofstream(folder + "sub/x." + ext) << "";
+  std::ofstream(folder + "sub/x.bid") << "1\n1\n1\n";
+  // Cards whose file is not a name the run takes (and why).
+  const std::map<std::string, std::string> not_names = {
+      {"BATHYMETRY_DATASET", "the depths come from the grid file; the file on the card is not used"},
+      {"OUTPUT_PATH", "a folder, taken by the rule at the output set-up (test_out's set-up tests)"},
+  };
+  const std::regex names_a_file("\\b(file|dataset|folder)\\b");
+  control_file = folder + "cards.zfcards";
+  int checked = 0;
+  for (const doc_row& row : documented_rows()) {
+    if (!std::regex_search(row.values, names_a_file) || not_names.count(row.card) > 0) continue;
+    SCOPED_TRACE(row.card + " (docs/CARDS.md line " + std::to_string(row.line) + "): " + row.values);
+    std::string ext = "txt", value;
+    if (row.values.find("string number") != std::string::npos) {
+      ext = "bid";
+      value = " 1";
+    } else if (row.values.find("path") != std::string::npos || row.values.find("dataset") != std::string::npos ||
+               row.values.find("prefix") != std::string::npos) {
+      ext = "h5";
+      value = " \"A/B\"";
+    } else if (row.card == "GRID_FILE") {
+      ext = "cart";
+    } else if (row.card == "TELESCOPING") {
+      ext = "tel";
+    } else if (row.card == "WAVE_SIM_FILE") {
+      ext = "sim";
+    } else if (row.values.find("and path") != std::string::npos) {
+      ext = "xys";
+    }
+    const std::string name = "sub/x." + ext;
+    bool taken = false;
+    for (const bool explicit_run : {false, true}) {
+      offer(row.card, "\"" + name + "\"" + value, explicit_run);
+      for (const auto& n : run_files_def.named)
+        taken = taken || (n.file == folder + name && n.where.rfind(row.card + ", line 1 of " + control_file, 0) == 0);
+      if (taken) break;
+    }
+    EXPECT_TRUE(taken) << "no reader took " << name << " from " << folder << " with its card and line";
+    ++checked;
+  }
+  control_file = "cards.zfcards";
+  EXPECT_GT(checked, 50);
+}
+
+// The same for the words of the blocks that name files, block by block: each row is a block (its lines after
+// the card that opens it), the word that names the file, and the name it gives.
+TEST_F(test_card_reference, every_block_word_of_a_file_takes_its_name_from_the_control_file_folder) {
+  const std::string folder = (dir_ / "case").string() + "/";
+  std::filesystem::create_directories(folder + "sub");
+  for (const char* ext : {"h5", "txt", "xys", "zfcards"}) std::ofstream(folder + "sub/x." + ext) << "";
+  std::ofstream(folder + "sub/x.bid") << "1\n1\n1\n";
+  struct row {
+    std::string card, block, word, name;
+  };
+  const std::string bnd = "\n  CELLSTRING \"sub/x.bid\" 1\n";
+  const std::string wse_nest = "  WSE_BEGIN\n    WSE_NEST\n  WSE_END\n";
+  const std::vector<row> rows = {
+      {"BOUNDARY_BEGIN", bnd + "  WSE_BEGIN\n    WSE_CONSTANT 0.0\n  WSE_END\nBOUNDARY_END", "CELLSTRING", "sub/x.bid"},
+      {"BOUNDARY_BEGIN", bnd + "  FLUX_BEGIN\n    FLUX_CURVE \"sub/x.xys\"\n  FLUX_END\nBOUNDARY_END", "FLUX_CURVE", "sub/x.xys"},
+      {"BOUNDARY_BEGIN", bnd + "  WSE_BEGIN\n    WSE_CURVE \"sub/x.xys\"\n  WSE_END\nBOUNDARY_END", "WSE_CURVE", "sub/x.xys"},
+      {"BOUNDARY_BEGIN", bnd + "  WSE_BEGIN\n    WSE_DATA \"sub/x.h5\" \"A/B\"\n  WSE_END\nBOUNDARY_END", "WSE_DATA", "sub/x.h5"},
+      {"BOUNDARY_BEGIN", bnd + "  WSE_BEGIN\n    WSE_NEST\n    WSE_OUTPUT_FILE \"sub/x.txt\"\n  WSE_END\nBOUNDARY_END",
+       "WSE_OUTPUT_FILE", "sub/x.txt"},
+      {"BOUNDARY_BEGIN", bnd + wse_nest + "  PARENT_BEGIN\n    CONTROL_FILE \"sub/x.zfcards\"\n  PARENT_END\nBOUNDARY_END",
+       "CONTROL_FILE", "sub/x.zfcards"},
+      {"BOUNDARY_BEGIN", bnd + wse_nest + "  PARENT_BEGIN\n    GRID_FILE \"sub/x.h5\"\n  PARENT_END\nBOUNDARY_END",
+       "GRID_FILE", "sub/x.h5"},
+      {"BOUNDARY_BEGIN", bnd + wse_nest + "  PARENT_BEGIN\n    SOL_FILE \"sub/x.h5\"\n  PARENT_END\nBOUNDARY_END",
+       "SOL_FILE", "sub/x.h5"},
+      {"BOUNDARY_BEGIN", bnd + wse_nest + "  PARENT_BEGIN\n    WSE_SOLUTION \"sub/x.h5\" \"A/B\"\n  PARENT_END\nBOUNDARY_END",
+       "WSE_SOLUTION", "sub/x.h5"},
+      {"DREDGE_OPERATION_BEGIN", "\n  DREDGE_BEGIN\n    DEPTH_DATASET \"sub/x.h5\" \"A/B\"\n  DREDGE_END\nDREDGE_OPERATION_END",
+       "DEPTH_DATASET", "sub/x.h5"},
+      {"DREDGE_OPERATION_BEGIN", "\n  PLACEMENT_BEGIN\n    AREA \"sub/x.h5\" \"A/B\"\n  PLACEMENT_END\nDREDGE_OPERATION_END",
+       "AREA", "sub/x.h5"},
+      {"RUBBLE_MOUND_BEGIN", "\n  RUBBLE_MOUND_DATASET \"sub/x.h5\" \"A/B\"\nRUBBLE_MOUND_END", "RUBBLE_MOUND_DATASET", "sub/x.h5"},
+      {"WIND_CURVE_BEGIN", "\n  WIND_FILE \"sub/x.h5\" \"A/B\"\nWIND_CURVE_END", "WIND_FILE", "sub/x.h5"},
+      {"OCEANWEATHER_BEGIN", "\n  PRESSURE_FILE \"sub/x.txt\"\nOCEANWEATHER_END", "PRESSURE_FILE", "sub/x.txt"},
+      {"WIND_PRESSURE_BEGIN", "\n  XY_FILE \"sub/x.txt\"\nWIND_PRESSURE_END", "XY_FILE", "sub/x.txt"},
+      {"WIND_PRESSURE_BEGIN", "\n  OUTPUT_GRID_FILE \"sub/x.txt\"\nWIND_PRESSURE_END", "OUTPUT_GRID_FILE", "sub/x.txt"},
+      {"MET_STATION_BEGIN", "\n  NAME A\n  MET_FILE \"sub/x.xys\"\nMET_STATION_END", "MET_FILE", "sub/x.xys"},
+      {"MET_STATION_BEGIN", "\n  NAME A\n  PRESSURE_INPUT_CURVE \"sub/x.h5\" \"A/B\"\nMET_STATION_END",
+       "PRESSURE_INPUT_CURVE", "sub/x.h5"},
+      {"BED_LAYER_BEGIN", "\n  LAYER 1\n  THICKNESS_DATASET \"sub/x.h5\" \"A/B\"\nBED_LAYER_END", "THICKNESS_DATASET", "sub/x.h5"},
+      {"BED_LAYER_BEGIN", "\n  LAYER 1\n  D50_DATASET \"sub/x.h5\" \"A/B\"\nBED_LAYER_END", "D50_DATASET", "sub/x.h5"},
+  };
+  control_file = folder + "cards.zfcards";
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.card + ": " + r.word);
+    offer(r.card, r.block, false);
+    bool taken = false;
+    for (const auto& n : run_files_def.named)
+      taken = taken || (n.file == folder + r.name && n.where.rfind(r.word + ", line ", 0) == 0 &&
+                        n.where.find(" of " + control_file) != std::string::npos);
+    EXPECT_TRUE(taken) << "no reader took " << r.name << " from " << folder << " with its word and line";
+  }
+  control_file = "cards.zfcards";
 }
 
 }  // namespace

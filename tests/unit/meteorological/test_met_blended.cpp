@@ -69,7 +69,7 @@ class test_met_blended : public test_met {
     // A state no card makes: the format selected and the per-cell wind the set-up would allocate.
     m.windfield = true;
     m.windformat = windfmt_blended;
-    m.windfile = "bsw_";
+    m.windfile = zefrin_def.flowpath + "bsw_";  // as the card names it, in the control file's folder
     for (array1<float>* a : {&m.windx, &m.windy, &m.tauwindx, &m.tauwindy}) a->allocate(geo_def.ncellsD);
     windpres_init(blended_grid{nlon, nlat});
   }

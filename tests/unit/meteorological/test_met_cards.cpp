@@ -30,7 +30,7 @@ TEST_F(test_met, cards_table) {
          EXPECT_EQ(m.windformat, 3);
          EXPECT_TRUE(m.windfield);
          EXPECT_FALSE(m.presfield);
-         EXPECT_EQ(m.windfile, "b.txt");
+         EXPECT_EQ(m.windfile, zefrin_def.flowpath + "b.txt");
        }},
       {"WIND_GRID_PARAMETERS 3 4 900.0 -10.0 50.0 25.0\n",
        [](const met_def_t& m) {
@@ -56,7 +56,7 @@ TEST_F(test_met, cards_table) {
       {"OCEANWEATHER_BEGIN\n  WIND_FILE storm/wind.win\n  PRESSURE_FILE storm/pres.pre\nOCEANWEATHER_END\n",
        [](const met_def_t& m) {
          EXPECT_TRUE(m.windfield && m.presfield);
-         EXPECT_EQ(m.windpath, "storm/");
+         EXPECT_EQ(m.windpath, zefrin_def.flowpath + "storm/");
          EXPECT_EQ(m.windproj.hdatum, 1);
          EXPECT_EQ(m.windproj.hsystem, 0);
          EXPECT_EQ(m.windproj.hunits, 4);
@@ -81,9 +81,9 @@ TEST_F(test_met, wind_pressure_block_reads_four_lines) {
   const auto& m = met_def;
   EXPECT_EQ(m.windformat, 6);
   EXPECT_TRUE(m.windfield && m.presfield && m.usexyfile);
-  EXPECT_EQ(m.windfile, "winds.txt");
+  EXPECT_EQ(m.windfile, zefrin_def.flowpath + "winds.txt");
   EXPECT_FLOAT_EQ(m.windtimeinc, 0.5f);
-  EXPECT_EQ(m.metxyfile, "grid.xy");
+  EXPECT_EQ(m.metxyfile, zefrin_def.flowpath + "grid.xy");
   EXPECT_EQ(unclaimed, std::vector<std::string>{"END"});
 
   met_default();

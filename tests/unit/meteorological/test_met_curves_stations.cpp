@@ -5,6 +5,7 @@
 #include "boundaries/boundaries.h"
 #include "meteorological/met_lib.h"
 #include "test_met_fixture.h"
+#include "utilities/fortran_format.h"
 #include "utilities/time_lib.h"
 
 namespace zefrin {
@@ -61,6 +62,16 @@ TEST_F(test_met_series, wind_curve_components_and_stress) {
 }
 
 TEST_F(test_met_series, pressure_curve_inverse_barometer) {
+  // Pressures no air at sea level holds, a curve in mb among them, stop where the curve is read.
+  for (const float p : {1013.0f, 2.0e5f}) {
+    met_default();
+    test_xys("p.xys", p);
+    const std::string err = test_error_of([&] { test_setup("PRESSURE_CURVE p.xys\n"); });
+    EXPECT_NE(err.find("ERROR: Pressure curve value outside 50000 to 150000 Pa at point 1: " + ffmt::num(p)),
+              std::string::npos)
+        << err;
+  }
+  met_default();
   test_xys("p.xys", 100325.0f);
   test_setup("PRESSURE_CURVE p.xys\n");
   EXPECT_TRUE(test_close(met_def.prescurvedz, 0.09945, 5e-6));
@@ -93,7 +104,7 @@ TEST_F(test_met_series, pressure_curve_inverse_barometer) {
 
   met_default();
   test_cards("PRESSURE_CURVE p.xys\n");
-  met_def.presfile = "p.dat";
+  met_def.presfile = test_path("p.dat");
   test_write("p.dat", "x");
   EXPECT_THROW(met_init(), run_stopped);
   EXPECT_NE(test_take_log().find("ERROR: Invalid file format for pressure curve"), std::string::npos);
@@ -183,6 +194,10 @@ TEST_F(test_met_series, station_faults_name_their_file) {
        "ERROR: Value is not a finite number in Met Station File\n  File: " + file + "\n   at line 4\n  Value: nan\n"},
       {"2005 01 01 00 00 999 5.0 9.0 99.00 99.00 99.00 999 1013.0\n",
        "ERROR: No valid data found for Met Station:\nSTN\n  File: " + file + "\n Remove station"},
+      // A speed no wind reaches, as the wind curve's bound has it.
+      {"2005 01 01 00 00 270 500.0 9.0 99.00 99.00 99.00 999 1013.0\n",
+       "ERROR: Met station wind speed beyond 200 m/s (at 10 m) at point 1: 500\n  Station: STN\n  File: " +
+           dir_.string() + "/STNh<year>.txt\n"},
   };
   for (const auto& r : rows) {
     test_write("STNh2005.txt", head + r.records);
@@ -226,17 +241,20 @@ TEST_F(test_met, rain_evaporation_file) {
   EXPECT_THROW(rainevap_read_next(), run_stopped);
   EXPECT_NE(test_take_log().find("ERROR: Rain/evaporation file ended: "), std::string::npos);
 
-  // A rate that is not a number stops at its line.
-  test_write("rain.txt", "rain evap (m/hr)\n0.01 0.002\n0.03 -inf\n");
-  met_default();
-  test_cards("RAIN_EVAP_INPUT_CURVE rain.txt\n");
-  met_init();
-  EXPECT_THROW(rainevap_read_next(), run_stopped);
-  const std::string log = test_take_log();
-  EXPECT_NE(log.find("ERROR: Value is not a finite number in rain/evaporation file: " + test_path("rain.txt") +
-                     "\n   at line 3\n  Value: -inf\n"),
-            std::string::npos)
-      << log;
+  // A rate that is not a number, or one no rain reaches (mm read as m), stops at its line.
+  for (const char* rate : {"-inf", "30"}) {
+    test_write("rain.txt", "rain evap (m/hr)\n0.01 0.002\n0.03 " + std::string(rate) + "\n");
+    met_default();
+    test_cards("RAIN_EVAP_INPUT_CURVE rain.txt\n");
+    met_init();
+    EXPECT_THROW(rainevap_read_next(), run_stopped);
+    const std::string log = test_take_log();
+    const std::string says = rate[0] == '-' ? "Value is not a finite number in" : "Rate beyond +/-1 m/hr in";
+    EXPECT_NE(log.find("ERROR: " + says + " rain/evaporation file: " + test_path("rain.txt") + "\n   at line 3\n  Value: " +
+                       rate + "\n"),
+              std::string::npos)
+        << log;
+  }
 }
 
 }  // namespace

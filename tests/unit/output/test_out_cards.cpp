@@ -121,7 +121,7 @@ TEST_F(test_out, card_values) {
       {"FRIC_OUT_TIMES_LIST 3", [] { EXPECT_EQ(outgrp(grp_fric).itlist, 3); }},
       {"GLOBAL_WATER_LEVEL_OUTPUT \"my dir/levels.h5\"",
        [] {
-         EXPECT_EQ(outgrp(grp_wse).file, "my dir/levels.h5");
+         EXPECT_EQ(outgrp(grp_wse).file, zefrin_def.flowpath + "my dir/levels.h5");
          EXPECT_FALSE(outgrp(grp_wse).defname);
          EXPECT_TRUE(outgrp(grp_vel).defname);
        }},

@@ -21,8 +21,11 @@ namespace zefrin {
 
 namespace {
 
+// The text as the run's control file, read as the card loop reads it (the file becomes an input of the run).
 void test_cards(const std::string& text) {
-  card_file f = card_file::from_text("case.zfcards", text);
+  std::ofstream(zefrin_def.ctlfile, std::ios::binary) << text;
+  card_file f;
+  ASSERT_TRUE(f.open(zefrin_def.ctlfile));
   for (std::string kw; list_read(f, text_item{kw, 37}) == io_ok;) {
     bool found = false;
     out_cards(f, kw, found);
@@ -48,7 +51,7 @@ TEST_F(test_out, set_up_names_files_and_groups) {
   EXPECT_EQ(outgrp(grp_temp).code, "TEMPERATUR");
   EXPECT_EQ(outgrp(grp_wave).file, outgrp(grp_waveadv).file);
 
-  // A file named without a folder lies beside the control file; default names use the output folder.
+  // A file a card names lies in the control file's folder; default names use the output folder.
   std::filesystem::create_directories(dir_ / "out");
   out_default();
   test_cards("OUTPUT_PATH \"" + p +
@@ -58,7 +61,7 @@ TEST_F(test_out, set_up_names_files_and_groups) {
   out_init();
   EXPECT_EQ(outgrp(grp_wse).file, p + "levels.h5");
   EXPECT_EQ(outgrp(grp_vel).file, p + "out/case_vel.h5");
-  EXPECT_EQ(outgrp(grp_eddy).file, "eddy.h5");  // off: kept as given
+  EXPECT_EQ(outgrp(grp_eddy).file, p + "eddy.h5");  // off, but named as every card's file is
   // Started at 10 h: the next time is 10 h itself.
   EXPECT_TRUE(outgrp(grp_wse).on);
   EXPECT_EQ(outgrp(grp_wse).icur, 3);
@@ -168,7 +171,7 @@ TEST_F(test_out, set_up_refuses_output_it_cannot_write) {
       // relative to the control file's folder); the card and its line are named.
       {"OUTPUT_PATH \"" + p + "plain/\"" + list, "ERROR: Output folder of OUTPUT_PATH is a file, not a folder: " + p +
                                                      "plain/\n  Line 1: OUTPUT_PATH \"" + p +
-                                                     "plain/\"\n  File: case.zfcards\n"},
+                                                     "plain/\"\n  File: " + p + "case.zfcards\n"},
       {"OUTPUT_PATH \"" + p + "plain/results\"" + list,
        "ERROR: Output folder of OUTPUT_PATH is missing: " + p + "plain/results/\n"},
       {"OUTPUT_PATH \"none\"" + list, "ERROR: Output folder of OUTPUT_PATH is missing: " + p + "none/\n"},
@@ -178,7 +181,6 @@ TEST_F(test_out, set_up_refuses_output_it_cannot_write) {
       {"TIME_LIST_1 1 0 1 1\nWSE_OUT_TIMES_LIST 1\nWSE_OUT_FILE case.zfcards",
        "ERROR: Could not access output file\n" + p + "case.zfcards\n"},
   };
-  { std::ofstream(p + "case.zfcards") << "END_PARAMETERS\n"; }
   for (const bad_case& c : cases) {
     out_default();
     test_cards(c.cards);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "output/out_def.h"
+#include "salinity/scalar_transport.h"
 #include "salinity/test_scalar_fixture.h"
 
 namespace zefrin {
@@ -55,7 +56,7 @@ TEST_F(test_scalar, cards) {
       // A path alone reads from the grid file.
       {"SALINITY_IC_DATASET Datasets/Sal\n", [&] { EXPECT_EQ(s.salicfile, geo_def.grdfile); EXPECT_EQ(s.salicpath, "Datasets/Sal"); }},
       {"SALINITY_IC_ASCII pts.xyz\nHEAT_IC_SCATTERSET tpts.xyz\n",
-       [&] { EXPECT_EQ(s.isalic, 3); EXPECT_EQ(s.salscatfile, "pts.xyz"); EXPECT_EQ(h.iheatic, 3); }},
+       [&] { EXPECT_EQ(s.isalic, 3); EXPECT_EQ(s.salscatfile, zefrin_def.flowpath + "pts.xyz"); EXPECT_EQ(h.iheatic, 3); }},
       {"HEAT_OUT_TIMES_LIST 2\n", [&] { EXPECT_EQ(outgrp(grp_temp).itlist, 2); EXPECT_EQ(outgrp(grp_salt).itlist, 0); }},
       {"SALT_OUT_TIMES_LIST 3\n", [&] { EXPECT_EQ(outgrp(grp_salt).itlist, 3); }},
       {"SALINITY_CALC_INTERVAL 600\nTEMPERATURE_CALC_INTERVAL 600\n", [&] { EXPECT_EQ(s.salic, 35.0f); }},
@@ -165,6 +166,22 @@ TEST_F(test_scalar, summaries) {
             "\nSalinity Transport:             ON\n"
             "  Initial Condition Scatter:    pts.xyz\n"
             "  Salinity Max Iterations:       30\n");
+  // The strings under their heading: a label too long for its field stays whole, a blank before the file.
+  array1<float> t("t"), v("v");
+  t.allocate(2);
+  v.allocate(2);
+  t(2) = 24.0f;
+  v(1) = 30.0f;
+  v(2) = 34.0f;
+  const std::vector<std::string> lines = scalar_string_lines(
+      "  Boundary Salinity:", "ppt",
+      {{"Flux Boundary  1", "bnd.h5", "River", 1, &t, &v},
+       {"Tidal Database Water Level and Velocity Boundary  1", "bnd.h5", "Sea", 2, &t, &v}});
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "  Boundary Salinity:", "    Flux Boundary  1:           bnd.h5 River",
+                       "      Constant:                 30.000 ppt",
+                       "    Tidal Database Water Level and Velocity Boundary  1: bnd.h5 Sea",
+                       "      Series:                   2 values, 30.000 to 34.000 ppt, 0.000 to 24.000 hrs"}));
 }
 
 }  // namespace

@@ -473,7 +473,7 @@ TEST_F(test_sed, bed_composition_and_layer_cards) {
           {"BED_FRACTIONAL_COMPOSITION_DATASET bed.h5 Bed/Frac\n",
            [](const sed_def_t& s) {
              EXPECT_EQ(s.bedlay(1).icompinp, 5);
-             EXPECT_EQ(s.bedlay(1).fracfile, "bed.h5");
+             EXPECT_EQ(s.bedlay(1).fracfile, zefrin_def.flowpath + "bed.h5");
              EXPECT_FALSE(s.singlesize);
            }},
           {"BED_LAYER_MAX_NUMBER 2\nSEDIMENT_STANDARD_DEVIATION 1.5\n",
@@ -491,7 +491,7 @@ TEST_F(test_sed, bed_composition_and_layer_cards) {
           {"BED_LAYER_THICKNESS_DATASET bed.h5 Bed/Thick\n",
            [](const sed_def_t& s) {
              EXPECT_EQ(s.bedlay(1).ithickinp, 3);
-             EXPECT_EQ(s.bedlay(1).thickfile, "bed.h5");
+             EXPECT_EQ(s.bedlay(1).thickfile, zefrin_def.flowpath + "bed.h5");
            }},
           {"BED_LAYER_MAX_NUMBER 2\nBED_LAYER_CONSTANT_THICKNESS 0.3\n",
            [](const sed_def_t& s) {
@@ -573,7 +573,7 @@ TEST_F(test_sed, process_cards) {
              EXPECT_EQ(s.iadapttot, 4);  // a word matched only in full
              EXPECT_EQ(s.Lerostot, 12.0f);
              EXPECT_EQ(s.Ldepotot, 4.0f);
-             EXPECT_EQ(s.adaptfile, "adapt.h5");
+             EXPECT_EQ(s.adaptfile, zefrin_def.flowpath + "adapt.h5");
              EXPECT_EQ(s.adaptpath, "Adapt/L");
            }},
           {"ADAPTATION_METHOD_SUSPENDED XBEACH\n", [](const sed_def_t& s) { EXPECT_EQ(s.iadaptsus, 8); }},
@@ -729,11 +729,11 @@ TEST_F(test_sed, boundary_and_stored_cards) {
            "SEDIMENT_FLUX_CELLSTRING g.h5 Flux/Two\n",
            [](const sed_def_t& s) {
              ASSERT_EQ(s.nsedsrc, 3);
-             EXPECT_EQ(s.sedsrcfile, "c.h5");
+             EXPECT_EQ(s.sedsrcfile, zefrin_def.flowpath + "c.h5");
              EXPECT_EQ(s.sedsrcpath(1), "Src/One");
              EXPECT_EQ(s.sedsrcpath(3), "Src/Three");
              ASSERT_EQ(s.nsedstr, 2);
-             EXPECT_EQ(s.sedbndfile, "g.h5");
+             EXPECT_EQ(s.sedbndfile, zefrin_def.flowpath + "g.h5");
              EXPECT_EQ(s.sedbndpath(1), "Flux/One");
              EXPECT_EQ(s.sedbndpath(2), "Flux/Two");
            }},

@@ -373,6 +373,52 @@ TEST_F(test_sed_step, a_large_bed_change_is_reported_with_the_cell_and_applied) 
   for (int i = 1; i <= geo_def.ncells; ++i) EXPECT_EQ(geo_def.zb(i), geo_def.zb0(i) + sed_def.dzb(i));
 }
 
+// The cell diagnostics block, on the console and in the log alike: the grid file's cell id and the class,
+// the column and row on a Cartesian grid only, the sixteen sediment and flow values in their order, and the
+// six wave values only when waves are coupled.
+TEST_F(test_sed_step, cell_diagnostics_block_of_a_cell) {
+  basin(4, 10.0, 5.0, vanrijn);
+  uniform_flow(5.0f, 0.5f, 0.0f);
+  const int i = 7;
+  sed_def.dzb(i) = 0.125f;
+  const std::vector<std::string> labels = {
+      "Ctk1(i,ks) =", "Ctk(i,ks) =", "Ctkstar(i,ks) =", "CtstarP(i,ks) =", "pbk(i,ks,1) =", "Sb(i,ks) =",
+      "alphat(i) =", "su(i) =", "sp(i) =", "h(i) =", "eta(i) =", "zb(i) =", "dzb(i) =", "uv(i) =", "u(i) =", "v(i) ="};
+  const std::vector<std::string> waves = {"Whgt(i) =", "Worb(i) ", "Worbrep(i) =", "Wang(i) =", "Wper(i) =",
+                                          "Wlen(i) ="};
+  struct row {
+    int gridtype, noptset;
+    bool column, wave_lines;
+  };
+  for (const row r : {row{gridtype_cart, optset_flow_only, true, false}, row{gridtype_tel, optset_constant_waves, false, true}}) {
+    SCOPED_TRACE(r.gridtype);
+    geo_def.igridtype = r.gridtype;
+    zefrin_def.noptset = r.noptset;
+    wave_flowgrid_def_t& w = wave_flowgrid_def;
+    for (array1<float>* a : {&w.Whgt, &w.Worb, &w.Worbrep, &w.waveangle, &w.Wper, &w.Wlen})
+      if (r.wave_lines) a->allocate(geo_def.ncellsD);
+    test_take_log();
+    testing::internal::CaptureStdout();
+    print_sedvar(i, 1);
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(test_take_log(), console);
+    std::vector<std::string> lines;
+    std::istringstream in(console);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    std::vector<std::string> expect = {"", " id = " + std::to_string(geo_def.active2full(i)) + " ks = 1"};
+    if (r.column)
+      expect.push_back("  Column = " + std::to_string(geo_def.icell(i)) + "  Row = " + std::to_string(geo_def.jcell(i)));
+    for (const auto& l : labels) expect.push_back(" " + l);
+    if (r.wave_lines)
+      for (const auto& l : waves) expect.push_back(" " + l);
+    ASSERT_EQ(lines.size(), expect.size()) << console;
+    for (std::size_t k = 0; k < expect.size(); ++k) EXPECT_EQ(lines[k].substr(0, expect[k].size()), expect[k]) << k;
+    const std::string dzb = lines[expect.size() - (r.wave_lines ? 6 : 0) - 4];
+    EXPECT_EQ(std::stof(dzb.substr(dzb.find('=') + 1)), 0.125f) << dzb;
+  }
+  wave_flowgrid_def = wave_flowgrid_def_t{};
+}
+
 TEST_F(test_sed_step, a_broken_equation_stops_the_run_with_the_cell) {
   struct row {
     const char* what;

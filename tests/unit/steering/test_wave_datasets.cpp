@@ -288,8 +288,8 @@ TEST_F(test_wave_datasets, missing_cards_files_and_paths_stop_the_start_up) {
   for (const row& c :
        {row{"path not in the file", [&] { s.wavdisspath = "Waves/Breaking"; },
             "ERROR: Could not open dataset from\n  File: " + file_ + "\n  Path: Waves/Breaking\n"},
-        row{"file not found", [&] { s.wavperfile = "absent.h5"; },
-            "ERROR: Could not find file:\n" + flowpath + "absent.h5\n"},
+        row{"file not found", [&] { s.wavperfile = flowpath + "absent.h5"; },
+            "ERROR: Could not find file:\n" + flowpath + "absent.h5\n  Card: WAVE_PERIOD_DATASET\n"},
         row{"card not given", [&] { s.wavdirfile.clear(), s.wavdirpath.clear(); },
             "ERROR: Wave dataset card missing: WAVE_DIRECTION_DATASET\n"}}) {
     SCOPED_TRACE(c.what);

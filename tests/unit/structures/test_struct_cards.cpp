@@ -251,7 +251,7 @@ TEST_F(test_struct, rubble_block_reads_datasets_and_constants) {
                          "RUBBLE_MOUND_END\n")
                   .empty());
   EXPECT_EQ(s.rubbleblock, 1);
-  EXPECT_EQ(s.rmfile, "rm.h5");
+  EXPECT_EQ(s.rmfile, zefrin_def.flowpath + "rm.h5");
   EXPECT_EQ(s.rmpath, "Datasets/Rubble Mound");
   EXPECT_EQ(s.rmdiampath, "Datasets/Diameter");
   EXPECT_EQ(s.rmbaseconst, 4.0f);

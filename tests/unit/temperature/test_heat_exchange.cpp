@@ -70,9 +70,14 @@ TEST_F(test_scalar, heat_data_file_errors) {
   };
   for (const row& r : std::vector<row>{{nullptr, "Could not find file: "},
                                        {"0\n", "at least 1"},
-                                       {"2\n0 1 2 3 4\n", "at the end of the file"},
-                                       {"2\n0 1 2 3 4\n0 1 2 3 4\n", "the times must increase"},
-                                       {"1\n0 1 x 3 4\n", "at line 2"}}) {
+                                       {"2\n0 1 2 0.3 4\n", "at the end of the file"},
+                                       {"2\n0 1 2 0.3 4\n0 1 2 0.3 4\n", "the times must increase"},
+                                       {"1\n0 1 x 0.3 4\n", "at line 2"},
+                                       // Weather no water meets: a marker, a unit slip.
+                                       {"2\n0 1 2 0.3 4\n1 1e30 2 0.3 4\n", "an air temperature or dew point outside -50 to 100 deg C"},
+                                       {"1\n0 1 -99 0.3 4\n", "an air temperature or dew point outside"},
+                                       {"1\n0 1 2 30 4\n", "a cloud cover outside 0 to 1"},
+                                       {"1\n0 1 2 0.3 -5\n", "a solar radiation outside 0 to 2000 W/m^2"}}) {
     std::filesystem::remove(dir_ / "fort.41");
     if (r.text) test_write("fort.41", r.text);
     const std::string err = test_error_of([] { read_heat_solar(); });

@@ -24,18 +24,21 @@ TEST_F(wave_files, keywords_names_and_folders) {
   const std::string f = dir_.string() + "/";
   test_write("bay.sim",
              "ZEFRIN    100.0 200.0 90.0\n"
-             "DEP   ..\\grids\\bay.dep\n"
+             "DEP   ../grids/bay.dep\n"
              "SPEC2 second.spc\n"
              "SPECIN first.spc\n"
              "SURGE sub/levels.eta\n"
              "STRUCT walls.str\n"
+             "MUD   /data/mud.dat\n"
              "XXXX  ignored.dat\n"
              "WIND  bay.wind\n");
   wave_lib::pelkinfiles(f + "bay.sim");
-  EXPECT_EQ(wave_def.depfile, f + "bay.dep");  // the name's own folder is dropped
+  // Relative names, "../" and a folder included, from the simulation file's folder; absolute ones as given.
+  EXPECT_EQ(wave_def.depfile, f + "../grids/bay.dep");
+  EXPECT_EQ(wave_def.mudfile, "/data/mud.dat");
   EXPECT_EQ(wave_def.spec2file, f + "second.spc");
   EXPECT_EQ(wave_def.specfile, f + "first.spc");
-  EXPECT_EQ(wave_def.etafile, f + "levels.eta");
+  EXPECT_EQ(wave_def.etafile, f + "sub/levels.eta");
   EXPECT_EQ(wave_def.strucfile, f + "walls.str");
   EXPECT_EQ(wave_def.optsfile, f + "options.std");
   EXPECT_EQ(wave_def.orvidfile, f + "bay_out.h5");  // after the last line's file
