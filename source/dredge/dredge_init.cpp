@@ -13,7 +13,8 @@
 #include "geospatial/geospatial.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
-#include "output/hotstart_def.h"
+#include "output/out_files.h"
+#include "output/series_files.h"
 #include "sediment/sed_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
@@ -226,18 +227,14 @@ void order_cell_lists(int k, dredge_operation_type& op) {
   }
 }
 
-// The operation's log, created (or, on a hot start, continued below a second header) and kept open.
-void open_log(int k, const dredge_operation_type& op) {
+// The operation's log: named and checked at the set-up, opened once the set-up has passed
+// (dredge_start_logs).
+void name_log(int k) {
   dredge_def_t& d = dredge_def;
   const std::string name = "DredgeDetailsOpNum_" + std::to_string(k) + ".csv";
   console("writing data into file: " + name);
-  const bool append = !hot_def.coldstart && file_exists(name);
   note_output(name);
-  std::ofstream& log = d.dredge_unit(k);
-  log.open(name, append ? std::ios::app : std::ios::trunc);
   d.dredge_logname(k) = name;
-  if (log) log << dredge_log_header(op.nplace) << '\n' << std::flush;
-  if (!log) diag_lib::diag_print_error("Could not create dredge log file: " + name);
 }
 
 // Free-format summary line: one blank, the text, the value set off by a blank unless the text ends in one;
@@ -359,7 +356,7 @@ void dredge_init() {
     init_areas(k, op);
     order_cell_lists(k, op);
     op.rate = op.rate / 86400.0f;
-    open_log(k, op);
+    name_log(k);
     longest = std::max(longest, op.nsrccells);
     for (int j = 1; j <= op.nplace; ++j) longest = std::max(longest, op.nplacecells(j));
   }
@@ -372,6 +369,19 @@ void dredge_init() {
   d.dredge_dz.allocate(longest);
   // With several size classes the dredged material carries its composition into the placement cells.
   if (sed_def.sedtrans && !sed_def.singlesize) d.dredge_frac.allocate(sed_def.nsed);
+}
+
+void dredge_start_logs() {
+  dredge_def_t& d = dredge_def;
+  for (int k = 1; k <= d.ndredge_operations; ++k) {
+    const std::string& name = d.dredge_logname(k);
+    std::ofstream& log = d.dredge_unit(k);
+    // A row begins with its time (E15.7, hours); a continued log keeps the rows up to the restart.
+    open_records(log, out_kind::dredge_log, name, dredge_log_header(d.dredge_operations(k).nplace) + "\n",
+                 record_hours_first, continued_until() + restart_time_tolerance(8));
+    log.flush();
+    if (!log) diag_lib::diag_print_error("Could not create dredge log file: " + name);
+  }
 }
 
 void dredge_print() {

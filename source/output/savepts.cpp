@@ -16,6 +16,7 @@
 #include "output/out_def.h"
 #include "salinity/sal_def.h"
 #include "output/out_lib.h"
+#include "output/out_files.h"
 #include "output/series_files.h"
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
@@ -277,8 +278,8 @@ void save_point_continue_files() {
         ++k;
         return first && first_item_time(line, hours);
       };
-      const double from = series_restart_hours();
-      cut_series_after(f, from, printed_time_tolerance(from, 5), record);
+      const double from = continued_until();
+      keep_records(out_kind::save_points, f, record, from + printed_time_tolerance(from, 5));
       drop_closing_line(f, closing(g, j));
     }
   }

@@ -16,6 +16,7 @@
 #include "main/zefrin_def.h"
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_give.h"
 #include "sediment/sed_step.h"
 #include "solvers/solv_def.h"
 #include "utilities/diag_lib.h"
@@ -61,8 +62,7 @@ void coeffsourcesink_c(comp_lib::coef_function fcoef, int ks) {
       // thick above the hard bottom; under a rubble mound the sand of its pores) plus the extra exchange Sb.
       const float w = s.alphat(p) * s.wsfall(ks) + 1.0e-20f;
       const float pb = s.pbk(p, ks, 1);
-      const double dz =
-          std::min(static_cast<double>(g.zb(p)) - static_cast<double>(s.hardzb(p)), static_cast<double>(s.dzbmax));
+      const double dz = std::min(sed_above_hard(p), static_cast<double>(s.dzbmax));
       const double lim = static_cast<double>(s.Ctk(p, ks)) +
                          bedmass * static_cast<double>(s.bedshare(p)) * static_cast<double>(pb) * dz /
                              (static_cast<double>(morph) * static_cast<double>(w) * static_cast<double>(dtime)) +

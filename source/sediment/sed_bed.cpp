@@ -17,6 +17,7 @@
 #include "sediment/sed_cell_parts.h"
 #include "sediment/sed_cols.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_give.h"
 #include "sediment/sed_step.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_def.h"
@@ -67,9 +68,14 @@ void check_hardbottom() {
   }
 }
 
-void bedslope() {
-  const int nc = geo_def.ncells;
-  for (int ks = 1; ks <= sed_def.nsed; ++ks) {
+void bedslope() { bedslope(sed_def.Ctk); }
+
+void bedslope(const array2<float>& exchanged) {
+  sed_def_t& s = sed_def;
+  const geo_def_t& g = geo_def;
+  const int nc = g.ncells;
+  std::vector<double> r;
+  for (int ks = 1; ks <= s.nsed; ++ks) {
     const bedslope_parts bs(ks);
     ZEFRIN_OMP(omp parallel)
     {
@@ -79,8 +85,19 @@ void bedslope() {
       for (int i = 1; i <= nc; ++i) bs.faces(i);
     }
     bs.cut();
+    // Over a hard bottom a cell gives down the slope no more than its bed holds above it once the water
+    // has taken its share (sediment/sed_give.h): the faces it gives through carry that share, both sides.
+    const bool cut = s.nhardbot > 0 && sed_give_shares([&](int i, int m) { return bs.outflow(i, m); },
+                                                       [&](int i) { return sed_face_room(i, ks, exchanged, 0.0); }, r);
     ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= nc; ++i) bs.source(i);
+    for (int i = 1; i <= nc; ++i) {
+      if (!cut || sed_gives_whole(r, i)) {
+        bs.source(i);
+      } else {
+        s.Sb(i, ks) = static_cast<float>(-sed_held_outflow([&](int c, int m) { return bs.outflow(c, m); }, r, i) /
+                                         static_cast<double>(g.areap(i)));
+      }
+    }
   }
 }
 

@@ -129,6 +129,12 @@ class bedslope_parts {
     }
   }
 
+  // The transport (kg/s) down the slope out of cell i through its face k, from the coefficients: negative
+  // where the neighbour is the higher.
+  [[gnu::always_inline]] inline float outflow(int i, int k) const {
+    return dcoeff_ * acoef_(k, i) * (zb1_[i] - zb1_[c2c_(k, i)]);
+  }
+
   [[gnu::always_inline]] inline void source(int i) const {
     float sum = 0.0f;
     const float zi = zb1_[i];

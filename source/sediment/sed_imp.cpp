@@ -18,6 +18,7 @@
 #include "schemes/defcor.h"
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_give.h"
 #include "sediment/sed_layers.h"
 #include "sediment/sed_morph.h"
 #include "sediment/sed_step.h"
@@ -250,6 +251,13 @@ void sed_imp() {
     }
   }
   sd.rnorm(4) = s.rnormsed;
+  // What the exchange of the last iteration still took past a hard bottom goes back to the bed from the
+  // cell's water (the rows store the pores' water under a rubble mound, and none in a dry cell).
+  const auto water = [&](int i) {
+    return static_cast<double>(f.iwet(i)) * static_cast<double>(g.areap(i)) * static_cast<double>(s.watershare(i)) *
+           static_cast<double>(f.h(i));
+  };
+  if (s.calcmorph) sed_hard_guard(water);
   if (!s.singlesize && bedcomp && s.calcmorph) bedgrad();
 
   const std::string line = progress_line(last, s.rnormsed);

@@ -3,6 +3,8 @@
 // the step they take no arguments and work on sed_def and the flow, grid and wave state.
 #pragma once
 
+#include "utilities/arrays.h"
+
 namespace zefrin {
 
 // Potential capacity, suspended fraction, reference concentration, mixing coefficient and (with
@@ -21,8 +23,11 @@ void bedslopecor_bailard();
 // Slopes steeper than the angle of repose relaxed, volume kept, after the bed update of a step.
 void avalanche();
 
-// The wave-induced divergence of every class added to Sb (Qws from Qwsk and the bed surface).
+// The wave-induced divergence of every class added to Sb (Qws from Qwsk and the bed surface). What a cell
+// gives is held to what its bed can give after the water's exchange with the concentrations exchanged (the
+// bed change's; the step's current ones by default) and the bed-slope term (sediment/sed_give.h).
 void sed_wave();
+void sed_wave(const array2<float>& exchanged);
 
 // Part of the erosion of wet cells moved to steep dry neighbours (no step calls it).
 void sed_dry();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "schemes/comp_lib.h"
+#include "utilities/arrays.h"
 
 namespace zefrin {
 
@@ -132,7 +133,11 @@ void sed_balance_report(const std::vector<sed_balance_sums>& cur, const std::vec
 void coeffsourcesink_c(comp_lib::coef_function fcoef, int ks);
 // Open-boundary faces of class ks (one thread).
 void bound_c(int ks);
+// The bed-slope term of every class into Sb (and qbk), held where a hard bottom limits what a cell gives
+// after the water's exchange with the concentrations exchanged (the bed change's; by default the step's
+// current ones).
 void bedslope();
+void bedslope(const array2<float>& exchanged);
 // The bed-load rates qbk of every class alone, as bedslope leaves them, for a step that needs no slope term.
 void sed_bedload();
 void bedchange();

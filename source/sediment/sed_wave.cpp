@@ -13,13 +13,16 @@
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_card_values.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_give.h"
 #include "sediment/sed_morph.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin {
 
-void sed_wave() {
+void sed_wave() { sed_wave(sed_def.Ctk); }
+
+void sed_wave(const array2<float>& exchanged) {
   sed_def_t& s = sed_def;
   flow_def_t& f = flow_def;
   const geo_def_t& g = geo_def;
@@ -32,6 +35,14 @@ void sed_wave() {
   for (int i = 1; i <= nc; ++i)
     for (int k = 1; k <= n; ++k) s.Qws(i, k) = s.pbk(i, k, 1) * s.Qwsk(i, k);
 
+  // The ghosts beyond the open boundaries, whose cells the sea feeds: every other ghost stands behind a
+  // wall, which carries nothing whatever its ghost's wet flag holds (the explicit solver keeps its ghosts
+  // wet).
+  std::vector<char> open(static_cast<std::size_t>(g.ncellsD) + 1, 0);
+  for (int st = 1; st <= b.nbndstr; ++st) {
+    const bndstr_type& r = b.bndstr(st);
+    for (int j = 1; j <= r.ncells; ++j) open[static_cast<std::size_t>(g.cell2cell(r.faces(j), r.cells(j)))] = 1;
+  }
   // Face factors (m), kept in acoef: positive where the waves leave the cell through the face.
   for (int i = 1; i <= nc; ++i) {
     for (int k = 1; k <= g.ncface(i); ++k) {
@@ -42,7 +53,8 @@ void sed_wave() {
         wx = G * w.wunitx(nb) + (1.0f - G) * w.wunitx(i);
         wy = G * w.wunity(nb) + (1.0f - G) * w.wunity(i);
       }
-      f.acoef(k, i) = static_cast<float>(f.iwet(i) * f.iwet(nb)) * g.ds(k, i) * (wx * g.fnx(k, i) + wy * g.fny(k, i));
+      const int wet_nb = nb <= nc || open[static_cast<std::size_t>(nb)] ? f.iwet(nb) : 0;
+      f.acoef(k, i) = static_cast<float>(f.iwet(i) * wet_nb) * g.ds(k, i) * (wx * g.fnx(k, i) + wy * g.fny(k, i));
     }
   }
   // A cell down to its hard bottom has nothing to give: its faces to lower cells and to cells on their own
@@ -83,9 +95,11 @@ void sed_wave() {
     return a > 0.0f ? a * s.Qws(i, k) : a * s.Qws(g.cell2cell(m, i), k);
   };
   // No cell gives more of a class over the step than its mixing layer holds (under a rubble mound the sand
-  // of the layer's pores): the faces it gives through carry that share of their transport, the same on
-  // both sides, so nothing is made or lost; a thin layer's fraction would otherwise fall below zero. The
-  // sea beyond an open boundary gives what the ghost carries.
+  // of the layer's pores), nor more than its bed holds above its hard bottom once the water has taken its
+  // share and the bed-slope term its own: the faces it gives through carry that share of their transport,
+  // the same on both sides, so nothing is made or lost; a thin layer's fraction would otherwise fall below
+  // zero, and a thin cover over rock would be taken through the rock. The sea beyond an open boundary
+  // gives what the ghost carries.
   std::vector<double> give(static_cast<std::size_t>(g.ncellsD) + 1);
   const double tm = static_cast<double>(s.scalemorph) * static_cast<double>(zefrin_def.dtime);
   const double bed = static_cast<double>(s.solid) * static_cast<double>(s.rhosed);
@@ -106,6 +120,10 @@ void sed_wave() {
         const double hold = bed * static_cast<double>(s.bedshare(i)) * sed_db(i, 1) *
                             std::max(static_cast<double>(s.pbk(i, k, 1)), 0.0) * static_cast<double>(g.areap(i)) / tm;
         if (hold < out) r = hold / out;
+      }
+      if (out > 0.0) {
+        const double room = sed_face_room(i, k, exchanged, static_cast<double>(s.Sb(i, k)));
+        if (room < out) r = std::min(r, room / out);
       }
       give[static_cast<std::size_t>(i)] = r;
       cut = cut || r < 1.0;

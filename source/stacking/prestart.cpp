@@ -9,6 +9,8 @@
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "derivatives/derivatives.h"
+#include "dredge/dredge.h"
+#include "dredge/dredge_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_state.h"
 #include "flow_step/flow_eddyvis.h"
@@ -249,6 +251,7 @@ void setup_end() {
   take_named_log();
   // Every output the set-up names has been checked against every input: the old results may go.
   out_start();
+  if (dredge_def.dredging) dredge_start_logs();
   diag_lib::diag_set_phase("the run after its set-up");
 }
 

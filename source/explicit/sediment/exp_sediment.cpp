@@ -34,6 +34,7 @@
 #include "sediment/sed_cell_parts.h"
 #include "sediment/sed_cols.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_give.h"
 #include "sediment/sed_layers.h"
 #include "sediment/sed_morph.h"
 #include "sediment/sed_step.h"
@@ -553,6 +554,9 @@ struct slope_cut_bits {
 bool joined_road_fits() {
   const sed_def_t& s = sed_def;
   if (!s.singlesize || s.nsed != 1 || s.wavesedtrans || der_def.gopall.ischeme == 2) return false;
+  // A hard bottom limits what a bed gives in the library's routines (sediment/sed_give.h), which this road
+  // forms in passes of its own.
+  if (s.nhardbot > 0) return false;
   // The slope term's face bits of a cell fit in a byte.
   if (geo_def.nmaxfaces > 7) return false;
   if (s.icapac != capac_vanrijn && s.icapac != capac_soulsby) return false;
@@ -1722,6 +1726,9 @@ void sed_exp_front() {
   // The concentrations at the start of the interval, which the concentration step exchanges with the bed:
   // the bed change is made from them.
   if (s.calcmorph) s.Ctk1 = s.Ctk;
+  // The exchange of the interval is made with those concentrations: over a hard bottom it takes no more
+  // than the bed holds.
+  if (s.calcmorph) sed_hard_capacity(static_cast<double>(exp_transport_def.dtsedacc));
   interval_budget& budget = kept().budget;
   budget.on = s.sedbalance && s.calcmorph;
   if (budget.on) {
@@ -1849,9 +1856,12 @@ void sed_exp_back() {
   const interval_as_step step(exp_transport_def.dtsedacc);
   // The slope term only feeds the bed change (and the wave term adds to it): without morphology this
   // interval the totals need the bed-load rates alone.
-  if (s.bedslope && (s.calcmorph || s.wavesedtrans)) bedslope();
+  // The terms from bed to bed give what the bed holds after the exchange, which is made with the
+  // concentrations of the interval's start (Ctk1).
+  const array2<float>& exchanged = s.calcmorph ? s.Ctk1 : s.Ctk;
+  if (s.bedslope && (s.calcmorph || s.wavesedtrans)) bedslope(exchanged);
   if (s.bedslope && !s.calcmorph && !s.wavesedtrans) sed_bedload();
-  if (s.wavesedtrans) sed_wave();
+  if (s.wavesedtrans) sed_wave(exchanged);
   if (s.calcmorph) {
     // The bed takes what the water gave it in the interval: the concentration step's exchange is made with
     // the concentrations at the start of the interval (after the step the bed would see the new ones, and
@@ -1869,6 +1879,12 @@ void sed_exp_back() {
     if (!s.singlesize) water_takes_the_sorted_exchange();
     struct_dzb(s.dzb, s.dzbk, n);
     check_hardbottom();
+    // A bed the sorting still took past its hard bottom (the exchange is limited at the interval's start
+    // composition) goes back to it from the water of the cell, of the volume its concentration refers to.
+    const exp_global_def_t& e = exp_global_def;
+    const exp_transport_def_t& tr = exp_transport_def;
+    sed_hard_guard(
+        [&](int i) { return e.activity(i, 3) && f.iwet(i) == 1 ? static_cast<double>(tr.adsscell(i).vol) : 0.0; });
     if (!s.singlesize) bedgrad();
   }
   if (!s.singlesize) {

@@ -97,20 +97,27 @@ def write_narrow_spectra(name, heights):
     pathlib.Path(name).write_text("\n".join(out) + "\n")
 
 
-def write_start_datasets(name, ni, nj, datasets):
-    """Writes the ORVID file `name` of scalar datasets "Datasets/<key>" of one time step at 0 h, the value of
-    cell (i, j), 1-based and in grid-file order, from `datasets[key](i, j)`: the start fields of a run."""
+def write_scalar_datasets(name, datasets):
+    """Writes the ORVID file `name` of scalar datasets of one time step at 0 h: for each group path of
+    `datasets` its values, one a cell in grid-file order (a hard bottom, a start field)."""
     import h5py
     import numpy as np
     with h5py.File(name, "w") as f:
         f.create_dataset("File Type", data=np.array([b"Orvid"], dtype="S6"))
         f.create_dataset("File Version", data=np.array([1.0], dtype="f4"))
-        for key, value in datasets.items():
-            g = f.create_group("Datasets/" + key)
+        for path, cells in datasets.items():
+            g = f.create_group(path)
             g.attrs["Grouptype"] = np.bytes_("DATASET SCALAR")
             g.attrs["TimeUnits"] = np.bytes_("Hours")
-            values = np.array([[value(i, j) for j in range(1, nj + 1) for i in range(1, ni + 1)]], dtype="f4")
+            values = np.array([cells], dtype="f4")
             g.create_dataset("Times", data=np.array([0.0]))
             g.create_dataset("Values", data=values)
             g.create_dataset("Mins", data=values.min(axis=1))
             g.create_dataset("Maxs", data=values.max(axis=1))
+
+
+def write_start_datasets(name, ni, nj, datasets):
+    """Writes the ORVID file `name` of scalar datasets "Datasets/<key>" of one time step at 0 h, the value of
+    cell (i, j), 1-based and in grid-file order, from `datasets[key](i, j)`: the start fields of a run."""
+    write_scalar_datasets(name, {"Datasets/" + key: [value(i, j) for j in range(1, nj + 1) for i in range(1, ni + 1)]
+                                 for key, value in datasets.items()})

@@ -7,9 +7,6 @@ import os
 import pathlib
 import sys
 
-import h5py
-import numpy as np
-
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 import caseinputs  # noqa: E402
 
@@ -34,18 +31,8 @@ if __name__ == "__main__":
     caseinputs.write_bid("channel.bid", [[1 + j * NI for j in range(NJ)], [NI + j * NI for j in range(NJ)]])
     pathlib.Path("river.xys").write_text("XY 1 2 river\n0.00 100.00\n100.00 100.00\n")
     pathlib.Path("sea.xys").write_text(f"XY 2 2 sea\n0.00 {shift:.4f}\n100.00 {shift:.4f}\n")
-    hard = np.array([depth(i) - shift if 41 <= i <= 50 else -999.0 for j in range(1, NJ + 1) for i in range(1, NI + 1)],
-                    dtype="f4")
-    with h5py.File("hard.h5", "w") as f:
-        f.create_dataset("File Type", data=np.array([b"Orvid"], dtype="S6"))
-        f.create_dataset("File Version", data=np.array([1.0], dtype="f4"))
-        g = f.create_group("Channel/Hard_Bottom")
-        g.attrs["Grouptype"] = np.bytes_("DATASET SCALAR")
-        g.attrs["TimeUnits"] = np.bytes_("Hours")
-        g.create_dataset("Times", data=np.array([0.0], dtype="f8"))
-        g.create_dataset("Values", data=hard.reshape(1, -1))
-        g.create_dataset("Mins", data=np.array([hard.min()], dtype="f4"))
-        g.create_dataset("Maxs", data=np.array([hard.max()], dtype="f4"))
+    caseinputs.write_scalar_datasets("hard.h5", {"Channel/Hard_Bottom": [
+        depth(i) - shift if 41 <= i <= 50 else -999.0 for j in range(1, NJ + 1) for i in range(1, NI + 1)]})
     caseinputs.write_start_datasets("ic.h5", NI, NJ, {"Water_Elevation": lambda i, j: shift})
     cards = (caseinputs.EXAMPLES / "sediment" / "channel.zfcards").read_text()
     cards = cards.replace("END_PARAMETERS", 'INITIAL_CONDITION_FILE       "ic.h5" Datasets/\nNUM_THREADS                  1\n'

@@ -14,11 +14,13 @@
 #include "interpolation/interp_def.h"
 #include "orvid.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_give.h"
 #include "sediment/sed_morph.h"
 #include "sediment/sed_step.h"
 #include "sediment/test_sed_basin.h"
 #include "stacking/zefrin_flow.h"
 #include "steering/wave_flowgrid_def.h"
+#include "test_close.h"
 #include "utilities/run_stopped.h"
 
 namespace zefrin {
@@ -111,11 +113,109 @@ TEST_F(test_hard, a_hard_patch_does_not_erode_while_the_bed_around_it_does) {
   for (int n = 1; n <= 20; ++n) sediment_step();
   float worst = 0.0f;
   for (int i = 6; i <= 10; ++i) worst = std::min(worst, geo_def.zb(i) - s.hardzb(i));
-  EXPECT_GE(worst, -1.0e-3f);
+  EXPECT_GE(worst, 0.0f);
   EXPECT_LT(geo_def.zb(1) - (-3.0f), -1.0e-3f);   // upstream erodes
   EXPECT_LT(geo_def.zb(11) - (-3.0f), -1.0e-3f);  // and just downstream, where the water leaves the patch
-  // Measured: the patch ends about 2 mm above its hard bottom (the water reaches it laden), the bed
-  // around it 2 to 15 mm lower; without the limit the patch would erode like the cells upstream.
+  // Measured: the patch ends on or above its hard bottom (the water reaches it laden), the bed around it 2
+  // to 15 mm lower; without the limit the patch would erode like the cells upstream.
+}
+
+// A bed change that would take the bed below its hard bottom (the implicit exchange formed from the last
+// outer iteration's concentrations) ends on it, and the water of the cell gives back what the bed gave
+// beyond it: 2 mm of bed over a cell of 100 m^2 is 0.002 x 0.6 x 2650 x 100 = 318 kg. A dry cell has no
+// water to give it back: the bed still holds, and the warning names the sand added.
+TEST_F(test_hard, a_bed_that_would_pass_its_hard_bottom_ends_on_it_and_its_water_gives_the_sand_back) {
+  basin(3, 1, 10.0, [](int, int) { return 3.0; }, vanrijn);
+  sed_def_t& s = sed_def;
+  read_hard({-999.0f, 3.001f, -999.0f});
+  const double hard = s.hardzb(2);
+  s.btk(2, 1) = 1.0f;  // the water holds its volume times the concentration
+  struct row {
+    double water;  // m^3 of water holding the cell's load
+    float ctk, after;
+    bool warned;
+  };
+  for (const row& r : {row{300.0, 2.0f, 2.0f - 318.0f / 300.0f, false}, row{0.0, 2.0f, 2.0f, true},
+                       row{300.0, 0.5f, 0.0f, true}}) {
+    SCOPED_TRACE(r.water + r.ctk);
+    s.zbd1(2) = geo_def.zb(2);
+    s.dzb(2) = -0.003f;
+    s.dzb(1) = -0.003f;  // no hard bottom: left alone
+    s.Ctk(2, 1) = r.ctk;
+    testing::internal::CaptureStdout();
+    sed_hard_guard([&](int) { return r.water; });
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s.dzb(2), static_cast<float>(hard - s.zbd1(2)));
+    EXPECT_EQ(s.dzb(1), -0.003f);
+    const double back = static_cast<double>(s.dzb(2)) + 0.003;
+    EXPECT_TRUE(test_close(back, 0.002, 0.0, 1e-4));
+    EXPECT_TRUE(test_close(s.Ctk(2, 1), r.after, 1e-6, 1e-4));
+    const std::string warning =
+        "WARNING: Bed held at the hard bottom with sand its water no longer held\n  Cells: 1, the most at cell 2\n"
+        "  Sand added: ";
+    EXPECT_EQ(out.find(warning) != std::string::npos, r.warned) << out;
+  }
+}
+
+// The explicit road's exchange of an interval, made with the concentrations of its start: over rock the
+// capacity is cut so that it takes what the cover holds and no more; a capacity below that, and a cell
+// without rock, keep theirs. 1 mm of cover over 100 m^2 holds 159 kg.
+TEST_F(test_hard, the_explicit_exchange_takes_no_more_than_the_cover_over_rock) {
+  basin(3, 1, 10.0, [](int, int) { return 3.0; }, vanrijn);
+  sed_def_t& s = sed_def;
+  read_hard({-999.0f, 3.001f, -999.0f});
+  const double dt = 600.0, cover = static_cast<double>(geo_def.zb(2)) - s.hardzb(2);
+  const double holds = cover * static_cast<double>(s.solid) * s.rhosed;  // kg/m^2
+  for (float cap : {5.0f, 0.01f}) {
+    SCOPED_TRACE(cap);
+    for (int i = 1; i <= 3; ++i) {
+      s.alphat(i) = 1.0f;
+      s.Ctk(i, 1) = 0.005f;
+      s.CtstarP(i, 1) = cap;
+    }
+    sed_hard_capacity(dt);
+    const double a = s.wsfall(1), took = a * (static_cast<double>(s.CtstarP(2, 1)) - s.Ctk(2, 1)) * dt;
+    EXPECT_TRUE(test_close(took, std::min(holds, a * (cap - 0.005) * dt), 0.0, 1e-6));
+    EXPECT_EQ(s.CtstarP(1, 1), cap);
+    EXPECT_EQ(s.CtstarP(3, 1), cap);
+  }
+}
+
+// The bed-slope term of a crest over rock: the crest gives down both flanks no more than its cover holds
+// over the step, its neighbours take what it gives, the cells away from it are as without the rock.
+TEST_F(test_hard, a_crest_over_rock_gives_down_its_slopes_no_more_than_its_cover) {
+  basin(5, 1, 10.0, [](int i, int) { return 2.8 + 0.1 * std::abs(i - 3); }, vanrijn);
+  sed_def_t& s = sed_def;
+  const geo_def_t& g = geo_def;
+  uniform_flow(3.0f, 1.0f, 0.0f);
+  ASSERT_TRUE(s.bedslope);
+  s.Ctk = 1.0f;
+  s.Ctkstar = 1.0f;  // the water takes nothing
+  s.rsk = 0.0f;      // all of it bed load
+  s.scalemorph = 100.0f;
+  for (int i = 1; i <= g.ncells; ++i) s.zb1(i) = g.zb(i);
+  bedslope();
+  const std::vector<float> open(s.Sb.begin(), s.Sb.end());
+  ASSERT_LT(open[2], 0.0f);
+  const double tm = sed_morph_step(), bed = static_cast<double>(s.solid) * s.rhosed;
+  for (double cover : {1.0e-3, -static_cast<double>(open[2]) * tm / bed * 2.0}) {
+    SCOPED_TRACE(cover);
+    s.idhardbot.deallocate();
+    s.hardbotzb.deallocate();
+    read_hard({-999.0f, -999.0f, static_cast<float>(2.8 + cover), -999.0f, -999.0f});
+    bedslope();
+    const double holds = (static_cast<double>(g.zb(3)) - s.hardzb(3)) * bed / tm;  // kg/m^2/s
+    const bool cut = holds < -static_cast<double>(open[2]);
+    EXPECT_TRUE(test_close(-s.Sb(3, 1), cut ? holds : -static_cast<double>(open[2]), 0.0, 1e-5));
+    double total = 0.0;
+    for (int i = 1; i <= g.ncells; ++i) total += static_cast<double>(s.Sb(i, 1)) * g.areap(i);
+    EXPECT_NEAR(total, 0.0, 1e-8);  // kg/s of faces carrying 0.03: the 4-byte rates
+    EXPECT_EQ(s.Sb(1, 1), open[0]);
+    EXPECT_EQ(s.Sb(5, 1), open[4]);
+    if (!cut) {
+      EXPECT_EQ(std::vector<float>(s.Sb.begin(), s.Sb.end()), open);
+    }
+  }
 }
 
 TEST_F(test_hard, slope_corrections_of_the_capacity) {
@@ -292,6 +392,54 @@ TEST_F(test_wave_transport, a_cell_on_its_hard_bottom_gives_nothing_down_wave) {
   // In from the west (open: higher erodible neighbour); out to the east closed (lower or equal neighbour).
   EXPECT_NEAR(s.Sb(cell(3, 3), 1), 0.02f * 10.0f / 100.0f, 1e-8f);
   EXPECT_NEAR(s.Sb(cell(4, 3), 1), -0.02f * 10.0f / 100.0f, 1e-8f);
+}
+
+// A thin cover over rock gives down-wave no more than its bed holds above the rock over the step, less what
+// the water takes from it; its down-wave neighbour takes what it gives, and the basin keeps its sand. Rock
+// at the bed gives nothing, though its down-wave neighbour lies no lower. The transport is 0.2 kg/s
+// through each 10 m face.
+TEST_F(test_wave_transport, a_thin_cover_over_rock_gives_no_more_than_it_holds) {
+  setup(0.0f);
+  sed_def_t& s = sed_def;
+  const geo_def_t& g = geo_def;
+  const int c = cell(3, 3);
+  s.scalemorph = 100.0f;
+  s.alphat(c) = 1.0f;
+  const double tm = sed_morph_step(), bed = static_cast<double>(s.solid) * s.rhosed, a = s.wsfall(1);
+  struct row {
+    double room;  // kg/s the cover holds over the step
+    double take;  // kg/m^2/s the water takes
+  };
+  for (const row& r : {row{0.05, 0.0}, row{0.15, 5.0e-4}, row{0.3, 0.0}, row{0.0, 0.0}}) {
+    SCOPED_TRACE(r.room);
+    s.idhardbot.deallocate();
+    s.hardbotzb.deallocate();
+    std::vector<float> depth(36, -999.0f);
+    depth[static_cast<std::size_t>(c - 1)] = static_cast<float>(3.0 + r.room * tm / (bed * 100.0));
+    read_hard(depth);
+    s.Ctk(c, 1) = 0.0f;
+    s.Ctkstar(c, 1) = static_cast<float>(r.take / a);
+    sed_wave();
+    const double holds = (static_cast<double>(g.zb(c)) - s.hardzb(c)) * bed * 100.0 / tm -
+                         static_cast<double>(sed_water_take(c, 1, s.Ctk)) * 100.0;
+    const double gives = std::min(std::max(holds, 0.0), 0.2);
+    EXPECT_TRUE(test_close(s.Sb(c, 1) * 100.0, 0.2 - gives, 1e-7, 1e-5));
+    EXPECT_TRUE(test_close(s.Sb(cell(4, 3), 1) * 100.0, gives - 0.2, 1e-7, 1e-5));
+    EXPECT_NEAR(bed_gain(), 0.0, 1e-7);
+  }
+}
+
+// The walls carry nothing, whatever their ghosts' wet flags: the explicit solver keeps its ghosts wet.
+TEST_F(test_wave_transport, walls_carry_nothing_whatever_their_ghosts_wet_flags) {
+  setup(0.7f);
+  sed_def_t& s = sed_def;
+  sed_wave();
+  const std::vector<float> dry(s.Sb.begin(), s.Sb.end());
+  for (int i = geo_def.ncells + 1; i <= geo_def.ncellsD; ++i) flow_def.iwet(i) = 1;
+  sed_wave();
+  EXPECT_EQ(std::vector<float>(s.Sb.begin(), s.Sb.end()), dry);
+  // Oblique faces: each side forms its face factor from its own interpolation, in 4 bytes.
+  EXPECT_NEAR(bed_gain(), 0.0, 2e-6);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "output/test_h5_read.h"
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_give.h"
 #include "sediment/sed_layers.h"
 #include "sediment/sed_morph.h"
 #include "sediment/sed_step.h"
@@ -504,6 +505,51 @@ TEST_F(test_sed_layers, wave_transport_takes_no_more_of_a_class_than_the_mixing_
       EXPECT_NEAR(total, 0.0, 1e-7) << k;  // kg/s of faces carrying 0.1: the 4-byte rates
     }
   }
+}
+
+// A bed of three classes held at its hard bottom: the two classes that gave get back the rest in
+// proportion to what they gave (2 : 1), their water gives it back (0.6 x 2650 x 100 / 100 = 1590 kg per
+// metre of bed over 100 m^2 at scalemorph 100), the class that was laid down keeps its change, and the
+// mixing layer is sorted again from the changes as they now stand: its balance d p = d1 p1 + dzbk - X (dzb -
+// d + d1) holds for every class.
+TEST_F(test_sed_layers, a_bed_held_at_its_hard_bottom_gives_back_each_class_and_sorts_its_layer) {
+  basin(3, 10.0, 5.0, three);
+  sed_def_t& s = sed_def;
+  const geo_def_t& g = geo_def;
+  const int i = 5, n = 3;
+  s.scalemorph = 100.0f;
+  s.hardzb(i) = g.zb(i) - 0.002f;
+  s.nhardbot = 1;
+  s.idhardbot.allocate(1);
+  s.idhardbot(1) = i;
+  s.zbd1(i) = g.zb(i);
+  sed_db_set(i, 1, 0.02);
+  sed_db1_set(i, 1, 0.02);
+  const float given[3] = {-0.004f, -0.002f, 0.001f};
+  s.dzb(i) = -0.005f;
+  for (int k = 1; k <= n; ++k) {
+    s.dzbk(i, k) = given[k - 1];
+    s.pbkexch(i, k) = s.pbk1(i, k);
+    s.Ctk(i, k) = 1.0f;
+    s.btk(i, k) = 1.0f;
+  }
+  const double before = s.dzb(i);
+  sed_hard_guard([&](int) { return 5.0 * 100.0; });  // 500 kg of each class in the water
+  const double back = static_cast<double>(s.dzb(i)) - before, kg = 0.6 * 2650.0 * 100.0 / 100.0;
+  EXPECT_EQ(s.dzb(i), static_cast<float>(static_cast<double>(s.hardzb(i)) - s.zbd1(i)));
+  EXPECT_TRUE(test_close(back, 0.003, 0.0, 1e-4));
+  const double share[3] = {2.0 / 3.0, 1.0 / 3.0, 0.0};
+  double sum = 0.0;
+  for (int k = 1; k <= n; ++k) {
+    SCOPED_TRACE(k);
+    const double part = back * share[k - 1];
+    EXPECT_TRUE(test_close(s.dzbk(i, k), given[k - 1] + part, 1e-9, 1e-5));
+    EXPECT_TRUE(test_close(s.Ctk(i, k), 1.0 - part * kg / 500.0, 1e-6, 1e-5));
+    sum += s.dzbk(i, k);
+    const double d = sed_db(i, 1), d1 = sed_db1(i, 1), e = static_cast<double>(s.dzb(i)) - d + d1;
+    EXPECT_TRUE(test_close(d * sed_pbk(i, k, 1), d1 * sed_pbk1(i, k) + s.dzbk(i, k) - s.pbkexch(i, k) * e, 1e-8, 1e-5));
+  }
+  EXPECT_TRUE(test_close(sum, s.dzb(i), 1e-9, 1e-5));
 }
 
 // The load of a cell that falls dry in the step settles onto its bed: each class's volume in its layers

@@ -30,12 +30,17 @@ TEST_F(wave_files, keywords_names_and_folders) {
              "SURGE sub/levels.eta\n"
              "STRUCT walls.str\n"
              "MUD   /data/mud.dat\n"
+             "FRIC  ..\\grids\\bay.fric\n"
+             "OBSE  C:\\runs\\bay.obs\n"
              "XXXX  ignored.dat\n"
              "WIND  bay.wind\n");
   wave_lib::pelkinfiles(f + "bay.sim");
   // Relative names, "../" and a folder included, from the simulation file's folder; absolute ones as given.
   EXPECT_EQ(wave_def.depfile, f + "../grids/bay.dep");
   EXPECT_EQ(wave_def.mudfile, "/data/mud.dat");
+  // A name written with backslashes, as a simulation file made on another system has them: beside the file.
+  EXPECT_EQ(wave_def.fricfile, f + "bay.fric");
+  EXPECT_EQ(wave_def.obsefile, f + "bay.obs");
   EXPECT_EQ(wave_def.spec2file, f + "second.spc");
   EXPECT_EQ(wave_def.specfile, f + "first.spc");
   EXPECT_EQ(wave_def.etafile, f + "sub/levels.eta");

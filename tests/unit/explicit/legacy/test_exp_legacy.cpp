@@ -117,6 +117,21 @@ TEST_F(test_exp_legacy, derived_settings_intervals_and_summary_block) {
   EXPECT_EQ(test_take_log().find("SEDIMENT TRANSPORT"), std::string::npos);
 }
 
+// The road's own formulations do not know the hard bottom: the card is said to be read, not used.
+TEST_F(test_exp_legacy, a_hard_bottom_is_read_not_used_and_said_so) {
+  for (const char* form : {"WATANABE", "A-D"}) {
+    test_reset_keeping_log();
+    test_cart(4, 3, 10.0, 10.0, [](int, int) { return 2.0; });
+    test_write("hard.h5", "");  // named, never opened: the legacy step runs without the sediment library
+    test_take_log();
+    test_setup(std::string("HYDRO_TIMESTEP 3 sec\nDURATION_RUN 1 hrs\nSED_TRAN_FORMULATION ") + form +
+               "\nHARDBOTTOM_DATASET \"hard.h5\" \"Bed/Hard\"\n");
+    EXPECT_NE(test_take_log().find("WARNING: HARDBOTTOM_DATASET is read, not used: the explicit solver's own sediment "
+                                   "formulations\n  do not hold the bed at the hard bottom"),
+              std::string::npos) << form;
+  }
+}
+
 TEST_F(test_exp_legacy, trench_migrates_downstream) {
   test_channel("SED_TRAN_FORMULATION WATANABE\nMORPH_ACCEL_FACTOR 20\n", 1, 16, 20);
   // The deficit below the 2 m bed and its centre.

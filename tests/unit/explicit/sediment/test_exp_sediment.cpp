@@ -694,12 +694,13 @@ TEST(exp_sed_intervals, rounded_to_whole_steps) {
 
 // label: simulation
 TEST_F(test_exp_sed, bed_change_over_row_runs_with_faces_cut_by_a_hard_bottom_gives_the_bits_of_the_routines) {
-  // The bed change of the joined passes over the rows' runs against the library's routines (1 thread):
-  // moving sand over a rippled bed with the slope term, a patch of exposed hard bottom inside the rows
-  // (its faces to exposed or lower neighbours carry no slope transport: faces cut inside the runs, with
-  // sand on both sides), cells with and without load side by side, at 1 and 4 threads; and with the
-  // morphology sped up over the last intervals, so that changes larger than half the depth fall inside the
-  // runs.
+  // The bed change of a call that might take the joined passes over the rows' runs against the library's
+  // routines (1 thread): moving sand over a rippled bed with the slope term, a patch of exposed hard bottom
+  // inside the rows (its faces to exposed or lower neighbours carry no slope transport, and no cell gives
+  // more than it holds above the rock), cells with and without load side by side, at 1 and 4 threads; and
+  // with the morphology sped up over the last intervals, so that changes larger than half the depth
+  // appear. A hard bottom's limit of what a bed gives lives in the routines, which the joined passes give
+  // way to: the bits are theirs.
   struct grid_case {
     int threads;
     bool large;
