@@ -24,6 +24,7 @@ struct stat_def_t {
   std::string statfile;  // control-file folder + case name + "_stat.h5"
   std::string statpath;  // simulation label + "/"
   bool written = false;  // this run has written the file (a cold start's first write starts it afresh)
+  bool restart_update = false;  // the update of a restart's start time: a period it ends is written already
 
   // Flow accumulators (ncellsD), named after their datasets.
   array1<float> wse_max{"stat_def.wse_max"}, wse_min{"stat_def.wse_min"}, wse_max_time{"stat_def.wse_max_time"},

@@ -140,6 +140,7 @@ const std::vector<setup_step>& restart_steps() {
       {"CLOCK_RESTART", clock_restart_state},
       {"BND_RESTART", bnd_restart_state},
       {"STRUCT_RESTART", struct_restart_state},
+      {"STAT_RESTART", stat_restart_state},
       {"STEER_RESTART", steer_restart_state},
       {"WAVE_RESTART", wave_restart_state},
       {"ROL_RESTART", rol_restart_state},

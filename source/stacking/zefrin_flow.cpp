@@ -299,6 +299,8 @@ void zefrin_flow() {
   if (zefrin_def.timehrs > hot_def.timelastout) {
     write_output();
     stat_update();
+  } else {
+    stat_restart_update();
   }
   while (run_continues(zefrin_def.timesecd, zefrin_def.tdursec, zefrin_def.dtimed)) time_step();
   check_final_state();

@@ -6,13 +6,15 @@ folder of "first" and into the same solution files.
 
 Rows:
   hard_bottom   examples/sediment mixed.zfcards (three classes in five layers) with the hard bottom of
-                hard.h5, 3 h, the restart at 1.25 h, output every quarter hour
+                hard.h5, 3 h, the restart at 1.25 h, output every quarter hour, statistics over hour-long
+                periods
   inlet         the coupled inlet of tests/cases/sediment_budget_inlet (telescoping grid, waves every hour,
                 tide gates of methods 1 and 2, a rubble mound, two classes, the budget), 3 h, the restart at 2 h,
                 where a wave run is due
   inlet_flow    the same grid with its drying flat, flow alone
   beach         the coupled beach of examples/coupled, the wave model every hour from dated spectra whose
-                height changes, 1.5 h of 10 s steps, the restart at 1 h, where a wave run is due
+                height changes, 1.5 h of 10 s steps, the restart at 1 h, where a wave run is due and a
+                half-hour period of the statistics ends
   beach_roller  the same with the roller and the wave and roller mass fluxes
 """
 import math
@@ -43,6 +45,8 @@ def hard_bottom(threads):
     cards = open("mixed.zfcards").read()
     cards = card(cards, "TIME_LIST_1", "TIME_LIST_1                  1 0 3 0.25 hrs")
     cards = card(cards, "HARDBOTTOM_DATASET", 'HARDBOTTOM_DATASET           "hard.h5" "Channel/Hard_Bottom"')
+    # Periods of an hour: the restart splits one.
+    cards = card(cards, "GLOBAL_STATISTICS", "GLOBAL_STATISTICS            0 1 0.25 hrs")
     return card(cards, "NUM_THREADS", f"NUM_THREADS                  {threads}")
 
 
@@ -67,6 +71,8 @@ def beach(threads, roller):
     cards = card(cards, "STEERING_INTERVAL", "STEERING_INTERVAL            1.0 hrs")
     cards = card(cards, "TIME_LIST_1", "TIME_LIST_1                  1 0 2 0.25 hrs")
     cards = card(cards, "WAVE_OUT_TIMES_LIST", "WAVE_OUT_TIMES_LIST          1")
+    # Periods of half an hour: one ends at the restart.
+    cards = card(cards, "GLOBAL_STATISTICS", "GLOBAL_STATISTICS            0 0.5 0.1 hrs")
     # One record an hour, dated from the start, its height rising and falling.
     lines = open("beach.spc").read().splitlines()
     head, densities = lines[:2], lines[3:]

@@ -45,7 +45,9 @@ constexpr const char* static_sources =
 constexpr const char* coupling =
     "the pressure-velocity coupling and pseudo-velocities, formed with the pressure-correction rows of every outer "
     "iteration before the fluxes read them";
-constexpr const char* residuals = "the residuals per cell of the last solve, written by each solve";
+constexpr const char* residuals =
+    "the residuals per cell of the last solve, written by each solve (with statistics the restart time's are "
+    "restart state: the update of the restart time folds them in)";
 constexpr const char* skew =
     "work of the skewness sources, kept allocated between steps and filled by each outer iteration";
 constexpr const char* walls = "the wet cells beside a dry one, listed at the start of every attempt (list_wall_cells)";
@@ -94,10 +96,6 @@ constexpr const char* wave_results =
 constexpr const char* wave_run =
     "the wave model's inputs, work and results of a run, each run making them anew from its inputs: the flow's fields "
     "on the wave grid, its spectrum and its depths (restart state)";
-
-constexpr const char* statistics =
-    "the statistics of the window's current period: a restart takes them from the statistics file as far as it "
-    "holds them (stat_read: the maxima of the last stored period), not from the hot start";
 
 const std::vector<test_work_array>& test_work_arrays() {
   static const std::vector<test_work_array> list = {
@@ -230,55 +228,6 @@ const std::vector<test_work_array>& test_work_arrays() {
       {"wave_def.wlen_cell", wave_run},
       {"wave_def.wnum", wave_run},
       {"wave_def.xsol_w", wave_run},
-      {"stat_def.conc_res", statistics},
-      {"stat_def.courant_x", statistics},
-      {"stat_def.courant_y", statistics},
-      {"stat_def.cur_grad_max", statistics},
-      {"stat_def.curvature", statistics},
-      {"stat_def.dudx", statistics},
-      {"stat_def.dudy", statistics},
-      {"stat_def.dvdx", statistics},
-      {"stat_def.dvdy", statistics},
-      {"stat_def.froude_x", statistics},
-      {"stat_def.froude_y", statistics},
-      {"stat_def.gq_courant_x", statistics},
-      {"stat_def.gq_courant_y", statistics},
-      {"stat_def.gq_froude_x", statistics},
-      {"stat_def.gq_froude_y", statistics},
-      {"stat_def.hydroperiod", statistics},
-      {"stat_def.qs_gross", statistics},
-      {"stat_def.qs_max_x", statistics},
-      {"stat_def.qs_max_y", statistics},
-      {"stat_def.qs_net_x", statistics},
-      {"stat_def.qs_net_y", statistics},
-      {"stat_def.res_x", statistics},
-      {"stat_def.res_y", statistics},
-      {"stat_def.rsp_avg", statistics},
-      {"stat_def.rsp_max", statistics},
-      {"stat_def.rsu_avg", statistics},
-      {"stat_def.rsu_max", statistics},
-      {"stat_def.rsv_avg", statistics},
-      {"stat_def.rsv_max", statistics},
-      {"stat_def.sal_avg", statistics},
-      {"stat_def.sal_max", statistics},
-      {"stat_def.sal_min", statistics},
-      {"stat_def.sal_res", statistics},
-      {"stat_def.ursell_max", statistics},
-      {"stat_def.vel_max_mag", statistics},
-      {"stat_def.vel_max_time", statistics},
-      {"stat_def.vel_max_x", statistics},
-      {"stat_def.vel_max_y", statistics},
-      {"stat_def.wbrk_max", statistics},
-      {"stat_def.whgt_max", statistics},
-      {"stat_def.whgt_vx", statistics},
-      {"stat_def.whgt_vy", statistics},
-      {"stat_def.wper_mean", statistics},
-      {"stat_def.wse_avg", statistics},
-      {"stat_def.wse_grad_max", statistics},
-      {"stat_def.wse_max", statistics},
-      {"stat_def.wse_max_time", statistics},
-      {"stat_def.wse_min", statistics},
-      {"stat_def.wse_min_time", statistics},
   };
   return list;
 }
@@ -391,16 +340,14 @@ TEST_F(test_restart_state, every_array_the_time_loop_changes_is_restart_state_or
     for (const auto& [label, bytes] : after) {
       const auto was = before.find(label);
       if (was != before.end() && was->second == bytes) continue;
-      if (declared.count(label)) continue;
       const auto& list = test_work_arrays();
       // Records of one kind in a block share their label: the snapshot tells them apart by quotes.
       const std::string member = label.substr(0, label.find('\''));
       const auto work =
           std::find_if(list.begin(), list.end(), [&](const test_work_array& w) { return member == w.label; });
-      if (work != list.end()) {
-        listed_seen.insert(member);
-        continue;
-      }
+      // An array may be restart state in some runs (the residuals with statistics) and work in others.
+      if (work != list.end()) listed_seen.insert(member);
+      if (declared.count(label) || work != list.end()) continue;
       ADD_FAILURE() << run.name << ": " << label
                     << " changes in the time loop, but no piece of the restart state holds it and it is not "
                        "listed as made anew before it is read";
