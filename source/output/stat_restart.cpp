@@ -14,7 +14,6 @@
 #include "output/stat_def.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
-#include "steering/wave_flowgrid_def.h"
 #include "utilities/restart_state.h"
 
 namespace zefrin {
@@ -101,23 +100,6 @@ void stat_restart_state() {
                              {"Salinity_Residual", &sal_def.rssal, s.sal_stat}}) {
     if (!on) continue;
     restart_piece p = restart_cells(hot_kept_group, std::string("Statistics_") + name, *a, nd, restart_at::start);
-    p.optional = true;
-    p.together = "statistics";
-    restart_declare(std::move(p));
-  }
-  // The wave fields of the restart time as its step had them (on its wet flags), which that update folds in;
-  // the wave start-up makes the fields after the file is read, so they go back after the set-up.
-  wave_flowgrid_def_t& w = wave_flowgrid_def;
-  for (auto [name, a] : {std::pair{"Wave_Height", &w.Whgt},
-                         {"Wave_Dissipation", &w.wavediss},
-                         {"Wave_Length", &w.Wlen},
-                         {"Wave_Period", &w.Wper},
-                         {"Wave_Direction_X", &w.wunitx},
-                         {"Wave_Direction_Y", &w.wunity}}) {
-    if (!s.wave_stat) continue;
-    restart_piece p = restart_cells(hot_kept_group, std::string("Statistics_") + name, *a, nd, restart_at::end);
-    p.in_run = [] { return stat_def.wave_stat; };
-    p.valid = [a = a] { return a->allocated(); };
     p.optional = true;
     p.together = "statistics";
     restart_declare(std::move(p));

@@ -1,11 +1,15 @@
 // The coupling's part of the restart state (hot_wave_group): the two wave times and the level fields of
 // wave_level_fields() on every cell, 4-byte as the fields are; from datasets also the dataset step the later
-// level holds and whether the data had ended. The wave start-up takes them back.
+// level holds and whether the data had ended. The wave start-up takes them back. With wave statistics also
+// the wave fields of the step (hot_kept_group).
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
 #include "output/hotstart_def.h"
+#include "output/stat_def.h"
 #include "steering/steering.h"
 #include "steering/steering_def.h"
 #include "steering/wave_flowgrid_def.h"
@@ -58,6 +62,24 @@ void steer_restart_state() {
   step.count = [] { return 2; };
   step.accept = [](const std::vector<double>& v) { return v[0] >= 1.0; };
   restart_declare(step);
+  // With wave statistics, the wave fields of the step on its wet flags, which the statistics' update of the
+  // restart time folds in (utilities/restart_def.h; that update runs before the first step). The wave
+  // start-up makes the fields after the file is read, so they go back after the set-up.
+  if (!stat_def.wave_stat) return;
+  wave_flowgrid_def_t& w = wave_flowgrid_def;
+  for (auto [name, a] : {std::pair{"Wave_Height", &w.Whgt},
+                         {"Wave_Dissipation", &w.wavediss},
+                         {"Wave_Length", &w.Wlen},
+                         {"Wave_Period", &w.Wper},
+                         {"Wave_Direction_X", &w.wunitx},
+                         {"Wave_Direction_Y", &w.wunity}}) {
+    restart_piece p = restart_cells(hot_kept_group, std::string("Statistics_") + name, *a, nd, restart_at::end);
+    p.in_run = [] { return stat_def.wave_stat; };
+    p.valid = [a = a] { return a->allocated(); };
+    p.optional = true;
+    p.together = "statistics";
+    restart_declare(std::move(p));
+  }
 }
 
 }  // namespace zefrin
