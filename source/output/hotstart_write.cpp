@@ -94,7 +94,7 @@ void write_datasets(const std::string& file) {
     }
   }
   if (sal_def.calcsal) out_lib::writescalh5(file, path, "Salinity", sal_def.sal, "ppt", t, 1);
-  if (heat_def.calcheat) out_lib::writescalh5(file, path, "Temperature", heat_def.heat, "c", t, 1);
+  if (heat_def.calcheat) out_lib::writescalh5(file, path, "Temperature", heat_def.heat, "deg C", t, 1);
   if (dredge_def.dredging) write_dredge_state(file);
   hot_write_waves(file);
   hot_write_kept(file);
@@ -177,6 +177,7 @@ double hot_time_ahead(double start_s, double end_s) {
 }
 
 void hot_write() {
+  const diag_lib::where doing = diag_lib::where::doing("the hot-start output");
   if (!hot_write_due()) return;
   diag_lib::diag_print_message("", "Writing Hotstart File at: " + ffmt::f(zefrin_def.timehrs, 13, 4) + " hrs");
   hot_write_orvid();
