@@ -35,9 +35,12 @@ void placement_area_increment();
 // ---- Set-up (dredge_init.cpp) ------------------------------------------------------------------------
 
 // Source and placement cells from their datasets, placement limits, CELL lists in order of distance, the
-// interval in seconds and the rates in m^3/s, the work arrays, zb0, and one log file per operation with
-// its header line.
+// interval in seconds and the rates in m^3/s, the work arrays, zb0, and the name of each operation's log
+// (noted as an output; dredge_start_logs opens it).
 void dredge_init();
+// At the end of the set-up, once every input and output has been checked: each operation's log is started
+// (its header), or continued by a restart up to the restart time.
+void dredge_start_logs();
 // Writes "dredge_module_setup.txt" in the working folder.
 void dredge_print();
 // The header line of an operation's log.

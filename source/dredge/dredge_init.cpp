@@ -11,9 +11,11 @@
 #include "dredge/dredge_def.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
+#include "input/card_values.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
-#include "output/hotstart_def.h"
+#include "output/out_files.h"
+#include "output/series_files.h"
 #include "sediment/sed_def.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
@@ -34,6 +36,7 @@ void console(const std::string& line) { diag_lib::diag_console_line(" " + line);
 // The file the card named (taken by the one rule for names when the card was read); a missing one stops.
 std::string dataset_file(const std::string& file, const std::string& path) {
   if (!file.empty() && file_exists(file)) return file;
+  const diag_lib::where named = card_read_place({"DEPTH_DATASET", "AREA"}, path);
   diag_lib::diag_print_error("Could not find file: " + file, "  Path: " + path);
 }
 
@@ -43,6 +46,8 @@ std::string dataset_file(const std::string& file, const std::string& path) {
 void read_area(const std::string& file, const std::string& path, std::vector<int>& cells, std::vector<float>& values) {
   const geo_def_t& g = geo_def;
   const std::string name = dataset_file(file, path);
+  const diag_lib::where named = card_read_place({"DEPTH_DATASET", "AREA"}, path);
+  const dataset_place at = reading_dataset(name, path);
   array1<float> v("dredge_init.values"), row("dredge_init.row");
   v.allocate(g.ncellsD);
   v.fill(dredge_not_given);
@@ -73,7 +78,9 @@ int active_cell(int id) {
   array1<int> ids("dredge_init.ids");
   ids.allocate(1);
   ids(1) = id;
-  map_cell_full2active(1, ids, rtrim_blanks(zefrin_def.ctlfile));  // a start cell of the dredging cards
+  // A start cell of the dredging cards: the card that gives it.
+  const diag_lib::where named = card_read_place({"START_CELL"}, std::to_string(id));
+  map_cell_full2active(1, ids, rtrim_blanks(zefrin_def.ctlfile));
   return ids(1);
 }
 
@@ -106,6 +113,7 @@ float placement_limit(float zb, float thicklimit, float depthlimit) {
 // whole removed volume (or a share not given).
 void check_settings(int k, const dredge_operation_type& op) {
   const std::string which = "  Dredge operation " + std::to_string(k) + ": " + op.name;
+  const diag_lib::where named = card_read_place_nth({"DREDGE_OPERATION_BEGIN"}, k);
   if (op.rate < 0.0f) diag_lib::diag_print_error("DREDGE_RATE must not be negative", which);
   if (op.distmethod != dredge_dist_percent || op.nplace < 2) return;
   double sum = 0.0;
@@ -147,6 +155,7 @@ void init_areas(int k, dredge_operation_type& op) {
     console("j = " + std::to_string(j) + "  in dredge init (placement areas)");
     console("name= " + op.placefile(j));
     console("path= " + op.placepath(j));
+    const diag_lib::where named = card_read_place_nth({"DREDGE_OPERATION_BEGIN"}, k);
     if (op.placefile(j).empty())
       diag_lib::diag_print_error("Placement area without an AREA card",
                                  "  Dredge operation " + std::to_string(k) + ": " + op.name,
@@ -226,18 +235,14 @@ void order_cell_lists(int k, dredge_operation_type& op) {
   }
 }
 
-// The operation's log, created (or, on a hot start, continued below a second header) and kept open.
-void open_log(int k, const dredge_operation_type& op) {
+// The operation's log: named and checked at the set-up, opened once the set-up has passed
+// (dredge_start_logs).
+void name_log(int k) {
   dredge_def_t& d = dredge_def;
   const std::string name = "DredgeDetailsOpNum_" + std::to_string(k) + ".csv";
   console("writing data into file: " + name);
-  const bool append = !hot_def.coldstart && file_exists(name);
   note_output(name);
-  std::ofstream& log = d.dredge_unit(k);
-  log.open(name, append ? std::ios::app : std::ios::trunc);
   d.dredge_logname(k) = name;
-  if (log) log << dredge_log_header(op.nplace) << '\n' << std::flush;
-  if (!log) diag_lib::diag_print_error("Could not create dredge log file: " + name);
 }
 
 // Free-format summary line: one blank, the text, the value set off by a blank unless the text ends in one;
@@ -359,7 +364,7 @@ void dredge_init() {
     init_areas(k, op);
     order_cell_lists(k, op);
     op.rate = op.rate / 86400.0f;
-    open_log(k, op);
+    name_log(k);
     longest = std::max(longest, op.nsrccells);
     for (int j = 1; j <= op.nplace; ++j) longest = std::max(longest, op.nplacecells(j));
   }
@@ -372,6 +377,19 @@ void dredge_init() {
   d.dredge_dz.allocate(longest);
   // With several size classes the dredged material carries its composition into the placement cells.
   if (sed_def.sedtrans && !sed_def.singlesize) d.dredge_frac.allocate(sed_def.nsed);
+}
+
+void dredge_start_logs() {
+  dredge_def_t& d = dredge_def;
+  for (int k = 1; k <= d.ndredge_operations; ++k) {
+    const std::string& name = d.dredge_logname(k);
+    std::ofstream& log = d.dredge_unit(k);
+    // A row begins with its time (E15.7, hours); a continued log keeps the rows up to the restart.
+    open_records(log, out_kind::dredge_log, name, dredge_log_header(d.dredge_operations(k).nplace) + "\n",
+                 record_hours_first, continued_until() + restart_time_tolerance(8));
+    log.flush();
+    if (!log) diag_lib::diag_print_error("Could not create dredge log file: " + name);
+  }
 }
 
 void dredge_print() {

@@ -6,20 +6,22 @@
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "input/card_places.h"
 #include "main/zefrin_def.h"
 #include "output/hotstart_def.h"
 #include "output/obs.h"
 #include "output/obs_def.h"
 #include "output/out_def.h"
+#include "output/out_files.h"
 #include "output/series_files.h"
 #include "quasi3d/q3d_def.h"
 #include "quasi3d/quasi3d.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
-#include "utilities/run_files.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/run_files.h"
 
 namespace zefrin {
 
@@ -51,19 +53,6 @@ std::string data_line(const std::vector<int>& cells, const array1<float>& values
 void append(const std::string& file, const std::string& text) {
   std::ofstream out(file, std::ios::app);
   out << text;
-}
-
-// True when the file ends with text: a header after which no record is left (the restart header of the run
-// before, whose records went, or the first header of a file that holds no record yet).
-bool ends_with_text(const std::string& file, const std::string& text) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-  const auto n = static_cast<std::streamoff>(text.size());
-  if (size < n) return false;
-  in.seekg(size - n);
-  std::string tail(text.size(), '\0');
-  in.read(tail.data(), n);
-  return static_cast<bool>(in) && tail == text;
 }
 
 // Which variables of group g are written in this run (the others get their header only).
@@ -130,8 +119,12 @@ void obs_cell_init() {
     for (int& c : o.cells) {
       const int id = c;
       const int active = id >= 1 && id <= geo_def.ncellsfull ? geo_def.full2active(id) : 0;
-      if (active < 1 || active > geo_def.ncells)
+      if (active < 1 || active > geo_def.ncells) {
+        const diag_lib::where named =
+            card_read_place({"ELEV_OBS_CELLS_BEGIN", "HYDRO_OBS_CELLS_BEGIN", "TIME_SERIES_OBS_CELLS_BEGIN",
+                             "FLOW_OBS_CELLS_BEGIN", "Q_TRANS_OBS_CELLS_BEGIN", "BED_OBS_CELLS_BEGIN"});
         diag_lib::diag_print_error("Observation cell is not an active cell: ", std::to_string(id));
+      }
       c = active;
     }
   }
@@ -159,7 +152,8 @@ void obs_start_files() {
 }
 
 void obs_continue_files() {
-  // A record begins with its time in fixed notation; its continuation lines hold values with exponents.
+  // A record begins with its time in fixed notation (4 decimals); its continuation lines hold values with
+  // exponents.
   const series_record_time record = [](const std::string& line, double& hours) {
     if (line.empty() || line[0] == '%') return false;
     const std::size_t a = line.find_first_not_of(' ');
@@ -174,19 +168,8 @@ void obs_continue_files() {
     if (!o.on) continue;
     for (std::size_t j = 0; j < o.varnames.size(); ++j) {
       if (!has_header(g, o.varnames[j])) continue;
-      // The records after the time the run writes from go (times of 4 decimals), and a second header
-      // shows where the restart began: once, so that a rerun from the same start, which finds the header
-      // of the run before it after the last record kept, adds none.
-      const std::string head = header(o.fullids);
       std::ofstream out;
-      if (file_exists(o.files[j])) {
-        cut_series_after(o.files[j], series_restart_hours(), 5e-5, record);
-        if (ends_with_text(o.files[j], head)) continue;
-        out.open(o.files[j], std::ios::app);
-      } else {
-        out.open(o.files[j], std::ios::trunc);
-      }
-      out << head;
+      open_records(out, out_kind::obs_cells, o.files[j], header(o.fullids), record, continued_until() + 5e-5);
       if (!out) diag_lib::diag_print_error("Could not access output file " + o.files[j]);
     }
   }

@@ -20,7 +20,10 @@
 #include "output/hotstart_def.h"
 #include "output/obs.h"
 #include "output/out_def.h"
+#include "output/obs_def.h"
+#include "output/out_files.h"
 #include "output/out_lib.h"
+#include "output/stat_def.h"
 #include "output/output.h"
 #include "roller/rol_def.h"
 #include "salinity/sal_def.h"
@@ -356,15 +359,15 @@ void out_init() {
   }
 
   // What a cold start deletes: the common solution file (unless the run reads it or it is read-only: no
-  // group writes into it then, or it was checked above) and the files of the groups that write, and on
-  // every start the debug file.
+  // group writes into it then, or it was checked above), the files of the groups that write and the debug
+  // file. A continued run continues the debug file of the run it continues.
   pending_start = start_files{};
   if (hot_def.coldstart) {
     if (stale_output_removable(o.solfile)) pending_start.stale.push_back(o.solfile);
     for (int g = 1; g <= out_ngroups; ++g)
       if (out_group_written(g)) pending_start.stale.push_back(outgrp(g).file);
+    pending_start.stale.push_back(o.diagh5file);
   }
-  pending_start.stale.push_back(o.diagh5file);
 }
 
 bool out_morph_by_dredging() { return dredge_def.dredging && !outgrp(grp_morph).on && outgrp(grp_wse).on; }
@@ -389,9 +392,37 @@ std::vector<std::string> continued_files() {
   return files;
 }
 
+// The tolerance of the due test at the restart's step (hours): a listed time within it of the restart was
+// written by that step, the last of the run it continues.
+double restart_due_tolerance() {
+  const zefrin_def_t& z = zefrin_def;
+  const bool implicit = flow_def.isolscheme == solscheme_implicit;
+  return static_cast<double>(implicit ? z.dtime / (3600.0f * 3.0f) : z.dtime / (3600.0f * 2.0f));
+}
+
+// The dispatcher's files of the run it continues (solution and ASCII dataset files, observation cells, save
+// points, statistics): when any is there, the run it continues wrote the output of the restart's step.
+bool dispatcher_files_held() {
+  if (!continued_files().empty()) return true;
+  const out_def_t& o = out_def;
+  if (o.out_super)
+    for (const std::string& file : out_lib::sup_data_files(rtrim_blanks(zefrin_def.flowpath) + rtrim_blanks(zefrin_def.casename)))
+      if (file_exists(file)) return true;
+  for (const obscell_type& g : obs_def.obsgrp)
+    for (const std::string& file : g.files)
+      if (g.on && file_exists(file)) return true;
+  for (const savept_grp_type& g : obs_def.saveptgrp)
+    for (const std::string& file : g.files)
+      if (g.on && file_exists(file)) return true;
+  return stat_def.flow_stat || stat_def.sed_stat || stat_def.sal_stat || stat_def.wave_stat
+             ? file_exists(rtrim_blanks(stat_def.statfile))
+             : false;
+}
+
 void continue_solution_files() {
   const out_def_t& o = out_def;
-  const double start = static_cast<double>(zefrin_def.timehrs);
+  const double start = continued_until();
+  const double keep = start + restart_due_tolerance();
   auto say = [&](const std::string& file, int dropped) {
     if (dropped < 1) return;
     char what[200];
@@ -399,11 +430,17 @@ void continue_solution_files() {
                   dropped > 1 ? "s" : "", start, dropped > 1 ? "them" : "it");
     diag_lib::diag_print_message("Continuing solution file " + file, what);
   };
-  for (const std::string& file : continued_files()) say(file, out_lib::drop_steps_from(file, start));
+  for (const std::string& file : continued_files()) say(file, keep_steps(out_kind::solution, file, keep));
   const std::string prefix = rtrim_blanks(zefrin_def.flowpath) + rtrim_blanks(zefrin_def.casename);
   if (o.out_super)
     for (const std::string& file : out_lib::sup_data_files(prefix))
-      if (file_exists(file)) say(file, out_lib::dat_drop_steps_from(file, start));
+      if (file_exists(file)) say(file, out_lib::dat_drop_steps_from(file, keep));
+  // The statistics of the periods after the restart and the debug dumps of its later steps go; those of
+  // the run it continues stay. A dump is stamped with the time its attempt aimed at: one of the restart's
+  // step may lie up to a set time step after the restart.
+  if (stat_def.flow_stat || stat_def.sed_stat || stat_def.sal_stat || stat_def.wave_stat)
+    keep_steps(out_kind::statistics, rtrim_blanks(stat_def.statfile), keep);
+  keep_steps(out_kind::debug_dump, o.diagh5file, start + static_cast<double>(zefrin_def.dtime0) / 3600.0);
 }
 
 std::string number_text(double x) {
@@ -481,8 +518,22 @@ void out_continue_files() {
       access_error(file, "  It cannot be opened to continue it: remove it, or name another file, to write it afresh");
     orvid::ov_close_file(fid, err);
   }
-  // Output resumes after the start when the files hold it, otherwise at the start.
-  hot_def.timelastout = std::min(hot_def.timelastout, zefrin_def.timehrs);
+  // Where the run it continues left its files, it wrote the output of the restart's step (the hot start is
+  // written before the output of its step): this run writes its output from the next step on, and each
+  // group from the first listed time after those that step met. Without them (a restart into another
+  // folder) the output of the start is written.
+  const double start = static_cast<double>(zefrin_def.timehrs);
+  if (dispatcher_files_held()) {
+    hot_def.timelastout = zefrin_def.timehrs;
+    const double met = start + restart_due_tolerance();
+    for (int g = 1; g <= out_ngroups; ++g) {
+      outgroup_type& grp = outgrp(g);
+      if (!grp.on) continue;
+      while (grp.icur <= grp.ntimes && grp.times[static_cast<std::size_t>(grp.icur - 1)] < met) ++grp.icur;
+    }
+  } else {
+    hot_def.timelastout = std::min(hot_def.timelastout, zefrin_def.timehrs);
+  }
   pending_start.continued = true;
 }
 
@@ -503,11 +554,14 @@ void out_start() {
   if (o.out_global || o.out_super) warn_unmet_times();
 
   const std::string prefix = rtrim_blanks(z.flowpath) + rtrim_blanks(z.casename);
+  // A continued run keeps the super file's list of the dataset files (a file it starts adds its line) and
+  // the cell areas of the run it continues, which wrote them at its start.
+  const bool held = !hot_def.coldstart && hot_def.timelastout >= z.timehrs;
   if (o.out_super) {
-    out_lib::write_sup_file(prefix);
+    if (!held || !file_exists(prefix + "_sol.sup")) out_lib::write_sup_file(prefix);
     out_lib::write_xy_file(prefix, z.casename);
   }
-  if (o.out_cellarea) {
+  if (o.out_cellarea && !held) {
     if (o.out_super) out_lib::write_scal_dat_file(prefix, "area", "area", geo_def.areap);
     out_lib::writescalh5(o.solfile, rtrim_blanks(o.simlabel) + "/", "Cell_Area", geo_def.areap, "m^2", z.timehrs, 1);
   }

@@ -1,6 +1,7 @@
 // The Tecplot snapshot and history files (see out_lib.h): block format, one zone of one-dimensional
 // points over the active cells.
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
 #include "output/out_def.h"
+#include "output/out_files.h"
 #include "output/out_lib.h"
+#include "output/series_files.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
 #include "temperature/heat_def.h"
@@ -128,8 +131,39 @@ void write_tecplot_dat() {
   write_lines(out, tecplot_zone_lines(false), out_def.tecfiledat);
 }
 
+namespace {
+
+// A zone of the history begins with its title line; its time is on its "zone" line, a few lines on.
+std::vector<double> zone_times(const std::string& file) {
+  std::vector<double> times;
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  const std::string mark = " zone t=\"";
+  while (std::getline(in, line))
+    if (line.rfind(mark, 0) == 0) times.push_back(std::strtod(line.c_str() + mark.size(), nullptr));
+  return times;
+}
+
+// A continued run keeps the zones of the run it continues up to its restart.
+void continue_history(const std::string& file) {
+  const std::vector<double> times = zone_times(file);
+  std::size_t zone = 0;
+  const series_record_time record = [&](const std::string& line, double& hours) {
+    if (line.rfind(" title=", 0) != 0) return false;
+    // A title without its zone line (a run killed while writing it) is later than any.
+    hours = zone < times.size() ? times[zone] : 1e300;
+    ++zone;
+    return true;
+  };
+  keep_records(out_kind::tecplot_history, file, record, continued_until() + restart_time_tolerance(7));
+}
+
+}  // namespace
+
 void write_tecplot_his() {
-  // Step 0 of a run starts the history afresh; a run that starts later (or any later zone) appends.
+  // Step 0 of a run starts the history afresh; a run that starts later (or any later zone) appends, a
+  // continued run after the zones up to its restart.
+  if (!out_def.tecplot_his_started && zefrin_def.ntime != 0) continue_history(out_def.tecfilehis);
   const bool fresh = !out_def.tecplot_his_started && zefrin_def.ntime == 0;
   std::ofstream out(out_def.tecfilehis, (fresh ? std::ios::trunc : std::ios::app) | std::ios::binary);
   out_def.tecplot_his_started = true;

@@ -1,4 +1,4 @@
-// Series files that a restarted run continues: the records after the time it writes from are dropped.
+// The cut of a text file of time records (see series_files.h).
 #include "output/series_files.h"
 
 #include <unistd.h>
@@ -76,22 +76,6 @@ int cut_series_after(const std::string& file, double hours, double tol, const se
 
 double restart_time_tolerance(int digits) {
   return printed_time_tolerance(static_cast<double>(hot_def.hotstarttime), digits);
-}
-
-double series_restart_hours() {
-  return std::max(static_cast<double>(hot_def.hotstarttime), static_cast<double>(hot_def.timelastout));
-}
-
-void open_series_file(std::ofstream& out, const std::string& file, const series_record_time& record_time,
-                      double tol) {
-  const hot_def_t& hd = hot_def;
-  note_output(file);
-  if (hd.coldstart || !file_exists(file)) {
-    out.open(file, std::ios::trunc);
-    return;
-  }
-  cut_series_after(file, static_cast<double>(hd.hotstarttime), tol, record_time);
-  out.open(file, std::ios::app);
 }
 
 }  // namespace zefrin

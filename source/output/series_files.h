@@ -1,10 +1,9 @@
-// Series files that a restarted run continues (structure discharges, observation cells, save points).
-// A hot start keeps every record up to the time the run writes from and drops the ones after it, which a
-// run that went on past its hot-start time wrote: the continued file reads in time order, no time twice.
+// The cut of a text file of time records, by which a continued run keeps the records of the run it
+// continues up to its restart and drops the ones after it (out_files.h): the continued file reads in time
+// order, no time twice.
 #pragma once
 
 #include <functional>
-#include <iosfwd>
 #include <string>
 
 namespace zefrin {
@@ -23,18 +22,8 @@ int cut_series_after(const std::string& file, double hours, double tol, const se
 // least 1e-6 h.
 double printed_time_tolerance(double hours, int digits);
 
-// Opens a series file for the run's records: a cold start starts it afresh; a restarted run keeps the
-// records up to its start time (`hot_def.hotstarttime`) and `tol` after it, and appends to them (a missing
-// file is started). `record_time` as above.
-void open_series_file(std::ofstream& out, const std::string& file, const series_record_time& record_time,
-                      double tol);
 // printed_time_tolerance of the restart time.
 double restart_time_tolerance(int digits);
-
-// The time from which a restarted run writes its output, and with it the observation-cell and save-point
-// rows: the restart time, or the last time the continued solution files hold when that is later (the run
-// writes no output time the files already have).
-double series_restart_hours();
 
 // The record time of a file whose every non-blank line is one record beginning with its time.
 bool first_item_time(const std::string& line, double& hours);

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
+#include "output/out_files.h"
 #include "output/tsd.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -51,15 +53,18 @@ std::string free_real(float v) {
 }  // namespace
 
 void open_tsd(const std::string& file, const std::string& name, const std::string& units, int nvals, int nrows,
-              double refday) {
+              double refday, float first_time) {
   const calendar c = to_calendar(refday);
   const int y = c.y, mo = c.mo, d = c.d, h = c.h, mi = c.mi, s = c.s;
-  note_output(file);
-  std::ofstream out(file, std::ios::trunc);
-  out << "TIME_SERIES\n"
-      << "\"" << name << "\"  \"" << units << "\"  " << ffmt::i(nvals + 1, 6) << "  " << ffmt::i(nrows, 6) << "  \""
-      << ffmt::i(mo, 2, 2) << "/" << ffmt::i(d, 2, 2) << "/" << ffmt::i(y, 4) << " " << ffmt::i(h, 2, 2) << ":"
-      << ffmt::i(mi, 2, 2) << ":" << ffmt::i(s, 2, 2) << "\"\n";
+  std::ostringstream header;
+  header << "TIME_SERIES\n"
+         << "\"" << name << "\"  \"" << units << "\"  " << ffmt::i(nvals + 1, 6) << "  " << ffmt::i(nrows, 6) << "  \""
+         << ffmt::i(mo, 2, 2) << "/" << ffmt::i(d, 2, 2) << "/" << ffmt::i(y, 4) << " " << ffmt::i(h, 2, 2) << ":"
+         << ffmt::i(mi, 2, 2) << ":" << ffmt::i(s, 2, 2) << "\"\n";
+  // The times are printed to a thousandth of a second.
+  const double keep_before = (static_cast<double>(first_time) - 0.001) / 3600.0;
+  std::ofstream out;
+  open_records(out, out_kind::nest_echo, file, header.str(), record_seconds_first, keep_before);
   if (!out) diag_lib::diag_print_error("Could not write output file: ", file);
 }
 

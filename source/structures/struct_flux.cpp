@@ -9,6 +9,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "main/zefrin_def.h"
+#include "output/out_files.h"
 #include "output/series_files.h"
 #include "structures/struct_def.h"
 #include "structures/struct_lib.h"
@@ -109,7 +110,8 @@ struct_lib::culvert_shape culvert_shape_of(int j) {
 // from the restart time) and flushed at once, so a run that stops keeps every step it finished.
 void discharge_line(std::ofstream& out, const char* name, float q) {
   if (!out.is_open()) {
-    open_series_file(out, name, first_item_time, restart_time_tolerance(8));
+    open_records(out, out_kind::structure_flows, name, "", record_hours_first,
+                 continued_until() + restart_time_tolerance(8));
     if (!out) diag_lib::diag_print_error("Could not create the structure discharge file", "  " + std::string(name));
   }
   const double t = static_cast<double>(zefrin_def.timesec) / 3600.0;

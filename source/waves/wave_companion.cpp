@@ -20,13 +20,25 @@ namespace {
 
 std::string sim_trimmed() { return rtrim_blanks(wave_def.simname); }
 
-// A result file: never one of the inputs.
+// The pass over the result files that only names them (wave_result_names): every file is noted as an
+// output and named here, none is opened.
+std::vector<std::string>* naming = nullptr;
+
+// A result file: never one of the inputs. A continued coupled run carries on the file of the run it
+// continues (one the wave model starts afresh at its set-up; the files it appends to go on as they are).
 wave_out_file open_out(const std::string& name, bool append) {
   note_output(name);
+  if (naming) {
+    naming->push_back(rtrim_blanks(name));
+    return {};
+  }
+  if (!append && wave_def.continued_runs >= 0 && file_exists(rtrim_blanks(name)))
+    return continue_wave_output(name, wave_def.continued_runs);
   return open_wave_output(name, append);
 }
 
 void put_line(const wave_out_file& f, const std::string& line) {
+  if (!f) return;
   wave_write(f, line + '\n');
   wave_flush(f);
 }
@@ -38,6 +50,7 @@ std::string grid_header() {
 
 // The frequencies five per line, each E15.7.
 void put_frequencies(const wave_out_file& f) {
+  if (!f) return;
   const wave_def_t& w = wave_def;
   std::string line;
   for (int k = 1; k <= w.nfreq_in; ++k) {
@@ -74,11 +87,9 @@ int read_cycle(const std::string& file) {
   return n;
 }
 
-// The cycle file is read and rewritten by design: it is a counter, not a result.
-void write_cycle(const std::string& file, int n) {
-  wave_out_file f = open_wave_output(file, false);
-  put_line(f, " " + list_text(n));
-}
+// The cycle file is read and rewritten by design: it is a counter, not a result. It is written once the
+// set-up has passed (open_results), so that a run that stops in its set-up leaves the count as it was.
+void write_cycle(const std::string& file, int n) { wave_def.cycle_writes.emplace_back(file, n); }
 
 // The first record of a wind file: two values.
 bool wind_first_record(const std::string& name) {
@@ -153,7 +164,11 @@ void wind_probe() {
 void selected_files() {
   wave_def_t& w = wave_def;
   if (w.kout == 0 || w.iorvid == 2) return;
-  if (w.kout >= 1) w.obse_out = open_out(w.obsefile, false);
+  if (w.kout >= 1) {
+    w.obse_out = open_out(w.obsefile, false);
+    put_line(w.obse_out, " " + list_text(w.nfreq_in) + " " + list_text(w.ndir_in));
+    put_frequencies(w.obse_out);
+  }
   w.selht_out = open_out(w.selhtfile, true);
 }
 
@@ -344,10 +359,6 @@ void spectrum_header() {
     check_records(s2, w.nfreq_in, w.ndir_in, spectra, true);
     s2.set_next_line(at);
   }
-  if (w.kout >= 1 && w.iorvid != 2 && w.obse_out) {
-    put_line(w.obse_out, " " + list_text(w.nfreq_in) + " " + list_text(w.ndir_in));
-    put_frequencies(w.obse_out);
-  }
 }
 
 bool restart_skip() {
@@ -360,6 +371,8 @@ bool restart_skip() {
                             : static_cast<int>(zefrin_def.timesec / zefrin_def.dtsteer);
   logged_line(" ");
   logged_line("Skipping " + list_text(n) + " spectra");
+  // The result files keep what the runs of those spectra wrote.
+  w.continued_runs = n;
   // A record of nested input holds one spectrum per location.
   const int records = n * (w.ibnd != nest_none ? w.npts_nest : 1);
   for (int k = 0; k < records; ++k) {
@@ -400,6 +413,45 @@ void nest_headers() {
     w.nst_on = 1;
     w.nst_out = open_out("nst.dat", true);
   }
+}
+
+namespace {
+
+// Every result file the options open, in the order of opening; the nest file's header goes with the others.
+void result_opens() {
+  wave_def_t& w = wave_def;
+  selected_files();
+  if (w.inest != 0) w.nest_out = open_out(w.nestfile, false);
+  result_files();
+  nest_headers();
+}
+
+}  // namespace
+
+std::vector<std::string> wave_result_names() {
+  std::vector<std::string> names;
+  naming = &names;
+  result_opens();
+  naming = nullptr;
+  if (wave_def.iorvid >= 1) names.push_back(rtrim_blanks(wave_def.orvidfile));
+  return names;
+}
+
+void open_results() {
+  // Each is checked against the inputs before the first is opened.
+  wave_result_names();
+  result_opens();
+  wave_headers_taken();
+  write_cycle_counts();
+}
+
+void write_cycle_counts() {
+  wave_def_t& w = wave_def;
+  for (const auto& [file, n] : w.cycle_writes) {
+    wave_out_file f = open_wave_output(file, false);
+    put_line(f, " " + list_text(n));
+  }
+  w.cycle_writes.clear();
 }
 
 bool read_record_densities(card_file& f) {

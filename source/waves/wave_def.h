@@ -89,9 +89,16 @@ inline constexpr int nbref = 5000;        // backward reflection coefficients
 }  // namespace wave_limits
 
 // An output text file of the wave model, open for the run. Its closer keeps the name it was opened under,
-// so that a write that fails can name the file.
+// so that a write that fails can name the file. A file a continued coupled run carries on (wave_def's
+// continued_runs) holds back what is written to it: the lines written while it is opened are its header,
+// which the file has already; the writes of the first wave run after are its block, whose lines tell where
+// the blocks of the runs before the restart end (wave_end_blocks cuts the file there and appends it).
 struct wave_file_closer {
   std::string name;
+  mutable int held = 0;           // 0: written at once; 1: taking the header; 2: taking the first block
+  mutable int header_lines = 0;   // lines of the header, as the run writes it
+  mutable int blocks_kept = 0;    // blocks of the run it continues that stay
+  mutable std::string block;      // the first block, held back
   void operator()(std::FILE* f) const {
     if (f) std::fclose(f);
   }
@@ -206,6 +213,11 @@ struct wave_def_t {
 
   // ---- Companion and cycle files
   int windfile_on = 0, ncycle_wind = 0, ncycle_spec2 = 0, ncycle_done = 0, nst_on = 0;
+  // The cycle counts to write into the cycle files once the set-up has passed (file, count).
+  std::vector<std::pair<std::string, int>> cycle_writes;
+  // A continued coupled run: the wave runs the run it continues made up to its restart, whose blocks and
+  // steps its result files keep; -1 when the files start afresh.
+  int continued_runs = -1;
   float nest_angle = 0.0f;
 
   // ---- Grid (grid orientation)

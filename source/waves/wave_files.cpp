@@ -1,6 +1,12 @@
 // The wave model's messages and its simulation file: grid placement and the names of every file.
+#include <unistd.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
@@ -46,16 +52,83 @@ wave_out_file open_wave_output(const std::string& name, bool append) {
   const std::string n = rtrim_blanks(name);
   std::FILE* f = std::fopen(n.c_str(), append ? "a" : "w");
   if (!f) diag_lib::diag_print_error("Could not open file: " + n);
-  return wave_out_file(f, wave_file_closer{n});
+  return wave_out_file(f, wave_file_closer{n, 0, 0, 0, {}});
 }
 
+wave_out_file continue_wave_output(const std::string& name, int blocks) {
+  const std::string n = rtrim_blanks(name);
+  std::FILE* f = std::fopen(n.c_str(), "r+");
+  if (!f) diag_lib::diag_print_error("Could not open file: " + n);
+  wave_out_file out(f, wave_file_closer{n, 0, 0, 0, {}});
+  out.get_deleter().held = 1;
+  out.get_deleter().blocks_kept = blocks;
+  return out;
+}
+
+namespace {
+
+int lines_of(std::string_view text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+[[noreturn]] void write_failed(const wave_out_file& f) {
+  diag_lib::diag_print_error("Could not write wave output file: " + f.get_deleter().name);
+}
+
+// The held block goes after the header and the blocks of the runs before the restart, as many lines each as
+// it has: the blocks of the runs after the restart that the file holds (the run it continues went on past
+// it) go.
+void place_block(const wave_out_file& f) {
+  const wave_file_closer& c = f.get_deleter();
+  const long long keep = c.header_lines + static_cast<long long>(c.blocks_kept) * lines_of(c.block);
+  std::ifstream in(c.name, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::size_t end = 0;
+  for (long long k = 0; k < keep && end < text.size(); ++k) {
+    const std::size_t eol = text.find('\n', end);
+    end = eol == std::string::npos ? text.size() : eol + 1;
+  }
+  if (std::fflush(f.get()) != 0 || ::ftruncate(::fileno(f.get()), static_cast<off_t>(end)) != 0 ||
+      std::fseek(f.get(), 0, SEEK_END) != 0)
+    write_failed(f);
+  c.held = 0;
+  wave_write(f, c.block);
+  c.block.clear();
+}
+
+}  // namespace
+
 void wave_write(const wave_out_file& f, std::string_view text) {
-  if (std::fwrite(text.data(), 1, text.size(), f.get()) != text.size())
-    diag_lib::diag_print_error("Could not write wave output file: " + f.get_deleter().name);
+  const wave_file_closer& c = f.get_deleter();
+  if (c.held == 1) {
+    c.header_lines += lines_of(text);
+    return;
+  }
+  if (c.held == 2) {
+    c.block.append(text);
+    return;
+  }
+  if (std::fwrite(text.data(), 1, text.size(), f.get()) != text.size()) write_failed(f);
 }
 
 void wave_flush(const wave_out_file& f) {
-  if (std::fflush(f.get()) != 0) diag_lib::diag_print_error("Could not write wave output file: " + f.get_deleter().name);
+  if (f.get_deleter().held != 0) return;
+  if (std::fflush(f.get()) != 0) write_failed(f);
+}
+
+std::vector<wave_out_file*> wave_result_streams() {
+  wave_def_t& w = wave_def;
+  return {&w.obse_out, &w.selht_out, &w.nest_out, &w.wavspc_out, &w.nst_out, &w.wave_out,
+          &w.brk_out,  &w.total_out, &w.swell_out, &w.sea_out,   &w.rads_out, &w.setup_out};
+}
+
+void wave_headers_taken() {
+  for (wave_out_file* f : wave_result_streams())
+    if (*f && f->get_deleter().held == 1) f->get_deleter().held = 2;
+}
+
+void wave_end_blocks() {
+  for (wave_out_file* f : wave_result_streams())
+    if (*f && f->get_deleter().held == 2 && !f->get_deleter().block.empty()) place_block(*f);
 }
 
 std::string list_text(float v) {
@@ -137,6 +210,7 @@ void pelkinfiles(const std::string& simname) {
     diag_lib::diag_print_error("Could not find file: " + rtrim_blanks(simname));
   }
   w.sim_read = rtrim_blanks(simname);
+  const diag_lib::where at = sim.place();
   // Without its first line the file names nothing and places nothing: every file would be looked for under
   // its default name.
   std::string line;

@@ -48,6 +48,14 @@ void spectrum_ended(const card_file& f);
 wave_out_file open_wave_output(const std::string& name, bool append);
 void wave_write(const wave_out_file& f, std::string_view text);
 void wave_flush(const wave_out_file& f);
+// A result file a continued coupled run carries on (see wave_file_closer): what is written to it until
+// wave_headers_taken() is the header it holds already; the block of the first wave run after goes in after
+// the header and `blocks` blocks (wave_end_blocks, at the end of each wave run).
+wave_out_file continue_wave_output(const std::string& name, int blocks);
+void wave_headers_taken();
+void wave_end_blocks();
+// The wave model's text result files of wave_def, in one list.
+std::vector<wave_out_file*> wave_result_streams();
 // Shortest free-format text of a number, as the model's list-directed lines show it.
 std::string list_text(float v);
 std::string list_text(int v);
@@ -99,6 +107,16 @@ void spectrum_header();
 bool restart_skip();                // false: the input ended while skipping
 bool read_record_densities(card_file& f);  // into spec; false at the end of the file
 void nest_headers();
+// The text result files the options open (each noted as an output), the ORVID file with them: the one list
+// of the wave model's results, known once the spectrum input's header is read. Not once they are open:
+// the pass that names them leaves wave_def's result files empty.
+std::vector<std::string> wave_result_names();
+// At the end of the set-up, once every input has been read and checked: the result files named above are
+// opened with their headers (a continued coupled run carries on those of the run it continues), and the
+// cycle counts are written.
+void open_results();
+// The cycle counts of the set-up into their cycle files (part of open_results).
+void write_cycle_counts();
 
 // ---- Records of the spectrum inputs, read line by line and checked against the file's own counts
 // The values of a record's header line: the time stamp, then wind speed, wind direction, peak frequency,

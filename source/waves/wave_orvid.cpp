@@ -11,6 +11,7 @@
 #include "orvid.h"
 #include "main/zefrin_def.h"
 #include "output/out_def.h"
+#include "output/out_files.h"
 #include "steering/steering_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -118,6 +119,34 @@ double orvid_step_hours() {
   return static_cast<double>(m - date_ref_minutes) / 60.0;
 }
 
+namespace {
+
+// Keeps the steps of the first `runs` wave runs of the file (those the "Wave" dataset, written at every
+// run, holds first) in every dataset of it, the roller's too.
+void continue_orvid_file(const std::string& name, int runs) {
+  hid_t fid = -1, gid = -1;
+  orvid::ov_err_t err = 0;
+  orvid::ov_open_file(name, orvid::orviddefs::readonly, fid, err);
+  if (err < 0) diag_lib::diag_print_error("Could not access: " + name, "  It cannot be opened to continue it");
+  int nt = 0;
+  std::vector<double> times;
+  orvid::ov_open_group(fid, "Dataset/Wave", gid, err);
+  if (err >= 0) {
+    orvid::ov_get_dataset_num_times(gid, nt, err);
+    if (err >= 0 && nt > 0) {
+      times.resize(static_cast<std::size_t>(nt));
+      orvid::ov_get_dataset_times(gid, nt, times, err);
+      if (err < 0) times.clear();
+    }
+    orvid::ov_close_group(gid, err);
+  }
+  orvid::ov_close_file(fid, err);
+  if (static_cast<int>(times.size()) <= runs) return;
+  keep_steps(out_kind::wave_orvid, name, runs >= 1 ? times[static_cast<std::size_t>(runs - 1)] : -1e30);
+}
+
+}  // namespace
+
 void orvidout() {
   wave_def_t& w = wave_def;
   const bool coupled = zefrin_def.noptset == optset_inline_waves;
@@ -181,9 +210,14 @@ void orvidout() {
   orvid::ov_err_t err = 0;
   orvid::ov_initialize(err);
   const std::string name = rtrim_blanks(w.orvidfile);
-  // The first spectrum starts a new file: results of an earlier run are never appended to.
-  if (w.itms == 1 && file_exists(name) && std::remove(name.c_str()) != 0)
-    diag_lib::diag_print_error("Could not access: " + name);
+  // The first spectrum starts a new file: results of an earlier run are never appended to. A continued
+  // coupled run carries on the file of the run it continues with the steps of its runs before the restart.
+  if (w.itms == 1 && file_exists(name)) {
+    if (w.continued_runs >= 0)
+      continue_orvid_file(name, w.continued_runs);
+    else if (std::remove(name.c_str()) != 0)
+      diag_lib::diag_print_error("Could not access: " + name);
+  }
   // The room for the step is taken before the file is opened: a write that a full disk cuts short would
   // leave the steps written before unreadable.
   const long long room = spectrum_room(sets);

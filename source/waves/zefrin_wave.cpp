@@ -133,7 +133,6 @@ bool setup() {
   options_read();
   if (steering_name(w.simname)) w.iorvid = 0;
   if (w.iorvid >= 1) note_output(w.orvidfile);
-  selected_files();
   grid_read();
 
   struct_read();
@@ -141,16 +140,13 @@ bool setup() {
 
   option_lists();
   point_cells_check();
-  if (w.inest != 0) {
-    note_output(w.nestfile);
-    w.nest_out = open_wave_output(w.nestfile, false);
-  }
   if (coupled) w.irs = w.runup_i.empty() ? 1 : 2;
-  result_files();
   view_checks();
   spectrum_header();
   if (!restart_skip()) return false;
-  nest_headers();
+  // Every input has been read and checked: the result files are opened (a run that stops before leaves the
+  // files of an earlier run as they were).
+  open_results();
   w.itms = 0;
   w.imod = 0;
   if (w.windfile_on == 1 && (w.iprp == -2 || w.iprp == 1 || w.iwnd == 1)) {
@@ -322,6 +318,8 @@ void zefrin_wave() {
       if (w.iwet < 0) sea_swell_handover(imod1, first_calm);
       transform_pass();
     }
+    // A continued run's result files take the first block after those of the runs before its restart.
+    wave_end_blocks();
     if (coupled) return;
     turn_back();
     w.imod = 0;

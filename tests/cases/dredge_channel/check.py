@@ -91,8 +91,8 @@ for n in (1, 4):
                np.array_equal(a[-1, 4:7], b[-1, 4:7]), f"({b[-1, 4:7]} against {a[-1, 4:7]})")
     first, _ = rows(os.path.join(split, "first_op1.csv"))
     both, headers = rows(os.path.join(split, "DredgeDetailsOpNum_1.csv"))
-    metric(f"t{n} the continued log keeps the first part, below a second header",
-           headers == 2 and len(both) == 24 and np.array_equal(both[:len(first)], first))
+    metric(f"t{n} the continued log keeps the first part under its one header",
+           headers == 1 and len(both) == 24 and np.array_equal(both[:len(first)], first))
 
     # Still water stays still: the flow follows the new bed.
     with h5py.File(os.path.join(full, "dredge_wse.h5"), "r") as f:

@@ -103,31 +103,15 @@ case_hour() {
   printf 'GRID_FILE "basin.cart"\nHYDRO_TIMESTEP 600.0 sec\nDURATION_RUN 1.0 hrs\n%bEND_PARAMETERS\n' "$2" > "$1.zfcards"
 }
 
-# case_restarts INPUT: INPUT run straight through ("full", kind full) and stopped at its hot start ("first")
-# at 1 and 4 threads, in the folders full_tN and split_tN, each split one continued in place ("rest") with
-# the same thread count; the first part at 1 thread is also continued at 4 in the folder cross. The inputs
-# are made by $make KIND THREADS; a continuation's console is console.txt, its first part's
-# console_first.txt. Then check.py in the work folder. Ends the case.
-case_restarts() {
-  local n
-  export OMP_DYNAMIC=false
-  for n in 1 4; do
-    case_run "$work/full_t$n" "$1" "full t$n" full "$n" || case_end
-    case_run "$work/split_t$n" "$1" "first t$n" first "$n" || case_end
-    mv console.txt console_first.txt
-    if [ "$n" = 1 ]; then
-      mkdir -p "$work/cross"
-      cp "$work/split_t1"/* "$work/cross/"
-    fi
-    /usr/bin/python3 "$make" rest "$n" || exit 1
-    case_zefrin "$1" "rest t$n" || case_end
+# case_each_row FUNCTION JOBS THREADS [ARG]: FUNCTION ROW THREADS for each row that rows.py ARG names, JOBS
+# at a time; returns when all have ended.
+case_each_row() {
+  local fn="$1" jobs="$2" threads="$3" name; shift 3
+  for name in $(/usr/bin/python3 "$here/rows.py" "$@"); do
+    "$fn" "$name" "$threads" &
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
   done
-  cd "$work/cross"
-  /usr/bin/python3 "$make" rest 4 || exit 1
-  case_zefrin "$1" "rest at 4 threads of the first part at 1" || case_end
-  cd "$work"
-  /usr/bin/python3 "$here/check.py" || status=1
-  case_end
+  wait
 }
 
 # case_table: a table case's rows (the names rows.py prints) run through the program: each row's inputs made
@@ -136,7 +120,6 @@ case_restarts() {
 # thread four at a time, then the rows "rows.py 4" names again at 4 threads two at a time; then check.py in
 # the work folder. Ends the case.
 case_table() {
-  local name
   table_row() {
     local dir="$work/$1_t$2" input=case.zfcards
     mkdir -p "$dir" && cd "$dir" || return 1
@@ -145,16 +128,43 @@ case_table() {
     "$zefrin" "$input" > console.txt 2>&1 <&-
     echo $? > rc
   }
-  for name in $(/usr/bin/python3 "$here/rows.py"); do
-    table_row "$name" 1 &
-    while [ "$(jobs -rp | wc -l)" -ge 4 ]; do wait -n; done
-  done
-  wait
-  for name in $(/usr/bin/python3 "$here/rows.py" 4); do
-    table_row "$name" 4 &
-    while [ "$(jobs -rp | wc -l)" -ge 2 ]; do wait -n; done
-  done
-  wait
+  case_each_row table_row 4 1
+  case_each_row table_row 2 4 4
+  cd "$work"
+  /usr/bin/python3 "$here/check.py" . || status=1
+  case_end
+}
+
+# case_restart_table: a restart table's rows (the names rows.py prints; "rows.py parts ROW" the parts of row
+# ROW), each run straight through in ROW_t1/full and in its parts one after the other in ROW_t1/split at 1
+# thread, four rows at a time; then in its parts at 4 threads in ROW_t4/split, two at a time, and the rows
+# "rows.py cross" names in their parts at the row's own thread counts in ROW_cross/split. make_inputs.py ROW
+# THREADS RUN (RUN "full" or the
+# part) makes a run's inputs in its folder and prints the file to run; the exit status goes to the file rc
+# (full) or rc_K (part K; 99 when the inputs could not be made), the console to console.txt or
+# console_K.txt. A part that fails ends its row. Then check.py in the work folder. Ends the case.
+case_restart_table() {
+  export OMP_DYNAMIC=false
+  restart_run() {  # folder, row, threads, run, rc and console suffix
+    local input
+    cd "$1" || return 1
+    input="$(/usr/bin/python3 "$here/make_inputs.py" "$2" "$3" "$4" 2> "make$5.txt")" || { echo 99 > "rc$5"; return 1; }
+    "$zefrin" "$input" > "console$5.txt" 2>&1 <&-
+    echo $? > "rc$5"
+    [ "$(cat "rc$5")" = 0 ]
+  }
+  restart_row() {  # row, threads (or "cross")
+    local dir="$work/$1_t$2" part
+    [ "$2" = cross ] && dir="$work/$1_cross"
+    mkdir -p "$dir/full" "$dir/split"
+    [ "$2" = 1 ] && restart_run "$dir/full" "$1" "$2" full ""
+    for part in $(/usr/bin/python3 "$here/rows.py" parts "$1"); do
+      restart_run "$dir/split" "$1" "$2" "$part" "_$part" || break
+    done
+  }
+  case_each_row restart_row 4 1
+  case_each_row restart_row 2 4 4
+  case_each_row restart_row 2 cross cross
   cd "$work"
   /usr/bin/python3 "$here/check.py" . || status=1
   case_end

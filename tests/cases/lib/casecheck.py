@@ -45,20 +45,6 @@ def same_solution_bits(one, four, name):
     return sorted(a) == sorted(b) and all(np.array_equal(a[k][f][:], b[k][f][:]) for k in a for f in ("Times", "Values"))
 
 
-def restart_bits(files, lines=()):
-    """The folders case_restarts leaves: every continuation's solution files `files` the run straight
-    through's bit for bit, its console holding each of `lines`, and the runs straight through at 1 and 4
-    threads identical."""
-    for folder in ("split_t1", "split_t4", "cross"):
-        for name in files:
-            metric(f"{folder} {name}: the run straight through, bit for bit", same_solution_bits("full_t1", folder, name))
-        text = open(os.path.join(folder, "console.txt")).read().splitlines()
-        for line in lines:
-            metric(f"{folder}: the continuation says \"{line}\"", any(t.startswith(line) for t in text))
-    for name in files:
-        metric(f"{name}: 1 and 4 threads identical", same_solution_bits("full_t1", "full_t4", name))
-
-
 def sediment_budgets(console):
     """The sediment budget blocks printed on the console file `console`, each the list of its rows."""
     blocks, block = [], None

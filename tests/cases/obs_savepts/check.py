@@ -72,7 +72,7 @@ def at(t_hours):
 for var in ("u", "v", "eta", "Qx", "Qy"):
     ids = [5] if var in ("Qx", "Qy") else [2, 47, 90]
     headers, rows = read_obs(f"seiche_{var}.txt")
-    metric(f"obs {var}: a header at the start and one at the restart", headers == [ids, ids])
+    metric(f"obs {var}: one header, at the start (the continuation adds none)", headers == [ids])
     times = [r[0] for r in rows]
     metric(f"obs {var}: rows every 24 s, none twice", np.allclose(np.array(times) * 3600.0, np.arange(24, 385, 24),
                                                                 atol=0.2), f"({len(rows)} rows)")

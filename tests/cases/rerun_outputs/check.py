@@ -35,7 +35,7 @@ hours = [0.0, 1.0, 2.0, 3.0, 4.0]
 for var in ("u", "v", "eta"):
     lines = open(f"basin_{var}.txt").read().splitlines()
     layout = ["header" if s.startswith("%") else float(s.split()[0]) for s in lines]
-    want = ["header"] + hours if mode == "cold" else ["header", 0.0, 1.0, 2.0, "header", 3.0, 4.0]
+    want = ["header"] + hours
     expect(f"basin_{var}.txt", layout, want)
 
 for var in ("eta", "uv"):

@@ -3,8 +3,8 @@
 # kind afresh: the ORVID solution files, the ASCII dataset files (also when its first output time comes
 # after its start), the observation-cell files (one header) and the save points. A run from an initial
 # condition continues them: each keeps what the earlier run wrote up to the restart time, and the records
-# after it are written again (once: a rerun from the same restart gives the same files, with one restart
-# header in the observation files). A run that stops in its set-up leaves every file as it was; the
+# after it are written again (once: a rerun from the same restart gives the same files, each with its one
+# header). A run that stops in its set-up leaves every file as it was; the
 # initial-condition file is never changed. check.py reads the files.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"

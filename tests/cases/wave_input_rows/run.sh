@@ -90,6 +90,25 @@ if [ -w /dev/full ]; then
     "ERROR: Could not write wave output file: beach_height.wav"
 fi
 
+# A run that stops at its set-up (a spectrum record one line short) changes no file of the run before it in
+# the folder: the wave model opens its results once every input has passed, alone and inline, text results
+# (wave field, breaking, radiation stress, swell and sea) and the ORVID file alike.
+kept() {  # NAME EXAMPLE INPUT OPTIONS: a run of EXAMPLE with the options file OPTIONS, then the broken rerun
+  local sums changed
+  seed "$1" "$2"
+  printf "$4" > beach.opt
+  case_zefrin "$3" "$1 first run" || return
+  sums="$(md5sum $(ls | grep -v -e '^console.txt$' -e '^ZEFRIN_DIAG.txt$'))"
+  sed -i 27d beach.spc
+  timeout 120 "$zefrin" "$3" > console.txt 2>&1 <&-
+  [ $? -eq 1 ] || { echo "$1: the rerun did not stop"; status=1; return; }
+  changed="$(md5sum --quiet -c <<<"$sums" 2>/dev/null | grep -v '^beach.spc:')"
+  [ -z "$changed" ] || { echo "$1: the stopped rerun changed the files:"; echo "$changed"; status=1; }
+}
+kept kept_alone waves beach.sim '1 !iprp\n1 !ibre\n1 !irs\n-3 !iwet\n'
+kept kept_inline coupled beach.zfcards '1 !iprp\n1 !ibre\n1 !irs\n-3 !iwet\n0 !iorvid\n'
+kept kept_orvid coupled beach.zfcards '1 !iprp\n2 !ibre\n1 !irs\n0 !iwet\n1 !iorvid\n'
+
 # Valid layouts: a frequency's densities over two lines with blank lines between the records, record
 # headers with more values than they need (the others are ignored), and a simulation file that happens to be
 # called none.sim, give the example's own results.

@@ -110,6 +110,7 @@ class test_dredge : public test_in_folder {
   void test_setup(const std::string& cards) {
     EXPECT_TRUE(test_cards(cards).empty()) << cards;
     dredge_init();
+    dredge_start_logs();
   }
 
   std::filesystem::path cwd_;

@@ -210,7 +210,8 @@ TEST_F(test_dredge, log_that_cannot_be_created) {
   std::filesystem::create_directory(dir_ / "DredgeDetailsOpNum_1.csv");
   EXPECT_TRUE(test_cards("DREDGE_OPERATION_BEGIN\n  DREDGE_BEGIN\n    DEPTH_DATASET chan.h5 D\n  DREDGE_END\n"
                          "DREDGE_OPERATION_END\n").empty());
-  EXPECT_THROW(dredge_init(), run_stopped);
+  dredge_init();
+  EXPECT_THROW(dredge_start_logs(), run_stopped);
   EXPECT_NE(test_take_log().find("ERROR: Could not create dredge log file: DredgeDetailsOpNum_1.csv"),
             std::string::npos);
 }

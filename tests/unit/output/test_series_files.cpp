@@ -7,6 +7,7 @@
 #include <string>
 
 #include "output/hotstart_def.h"
+#include "output/out_files.h"
 #include "output/series_files.h"
 #include "output/test_out_fixture.h"
 
@@ -59,14 +60,14 @@ TEST_F(test_series, a_cold_start_begins_afresh_and_a_hot_start_goes_on_from_its_
     hot_def.coldstart = false;
     hot_def.hotstarttime = 0.2f;  // 0.2 in 4 bytes lies above 0.2: the printed row of that time is kept
     std::ofstream out;
-    open_series_file(out, f, first_item_time, restart_time_tolerance(8));
+    open_records(out, out_kind::structure_flows, f, "", record_hours_first, continued_until() + restart_time_tolerance(8));
     out << "  3.0000000E-01  8.0E+00\n";
   }
   EXPECT_EQ(test_read(f), "  1.0000000E-01  5.0E+00\n  2.0000000E-01  6.0E+00\n  3.0000000E-01  8.0E+00\n");
   {
     hot_def.coldstart = true;
     std::ofstream out;
-    open_series_file(out, f, first_item_time, restart_time_tolerance(8));
+    open_records(out, out_kind::structure_flows, f, "", record_hours_first, continued_until() + restart_time_tolerance(8));
     out << "  1.0000000E-01  1.0E+00\n";
   }
   EXPECT_EQ(test_read(f), "  1.0000000E-01  1.0E+00\n");

@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+"""The restart table: one row a configuration, run straight through from 0 to its end with its hot start at
+each restart time, and in parts, each stopped at its restart time and continued from its hot-start file into
+the same folder. make_inputs.py writes a row's inputs and control file, run.sh runs every row side by side
+and check.py compares each row's folders file by file (README.md).
+
+A row is Row(name, make, end, restarts, cards, threads, checks, differs):
+  name      the row's folder and label;
+  make      the maker of its inputs in make_inputs.py (its key there), with its arguments;
+  end       the hours of the run;
+  restarts  the restart times in hours, one part more than restart times;
+  cards     card lines for every run of the row (replacing the lines of the same cards);
+  threads   the thread counts of the parts of the folder "cross", or None: the row runs at 1 and at 4 threads
+            alike, and the runs straight through at 1 and 4 threads are compared too;
+  checks    the row's own checks of check.py (their keys there);
+  differs   why the row's continuation still differs from its run straight through (said, not failed), or
+            None.
+
+Run with no argument it prints the names of the rows; with "4" those that run at 4 threads too (every row);
+with "cross" those with thread counts of their own for the parts; with "parts NAME" the parts of row NAME
+(1, 2, ...)."""
+import sys
+from collections import namedtuple
+
+Row = namedtuple("Row", "name make end restarts cards threads checks differs")
+
+
+def row(name, make, end, restarts, cards=(), threads=None, checks=(), differs=None):
+    return Row(name, make, end, list(restarts), list(cards), threads, list(checks), differs)
+
+
+STEP = ("step",)  # the continuation says it took the step of the run
+ROWS = [
+    # The wave model inline on a small beach, every 2 h: its ORVID file with the restart between two wave
+    # runs, its text files (wave field, swell and sea, breaking, radiation stress) with the restart at one,
+    # continued with the blocks of the wave runs before the restart; the roller between two wave runs.
+    row("coupled_budget", ("coupled_budget",), 12.0, [5.0], threads=(1, 4), checks=STEP + ("budget", "wave_runs")),
+    row("coupled_text", ("coupled_text",), 8.0, [6.0], checks=STEP + ("wave_runs",)),
+    row("roller_odd_time", ("coupled_roller",), 8.0, [5.0], checks=STEP + ("wave_runs",)),
+    # An output time met a third of a step before the restart: written once.
+    row("output_times", ("example", "basin", "basin.zfcards"), 4.0, [1.0], ["TIME_LIST_1 1 0 4 0.95 hrs"]),
+    # Every output kind of the flow: solution files, cell areas, ASCII super files, Tecplot, observation
+    # cells, save points, statistics (whose sums the file does not keep yet).
+    row("all_outputs", ("all_outputs",), 4.0, [1.5], checks=STEP, differs="the statistics' sums"),
+    row("nested", ("example", "nested", "child.zfcards"), 6.0, [3.0], ["WSE_OUTPUT ON"], checks=STEP),
+    row("dredging", ("example", "dredge", "channel.zfcards"), 6.0, [3.0], checks=STEP + ("dredging",)),
+    row("mesh", ("example", "mesh", "channel.zfcards"), 2.0, [1.0], checks=STEP),
+    row("wind_files", ("option_inputs", "owi"), 4.0, [1.5], checks=STEP),
+    row("tidal_database", ("option_inputs", "fes2004"), 6.0, [3.0], ["TIME_LIST_1 1 0 6 0.5 hrs"], checks=STEP),
+    row("gate_schedules", ("gates", "designated", 30), 0.5, [0.25], checks=STEP),
+    row("adaptive_step", ("gates", "designated", 300), 1.0, [0.125], checks=STEP + ("shortened",)),
+    row("three_level", ("three_level",), 3.0, [1.5], threads=(1, 4), checks=STEP + ("step_count",)),
+    row("restart_of_restart", ("example", "estuary", "estuary.zfcards"), 3.0, [1.0, 2.0],
+        ["HYDRO_TIMESTEP 60 sec", "TIME_LIST_1 1 0 3 0.25 hrs"], checks=STEP),
+    row("structures", ("structures",), 2.0, [1.0], threads=(1, 4), checks=STEP),
+    row("sediment_inflow", ("example", "sediment", "inflow.zfcards"), 6.0, [3.0], threads=(1, 4), checks=STEP),
+    row("wave_datasets", ("example", "coupled", "beach_datasets.zfcards"), 1.0, [0.5], threads=(1, 4),
+        checks=STEP + ("wave_levels",)),
+    row("salinity", ("example", "salt_estuary", "salt_estuary.zfcards"), 3.0, [1.5], checks=STEP),
+    # The data of three configurations still differ after a restart (the kept state of the run); the last
+    # restarts the roller at a wave run.
+    row("hard_bottom_mixed", ("example", "sediment", "mixed.zfcards"), 3.0, [1.25],
+        ['HARDBOTTOM_DATASET "hard.h5" "Channel/Hard_Bottom"'], checks=STEP,
+        differs="the kept state of a mixed bed over a hard bottom"),
+    row("inlet_budget", ("inlet_budget",), 3.5, [3.0], checks=STEP, differs="the kept state of the inlet's gates"),
+    row("dated_spectra", ("dated_spectra", False), 14.0, [12.0], checks=STEP),
+    row("dated_spectra_roller", ("dated_spectra", True), 14.0, [12.0], checks=STEP,
+        differs="the wave mass flux of the step"),
+]
+
+
+def by_name(name):
+    return next(r for r in ROWS if r.name == name)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) > 2 and sys.argv[1] == "parts":
+        print(" ".join(str(k) for k in range(1, len(by_name(sys.argv[2]).restarts) + 2)))
+    elif len(sys.argv) > 1 and sys.argv[1] == "cross":
+        print("\n".join(r.name for r in ROWS if r.threads))
+    else:
+        print("\n".join(r.name for r in ROWS))
