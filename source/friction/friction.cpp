@@ -9,6 +9,7 @@
 #include "friction/friction.h"
 #include "geospatial/geo_def.h"
 #include "input/card_dataset.h"
+#include "input/card_places.h"
 #include "input/card_scalar.h"
 #include "input/card_values.h"
 #include "interpolation/dataset_readers.h"
@@ -67,6 +68,16 @@ void read_ripple_method(card_file& f, const std::string& kw, bool with_vanrijn) 
 
 // Fills field with fricscale times the dataset values; a dataset that cannot be read stops the run.
 void read_input_dataset(array1<float>& field) {
+  // A method that asks for a value, with neither its value card nor its dataset card, names no file to read.
+  if (rtrim_blanks(fric_def.fricfile).empty()) {
+    static const char* const cards[] = {"", "BOTTOM_FRICTION_COEF_CONSTANT or BOTTOM_FRICTION_COEF_DATASET",
+                                        "MANNINGS_N_CONSTANT or MANNINGS_N_DATASET",
+                                        "ROUGHNESS_HEIGHT_CONSTANT or ROUGHNESS_HEIGHT_DATASET"};
+    const diag_lib::where named =
+        card_read_place({"BOTTOM_ROUGHNESS_METHOD", "BED_FRICTION_COEF", "BOTTOM_FRICTION_INPUT"});
+    diag_lib::diag_print_error("Bottom friction given neither a value nor a dataset:",
+                               std::string("  Add ") + cards[fric_def.fricinput]);
+  }
   int status = 0;
   in_lib::readscalh5(fric_def.fricfile, fric_def.fricpath, field, status);
   if (status < 0) rough_read_error_msg(fric_def.fricfile, fric_def.fricpath);

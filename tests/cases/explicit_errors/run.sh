@@ -29,7 +29,7 @@ STRUCT_RM_POR
   File: porosity.zfcards" 'STRUCT_RM 1 100' 'STRUCT_RM_POR 0'
 : > rain.txt
 check rainend "ERROR: Rain/evaporation file ended: rain.txt
-  At: 1.00022 hrs into the run (time step 4501), the explicit flow step" 'DURATION_RUN 2 hrs' 'RF_FILENAME rain.txt'
+  At: card RF_FILENAME, line 6 of rainend.zfcards; 1.00022 hrs into the run (time step 4501), the explicit flow step" 'DURATION_RUN 2 hrs' 'RF_FILENAME rain.txt'
 # Salinity with an open string that cannot carry a salinity series (a ".bid" string).
 printf '%s\n' 'GRID_FILE "estuary.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
   'BOUNDARY_BEGIN' '  CELLSTRING "estuary.bid" 2' '  WSE_BEGIN' '    WSE_VALUE 0' '  WSE_END' 'BOUNDARY_END' \
@@ -37,7 +37,8 @@ printf '%s\n' 'GRID_FILE "estuary.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMES
 case_error_block salbid "ERROR: Salinity must be specified at multi-wse boundary conditions
   Single Water Level Boundary  1: File: estuary.bid, Path: 2
   Every open boundary string takes its salinity from its group of an ORVID boundary-ID file
-  (CELLSTRING \"file.h5\" \"group\"), the datasets \"Sal_Times\" and \"Salinity\""
+  (CELLSTRING \"file.h5\" \"group\"), the datasets \"Sal_Times\" and \"Salinity\"
+  At: card CELLSTRING, line 6 of salbid.zfcards (in block BOUNDARY_BEGIN of line 5)"
 printf '1\n0.0 20.0 15.0 0.5 100.0\n' > fort.41
 check temperature "ERROR: Temperature transport is not available in the explicit solver in this build
   Card: CALC_TEMPERATURE" 'CALC_TEMPERATURE ON'
@@ -83,21 +84,25 @@ check modvalue "ERROR: Invalid boundary modification series: an offset beyond +/
 printf '%s\n' 'GRID_FILE "estuary.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
   'CROSS_SHORE_CELLSTRING "estuary.bid" 2' END_PARAMETERS > xshore.zfcards
 case_error_block xshore "ERROR: Boundary string not applied by the explicit solver: cross-shore
-  Boundary ID file: estuary.bid, string 2"
+  Boundary ID file: estuary.bid, string 2
+  At: card CROSS_SHORE_CELLSTRING, line 5 of xshore.zfcards"
 printf '%s\n' 'GRID_FILE "estuary.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
   'BOUNDARY_BEGIN' '  CELLSTRING "estuary.bid" 1' '  FLUX_BEGIN' '    STAGE_FLOW_CURVE "river.xys"' '  FLUX_END' \
   'BOUNDARY_END' END_PARAMETERS > rating.zfcards
 case_error_block rating "ERROR: Stage-discharge flux string not applied by the explicit solver
-  Boundary ID file: estuary.bid, string 1"
+  Boundary ID file: estuary.bid, string 1
+  At: card CELLSTRING, line 6 of rating.zfcards (in block BOUNDARY_BEGIN of line 5)"
 # Nested strings (examples/nested: the child's west column takes the parent's level and velocity, then its
 # level alone).
 mkdir nest && cp "$examples/nested"/* nest/ && cd nest
 sed -i 's/^END_PARAMETERS/SOLUTION_SCHEME EXPLICIT\nEND_PARAMETERS/' child.zfcards
 case_error_block child "ERROR: Boundary string not applied by the explicit solver: nested water level and velocity
-  Boundary ID file: child.bid, string 1"
+  Boundary ID file: child.bid, string 1
+  At: card CELLSTRING, line 14 of child.zfcards (in block BOUNDARY_BEGIN of line 12)"
 sed -i '/^  VEL_BEGIN/,/^  VEL_END/d' child.zfcards
 case_error_block child "ERROR: Boundary string not applied by the explicit solver: nested water level
-  Boundary ID file: child.bid, string 1"
+  Boundary ID file: child.bid, string 1
+  At: card CELLSTRING, line 14 of child.zfcards (in block BOUNDARY_BEGIN of line 12)"
 cd ..
 # A mesh prints the two lines of the entry and ends with status 1.
 printf '%s\n' 'GRID_FILE "channel.2dm"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \

@@ -23,15 +23,17 @@ check grain "ERROR: The explicit sediment formulations need one grain size over 
   'D50_DATASET "d50.h5" "Datasets/D50"' 'SED_TRAN_FORMULATION WATANABE'
 cohes=('COHESIVE_E 1e-5' 'COHESIVE_TCRIT_EROSION 0.2')
 check nofile "ERROR: Cohesive boundary file not found: missing.dat
-  Card: COHES_FLOW_BC_INPUT" "${cohes[@]}" 'COHES_FLOW_BC_INPUT missing.dat'
+  Card: COHES_FLOW_BC_INPUT
+  At: card COHES_FLOW_BC_INPUT, line 14 of nofile.zfcards" "${cohes[@]}" 'COHES_FLOW_BC_INPUT missing.dat'
 printf 'time river\n1.0 50.0\n1.0 60.0\n' > same.dat
 check sametime "ERROR: Cohesive boundary file: the first two records must have increasing times
   File: same.dat
-  Times: 1 and 1 hours" "${cohes[@]}" 'COHES_FLOW_BC_INPUT same.dat'
+  Times: 1 and 1 hours
+  At: card COHES_FLOW_BC_INPUT, line 14 of sametime.zfcards" "${cohes[@]}" 'COHES_FLOW_BC_INPUT same.dat'
 printf 'time river\n0.0 50.0\n1.0 60.0\n' > short.dat
 check ended "ERROR: Cohesive boundary file ended: short.dat
   No record after 1 hours
-  At: 1 hrs into the run (time step 360), the explicit flow step" "${cohes[@]}" 'COHES_FLOW_BC_INPUT short.dat'
+  At: card COHES_FLOW_BC_INPUT, line 14 of ended.zfcards; 1 hrs into the run (time step 360), the explicit flow step" "${cohes[@]}" 'COHES_FLOW_BC_INPUT short.dat'
 printf 'time river\n0.0 50.0\n1.0 sixty\n' > word.dat
 check word "ERROR: Could not read the cohesive boundary file: word.dat
   Line 3: 1.0 sixty

@@ -92,6 +92,10 @@ ROWS = [
         [("sub", "case.zfcards", r'"inflow\.h5"', '"absent.h5"')],
         ["ERROR: Could not find sediment boundary flux file:", "absent.h5",
          at("card SEDIMENT_FLUX_CELLSTRING, line 33 of case.zfcards")]),
+    # A friction method that needs a value, given neither its value nor its dataset: the method's card.
+    row("friction_value", "basin", "basin.zfcards", [("cards", "BOTTOM_ROUGHNESS_METHOD MANNINGS")],
+        ["ERROR: Bottom friction given neither a value nor a dataset:",
+         "  Add MANNINGS_N_CONSTANT or MANNINGS_N_DATASET", at("card BOTTOM_ROUGHNESS_METHOD, line 16 of case.zfcards")]),
     # A value inside a data file: its line, and the card that named the file.
     row("data_line", "wind", "wind.zfcards", [("write", "speed.xys", "XYS 1 1\n0.0 nan\n")],
         ["ERROR: Value is not a finite number in XYS file:", "   at line 2",
