@@ -9,6 +9,7 @@
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "input/card_file.h"
+#include "input/card_places.h"
 #include "input/in_lib.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"
@@ -272,7 +273,7 @@ void error_invalid_dataset(const std::string& file, const std::string& path, con
 
 // ---- Boundary strings ----------------------------------------------------------------------------------
 
-void bnd_read_str_bid(const std::string& file, int id, int& n, array1<int>& ids) {
+void bnd_read_str_bid(const std::string& file, int id, int& n, array1<int>& ids, int* first_line) {
   const std::string fname = rtrim_blanks(file);
   card_file f;
   if (!file_exists(fname) || !f.open(fname))
@@ -302,6 +303,7 @@ void bnd_read_str_bid(const std::string& file, int id, int& n, array1<int>& ids)
   }
   // Grown as the cells are read, so a count the file cannot meet never becomes the size of a request.
   std::vector<int> v;
+  if (first_line) *first_line = f.next_line_number();
   {
     list_reader r(f);
     for (int m = 1; m <= count && r.ok() && !r.slashed(); ++m) {
@@ -465,6 +467,8 @@ void read_bndstr(const std::string& bidfile, const std::string& bidpath, int str
                  array1<int>& cells, array1<int>& faces) {
   const geo_def_t& g = geo_def;
   const std::string ext = lower_ext(bidfile);
+  // The card that named the string, for every message of its reading.
+  const diag_lib::where named = card_naming(rtrim_blanks(bidfile), rtrim_blanks(bidpath));
   auto id_from_path = [&] {
     if (idnum != 0) return;
     long long x = 0;
@@ -482,6 +486,7 @@ void read_bndstr(const std::string& bidfile, const std::string& bidpath, int str
     diag_lib::diag_print_error("Node strings need an unstructured mesh", file_piece(bidfile), id_piece(idnum));
 
   int nnode = 0;
+  int first_line = 0;
   array1<int> nodes("read_bndstr.nodes");
   if (ext == "h5") {
     if (strtype == bnd_str_node) diag_lib::diag_print_error("Only cellstrings allowed in *.h5 files");
@@ -489,9 +494,9 @@ void read_bndstr(const std::string& bidfile, const std::string& bidpath, int str
   } else if (ext == "bid") {
     id_from_path();
     if (strtype == bnd_str_cell)
-      bnd_read_str_bid(bidfile, idnum, ncells, cells);
+      bnd_read_str_bid(bidfile, idnum, ncells, cells, &first_line);
     else
-      bnd_read_str_bid(bidfile, idnum, nnode, nodes);
+      bnd_read_str_bid(bidfile, idnum, nnode, nodes, &first_line);
   } else if (ext == "2dm") {
     if (strtype == bnd_str_cell) diag_lib::diag_print_error("Only nodestrings allowed in *.2dm files");
     id_from_path();
@@ -501,8 +506,15 @@ void read_bndstr(const std::string& bidfile, const std::string& bidpath, int str
                                "  File must be *.h5, *.2dm, or *.bid");
   }
 
+  // A cell or node of the string that the grid does not have names the string's place in its file.
+  diag_place p;
+  p.kind = ext == "h5" ? place_dataset : place_file;
+  p.file = rtrim_blanks(bidfile);
+  p.path = ext == "h5" ? rtrim_blanks(bidpath) : std::string();
+  p.line = first_line;
+  const diag_lib::where at(std::move(p));
   if (strtype == bnd_str_cell) {
-    map_cell_full2active(ncells, cells, rtrim_blanks(bidfile));
+    map_cell_full2active(ncells, cells, rtrim_blanks(bidfile), ext == "h5" ? std::string() : id_piece(idnum));
     cellstr_bnd(ncells, cells, faces, bidfile, idnum);
   } else {
     nodestr_bnd(nnode, nodes, ncells, cells, faces, bidfile, idnum);

@@ -31,7 +31,8 @@ inline void zeroed(array1<float>& a, int n) {
   a.fill(0.0f);
 }
 // String id of a ".bid" file: n ids (grid-file cell ids or mesh node ids).
-void bnd_read_str_bid(const std::string& file, int id, int& n, array1<int>& ids);
+// first_line, when given, receives the line on which the string's cells begin.
+void bnd_read_str_bid(const std::string& file, int id, int& n, array1<int>& ids, int* first_line = nullptr);
 // The "Cells" dataset of the ORVID group at path.
 void read_cellstr_h5(const std::string& file, const std::string& path, int& n, array1<int>& ids);
 // Entries of a mesh node string: one per segment, the active cell whose face joins the segment's nodes.

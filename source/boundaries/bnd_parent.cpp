@@ -201,6 +201,8 @@ std::string nest_echo_file(const std::string& given, const char* prefix, int idn
 namespace nest_lib {
 
 void read_parent_zfcards(parsim_type& p, double& startjd, bool& found) {
+  // The card of this run that named the parent's control file, for every message of its reading.
+  const diag_lib::where named = card_naming(p.pctlfile);
   diag_lib::diag_print_message("Reading parent ZEFRIN grid control file:", rtrim_blanks(p.pctlfile));
   std::string folder, base, ext;
   fileparts(p.pctlfile, folder, base, ext);
@@ -218,6 +220,7 @@ void read_parent_zfcards(parsim_type& p, double& startjd, bool& found) {
   for (int n = 0; n < 1000; ++n) {
     std::string kw;
     if (f.at_end() || !read_keyword(f, kw)) break;
+    const diag_lib::where at = f.card_place(kw);
     int ierr = 0;
     if (kw == "SIMULATION_LABEL") {
       label = read_word(f, kw, name_len);
@@ -503,6 +506,7 @@ void size_parent_steps(parsim_type& p) {
 
 void init_parent(parsim_type& p) {
   const geo_def_t& g = geo_def;
+  const diag_lib::where named = card_naming(p.pctlfile);
   const std::string ext = fileext(p.pctlfile);
   if (ext.rfind("zfcards", 0) == 0) {
     p.partype = 1;

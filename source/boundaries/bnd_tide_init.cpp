@@ -12,6 +12,7 @@
 #include "boundaries/tide_lib.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "input/card_places.h"
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -76,6 +77,7 @@ void double_speeds(int n, const array1<std::string>& names, const array1<float>&
 
 void bnd_tide_pairing() {
   bnd_def_t& b = bnd_def;
+  const diag_lib::where named = card_read_place({"TIDAL_CELLSTRING", "HARMONIC_CELLSTRING"});
   if (b.tread && !b.tide_read)
     diag_lib::diag_print_error("Missing tidal constituents for cell string",
                                std::string("Tread= ") + (b.tread ? "T" : "F") + "  Tide_read=" + (b.tide_read ? "T" : "F"));
@@ -161,6 +163,7 @@ void init_tdb() {
     bnd_lib::zeroed(r.ubnd, r.ncells);
     bnd_lib::zeroed(r.vini, r.ncells);
     bnd_lib::zeroed(r.vbnd, r.ncells);
+    const diag_lib::where named = card_naming(r.dbname);
     if (r.dbname.rfind("LEPROVOST", 0) == 0 || r.dbname.rfind("FES", 0) == 0)
       diag_lib::diag_print_error("Invalid Boundary Specified", "  Cannot use the LEPROVOST, FES952 or FES2004 tidal databases",
                                  "  These databases do not contain velocities.",

@@ -15,14 +15,15 @@
 #include "boundaries/bnd_tide.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "input/card_places.h"
 #include "main/zefrin_def.h"
-#include "utilities/math_const.h"
-#include "utilities/series_lib.h"
 #include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
 #include "utilities/run_files.h"
+#include "utilities/series_lib.h"
 
 namespace zefrin {
 
@@ -187,7 +188,10 @@ void init_multiwsevel() {
 
 void init_xshore() {
   const geo_def_t& g = geo_def;
-  if (bnd_def.nxshore > 0 && g.npolycells > 0) diag_lib::diag_print_error("Cross-shore boundary condition not supported");
+  if (bnd_def.nxshore > 0 && g.npolycells > 0) {
+    const diag_lib::where named = card_read_place({"CROSS-SHORE_CELLSTRING", "CROSS_SHORE_CELLSTRING"});
+    diag_lib::diag_print_error("Cross-shore boundary condition not supported");
+  }
   for (int s = 1; s <= bnd_def.nxshore; ++s) {
     xshore_bnd_type& r = bnd_def.xshorebnd(s);
     bnd_lib::read_bndstr(r);

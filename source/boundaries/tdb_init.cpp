@@ -8,6 +8,7 @@
 #include "boundaries/tide_lib.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geo_proj_conv.h"
+#include "input/card_places.h"
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -54,6 +55,8 @@ void tdb_init(const std::string& dbname, const std::string& dbpath, projection_t
               const array1<std::string>& reqnames, int& nconst, array1<std::string>& cname, array1<float>& speed,
               array1<float>& nodalf, array1<float>& eqarg, array2<float>& amp, array2<float>& phase,
               tdb_vel_arrays* vel) {
+  // Every message of the set-up names the card that named the database.
+  const diag_lib::where named = card_naming(dbname);
   // Nothing is read before the name is known to have a reader.
   const bool tarven = starts(dbname, "TALVIK") || starts(dbname, "HESSMORA7");
   const bool fes = starts(dbname, "LEPROVOST") || starts(dbname, "FES");

@@ -177,6 +177,8 @@ void der_cards(card_file& f, const std::string& keyword, bool& found) {
 }
 
 void der_init() {
+  // The operators follow from the grid: a cell they cannot be built for names the grid card.
+  const diag_lib::where grid = card_read_place({"GRID_FILE", "TELESCOPING", "TELESCOPING_FILE"});
   const geo_def_t& g = geo_def;
   der_def_t& d = der_def;
   d.gopall.id = 0;
@@ -184,9 +186,12 @@ void der_init() {
 
   // The reconstruction correction matters only where face centres leave the line between cell centres.
   if (d.idergrad == 2 && ((g.njointcells == 0 && g.npolycells == 0) || !flow_def.skewcor)) d.idergrad = 1;
-  if (!has_builder(d.idergrad))
+  if (!has_builder(d.idergrad)) {
+    const diag_lib::where named = card_read_place(
+        {"SPATIAL_DERIVATIVE_METHOD", "SPATIAL_DERIVATIVE_SCHEME", "SPATIAL_DERIVATIVE", "SPATIAL_DERIVATIVES"});
     diag_lib::diag_print_error("Invalid spatial derivative method or scheme",
                                "  Scheme code: " + std::to_string(d.idergrad));
+  }
 
   // Stencil capacity. A mesh of polygon cells needs room for the extended stencil of the least-squares
   // scheme whatever other cells it reports.

@@ -45,6 +45,7 @@ std::string e15(double v) { return ffmt::e(v, 15, 7); }
 }  // namespace
 
 void dredge_eval() {
+  const diag_lib::where doing = diag_lib::where::doing("the dredging");
   dredge_def_t& d = dredge_def;
   d.dredge_elapsed = d.dredge_elapsed + zefrin_def.dtime;
   if (d.dredge_elapsed < d.dredge_interval) return;

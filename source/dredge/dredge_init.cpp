@@ -11,6 +11,7 @@
 #include "dredge/dredge_def.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
+#include "input/card_values.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
 #include "output/out_files.h"
@@ -35,6 +36,7 @@ void console(const std::string& line) { diag_lib::diag_console_line(" " + line);
 // The file the card named (taken by the one rule for names when the card was read); a missing one stops.
 std::string dataset_file(const std::string& file, const std::string& path) {
   if (!file.empty() && file_exists(file)) return file;
+  const diag_lib::where named = card_read_place({"DEPTH_DATASET", "AREA"}, path);
   diag_lib::diag_print_error("Could not find file: " + file, "  Path: " + path);
 }
 
@@ -44,6 +46,8 @@ std::string dataset_file(const std::string& file, const std::string& path) {
 void read_area(const std::string& file, const std::string& path, std::vector<int>& cells, std::vector<float>& values) {
   const geo_def_t& g = geo_def;
   const std::string name = dataset_file(file, path);
+  const diag_lib::where named = card_read_place({"DEPTH_DATASET", "AREA"}, path);
+  const dataset_place at = reading_dataset(name, path);
   array1<float> v("dredge_init.values"), row("dredge_init.row");
   v.allocate(g.ncellsD);
   v.fill(dredge_not_given);
@@ -74,7 +78,9 @@ int active_cell(int id) {
   array1<int> ids("dredge_init.ids");
   ids.allocate(1);
   ids(1) = id;
-  map_cell_full2active(1, ids, rtrim_blanks(zefrin_def.ctlfile));  // a start cell of the dredging cards
+  // A start cell of the dredging cards: the card that gives it.
+  const diag_lib::where named = card_read_place({"START_CELL"}, std::to_string(id));
+  map_cell_full2active(1, ids, rtrim_blanks(zefrin_def.ctlfile));
   return ids(1);
 }
 
@@ -107,6 +113,7 @@ float placement_limit(float zb, float thicklimit, float depthlimit) {
 // whole removed volume (or a share not given).
 void check_settings(int k, const dredge_operation_type& op) {
   const std::string which = "  Dredge operation " + std::to_string(k) + ": " + op.name;
+  const diag_lib::where named = card_read_place_nth({"DREDGE_OPERATION_BEGIN"}, k);
   if (op.rate < 0.0f) diag_lib::diag_print_error("DREDGE_RATE must not be negative", which);
   if (op.distmethod != dredge_dist_percent || op.nplace < 2) return;
   double sum = 0.0;
@@ -148,6 +155,7 @@ void init_areas(int k, dredge_operation_type& op) {
     console("j = " + std::to_string(j) + "  in dredge init (placement areas)");
     console("name= " + op.placefile(j));
     console("path= " + op.placepath(j));
+    const diag_lib::where named = card_read_place_nth({"DREDGE_OPERATION_BEGIN"}, k);
     if (op.placefile(j).empty())
       diag_lib::diag_print_error("Placement area without an AREA card",
                                  "  Dredge operation " + std::to_string(k) + ": " + op.name,

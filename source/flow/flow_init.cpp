@@ -10,6 +10,7 @@
 #include "flow/flow_lib.h"
 #include "flow/flow_state.h"
 #include "geospatial/geo_def.h"
+#include "input/card_values.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
 #include "salinity/sal_def.h"
@@ -79,6 +80,7 @@ void set_water_properties() {
       // Density given: the salinity that gives it. A density below that of fresh water has none.
       const float fresh = flow_lib::water_density_unesco(fd.wtemp, 0.0f);
       if (fd.rhow < fresh) {
+        const diag_lib::where named = card_read_place({"WATER_DENSITY"});
         diag_lib::diag_print_warning("Water density is below that of fresh water at the water temperature",
                                      "  Density:     " + ffmt::f(fd.rhow, 9, 2) + " kg/m^3",
                                      "  Fresh water: " + ffmt::f(fresh, 9, 2) + " kg/m^3",
@@ -252,6 +254,7 @@ void flow_solver_init() {
   flow_def_t& fd = flow_def;
   if (fd.isolver >= solver_sip && fd.isolver <= solver_iccgstab && !solv_grid_is_cartesian5()) {
     const solv_def_t& s = solv_def;
+    const diag_lib::where named = card_read_place({"MATRIX_SOLVER", "SOLVER_TYPE"});
     diag_lib::diag_print_warning("Matrix solver " + s.solvname(fd.isolver) + " needs a Cartesian grid",
                                  "  The " + s.solvname(4) + " solver is used instead");
     fd.isolver = solver_gmres;

@@ -280,6 +280,7 @@ bool flow_imp_attempt() {
 }  // namespace
 
 void flow_imp() {
+  const diag_lib::where doing = diag_lib::where::doing("the flow step");
   thread_team_update();
   // A grid too small to share runs the whole step on one thread: its loops do already (loop_threads), and
   // the few regions that would not (the solves side by side) gain less than waking the team costs.

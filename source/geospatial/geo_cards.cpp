@@ -148,6 +148,16 @@ void geo_cards(card_file& ctl, const std::string& card, bool& found) {
   }
 }
 
+namespace {
+
+// The file the grid is read from.
+std::string grid_file_name() {
+  const geo_def_t& g = geo_def;
+  return g.igridtype == gridtype_tel && file_exists(g.telfile) ? g.telfile : g.grdfile;
+}
+
+}  // namespace
+
 void geo_read_grid() {
   geo_def_t& g = geo_def;
   // The mesh dumps the output cards ask for are written while the grid is read.
@@ -156,6 +166,9 @@ void geo_read_grid() {
   g.dump_cell2node = out_def.out_cell2node;
   g.dump_cell2cell = out_def.out_cell2cell;
   if (file_exists(g.telfile)) g.igridtype = gridtype_tel;
+  // The card that named the grid, then the grid file itself while it is read and set up.
+  const diag_lib::where named = card_read_place({"GRID_FILE", "TELESCOPING", "TELESCOPING_FILE"});
+  const diag_lib::where at = diag_lib::where::file(grid_file_name());
   switch (g.igridtype) {
     case gridtype_cart: {
       if (g.grdfile.empty())
@@ -190,6 +203,7 @@ void geo_read_grid() {
 
 void geo_init() {
   geo_def_t& g = geo_def;
+  const diag_lib::where at = diag_lib::where::file(grid_file_name());
   if (g.igridtype == gridtype_cart || g.igridtype == gridtype_tel) {
     geo_init_cart();
   } else if (g.igridtype == gridtype_mesh) {

@@ -44,6 +44,7 @@ void read_grid14(const std::string& filename, int& ne, int& np, array1<float>& x
   if (!std::filesystem::exists(filename, ec)) diag_lib::diag_print_error("Could not find TARVEN grid file: " + filename);
   card_file f;
   if (!f.open(filename)) diag_lib::diag_print_error("Could not open TARVEN grid file: " + filename);
+  const diag_lib::where at = f.place();
 
   int status = in_lib::skip_line(f);
   if (status != io_ok) grid14_fail(f, status, "  The title line is missing");

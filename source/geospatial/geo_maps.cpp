@@ -12,7 +12,7 @@ namespace {
 constexpr float fill_value = -999.0f;
 }
 
-void map_cell_full2active(int n, array1<int>& ids, const std::string& file) {
+void map_cell_full2active(int n, array1<int>& ids, const std::string& file, const std::string& detail) {
   const array1<int>& f2a = geo_def.full2active;
   for (int i = 1; i <= n; ++i) {
     const int j = ids(i);
@@ -21,9 +21,12 @@ void map_cell_full2active(int n, array1<int>& ids, const std::string& file) {
     if (k == 0 && file.empty())
       diag_lib::diag_print_error("Problem mapping cell from full grid to active", "  Cell: " + std::to_string(j),
                                  "  Check all cell references including cell strings and structures.");
-    if (k == 0)
+    if (k == 0 && detail.empty())
       diag_lib::diag_print_error("Problem mapping cell from full grid to active", "  Cell: " + std::to_string(j),
                                  "  File: " + file);
+    if (k == 0)
+      diag_lib::diag_print_error("Problem mapping cell from full grid to active", "  Cell: " + std::to_string(j),
+                                 detail, "  File: " + file);
     ids(i) = k;
   }
 }

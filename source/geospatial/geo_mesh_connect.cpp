@@ -79,11 +79,14 @@ void connect_node_to_cell(bool dump) {
     const int nn = cell_node_count(i);
     for (int j = 1; j <= nn; ++j) {
       const int n = g.cell2node(j, i);
-      if (++g.nncell(n) > g.nmaxnodecells)
+      if (++g.nncell(n) > g.nmaxnodecells) {
+        diag_lib::where at = diag_lib::where::file(g.grdfile);
+        at.set_line(mesh_line_of(true, n));
         diag_lib::diag_print_error("Problem calculating node to cell connectivity",
                                    "  Node:                           " + std::to_string(n),
                                    "  Neighboring cells:              " + std::to_string(g.nncell(n)),
                                    "  Maximum # of neighboring cells: " + std::to_string(g.nmaxnodecells));
+      }
       g.node2cell(g.nncell(n), n) = i;
     }
   }
@@ -183,9 +186,12 @@ void backwards_cell_to_cell() {
       if (nb >= 1)
         for (int m = 1; m <= g.ncface(nb); ++m)
           if (g.cell2cell(m, nb) == i) g.face2face(k, i) = m;  // the last match wins
-      if (g.face2face(k, i) == 0)
+      if (g.face2face(k, i) == 0) {
+        diag_lib::where at = diag_lib::where::file(g.grdfile);
+        at.set_line(i <= g.ncells ? mesh_line_of(false, i) : 0);
         diag_lib::diag_print_error("Problem calculating backwards cell to cell connectivity",
                                    "  Cell: " + std::to_string(i), "  Neighbor: " + std::to_string(nb));
+      }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
+#include "input/card_blocks.h"
 #include "input/card_file.h"
 #include "input/card_values.h"
 #include "utilities/diag_lib.h"
@@ -102,6 +103,8 @@ void proj_horiz_block(card_file& f, projection_type& proj) {
     } else if (kw == "HORIZONTAL_PROJECTION_BEGIN" || kw == "HORIZ_PROJ_BEGIN") {
       diag_lib::diag_print_error("Found a horizontal projection block within another ",
                                  "  horizontal projection block");
+    } else if (!kw.empty()) {
+      warn_unknown_block_card(f, "HORIZONTAL_PROJECTION_BEGIN", kw);
     }
   }
   if (!closed) block_not_closed(f, first_line, "Horizontal", "HORIZONTAL_PROJECTION_END");
@@ -141,6 +144,8 @@ void proj_vert_block(card_file& f, projection_type& proj) {
       break;
     } else if (kw == "VERTICAL_PROJECTION_BEGIN" || kw == "VERT_PROJ_BEGIN") {
       diag_lib::diag_print_error("Found a vertical projection block within another ", "  vertical projection block");
+    } else if (!kw.empty()) {
+      warn_unknown_block_card(f, "VERTICAL_PROJECTION_BEGIN", kw);
     }
   }
   if (!closed) block_not_closed(f, first_line, "Vertical", "VERTICAL_PROJECTION_END");

@@ -88,6 +88,19 @@ int read_node_string(const card_file& f, int l, string_read& s, std::vector<char
 
 }  // namespace
 
+int mesh_line_of(bool node, int n) {
+  card_file f;
+  if (!f.open_own(geo_def.grdfile)) return 0;
+  for (int l = 1; l <= f.line_count(); ++l) {
+    const std::vector<std::string_view> items = split_items(f.line(l));
+    const std::string card = card_of(items);
+    const bool kind = node ? card == "ND" : (card == "E3T" || card == "E4Q");
+    int id = 0;
+    if (kind && items.size() > 1 && to_int(items[1], id) && id == n) return l;
+  }
+  return 0;
+}
+
 void read_2dm(const mesh_dumps& dumps) {
   geo_def_t& g = geo_def;
   g.nmaxfaces = 3;
@@ -101,6 +114,7 @@ void read_2dm(const mesh_dumps& dumps) {
   card_file f;
   if (!f.open(g.grdfile)) diag_lib::diag_print_error("Could not open 2dm file: ", g.grdfile);
   const int nlines = f.line_count();
+  diag_lib::where at = diag_lib::where::file(g.grdfile);
 
   // First pass: counts, capacities and the node strings.
   std::vector<char> taken(static_cast<std::size_t>(nlines) + 1, 0);

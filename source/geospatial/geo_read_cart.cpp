@@ -136,6 +136,7 @@ void read_grid_cart() {
     diag_lib::diag_print_error("Grid file: ", g.grdfile, "  not found.");
   card_file f;
   if (!f.open(g.grdfile)) diag_lib::diag_print_error("Could not open file: ", g.grdfile);
+  diag_lib::where at = f.place();
 
   g.ni = 0;
   g.nj = 0;
@@ -243,6 +244,7 @@ void read_grid_cart() {
     // Any other first word (comments, blank lines, GRID_VERSION) is passed over.
   }
 
+  at.set_line(0);  // read: what follows checks the grid as a whole
   if (g.ni < 1 || g.nj < 1)
     diag_lib::diag_print_error("Grid file: ", g.grdfile,
                                "  has no cell counts (GRID_NUMBER_CELLS_X and GRID_NUMBER_CELLS_Y).");

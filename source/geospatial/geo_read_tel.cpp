@@ -58,6 +58,7 @@ void read_tel() {
     diag_lib::diag_print_error("Could not find telescoping grid file: ", g.telfile);
   card_file f;
   if (!f.open(g.telfile)) diag_lib::diag_print_error("Could not open telescoping grid file: ", g.telfile);
+  diag_lib::where at = f.place();
 
   // Title, then three placement values (not used: the cards place the grid) and the cell count.
   int status = in_lib::skip_line(f);
@@ -234,6 +235,7 @@ void read_tel() {
     if (!walled) continue;
     const float xp = g.x(m) * std::cos(a) - g.y(m) * std::sin(a) + g.xorigin;
     const float yp = g.x(m) * std::sin(a) + g.y(m) * std::cos(a) + g.yorigin;
+    at.set_line(cell[static_cast<std::size_t>(g.active2full(m))].line);
     diag_lib::diag_print_error("Invalid ocean cell ", "  id=" + ffmt::i(g.active2full(m), 6),
                                "   Coordinates: " + free_real(xp) + " " + free_real(yp));
   }

@@ -66,6 +66,9 @@ void read_tel();
 // strings ("NS"), then the connectivity below in its fixed order. Every id is checked against the file's
 // counts; a bad line ends the run naming the file and line.
 void read_2dm(const mesh_dumps& dumps = {});
+// The line of the mesh file (geo_def.grdfile) that gives node n ("ND") or element n ("E3T", "E4Q"): 0
+// when none does. For the messages of the connectivity, which the mesh's lines set.
+int mesh_line_of(bool node, int n);
 
 // Mesh connectivity, run by read_2dm in this order: assigned_bnd, connect_node_to_cell,
 // forward_cell_to_cell, unassigned_bnd, connect_node_to_cell again, backwards_cell_to_cell.
@@ -100,7 +103,8 @@ void proj_vert_block(card_file& f, projection_type& proj);
 // ---- Full and active cell maps (Cartesian and telescoping grids) --------------------------------------
 
 // Replaces each grid-file cell id ids(1..n) by its active cell id; an inactive or unknown cell ends the run.
-void map_cell_full2active(int n, array1<int>& ids, const std::string& file = {});
+// detail, when given, is a line more of the message (which string the cell belongs to).
+void map_cell_full2active(int n, array1<int>& ids, const std::string& file = {}, const std::string& detail = {});
 // Copies each grid-file value src(1..ncellsfull) to its active cell in dst (ncellsD); other entries of
 // dst keep their values.
 void map_scal_full2active(const array1<float>& src, array1<float>& dst);

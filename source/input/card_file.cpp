@@ -64,6 +64,26 @@ card_file card_file::from_text(std::string name, std::string_view text) {
   return f;
 }
 
+diag_lib::where card_file::place() const {
+  diag_place p;
+  p.kind = place_file;
+  p.file = name_;
+  p.line_now = &cursor_;
+  p.source = this;
+  return diag_lib::where(std::move(p));
+}
+
+diag_lib::where card_file::card_place(std::string_view card) const {
+  diag_place p;
+  p.kind = place_card;
+  p.file = name_;
+  p.card = std::string(card);
+  p.card_line = cursor_;
+  p.line_now = &cursor_;
+  p.source = this;
+  return diag_lib::where(std::move(p));
+}
+
 bool card_file::read_line(std::string& line) {
   if (at_end()) return false;
   line = lines_[static_cast<std::size_t>(cursor_)];
@@ -279,6 +299,7 @@ list_reader& list_reader::read(std::string& s) {
   bool quoted = false, null = false;
   if (!next_item(item, quoted, null)) return *this;
   if (null) return *this;
+  if (!text_item_ok(item)) return *this;
   trim_trailing_blanks(item);
   s = std::move(item);
   return *this;
@@ -290,10 +311,19 @@ list_reader& list_reader::read(text_item t) {
   bool quoted = false, null = false;
   if (!next_item(item, quoted, null)) return *this;
   if (null) return *this;
+  if (!text_item_ok(item)) return *this;
   if (t.width >= 0 && static_cast<int>(item.size()) > t.width) item.resize(static_cast<std::size_t>(t.width));
   trim_trailing_blanks(item);
   t.s = std::move(item);
   return *this;
+}
+
+bool list_reader::text_item_ok(const std::string& item) {
+  // A NUL character ends a name where the system takes it, so that "a\0b.h5" would be read as one name
+  // and opened as another: no text item holds one.
+  if (item.find('\0') == std::string::npos) return true;
+  status_ = io_error;
+  return false;
 }
 
 bool list_reader::numeric_item(std::string& item, bool& null) {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "utilities/diag_lib.h"
+
 namespace zefrin {
 
 // Status of a read, as an I/O status value: 0 success, -1 end of file (or end of the text when reading
@@ -39,6 +41,12 @@ class card_file {
   bool at_end() const { return cursor_ >= line_count(); }
   // Line n (1-based), without its line end.
   const std::string& line(int n) const { return lines_[static_cast<std::size_t>(n - 1)]; }
+
+  // The file's place for the message service while it is read: the file and the last line read, and
+  // for a control file's card loop the card. It must not outlive the file or be made before the file is
+  // in its final place (the place follows the file's own line counter).
+  diag_lib::where place() const;
+  diag_lib::where card_place(std::string_view card) const;
 
   // Reads the next line whole; false at the end of the file.
   bool read_line(std::string& line);
@@ -102,6 +110,8 @@ class list_reader {
   bool scan_item(std::string& item, bool& quoted);
   // Next item for a number or logical; a trailing slash on it ends the record after it ("5/" reads 5).
   bool numeric_item(std::string& item, bool& null);
+  // False (status io_error) for an item holding a NUL character.
+  bool text_item_ok(const std::string& item);
   bool fill_line();
 
   card_file* file_ = nullptr;

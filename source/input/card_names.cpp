@@ -38,24 +38,37 @@ int card_edit_distance(std::string_view a, std::string_view b) {
   return back[m];
 }
 
+namespace {
+
+// A lower bound of card_edit_distance: the characters one word holds more of than the other (an insertion,
+// deletion or substitution changes that count by one at most, a swap not at all). Cheap, it passes over
+// most of the names before the distance is worked out.
+int bag_distance(std::string_view a, std::string_view b) {
+  int count[128] = {};
+  for (char c : a) ++count[static_cast<unsigned char>(c) & 127];
+  for (char c : b) --count[static_cast<unsigned char>(c) & 127];
+  int more = 0, fewer = 0;
+  for (int v : count) (v > 0 ? more : fewer) += v > 0 ? v : -v;
+  return std::max(more, fewer);
+}
+
+}  // namespace
+
 std::string nearest_card(std::string_view word, bool block_words) {
   std::string up(word);
   for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   constexpr int most = 2;
   int best = most + 1;
-  std::string found;
+  std::string_view found;
   bool tie = false;
-  std::vector<const std::string*> names;
-  for (const std::string& n : known_cards()) names.push_back(&n);
-  if (block_words)
-    for (const std::string& n : known_block_words()) names.push_back(&n);
-  for (const std::string* name : names) {
+  // True when word is the name itself.
+  const auto same_or_near = [&](const std::string& name) {
     // The card loop cuts a keyword to 37 characters: the cut form is the one a reader knows.
-    const std::string card = name->substr(0, 37);
-    if (card == word) return {};
+    const std::string_view card = std::string_view(name).substr(0, 37);
+    if (card == word) return true;
     // Lengths that differ by more than the edits allowed cannot be near.
     const std::size_t dl = card.size() > up.size() ? card.size() - up.size() : up.size() - card.size();
-    if (dl > static_cast<std::size_t>(most)) continue;
+    if (dl > static_cast<std::size_t>(most) || bag_distance(up, card) > most) return false;
     const int d = card_edit_distance(up, card);
     if (d < best) {
       best = d;
@@ -64,8 +77,14 @@ std::string nearest_card(std::string_view word, bool block_words) {
     } else if (d == best && found != card) {
       tie = true;
     }
-  }
-  return tie ? std::string() : found;
+    return false;
+  };
+  for (const std::string& n : known_cards())
+    if (same_or_near(n)) return {};
+  if (block_words)
+    for (const std::string& n : known_block_words())
+      if (same_or_near(n)) return {};
+  return tie ? std::string() : std::string(found);
 }
 
 }  // namespace zefrin

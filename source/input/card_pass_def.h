@@ -26,11 +26,25 @@ struct card_not_found {
   std::string near;  // the one known card within two edits, or ""
 };
 
+// A card a reader took: its keyword, the block it stands in ("" for a card of its own), the file and the line.
+struct card_taken {
+  std::string keyword;
+  std::string block;
+  std::string file;
+  int line = 0;
+  int block_line = 0;
+  std::string text;  // the line as it stands
+};
+
 struct card_pass_def_t {
+  std::string control_file;       // the file the card loop read
   int lines_read = 0;             // the last line the card loop read (its end card, or the file's end)
   std::vector<int> unclaimed;     // lines whose keyword no reader took, ascending
   card_value_taken first_value;   // what the value readers took first
   std::vector<card_not_found> not_found;  // in the order met, reported again at the ends of set-up and run
+  // The cards the card loops took and the cards their block readers read, in the order read: a check of
+  // the set-up names the card a value came from (card_read_place()).
+  std::vector<card_taken> taken;
 };
 
 inline card_pass_def_t card_pass_def;

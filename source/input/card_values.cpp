@@ -17,9 +17,24 @@ bool is_card(std::string_view kw, std::initializer_list<std::string_view> names)
   return std::find(names.begin(), names.end(), kw) != names.end();
 }
 
+namespace {
+
+// A card read from f, the control file whose card the card loop offers: when it is a card inside the
+// block the loop's card opened, the place of the messages names it, and the set-up's record notes it.
+void note_card_read(const card_file& f, const std::string& word) {
+  const diag_place* p = diag_lib::where_card_read(&f, word);
+  if (p && !p->block.empty() && p->block != word)
+    card_pass_def.taken.push_back(
+        {word, p->block, f.name(), f.last_line_number(), p->block_line, f.line(f.last_line_number())});
+}
+
+}  // namespace
+
 bool read_keyword(card_file& f, std::string& word, int width) {
   word.clear();
-  return list_read(f, text_item{word, width}) == io_ok;
+  if (list_read(f, text_item{word, width}) != io_ok) return false;
+  note_card_read(f, word);
+  return true;
 }
 
 bool is_comment(std::string_view word, std::string_view marks) {
@@ -30,6 +45,8 @@ std::string reread_card_line(card_file& f) {
   f.backspace();
   std::string line;
   if (!f.read_line(line)) line.clear();
+  std::string word;
+  if (list_read_text(line, text_item{word, 37}) == io_ok && !word.empty()) note_card_read(f, word);
   return line;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "input/card_file.h"
+#include "input/card_places.h"
 #include "input/in_lib_items.h"
 
 namespace zefrin {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "input/card_places.h"
 #include "input/in_lib.h"
 #include "input/in_lib_items.h"
 #include "utilities/diag_lib.h"
@@ -223,6 +224,7 @@ void read_dat(const std::string& datfile, int& nscal, array1<scaldat_type>& scal
   vecdat.allocate(0);
   card_file f;
   open_or_stop(f, fname);
+  const file_place at = reading(f);
   read_top_level(f, [&](const std::string& kw) {
     if (kw == "BEGSCL") read_scal(f, nscal, scaldat);
     else read_vec(f, nvec, vecdat);
@@ -235,6 +237,7 @@ void read_datnew(const std::string& datfile, int& ndset, array1<scalvecdat_type>
   dsetdat.allocate(0);
   card_file f;
   open_or_stop(f, fname);
+  const file_place at = reading(f);
   read_top_level(f, [&](const std::string& kw) { read_scalvec(f, kw == "BEGSCL" ? 1 : 2, ndset, dsetdat); });
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "input/card_places.h"
 #include "input/in_lib.h"
 #include "input/in_lib_items.h"
 #include "utilities/diag_lib.h"
@@ -63,6 +64,7 @@ void read_xys(const std::string& filename, int& npts, array1<float>& x, array1<f
   const std::string fname = rtrim_blanks(filename);
   card_file f;
   open_or_stop(f, fname);
+  const file_place at = reading(f);
 
   std::string word;
   int id = 0;
@@ -111,6 +113,7 @@ void read_tsd(const std::string& filename, std::string& name, std::string& units
   const std::string fname = rtrim_blanks(filename);
   card_file f;
   open_or_stop(f, fname);
+  const file_place at = reading(f);
 
   std::string first;
   {

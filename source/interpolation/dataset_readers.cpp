@@ -11,6 +11,7 @@
 
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
+#include "input/card_values.h"
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"
@@ -40,7 +41,7 @@ int as_status(orvid::ov_err_t err) { return err < 0 ? static_cast<int>(err) : 0;
 class dataset_access {
  public:
   dataset_access(const std::string& file, const std::string& path, bool file_required = true)
-      : file_(file), path_(path) {
+      : file_(file), path_(path), place_(reading_dataset(file, path)) {
     orvid::ov_err_t err = 0;
     orvid::ov_open_file(file, orvid::orviddefs::readonly, fid_, err);
     if (err < 0) {
@@ -77,6 +78,7 @@ class dataset_access {
 
  private:
   std::string file_, path_;
+  dataset_place place_;  // a message of the read names the card that named the dataset, the file and the path
   hid_t fid_ = -1;
   hid_t gid_ = -1;
 };

@@ -50,6 +50,7 @@ void steering_scan(const std::string& name) {
   for (int n = 0; n < max_keywords; ++n) {
     std::string keyword;
     if (list_read(ctl, text_item{keyword, keyword_width}) != io_ok) break;
+    const diag_lib::where at = ctl.card_place(keyword);
     steering_cards(ctl, keyword);
   }
 }
@@ -219,6 +220,7 @@ void solution_scheme_option() {
     if (list_read(ctl, text_item{keyword, keyword_width}) != io_ok) break;
     if (keyword.substr(0, 14) == "END_PARAMETERS") break;
     if (keyword.empty() || is_comment(keyword)) continue;
+    const diag_lib::where at = ctl.card_place(keyword);
     bool found = false;
     geo_cards(ctl, keyword, found);
     if (!found) flow_cards(ctl, keyword, found);

@@ -54,6 +54,7 @@ int zefrin_main(const std::vector<std::string>& args) {
   }
   // The time loop has no semi-implicit step: running it would only allocate and print.
   if (scheme == 2) {
+    const diag_lib::where at = diag_lib::where::file(rtrim_blanks(zefrin_def.ctlfile));
     diag_lib::diag_print_error("The semi-implicit solution scheme is not available in this build",
                                "  Use SOLUTION_SCHEME IMPLICIT");
   }

@@ -5,6 +5,7 @@
 #include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "input/card_values.h"
 #include "input/in_lib.h"
 #include "interpolation/dataset_readers.h"
 #include "interpolation/plagr_lib.h"
@@ -93,8 +94,12 @@ void windcurve_init() {
                                  "  Give the directions with the card WIND_DIRECTION_CURVE");
     in_lib::read_xys(m.windfile, m.nwindcurve, m.windcurvetime, m.windcurvex);
     in_lib::read_xys(m.windpath, n2, m.windcurvetime, m.windcurvey);
-    if (n2 != m.nwindcurve)
-      diag_lib::diag_print_error("Time series length in wind speed and direction ", "  files do not match");
+    if (n2 != m.nwindcurve) {
+      const diag_lib::where named = card_read_place({"WIND_DIRECTION_CURVE", "WIND_SPEED_CURVE", "WIND_INPUT_CURVE"});
+      diag_lib::diag_print_error("Time series length in wind speed and direction ", "  files do not match",
+                                 "  Speeds: " + std::to_string(m.nwindcurve) + " in " + rtrim_blanks(m.windfile),
+                                 "  Directions: " + std::to_string(n2) + " in " + rtrim_blanks(m.windpath));
+    }
   }
   // A curve without points would leave the wind undefined for the whole run.
   if (m.nwindcurve <= 0) diag_lib::diag_print_error("No wind curve data read from: " + m.windfile, ctl);

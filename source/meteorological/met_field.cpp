@@ -15,6 +15,7 @@
 #include "flow/flow_smooth.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geo_proj_conv.h"
+#include "input/card_places.h"
 #include "input/in_lib_items.h"
 #include "interpolation/interp_lib_grids.h"
 #include "main/zefrin_def.h"
@@ -76,8 +77,10 @@ void windpres_init(const blended_grid& bsw) {
   auto& m = met_def;
   const auto& g = geo_def;
   // 1.
-  if (m.presfield && !m.windfield)
+  if (m.presfield && !m.windfield) {
+    const diag_lib::where named = card_read_place({"OCEANWEATHER_PRES_FILE", "OCEANWEATHER_PRESSURE_FILE"});
     diag_lib::diag_print_error("Cannot have variable pressure field without variable wind field");
+  }
   // 2.
   if (m.windpath.empty()) m.windpath = zefrin_def.flowpath;
   m.metcoeffile = rtrim_blanks(m.windpath) + "Intpcoef_wndfl.bin";
@@ -287,6 +290,10 @@ void interp_coef_windpres2fl() {
   m.metcoefij.fill(0);
   m.metcoefw.fill(0.0f);
   const bool mesh = g.npolycells > 0;
+  // A flow cell the field's grid does not cover names the file of the grid and its card.
+  const std::string& grid_file = m.usexyfile ? m.metxyfile : m.windfile;
+  const diag_lib::where named = card_naming(grid_file);
+  const diag_lib::where at = diag_lib::where::file(grid_file);
   interp_lib::interp_coef_curv2pts(m.nmetrow, m.nmetcol, m.metgridx, m.metgridy, g.ncellsD, g.ncellsD,
                                    mesh ? g.x : g.xglob, mesh ? g.y : g.yglob, m.metcoefij, m.metcoefw);
   const std::vector<char> image = cache_image();

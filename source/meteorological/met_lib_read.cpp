@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "input/card_places.h"
 #include "input/in_lib_items.h"
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
@@ -83,6 +84,7 @@ bool read_owi_block(card_file& f, bool& open, std::string_view kind, int nrow, i
 
 void read_wind_owi(card_file& f, bool& open, int nrow, int ncol, float& time, array2<float>& u, array2<float>& v,
                    int& status) {
+  const file_place at = reading(f);
   if (!open) {
     status = -4;
     return;
@@ -105,6 +107,7 @@ void read_wind_owi(card_file& f, bool& open, int nrow, int ncol, float& time, ar
 }
 
 void read_pres_owi(card_file& f, bool& open, int nrow, int ncol, float& time, array2<float>& p, int& status) {
+  const file_place at = reading(f);
   if (!open) {
     status = -4;
     return;
@@ -129,6 +132,7 @@ void read_pres_owi(card_file& f, bool& open, int nrow, int ncol, float& time, ar
 
 void read_met_spddir(card_file& f, bool& open, int nrow, int ncol, float& time, array2<float>& u, array2<float>& v,
                      int& status) {
+  const file_place at = reading(f);
   if (!open) {
     status = -4;
     return;
@@ -176,6 +180,7 @@ void read_met_spddir(card_file& f, bool& open, int nrow, int ncol, float& time, 
 
 void read_met_uvp(card_file& f, bool& open, int nrow, int ncol, float& time, array2<float>& u, array2<float>& v,
                   array2<float>& p, float increment, int& status) {
+  const file_place at = reading(f);
   status = 0;
   if (!open) {
     status = -4;
@@ -220,6 +225,7 @@ void read_stdmetfile(const std::string& station, const std::string& folder, floa
     if (!file_exists(name)) diag_lib::diag_print_error("Could not find Met Station File: " + name);
     card_file f;
     in_lib::open_or_stop(f, name);
+    const file_place at = reading(f);
     std::string line;
     f.read_line(line);
     f.read_line(line);

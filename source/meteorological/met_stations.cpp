@@ -10,6 +10,7 @@
 #include "geospatial/geo_def.h"
 #include "geospatial/geo_proj_conv.h"
 #include "geospatial/geospatial.h"
+#include "input/card_blocks.h"
 #include "input/card_scalar.h"
 #include "input/card_values.h"
 #include "input/in_lib.h"
@@ -128,6 +129,8 @@ void metsta_block(card_file& ctl) {
       break;
     } else if (is_card(kw, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {
       proj_horiz_block(ctl, m.windproj);
+    } else if (!kw.empty()) {
+      warn_unknown_block_card(ctl, "MET_STATION_BEGIN", kw);
     }
   }
 }
@@ -239,7 +242,8 @@ void metsta_init() {
       in_lib::read_xys(s.path, n2, s.times, s.wy);
       if (n2 != s.ntimes)
         diag_lib::diag_print_error("Time series length in wind speed and direction ", "  files do not match",
-                                   "  Station: " + s.name);
+                                   "  Station: " + s.name, "  Speeds: " + std::to_string(s.ntimes) + " in " + s.file,
+                                   "  Directions: " + std::to_string(n2) + " in " + s.path);
     }
     // 4. Missing values give calm records. 5. Components at 10 m in the grid frame.
     const float fac = s.wfac * met_lib::wind_heightcorr(s.anem);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boundaries/boundaries.h"
+#include "input/card_places.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"
 #include "output/hotstart.h"
@@ -18,6 +19,7 @@
 #include "temperature/heat_def.h"
 #include "temperature/temperature.h"
 #include "utilities/diag_lib.h"
+#include "utilities/file_helpers.h"
 
 namespace zefrin {
 
@@ -107,9 +109,11 @@ void hot_read_ramp(const std::string& file) {
   r.read = got.ok;
   if (!got.ok) {
     r = hot_ramp_start{};
-    if (got.held)
+    if (got.held) {
+      const dataset_place at = reading_dataset(rtrim_blanks(hot_def.icfile), hot_ramp_group);
       diag_lib::diag_print_warning("Unable to read the ramp's start values: " + std::string(hot_ramp_group),
                                    "   The ramp goes on from the restored state");
+    }
   }
 }
 
@@ -123,10 +127,12 @@ void hot_take_ramp() {
   if (heat_def.calcheat) ok = heat_start_unpack(r.heat_cells, r.heat) && ok;
   if (ok)
     diag_lib::diag_print_message("Read the ramp's start values: " + std::string(hot_ramp_group));
-  else
+  else {
+    const dataset_place at = reading_dataset(rtrim_blanks(hot_def.icfile), hot_ramp_group);
     diag_lib::diag_print_warning(
         "The ramp's start values are of other boundary strings: " + std::string(hot_ramp_group),
         "   Those strings ramp from the restored state");
+  }
 }
 
 }  // namespace zefrin

@@ -15,6 +15,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
+#include "input/card_values.h"
 #include "input/in_lib.h"
 #include "input/in_lib_items.h"
 #include "interpolation/dataset_readers.h"
@@ -33,8 +34,8 @@
 #include "temperature/heat_def.h"
 #include "temperature/temperature.h"
 #include "utilities/diag_lib.h"
-#include "utilities/math_const.h"
 #include "utilities/file_helpers.h"
+#include "utilities/math_const.h"
 #include "utilities/unitconv_lib.h"
 
 namespace zefrin {
@@ -187,7 +188,10 @@ void read_dredge_state(const std::string& file) {
 
 void hot_read() {
   const std::string file = rtrim_blanks(hot_def.icfile);
+  // The card that named the file, then the file while it is read.
+  const diag_lib::where named = card_read_place({"INITIAL_STARTUP_FILE", "INITIAL_CONDITION_FILE"});
   if (!file_exists(file)) diag_lib::diag_print_error("Unable to find Initial Condition File: ", file);
+  const diag_lib::where at = diag_lib::where::file(file);
   if (fileext(file).rfind("h5", 0) == 0)
     hot_read_orvid();
   else

@@ -177,6 +177,7 @@ double hot_time_ahead(double start_s, double end_s) {
 }
 
 void hot_write() {
+  const diag_lib::where doing = diag_lib::where::doing("the hot-start output");
   if (!hot_write_due()) return;
   diag_lib::diag_print_message("", "Writing Hotstart File at: " + ffmt::f(zefrin_def.timehrs, 13, 4) + " hrs");
   hot_write_orvid();

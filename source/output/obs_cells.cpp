@@ -6,6 +6,7 @@
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "input/card_places.h"
 #include "main/zefrin_def.h"
 #include "output/hotstart_def.h"
 #include "output/obs.h"
@@ -17,10 +18,10 @@
 #include "quasi3d/quasi3d.h"
 #include "salinity/sal_def.h"
 #include "sediment/sed_def.h"
-#include "utilities/run_files.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/run_files.h"
 
 namespace zefrin {
 
@@ -118,8 +119,12 @@ void obs_cell_init() {
     for (int& c : o.cells) {
       const int id = c;
       const int active = id >= 1 && id <= geo_def.ncellsfull ? geo_def.full2active(id) : 0;
-      if (active < 1 || active > geo_def.ncells)
+      if (active < 1 || active > geo_def.ncells) {
+        const diag_lib::where named =
+            card_read_place({"ELEV_OBS_CELLS_BEGIN", "HYDRO_OBS_CELLS_BEGIN", "TIME_SERIES_OBS_CELLS_BEGIN",
+                             "FLOW_OBS_CELLS_BEGIN", "Q_TRANS_OBS_CELLS_BEGIN", "BED_OBS_CELLS_BEGIN"});
         diag_lib::diag_print_error("Observation cell is not an active cell: ", std::to_string(id));
+      }
       c = active;
     }
   }

@@ -9,23 +9,24 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
+#include "input/card_places.h"
 #include "main/zefrin_def.h"
 #include "output/hotstart_def.h"
 #include "output/obs.h"
 #include "output/obs_def.h"
 #include "output/out_def.h"
-#include "salinity/sal_def.h"
 #include "output/out_lib.h"
 #include "output/out_files.h"
 #include "output/series_files.h"
+#include "salinity/sal_def.h"
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "steering/wave_flowgrid_def.h"
-#include "utilities/math_const.h"
-#include "utilities/run_files.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/math_const.h"
+#include "utilities/run_files.h"
 
 namespace zefrin {
 
@@ -220,6 +221,7 @@ void save_point_init() {
       }
       const int compared = poly ? found : gd.active2full(found);
       const int given = s.ptcell[k];
+      const diag_lib::where named = card_read_place({"SAVE_POINT", "CELL"}, std::to_string(given));
       if (given >= 1 && given <= gd.ncells && given != compared)
         diag_lib::diag_print_warning("Specific cell ID for Save Point may be incorrect",
                                      " Specified Cell ID: " + std::to_string(given),

@@ -156,6 +156,7 @@ void write_wave_stats() {
 }  // namespace
 
 void stat_update() {
+  const diag_lib::where doing = diag_lib::where::doing("the statistics");
   const stat_def_t& s = stat_def;
   if (s.flow_stat) stat_update_flow();
   if (s.sed_stat) stat_update_sed();

@@ -592,6 +592,7 @@ void write_output_tecplot() {
 }
 
 void write_output() {
+  const diag_lib::where doing = diag_lib::where::doing("the output");
   bool printed = false;
   if (out_def.out_tecplot) write_output_tecplot();
   if (out_def.out_global) write_output_orvid(printed);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "flow/flow_def.h"
+#include "input/card_places.h"
 #include "roller/rol_def.h"
 #include "roller/roller.h"
 #include "steering/flow_wavegrid_def.h"
@@ -53,8 +54,10 @@ void rol_init() {
                                "  coupling with the flow needs at least two of each");
   spans_and_steps(w.xw, nx, r.roller_spanx, r.roller_xstep);
   spans_and_steps(w.yw, ny, r.roller_spany, r.roller_ystep);
-  if (r.roller_mass_flux && !r.calc_roller)
+  if (r.roller_mass_flux && !r.calc_roller) {
+    const diag_lib::where named = card_read_place({"ROLLER_MASS_FLUX", "ROLLER_VOLUME_FLUX", "ROLLER_FLUX_VELOCITY"});
     diag_lib::diag_print_warning("Roller mass flux turned on but roller model turned off", "  Ignoring roller mass flux.");
+  }
   if (!r.calc_roller) {
     r.roller_mass_flux = false;
     return;

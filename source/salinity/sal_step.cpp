@@ -8,6 +8,7 @@
 #include "salinity/scalar_transport.h"
 #include "solvers/solv_def.h"
 #include "structures/structures.h"
+#include "utilities/diag_lib.h"
 
 namespace zefrin {
 
@@ -91,6 +92,7 @@ void sal_init() {
 }
 
 void sal_imp() {
+  const diag_lib::where doing = diag_lib::where::doing("the salinity transport");
   sal_def_t& s = sal_def;
   const scalar_equation e = sal_equation();
   bndsaleval();

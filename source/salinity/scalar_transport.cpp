@@ -13,11 +13,12 @@
 #include "derivatives/der_lib.h"
 #include "geospatial/geo_lib.h"
 #include "input/card_file.h"
+#include "input/card_places.h"
 #include "input/in_lib_items.h"
 #include "interpolation/dataset_readers.h"
-#include "output/output.h"
 #include "orvid.h"
 #include "orvid_group_handle.h"
+#include "output/output.h"
 #include "schemes/defcor.h"
 #include "solvers/solv_def.h"
 #include "solvers/solv_lib.h"
@@ -526,6 +527,7 @@ void scalar_old_levels(const scalar_equation& e) {
 void scalar_read_dataset(const scalar_equation& e, const std::string& file, const std::string& path,
                          const scalar_init_texts& t) {
   int status = 0;
+  const dataset_place at = reading_dataset(file, path);
   in_lib::readscalh5(file, path, *e.phi, status);
   if (status < 0) diag_lib::diag_print_error(t.dataset_error);
 }
@@ -536,8 +538,10 @@ void scalar_read_scatter(const std::string& name, const scalar_init_texts& t, in
   if (!file_exists(file)) diag_lib::diag_print_error(t.scatter_missing, name, t.scatter_card);
   card_file f;
   if (!f.open(file)) diag_lib::diag_print_error(t.scatter_missing, name, t.scatter_card);
+  file_place at = reading(f);
   constexpr int nmax = 1000;
   std::vector<std::array<float, 3>> pts;
+  std::vector<int> lines;  // the line of each point
   std::string line;
   f.read_line(line);  // header
   while (f.read_line(line)) {
@@ -556,6 +560,7 @@ void scalar_read_scatter(const std::string& name, const scalar_init_texts& t, in
       diag_lib::diag_print_error("Could not read initial condition scatter point", in_lib::where_piece(f, rd.status()),
                                  in_lib::file_piece(f));
     pts.push_back(p);
+    lines.push_back(f.last_line_number());
   }
   n = static_cast<int>(pts.size());
   if (n == 0) diag_lib::diag_print_error("Initial condition scatter set holds no point", "  File: " + file);
@@ -594,7 +599,10 @@ void scalar_read_scatter(const std::string& name, const scalar_init_texts& t, in
                                     std::to_string(g.active2full.allocated() ? g.active2full(k) : k));
       break;
     }
-    if (scat(j, 4) < 0.0f) diag_lib::diag_print_error(t.outside);
+    if (scat(j, 4) < 0.0f) {
+      at.set_line(lines[static_cast<std::size_t>(j - 1)]);
+      diag_lib::diag_print_error(t.outside);
+    }
   }
 }
 

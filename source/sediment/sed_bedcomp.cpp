@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "geospatial/geo_def.h"
-#include "interpolation/dataset_readers.h"
+#include "input/card_places.h"
 #include "input/in_lib_items.h"
+#include "interpolation/dataset_readers.h"
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_layers.h"
@@ -187,6 +188,8 @@ void bed_perdiam(int L) {
     low.insert(low.end(), mine.begin(), mine.end());
   }
   std::sort(low.begin(), low.end());
+  const diag_lib::where named =
+      card_read_place({"BED_LAYER_NUMBER", "LAYER_NUMBER", "BED_LAYER_ID", "LAYER", "LAYER_ID"}, std::to_string(L));
   for (int i : low)
     diag_lib::diag_print_warning("Sum of fractions is less than 0.8",
                                  "  Cell: " + std::to_string(i) + "  Bed Layer: " + std::to_string(L));

@@ -7,6 +7,7 @@
 
 #include "formulas/sed_lib.h"
 #include "geospatial/geo_def.h"
+#include "input/card_values.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
 #include "sediment/sed_bedlevel.h"
@@ -89,6 +90,7 @@ void class_sizes() {
       } else if (c.idiaminp == diam_limits) {
         s.diam(k) = std::sqrt(c.diamlow * c.diamup);
       } else {
+        const diag_lib::where named = card_read_place({"SEDIMENT_SIZE_CLASS_BEGIN", "SEDIMENT_SIZE_CLASS_NUMBER"});
         diag_lib::diag_print_error("Missing grain size for ", "  Size class: " + std::to_string(k));
       }
     }
@@ -138,7 +140,10 @@ void class_sizes() {
       read_percentile(b, 90, hi);
       sigma = static_cast<float>(std::pow(active_mean(hi) / active_mean(lo), 0.61));
       break;
-    default: diag_lib::diag_print_error("Cannot determine sediment size class diameters");
+    default: {
+      const diag_lib::where named = card_read_place({"BED_COMPOSITION_INPUT", "BED_LAYER_BEGIN"});
+      diag_lib::diag_print_error("Cannot determine sediment size class diameters");
+    }
   }
   d50sigma2diamlim(n, d50, sigma, s.diamlim);
   sed_lib::diamlim2diam(n, s.diamlim, s.diam);
@@ -157,6 +162,7 @@ void set_perout(std::initializer_list<int> pers) {
 }
 
 [[noreturn]] void no_first_layer() {
+  const diag_lib::where named = card_read_place({"BED_LAYER_BEGIN", "BED_COMPOSITION_INPUT"});
   diag_lib::diag_print_error("Bed composition for first layer must be specified",
                              "  Give BED_COMPOSITION_INPUT, or a BED_LAYER_BEGIN block of layer 1 up to BED_LAYER_END",
                              "  File: " + rtrim_blanks(zefrin_def.ctlfile));
@@ -282,6 +288,7 @@ void layer_thicknesses() {
         array1<float> v{"sed_init.thickness"};
         v.allocate(nd);
         int status = 0;
+        const dataset_place at = reading_dataset(b.thickfile, b.thickpath);
         in_lib::readscalh5(b.thickfile, b.thickpath, v, status);
         if (status != 0) diag_lib::diag_print_error("Problem reading bed layer thickness dataset");
         for (int i = 1; i <= geo_def.ncells; ++i)

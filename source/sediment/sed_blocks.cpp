@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "input/card_not_found.h"
 #include "input/card_dataset.h"
 #include "input/card_values.h"
 #include "input/in_lib_items.h"
@@ -94,10 +95,12 @@ void sedclass_block(card_file& ctl) {
     if (kw == "NAME") {
       card_values(ctl, kw).word(c.name, 100);
     } else if (is_card(kw, {"DIAMETER", "CHARACTERISTIC_DIAMETER"})) {
-      c.diameter = read_scalar(ctl, "mm", "mm");
+      c.diameter = grain_size_mm(ctl, kw, read_scalar(ctl, "mm", "mm"));
       c.idiaminp = diam_characteristic;
     } else if (is_card(kw, {"DIAMETER_LIMITS", "DIAMETER_BOUNDS"})) {
       card_values(ctl, kw).real(c.diamlow).real(c.diamup);
+      grain_size_mm(ctl, kw, c.diamlow);
+      grain_size_mm(ctl, kw, c.diamup);
       c.idiaminp = diam_limits;
     } else if (is_card(kw, {"COREY_SHAPE_FACTOR", "SHAPE_FACTOR", "SHAPE"})) {
       c.corey = read_real(ctl, kw);
@@ -131,6 +134,7 @@ void sedclass_block(card_file& ctl) {
     } else if (is_card(kw, {"SEDIMENT_SIZE_CLASS_END", "END"})) {
       break;
     } else {
+      note_block_word_not_found(ctl, "SEDIMENT_SIZE_CLASS_BEGIN", kw);
       diag_lib::diag_print_warning("Invalid Card: ", kw, "  Found in block: ", "    SEDIMENT_SIZE_CLASS_BEGIN");
     }
   }
@@ -199,6 +203,7 @@ void bedlay_block(card_file& ctl) {
       d.path = path;
       d.given = true;
     } else {
+      note_block_word_not_found(ctl, "BED_LAYER_BEGIN", kw);
       diag_lib::diag_print_warning("Invalid Card: ", "  " + kw, "Found in block:", "  BED_LAYER_BEGIN");
     }
   }

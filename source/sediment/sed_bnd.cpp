@@ -13,6 +13,7 @@
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
+#include "input/card_values.h"
 #include "main/zefrin_def.h"
 #include "orvid.h"
 #include "orvid_group_handle.h"
@@ -189,6 +190,8 @@ void faces_from_open_strings(const std::vector<int>& cells, const std::vector<in
 sed_bnd_type card_string(const std::string& file, const std::string& path, bool source) {
   sed_bnd_type r;
   r.path = rtrim_blanks(path);
+  // The card that named the string, then its group while it is read.
+  const dataset_place at = reading_dataset(rtrim_blanks(file), rtrim_blanks(path));
   const sed_group g(file, path);
   const int n = g.count("Sed_Times");
   // A card string without a series would have nothing to give each step.

@@ -7,6 +7,7 @@
 #include "input/card_scalar.h"
 #include "input/card_values.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_layers.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin::sed_cards_detail {
@@ -19,6 +20,12 @@ float read_scalar(card_file& f, std::string_view defaultunits, std::string_view 
 
 void read_two_words(card_file& f, const std::string& kw, std::string& a, std::string& b) {
   card_values(f, kw).word(a, filename_len).word(b, filename_len);
+}
+
+float grain_size_mm(card_file& f, std::string_view kw, float d) {
+  if (!(d > 0.0f && d <= max_grain_mm))
+    card_values(f, kw).fail("a grain size above 0 and at most " + free_text(max_grain_mm) + " mm");
+  return d;
 }
 
 bool same_start(std::string_view word, std::string_view name, int n) {

@@ -37,6 +37,11 @@ int match_card_word(const card_file& f, std::string_view kw, std::string_view wo
 inline constexpr int max_bed_layers = 1000;
 int read_layer_count(card_file& f, const std::string& kw);
 
+// A grain size a card gives (mm, after its unit): above 0 and at most max_grain_mm (sed_layers.h), as the
+// percentile datasets' sizes, or the run stops at the card; a size beyond any grain would reach the
+// transport formulas and fail their solve at the first step.
+float grain_size_mm(card_file& f, std::string_view kw, float d);
+
 // The shortest text that reads back as x, for message lines.
 std::string free_text(float x);
 

@@ -59,6 +59,7 @@ void stop_class_count() {
 void set_class_diameters(card_file& f, const std::string& kw, int n) {
   auto& s = sed_def;
   const std::vector<float> d = sorted(read_list(f, kw, n));
+  for (float x : d) grain_size_mm(f, kw, x);
   s.nsed = n;
   sedclass_resize();
   for (int k = 1; k <= n; ++k) {
@@ -69,9 +70,9 @@ void set_class_diameters(card_file& f, const std::string& kw, int n) {
 }
 
 // The single grain-size cards: one class of that diameter (mm) over one layer.
-void set_single_grain(card_file& f) {
+void set_single_grain(card_file& f, const std::string& kw) {
   auto& s = sed_def;
-  s.grainsize = read_scalar(f, "mm", "mm", s.grainsize);
+  s.grainsize = grain_size_mm(f, kw, read_scalar(f, "mm", "mm", s.grainsize));
   s.nsed = 1;
   s.nlay = 1;
   sedclass_resize();
@@ -229,15 +230,15 @@ bool grain_cards(card_file& f, const std::string& kw) {
       s.sedclass(k).ifallvel = fall_value;
     }
   } else if (kw == "CONSTANT_GRAIN_SIZE") {
-    set_single_grain(f);
+    set_single_grain(f, kw);
     s.constgrain = true;
     s.vard50 = false;
     s.d50grain = false;
   } else if (kw == "SEDIMENT_GRAIN_SIZE") {
-    set_single_grain(f);
+    set_single_grain(f, kw);
     s.vard50 = false;
   } else if (kw == "TRANSPORT_GRAIN_SIZE") {
-    set_single_grain(f);
+    set_single_grain(f, kw);
     s.vard50 = true;
     s.transgrain = true;
     s.d50grain = false;
@@ -255,6 +256,7 @@ bool grain_cards(card_file& f, const std::string& kw) {
   } else if (kw == "SEDIMENT_SIZE_CLASS_LIMITS") {
     const int n = read_count(f, kw, 2);
     const std::vector<float> lim = sorted(read_list(f, kw, n));
+    for (float x : lim) grain_size_mm(f, kw, x);
     s.nsed = n - 1;
     sedclass_resize();
     for (int k = 1; k <= s.nsed; ++k) {

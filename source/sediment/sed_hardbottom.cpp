@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geospatial/geo_def.h"
+#include "input/card_places.h"
 #include "interpolation/dataset_readers.h"
 #include "sediment/sed_card_values.h"
 #include "sediment/sed_def.h"
@@ -24,6 +25,7 @@ void hardbottom_read() {
   const geo_def_t& g = geo_def;
   using sed_cards_detail::free_text;
   int status = 0;
+  dataset_place at = reading_dataset(s.hardfile, s.hardpath);
   in_lib::readscalh5(s.hardfile, s.hardpath, s.hardzb, status);
   if (status != 0)
     diag_lib::diag_print_error("Could not open hardbottom dataset: ", at_most_100("  File: " + s.hardfile),
@@ -38,6 +40,7 @@ void hardbottom_read() {
     if (!(std::abs(s.hardzb(i) + 999.0f) > 1.0e-4f)) continue;
     listed.push_back(i);
     s.hardzb(i) = -s.hardzb(i);  // the dataset holds depths
+    at.set_index(g.active2full.allocated() ? g.active2full(i) : i);
     if (s.hardzb(i) > g.zb(i) + 0.001f && ++above <= named_cells)
       diag_lib::diag_print_warning("Specified hard bottom above bed elevation", "  Cell: " + std::to_string(i),
                                    "  Hard bottom depth: " + free_text(-s.hardzb(i)) + " m",

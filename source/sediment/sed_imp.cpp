@@ -168,6 +168,7 @@ void check_solution(int ks) {
 }  // namespace
 
 void sed_imp() {
+  const diag_lib::where doing = diag_lib::where::doing("the sediment transport");
   sed_def_t& s = sed_def;
   flow_def_t& f = flow_def;
   geo_def_t& g = geo_def;

@@ -7,6 +7,8 @@
 #include "flow/flow_def.h"
 #include "formulas/sed_lib.h"
 #include "geospatial/geo_def.h"
+#include "input/card_values.h"
+#include "input/in_lib_items.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
 #include "sediment/beta_lib.h"
@@ -34,8 +36,9 @@ namespace {
 
 // What the step divides by must be positive.
 void require_positive(float value, const char* card) {
-  if (!(value > 0.0f))
-    diag_lib::diag_print_error(std::string("Invalid value for sediment setting: ") + card, "  Must be larger than 0.0");
+  if (value > 0.0f) return;
+  const diag_lib::where named = card_read_place({card});
+  diag_lib::diag_print_error(std::string("Invalid value for sediment setting: ") + card, "  Must be larger than 0.0");
 }
 
 void check_divisors() {
@@ -173,7 +176,11 @@ void sed_init() {
     } else {
       s.wsfall(ks) = sed_lib::fallvel_soulsby(f.viskin, s.diam(ks), s.dstar(ks), 0.0f);
     }
-    if (s.wsfall(ks) < 0.0f) diag_lib::diag_print_error("Problem specifying sediment fall velocity");
+    if (s.wsfall(ks) < 0.0f) {
+      const diag_lib::where named = card_read_place(
+          {"SEDIMENT_FALL_VELOCITY", "SEDIMENT_FALL_VELOCITY_FORMULA", "FALL_VELOCITY", "FALL_VELOCITY_FORMULA"});
+      diag_lib::diag_print_error("Problem specifying sediment fall velocity");
+    }
     require_positive(s.wsfall(ks), "SEDIMENT_FALL_VELOCITY");
     const float unit = (s.rhosed - f.rhow) * f.grav * s.diam(ks);
     if (c.icrit == crit_shields) {
@@ -189,7 +196,11 @@ void sed_init() {
       s.thetacr(ks) = sed_lib::shields_soulsby(s.dstar(ks));
       s.taucr(ks) = unit * s.thetacr(ks);
     }
-    if (s.thetacr(ks) < 0.0f || s.taucr(ks) < 0.0f) diag_lib::diag_print_error("Problem specifying incipient motion");
+    if (s.thetacr(ks) < 0.0f || s.taucr(ks) < 0.0f) {
+      const diag_lib::where named = card_read_place(
+          {"CRITICAL_SHEAR_STRESS", "CRITICAL_SHEAR_FORMULA", "SHIELDS_PARAMETER", "SEDIMENT_SIZE_CLASS_BEGIN"});
+      diag_lib::diag_print_error("Problem specifying incipient motion");
+    }
   }
   check_divisors();
 
@@ -234,9 +245,14 @@ void sed_init() {
   if (s.iadapttot >= adapttot_maxbedsus || s.iadapttot == adapttot_spatial) alloc1(s.Ltot, nd, s.Ltotconst);
   if (s.iadapttot == adapttot_spatial) {
     int status = 0;
+    dataset_place at = reading_dataset(s.adaptfile, s.adaptpath);
     in_lib::readscalh5(s.adaptfile, s.adaptpath, s.Ltot, status);
-    for (int i = 1; i <= g.ncells; ++i)
-      if (!(s.Ltot(i) > 0.0f)) require_positive(s.Ltot(i), "ADAPTATION_LENGTH_DATASET");
+    for (int i = 1; i <= g.ncells; ++i) {
+      at.set_index(g.active2full.allocated() ? g.active2full(i) : i);
+      if (!(s.Ltot(i) > 0.0f))
+        diag_lib::diag_print_error("Invalid value for sediment setting: ADAPTATION_LENGTH_DATASET",
+                                   "  Must be larger than 0.0", in_lib::value_piece(s.Ltot(i)));
+    }
   }
 
   s.a_repose = std::tan(s.a_repose * deg2rad_f);
@@ -299,6 +315,7 @@ void sed_init() {
   // mode is settled before this set-up).
   if (s.wavesedtrans && zefrin_def.noptset < optset_inline_waves) {
     s.wavesedtrans = false;
+    const diag_lib::where named = card_read_place({"WAVE_INDUCED_SED_TRANS", "WAVE-INDUCED_SED_TRANS"});
     diag_lib::diag_print_warning("WAVE_INDUCED_SED_TRANS is ON but the run has no waves:",
                                  "  wave-induced sediment transport is off");
   }

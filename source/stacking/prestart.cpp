@@ -139,6 +139,7 @@ void read_input_version() {
     std::string keyword;
     if (list_read(ctl, text_item{keyword, keyword_width}) != io_ok) break;
     if (starts_with(keyword, "ZEFRIN_VERSION")) {
+      const diag_lib::where at = ctl.card_place(keyword);
       // The version chooses the layouts of other inputs: one that is not a number would choose them in silence.
       float value = zefrin_def.input_version;
       card_values v(ctl, keyword);
@@ -152,18 +153,35 @@ void read_input_version() {
 
 void read_control_cards() {
   card_file ctl = open_control_file();
+  read_control_cards(ctl);
+}
+
+void read_control_cards(card_file& ctl) {
   card_pass_def = card_pass_def_t{};
+  card_pass_def.control_file = ctl.name();
   int n = 0;
   for (; n < max_keywords; ++n) {
     std::string keyword;  // fresh for every line, so that a line holding only "/" offers nothing
     card_pass_def.lines_read = ctl.line_count();
-    if (list_read(ctl, text_item{keyword, keyword_width}) != io_ok) return;
+    const int status = list_read(ctl, text_item{keyword, keyword_width});
+    if (status == io_error) {
+      // A line whose keyword cannot be read ends the card loop: say so, instead of dropping the rest silently.
+      diag_lib::diag_print_warning(
+          "Control file line " + std::to_string(ctl.last_line_number()) +
+              " cannot be read: the cards from it on are not read",
+          "  Line " + std::to_string(ctl.last_line_number()) + ": " + ctl.line(ctl.last_line_number()),
+          "  File: " + ctl.name());
+    }
+    if (status != io_ok) return;
     card_pass_def.lines_read = ctl.last_line_number();
     if (starts_with(keyword, "END_PARAMETERS")) return;
     // The card loop also takes "*" as a comment mark, the block readers do not.
     if (keyword.empty() || is_comment(keyword, "!#*")) continue;
     bool found = false;
     int last_line = ctl.last_line_number();
+    // Every message of the card's readers names the card and its line (and a block's card inside it).
+    const diag_lib::where at = ctl.card_place(keyword);
+    const std::size_t taken_before = card_pass_def.taken.size();
     for (const card_step& reader : card_steps()) {
       reader.cards(ctl, keyword, found);
       if (found) break;
@@ -176,6 +194,8 @@ void read_control_cards() {
       }
     }
     card_pass_def.lines_read = std::max(card_pass_def.lines_read, ctl.last_line_number());
+    // The card before the cards of its block that its reader noted.
+    if (found) note_card_taken(ctl, keyword, last_line, taken_before);
     if (!found) {
       card_pass_def.unclaimed.push_back(last_line);
       report_card_not_found(ctl, keyword, last_line);

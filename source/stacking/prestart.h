@@ -22,6 +22,8 @@ void read_input_version();
 
 // The card loop over the control file: every keyword is offered to the card readers in turn.
 void read_control_cards();
+// The same loop over the lines of ctl.
+void read_control_cards(card_file& ctl);
 
 // Claims, without reading anything, the cards the command-line scan has taken already.
 void ignr_cards(card_file& ctl, const std::string& keyword, bool& found);

@@ -12,11 +12,13 @@
 #include "dredge/dredge_def.h"
 #include "flow/flow_def.h"
 #include "flow/flow_state.h"
+#include "flow/flow_waves.h"
 #include "flow/geo_flowdepth.h"
 #include "flow_step/flow_imp.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
 #include "input/card_file.h"
+#include "input/card_values.h"
 #include "input/in_lib_items.h"
 #include "interpolation/bathy_update.h"
 #include "main/zefrin_def.h"
@@ -35,7 +37,6 @@
 #include "stacking/zefrin_print.h"
 #include "steering/steering.h"
 #include "steering/steering_def.h"
-#include "flow/flow_waves.h"
 #include "temperature/heat_def.h"
 #include "temperature/temperature.h"
 #include "utilities/diag_lib.h"
@@ -235,10 +236,12 @@ void check_run_clock() {
   const std::string file = "  File: " + rtrim_blanks(z.ctlfile);
   if (!(z.dtime > 0.0f))
     diag_lib::diag_print_error("Hydrodynamic time step not given", "  Card HYDRO_TIMESTEP is required", file);
+  const diag_lib::where at = card_read_place({"DURATION_RUN", "SIMULATION_DURATION"});
   if (!(z.tdursec > static_cast<double>(z.timestart)))
     diag_lib::diag_print_error("Run duration not after the start: " + ffmt::num(z.tdurhrs) + " hrs",
                                "  Card: DURATION_RUN",
                                "  Start: " + ffmt::num(static_cast<double>(z.timestart) / 3600.0) + " hrs", file);
+  const diag_lib::where step_at = card_read_place({"HYDRO_TIMESTEP"});
   if (static_cast<double>(z.dtime) > z.tdursec - static_cast<double>(z.timestart))
     diag_lib::diag_print_error("Time step longer than the run: " + ffmt::num(static_cast<double>(z.dtime)) + " s",
                                "  Card: HYDRO_TIMESTEP", "  Run duration: " + ffmt::num(z.tdurhrs) + " hrs", file);
@@ -275,6 +278,8 @@ void zefrin_flow() {
     write_output();
     stat_update();
   }
+  // A stop of the run names the time and the step.
+  const diag_lib::where clock = diag_lib::where::run(&zefrin_def.timesecd, &zefrin_def.ntime);
   while (run_continues(zefrin_def.timesecd, zefrin_def.tdursec, zefrin_def.dtimed)) {
     timing();
     if (zefrin_def.waveflag && waves_on_flow_grid()) wave_eval();  // the wave fields at the new time

@@ -89,6 +89,7 @@ void exp_wave_forcing() {
 }
 
 void exp_step(const exp_grid_road& r) {
+  const diag_lib::where doing = diag_lib::where::doing("the explicit flow step");
   exp_global_def_t& e = exp_global_def;
   zefrin_def_t& z = zefrin_def;
   const auto eta = std::as_const(flow_def.eta).view();
@@ -181,6 +182,8 @@ void zefrin_flow_exp(const exp_grid_road& r) {
     write_output();
     r.ghost_levels();
   }
+  // A stop of the run names the time and the step.
+  const diag_lib::where clock = diag_lib::where::run(&z.timesecd, &z.ntime);
   while (run_continues(z.timesecd, z.tdursec, z.dtimed)) {
     exp_timing();
     exp_step(r);

@@ -5,6 +5,7 @@
 #include "explicit/exp_global_def.h"
 #include "explicit/exp_tel.h"
 #include "flow/flow_def.h"
+#include "input/card_places.h"
 #include "sediment/sed_def.h"
 #include "stacking/zefrin_flow_exp.h"
 #include "utilities/diag_lib.h"
@@ -16,9 +17,11 @@ namespace {
 const exp_grid_road telescoping_road{
     [] {
       // The scheme on this grid has no Coriolis term.
-      if (flow_def.fcor0 != 0.0f)
+      if (flow_def.fcor0 != 0.0f) {
+        const diag_lib::where named = card_read_place({"AVERAGE_LATITUDE", "LATITUDE_AVERAGE", "CELL_LATITUDES"});
         diag_lib::diag_print_warning("The explicit solver has no Coriolis term on a telescoping grid:",
                                      "  the Coriolis parameter is ignored");
+      }
     },
     initialize_flow_arrays_tel,
     initialize_activityarray_tel,

@@ -313,6 +313,7 @@ void wave_init() {
 }
 
 void wave_eval() {
+  const diag_lib::where doing = diag_lib::where::doing("the wave fields of the step");
   if (zefrin_def.noptset == optset_inline_waves && zefrin_def.timesec > steering_def.twave2) advance();
   if (zefrin_def.noptset == optset_dataset_waves) wave_dataset_advance();
   current_fields();

@@ -14,6 +14,7 @@
 #include "flow/flow_smooth.h"
 #include "geospatial/geo_def.h"
 #include "input/card_dataset.h"
+#include "input/card_values.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
 #include "steering/steering.h"
@@ -247,6 +248,7 @@ void open_datasets() {
                       ds{"WAVE_DIRECTION_DATASET", s.wavdirfile, s.wavdirpath, s.wavdirsec},
                       ds{"WAVE_DISS_DATASET", s.wavdissfile, s.wavdisspath, s.wavdisssec},
                       ds{"WAVE_RSTRESS_DATASET", s.wavstrfile, s.wavstrpath, s.wavstrsec}}) {
+    const diag_lib::where at = card_read_place({d.card});
     if (d.file.empty() || d.path.empty())
       diag_lib::diag_print_error("Wave dataset card missing: " + std::string(d.card),
                                  "  Waves read from datasets need the height, period, direction, dissipation and",

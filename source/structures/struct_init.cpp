@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "geospatial/geospatial.h"
+#include "input/card_values.h"
+#include "input/in_lib_items.h"
+#include "main/zefrin_def.h"
 #include "sediment/sed_bedlevel.h"
 #include "structures/struct_def.h"
 #include "structures/struct_read.h"
 #include "structures/structures.h"
-#include "input/in_lib_items.h"
-#include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
@@ -28,24 +30,36 @@ using namespace struct_read;
 
 std::string structure_name(const sided_kind& k, int i) { return std::string(k.title) + " " + std::to_string(i); }
 
+// The cards that gave a kind's structures, for the checks of their cells.
+diag_lib::where cards_of(const sided_kind& k) {
+  if (std::string_view(k.name) == "tide gate") return card_read_place({"TIDE_GATE_BEGIN", "TIDE_GATE"});
+  return card_read_place({"WEIR_BEGIN", "WEIR"});
+}
+
 // Every gate needs its operation type, and a regular gate its start, period and duration.
 void check_schedules() {
   const struct_def_t& s = struct_def;
   for (int i = 1; i <= s.ntidegate; ++i) {
     const std::string gate = "Tide gate " + std::to_string(i);
-    if (!s.tgoptype.allocated() || i > s.tgoptype.size())
+    if (!s.tgoptype.allocated() || i > s.tgoptype.size()) {
+      const diag_lib::where at = card_read_place({"TIDE_GATE_BEGIN", "TIDE_GATE"});
       diag_lib::diag_print_error(gate + " has no operation schedule",
                                  "  Give a SCHEDULE_BEGIN block in its TIDE_GATE_BEGIN block, or the card",
                                  "  TIDE_GATE_OPERATION_SCHEDULE after the TIDE_GATE card");
-    if (s.tgoptype(i) == tg_op_regular && s.tgschedptr(i) - s.tgschedptr(i - 1) < 3)
+    }
+    if (s.tgoptype(i) == tg_op_regular && s.tgschedptr(i) - s.tgschedptr(i - 1) < 3) {
+      const diag_lib::where at =
+          card_read_place({"NUM_CONTROL_ELEMENT", "TIDE_GATE_OPERATION_SCHEDULE", "OPERATION_TYPE"});
       diag_lib::diag_print_error(gate + " is regular with fewer than 3 schedule values",
                                  "  A regular gate needs its start time, frequency and open duration");
+    }
   }
 }
 
 // Sides as the grid's face directions: a mesh has none; a sea side not derived means METH came before
 // ORIENTATION (or not at all).
 void check_side_codes_before_mapping(const sided_kind& k) {
+  const diag_lib::where named = cards_of(k);
   for (int i = 1; i <= k.count; ++i) {
     if (opposite_side_k(k.seaside(i)) == 0 || k.bayside(i) != opposite_side_k(k.seaside(i)))
       diag_lib::diag_print_error(structure_name(k, i) + " has no sea and bay sides",
@@ -61,6 +75,7 @@ void check_side_codes_before_mapping(const sided_kind& k) {
 
 // Every cell of a tide gate or weir needs a face on its sea side and one on its bay side.
 void check_side_faces(const sided_kind& k) {
+  const diag_lib::where named = cards_of(k);
   const geo_def_t& g = geo_def;
   for (int i = 1; i <= k.count; ++i)
     for (int m = k.ptr(i - 1) + 1; m <= k.ptr(i); ++m) {
@@ -81,6 +96,7 @@ void check_side_faces(const sided_kind& k) {
 // the ghost of an open-boundary string, which the boundary gives its level: water passed to or taken from
 // any other ghost (the grid's edge, an inactive cell) would enter or leave the grid through a wall.
 void check_side_neighbours(const sided_kind& k) {
+  const diag_lib::where named = cards_of(k);
   const geo_def_t& g = geo_def;
   const bnd_def_t& b = bnd_def;
   std::vector<char> open_ghost(static_cast<std::size_t>(g.ncellsD + 1), 0);
@@ -113,6 +129,7 @@ void check_side_neighbours(const sided_kind& k) {
 // one cell wide: where such channels are not allowed, the wetting and drying dries it at every step, so
 // the structure would never pass water. Set-up stops instead, naming it.
 void check_one_cell_method_2(const sided_kind& k) {
+  const diag_lib::where named = cards_of(k);
   const geo_def_t& g = geo_def;
   if (flow_def.narrowchan) return;
   for (int i = 1; i <= k.count; ++i) {

@@ -8,6 +8,7 @@
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "input/card_blocks.h"
 #include "input/card_values.h"
 #include "interpolation/dataset_readers.h"
 #include "main/zefrin_def.h"
@@ -59,7 +60,10 @@ int full_id(int i) {
 // stop the run: left at zero, they would be divided by.
 void read_rubble_dataset(const std::string& file, const std::string& path, array1<float>& values,
                          const std::string& what, const std::string& how) {
-  if (file.empty()) diag_lib::diag_print_error("No " + what + " given for the rubble mounds", "  " + how);
+  if (file.empty()) {
+    const diag_lib::where named = card_read_place({"RUBBLE_MOUND_BEGIN", "RUBBLE_MOUND"});
+    diag_lib::diag_print_error("No " + what + " given for the rubble mounds", "  " + how);
+  }
   const std::string& name = file;
   int status = 0;
   in_lib::readscalh5(name, path, values, status);
@@ -69,8 +73,8 @@ void read_rubble_dataset(const std::string& file, const std::string& path, array
 
 }  // namespace
 
-// Every line, the first included, is read by the loop. A word that is no sub-card leaves found false: the
-// card loop then offers the last word read (normally the end card) to the readers after this one.
+// Every line, the first included, is read by the loop. A word that is no sub-card is reported by name, as
+// in every other block, and passed over (it once left the card loop the block's end card to report instead).
 void read_rubble_mound(card_file& f, bool& found) {
   struct_def_t& s = struct_def;
   found = true;
@@ -78,6 +82,7 @@ void read_rubble_mound(card_file& f, bool& found) {
   s.rubbleblock = 1;
   read_block(f, 10, 34, [&](const std::string& w) {
     if (w == "RUBBLE_MOUND_END" || w == "END") return false;
+    if (is_comment(w)) return true;
     for (const dataset_subcard& d : dataset_subcards)
       if (w == d.name) {
         card_values(f, w).word(s.*d.file, 200, "a file name").word(s.*d.path, 200, "a dataset path");
@@ -89,7 +94,7 @@ void read_rubble_mound(card_file& f, bool& found) {
         card_values(f, w).real(s.*c.value);
         return true;
       }
-    found = false;
+    warn_unknown_block_card(f, "RUBBLE_MOUND_BEGIN", w);
     return true;
   });
 }
@@ -153,6 +158,7 @@ void rubble_setup() {
     for (int t = 1; t <= n; ++t) p.values(t) = full(active(t));
   }
 
+  const diag_lib::where named = card_read_place({"RUBBLE_MOUND_BEGIN", "RUBBLE_MOUND"});
   for (int t = 1; t <= n; ++t) {
     const float d = s.rmdiam(t);
     const float poro = s.rmporo(t);

@@ -202,6 +202,7 @@ void heat_init() {
 }
 
 void heat_imp() {
+  const diag_lib::where doing = diag_lib::where::doing("the temperature transport");
   const scalar_equation e = heat_equation();
   bndheateval();
   heatdatainterpol();

@@ -25,6 +25,34 @@ struct diag_log_t {
 // few of a step show the fault, the rest only bury it.
 inline constexpr int debug_reports_per_step = 10;
 
+// Where the run is reading or computing, as a reader or the time loop holds it (diag_lib::where): the message
+// service names the innermost place in a message whose own lines do not name it. A place of kind
+//   place_card     is a card of a control file: file, card and the line of its keyword (for a card inside
+//                  a block, block and block_line are the block's opening card and its line), the line;
+//   place_file     a line of a data file: file, line (0 while none is read);
+//   place_dataset  a dataset of an ORVID file: file, path, the 1-based index of a value (0 for none);
+//   place_run      the run's clock: the time and step, and what is being computed.
+// A line or clock a reader moves on is read through a pointer to the reader's own counter at the moment a
+// message is written.
+enum diag_place_kind : int { place_card = 1, place_file = 2, place_dataset = 3, place_run = 4 };
+
+struct diag_place {
+  int kind = place_file;
+  std::string file;
+  std::string card;
+  int card_line = 0;
+  std::string block;
+  int block_line = 0;
+  int line = 0;
+  const int* line_now = nullptr;  // when set, the last line read, in place of line
+  const void* source = nullptr;   // the reader the place follows (the block readers' keywords move its card)
+  std::string path;
+  long long index = 0;
+  const double* seconds = nullptr;  // the clock of a run place
+  const int* step = nullptr;
+  std::string doing;
+};
+
 struct diag_def_t {
   int dgunit = 9;
   std::string dgfile = "ZEFRIN_DIAG.txt";
@@ -45,6 +73,8 @@ struct diag_def_t {
   int debug_step = -1;
   int debug_reports = 0;
   diag_log_t dglog;
+  // The places in force, outermost first; each belongs to the scope that pushed it (diag_lib::where).
+  std::vector<diag_place*> places;
 };
 
 inline diag_def_t diag_def;

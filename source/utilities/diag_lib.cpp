@@ -1,12 +1,15 @@
 #include "utilities/diag_lib.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "utilities/diag_def.h"
 #include "utilities/file_helpers.h"
 #include "utilities/run_stopped.h"
+#include "utilities/zefrin_omp.h"
 
 namespace zefrin::diag_lib {
 
@@ -24,7 +27,8 @@ void write_console(const std::vector<std::string>& lines) {
 
 // The log cannot be opened or written: the platform's input/output error ends the run. The log is of no
 // use here, so only the console hears of it.
-[[noreturn]] void log_failure(const char* what, const std::string& name) {
+[[noreturn]] void log_failure(const char* what, std::string name) {
+  // The name is taken by value: the caller may pass the name of the log that the reset below closes.
   diag_def.dglog = diag_log_t{};
   const std::string line = std::string("ERROR: Could not ") + what + " diagnostic file: " + name;
   write_console({line});
@@ -62,7 +66,205 @@ std::string first_piece(const std::vector<std::string>& pieces) {
   return pieces.empty() ? std::string() : rtrim_blanks(pieces[0]);
 }
 
+// The thread that drives the run: the one that runs the program's static initialisation.
+const std::thread::id driving_thread = std::this_thread::get_id();
+
+// Places are pushed and moved on the driving thread alone, outside parallel regions, so that a message
+// written from inside a region reads them while nothing changes them.
+bool places_usable() {
+#ifdef ZEFRIN_OPENMP
+  if (omp_in_parallel()) return false;
+#endif
+  return std::this_thread::get_id() == driving_thread;
+}
+
+int line_of(const diag_place& p) { return p.line_now ? *p.line_now : p.line; }
+
+std::string basename_of(const std::string& file) {
+  const std::size_t k = file.find_last_of("/\\");
+  return k == std::string::npos ? file : file.substr(k + 1);
+}
+
+std::string describe(const diag_place& p) {
+  const int line = line_of(p);
+  const std::string at_line = line > 0 ? "line " + std::to_string(line) + " of " + p.file : p.file;
+  switch (p.kind) {
+    case place_card: {
+      if (p.card.empty()) return at_line;
+      const std::string card = "card " + p.card + (line > 0 ? ", " : " of ") + at_line;
+      if (p.block.empty() || p.block == p.card) return card;
+      const std::string in_block =
+          " (in block " + p.block + (p.block_line > 0 ? " of line " + std::to_string(p.block_line) : "") + ")";
+      // Past the card's own line the block's line is named alone: a card of the block named there would
+      // be one its reader has left.
+      return (line == p.card_line ? card : at_line) + in_block;
+    }
+    case place_dataset:
+      if (p.path.empty()) return p.file;
+      return (p.index > 0 ? "index " + std::to_string(p.index) + " of dataset " : "dataset ") + p.path + " in " +
+             p.file;
+    default:
+      return at_line;
+  }
+}
+
+std::string run_text(const diag_place* clock, const diag_place* doing) {
+  std::string t;
+  if (clock) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6g", *clock->seconds / 3600.0);
+    t = std::string(buf) + " hrs into the run";
+    if (clock->step) t += " (time step " + std::to_string(*clock->step) + ")";
+  }
+  if (doing) t += (t.empty() ? "" : ", ") + doing->doing;
+  return t;
+}
+
+bool name_char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
+}
+
+// The name stands in the text as a name of its own (not as the end of a longer one).
+bool names(const std::string& text, const std::string& name) {
+  if (name.empty()) return false;
+  for (std::size_t k = text.find(name); k != std::string::npos; k = text.find(name, k + 1)) {
+    const std::size_t e = k + name.size();
+    if ((k == 0 || !name_char(text[k - 1])) && (e >= text.size() || !name_char(text[e]) ||
+                                                (text[e] == '.' && (e + 1 >= text.size() || !name_char(text[e + 1])))))
+      return true;
+  }
+  return false;
+}
+
+// A line number: "line N", "Line N" or "Line: N", or "at the end of the file".
+bool names_a_line(const std::string& text) {
+  for (const char* word : {"line ", "Line ", "line: ", "Line: "})
+    for (std::size_t k = text.find(word); k != std::string::npos; k = text.find(word, k + 1)) {
+      const std::size_t e = k + std::char_traits<char>::length(word);
+      if (e < text.size() && text[e] >= '0' && text[e] <= '9') return true;
+    }
+  return text.find("at the end of the file") != std::string::npos;
+}
+
+bool place_named(const diag_place& p, const std::string& text) {
+  if (!names(text, p.file) && !names(text, basename_of(p.file))) return false;
+  if (p.kind == place_dataset) return p.path.empty() || text.find(p.path) != std::string::npos;
+  // A message that gives a line of the file says where in it (the line a reader meant, which may lie
+  // past the last one it read).
+  return line_of(p) <= 0 || names_a_line(text);
+}
+
+// The error and warning blocks end with the place when their lines do not name it.
+void add_place(std::vector<std::string>& lines) {
+  std::string at = where_line_for(lines);
+  if (!at.empty()) lines.push_back(std::move(at));
+}
+
 }  // namespace
+
+where::where(diag_place p) : place_(std::move(p)) {
+  if (!places_usable()) return;
+  diag_def.places.push_back(&place_);
+  pushed_ = true;
+}
+
+where::~where() {
+  if (!pushed_) return;
+  std::vector<diag_place*>& v = diag_def.places;
+  // Scopes end innermost first; a reset of the blocks in between has already let go of this one.
+  const auto it = std::find(v.rbegin(), v.rend(), &place_);
+  if (it != v.rend()) v.erase(std::next(it).base());
+}
+
+where where::file(std::string_view name, const int* line_now) {
+  diag_place p;
+  p.kind = place_file;
+  p.file = std::string(name);
+  p.line_now = line_now;
+  return where(std::move(p));
+}
+
+where where::dataset(std::string_view name, std::string_view path) {
+  diag_place p;
+  p.kind = place_dataset;
+  p.file = std::string(name);
+  p.path = std::string(path);
+  return where(std::move(p));
+}
+
+where where::run(const double* seconds, const int* step) {
+  diag_place p;
+  p.kind = place_run;
+  p.seconds = seconds;
+  p.step = step;
+  return where(std::move(p));
+}
+
+where where::doing(std::string_view what) {
+  diag_place p;
+  p.kind = place_run;
+  p.doing = std::string(what);
+  return where(std::move(p));
+}
+
+namespace {
+
+// The line of the places in force, leaving out those the text names (nullptr: none).
+std::string where_line_leaving(const std::string* text) {
+  const std::vector<diag_place*>& v = diag_def.places;
+  std::vector<std::string> parts;
+  const diag_place* clock = nullptr;
+  const diag_place* doing = nullptr;
+  const std::string* last_file = nullptr;
+  for (auto it = v.rbegin(); it != v.rend(); ++it) {
+    const diag_place& p = **it;
+    if (p.kind == place_run) {
+      if (!clock && p.seconds) clock = &p;
+      if (!doing && !p.doing.empty()) doing = &p;
+      continue;
+    }
+    // The innermost place of each file: a card's line already says where in the file the run is.
+    if (last_file && *last_file == p.file) continue;
+    last_file = &p.file;
+    // A place of no file (a reader of a text held in memory) names nothing.
+    if (p.file.empty() && p.card.empty()) continue;
+    if (!text || !place_named(p, *text)) parts.push_back(describe(p));
+  }
+  if (clock || doing) parts.push_back(run_text(clock, doing));
+  if (parts.empty()) return {};
+  std::string line = "  At: " + parts.front();
+  for (std::size_t k = 1; k < parts.size(); ++k) line += "; " + parts[k];
+  return line;
+}
+
+}  // namespace
+
+std::string where_line() { return where_line_leaving(nullptr); }
+
+std::string where_line_for(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + '\n';
+  return where_line_leaving(&text);
+}
+
+const diag_place* where_card_read(const void* source, std::string_view keyword) {
+  if (!places_usable() || !source) return nullptr;
+  std::vector<diag_place*>& v = diag_def.places;
+  for (auto it = v.rbegin(); it != v.rend(); ++it) {
+    diag_place& p = **it;
+    if (p.source != source) continue;
+    if (p.kind != place_card) return nullptr;
+    if (p.card == keyword && p.block.empty()) return &p;
+    if (p.block.empty()) {
+      p.block = p.card;
+      p.block_line = p.card_line;
+    }
+    p.card = std::string(keyword);
+    p.card_line = line_of(p);
+    return &p;
+  }
+  return nullptr;
+}
 
 void diag_log_open(bool fresh) {
   diag_def.dglog = diag_log_t{};
@@ -113,6 +315,7 @@ void diag_print_message_v(const std::vector<std::string>& pieces) {
 void diag_print_warning_v(const std::vector<std::string>& pieces) {
   std::vector<std::string> lines{"", "WARNING: " + first_piece(pieces)};
   for (std::string& l : trimmed(pieces, 1)) lines.push_back(std::move(l));
+  add_place(lines);
   lines.emplace_back();
   write_block(lines, false);
 }
@@ -120,6 +323,7 @@ void diag_print_warning_v(const std::vector<std::string>& pieces) {
 void diag_print_error_v(const std::vector<std::string>& pieces) {
   std::vector<std::string> lines{"", "ERROR: " + first_piece(pieces)};
   for (std::string& l : trimmed(pieces, 1)) lines.push_back(std::move(l));
+  add_place(lines);
   write_block(lines, true);
   write_console({"   Press any key to continue."});
   diag_read_key();

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "utilities/diag_def.h"
+
 namespace zefrin::diag_lib {
 
 // Each piece is one line, written with its trailing blanks removed.
@@ -89,6 +91,62 @@ void diag_set_key_input(std::istream* in);
 
 // What the run is doing now, for a stop that can name nothing closer (memory that cannot be had).
 void diag_set_phase(std::string_view phase);
+
+// --- Where the run is ---------------------------------------------------------------------------------
+//
+// A reader holds its position in a `where` for as long as it reads: the card loop the card and its line, a
+// file reader the file and its line, a dataset reader the file, the dataset's path and the value's index,
+// and the time loop the clock and what it computes. A warning or error gets one line more, in one form,
+// naming the places in force that its own lines do not name (a file and its line, a file and its dataset
+// path), innermost first and each outer file after it:
+//   "  At: card LAYER_NUMBER, line 40 of bed.zfcards (in block BED_LAYER_BEGIN)"
+//   "  At: line 2 of speed.xys; card WIND_SPEED_CURVE, line 7 of wind.zfcards"
+//   "  At: index 5 of dataset Datasets/Salinity in ic.h5"
+//   "  At: 3.5 hrs into the run (time step 120), the sediment transport"
+// A place ends with its scope, so no message names a reader that has returned. Places are pushed and moved
+// on the thread that drives the run, outside parallel regions: a scope made elsewhere is inert.
+class where {
+ public:
+  explicit where(diag_place p);
+  ~where();
+  where(const where&) = delete;
+  where& operator=(const where&) = delete;
+
+  // A data file (its line follows *line_now when given).
+  static where file(std::string_view name, const int* line_now = nullptr);
+  // A dataset of an ORVID file; set_index names the value being checked.
+  static where dataset(std::string_view name, std::string_view path);
+  // The run's clock, read when a message is written.
+  static where run(const double* seconds, const int* step);
+  // What the run computes within the clock's place.
+  static where doing(std::string_view what);
+
+  // A fixed line (0: the file alone) in place of the reader's counter: for the checks after a file is read.
+  void set_line(int n) {
+    place_.line_now = nullptr;
+    place_.line = n;
+  }
+  void set_index(long long i) { place_.index = i; }
+  void set_path(std::string_view path) { place_.path = std::string(path); }
+  void set_card(std::string_view card) { place_.card = std::string(card); }
+  const diag_place& place() const { return place_; }
+
+ private:
+  // Moved on through the list of places (a block reader's keyword, a reader's line) also when the scope
+  // itself is const.
+  mutable diag_place place_;
+  bool pushed_ = false;
+};
+
+// The line the message service adds for the places in force ("" when there are none).
+std::string where_line();
+// The same line without the places the lines of a message name already (a file and its line, a file and
+// its dataset path); "" when they name them all.
+std::string where_line_for(const std::vector<std::string>& lines);
+// A block reader has read the keyword of a card inside its block from the file `source`: the innermost
+// card place that follows that file now names it, with the block's opening card. Returns that place, or
+// nullptr when no card place follows the file.
+const diag_place* where_card_read(const void* source, std::string_view keyword);
 
 // --- The diagnostics component's entry points --------------------------------------------------------
 

@@ -210,6 +210,7 @@ void pelkinfiles(const std::string& simname) {
     diag_lib::diag_print_error("Could not find file: " + rtrim_blanks(simname));
   }
   w.sim_read = rtrim_blanks(simname);
+  const diag_lib::where at = sim.place();
   // Without its first line the file names nothing and places nothing: every file would be looked for under
   // its default name.
   std::string line;

@@ -14,6 +14,7 @@
 #include "explicit/telescoping/exp_tel_def.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "input/card_places.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
 #include "steering/wave_flowgrid_def.h"
@@ -170,16 +171,22 @@ void initialize_wabc_strings(const exp_wabc_builder& make) {
   x.wabcactive = x.wabc || met_def.windfield || met_def.windcurve;
   if (!x.wabcactive) return;
   if (x.wabc) warn_meeting_strings();
+  // A message of a string's set-up names the card of its cell string.
   if (b.nsinglewse > 0) x.swabc.allocate(b.nsinglewse);
-  for (int s = 1; s <= b.nsinglewse; ++s)
+  for (int s = 1; s <= b.nsinglewse; ++s) {
+    const diag_lib::where named = card_naming(b.singlewsebnd(s).bidfile, b.singlewsebnd(s).bidpath);
     make(x.swabc(s), "SWABC_" + std::to_string(s), b.singlewsebnd(s).ncells, b.singlewsebnd(s).cells, true);
+  }
   if (b.ntidal > 0) {
     x.twabc.allocate(1);
+    const diag_lib::where named = card_naming(b.tidalbnd(1).bidfile, b.tidalbnd(1).bidpath);
     make(x.twabc(1), "TWABC_1", b.tidalbnd(1).ncells, b.tidalbnd(1).cells, false);
   }
   if (b.nmultiwse > 0) x.mwabc.allocate(b.nmultiwse);
-  for (int s = 1; s <= b.nmultiwse; ++s)
+  for (int s = 1; s <= b.nmultiwse; ++s) {
+    const diag_lib::where named = card_naming(b.multiwsebnd(s).bidfile, b.multiwsebnd(s).bidpath);
     make(x.mwabc(s), "MWABC_" + std::to_string(s), b.multiwsebnd(s).ncells, b.multiwsebnd(s).cells, false);
+  }
 }
 
 void initialize_wabc() {

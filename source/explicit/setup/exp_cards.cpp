@@ -346,9 +346,14 @@ void readcardfile_exp() {
     // The card name is the first word, cut to 30 characters; an empty line or a "!" comment is passed over.
     if (list_read_text(line, text_item{card, card_width}) != io_ok || card.empty() || card[0] == '!') continue;
     const int n = ctl.last_line_number();
+    const diag_lib::where at = ctl.card_place(card);
     // The time step is the card loop's; the limits of the step name the line it stands on.
     if (card == "HYDRO_TIMESTEP") e.dt_card = {n, line_of(ctl, n)};
-    if (exp_card(ctl, card)) continue;
+    const std::size_t taken_before = card_pass_def.taken.size();
+    if (exp_card(ctl, card)) {
+      note_card_taken(ctl, card, n, taken_before);
+      continue;
+    }
     // Lines the card loop's readers took (cards, their blocks, comments) are theirs; only a line that
     // neither took is reported.
     const bool taken = n <= pass.lines_read && !std::binary_search(pass.unclaimed.begin(), pass.unclaimed.end(), n);

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "boundaries/bnd_def.h"
-#include "explicit/exp_global_def.h"
-#include "explicit/legacy/exp_legacy.h"
 #include "explicit/boundaries/exp_structures_def.h"
+#include "explicit/exp_global_def.h"
 #include "explicit/exp_text.h"
 #include "explicit/explicit.h"
+#include "explicit/legacy/exp_legacy.h"
 #include "flow/flow_def.h"
 #include "flow/flow_waves.h"
 #include "geospatial/geo_def.h"
+#include "input/card_places.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
 #include "output/hotstart_def.h"
@@ -59,15 +60,21 @@ void exp_check_available() {
 
 void exp_warn_inactive_cards() {
   const exp_global_def_t& e = exp_global_def;
-  if (e.riemann_given)
+  if (e.riemann_given) {
+    const diag_lib::where named = card_read_place({"RIEMANN_SOLVER"});
     diag_lib::diag_print_warning("RIEMANN_SOLVER does not act in the explicit solver:",
                                  "  it advances levels and face discharges on a staggered grid, without a Riemann solver");
-  if (e.order_given)
+  }
+  if (e.order_given) {
+    const diag_lib::where named = card_read_place({"EXPLICIT_ORDER", "EXPLICIT_SOLUTION_ORDER"});
     diag_lib::diag_print_warning("EXPLICIT_ORDER does not act in the explicit solver:",
                                  "  its scheme is first order, upwind momentum advection and a forward step in time");
-  if (e.advscheme_given && flow_def.iadvsch != adv_none)
+  }
+  if (e.advscheme_given && flow_def.iadvsch != adv_none) {
+    const diag_lib::where named = card_read_place({"ADVECTION_SCHEME"});
     diag_lib::diag_print_warning("ADVECTION_SCHEME does not act in the explicit solver:",
                                  "  it takes first-order upwind momentum advection; NONE switches advection off");
+  }
   if (!zefrin_def.telapse_card.empty())
     diag_lib::diag_print_warning("ELAPSED_TIME_INTERVAL does not act in the explicit solver:",
                                  "  its progress line follows the step count", "  Card: " + zefrin_def.telapse_card);

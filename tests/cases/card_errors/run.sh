@@ -52,7 +52,8 @@ TIME_LIST_1
   Line 4: TIME_LIST_1 2147483647 0.0 1.0 0.5
   File: hugelist.zfcards" 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs' 'TIME_LIST_1 2147483647 0.0 1.0 0.5'
 check semi "ERROR: The semi-implicit solution scheme is not available in this build
-  Use SOLUTION_SCHEME IMPLICIT" 'SOLUTION_SCHEME SEMI-IMPLICIT' 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs'
+  Use SOLUTION_SCHEME IMPLICIT
+  At: semi.zfcards" 'SOLUTION_SCHEME SEMI-IMPLICIT' 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs'
 # A long log name is used whole, not cut to 200 characters.
 long="$(printf 'l%.0s' $(seq 1 230)).txt"
 printf '%s\n' 'GRID_FILE "basin.cart"' "DIAGNOSTIC_FILE \"$long\"" 'HYDRO_TIMESTEP 600 sec' 'DURATION_RUN 1 hrs' \

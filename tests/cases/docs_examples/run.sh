@@ -8,12 +8,14 @@ docs="$here/../../../docs"
 runs=$(/usr/bin/python3 "$here/extract.py" "$docs/INPUTS.md" "$work") || { echo "INPUTS.md: examples not written"; exit 1; }
 first=$(/usr/bin/python3 "$here/extract.py" "$docs/../README.md" "$work") || { echo "README.md: first case not written"; exit 1; }
 (cd "$work/first" && /usr/bin/python3 "$examples/sediment/make_channel.py") || { echo "README.md: make_channel.py failed"; exit 1; }
-# The tide, heat, weather and salinity examples share the small Cartesian case's grid and strings, the
-# rotated one its strings and series, the salinity one the heat example's weather.
-for d in tide heat met salt; do cp "$work/cart/tiny.cart" "$work/cart/tiny.bid" "$work/$d/"; done
+# The tide, heat, weather, salinity and dredging examples share the small Cartesian case's grid and strings,
+# the rotated one its strings and series, the salinity one the heat example's weather, the tidal databases
+# the rotated grid and the strings.
+for d in tide heat met salt dredge; do cp "$work/cart/tiny.cart" "$work/cart/tiny.bid" "$work/$d/"; done
 cp "$work/cart/tiny.bid" "$work/cart/river.xys" "$work/cart/sea.xys" "$work/rot/"
 cp "$work/heat/fort.41" "$work/salt/"
 cp "$work/met/west.tsd" "$work/proj/"
+cp "$work/rot/rot.cart" "$work/cart/tiny.bid" "$work/tdb/"
 for r in $runs $first; do
   cd "$work/$(dirname "$r")"
   case_zefrin "$(basename "$r")" "INPUTS.md $r" || continue
@@ -86,7 +88,58 @@ words = open("wave/tiny_struc.wav").read().split()
 hs = np.array(words[4:4 + ni * nj], dtype=float).reshape(nj, ni)
 behind = (slice(nj - 5, nj - 3), slice(12, 15))
 assert np.all(hs[behind] < h[behind] - 0.05), (hs[behind], h[behind])
-print("hard bottom, wave orientation, boundary-ID series, nesting, stations, field and breakwater as the page says")
+# Dredging: the source (columns 3 and 4) at its dataset's 3.5 m, the placement area (column 5) a metre up
+# from 3.6 m, every other cell as it was; the bed stored in the file holds the volume (removed = placed, the
+# 30000 m^3 of the log, in cells of 100 by 100 m).
+depth = h5py.File("dredge/dredge_morph.h5", "r")["Simulation/Depth/Values"][:]
+column = np.tile(np.arange(1, 7), 3)
+start = np.tile(np.array([2.0, 2.4, 2.8, 3.2, 3.6, 4.0]), 3)
+want = np.where((column == 3) | (column == 4), 3.5, np.where(column == 5, 2.6, start))
+assert np.abs(depth[0] - start).max() < 1e-6 and np.abs(depth[-1] - want).max() < 1e-5, depth
+removed = ((depth[-1] - start)[column <= 4] * 1e4).sum()
+placed = ((start - depth[-1])[column == 5] * 1e4).sum()
+log = np.loadtxt("dredge/DredgeDetailsOpNum_1.csv", delimiter=",", skiprows=1)
+assert abs(removed - 30000.0) < 1.0 and abs(placed - 30000.0) < 1.0, (removed, placed)
+assert abs(log[-1, 4] - removed) < 1.0 and abs(log[-1, 5] - placed) < 1.0, log
+print("hard bottom, wave orientation, boundary-ID series, nesting, stations, field, breakwater and dredging as the page says")
+PY
+# The FES2004 string's M2 at its cells: the sea cells' centres of the rotated grid (local x 550 m, y 50, 150
+# and 250 m, turned 30 degrees clockwise about (500000, 3300000)) to longitude and latitude by PROJ's cs2cs,
+# and the amplitude-phase pairs of the file's four points round each interpolated bilinearly as complex
+# numbers; the summary's least and largest amplitude (m) and phase (deg) over the cells are those values.
+/usr/bin/python3 - <<'PY' || status=1
+import math
+import subprocess
+
+a = math.radians(30.0)
+xy = [(500000 + 550 * math.cos(a) + y * math.sin(a), 3300000 - 550 * math.sin(a) + y * math.cos(a)) for y in (50, 150, 250)]
+out = subprocess.run(["cs2cs", "+proj=utm", "+zone=17", "+datum=NAD83", "+to", "+proj=longlat", "+datum=NAD83",
+                      "-f", "%.8f"], input="".join(f"{x} {y}\n" for x, y in xy), capture_output=True, text=True,
+                     check=True).stdout.split()
+lonlat = [(float(out[3 * k]), float(out[3 * k + 1])) for k in range(3)]
+words = open("tdb/fes/M2_fes2004.asc").read().split()
+lon0, lat0, dlon, dlat = float(words[0]) - 360.0, float(words[2]), float(words[4]), float(words[5])
+nlon = int(words[6])
+rows = [[float(v) for v in words[10 + 12 * r:10 + 12 * r + 6]] for r in range(2)]  # amplitudes, then phases
+amp, pha = [], []
+for lon, lat in lonlat:
+    fx, fy = (lon - lon0) / dlon, (lat - lat0) / dlat
+    ix, iy = int(fx), int(fy)
+    s, t = fx - ix, fy - iy
+    re = im = 0.0
+    for di, dj, w in ((0, 0, (1 - s) * (1 - t)), (1, 0, s * (1 - t)), (1, 1, s * t), (0, 1, (1 - s) * t)):
+        A, P = rows[iy + dj][ix + di], rows[iy + dj][nlon + ix + di]
+        re += w * A * math.cos(math.radians(P))
+        im += w * A * math.sin(math.radians(P))
+    amp.append(math.hypot(re, im) / 100.0)
+    pha.append(math.degrees(math.atan2(im, re)) % 360.0)
+line = next(l for l in open("tdb/console_fes.zfcards.txt") if l.startswith("       1  M2 "))
+shown = [float(v) for v in line.split()[3:9]]
+want = [min(amp), max(amp), min(pha), max(pha)]
+got = [shown[0], shown[1], shown[3], shown[4]]
+# The summary prints three decimals of the amplitude and one of the phase: within half of them.
+assert all(abs(g - w) <= tol for g, w, tol in zip(got, want, (5e-4, 5e-4, 0.05, 0.05))), (got, want)
+print("tidal database: the FES2004 string's M2 is the bilinear value of the file at its cells", want)
 PY
 # A page's pointer to a section of another (PAGE.md, "Title") names one of its headings, a heading's
 # bracketed tail left out, or a paragraph's bold lead.
@@ -117,7 +170,7 @@ PY
 # and series drawn, its cell centres those the program wrote (GLOBAL_SUPER_FILES ON) or those worked out by
 # hand from the grid file, and its velocities turned to east and north those of the program's vector file.
 /usr/bin/python3 "$here/extract.py" "$docs/OUTPUTS.md" "$work" > /dev/null || { echo "OUTPUTS.md: the recipe not written"; status=1; }
-for r in cart/tiny:6 tel/tiny:1 mesh/tiny:8 orvid/tiny:6 orvid/child:6 rot/rot:6 first/first:250; do
+for r in cart/tiny:6 tel/tiny:1 mesh/tiny:8 orvid/tiny:6 orvid/child:6 rot/rot:6 tdb/fes:6 first/first:250; do
   run="${r%%:*}"
   (cd "$(dirname "$run")" && /usr/bin/python3 "$work/recipe.py" "$(basename "$run").zfcards" "${r##*:}") ||
     { echo "OUTPUTS.md: the recipe failed on $run"; status=1; continue; }
@@ -197,6 +250,7 @@ with open("proj_nested.zfcards", "w") as f:
             "BOUNDARY_BEGIN\n  WSE_BEGIN\n    WSE_NEST\n  WSE_END\n  PARENT_BEGIN\n    GRID_FILE parent.h5\n"
             "    HORIZ_PROJ_BEGIN\n      SYSTEM GEOGRAPHIC\n    END\n  PARENT_END\nBOUNDARY_END\nGRID_ANGLE 10.0\n"
             "END_PARAMETERS\n")
+assert recipe.projection_name(recipe.read_control("tdb/fes.zfcards")) == "UTM zone 17 NAD83"
 c = recipe.read_control("proj_nested.zfcards")
 assert recipe.projection_name(c) == "UTM zone 17 NAD83", c
 assert os.path.basename(c["grid"]) == "grid.cart" and c["angle"] == 10.0, c

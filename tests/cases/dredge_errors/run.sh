@@ -32,5 +32,7 @@ check trigger "ERROR: Incorrect Card entered for Trigger method: VOLUME
 TRIGGER_METHOD VOLUME
 TRIGGER_DEPTH 4" ""
 check dataset "ERROR: Could not find file: missing.h5
-  Path: Dredge/Channel" 'DEPTH_DATASET "missing.h5" "Dredge/Channel"' ""
+  Path: Dredge/Channel
+  At: card DEPTH_DATASET, line 6 of dataset.zfcards (in block DREDGE_OPERATION_BEGIN of line 4)" \
+  'DEPTH_DATASET "missing.h5" "Dredge/Channel"' ""
 case_end

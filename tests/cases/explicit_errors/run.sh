@@ -28,7 +28,8 @@ STRUCT_RM_POR
   Line 6: STRUCT_RM_POR 0
   File: porosity.zfcards" 'STRUCT_RM 1 100' 'STRUCT_RM_POR 0'
 : > rain.txt
-check rainend "ERROR: Rain/evaporation file ended: rain.txt" 'DURATION_RUN 2 hrs' 'RF_FILENAME rain.txt'
+check rainend "ERROR: Rain/evaporation file ended: rain.txt
+  At: 1.00022 hrs into the run (time step 4501), the explicit flow step" 'DURATION_RUN 2 hrs' 'RF_FILENAME rain.txt'
 # Salinity with an open string that cannot carry a salinity series (a ".bid" string).
 printf '%s\n' 'GRID_FILE "estuary.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
   'BOUNDARY_BEGIN' '  CELLSTRING "estuary.bid" 2' '  WSE_BEGIN' '    WSE_VALUE 0' '  WSE_END' 'BOUNDARY_END' \
@@ -76,7 +77,8 @@ MODIFY_BC_VARIABLE
 printf '0.0 0.1\n1.0 1e30\n' > offsets.txt
 check modvalue "ERROR: Invalid boundary modification series: an offset beyond +/-100000 m
   File: offsets.txt
-  Line 2: 1.0 1e30" 'MODIFY_BC_VARIABLE offsets.txt'
+  Line 2: 1.0 1e30
+  At: card MODIFY_BC_VARIABLE, line 5 of modvalue.zfcards" 'MODIFY_BC_VARIABLE offsets.txt'
 # Boundary strings the explicit solver does not apply.
 printf '%s\n' 'GRID_FILE "estuary.cart"' 'SOLUTION_SCHEME EXPLICIT' 'HYDRO_TIMESTEP 10 sec' 'DURATION_RUN 1 hrs' \
   'CROSS_SHORE_CELLSTRING "estuary.bid" 2' END_PARAMETERS > xshore.zfcards

@@ -30,7 +30,8 @@ check sametime "ERROR: Cohesive boundary file: the first two records must have i
   Times: 1 and 1 hours" "${cohes[@]}" 'COHES_FLOW_BC_INPUT same.dat'
 printf 'time river\n0.0 50.0\n1.0 60.0\n' > short.dat
 check ended "ERROR: Cohesive boundary file ended: short.dat
-  No record after 1 hours" "${cohes[@]}" 'COHES_FLOW_BC_INPUT short.dat'
+  No record after 1 hours
+  At: 1 hrs into the run (time step 360), the explicit flow step" "${cohes[@]}" 'COHES_FLOW_BC_INPUT short.dat'
 printf 'time river\n0.0 50.0\n1.0 sixty\n' > word.dat
 check word "ERROR: Could not read the cohesive boundary file: word.dat
   Line 3: 1.0 sixty

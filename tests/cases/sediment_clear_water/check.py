@@ -106,7 +106,8 @@ for n, line in enumerate(lines):
         step = int(line.split(",")[0].split("=")[1])
     if line != "WARNING: Large bed change":
         continue
-    block = [b for b in lines[n + 1:n + 22] if b != ""][:18]
+    # The report's lines, past the line that says when in the run it came.
+    block = [b for b in lines[n + 1:n + 23] if b != "" and not b.startswith("  At: ")][:18]
     try:
         cell = int(block[0].split()[2])
         col, row = int(block[1].split()[2]), int(block[1].split()[5])

@@ -21,7 +21,7 @@ with h5py.File("hard.h5", "w") as f:
 PY
 on='CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\n'
 case_hour deep "${on}HARDBOTTOM_DATASET \"hard.h5\" Bed/Hard\n"
-case_error_block deep $'ERROR: Could not calculate hard bottom ID\n  Cell: 1\n  Hard bottom: -950\n  A hard bottom lies less than 900 m below the datum (-999 where there is none)\n  File: hard.h5\n  Path: Bed/Hard'
+case_error_block deep $'ERROR: Could not calculate hard bottom ID\n  Cell: 1\n  Hard bottom: -950\n  A hard bottom lies less than 900 m below the datum (-999 where there is none)\n  File: hard.h5\n  Path: Bed/Hard\n  At: card HARDBOTTOM_DATASET, line 6 of deep.zfcards'
 case_hour missing "${on}HARDBOTTOM_DATASET \"hard.h5\" Bed/Rock\n"
 case_fails missing.zfcards "ERROR: Could not open dataset from"
 case_end

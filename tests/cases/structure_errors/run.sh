@@ -28,7 +28,9 @@ check inactive grid.cart "ERROR: Structure cell not an active cell of the grid: 
   File: inactive.zfcards" \
   'TIDE_GATE 1 1 1 1.0 2 0.5 0.5 1 -1 1' 'TIDE_GATE_OPERATION_SCHEDULE 4 0'
 check rubble_file grid.cart "ERROR: Could not open file:
-missing.h5" 'RUBBLE_MOUND_BEGIN' '  RUBBLE_MOUND_DATASET missing.h5 Rubble' 'RUBBLE_MOUND_END'
+missing.h5
+  At: dataset Rubble in missing.h5; card RUBBLE_MOUND_DATASET, line 5 of rubble_file.zfcards (in block RUBBLE_MOUND_BEGIN of line 4)" \
+  'RUBBLE_MOUND_BEGIN' '  RUBBLE_MOUND_DATASET missing.h5 Rubble' 'RUBBLE_MOUND_END'
 check second_weir grid.cart "ERROR: Weirs given twice
   Each kind of structure and each of its tables is given once
   Line 5: $weir
@@ -39,7 +41,8 @@ check orientation grid.cart "ERROR: ORIENTATION of weir 1 must be 1 to 4, not 5
   File: orientation.zfcards" 'WEIR_BEGIN' 'NUMBER_WEIRS 1' 'NUM_CELL_WEIRS 1' 'CELLS 2' 'ORIENTATION 5' 'END'
 check no_schedule grid.cart "ERROR: Tide gate 1 has no operation schedule
   Give a SCHEDULE_BEGIN block in its TIDE_GATE_BEGIN block, or the card
-  TIDE_GATE_OPERATION_SCHEDULE after the TIDE_GATE card" 'TIDE_GATE 1 1 2 1.0 2 0.5 0.5 1 -1 1'
+  TIDE_GATE_OPERATION_SCHEDULE after the TIDE_GATE card
+  At: card TIDE_GATE, line 4 of no_schedule.zfcards" 'TIDE_GATE 1 1 2 1.0 2 0.5 0.5 1 -1 1'
 check short_cells grid.cart "ERROR: Could not read ZEFRIN-Flow Control file card:
 CELLS
   Value must be an integer
@@ -52,7 +55,8 @@ check culvert_values grid.cart "ERROR: Culvert block without OUTFLOW_ANGLES
   'INVERT_ELEVATIONS -1 -1' 'CULVERT_END'
 check mesh channel.2dm "ERROR: Weir 1 needs side codes, which a mesh does not have
   Cell: 2
-  Tide gates and weirs need a Cartesian or telescoping grid" "$weir"
+  Tide gates and weirs need a Cartesian or telescoping grid
+  At: card WEIR, line 4 of mesh.zfcards" "$weir"
 
 # An unknown sub-card (lower case) warns naming the block, the line and the file, waits for one line (here
 # the end of input) and goes on; the weir is read whole, summarised and run for an hour of

@@ -22,7 +22,8 @@ cards() {
 cards path beach_datasets.h5 Waves/Breaking
 case_error_block path "ERROR: Could not open dataset from
   File: beach_datasets.h5
-  Path: Waves/Breaking"
+  Path: Waves/Breaking
+  At: card WAVE_DISS_DATASET, line 7 of path.zfcards"
 cards file absent.h5 Waves/Dissipation
 case_error_block file "ERROR: Could not find file:
 absent.h5
@@ -30,7 +31,8 @@ absent.h5
 cards card beach_datasets.h5 Waves/Dissipation WAVE_PERIOD_DATASET
 case_error_block card "ERROR: Wave dataset card missing: WAVE_PERIOD_DATASET
   Waves read from datasets need the height, period, direction, dissipation and
-  forcing datasets"
+  forcing datasets
+  At: card.zfcards"
 # A copy of the example's datasets changed by the Python lines given, into waves.h5.
 datasets() {
   cp beach_datasets.h5 waves.h5 && /usr/bin/python3 -c "import h5py, numpy as np
@@ -43,7 +45,8 @@ sed -i 's/beach_datasets.h5/waves.h5/' units.zfcards
 case_error_block units 'ERROR: Unknown time units "Fortnights" of the dataset of WAVE_PERIOD_DATASET
   File: waves.h5
   Path: Waves/Period
-  Time units must be Hours, Minutes, Days or Seconds'
+  Time units must be Hours, Minutes, Days or Seconds
+  At: card WAVE_PERIOD_DATASET, line 5 of units.zfcards'
 # Steps at 0, 3 and 6 minutes, a run of 12 minutes: the data end at 6 minutes, one warning as the flow
 # passes them; the dissipation with its sign changed: no cell breaks, one warning at set-up.
 datasets "

@@ -10,7 +10,8 @@ case_inputs "$work/method2" 1 2
 case_error_block drain "ERROR: Weir 1 is one cell wide and would never open
   Cell: 35
   Narrow channels are not allowed, so the wetting and drying dries that cell
-  Give NARROW_CHANNELS ON, widen the structure, or make it method 1"
+  Give NARROW_CHANNELS ON, widen the structure, or make it method 1
+  At: card WEIR, line 12 of drain.zfcards"
 # With narrow channels allowed, as the message advises, the same method-2 weir passes water: a quarter of an
 # hour, one line of "fort.208" per step, each discharge positive (bay to sea).
 case_inputs "$work/method2_narrow" 1 2

@@ -220,8 +220,10 @@ TEST_F(test_geo_tel, file_errors_name_the_line) {
 TEST_F(test_geo_tel, a_cell_walled_in_by_ghosts_stops_the_run) {
   geo_def.telfile = test_write("one.tel", "one cell\n0 0 0 2\n1 10 10 20 20 0 0 0 0 0 0 0 0 3.0\n"
                                           "2 30 10 20 20 0 0 0 0 0 0 0 0 -999\n");
-  EXPECT_EQ(test_error_of([] { read_tel(); }),
-            "\nERROR: Invalid ocean cell\n  id=     1\n   Coordinates: 10 10\n");
+  // The cell's line of the file, which the message itself does not give.
+  EXPECT_EQ(
+      test_error_of([] { read_tel(); }),
+      "\nERROR: Invalid ocean cell\n  id=     1\n   Coordinates: 10 10\n  At: line 3 of " + geo_def.telfile + "\n");
 }
 
 }  // namespace

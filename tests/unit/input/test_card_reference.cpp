@@ -23,6 +23,7 @@
 #include "explicit/setup/exp_cards.h"
 #include "flow/flow_def.h"
 #include "input/card_file.h"
+#include "input/card_not_found.h"
 #include "input/card_pass_def.h"
 #include "main/zefrin_def.h"
 #include "meteorological/met_def.h"
@@ -513,6 +514,174 @@ TEST_F(test_card_reference, every_row_gives_the_unit_default_and_range_its_reade
   EXPECT_GT(units_checked, 450);
   EXPECT_GT(defaults_checked, 240);
   EXPECT_GT(ranges_checked, 160);
+}
+
+
+// The blocks of docs/CARDS.md ("Words of the blocks"): each section's heading names the words that open
+// the block, its "Word" tables the words the block takes.
+struct doc_block {
+  std::vector<std::string> openers;
+  std::set<std::string> words;
+  int line = 0;
+};
+
+std::vector<doc_block> documented_blocks() {
+  std::vector<doc_block> blocks;
+  std::ifstream in(source_dir + "/docs/CARDS.md");
+  std::string line;
+  bool in_words = false, in_table = false;
+  int n = 0;
+  const std::regex opener("`([A-Z0-9_-]+_BEGIN)`");
+  while (std::getline(in, line)) {
+    ++n;
+    if (line.rfind("## ", 0) == 0) in_words = line == "## Words of the blocks";
+    if (!in_words) continue;
+    if (line.rfind("### ", 0) == 0) {
+      doc_block b;
+      b.line = n;
+      for (auto it = std::sregex_iterator(line.begin(), line.end(), opener); it != std::sregex_iterator(); ++it)
+        b.openers.push_back((*it)[1].str());
+      blocks.push_back(b);
+      continue;
+    }
+    if (line.rfind("|", 0) != 0) {
+      in_table = false;
+      continue;
+    }
+    const std::string first = test_trim(line.substr(1, line.find('|', 1) - 1));
+    if (first == "Word") {
+      in_table = true;
+      continue;
+    }
+    if (!in_table || blocks.empty() || first.rfind("---", 0) == 0) continue;
+    for (const std::string& w : names_of(first)) blocks.back().words.insert(w);
+  }
+  return blocks;
+}
+
+// What the card loop made of one control text: the word and block of every word or card not found.
+std::vector<card_not_found> test_not_found(const std::string& text) {
+  test_reset_keeping_log();
+  zefrin_def.ctlfile = control_file;
+  zefrin_def.flowpath.clear();
+  for (const setup_step& s : default_steps())
+    if (s.when == nullptr || s.when()) s.run();
+  card_file ctl = card_file::from_text(control_file, text);
+  test_stops([&] { read_control_cards(ctl); });
+  return card_pass_def.not_found;
+}
+
+// The lines before a block's opener that reach its reader: a sub-block stands in its block (a parent
+// block after a water-level block that nests; a schedule after the count of the gates).
+const std::map<std::string, std::string> block_frames = {
+    {"FLUX_BEGIN", "BOUNDARY_BEGIN\n"},
+    {"FLUX_BOUNDARY_BEGIN", "BOUNDARY_BEGIN\n"},
+    {"WSE_BEGIN", "BOUNDARY_BEGIN\n"},
+    {"WSE_BOUNDARY_BEGIN", "BOUNDARY_BEGIN\n"},
+    {"WSE_FORCING_BEGIN", "BOUNDARY_BEGIN\n"},
+    {"VEL_BEGIN", "BOUNDARY_BEGIN\n"},
+    {"TIDAL_CONSTITUENTS_BEGIN", "BOUNDARY_BEGIN\n"},
+    {"TIDAL_BEGIN", "BOUNDARY_BEGIN\n"},
+    {"HARMONIC_CONSTITUENTS_BEGIN", "BOUNDARY_BEGIN\n"},
+    {"HARMONIC_BEGIN", "BOUNDARY_BEGIN\n"},
+    {"TIDAL_STATION_BEGIN", "BOUNDARY_BEGIN\n"},
+    {"STATION_BEGIN", "BOUNDARY_BEGIN\n"},
+    {"TIDAL_DATABASE_BEGIN", "BOUNDARY_BEGIN\n"},
+    {"DATABASE_BEGIN", "BOUNDARY_BEGIN\n"},
+    {"PARENT_BEGIN", "BOUNDARY_BEGIN\nWSE_BEGIN\nWSE_NEST\nWSE_END\n"},
+    {"PARENT_SIMULATION_BEGIN", "BOUNDARY_BEGIN\nWSE_BEGIN\nWSE_NEST\nWSE_END\n"},
+    {"DREDGE_BEGIN", "DREDGE_OPERATION_BEGIN\n"},
+    {"PLACEMENT_BEGIN", "DREDGE_OPERATION_BEGIN\n"},
+    {"SCHEDULE_BEGIN", "TIDE_GATE_BEGIN\nNUMBER_TIDE_GATE 1\n"},
+};
+const std::string probe = "NOT_A_WORD_OF_ANY_BLOCK";
+
+// The block a word not found was met in: "" for the control file's own cards.
+std::optional<std::string> block_of(const std::vector<card_not_found>& list, const std::string& word) {
+  for (const card_not_found& c : list)
+    if (!c.keyword.empty() && (c.keyword == word || (c.keyword.size() >= 30 && word.starts_with(c.keyword))))
+      return c.block;
+  return std::nullopt;
+}
+
+// Every block of the document against its reader: each word offered on the first line after the opener
+// (the probe on the line after it) is taken when no reader reports it; a taken word after which the probe
+// is reported by another block than this one and those around it opens a block, which must have its
+// section too. The control file's own cards are offered the same way, for the blocks they open.
+TEST_F(test_card_reference, every_word_of_every_block_has_its_row_and_no_other) {
+  const std::vector<doc_block> blocks = documented_blocks();
+  ASSERT_GT(blocks.size(), 5u) << "docs/CARDS.md has no sections of block words";
+  std::set<std::string> candidates = source_words();
+  for (const doc_block& b : blocks) candidates.insert(b.words.begin(), b.words.end());
+  candidates.erase(probe);
+  testing::internal::CaptureStdout();
+  std::vector<std::string> wrong;
+  std::set<std::string> reported_blocks;                // the names the documented blocks report under
+  std::map<std::string, std::string> opened;             // a block some word opens, and where
+  // The words taken after frame in the block named inside; a block one of them opens is noted. Most words
+  // are no word of the block: they are offered a few at a time (within the shortest line limit of a block),
+  // and a word the group's run reports as unknown in the block itself is not; the others are offered one
+  // at a time (a word before them may have ended the block, opened another or taken their line).
+  auto openings = [&](const std::string& frame, const std::string& inside, const std::set<std::string>& around,
+                      const std::string& where) {
+    std::set<std::string> taken;
+    const std::vector<std::string> all(candidates.begin(), candidates.end());
+    const std::size_t group = inside.empty() ? 40 : 8;
+    for (std::size_t first = 0; first < all.size(); first += group) {
+      const std::vector<std::string> some(all.begin() + static_cast<std::ptrdiff_t>(first),
+                                          all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), first + group)));
+      std::string text = frame;
+      for (const std::string& w : some) text += w + " 1 1 1\n";
+      const auto list = test_not_found(text + "END_PARAMETERS\n");
+      for (const std::string& w : some) {
+        if (block_of(list, w) == inside) continue;
+        const auto one = test_not_found(frame + w + " 1 1 1\n" + probe + " 1\nEND_PARAMETERS\n");
+        if (block_of(one, w)) continue;
+        taken.insert(w);
+        const auto next = block_of(one, probe);
+        if (next && !around.count(*next)) opened.emplace(*next, w + " in " + where);
+      }
+    }
+    return taken;
+  };
+  for (const doc_block& b : blocks) {
+    const std::string where = "the section of line " + std::to_string(b.line);
+    if (b.openers.empty()) {
+      wrong.push_back(where + " names no opening word (`..._BEGIN`) in its heading");
+      continue;
+    }
+    if (b.words.empty()) wrong.push_back(where + " has no \"Word\" table");
+    // The openers of one reader report under one name: the first of them is offered the words. A section
+    // of several blocks (weirs and tide gates) holds the words of each; each of its words is some block's.
+    std::set<std::string> names, taken_by_any;
+    for (const std::string& o : b.openers) {
+      const auto frame = block_frames.find(o);
+      const std::string before = frame == block_frames.end() ? std::string() : frame->second;
+      // The block's own name, and that of the block around it, from the probe.
+      const auto inside = block_of(test_not_found(before + o + "\n" + probe + " 1\nEND_PARAMETERS\n"), probe);
+      if (!inside || inside->empty()) {
+        wrong.push_back(o + " (" + where + "): the probe offered in the block is not reported as a word of a block");
+        continue;
+      }
+      reported_blocks.insert(*inside);
+      if (!names.insert(*inside).second) continue;
+      const auto outer = block_of(test_not_found(before + probe + " 1\nEND_PARAMETERS\n"), probe);
+      const std::set<std::string> around{*inside, outer.value_or("")};
+      const std::set<std::string> taken = openings(before + o + "\n", *inside, around, o);
+      for (const std::string& w : taken)
+        if (!b.words.count(w)) wrong.push_back(o + " (" + where + ") takes " + w + ", which has no row");
+      taken_by_any.insert(taken.begin(), taken.end());
+    }
+    for (const std::string& w : b.words)
+      if (!taken_by_any.count(w)) wrong.push_back(where + " has a row for " + w + ", which its blocks do not take");
+  }
+  openings("", "", {""}, "the control file");
+  testing::internal::GetCapturedStdout();
+  for (const auto& [block, by] : opened)
+    if (!reported_blocks.count(block)) wrong.push_back("block " + block + " (opened by " + by + ") has no section");
+  std::string list;
+  for (const std::string& w : wrong) list += "\n  " + w;
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " faults of docs/CARDS.md's block words:" << list;
 }
 
 // Every card whose Values name a file ("file", "dataset" or "folder") takes a relative name with a folder

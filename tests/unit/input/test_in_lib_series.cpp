@@ -168,23 +168,23 @@ TEST_F(test_tsd, failures_name_the_file_and_line) {
   struct row {
     std::string text;
     std::string first;
-    std::string rest;  // lines after the file name
+    std::string rest;  // lines after the file name ("%f" stands for it: the line the message service adds)
   };
   const std::vector<row> rows = {
       {"", "Problem reading file: ", ""},
-      {"\n\n", "Problem reading file: ", ""},
+      {"\n\n", "Problem reading file: ", "  At: line 2 of %f\n"},
       {"time_series\n" + hdr + tsd_rows, "Problem reading header in TSD file: ", "   at line 2\n"},
-      {ts + "\"s\" \"m\" 1 0 \"07/04/2016 10:30:15\"\n0.0\n", "Invalid Number of Colums in TSD File: ",
-       "  Must be equal or greater than 2\n"},
-      {ts + "\"s\" \"m\" 3 5 \"07/04/2016 10:30:15\"\n" + tsd_rows, "Problem reading data in TSD file: ",
-       "   at line 6\n"},
+      {ts + "\"s\" \"m\" 1 0 \"07/04/2016 10:30:15\"\n0.0\n",
+       "Invalid Number of Colums in TSD File: ", "  Must be equal or greater than 2\n  At: line 2 of %f\n"},
+      {ts + "\"s\" \"m\" 3 5 \"07/04/2016 10:30:15\"\n" + tsd_rows,
+       "Problem reading data in TSD file: ", "   at line 6\n"},
       {hdr + "0.0 1.0\n3600.0 2.0 20.0\n", "Problem reading data in TSD file: ", "   at line 3\n"},
       {ts + hdr + "0.0 1.0 x\n", "Problem reading data in TSD file: ", "   at line 3\n"},
       {ts + hdr + "0.0,,1.0\n", "Problem reading data in TSD file: ", "   at line 3\n"},
       // Values that are not finite numbers: a time, a value.
       {ts + hdr + "nan 1.0 10.0\n", "Value is not a finite number in TSD file: ", "   at line 3\n  Value: nan\n"},
-      {ts + hdr + "0.0 1.0 10.0\n3600.0 -inf 20.0\n", "Value is not a finite number in TSD file: ",
-       "   at line 4\n  Value: -inf\n"},
+      {ts + hdr + "0.0 1.0 10.0\n3600.0 -inf 20.0\n",
+       "Value is not a finite number in TSD file: ", "   at line 4\n  Value: -inf\n"},
       // A blank line inside the rows is a row, and it takes the next line's values.
       {ts + hdr + "0.0 1.0 10.0\n\n3600.0 2.0 20.0\n", "Problem reading data in TSD file: ", "   at line 5\n"},
       {ts + "\"s\" \"m\" 3 0 \"2016-07-04 10:30:15\"\n" + tsd_rows, "Problem reading reference date in TSD file: ",
@@ -202,8 +202,10 @@ TEST_F(test_tsd, failures_name_the_file_and_line) {
     float reftime = 0.0f;
     array1<float> times;
     array2<float> values;
+    std::string rest = r.rest;
+    if (const std::size_t k = rest.find("%f"); k != std::string::npos) rest.replace(k, 2, path);
     EXPECT_EQ(test_error_of([&] { in_lib::read_tsd(path, name, units, nvals, ntimes, reftime, times, values); }),
-              "\nERROR: " + rtrim_blanks(r.first) + "\n" + path + "\n" + r.rest);
+              "\nERROR: " + rtrim_blanks(r.first) + "\n" + path + "\n" + rest);
   }
 }
 

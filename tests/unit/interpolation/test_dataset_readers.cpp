@@ -195,7 +195,7 @@ TEST_F(test_dataset_readers, missing_parts_are_reported) {
             std::string::npos);
   const std::string missing = test_path("none.h5");
   EXPECT_EQ(test_error_of([&] { in_lib::readscalsteph5(missing, "Bay/Depth", 1, time, a, status); }),
-            "\nERROR: Could not open file:\n" + missing + "\n");
+            "\nERROR: Could not open file:\n" + missing + "\n  At: dataset Bay/Depth in " + missing + "\n");
 
   // Without "Times": the values still arrive, the time is -999 and the status 4.
   test_take_log();

@@ -99,7 +99,7 @@ TEST_F(test_met_read, units_directions_and_end_of_file) {
   EXPECT_FALSE(open);
   met_lib::read_met_spddir(fleet, open, 1, 1, t, u, v, status);
   EXPECT_EQ(status, -4);
-  EXPECT_EQ(test_take_log(), "\nWARNING: End of Meteorologic Fleet File Reached\n\n");
+  EXPECT_EQ(test_take_log(), "\nWARNING: End of Meteorologic Fleet File Reached\n  At: " + test_path("f.txt") + "\n\n");
 
   card_file uvp = test_open("u.txt", "1 2 101000\n");
   open = true;

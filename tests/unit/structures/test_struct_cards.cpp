@@ -258,11 +258,16 @@ TEST_F(test_struct, rubble_block_reads_datasets_and_constants) {
   EXPECT_EQ(s.rmmethodconst, 2.0f);
   EXPECT_EQ(s.nrubble, 0);  // the cells come with the set-up
 
-  // A comment line or an unknown word: the block is read to its end and declined.
+  // A comment line is passed over; an unknown word is reported by name, with its line, and passed over too
+  // (not the block's end card left to the card loop).
   test_reset();
-  EXPECT_EQ(test_cards("RUBBLE_MOUND_BEGIN\n! comment\nROCK_DIAMETER_CONSTANT 0.5\nRUBBLE_MOUND_END\n"),
-            (std::vector<std::string>{"RUBBLE_MOUND_BEGIN"}));
+  test_take_log();
+  EXPECT_TRUE(test_cards("RUBBLE_MOUND_BEGIN\n! comment\nROCK_DIAMETER_CONSTANT 0.5\nROCK_DIAMETR_CONSTANT 0.6\n"
+                         "RUBBLE_MOUND_END\n")
+                  .empty());
   EXPECT_EQ(s.rmdiamconst, 0.5f);
+  EXPECT_EQ(test_take_log(),
+            "\nWARNING: Card ROCK_DIAMETR_CONSTANT not found in block RUBBLE_MOUND_BEGIN, line 4 of test.zfcards\n\n");
 }
 
 // Unknown sub-cards of the tide-gate, schedule and weir blocks warn naming the word, the block, the line

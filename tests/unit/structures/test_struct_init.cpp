@@ -195,8 +195,8 @@ TEST_F(test_struct, a_run_with_structures_sets_up) {
   // The viscosity at set-up is the default; the flow set-up computes another one from the temperature.
   EXPECT_EQ(struct_def.rmforcha(1), 360.0f * 1.1812e-6f / (9.81f * 0.5f * 0.5f));
   EXPECT_NE(flow_def.viskin, 1.1812e-6f);
-  // The block read a comment line: the card loop is left its last word.
-  EXPECT_NE(console_.find("RUBBLE_MOUND_END not found, line 12 of "), std::string::npos) << console_;
+  // The block passes over its comment line: nothing is reported not found.
+  EXPECT_EQ(console_.find("not found"), std::string::npos) << console_;
   EXPECT_NE(console_.find("  Structures:                   ON\n    Number of Weirs:        1\n"), std::string::npos)
       << console_;
 }
