@@ -303,7 +303,7 @@ void nest_wse_eval(const parsim_type& p, int ncells, const array1<int>& cells, c
       tnest(j) = p.times(j);
     }
     if (wseout) {
-      out_lib::open_tsd(wseoutfile, "Boundary WSE", "Unassigned", ncells, 0, run_start_day(), tnest(1) * 3600.0f);
+      out_lib::open_tsd(wseoutfile, "Boundary WSE", "m", ncells, 0, run_start_day(), tnest(1) * 3600.0f);
       for (int j = 1; j <= order + 1; ++j) echo_step(wseoutfile, tnest(j), ncells, wsenest, nullptr, j);
     }
   }
@@ -372,7 +372,7 @@ void nest_vel_eval(const parsim_type& p, int ncells, const array1<int>& /*cells*
       tnestv(j) = p.timesvel(j);
     }
     if (velout) {
-      out_lib::open_tsd(veloutfile, "Boundary Vel", "Unassigned", 2 * ncells, 0, run_start_day(),
+      out_lib::open_tsd(veloutfile, "Boundary Vel", "m/s", 2 * ncells, 0, run_start_day(),
                         tnestv(1) * 3600.0f);
       for (int j = 1; j <= orderv + 1; ++j) echo_step(veloutfile, tnestv(j), ncells, unest, &vnest, j);
     }

@@ -94,7 +94,7 @@ void write_datasets(const std::string& file) {
     }
   }
   if (sal_def.calcsal) out_lib::writescalh5(file, path, "Salinity", sal_def.sal, "ppt", t, 1);
-  if (heat_def.calcheat) out_lib::writescalh5(file, path, "Temperature", heat_def.heat, "c", t, 1);
+  if (heat_def.calcheat) out_lib::writescalh5(file, path, "Temperature", heat_def.heat, "deg C", t, 1);
   if (dredge_def.dredging) write_dredge_state(file);
   hot_write_waves(file);
   hot_write_kept(file);

@@ -45,16 +45,16 @@ void write_debug_orvid() {
   for (int i = 1; i <= nd; ++i) w1(i) = -g.zb(i);
   scal("Depth_Debug", w1, "m", all_cells);
   for (int i = 1; i <= nd; ++i) w1(i) = static_cast<float>(f.iwet(i));
-  scal("Wet_Debug", w1, "m", all_cells);
+  scal("Wet_Debug", w1, "none", all_cells);
   scal("Total_Depth_Debug", f.h, "m", all_cells);
   // The model's water level itself is recomputed: dry cells hold -999 afterwards.
   for (int i = 1; i <= nd; ++i) f.eta(i) = f.iwet(i) == 1 ? f.p(i) * f.gravinv : -999.0f;
   scal("Water_Elevation_Debug", f.eta, "m", wet_cells);
   vec("Current_Velocity_Debug", f.u, f.v, "m/s", wet_cells);
-  scal("dux_Debug", f.dux, "m/s", wet_cells);
-  scal("duy_Debug", f.duy, "m/s", wet_cells);
-  scal("dvx_Debug", f.dvx, "m/s", wet_cells);
-  scal("dvy_Debug", f.dvy, "m/s", wet_cells);
+  scal("dux_Debug", f.dux, "1/s", wet_cells);
+  scal("duy_Debug", f.duy, "1/s", wet_cells);
+  scal("dvx_Debug", f.dvx, "1/s", wet_cells);
+  scal("dvy_Debug", f.dvy, "1/s", wet_cells);
   scal("Current_Magnitude_Debug", f.uv, "m/s", wet_cells);
   scal("Eddy_Viscosity_Debug", f.vis, "m^2/s", wet_cells);
   scal("Pressure_Debug", f.p, "m^2/s^2", all_cells);
@@ -71,17 +71,17 @@ void write_debug_orvid() {
   if (s.sedtrans) {
     scal("Concentration_Debug", s.Ct, "kg/m^3", wet_cells);
     if (s.isedmodel != sedmodel_exner) scal("Capacity_Debug", s.Ctstar, "kg/m^3", wet_cells);
-    vec("Total_Sediment_Transport_Debug", s.qtx, s.qty, "m^2/s", wet_cells);
-    scal("alphat_Debug", s.alphat, "", wet_cells);
+    vec("Total_Sediment_Transport_Debug", s.qtx, s.qty, "kg/m/s", wet_cells);
+    scal("alphat_Debug", s.alphat, "none", wet_cells);
     if (s.iadapttot >= adapttot_maxbedsus) {
-      scal("vLsus_Debug", s.Lsus, "", wet_cells);
-      scal("vLtot_Debug", s.Ltot, "", wet_cells);
+      scal("vLsus_Debug", s.Lsus, "m", wet_cells);
+      scal("vLtot_Debug", s.Ltot, "m", wet_cells);
     }
     // The correction factors of class 1.
     for (int i = 1; i <= nd; ++i) w1(i) = s.btk(i, 1);
-    scal("Beta_t_Debug", w1, "", wet_cells);
+    scal("Beta_t_Debug", w1, "none", wet_cells);
     for (int i = 1; i <= nd; ++i) w1(i) = s.bsk(i, 1);
-    scal("Beta_s_Debug", w1, "", wet_cells);
+    scal("Beta_s_Debug", w1, "none", wet_cells);
     if (!s.singlesize) {
       for (int i = 1; i <= nd; ++i) w1(i) = s.d50(i) * 1000.0f;
       scal("D50", w1, "mm", all_cells);
@@ -97,24 +97,25 @@ void write_debug_orvid() {
   }
   const wave_flowgrid_def_t& wv = wave_flowgrid_def;
   if (zefrin_def.waveflag && wv.Whgt.allocated()) {
-    scal("Wave_Height_Debug", wv.Whgt, "m/s", wet_cells);
+    scal("Wave_Height_Debug", wv.Whgt, "m", wet_cells);
     scal("Wave_Period_Debug", wv.Wper, "s", wet_cells);
     for (int i = 1; i <= nd; ++i) {
       w1(i) = wv.Whgt(i) * wv.wunitx(i);
       w2(i) = wv.Whgt(i) * wv.wunity(i);
     }
     vec("Wave_Height_Vec", w1, w2, "m", wet_cells);
-    vec("Wave_Rad_Stress_Debug", wv.wavestrx, wv.wavestry, "none", wet_cells);
+    // Forces per unit area over the water's density, as the model carries them.
+    vec("Wave_Rad_Stress_Debug", wv.wavestrx, wv.wavestry, "m^2/s^2", wet_cells);
     for (int i = 1; i <= nd; ++i) w1(i) = std::sqrt(wv.wavestrx(i) * wv.wavestrx(i) + wv.wavestry(i) * wv.wavestry(i));
-    scal("Wave_Rad_Str_Mag_Debug", w1, "none", wet_cells);
+    scal("Wave_Rad_Str_Mag_Debug", w1, "m^2/s^2", wet_cells);
   }
   const met_def_t& m = met_def;
   if (m.windcurve) {
     w1.fill(m.tauwindxcurve);
     w2.fill(m.tauwindycurve);
-    vec("Wind_Stress_Debug", w1, w2, "none", wet_cells);
+    vec("Wind_Stress_Debug", w1, w2, "m^2/s^2", wet_cells);
   } else if (m.windfield) {
-    vec("Wind_Stress_Debug", m.tauwindx, m.tauwindy, "none", wet_cells);
+    vec("Wind_Stress_Debug", m.tauwindx, m.tauwindy, "m^2/s^2", wet_cells);
   }
 }
 

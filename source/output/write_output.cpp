@@ -97,8 +97,8 @@ void orvid_wse(const h5_out& o, work_arrays& w) {
     }
   }
   if (od.out_presgrad) {
-    o.scal(grp_wse, "dpx", f.dpx, "none", all_cells);
-    o.scal(grp_wse, "dpy", f.dpy, "none", all_cells);
+    o.scal(grp_wse, "dpx", f.dpx, "m/s^2", all_cells);
+    o.scal(grp_wse, "dpy", f.dpy, "m/s^2", all_cells);
   }
   if (od.out_prescor) o.scal(grp_wse, "Pressure_Correction", f.pp, "m^2/s^2", all_cells);
   if (od.out_prescorgrad) {
@@ -112,7 +112,7 @@ void orvid_wse(const h5_out& o, work_arrays& w) {
     if (zefrin_def.ntime > 0) flow_volres(w.a);
     const geo_def_t& g = geo_def;
     for (int i = 1; i <= g.ncells; ++i) w.a(i) = 100.0f * w.a(i) / (g.areap(i) * f.h(i));
-    o.scal(grp_wse, "Vol_Per_Err", w.a, "", wet_cells);
+    o.scal(grp_wse, "Vol_Per_Err", w.a, "%", wet_cells);
   }
   // Dredging leaves a record of the bed even when morphology output is not asked for.
   if (out_morph_by_dredging()) {
@@ -143,10 +143,10 @@ void orvid_vel(const h5_out& o, work_arrays& w) {
     o.vec(grp_vel, "Current_Velocity", f.u, f.v, "m/s", wet_cells);
   }
   if (od.out_velgrad) {
-    o.scal(grp_vel, "dux", f.dux, "none", wet_cells);
-    o.scal(grp_vel, "duy", f.duy, "none", wet_cells);
-    o.scal(grp_vel, "dvx", f.dvx, "none", wet_cells);
-    o.scal(grp_vel, "dvy", f.dvy, "none", wet_cells);
+    o.scal(grp_vel, "dux", f.dux, "1/s", wet_cells);
+    o.scal(grp_vel, "duy", f.duy, "1/s", wet_cells);
+    o.scal(grp_vel, "dvx", f.dvx, "1/s", wet_cells);
+    o.scal(grp_vel, "dvy", f.dvy, "1/s", wet_cells);
   }
   if (od.out_velcurv) {
     der_lib::curvxy(der_def.gopwet, f.dux, f.duy, w.a, w.b);
@@ -188,18 +188,18 @@ void orvid_sed(const h5_out& o, work_arrays& w) {
   o.vec(grp_sed, "Total_Sediment_Transport", s.qtx, s.qty, "kg/m/s", wet_cells);
   if (od.out_fracsusp) o.scal(grp_sed, "Fraction_Suspended", s.rs, "none", wet_cells);
   if (diag_def.debug_mode) o.scal(grp_sed, "Conc_Res", s.rsct, "-", wet_cells);
-  if (od.out_alphat) o.scal(grp_sed, "alphat", s.alphat, "", wet_cells);
+  if (od.out_alphat) o.scal(grp_sed, "alphat", s.alphat, "none", wet_cells);
   if (s.wavesedtrans) {
     fill(w.c, [&](int i) {
       float q = 0.0f;
       for (int k = 1; k <= s.nsed; ++k) q += s.Qws(i, k);
       return q;
     });
-    o.scal(grp_sed, "Wave_Sed_Trans_Onshore", w.c, "m^2/s", wet_cells);
+    o.scal(grp_sed, "Wave_Sed_Trans_Onshore", w.c, "kg/m/s", wet_cells);
     const wave_flowgrid_def_t& wv = wave_flowgrid_def;
     fill(w.a, [&](int i) { return wv.wunitx(i) * w.c(i); });
     fill(w.b, [&](int i) { return wv.wunity(i) * w.c(i); });
-    o.vec(grp_sed, "Wave_Sed_Trans", w.a, w.b, "m^2/s", wet_cells);
+    o.vec(grp_sed, "Wave_Sed_Trans", w.a, w.b, "kg/m/s", wet_cells);
   }
 }
 
@@ -239,12 +239,13 @@ void orvid_wave(const h5_out& o, work_arrays& w) {
   fill(w.a, [&](int i) { return wv.Whgt(i) * wv.wunitx(i); });
   fill(w.b, [&](int i) { return wv.Whgt(i) * wv.wunity(i); });
   o.vec(grp_wave, "Wave_Height_Vec", w.a, w.b, "m", wet_cells);
-  if (od.out_wavediss) o.scal(grp_wave, "Wave_Dissipation", wv.wavediss, "none", wet_cells);
+  if (od.out_wavediss) o.scal(grp_wave, "Wave_Dissipation", wv.wavediss, "W/m^2", wet_cells);
   if (od.out_wavebrk) o.scal(grp_wave, "Wave_Breaking", wv.wavebrk, "none", wet_cells);
   if (od.out_waverad) {
-    o.vec(grp_wave, "Wave_Rad_Str", wv.wavestrx, wv.wavestry, "none", wet_cells);
+    // The wave forcing is a force per unit area over the water's density.
+    o.vec(grp_wave, "Wave_Rad_Str", wv.wavestrx, wv.wavestry, "m^2/s^2", wet_cells);
     fill(w.a, [&](int i) { return std::sqrt(wv.wavestrx(i) * wv.wavestrx(i) + wv.wavestry(i) * wv.wavestry(i)); });
-    o.scal(grp_wave, "Wave_Rad_Str_Mag", w.a, "none", wet_cells);
+    o.scal(grp_wave, "Wave_Rad_Str_Mag", w.a, "m^2/s^2", wet_cells);
   }
   if (od.out_waveorb) o.scal(grp_wave, "Wave_Bot_Orb_Vel", wv.Worb, "m/s", wet_cells);
   if (od.out_wavelen) o.scal(grp_wave, "Wave_Length", wv.Wlen, "m", wet_cells);
@@ -257,10 +258,10 @@ void orvid_wave(const h5_out& o, work_arrays& w) {
   }
   if (od.out_rolenergy) {
     fill(w.a, [&](int i) { return 0.5f * wave_flowgrid_def.Eroller(i); });
-    o.scal(grp_wave, "Roller_Energy", w.a, "", wet_cells);
+    o.scal(grp_wave, "Roller_Energy", w.a, "J/m^2", wet_cells);
   }
-  if (od.out_rolstress && roller_stress_on_flow(w)) o.vec(grp_wave, "Roller_Stress", w.a, w.b, "m/s", wet_cells);
-  if (od.out_roldiss && roller_diss_on_flow(w)) o.scal(grp_wave, "Roller_Dissipation", w.a, "", wet_cells);
+  if (od.out_rolstress && roller_stress_on_flow(w)) o.vec(grp_wave, "Roller_Stress", w.a, w.b, "m^2/s^2", wet_cells);
+  if (od.out_roldiss && roller_diss_on_flow(w)) o.scal(grp_wave, "Roller_Dissipation", w.a, "W/m^2", wet_cells);
 }
 
 void orvid_met(const h5_out& o, work_arrays& w, bool& printed) {
@@ -354,14 +355,14 @@ void orvid_fric(const h5_out& o, work_arrays& w) {
   }
   if (od.out_roughhgt) {
     fill(w.a, [&](int i) { return 30.0f * fr.rough(i); });
-    o.scal(grp_fric, "Roughness_Height_Total", w.a, "-", wet_cells);
+    o.scal(grp_fric, "Roughness_Height_Total", w.a, "m", wet_cells);
   }
-  if (od.out_ripplehgt) o.scal(grp_fric, "Roughness_Height_Ripple", fr.roughripple, "-", wet_cells);
-  if (od.out_megarhgt) o.scal(grp_fric, "Roughness_Height_Megaripple", fr.roughmega, "-", wet_cells);
-  if (od.out_dunehgt) o.scal(grp_fric, "Roughness_Height_Dune", fr.roughdune, "-", wet_cells);
-  if (od.out_grainhgt) o.scal(grp_fric, "Roughness_Height_Grain", fr.roughgrain, "-", wet_cells);
-  if (od.out_transhgt) o.scal(grp_fric, "Roughness_Height_Transport_Current", fr.roughtrans, "-", wet_cells);
-  if (od.out_manning) o.scal(grp_fric, "Mannings_Coefficient", fr.coefman, "-", wet_cells);
+  if (od.out_ripplehgt) o.scal(grp_fric, "Roughness_Height_Ripple", fr.roughripple, "m", wet_cells);
+  if (od.out_megarhgt) o.scal(grp_fric, "Roughness_Height_Megaripple", fr.roughmega, "m", wet_cells);
+  if (od.out_dunehgt) o.scal(grp_fric, "Roughness_Height_Dune", fr.roughdune, "m", wet_cells);
+  if (od.out_grainhgt) o.scal(grp_fric, "Roughness_Height_Grain", fr.roughgrain, "m", wet_cells);
+  if (od.out_transhgt) o.scal(grp_fric, "Roughness_Height_Transport_Current", fr.roughtrans, "m", wet_cells);
+  if (od.out_manning) o.scal(grp_fric, "Mannings_Coefficient", fr.coefman, "s/m^(1/3)", wet_cells);
 }
 
 }  // namespace
@@ -444,7 +445,7 @@ void write_output_orvid(bool& printed) {
   if (due(grp_sed, true)) orvid_sed(o, w);
   if (due(grp_morph, true)) orvid_morph(o, w);
   if (due(grp_salt, false)) o.scal(grp_salt, "Salinity", sal_def.sal, "ppt", wet_cells);
-  if (due(grp_temp, false)) o.scal(grp_temp, "Temperature", heat_def.heat, "c", wet_cells);
+  if (due(grp_temp, false)) o.scal(grp_temp, "Temperature", heat_def.heat, "deg C", wet_cells);
   if (due(grp_wave, true)) orvid_wave(o, w);
   if (due(grp_met, false)) orvid_met(o, w, printed);
   if (due(grp_bedcomp, false)) orvid_bedcomp(o, w);

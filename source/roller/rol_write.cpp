@@ -22,6 +22,7 @@ namespace {
 
 struct roller_set {
   const char* name;
+  const char* units;
   bool vector;
   const std::vector<float>* values;
 };
@@ -87,17 +88,19 @@ void rol_write() {
     if (err < 0) stop_on(-1, fid, "COULD NOT CREATE DATASET - Dataset", true);
   }
 
-  for (const roller_set& s : {roller_set{"Roller_Energy", false, &energy}, roller_set{"Roller_Stress_Mag", false, &magnitude},
-                              roller_set{"Dissipation", false, &diss}, roller_set{"Roller_Stress", true, &stress}}) {
+  // The stresses are forces per unit area over the water's density.
+  for (const roller_set& s :
+       {roller_set{"Roller_Energy", "J/m^2", false, &energy}, roller_set{"Roller_Stress_Mag", "m^2/s^2", false, &magnitude},
+        roller_set{"Dissipation", "W/m^2", false, &diss}, roller_set{"Roller_Stress", "m^2/s^2", true, &stress}}) {
     hid_t gid = -1;
     err = 0;
     orvid::ov_open_group(dset, s.name, gid, err);
     if (err < 0) {
       err = 0;
       if (s.vector)
-        orvid::ov_create_vector_dataset(dset, s.name, "none", "Hours", 0, gid, err);
+        orvid::ov_create_vector_dataset(dset, s.name, s.units, "Hours", 0, gid, err);
       else
-        orvid::ov_create_scalar_dataset(dset, s.name, "none", "Hours", 0, gid, err);
+        orvid::ov_create_scalar_dataset(dset, s.name, s.units, "Hours", 0, gid, err);
       if (err <= 0)
         stop_on(dset, fid, std::string("COULD NOT CREATE DATASET - ") + s.name, std::string(s.name) != "Dissipation");
       diag_lib::diag_console_line(std::string("CREATED DATASET - ") + s.name);

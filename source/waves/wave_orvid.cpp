@@ -29,6 +29,7 @@ double date_ref_julian = 0.0;
 
 struct orvid_set {
   const char* name;
+  const char* units;
   bool vector;
   int loc_i, loc_j;  // data locations of the components (a scalar uses loc_i)
   const std::vector<float>* values;
@@ -42,9 +43,9 @@ bool write_set(hid_t parent, const orvid_set& s, double time, int n, bool set_re
   if (err < 0) {
     err = 0;
     if (s.vector)
-      orvid::ov_create_vector_dataset(parent, s.name, "none", "Hours", 0, gid, err);
+      orvid::ov_create_vector_dataset(parent, s.name, s.units, "Hours", 0, gid, err);
     else
-      orvid::ov_create_scalar_dataset(parent, s.name, "none", "Hours", 0, gid, err);
+      orvid::ov_create_scalar_dataset(parent, s.name, s.units, "Hours", 0, gid, err);
     if (err <= 0) return false;
     console_line(std::string("CREATED DATASET - ") + s.name);
     if (s.vector)
@@ -197,15 +198,17 @@ void orvidout() {
   const double ref = coupled ? out_def.reftime : date_ref_julian;
 
   std::vector<orvid_set> sets;
-  sets.push_back({"Wave", true, 0, 0, &wave});
-  if (w.irs >= 1) sets.push_back({"RadStress", true, 0, 0, &rads});
-  sets.push_back({"Height", false, 0, 0, &height});
-  sets.push_back({"Period", false, 0, 0, &period});
-  sets.push_back({"Direction", false, 0, 0, &direction});
-  if (w.ibk >= brk_out_flags) sets.push_back({"Breaking_Dissipation", false, 0, 0, &brk});
-  if (coupled && zefrin_def.izb_f2w >= 1) sets.push_back({"Depth", false, 0, 0, &depth});
-  if (coupled) sets.push_back({"Water_Level", false, 0, 0, &level});
-  if (coupled) sets.push_back({"Currents", true, 0, 4, &currents});
+  // The wave forcing over the water's density; the breaking flags, or the dissipation over the density.
+  sets.push_back({"Wave", "m", true, 0, 0, &wave});
+  if (w.irs >= 1) sets.push_back({"RadStress", "m^2/s^2", true, 0, 0, &rads});
+  sets.push_back({"Height", "m", false, 0, 0, &height});
+  sets.push_back({"Period", "s", false, 0, 0, &period});
+  sets.push_back({"Direction", "deg", false, 0, 0, &direction});
+  if (w.ibk >= brk_out_flags)
+    sets.push_back({"Breaking_Dissipation", w.ibk >= brk_out_diss ? "m^3/s^3" : "none", false, 0, 0, &brk});
+  if (coupled && zefrin_def.izb_f2w >= 1) sets.push_back({"Depth", "m", false, 0, 0, &depth});
+  if (coupled) sets.push_back({"Water_Level", "m", false, 0, 0, &level});
+  if (coupled) sets.push_back({"Currents", "m/s", true, 0, 4, &currents});
 
   orvid::ov_err_t err = 0;
   orvid::ov_initialize(err);
