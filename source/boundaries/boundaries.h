@@ -104,6 +104,8 @@ void parsim_alloc();
 // Boundary set-up, after the grid: strings, series and per-cell arrays of every record, then the
 // all-strings list and the wall faces.
 void bnd_init();
+// Its part of the restart state (utilities/restart_def.h), declared once after the set-up's init steps.
+void bnd_restart_state();
 
 // Appends entry counter + 1 of bndstr (which must have room for it) with copies of the string's cells and
 // faces; counter is advanced.

@@ -14,6 +14,8 @@ namespace zefrin {
 // and iteration limits, thread count, skewness correction), allocates the state (flow_alloc) and sets
 // the start wet/dry flags. Needs the grid; runs once, before the solver storage is prepared.
 void flow_init();
+// Its part of the restart state (utilities/restart_def.h), declared once after the set-up's init steps.
+void flow_restart_state();
 
 // The matrix solver the run can use: a five-point solver (6 to 8) on a grid without the five-point stencil
 // is replaced by the default one, with a warning. Needs the grid; runs before the solver storage is

@@ -16,6 +16,8 @@ void fric_cards(card_file& ctl, const std::string& card, bool& found);
 // Allocates and fills the per-cell fields (constant or dataset input, ghost cells from their active
 // neighbour), the bed-form fields of the dynamic kind and the wave-current coefficient table.
 void fric_init();
+// Its part of the restart state (utilities/restart_def.h), declared once after the set-up's init steps.
+void fric_restart_state();
 // The "  Bottom and Wall Friction" section of the settings summary, to the console and the log.
 void fric_print();
 std::vector<std::string> fric_summary_lines();

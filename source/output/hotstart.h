@@ -10,6 +10,7 @@
 #include "input/card_file.h"
 #include "orvid.h"
 #include "utilities/arrays.h"
+#include "utilities/restart_def.h"
 
 namespace zefrin {
 
@@ -54,50 +55,30 @@ double hot_time_ahead(double start_s, double end_s);
 // "Could not write hot start file: ".
 void hot_write_orvid();
 
-// The waves' two time levels and their times into the hot-start file file (nothing unless the wave model
-// runs inline or the waves come from datasets), and from the initial-condition file into hot_def.waves
-// (left empty when the file holds none, or none of this grid, which a warning names).
+// The waves' two time levels, their times and what the coupling carries with them into the hot-start file
+// file (nothing unless the wave model runs inline or the waves come from datasets), and from the
+// initial-condition file into restart_def.file (none when the file holds them not, or not of this grid,
+// which a warning names); the wave start-up puts them back.
 void hot_write_waves(const std::string& file);
-// The roller's fields on the wave grid that a hot-start file holds with the wave levels, by their names
-// there: the energy ("Roller_Energy") its next solve starts from, the dissipation and stress of its last.
-std::vector<std::pair<std::string, array2<float>*>> hot_roller_fields();
 void hot_read_waves(const std::string& file);
-// After the wave start-up took the file's wave levels: the wave model's depths on its grid as the run that
-// wrote the file left them (a warning when the file holds none of this wave grid).
-void hot_take_wave_depths();
 
-// The fields the run carries in 8 bytes (bed, layer thicknesses and fractions, salinity, temperature) into
-// the hot-start file file, beside their 4-byte datasets; and from the initial-condition file into
-// hot_def.kept (left empty when the file holds none, or none of this grid, which a warning names).
+// The group of the fields the run carries in 8 bytes and of the step (hot_kept_group): every piece of it
+// that holds a value into the hot-start file file; and from the initial-condition file into
+// restart_def.file (none when the file holds none, or none of this grid, which a warning names).
 void hot_write_kept(const std::string& file);
 void hot_read_kept(const std::string& file);
-// After the 4-byte datasets of a field are read: the file's 8-byte values of the field become the field
-// (the 8-byte value and its rounded copy, and the previous levels of the bed and layers) at every cell,
-// when every active cell's 4-byte value read is their rounding. Where one is not (a dataset changed after
-// the run wrote the file) the 8-byte field is not used at all, and a warning names it and the first such
-// cell. Nothing when the file holds none.
-void hot_take_kept_bed();
-void hot_take_kept_layers();
-// The salinity (temperature) becomes read, the values of its dataset, in both widths; then the file's
-// 8-byte field, as above.
-void hot_take_kept_salinity(const array1<float>& read);
-void hot_take_kept_temperature(const array1<float>& read);
+// After the datasets are read: each 8-byte field whose dataset the restart took (hot_def.datasets_taken)
+// becomes the file's values (both widths, and where its piece says its previous level), when every active
+// cell's 4-byte value read is their rounding. Where one is not (a dataset changed after the run wrote the
+// file) the 8-byte field is not used at all, and a warning names it and the first such cell.
+void hot_take_kept();
 
-// The step of the implicit run in the hot-start file (group hot_kept_group): the fields of every cell and the
-// values that the first step of a restart reads beside the datasets (face fluxes, eddy viscosity, friction,
-// wet flags, the previous levels, the held water, concentrations and their correction factors, the clock,
-// the step counter and the adaptive step, the solver's status, the running sums of the water and sediment
-// budgets). count is the number of values this run has of it; integer ones are written as integers; an
-// optional one may be missing (the budget's start before its first counted step).
-struct hot_step_property {
-  std::string name;
-  int count = 0;
-  bool integer = false;
-  bool optional = false;
-};
-std::vector<hot_step_property> hot_step_properties();
-// Writes the step into the open property group pid; false when a write failed.
-bool hot_write_step(hid_t pid, orvid::ov_err_t& err);
+// The pieces of the step of the implicit run in hot_kept_group that this run has: the fields of every cell
+// and the values that the first step of a restart reads beside the datasets (face fluxes, eddy viscosity,
+// friction, gradients, wet flags, the previous levels, the held water, concentrations and their correction
+// factors, the clock, the step counter and the adaptive step, the solver's status, the running sums of the
+// water and sediment budgets). None on the explicit road.
+std::vector<const restart_piece*> hot_step_pieces();
 // After the datasets are read: whether the restart goes on from the file's step (hot_def.step): when the
 // file holds all of it and the water pressure, level, current and concentrations read are what the step's
 // fields write; otherwise a warning says what the file lacks, or which dataset changed.

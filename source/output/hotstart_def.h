@@ -9,32 +9,18 @@
 
 namespace zefrin {
 
-// The waves' two time levels on the flow grid (inline or from datasets) as a hot-start file holds them
-// (hot_wave_group):
-// their times and each level field of every cell (ghost cells too), in the order of wave_level_fields().
+// Whether the restart carries the waves' two time levels on (hot_wave_group, pieces declared by the coupling,
+// the wave model and the roller, utilities/restart_def.h; their values in restart_def.file).
 struct hot_wave_levels {
-  bool read = false;             // the file held them, for this grid
-  bool restored = false;         // the wave start-up took them: no start-up wave run
-  double twave1 = 0.0, twave2 = 0.0;  // seconds of model time
-  std::vector<std::vector<float>> fields;
-  // The wave model's depths on its own grid (row by row, NI x NJ): a run keeps the depth of a cell the flow
-  // left well wet, so the next run reads what the earlier runs left. Empty when the file holds none.
-  std::vector<float> depths;
-  // The roller's fields on the wave grid (each its nx x ny array, in the order of hot_roller_fields()): the
-  // energy each roller solve starts from, and the dissipation and stress of the last one, which the outputs
-  // read. Empty when the file holds none (the roller was off, or the file is an earlier release's).
-  std::vector<std::vector<float>> roller;
-  // Waves from datasets: the dataset step the later level holds and whether the data had ended.
-  int dataset_step = 0;
-  bool data_ended = false;
+  bool read = false;                  // the file held them, for this grid
+  bool restored = false;              // the wave start-up took them: no start-up wave run
+  double twave1 = 0.0, twave2 = 0.0;  // the file's wave times, seconds of model time
 };
 
-// The fields a run carries in 8 bytes as a hot-start file holds them (hot_kept_group): each by its name
-// there, every cell (ghost cells too); empty when the file holds none, or none of this grid. The step of the
-// run (hot_step_properties) is held here too, by the same names.
+// Whether the file has the group of the 8-byte fields and of the step (hot_kept_group); the values it held
+// are in restart_def.file.
 struct hot_kept_fields {
   bool held = false;  // the file has the group (a hot-start file of a release that writes it)
-  std::vector<std::pair<std::string, std::vector<double>>> fields;
 };
 
 // What the start-up ramp blends from as a hot-start file written inside the ramp holds it (hot_ramp_group):
@@ -47,11 +33,10 @@ struct hot_ramp_start {
 };
 
 // The step of the run that wrote a hot-start file (hot_take_step): taken only whole, on the implicit road,
-// when the file holds every part of it this run needs and its datasets are those the step wrote. Its values
-// stay in hot_def.kept until the restart puts them in.
+// when the file holds every piece of it this run has and its datasets are those the step wrote. Its values
+// stay in restart_def.file until the restart puts them in.
 struct hot_step_state {
   bool taken = false;
-  double time = 0.0;  // seconds of model time the file was written at, in 8 bytes
 };
 
 struct hot_def_t {
@@ -77,9 +62,11 @@ struct hot_def_t {
 
   float hotstarttime = 0.0f;  // hours at which a hot-started run begins
   hot_wave_levels waves;      // the inline waves' levels read from the file
-  hot_kept_fields kept;       // the 8-byte fields (and the step's fields and values) read from the file
+  hot_kept_fields kept;       // whether the file has the 8-byte fields and the step
   hot_step_state step;        // whether the restart goes on from the step of the file
   hot_ramp_start ramp;        // the ramp's start values read from the file
+  // The datasets the restart took whole from the file (their 8-byte fields may follow them).
+  std::vector<std::string> datasets_taken;
 
   // What the writer has done: the single time is written once, each interval multiple once, and a time
   // stepped over is reported once.

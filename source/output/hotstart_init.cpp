@@ -25,6 +25,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/restart_state.h"
 #include "utilities/run_files.h"
 #include "utilities/time_lib.h"
 
@@ -77,7 +78,10 @@ void hot_clock() {
   else if (hd.timelastout > -1e-20f)
     hours = static_cast<double>(hd.timelastout);
   // The step of the file carries the clock in 8 bytes.
-  z.timesecd = hd.step.taken ? hd.step.time : restart_seconds(hours);
+  if (hd.step.taken)
+    restart_put(hot_kept_group, restart_at::clock);
+  else
+    z.timesecd = restart_seconds(hours);
   z.timesec = static_cast<float>(z.timesecd);
   z.timestart = z.timesec;
   z.timehrs = z.timesec / 3600.0f;  // as the time loop computes it
@@ -166,7 +170,6 @@ void hot_init() {
   if (stat_def.glob_stat && w[0] <= z.timesec && z.timesec <= w[1]) stat_read();
 
   hot_restore_flow();
-  hot_take_wave_depths();
 
   if (sed_def.sedtrans) hot_sediment_start();
 

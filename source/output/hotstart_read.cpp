@@ -36,6 +36,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/math_const.h"
+#include "utilities/restart_def.h"
 #include "utilities/unitconv_lib.h"
 
 namespace zefrin {
@@ -215,6 +216,8 @@ void hot_read_orvid() {
   }
 
   diag_lib::diag_print_message(" ", "*** Reading Hot Start File ***");
+  restart_def.file.clear();
+  h.datasets_taken.clear();
 
   float time = -999.0f;
   int nsteps = 0;
@@ -319,7 +322,9 @@ void hot_read_orvid() {
     work = sal_def.sal;
     if (read_scalar("Salinity", work, time, nsteps)) {
       diag_lib::diag_print_message("Read salinity concentrations: " + ic_path("Salinity"));
-      hot_take_kept_salinity(work);
+      kept_field<1> f = sal_field();
+      for (int i = 1; i <= work.size(); ++i) f.set(i, static_cast<double>(work(i)));
+      h.datasets_taken.push_back("Salinity");
     } else {
       diag_lib::diag_print_warning("Unable to find initial salinity concentrations",
                                    "   Setting salinity concentrations to zero");
@@ -332,7 +337,9 @@ void hot_read_orvid() {
     work = heat_def.heat;
     if (read_scalar("Temperature", work, time, nsteps)) {
       diag_lib::diag_print_message("Read temperatures: " + ic_path("Temperature"));
-      hot_take_kept_temperature(work);
+      kept_field<1> f = heat_field();
+      for (int i = 1; i <= work.size(); ++i) f.set(i, static_cast<double>(work(i)));
+      h.datasets_taken.push_back("Temperature");
     } else {
       diag_lib::diag_print_warning("Unable to find initial temperatures", "   Setting temperatures to 15 deg");
       kept_field<1> f = heat_field();
@@ -340,7 +347,9 @@ void hot_read_orvid() {
     }
   }
 
-  // With every dataset read: whether the run goes on from the step the file holds.
+  // With every dataset read: the 8-byte fields of the datasets taken, and whether the run goes on from the
+  // step the file holds.
+  hot_take_kept();
   hot_take_step();
 
   hot_read_waves(file);
@@ -366,7 +375,7 @@ void hot_read_sediment(const std::string& file) {
       bed.set(i, -static_cast<double>(work(i)));
       level.set(i, -static_cast<double>(work(i)));
     }
-    hot_take_kept_bed();
+    hot_def.datasets_taken.push_back("Depth");
   } else {
     diag_lib::diag_print_warning("Unable to find depths ", "   Using grid depths as depths");
   }
@@ -519,8 +528,13 @@ void hot_read_sediment(const std::string& file) {
     for (int k = 1; k <= n; ++k) s.Ctk1(i, k) = s.Ctk(i, k);
     sed_layers_shift(i);
   }
-  // The layers in 8 bytes, where the file gave them whole in 4 bytes too.
-  if (thickness && composition) hot_take_kept_layers();
+  // The layers in 8 bytes follow where the file gave them whole in 4 bytes.
+  if (thickness && composition)
+    for (int j = 1; j <= s.nlay; ++j) {
+      hot_def.datasets_taken.push_back("Thickness" + out_lib::layer_tag(j));
+      for (int k = 1; k <= n; ++k)
+        hot_def.datasets_taken.push_back("Fraction" + out_lib::class_tag(k) + out_lib::layer_tag(j));
+    }
 }
 
 namespace {

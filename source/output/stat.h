@@ -33,4 +33,12 @@ void stat_write_wave();
 // On a hot start inside the global window: the maxima the statistics file holds continue.
 void stat_read();
 
+// The statistics' part of the restart state: the accumulators of every group's current period and the update
+// counts, declared once after the init steps.
+void stat_restart_state();
+// Before the first step of a restart whose file carried the statistics: the update of the restart time,
+// which the run that wrote the file made after writing it; a period it ends is the one that run wrote, so
+// it is not written again.
+void stat_restart_update();
+
 }  // namespace zefrin

@@ -24,27 +24,28 @@ struct stat_def_t {
   std::string statfile;  // control-file folder + case name + "_stat.h5"
   std::string statpath;  // simulation label + "/"
   bool written = false;  // this run has written the file (a cold start's first write starts it afresh)
+  bool restart_update = false;  // the update of a restart's start time: a period it ends is written already
 
   // Flow accumulators (ncellsD), named after their datasets.
-  array1<float> wse_max{"stat.wse_max"}, wse_min{"stat.wse_min"}, wse_max_time{"stat.wse_max_time"},
-      wse_min_time{"stat.wse_min_time"}, wse_avg{"stat.wse_avg"}, hydroperiod{"stat.hydroperiod"},
-      wse_grad_max{"stat.wse_grad_max"}, vel_max_x{"stat.vel_max_x"}, vel_max_y{"stat.vel_max_y"},
-      vel_max_mag{"stat.vel_max_mag"}, vel_max_time{"stat.vel_max_time"}, res_x{"stat.res_x"}, res_y{"stat.res_y"},
-      res_mag{"stat.res_mag"}, curvature{"stat.curvature"}, cur_grad_max{"stat.cur_grad_max"},
-      rsu_avg{"stat.rsu_avg"}, rsv_avg{"stat.rsv_avg"}, rsp_avg{"stat.rsp_avg"}, rsu_max{"stat.rsu_max"},
-      rsv_max{"stat.rsv_max"}, rsp_max{"stat.rsp_max"}, froude_x{"stat.froude_x"}, froude_y{"stat.froude_y"},
-      dudx{"stat.dudx"}, dudy{"stat.dudy"}, dvdx{"stat.dvdx"}, dvdy{"stat.dvdy"}, courant_x{"stat.courant_x"},
-      courant_y{"stat.courant_y"}, gq_courant_x{"stat.gq_courant_x"}, gq_courant_y{"stat.gq_courant_y"},
-      gq_froude_x{"stat.gq_froude_x"}, gq_froude_y{"stat.gq_froude_y"}, smoothness{"stat.smoothness"};
+  array1<float> wse_max{"stat_def.wse_max"}, wse_min{"stat_def.wse_min"}, wse_max_time{"stat_def.wse_max_time"},
+      wse_min_time{"stat_def.wse_min_time"}, wse_avg{"stat_def.wse_avg"}, hydroperiod{"stat_def.hydroperiod"},
+      wse_grad_max{"stat_def.wse_grad_max"}, vel_max_x{"stat_def.vel_max_x"}, vel_max_y{"stat_def.vel_max_y"},
+      vel_max_mag{"stat_def.vel_max_mag"}, vel_max_time{"stat_def.vel_max_time"}, res_x{"stat_def.res_x"}, res_y{"stat_def.res_y"},
+      res_mag{"stat_def.res_mag"}, curvature{"stat_def.curvature"}, cur_grad_max{"stat_def.cur_grad_max"},
+      rsu_avg{"stat_def.rsu_avg"}, rsv_avg{"stat_def.rsv_avg"}, rsp_avg{"stat_def.rsp_avg"}, rsu_max{"stat_def.rsu_max"},
+      rsv_max{"stat_def.rsv_max"}, rsp_max{"stat_def.rsp_max"}, froude_x{"stat_def.froude_x"}, froude_y{"stat_def.froude_y"},
+      dudx{"stat_def.dudx"}, dudy{"stat_def.dudy"}, dvdx{"stat_def.dvdx"}, dvdy{"stat_def.dvdy"}, courant_x{"stat_def.courant_x"},
+      courant_y{"stat_def.courant_y"}, gq_courant_x{"stat_def.gq_courant_x"}, gq_courant_y{"stat_def.gq_courant_y"},
+      gq_froude_x{"stat_def.gq_froude_x"}, gq_froude_y{"stat_def.gq_froude_y"}, smoothness{"stat_def.smoothness"};
   // Sediment.
-  array1<float> qs_max_x{"stat.qs_max_x"}, qs_max_y{"stat.qs_max_y"}, qs_max_mag{"stat.qs_max_mag"},
-      qs_net_x{"stat.qs_net_x"}, qs_net_y{"stat.qs_net_y"}, qs_net_mag{"stat.qs_net_mag"},
-      qs_gross{"stat.qs_gross"}, conc_res{"stat.conc_res"};
+  array1<float> qs_max_x{"stat_def.qs_max_x"}, qs_max_y{"stat_def.qs_max_y"}, qs_max_mag{"stat_def.qs_max_mag"},
+      qs_net_x{"stat_def.qs_net_x"}, qs_net_y{"stat_def.qs_net_y"}, qs_net_mag{"stat_def.qs_net_mag"},
+      qs_gross{"stat_def.qs_gross"}, conc_res{"stat_def.conc_res"};
   // Salinity.
-  array1<float> sal_max{"stat.sal_max"}, sal_min{"stat.sal_min"}, sal_avg{"stat.sal_avg"}, sal_res{"stat.sal_res"};
+  array1<float> sal_max{"stat_def.sal_max"}, sal_min{"stat_def.sal_min"}, sal_avg{"stat_def.sal_avg"}, sal_res{"stat_def.sal_res"};
   // Waves.
-  array1<float> whgt_max{"stat.whgt_max"}, wbrk_max{"stat.wbrk_max"}, ursell_max{"stat.ursell_max"},
-      whgt_vx{"stat.whgt_vx"}, whgt_vy{"stat.whgt_vy"}, whgt_mean{"stat.whgt_mean"}, wper_mean{"stat.wper_mean"};
+  array1<float> whgt_max{"stat_def.whgt_max"}, wbrk_max{"stat_def.wbrk_max"}, ursell_max{"stat_def.ursell_max"},
+      whgt_vx{"stat_def.whgt_vx"}, whgt_vy{"stat_def.whgt_vy"}, whgt_mean{"stat_def.whgt_mean"}, wper_mean{"stat_def.wper_mean"};
 };
 
 inline stat_def_t stat_def;

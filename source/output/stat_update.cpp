@@ -23,6 +23,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/restart_state.h"
 
 namespace zefrin {
 
@@ -69,6 +70,7 @@ void fill(array1<float>& a, float v) {
 // The message and the dataset writes of each group's period end, one time step per dataset.
 void write_flow_stats() {
   const stat_def_t& s = stat_def;
+  if (s.restart_update) return;
   const bool grid_quality = geo_def.npolycells == 0;
   message("Flow");
   write_file([&](const std::string& file) {
@@ -114,6 +116,7 @@ void write_flow_stats() {
 
 void write_sed_stats() {
   const stat_def_t& s = stat_def;
+  if (s.restart_update) return;
   message("Sediment");
   array1<float> ones("stat.ones");
   ones.allocate(geo_def.ncellsD);
@@ -131,6 +134,7 @@ void write_sed_stats() {
 
 void write_sal_stats() {
   const stat_def_t& s = stat_def;
+  if (s.restart_update) return;
   message("Salinity");
   write_file([&](const std::string& file) {
     scal(file, "Salinity_Max", s.sal_max, "ppt");
@@ -142,6 +146,7 @@ void write_sal_stats() {
 
 void write_wave_stats() {
   const stat_def_t& s = stat_def;
+  if (s.restart_update) return;
   message("Wave");
   write_file([&](const std::string& file) {
     scal(file, "Wave_Height_Max", s.whgt_max, "m");
@@ -347,6 +352,14 @@ void stat_update_wave() {
   for (array1<float>* a : {&s.whgt_max, &s.wbrk_max, &s.ursell_max, &s.whgt_vx, &s.whgt_vy, &s.whgt_mean,
                            &s.wper_mean})
     fill(*a, 0.0f);
+}
+
+void stat_restart_update() {
+  if (hot_def.coldstart || !hot_def.step.taken || restart_file_values(hot_kept_group, "Statistics_Counts") == nullptr)
+    return;
+  stat_def.restart_update = true;
+  stat_update();
+  stat_def.restart_update = false;
 }
 
 void stat_write_flow() { write_flow_stats(); }

@@ -30,6 +30,10 @@ void rol_check_mode();
 // wave grid under two of either stops the run); warns of a roller mass flux without the roller and drops
 // it; the roller fields, zeroed, when the roller is on.
 void rol_init();
+// The roller's part of the restart state: its fields on the wave grid; and whether the initial-condition
+// file held them.
+void rol_restart_state();
+bool rol_restart_held();
 // The roller balance for the wave fields of the last run, from the energy the previous call left: adds the
 // roller's dissipation to dissw and its stress to fxw, fyw, and writes its datasets. A call that diverges
 // warns and leaves dissw, fxw, fyw and the stresses as they were.

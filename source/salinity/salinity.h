@@ -22,6 +22,8 @@ void sal_cards(card_file& ctl, const std::string& kw, bool& found);
 void sal_print();
 // Boundary strings from the open flow boundaries, the fields and their initial condition.
 void sal_init();
+// Its part of the restart state (utilities/restart_def.h), declared once after the set-up's init steps.
+void sal_restart_state();
 // One implicit salinity step over the flow step that has just ended.
 void sal_imp();
 

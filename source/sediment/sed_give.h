@@ -10,7 +10,9 @@
 // - avalanching, in elevations: a cell lowered by several faces stops on its hard bottom (avalanche());
 // - last, after the bed change of the step, whatever the implicit exchange still took beyond the hold (its
 //   concentrations moved between the outer iterations) goes back from the cell's water to its bed
-//   (sed_hard_guard).
+//   (sed_hard_guard);
+// - the explicit solver's own formulations, whose morphology keeps its own bed: a cell gives the share of
+//   its transport, pickup or erosion that its bed holds (exp_legacy_cells::hard_floor, sed_give_share).
 #pragma once
 
 #include <algorithm>
@@ -70,6 +72,12 @@ inline double sed_face_room(int i, int k, const array2<float>& c, double sb) {
   return std::max(room, 0.0) * static_cast<double>(geo_def.areap(i));
 }
 
+// The share of what a cell would give (out) that it gives, room being what it may give: all of it where
+// the room holds it, room over out elsewhere (none without room).
+inline double sed_give_share(double room, double out) {
+  return room >= out ? 1.0 : out > 0.0 ? std::max(room, 0.0) / out : 0.0;
+}
+
 // The share of its outgoing transport that each active cell gives through its faces in one term of the
 // pass: q(i, m) is the transport (kg/s) out of active cell i through its face m (negative into it), room(i)
 // what the cell may give (kg/s). r[c] for every cell c of ncellsD: 1 where the room holds the outgoing
@@ -84,9 +92,9 @@ bool sed_give_shares(Q q, Room room, std::vector<double>& r) {
     double out = 0.0;
     for (int m = 1; m <= g.ncface(i); ++m) out += std::max(static_cast<double>(q(i, m)), 0.0);
     if (!(out > 0.0)) continue;
-    const double hold = room(i);
-    if (hold < out) {
-      r[static_cast<std::size_t>(i)] = hold / out;
+    const double share = sed_give_share(room(i), out);
+    if (share < 1.0) {
+      r[static_cast<std::size_t>(i)] = share;
       cut = true;
     }
   }

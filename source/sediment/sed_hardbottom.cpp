@@ -10,6 +10,7 @@
 #include "sediment/sed_card_values.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_morph.h"
+#include "structures/structures.h"
 #include "utilities/diag_lib.h"
 
 namespace zefrin {
@@ -77,6 +78,15 @@ void hardbottom_read() {
                                  at_most_100("  File: " + s.hardfile), at_most_100("  Path: " + s.hardpath));
     s.hardbotzb(k) = s.hardzb(i);
   }
+}
+
+void hardbottom_init() {
+  sed_def_t& s = sed_def;
+  s.hardzb.allocate(geo_def.ncellsD);
+  s.hardzb = -999.0f;
+  s.nhardbot = 0;
+  if (s.hardbottom) hardbottom_read();
+  struct_hardzb(s.hardzb);
 }
 
 }  // namespace zefrin

@@ -274,10 +274,7 @@ void sed_init() {
     }
   }
 
-  alloc1(s.hardzb, nd, -999.0f);
-  s.nhardbot = 0;
-  if (s.hardbottom) hardbottom_read();
-  struct_hardzb(s.hardzb);
+  hardbottom_init();
   s.bedshare.allocate(g.ncells);
   s.watershare.allocate(g.ncells);
   struct_bed_share(s.bedshare, s.watershare);

@@ -14,6 +14,10 @@ void sedcapac_lundkamo();
 // The hard-bottom dataset into hardzb (depths become elevations, none above the bed) and the list of
 // hard-bottom cells. Set-up only.
 void hardbottom_read();
+// The hard bottom of every cell (-999 where there is none): the dataset's when one is named, then the
+// bottoms of tide gates. Once, at set-up: the sediment's, or the explicit solver's own formulations when
+// the sediment library is not set up.
+void hardbottom_init();
 
 // Incipient motion on a sloping bed: varsigma times the Dey factor.
 void bedslopecor_dey();

@@ -17,6 +17,8 @@ namespace zefrin {
 // Derived constants, the size class, every state array with its start value, the settings chosen
 // automatically; needs the grid, flow and friction set-up.
 void sed_init();
+// Its part of the restart state (utilities/restart_def.h), declared once after the set-up's init steps.
+void sed_restart_state();
 
 // ---- The step
 // One sediment step of the implicit model, after the flow step of the same time step.

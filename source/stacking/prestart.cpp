@@ -233,6 +233,7 @@ void prestart() {
 
   diag_lib::diag_console_line("Initializing Modules");
   run_steps(init_steps());
+  run_steps(restart_steps());
 
   run_steps(print_steps());
   diag_lib::diag_set_phase("the start state");

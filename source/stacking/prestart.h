@@ -16,6 +16,9 @@ void prestart();
 // takes over (it is checked against every input first), and the output files of earlier runs are removed
 // or continued (out_start()).
 void setup_end();
+// The time loop's part of the restart state: the clock, the step counter, the adaptive step and the
+// solver status it reads.
+void clock_restart_state();
 
 // Reads "ZEFRIN_VERSION" from the control file into zefrin_def.input_version (0 when absent).
 void read_input_version();

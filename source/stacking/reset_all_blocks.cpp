@@ -33,6 +33,7 @@
 #include "structures/struct_def.h"
 #include "temperature/heat_def.h"
 #include "utilities/diag_def.h"
+#include "utilities/restart_def.h"
 #include "utilities/run_files_def.h"
 #include "utilities/watch_def.h"
 #include "vegetation/veg_def.h"
@@ -78,6 +79,7 @@ void reset_all_blocks() {
   exp_legacy_def = exp_legacy_def_t{};
   exp_tel_def = exp_tel_def_t{};
   veg_def = veg_def_t{};
+  restart_def = restart_def_t{};
 }
 
 }  // namespace zefrin

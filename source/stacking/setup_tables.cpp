@@ -36,6 +36,7 @@
 #include "temperature/heat_def.h"
 #include "temperature/temperature.h"
 #include "utilities/diag_lib.h"
+#include "waves/wave_lib.h"
 
 namespace zefrin {
 
@@ -122,6 +123,27 @@ const std::vector<setup_step>& init_steps() {
       {"SAVE_POINT_INIT", save_point_init},
       {"STAT_INIT", stat_init},
       {"DREDGE_INIT", dredge_init, dredging_on},
+  };
+  return steps;
+}
+
+// Each component's part of the restart state, declared once after the init steps (their arrays and sizes are
+// set up); the hot start writes and reads exactly these pieces. In the order a restart names what a file
+// lacks: the fields of the step first.
+const std::vector<setup_step>& restart_steps() {
+  static const std::vector<setup_step> steps = {
+      {"FLOW_RESTART", flow_restart_state},
+      {"FRIC_RESTART", fric_restart_state},
+      {"SED_RESTART", sed_restart_state, sediment_on},
+      {"SAL_RESTART", sal_restart_state, salinity_on},
+      {"HEAT_RESTART", heat_restart_state, temperature_on},
+      {"CLOCK_RESTART", clock_restart_state},
+      {"BND_RESTART", bnd_restart_state},
+      {"STRUCT_RESTART", struct_restart_state},
+      {"STAT_RESTART", stat_restart_state},
+      {"STEER_RESTART", steer_restart_state},
+      {"WAVE_RESTART", wave_restart_state},
+      {"ROL_RESTART", rol_restart_state},
   };
   return steps;
 }

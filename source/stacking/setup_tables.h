@@ -1,4 +1,4 @@
-// The run set-up's four phase tables: which component routines run, in which order and under which
+// The run set-up's phase tables: which component routines run, in which order and under which
 // condition. prestart() walks them; a component enters them when it is built.
 #pragma once
 
@@ -23,6 +23,7 @@ struct card_step {
 const std::vector<setup_step>& default_steps();
 const std::vector<card_step>& card_steps();
 const std::vector<setup_step>& init_steps();
+const std::vector<setup_step>& restart_steps();
 const std::vector<setup_step>& print_steps();
 
 }  // namespace zefrin

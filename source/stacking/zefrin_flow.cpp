@@ -269,6 +269,31 @@ void check_run_cards() {
         "  Time step: " + number_text(dt) + " s (HYDRO_TIMESTEP)");
 }
 
+void time_step() {
+  timing();
+  if (zefrin_def.waveflag && waves_on_flow_grid()) wave_eval();  // the wave fields at the new time
+  // Constant waves: the sediment reads an orbital velocity that follows the water depth.
+  if (steering_def.wavconst && sed_def.sedtrans && waves_on_flow_grid()) update_const_wave();
+  // With sediment transport the bed is the sediment's: a bathymetry dataset would overwrite its change.
+  if (geo_def.bathyupdate && !sed_def.sedtrans) {
+    // The bed follows the bathymetry dataset at the new time; the flow depths follow the bed.
+    geo_bathy_update(geo_def.zb, -1);
+    geo_flowdepth_update();
+  }
+  flow_imp();
+  if (sed_def.sedtrans) sed_imp();
+  if (sal_def.calcsal) sal_imp();
+  if (heat_def.calcheat) heat_imp();
+  if (dredge_def.dredging) dredge_eval();
+  if (dredge_def.dredging && sed_def.sedtrans) sed_concdepthchange();  // the depths of a dredged bed
+  if (hot_def.hotout_on) hot_write();
+  if (zefrin_def.timehrs > hot_def.timelastout) {
+    write_output();
+    stat_update();
+  }
+  flow_update();
+}
+
 void zefrin_flow() {
   prestart();
   setup_end();
@@ -277,33 +302,12 @@ void zefrin_flow() {
   if (zefrin_def.timehrs > hot_def.timelastout) {
     write_output();
     stat_update();
+  } else {
+    stat_restart_update();
   }
   // A stop of the run names the time and the step.
   const diag_lib::where clock = diag_lib::where::run(&zefrin_def.timesecd, &zefrin_def.ntime);
-  while (run_continues(zefrin_def.timesecd, zefrin_def.tdursec, zefrin_def.dtimed)) {
-    timing();
-    if (zefrin_def.waveflag && waves_on_flow_grid()) wave_eval();  // the wave fields at the new time
-    // Constant waves: the sediment reads an orbital velocity that follows the water depth.
-    if (steering_def.wavconst && sed_def.sedtrans && waves_on_flow_grid()) update_const_wave();
-    // With sediment transport the bed is the sediment's: a bathymetry dataset would overwrite its change.
-    if (geo_def.bathyupdate && !sed_def.sedtrans) {
-      // The bed follows the bathymetry dataset at the new time; the flow depths follow the bed.
-      geo_bathy_update(geo_def.zb, -1);
-      geo_flowdepth_update();
-    }
-    flow_imp();
-    if (sed_def.sedtrans) sed_imp();
-    if (sal_def.calcsal) sal_imp();
-    if (heat_def.calcheat) heat_imp();
-    if (dredge_def.dredging) dredge_eval();
-    if (dredge_def.dredging && sed_def.sedtrans) sed_concdepthchange();  // the depths of a dredged bed
-    if (hot_def.hotout_on) hot_write();
-    if (zefrin_def.timehrs > hot_def.timelastout) {
-      write_output();
-      stat_update();
-    }
-    flow_update();
-  }
+  while (run_continues(zefrin_def.timesecd, zefrin_def.tdursec, zefrin_def.dtimed)) time_step();
   check_final_state();
   if (out_def.savept_on) save_point_close();
   sim_end_print();

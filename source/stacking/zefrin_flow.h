@@ -6,6 +6,10 @@ namespace zefrin {
 // The whole implicit run: set-up, start block, the steps until the end time, end block.
 void zefrin_flow();
 
+// One step of the time loop, in its order: the clock, the waves of the new time, the flow, the sediment,
+// salinity, temperature, dredging, the hot start, the output and the copy to the previous time level.
+void time_step();
+
 // After set-up, before the first step of either solver: a time step that is missing or not above zero, a
 // run that does not end after its start (DURATION_RUN is the clock time of the end) and a time step longer
 // than the run each stop the run naming the card and the control file.

@@ -22,6 +22,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/restart_state.h"
 #include "utilities/zefrin_omp.h"
 #include "waves/wave_lib.h"
 
@@ -173,47 +174,13 @@ void restart_wave_setup() {
 bool restore_levels() {
   const hot_wave_levels& hw = hot_def.waves;
   if (hot_def.coldstart || !hw.read || wave_run_standin != nullptr) return false;
-  if (hw.fields.size() != wave_level_fields().size()) return false;
-  if (rol_def.calc_roller && hw.roller.empty()) {
+  if (rol_def.calc_roller && !rol_restart_held()) {
     diag_lib::diag_print_warning("The hot-start file holds the wave levels but no roller energy: " +
                                      std::string(hot_wave_group),
                                  "   The wave model runs at the start time on the restored flow");
     return false;
   }
   return true;
-}
-
-// Both wave levels and their times from the hot-start file (restore_levels() holds).
-void take_file_levels() {
-  const hot_wave_levels& hw = hot_def.waves;
-  steering_def_t& s = steering_def;
-  const auto fields = wave_level_fields();
-  const int nd = geo_def.ncellsD;
-  for (std::size_t k = 0; k < fields.size(); ++k)
-    for (int i = 1; i <= nd; ++i) (*fields[k].second)(i) = hw.fields[k][static_cast<std::size_t>(i - 1)];
-  s.twave1 = static_cast<float>(hw.twave1);
-  s.twave2 = static_cast<float>(hw.twave2);
-}
-
-// The roller's fields on the wave grid from the hot-start file (restore_levels() holds), after the roller's
-// set-up made them: its energy, from which the first roller solve of the restart starts as the run's next
-// one would, and the dissipation and stress of the last solve, which the outputs read until then.
-void take_file_roller() {
-  const hot_wave_levels& hw = hot_def.waves;
-  const rol_def_t& r = rol_def;
-  if (!r.calc_roller || !r.roller_energy.allocated()) return;
-  const auto fields = hot_roller_fields();
-  bool fits = hw.roller.size() == fields.size();
-  for (std::size_t k = 0; fits && k < fields.size(); ++k)
-    fits = static_cast<int>(hw.roller[k].size()) == fields[k].second->size();
-  if (!fits) {
-    diag_lib::diag_print_warning("The hot-start file holds no roller fields for this wave grid: " +
-                                     std::string(hot_wave_group),
-                                 "   The roller's next solve starts from no energy");
-    return;
-  }
-  for (std::size_t k = 0; k < fields.size(); ++k)
-    std::copy(hw.roller[k].begin(), hw.roller[k].end(), fields[k].second->data());
 }
 
 }  // namespace
@@ -234,9 +201,8 @@ void wave_init() {
     // The levels as the run that wrote the file held them: each was masked with the wet cells of the time
     // it was read, which the datasets read again here would take from the restored state.
     hot_def.waves.restored = true;
-    take_file_levels();
-    s.nsteer = hot_def.waves.dataset_step;
-    s.wavdataend = hot_def.waves.data_ended;
+    // Both levels and their times, and the dataset step of the later level.
+    restart_put(hot_wave_group, restart_at::waves);
     diag_lib::diag_print_message("Wave levels of " + ffmt::f(s.twave1 / 3600.0f, 10, 4) + " and " +
                                  ffmt::f(s.twave2 / 3600.0f, 10, 4) + " hrs from the hot start");
     current_fields();
@@ -263,8 +229,10 @@ void wave_init() {
     hot_def.waves.restored = true;
     restart_wave_setup();
     freememory_fl_wav();
-    take_file_levels();
-    take_file_roller();
+    // Both levels and their times, the wave model's depths and, after the roller's set-up made them, the
+    // roller's fields: its energy, from which the first roller solve of the restart starts as the run's next
+    // one would, and the dissipation and stress of the last solve, which the outputs read until then.
+    restart_put(hot_wave_group, restart_at::waves);
     diag_lib::diag_print_message("Wave levels of " + ffmt::f(s.twave1 / 3600.0f, 10, 4) + " and " +
                                      ffmt::f(s.twave2 / 3600.0f, 10, 4) + " hrs from the hot start",
                                  " ", "*** Starting ZEFRIN-Flow Run ***");

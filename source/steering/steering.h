@@ -57,6 +57,8 @@ void wave_dataset_advance();
 // ---- Constant waves (wave_const.cpp)
 // Defaults of the constant-wave cards (off; 0.08 m, 1.5 s, 0 degrees).
 void wave_default();
+// The coupling's part of the restart state: the wave levels and their times.
+void steer_restart_state();
 // The constant-wave cards: height, period, direction, each switching constant waves on.
 void wave_cards(card_file& f, const std::string& keyword, bool& found);
 // Mode 5: every wave field allocated, height and period constant, the direction Wdir_const - gridangle in

@@ -31,6 +31,8 @@ void read_rubble_mound(card_file& ctl, bool& found);
 // active cells, and the bed of every structure cell set to its structure. Stops on input that leaves the
 // tables undefined (tide gates without a schedule, tide gates and weirs without side codes).
 void struct_init();
+// Its part of the restart state (utilities/restart_def.h), declared once after the set-up's init steps.
+void struct_restart_state();
 
 // The structures section of the summary, to the console and the log.
 void struct_print();

@@ -24,6 +24,8 @@ void heat_print();
 // Boundary strings from the open flow boundaries, the fields, their initial condition and the
 // heat-exchange data.
 void heat_init();
+// Its part of the restart state (utilities/restart_def.h), declared once after the set-up's init steps.
+void heat_restart_state();
 // One implicit temperature step over the flow step that has just ended.
 void heat_imp();
 

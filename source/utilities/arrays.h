@@ -104,6 +104,45 @@ struct layout {
   }
 };
 
+// The check build keeps a register of every owning array alive, so that a test can list what the data
+// blocks hold (every array whose label names a block member, "flow_def.p") without a list of its own.
+#if defined(ZEFRIN_BOUNDS_CHECK) && !defined(ZEFRIN_ARRAY_REGISTRY)
+#define ZEFRIN_ARRAY_REGISTRY 1
+#endif
+
+// What the register knows of one array type: its element type's name ("float", "double", "int", "char",
+// "bool"; "other" for records and texts, whose bytes say nothing), and how to read an array of it.
+struct array_kind {
+  const char* type;
+  int rank;
+  int element_bytes;
+  bool (*allocated)(const void*);
+  const std::string& (*label)(const void*);
+  const void* (*data)(const void*);
+  std::ptrdiff_t (*count)(const void*);
+  void (*bounds_of)(const void*, int* lb, int* ub);
+};
+#ifdef ZEFRIN_ARRAY_REGISTRY
+void register_array(const void* self, const array_kind* kind);
+void unregister_array(const void* self);
+#endif
+
+template <class T>
+constexpr const char* element_type_name() {
+  if constexpr (std::is_same_v<T, float>)
+    return "float";
+  else if constexpr (std::is_same_v<T, double>)
+    return "double";
+  else if constexpr (std::is_same_v<T, int>)
+    return "int";
+  else if constexpr (std::is_same_v<T, char>)
+    return "char";
+  else if constexpr (std::is_same_v<T, bool>)
+    return "bool";
+  else
+    return "other";
+}
+
 }  // namespace arrays_detail
 
 template <class T, int R>
@@ -114,8 +153,8 @@ class view_nd;
 template <class T, int R>
 class array_nd {
  public:
-  array_nd() = default;
-  explicit array_nd(std::string label) : label_(std::move(label)) {}
+  array_nd() { enrol(); }
+  explicit array_nd(std::string label) : label_(std::move(label)) { enrol(); }
   array_nd(const array_nd&) = delete;
   // A move takes the storage and leaves the source unallocated. The label names the variable, not its
   // storage: the source keeps its own, and a labelled target keeps its own too.
@@ -123,7 +162,11 @@ class array_nd {
       : label_(o.label_), lay_(o.lay_), data_(std::move(o.data_)), allocated_(o.allocated_) {
     o.lay_ = {};
     o.allocated_ = false;
+    enrol();
   }
+#ifdef ZEFRIN_ARRAY_REGISTRY
+  ~array_nd() { arrays_detail::unregister_array(this); }
+#endif
   array_nd& operator=(array_nd&& o) noexcept {
     if (this == &o) return *this;
     if (label_.empty()) label_ = o.label_;
@@ -212,6 +255,26 @@ class array_nd {
 
  private:
   std::string label_or() const { return label_.empty() ? std::string("array") : label_; }
+  void enrol() {
+#ifdef ZEFRIN_ARRAY_REGISTRY
+    static const arrays_detail::array_kind kind{
+        arrays_detail::element_type_name<T>(),
+        R,
+        static_cast<int>(sizeof(T)),
+        [](const void* a) { return static_cast<const array_nd*>(a)->allocated_; },
+        [](const void* a) -> const std::string& { return static_cast<const array_nd*>(a)->label_; },
+        [](const void* a) -> const void* { return static_cast<const array_nd*>(a)->data_.get(); },
+        [](const void* a) { return static_cast<const array_nd*>(a)->lay_.count; },
+        [](const void* a, int* lb, int* ub) {
+          const array_nd* x = static_cast<const array_nd*>(a);
+          for (int d = 0; d < R; ++d) {
+            lb[d] = x->lay_.b[d].lb;
+            ub[d] = x->lay_.b[d].ub;
+          }
+        }};
+    arrays_detail::register_array(this, &kind);
+#endif
+  }
   friend class view_nd<T, R>;
   friend class view_nd<const T, R>;
   std::string label_;

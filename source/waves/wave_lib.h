@@ -26,6 +26,8 @@ void zefrin_wave();
 // of a restart), so that the flow can hand its state to the wave grid before the first spectrum runs; the
 // next zefrin_wave() call runs that spectrum. False when the spectrum input ended while skipping.
 bool zefrin_wave_setup();
+// The wave model's part of the restart state of a coupled run: its depths.
+void wave_restart_state();
 
 namespace wave_lib {
 

@@ -208,6 +208,10 @@ void initialize_structures_cwr() {
     // The water a mound cell holds is in its pores (a cell listed twice takes its last porosity, as the
     // continuity does).
     for (int k = 1; k <= st.nrm; ++k) exp_global_def.cellpor(st.rmcell(k)) = st.rmpor(k);
+    // The legacy morphology divides a mound cell's bed change by its porosity, once for each listing.
+    exp_legacy_def_t& l = exp_legacy_def;
+    if (l.moundpor.allocated())
+      for (int k = 1; k <= st.nrm; ++k) l.moundpor(st.rmcell(k)) *= st.rmpor(k);
   }
   if (st.culverts) init_culverts();
   refresh_ghosts();

@@ -49,6 +49,12 @@ void st_lundkamo();
 void st_lundkamo_cells();
 void st_wet_dry_check();
 void st_avalanche();
+// The hard bottom: a listed cell whose bed the interval's transport (st_hardbottom: Watanabe, Lund-KAMO)
+// or bed load and pickup (st_hardbottom_ad) could take below it at the next morphology update gives none
+// of them (the cohesive erosion is held in the interval's own pass). After avalanching; nothing without a
+// hard bottom.
+void st_hardbottom();
+void st_hardbottom_ad();
 // The bed change of a transport computation in its order: the slope factor, the divergence, the beds that
 // inflow boundaries keep, the exchange of the concentration models.
 void st_bed_changes_3();

@@ -23,6 +23,7 @@
 #include "sediment/sed_bedlevel.h"
 #include "sediment/sed_cols.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_give.h"
 #include "steering/wave_flowgrid_def.h"
 #include "utilities/arrays.h"
 #include "utilities/zefrin_omp.h"
@@ -115,17 +116,19 @@ struct cells : state_cols {
 
   // Bed-slope factor of a computed cell: downhill transport grows, uphill shrinks. No transport, nothing
   // to scale (most cells of a run lie below the threshold).
-  [[gnu::always_inline]] void slope(int i, double dc) const {
+  [[gnu::always_inline]] void slope(int i, double dc) const { slope_of(i, dc, qsx(i), qsy(i)); }
+  // The same on the cell's transport (qx, qy) in hand.
+  [[gnu::always_inline]] void slope_of(int i, double dc, float& qx, float& qy) const {
     if (!act3(i)) return;
-    const int nx = qsx(i) > 0.0f ? c2c(2, i) : c2c(4, i);
-    if (nx <= nc && qsx(i) != 0.0f) {
+    const int nx = qx > 0.0f ? c2c(2, i) : c2c(4, i);
+    if (nx <= nc && qx != 0.0f) {
       const double s = 2.0 * static_cast<double>(zb(i) - zb(nx)) / static_cast<double>(dx(nx) + dx(i));
-      qsx(i) = static_cast<float>(1.0 + dc * s) * qsx(i);
+      qx = static_cast<float>(1.0 + dc * s) * qx;
     }
-    const int ny = qsy(i) > 0.0f ? c2c(1, i) : c2c(3, i);
-    if (ny <= nc && qsy(i) != 0.0f) {
+    const int ny = qy > 0.0f ? c2c(1, i) : c2c(3, i);
+    if (ny <= nc && qy != 0.0f) {
       const double s = 2.0 * static_cast<double>(zb(i) - zb(ny)) / static_cast<double>(dy(ny) + dy(i));
-      qsy(i) = static_cast<float>(1.0 + dc * s) * qsy(i);
+      qy = static_cast<float>(1.0 + dc * s) * qy;
     }
   }
 
@@ -143,16 +146,24 @@ struct cells : state_cols {
   // The bed change v of the cell after the divergence, from the change held before it, not stored.
   [[gnu::always_inline]] float divergence_of(int i, float v, float T) const {
     const int n = c2c(1, i), ea = c2c(2, i), s = c2c(3, i), w = c2c(4, i);
-    const bool na = n <= nc, eaa = ea <= nc, sa = s <= nc, wa = w <= nc, ai = act3(i);
-    const float qx = qsx(i), qy = qsy(i);
-    const bool outx = qx > 0.0f ? (eaa ? ai || wa : !ai && wa) : (wa ? ai || eaa : !ai && eaa);
-    const bool outy = qy > 0.0f ? (na ? ai || sa : !ai && sa) : (sa ? ai || na : !ai && na);
-    if (qx != 0.0f && outx) v -= std::fabs(qx) * T / dx(i);
-    if (qy != 0.0f && outy) v -= std::fabs(qy) * T / dy(i);
+    const bool na = n <= nc, eaa = ea <= nc, sa = s <= nc, wa = w <= nc;
+    v = given(i, v, T, qsx(i), qsy(i));
     if (wa && qsx(w) > 0.0f && (act3(w) || c2c(4, w) <= nc)) v += qsx(w) * T / dx(i);
     if (eaa && qsx(ea) < 0.0f && (act3(ea) || c2c(2, ea) <= nc)) v -= qsx(ea) * T / dx(i);
     if (sa && qsy(s) > 0.0f && (act3(s) || c2c(3, s) <= nc)) v += qsy(s) * T / dy(i);
     if (na && qsy(n) < 0.0f && (act3(n) || c2c(1, n) <= nc)) v -= qsy(n) * T / dy(i);
+    return v;
+  }
+
+  // The change v less what the cell gives of its transport (qx, qy) over the interval T: the divergence's
+  // own part, before what its neighbours give it.
+  [[gnu::always_inline]] float given(int i, float v, float T, float qx, float qy) const {
+    const int n = c2c(1, i), ea = c2c(2, i), s = c2c(3, i), w = c2c(4, i);
+    const bool na = n <= nc, eaa = ea <= nc, sa = s <= nc, wa = w <= nc, ai = act3(i);
+    const bool outx = qx > 0.0f ? (eaa ? ai || wa : !ai && wa) : (wa ? ai || eaa : !ai && eaa);
+    const bool outy = qy > 0.0f ? (na ? ai || sa : !ai && sa) : (sa ? ai || na : !ai && na);
+    if (qx != 0.0f && outx) v -= std::fabs(qx) * T / dx(i);
+    if (qy != 0.0f && outy) v -= std::fabs(qy) * T / dy(i);
     return v;
   }
 
@@ -205,6 +216,110 @@ struct morph {
   [[gnu::always_inline]] static void store_changed(float& at, float old, float v) {
     if (std::bit_cast<std::uint32_t>(v) != std::bit_cast<std::uint32_t>(old)) at = v;
   }
+};
+
+// The hard bottom of the step's morphology, on while one is listed: a cell with a hard bottom
+// (sed_has_hard) whose bed at the next morphology update could lie below it gives that share of what it
+// would give over the interval which its bed holds: its transport (Watanabe, Lund-KAMO), its bed load and
+// pickup (A-D) or its erosion (cohesive) is cut by the share (sed_give_share), so its neighbours and its
+// water take no more than it gives, and it still takes what they give it. The bed tested is the lowest the
+// update can make: the cell's change so far less everything it gives over the interval (after the
+// bed-slope factor still to come) and nothing it is given, formed in the operations of the update, whose
+// roundings are monotonic, so the bed the update makes lies at or above it; where the share found does not
+// hold in those operations it is taken a hair smaller, and none where that does not hold either. A bed
+// below its hard bottom already (a tide gate's bottom above it) gives nothing. C: the columns of cells (or
+// of the telescoping grid's twin), with slope_of() and given().
+struct hard_floor {
+  bool on = sed_def.nhardbot > 0;
+  float factor = sed_def.scalemorph * exp_legacy_def.bulk;
+  col<const double> zbd{std::as_const(exp_legacy_def.zbd)};
+  col<const float> por{std::as_const(exp_legacy_def.moundpor)};
+
+  // Whether cell i's bed, its accumulated change v (m of solids) applied, would lie below its hard bottom.
+  [[gnu::always_inline]] bool passes(int i, float v) const {
+    return sed_has_hard(i) &&
+           zbd(i) + static_cast<double>(v / por(i) * factor) < static_cast<double>(sed_def.hardzb(i));
+  }
+
+  // The share of out (m of solids) cell i can give when its change would be lowest without it: the room
+  // down to its hard bottom over what it would give.
+  double share(int i, double lowest, double out) const {
+    const double floor = (static_cast<double>(sed_def.hardzb(i)) - zbd(i)) * static_cast<double>(por(i)) /
+                         static_cast<double>(factor);
+    return sed_give_share(lowest - floor, out);
+  }
+
+  // The share held: r, or a hair less in a few tries, where change(r), the cell's lowest change with what it
+  // gives cut to that share, keeps its bed; else 0.
+  template <class Change>
+  float held(int i, double r, Change change) const {
+    float f = static_cast<float>(r);
+    for (int k = 0; k < 4 && f > 0.0f; ++k, f *= 1.0f - 0x1p-16f)
+      if (!passes(i, change(f))) return f;
+    return 0.0f;
+  }
+
+  // The Watanabe or Lund-KAMO transport of cell i over the interval T (dc the bed-slope coefficient).
+  template <class C>
+  void transport(const C& c, int i, float T, double dc) const {
+    const float d = c.dzb(i);
+    const auto change = [&](float r) {
+      float qx = r * c.qsx(i), qy = r * c.qsy(i);
+      c.slope_of(i, dc, qx, qy);
+      return c.given(i, d, T, qx, qy);
+    };
+    const float v = change(1.0f);
+    if (!passes(i, v)) return;
+    const float r = held(i, share(i, d, static_cast<double>(d) - static_cast<double>(v)), change);
+    c.qsx(i) = r * c.qsx(i);
+    c.qsy(i) = r * c.qsy(i);
+  }
+
+  // The A-D bed load and exchange of cell i (the interval's deposition is known: it counts): a bed an
+  // inflow boundary keeps ends the interval with the exchange alone. A deposition below zero (a load
+  // below zero) takes from the bed, and is cut with the pickup.
+  template <class C>
+  void suspended(const C& c, int i, float T, double dc) const {
+    adss_type& a = c.ad(i);
+    const float d = c.dzb(i);
+    const auto change = [&](float r) {
+      float qx = r * c.qsx(i), qy = r * c.qsy(i);
+      c.slope_of(i, dc, qx, qy);
+      return std::min(c.given(i, d, T, qx, qy), 0.0f) + (cut_dep(a.dep, r) - r * a.ero) * T;
+    };
+    const float v = change(1.0f);
+    if (!passes(i, v)) return;
+    // Bed load and pickup over the interval, against what the bed keeps of its change and deposition.
+    float qx = c.qsx(i), qy = c.qsy(i);
+    c.slope_of(i, dc, qx, qy);
+    const double load = static_cast<double>(d) - static_cast<double>(c.given(i, d, T, qx, qy));
+    const double out = load + static_cast<double>(a.ero - std::min(a.dep, 0.0f)) * static_cast<double>(T);
+    const double kept =
+        std::min(static_cast<double>(d), 0.0) + static_cast<double>(std::max(a.dep, 0.0f)) * static_cast<double>(T);
+    const float r = held(i, share(i, kept, out), change);
+    c.qsx(i) = r * c.qsx(i);
+    c.qsy(i) = r * c.qsy(i);
+    a.ero = r * a.ero;
+    a.dep = cut_dep(a.dep, r);
+  }
+
+  // The cohesive exchange of cell i over T, ero and dep as the exchange made them and conc the concentration
+  // it left from c0 in the water of reciprocal depth rx; d the cell's change so far.
+  [[gnu::always_inline]] void cohesive(int i, float d, float c0, float rx, float T, float& ero, float& dep,
+                                       float& conc) const {
+    const float e0 = ero, d0 = dep;
+    const auto change = [&](float r) { return d + (cut_dep(d0, r) - r * e0) * T; };
+    if (!passes(i, change(1.0f))) return;
+    const double out = static_cast<double>(e0 - std::min(d0, 0.0f)) * static_cast<double>(T);
+    const double kept = static_cast<double>(d) + static_cast<double>(std::max(d0, 0.0f)) * static_cast<double>(T);
+    const float r = held(i, share(i, kept, out), change);
+    ero = r * e0;
+    dep = cut_dep(d0, r);
+    conc = c0 - (dep - ero) * T * rx;
+  }
+
+  // A deposition below zero is given by the bed: cut to the share r like the pickup.
+  [[gnu::always_inline]] static float cut_dep(float dep, float r) { return dep < 0.0f ? r * dep : dep; }
 };
 
 // Three passes over the cells 1..n in one parallel region, where the second reads the first's results of

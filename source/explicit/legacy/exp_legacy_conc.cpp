@@ -289,7 +289,8 @@ void cohes_sums() {
 // The sediment interval of the cohesive model: three passes over the cells, each cell's work of the
 // separate steps done in their order while its record is at hand (the records are wide):
 //   1. this step's discharges into the sums, the bed shear stress, erosion or deposition and diffusion
-//      coefficient, the exchange with the bed over the interval and the mean discharges;
+//      coefficient (no erosion where it could take the bed below its hard bottom), the exchange with the
+//      bed over the interval and the mean discharges;
 //   2. the advective and diffusive face fluxes of its west and south faces, from pass 1 of the cell and
 //      of its west and south neighbours;
 //   3. from pass 2 of the cell and of its east and north neighbours: the conservative update, the
@@ -329,6 +330,7 @@ bool cohes_interval(bool bed) {
   const face_flux<cohes_type> ff{exp_legacy_cells::col<const cohes_type>{l.cohescell}};
   const conservative<cohes_type> cons{ch};
   const exp_legacy_cells::morph mo;
+  const exp_legacy_cells::hard_floor hf;
   const float wsebc = tr.cohes_wsebc;
   const int nc = c.nc;
   const exp_legacy_cells::col<const unsigned char> gface{std::as_const(l.ghostface)};
@@ -365,6 +367,7 @@ bool cohes_interval(bool bed) {
       exp_cohesive_block(k, b, T);
       for (int q = 0; q < n; ++q) {
         cohes_type& r = ch(i0 + q);
+        if (hf.on) hf.cohesive(i0 + q, c.dzb(i0 + q), r.conc, b.rx[q], T, b.ero[q], b.dep[q], b.conc[q]);
         r.taub = b.taub[q];
         r.ero = b.ero[q];
         r.dep = b.dep[q];

@@ -43,6 +43,10 @@ struct exp_legacy_def_t {
   // up at the cell's next update.
   array1<double> zbd{"exp_legacy_def.zbd"};       // m
   float dtmorphacc = 0.0f;                        // s since the last morphology update
+  // Where a hard bottom is listed: what the morphology update divides each cell's change by, the porosity
+  // of its rubble mound (their product where a cell is listed twice), 1 elsewhere, for the hard bottom's
+  // test of the bed the update will make.
+  array1<float> moundpor{"exp_legacy_def.moundpor"};
 
   // Avalanche transport a cell gives its east and north neighbour, kept by the cell and gathered by the
   // neighbour, so no two threads write one cell and the sums do not depend on the thread count.

@@ -100,7 +100,29 @@ void each_inflow_cell(F visit) {
   }
 }
 
+// hold(hf, c, i, T, dc) for every cell i with a hard bottom, each reading its own transport and writing
+// only its own, at the interval T.
+template <class Hold>
+void each_hard_cell(Hold hold) {
+  const exp_legacy_cells::hard_floor hf;
+  if (!hf.on) return;
+  const cells c;
+  const float T = exp_transport_def.dtsedacc;
+  const double dc = exp_global_def.dcoeffd;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= c.nc; ++i)
+    if (sed_has_hard(i)) hold(hf, c, i, T, dc);
+}
+
 }  // namespace
+
+void st_hardbottom() {
+  each_hard_cell([](const auto& hf, const cells& c, int i, float T, double dc) { hf.transport(c, i, T, dc); });
+}
+
+void st_hardbottom_ad() {
+  each_hard_cell([](const auto& hf, const cells& c, int i, float T, double dc) { hf.suspended(c, i, T, dc); });
+}
 
 void st_bed_slope() {
   const cells c;

@@ -23,6 +23,7 @@
 #include "input/card_file.h"
 #include "output/out_def.h"
 #include "sediment/sed_def.h"
+#include "sediment/sed_morph.h"
 #include "utilities/diag_lib.h"
 #include "utilities/math_const.h"
 
@@ -186,6 +187,12 @@ void initialize_legacy_transport(const array1<float>& dx, const array1<float>& d
   const int nd = g.ncellsD;
   auto volume = [&](int i) { return (f.eta(i) - g.zb(i)) * dx(i) * dy(i); };
   if (e.legacysed) {
+    // The hard bottom holds on this road too: read here when the sediment library has not set it up.
+    if (s.hardbottom && !s.hardzb.allocated()) hardbottom_init();
+    if (s.nhardbot > 0) {
+      l.moundpor.allocate(nd);
+      l.moundpor = 1.0f;
+    }
     for (array1<float>* a : {&l.qsedx, &l.qsedy, &l.dzbsum, &l.avx, &l.avy}) a->allocate(nd);
     // The legacy morphology keeps the bed's 8-byte master: the sediment library's is not held on its road.
     l.zbd.allocate(nd);

@@ -93,11 +93,13 @@ void update_sedtrans() {
   if (sed) {
     const bool aval = sed_def.aval;
     if (e.watanabe_on) {
-      // Without avalanching the Watanabe pass also copies the transport for output and applies the
-      // bed-slope factor.
-      st_watanabe(!aval);
-      if (aval) {
-        st_avalanche();
+      // Without avalanching or a hard bottom the Watanabe pass also copies the transport for output and
+      // applies the bed-slope factor.
+      const bool whole = !aval && sed_def.nhardbot == 0;
+      st_watanabe(whole);
+      if (!whole) {
+        if (aval) st_avalanche();
+        st_hardbottom();
         tl_prep_for_output();
         st_bed_slope();
       }
@@ -106,6 +108,7 @@ void update_sedtrans() {
       st_lundkamo();
       st_wet_dry_check();
       if (aval) st_avalanche();
+      st_hardbottom();
       tl_prep_for_output();
       st_bed_slope();
       bed_done = st_bed_divergence(bed);
@@ -113,6 +116,7 @@ void update_sedtrans() {
       st_adeq();
       st_wet_dry_check();
       if (aval) st_avalanche();
+      st_hardbottom_ad();
       update_adss_conc();
       adss_prep_for_output();
       st_bed_slope();

@@ -24,7 +24,6 @@
 #include "output/stat_def.h"
 #include "schemes/comp_lib.h"
 #include "sediment/sed_bedlevel.h"
-#include "sediment/sed_def.h"
 #include "structures/structures.h"
 #include "temperature/heat_def.h"
 #include "utilities/diag_lib.h"
@@ -104,12 +103,6 @@ void prestart_exp() {
     diag_lib::diag_print_warning(
         "The explicit solver's own sediment formulations take the waves of the inline wave model only:",
         "  the waves of the wave datasets or the constant-wave cards do not act on their transport");
-  // Their morphology does not know the hard bottom (the sediment library's formulations hold the bed on it).
-  if (e.legacysed && sed_def.hardbottom)
-    diag_lib::diag_print_warning(
-        "HARDBOTTOM_DATASET is read, not used: the explicit solver's own sediment formulations",
-        "  do not hold the bed at the hard bottom; without SED_TRAN_FORMULATION the sediment",
-        "  library's formulations hold it");
   // The sediment interval a whole number of steps (at least one), the morphology interval of sediment
   // intervals.
   e.dtsed = std::max(e.dtsed, e.dt);

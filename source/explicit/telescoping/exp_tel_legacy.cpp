@@ -62,6 +62,52 @@ struct tel_cols : exp_legacy_cells::state_cols {
   }
   bool side_active(int i, int s1, int s2) const { return active(nb(s1, i)) || active(nb(s2, i)); }
 
+  // The bed-slope factor of computed cell i on its transport (qx, qy).
+  void slope_of(int i, double dc, float& qx, float& qy) const {
+    if (!act3(i)) return;
+    auto factor = [&](float& q, int s1, int s2, const col<const float>& size) {
+      if (q == 0.0f) return;
+      double s = 0.0;
+      int n = 0;
+      for (int sl : {s1, s2}) {
+        const int j = nb(sl, i);
+        if (!active(j)) continue;
+        s += 2.0 * static_cast<double>(zb(i) - zb(j)) / static_cast<double>(size(j) + size(i));
+        ++n;
+      }
+      if (n == 0) return;
+      if (n == 2) s *= 0.5;
+      q = static_cast<float>(1.0 + dc * s) * q;
+    };
+    const bool east = qx > 0.0f, north = qy > 0.0f;
+    factor(qx, east ? 3 : 7, east ? 4 : 8, dx);
+    factor(qy, north ? 1 : 5, north ? 2 : 6, dy);
+  }
+
+  // The change v of cell i less what it gives of its transport (qx, qy) over the interval T through the
+  // faces of the sides it points to (the divergence's own part; divergence_of has the rule).
+  float given(int i, float v, float T, float qx, float qy) const {
+    const bool ai = act3(i);
+    auto loss = [&](float q, int d1, int d2, int u1, int u2, const col<const float>& size) {
+      if (q == 0.0f) return;
+      const bool upa = side_active(i, u1, u2);
+      for (int s : {d1, d2}) {
+        if (tf(s, i) == 0) continue;
+        const bool out = active(nb(s, i)) ? ai || upa : !ai && upa;
+        if (out) v -= std::fabs(q) * share(s, i) * T / size(i);
+      }
+    };
+    if (qx > 0.0f)
+      loss(qx, 3, 4, 7, 8, dx);
+    else
+      loss(qx, 7, 8, 3, 4, dx);
+    if (qy > 0.0f)
+      loss(qy, 1, 2, 5, 6, dy);
+    else
+      loss(qy, 5, 6, 1, 2, dy);
+    return v;
+  }
+
   // The centre's unit discharges of active cell i from the face values fx, fy: the mean of the two faces
   // where each side has one, else the length-weighted mean of the cell's faces of that direction.
   void centre(const view1<const float>& fx, const view1<const float>& fy, int i, float& qu, float& qv) const {
@@ -169,26 +215,7 @@ void avalanche(const tel_cols& c) {
 void bed_slope(const tel_cols& c) {
   const double dc = exp_global_def.dcoeffd;
   ZEFRIN_OMP(omp parallel for schedule(static))
-  for (int i = 1; i <= c.nc; ++i) {
-    if (!c.act3(i)) continue;
-    auto factor = [&](float& q, int s1, int s2, const col<const float>& size) {
-      if (q == 0.0f) return;
-      double s = 0.0;
-      int n = 0;
-      for (int sl : {s1, s2}) {
-        const int j = c.nb(sl, i);
-        if (!c.active(j)) continue;
-        s += 2.0 * static_cast<double>(c.zb(i) - c.zb(j)) / static_cast<double>(size(j) + size(i));
-        ++n;
-      }
-      if (n == 0) return;
-      if (n == 2) s *= 0.5;
-      q = static_cast<float>(1.0 + dc * s) * q;
-    };
-    const bool east = c.qsx(i) > 0.0f, north = c.qsy(i) > 0.0f;
-    factor(c.qsx(i), east ? 3 : 7, east ? 4 : 8, c.dx);
-    factor(c.qsy(i), north ? 1 : 5, north ? 2 : 6, c.dy);
-  }
+  for (int i = 1; i <= c.nc; ++i) c.slope_of(i, dc, c.qsx(i), c.qsy(i));
 }
 
 // Bed change of the transport over the interval T, the Cartesian rule face by face: a cell's transport
@@ -197,16 +224,7 @@ void bed_slope(const tel_cols& c) {
 // upstream loses it out of the domain; nothing comes in from a ghost. The cell adds its own loss, then what
 // its west, east, south and north neighbours send it, deciding for them as they decide for themselves.
 float divergence_of(const tel_cols& c, int i, float v, float T) {
-  const bool ai = c.act3(i);
-  auto loss = [&](float q, int d1, int d2, int u1, int u2, const col<const float>& size) {
-    if (q == 0.0f) return;
-    const bool upa = c.side_active(i, u1, u2);
-    for (int s : {d1, d2}) {
-      if (c.tf(s, i) == 0) continue;
-      const bool out = c.active(c.nb(s, i)) ? ai || upa : !ai && upa;
-      if (out) v -= std::fabs(q) * c.share(s, i) * T / size(i);
-    }
-  };
+  v = c.given(i, v, T, c.qsx(i), c.qsy(i));
   // From the neighbour in slot s, whose transport q points at this cell from its side (u1, u2) upstream.
   auto gain = [&](int s, bool from_low, int u1, int u2, bool ydir, const col<const float>& size) {
     const int j = c.nb(s, i);
@@ -219,15 +237,6 @@ float divergence_of(const tel_cols& c, int i, float v, float T) {
     else
       v -= q * c.share(s, i) * T / size(i);
   };
-  const float qx = c.qsx(i), qy = c.qsy(i);
-  if (qx > 0.0f)
-    loss(qx, 3, 4, 7, 8, c.dx);
-  else
-    loss(qx, 7, 8, 3, 4, c.dx);
-  if (qy > 0.0f)
-    loss(qy, 1, 2, 5, 6, c.dy);
-  else
-    loss(qy, 5, 6, 1, 2, c.dy);
   gain(7, true, 7, 8, false, c.dx);
   gain(8, true, 7, 8, false, c.dx);
   gain(3, false, 3, 4, false, c.dx);
@@ -237,6 +246,24 @@ float divergence_of(const tel_cols& c, int i, float v, float T) {
   gain(1, false, 1, 2, true, c.dy);
   gain(2, false, 1, 2, true, c.dy);
   return v;
+}
+
+// The hard bottom: a listed cell gives none of its transport, or of its bed load and pickup (A-D), in an
+// interval that could take its bed below it (exp_legacy_cells::hard_floor); each reads and writes its own.
+void hardbottom(const tel_cols& c) {
+  const exp_legacy_cells::hard_floor hf;
+  if (!hf.on) return;
+  const float T = exp_transport_def.dtsedacc;
+  const double dc = exp_global_def.dcoeffd;
+  const bool ad = exp_global_def.adeq_on;
+  ZEFRIN_OMP(omp parallel for schedule(static))
+  for (int i = 1; i <= c.nc; ++i) {
+    if (!sed_has_hard(i)) continue;
+    if (ad)
+      hf.suspended(c, i, T, dc);
+    else
+      hf.transport(c, i, T, dc);
+  }
 }
 
 // The active cell of each flux-string face that receives a river: it keeps its bed over the interval.
@@ -396,9 +423,10 @@ void adss_for_output(const tel_cols& c) {
 
 // The cohesive interval: the boundary file's concentrations at the strings' ghosts, the beds inflow keeps,
 // every cell's stress, erosion or deposition and diffusion with the exchange over the interval (blocks of
-// cells through the Cartesian kernel), the conservative update with the level-string cells at the fixed
-// value, the exchange into the bed change and, when due and no rubble mound divides a deposit first, the
-// bed update. Returns whether the bed was updated.
+// cells through the Cartesian kernel; no erosion where it could take the bed below its hard bottom), the
+// conservative update with the level-string cells at the fixed value, the exchange into the bed change
+// and, when due and no rubble mound divides a deposit first, the bed update. Returns whether the bed was
+// updated.
 bool cohes_interval(const tel_cols& c, bool bed) {
   exp_legacy_def_t& l = exp_legacy_def;
   exp_transport_def_t& tr = exp_transport_def;
@@ -413,6 +441,7 @@ bool cohes_interval(const tel_cols& c, bool bed) {
   const auto fx = std::as_const(exp_tel_def.fxqnew).view();
   const auto fy = std::as_const(exp_tel_def.fyqnew).view();
   const auto ch = c.ch;
+  const exp_legacy_cells::hard_floor hf;
   const int nblocks = (c.nc + exp_cohes_block::cap - 1) / exp_cohes_block::cap;
   ZEFRIN_OMP(omp parallel for schedule(static))
   for (int bk = 0; bk < nblocks; ++bk) {
@@ -437,6 +466,7 @@ bool cohes_interval(const tel_cols& c, bool bed) {
     exp_cohesive_block(k, b, T);
     for (int q = 0; q < n; ++q) {
       cohes_type& r = ch(i0 + q);
+      if (hf.on) hf.cohesive(i0 + q, c.dzb(i0 + q), r.conc, b.rx[q], T, b.ero[q], b.dep[q], b.conc[q]);
       r.taub = b.taub[q];
       r.ero = b.ero[q];
       r.dep = b.dep[q];
@@ -537,6 +567,7 @@ void update_sedtrans_tel() {
       }
       wet_dry(c);
       if (sed_def.aval) avalanche(c);
+      hardbottom(c);
       if (e.adeq_on) {
         adss_conc(c);
         adss_for_output(c);

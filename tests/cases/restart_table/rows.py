@@ -40,8 +40,8 @@ ROWS = [
     # An output time met a third of a step before the restart: written once.
     row("output_times", ("example", "basin", "basin.zfcards"), 4.0, [1.0], ["TIME_LIST_1 1 0 4 0.95 hrs"]),
     # Every output kind of the flow: solution files, cell areas, ASCII super files, Tecplot, observation
-    # cells, save points, statistics (whose sums the file does not keep yet).
-    row("all_outputs", ("all_outputs",), 4.0, [1.5], checks=STEP, differs="the statistics' sums"),
+    # cells, save points, statistics (the sums of the period the restart splits go on from the hot start).
+    row("all_outputs", ("all_outputs",), 4.0, [1.5], checks=STEP),
     row("nested", ("example", "nested", "child.zfcards"), 6.0, [3.0], ["WSE_OUTPUT ON"], checks=STEP),
     row("dredging", ("example", "dredge", "channel.zfcards"), 6.0, [3.0], checks=STEP + ("dredging",)),
     row("mesh", ("example", "mesh", "channel.zfcards"), 2.0, [1.0], checks=STEP),
@@ -57,15 +57,14 @@ ROWS = [
     row("wave_datasets", ("example", "coupled", "beach_datasets.zfcards"), 1.0, [0.5], threads=(1, 4),
         checks=STEP + ("wave_levels",)),
     row("salinity", ("example", "salt_estuary", "salt_estuary.zfcards"), 3.0, [1.5], checks=STEP),
-    # The data of three configurations still differ after a restart (the kept state of the run); the last
+    # Three configurations whose data once differed after a restart (the step's velocity and concentration
+    # gradients, its extra bed exchange and its wave mass flux, which the hot start now carries); the last
     # restarts the roller at a wave run.
     row("hard_bottom_mixed", ("example", "sediment", "mixed.zfcards"), 3.0, [1.25],
-        ['HARDBOTTOM_DATASET "hard.h5" "Channel/Hard_Bottom"'], checks=STEP,
-        differs="the kept state of a mixed bed over a hard bottom"),
-    row("inlet_budget", ("inlet_budget",), 3.5, [3.0], checks=STEP, differs="the kept state of the inlet's gates"),
+        ['HARDBOTTOM_DATASET "hard.h5" "Channel/Hard_Bottom"'], checks=STEP),
+    row("inlet_budget", ("inlet_budget",), 3.5, [3.0], checks=STEP),
     row("dated_spectra", ("dated_spectra", False), 14.0, [12.0], checks=STEP),
-    row("dated_spectra_roller", ("dated_spectra", True), 14.0, [12.0], checks=STEP,
-        differs="the wave mass flux of the step"),
+    row("dated_spectra_roller", ("dated_spectra", True), 14.0, [12.0], checks=STEP),
 ]
 
 

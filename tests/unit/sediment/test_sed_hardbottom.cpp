@@ -12,7 +12,6 @@
 #include "friction/fric_def.h"
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_def.h"
-#include "orvid.h"
 #include "sediment/sed_def.h"
 #include "sediment/sed_give.h"
 #include "sediment/sed_morph.h"
@@ -21,6 +20,7 @@
 #include "stacking/zefrin_flow.h"
 #include "steering/wave_flowgrid_def.h"
 #include "test_close.h"
+#include "test_datasets.h"
 #include "utilities/run_stopped.h"
 
 namespace zefrin {
@@ -32,17 +32,7 @@ class test_hard : public test_sed_basin {
  protected:
   // A scalar dataset of one time step, values by grid-file cell.
   void test_dataset(const std::string& path, const std::vector<float>& values) {
-    const std::string file = (dir_ / ("hard" + std::to_string(++files_) + ".h5")).string();
-    orvid::ov_err_t err = 0;
-    hid_t f = -1, d = -1;
-    orvid::ov_create_file(file, false, f, err);
-    ASSERT_GE(err, 0);
-    orvid::ov_create_scalar_dataset(f, path, "m", "Hours", -1, d, err);
-    ASSERT_GE(err, 0);
-    orvid::ov_write_scalar_timestep(d, 0.0, static_cast<int>(values.size()), values, err);
-    ASSERT_GE(err, 0);
-    orvid::ov_close_group(d, err);
-    orvid::ov_close_file(f, err);
+    test_write_scalar_dataset(dir_ / ("hard" + std::to_string(++files_) + ".h5"), path, values);
   }
   // hardbottom_read() over the dataset of these depths (by active cell), with its console.
   std::string read_hard(const std::vector<float>& depth) {

@@ -21,6 +21,7 @@
 #include "geospatial/geo_def.h"
 #include "sediment/sed_def.h"
 #include "test_close.h"
+#include "test_datasets.h"
 #include "test_exp_fixture.h"
 
 namespace zefrin {
@@ -117,18 +118,106 @@ TEST_F(test_exp_legacy, derived_settings_intervals_and_summary_block) {
   EXPECT_EQ(test_take_log().find("SEDIMENT TRANSPORT"), std::string::npos);
 }
 
-// The road's own formulations do not know the hard bottom: the card is said to be read, not used.
-TEST_F(test_exp_legacy, a_hard_bottom_is_read_not_used_and_said_so) {
-  for (const char* form : {"WATANABE", "A-D"}) {
-    test_reset_keeping_log();
-    test_cart(4, 3, 10.0, 10.0, [](int, int) { return 2.0; });
-    test_write("hard.h5", "");  // named, never opened: the legacy step runs without the sediment library
-    test_take_log();
-    test_setup(std::string("HYDRO_TIMESTEP 3 sec\nDURATION_RUN 1 hrs\nSED_TRAN_FORMULATION ") + form +
-               "\nHARDBOTTOM_DATASET \"hard.h5\" \"Bed/Hard\"\n");
-    EXPECT_NE(test_take_log().find("WARNING: HARDBOTTOM_DATASET is read, not used: the explicit solver's own sediment "
-                                   "formulations\n  do not hold the bed at the hard bottom"),
-              std::string::npos) << form;
+// A closed basin of 12 x 4 cells of 10 m, 0.6 m deep, with rock 0.1 mm under the sand of every cell but
+// the first column, and a tilted start level: the seiche carries sand to and fro for 10 minutes. In every
+// formulation no bed lies below its rock after any step, nor would the next morphology update put it there;
+// some cell is bared. The sand is kept: the bed (its 8-byte change back to solids, and the change not yet
+// applied) and the water hold what they held (where the water holds sand, in a run without morphology
+// updates until its end: an update moves the water's floor, and its volume with it). Without the rock the
+// same run cuts deeper than the sand over it.
+TEST_F(test_exp_legacy, hard_bottom_holds_every_formulation_and_the_sand_is_kept) {
+  struct row {
+    const char* name;
+    std::string cards;
+    bool once;  // no morphology update in the run, one at its end: the water's sand counts
+  };
+  const std::string sand = "CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.15 mm\n";
+  const std::string watanabe = "SED_TRAN_FORMULATION WATANABE\nA_COEFFICIENT_WATANABE 2.0\n";
+  const std::string cohesive = "COHESIVE_E 1e-5\nCOHESIVE_TCRIT_EROSION 0.05\nCOHESIVE_TCRIT_DEPOSITION 0.02\n"
+                               "COHESIVE_WS_MAX 1e-3\n";
+  const std::string once = "MORPH_UPDATE_INTERVAL 5000\n", intervals = "SED_TRAN_CALC_INTERVAL 5\nMORPH_UPDATE_INTERVAL 20\n";
+  const std::vector<row> rows = {
+      {"WATANABE", sand + watanabe, false},
+      {"WATANABE, avalanching, no sediment library", watanabe + "USE_AVALANCHING ON\nREPOSE_ANGLE 0.01\n", false},
+      {"WATANABE, a rubble mound on its rock", sand + watanabe + "STRUCT_RM 2 22 23\nSTRUCT_RM_BASE 0.6\n", false},
+      {"LUND_KAMO, intervals", sand + "SED_TRAN_FORMULATION LUND_KAMO\n" + intervals, false},
+      {"A-D", sand + "SED_TRAN_FORMULATION A-D\n" + once, true},
+      {"A-D, intervals", sand + "SED_TRAN_FORMULATION A-D\n" + intervals, false},
+      {"COHES", sand + cohesive + once, true},
+      {"COHES, intervals", sand + cohesive + intervals, false},
+  };
+  constexpr int ni = 12, nj = 4;
+  constexpr double cover = 0.0001;
+  std::vector<float> rock;
+  for (int j = 1; j <= nj; ++j)
+    for (int i = 1; i <= ni; ++i) rock.push_back(i == 1 ? -999.0f : static_cast<float>(0.6 + cover));
+  test_write_scalar_dataset(dir_ / "rock.h5", "Bed/Rock", rock);
+  const exp_legacy_def_t& l = exp_legacy_def;
+  const geo_def_t& g = geo_def;
+  const sed_def_t& s = sed_def;
+  // The bed of cell i the next morphology update makes of the change accumulated (the 8-byte bed after a
+  // step with one).
+  auto next_bed = [&](int i) {
+    const float por = l.moundpor.allocated() ? l.moundpor(i) : 1.0f;
+    return l.zbd(i) + static_cast<double>(l.dzbsum(i) / por * s.scalemorph * l.bulk);
+  };
+  // The sand of the basin (m^3 of solids): the bed's and the water's.
+  auto held = [&](const std::vector<double>& zbd0) {
+    double h = 0.0;
+    for (int i = 1; i <= g.ncells; ++i) {
+      const double a = static_cast<double>(g.dx(i)) * static_cast<double>(g.dy(i));
+      const double por = l.moundpor.allocated() ? static_cast<double>(l.moundpor(i)) : 1.0;
+      h += a * por * (next_bed(i) - zbd0[static_cast<std::size_t>(i - 1)]) / static_cast<double>(s.scalemorph * l.bulk);
+      if (exp_global_def.adeq_on)
+        h += static_cast<double>(exp_transport_def.adsscell(i).conc) * static_cast<double>(exp_transport_def.adsscell(i).vol);
+      if (exp_global_def.calccohes) h += static_cast<double>(l.cohescell(i).conc) * l.cohescell(i).vol;
+    }
+    return h;
+  };
+  for (const row& r : rows) {
+    double cut[2] = {0.0, 0.0};  // the deepest cut below the start bed, without and with the rock
+    for (const bool hard : {false, true}) {
+      test_reset_keeping_log();
+      test_cart(ni, nj, 10.0, 10.0, [](int, int) { return 0.6; });
+      test_setup("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 1 hrs\nMANNINGS_N_CONSTANT 0.015\n" + r.cards +
+                 (hard ? "HARDBOTTOM_DATASET \"rock.h5\" \"Bed/Rock\"\n" : ""));
+      ASSERT_EQ(s.nhardbot, hard ? (ni - 1) * nj : 0) << r.name;
+      test_start_level([](double x, double) { return 0.25 * (60.0 - x) / 60.0; });
+      const std::vector<double> zbd0(l.zbd.begin(), l.zbd.begin() + g.ncells);
+      const double h0 = held(zbd0);
+      int below = 0;
+      const auto look = [&](int) {
+        for (int i = 1; i <= g.ncells; ++i) {
+          if (hard && s.hardzb(i) >= -900.0f) {
+            const double hz = static_cast<double>(s.hardzb(i));
+            below += g.zb(i) < s.hardzb(i) || l.zbd(i) < hz || next_bed(i) < hz;
+          }
+          cut[hard] = std::max(cut[hard], zbd0[static_cast<std::size_t>(i - 1)] - next_bed(i));
+        }
+      };
+      test_steps(1200, look);
+      double moved = 0.0;
+      for (int i = 1; i <= g.ncells; ++i) moved += std::fabs(next_bed(i) - zbd0[static_cast<std::size_t>(i - 1)]) * 100.0;
+      const double kept = std::fabs(held(zbd0) - h0);
+      if (r.once) {
+        st_morphology();
+        look(0);
+      }
+      if (!hard) continue;
+      int bared = 0;
+      for (int i = 1; i <= g.ncells; ++i) bared += s.hardzb(i) >= -900.0f && next_bed(i) - s.hardzb(i) < 0.1 * cover;
+      std::printf("%s: cut %.3g mm (%.3g without rock), %d cells bared, moved %.4g m^3, kept to %.2g of it\n", r.name,
+                  cut[1] * 1e3, cut[0] * 1e3, bared, moved, kept / moved);
+      EXPECT_EQ(below, 0) << r.name;
+      EXPECT_GT(bared, 0) << r.name;
+      const bool water = exp_global_def.adeq_on || exp_global_def.calccohes;
+      // Measured at most 8.5e-10 of what moved in the bed alone, 2.6e-7 with the water: the rounding of the
+      // 4-byte changes and concentrations.
+      if (r.once || !water) {
+        EXPECT_LE(kept, (water ? 1e-6 : 5e-9) * moved) << r.name;
+      }
+    }
+    EXPECT_GT(cut[0], 2.0 * cover) << r.name;
   }
 }
 

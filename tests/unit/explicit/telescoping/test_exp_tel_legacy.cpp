@@ -1,6 +1,7 @@
 // The explicit solver's own sediment step on telescoping grids: every formulation keeps the sediment it
-// moves across a refinement interface (in the bed change and the water), avalanching too, with the same
-// bits on 1 and 4 threads; the cohesive river's boundary file feeds the string's ghosts.
+// moves across a refinement interface (in the bed change and the water), avalanching too, and holds the bed
+// on its hard bottom, with the same bits on 1 and 4 threads; the cohesive river's boundary file feeds the
+// string's ghosts.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "geospatial/geo_def.h"
 #include "sediment/sed_def.h"
 #include "test_close.h"
+#include "test_datasets.h"
 #include "test_exp_tel_fixture.h"
 
 namespace zefrin {
@@ -89,6 +91,67 @@ TEST_F(test_exp_tel, legacy_formulations_keep_their_sediment_across_refinement_i
       EXPECT_GT(s1.moved, 1e-4) << r.name;
       EXPECT_LE(drift, r.tol) << r.name << ": " << s0.held << " -> " << s1.held;
       for (int i = 1; i <= geo_def.ncells; ++i) bits[threads == 4].push_back(exp_legacy_def.dzbsum(i));
+    }
+    EXPECT_EQ(bits[0], bits[1]) << r.name;
+  }
+}
+
+// The basin above with rock 0.1 mm under the sand of every cell but the first: in every formulation no
+// bed lies below its rock after any step (the bed updated every step), the seiche bares some rock, the bed
+// keeps its sand (where the water holds none, so that the bed updates leave it whole), with the same bits on
+// 1 and 4 threads.
+TEST_F(test_exp_tel, legacy_formulations_hold_the_bed_on_its_hard_bottom) {
+  struct row {
+    const char* name;
+    std::string cards;
+  };
+  const std::vector<row> rows = {
+      {"WATANABE", "SED_TRAN_FORMULATION WATANABE\nA_COEFFICIENT_WATANABE 2.0\n"},
+      {"LUND_KAMO", "SED_TRAN_FORMULATION LUND_KAMO\n"},
+      {"A-D", "SED_TRAN_FORMULATION A-D\n"},
+      {"COHES", "COHESIVE_E 1e-5\nCOHESIVE_TCRIT_EROSION 0.05\nCOHESIVE_TCRIT_DEPOSITION 0.02\nCOHESIVE_WS_MAX 1e-3\n"},
+  };
+  const std::vector<test_tel_rect> rects =
+      test_tel_refined(6, 2, 20.0, [](int i, int) { return i == 3 || i == 4; }, [](double, double) { return 0.6; });
+  constexpr double cover = 0.0001;
+  std::vector<float> rock(rects.size(), static_cast<float>(0.6 + cover));
+  rock[0] = -999.0f;
+  test_write_scalar_dataset(dir_ / "rock.h5", "Bed/Rock", rock);
+  const exp_legacy_def_t& l = exp_legacy_def;
+  const geo_def_t& g = geo_def;
+  for (const row& r : rows) {
+    std::vector<double> bits[2];
+    for (int threads : {1, 4}) {
+      test_reset_keeping_log();
+      test_force_threads(threads);
+      test_tel(rects);
+      test_setup_tel("HYDRO_TIMESTEP 0.5 sec\nDURATION_RUN 1 hrs\nMANNINGS_N_CONSTANT 0.015\nCALC_SEDIMENT_TRANSPORT ON\n"
+                     "SEDIMENT_GRAIN_SIZE 0.15 mm\nHARDBOTTOM_DATASET \"rock.h5\" \"Bed/Rock\"\n" + r.cards);
+      ASSERT_EQ(sed_def.nhardbot, static_cast<int>(rects.size()) - 1) << r.name;
+      test_start_level_tel([](double x, double) { return 0.25 * (60.0 - x) / 60.0; });
+      const std::vector<double> zbd0(l.zbd.begin(), l.zbd.begin() + g.ncells);
+      int below = 0;
+      test_steps_tel(1200, [&](int) {
+        for (int i = 1; i <= g.ncells; ++i)
+          below += sed_def.hardzb(i) >= -900.0f && (g.zb(i) < sed_def.hardzb(i) || l.zbd(i) < static_cast<double>(sed_def.hardzb(i)));
+      });
+      int bared = 0;
+      double moved = 0.0, held = 0.0;
+      for (int i = 1; i <= g.ncells; ++i) {
+        const double a = static_cast<double>(exp_tel_def.dx(i)) * static_cast<double>(exp_tel_def.dy(i));
+        const double dz = l.zbd(i) - zbd0[static_cast<std::size_t>(i - 1)];
+        bared += sed_def.hardzb(i) >= -900.0f && l.zbd(i) - static_cast<double>(sed_def.hardzb(i)) < 0.1 * cover;
+        moved += std::fabs(dz) * a;
+        held += dz * a;
+        bits[threads == 4].push_back(l.zbd(i));
+      }
+      if (threads == 1) std::printf("%s: %d cells bared, moved %.4g m^3, kept to %.2g of it\n", r.name, bared, moved, held / moved);
+      EXPECT_EQ(below, 0) << r.name;
+      EXPECT_GT(bared, 0) << r.name;
+      // Measured 2.6e-9 and 9e-10 of what moved: the rounding of the 4-byte changes.
+      if (!exp_global_def.adeq_on && !exp_global_def.calccohes) {
+        EXPECT_LE(std::fabs(held), 5e-9 * moved) << r.name;
+      }
     }
     EXPECT_EQ(bits[0], bits[1]) << r.name;
   }

@@ -1,0 +1,20 @@
+// The temperature's part of the restart state (hot_kept_group): the field in 8 bytes beside its 4-byte
+// dataset "Temperature", and its previous level in both widths.
+#include "geospatial/geo_def.h"
+#include "output/hotstart_def.h"
+#include "temperature/heat_def.h"
+#include "temperature/temperature.h"
+#include "utilities/restart_state.h"
+
+namespace zefrin {
+
+void heat_restart_state() {
+  const int nd = geo_def.ncellsD;
+  restart_piece field = restart_kept_cells(hot_kept_group, "Temperature", heat_field, nd, restart_at::with_dataset);
+  field.dataset = "Temperature";
+  field.rounded = [](int i) { return heat_def.heat(i); };
+  restart_declare(field);
+  restart_declare(restart_kept_cells(hot_kept_group, "Temperature_Previous", heat_level, nd, restart_at::start));
+}
+
+}  // namespace zefrin
