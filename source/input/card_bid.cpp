@@ -25,7 +25,8 @@ void card_bid(card_file& ctl, std::string_view folder, std::string& file, std::s
   std::string keyword, item = not_read, pathitem = not_read;
   // Read from the file: items missing on the card line are taken from the following lines.
   const int status = list_read(ctl, text_item{keyword, 37}, item, pathitem);
-  if (status != io_ok || item == not_read || pathitem == not_read)
+  // A blank name ("" or a quote the line ends in) names no file.
+  if (status != io_ok || item == not_read || pathitem == not_read || rtrim_blanks(item).empty())
     diag_lib::diag_print_error("Could not read Boundary ID card: ", keyword,
                                "  The card needs a file and a cell string path or number",
                                "  File: " + ctl.name() + ", line " + std::to_string(cardline));

@@ -24,7 +24,8 @@ void card_dataset(card_file& f, std::string_view defaultfile, std::string_view f
   if (line.size() > 400) line.resize(400);
 
   std::string keyword, item = not_read;
-  if (list_read_text(line, text_item{keyword, 37}, item) != io_ok || item == not_read)
+  // A blank name ("" or a quote the line ends in) names neither a file nor a path of the default file.
+  if (list_read_text(line, text_item{keyword, 37}, item) != io_ok || item == not_read || rtrim_blanks(item).empty())
     diag_lib::diag_print_error("Could not read dataset card: ", keyword);
 
   std::string dir, base, ext;

@@ -274,7 +274,8 @@ TEST_F(test_card_parsers, dataset_errors) {
   card_file f = test_card("K missing.h5 'Datasets/Depth'");
   EXPECT_EQ(test_error_of([&] { card_dataset(f, "mp.h5", folder_, file, path); }),
             "\nERROR: Could not find file:\n" + folder_ + "missing.h5\n  Named by K, line 1 of test.zfcards\n");
-  for (const char* line : {"BATHYMETRY_DATASET", "BATHYMETRY_DATASET /"}) {
+  for (const char* line :
+       {"BATHYMETRY_DATASET", "BATHYMETRY_DATASET /", "BATHYMETRY_DATASET \"\"", "BATHYMETRY_DATASET \""}) {
     SCOPED_TRACE(line);
     card_file g = test_card(line);
     EXPECT_EQ(test_error_of([&] { card_dataset(g, "mp.h5", folder_, file, path); }),
@@ -412,6 +413,10 @@ TEST_F(test_card_parsers, bid_errors) {
       {"K file.bid abc", "\nERROR: Could not read the boundary string number:\nabc\n  Boundary ID file: " + folder_ +
                              "file.bid\n"},
       {"K file.bid",
+       "\nERROR: Could not read Boundary ID card:\nK\n  The card needs a file and a cell string path or number\n"
+       "  File: test.zfcards, line 1\n"},
+      // A blank name names no file.
+      {"K \"\" 1",
        "\nERROR: Could not read Boundary ID card:\nK\n  The card needs a file and a cell string path or number\n"
        "  File: test.zfcards, line 1\n"},
   };
