@@ -64,24 +64,8 @@ void flow_restart_state() {
     };
     restart_declare(std::move(p));
   }
-  restart_declare(restart_values(
-      grp, "Water_Balance_Volumes", [] { return flow_def.watbal; },
-      [] {
-        const flow_def_t& d = flow_def;
-        std::vector<double> v;
-        for (float x : {d.volstor, d.volflux, d.volbnd, d.volprecip, d.volevap, d.volstormax})
-          v.push_back(static_cast<double>(x));
-        return v;
-      },
-      [](const std::vector<double>& v) {
-        flow_def_t& d = flow_def;
-        d.volstor = static_cast<float>(v[0]);
-        d.volflux = static_cast<float>(v[1]);
-        d.volbnd = static_cast<float>(v[2]);
-        d.volprecip = static_cast<float>(v[3]);
-        d.volevap = static_cast<float>(v[4]);
-        d.volstormax = static_cast<float>(v[5]);
-      }));
+  restart_declare(restart_members<float>(grp, "Water_Balance_Volumes", [] { return flow_def.watbal; },
+                                         {&f.volstor, &f.volflux, &f.volbnd, &f.volprecip, &f.volevap, &f.volstormax}));
 }
 
 }  // namespace zefrin

@@ -104,27 +104,14 @@ void stat_restart_state() {
     p.together = "statistics";
     restart_declare(std::move(p));
   }
-  restart_piece counts = restart_values(
+  restart_piece counts = restart_members<int>(
       hot_kept_group, "Statistics_Counts",
       [] {
         const stat_def_t& s = stat_def;
         return s.flow_stat || s.sed_stat || s.sal_stat || s.wave_stat;
       },
-      [] {
-        const stat_def_t& s = stat_def;
-        std::vector<double> v;
-        for (int n : {s.flow_stat_count, s.sed_stat_count, s.sal_stat_count, s.wave_stat_count})
-          v.push_back(static_cast<double>(n));
-        return v;
-      },
-      [](const std::vector<double>& v) {
-        stat_def_t& s = stat_def;
-        s.flow_stat_count = static_cast<int>(v[0]);
-        s.sed_stat_count = static_cast<int>(v[1]);
-        s.sal_stat_count = static_cast<int>(v[2]);
-        s.wave_stat_count = static_cast<int>(v[3]);
-      },
-      restart_at::start, true);
+      {&stat_def.flow_stat_count, &stat_def.sed_stat_count, &stat_def.sal_stat_count, &stat_def.wave_stat_count},
+      restart_at::start);
   counts.optional = true;
   counts.together = "statistics";
   restart_declare(counts);

@@ -25,17 +25,8 @@ void steer_restart_state() {
   };
   // The levels exist once the wave start-up has made them.
   const auto made = [] { return wave_flowgrid_def.Whgt1.allocated(); };
-  restart_piece times = restart_values(
-      hot_wave_group, "Times", coupled,
-      [] {
-        const steering_def_t& s = steering_def;
-        return std::vector<double>{static_cast<double>(s.twave1), static_cast<double>(s.twave2)};
-      },
-      [](const std::vector<double>& v) {
-        steering_def.twave1 = static_cast<float>(v[0]);
-        steering_def.twave2 = static_cast<float>(v[1]);
-      },
-      restart_at::waves);
+  restart_piece times = restart_members<float>(hot_wave_group, "Times", coupled,
+                                               {&steering_def.twave1, &steering_def.twave2}, restart_at::waves);
   times.valid = made;
   times.count = [] { return 2; };
   times.accept = [](const std::vector<double>& v) { return v[0] <= v[1]; };

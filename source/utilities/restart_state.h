@@ -4,8 +4,10 @@
 // together.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -75,5 +77,23 @@ restart_piece restart_values(std::string group, std::string name, std::function<
                              std::function<std::vector<double>()> get,
                              std::function<void(const std::vector<double>&)> put, restart_at at = restart_at::end,
                              bool integer = false);
+
+// A few members of a block (sums, counters, times) as one piece, in the order given: each written as a
+// double and put back in its own type (an integer type is written as integers); held while in_run holds.
+template <class T>
+restart_piece restart_members(std::string group, std::string name, std::function<bool()> in_run,
+                              std::vector<T*> members, restart_at at = restart_at::end) {
+  return restart_values(
+      std::move(group), std::move(name), std::move(in_run),
+      [members] {
+        std::vector<double> v;
+        for (const T* m : members) v.push_back(static_cast<double>(*m));
+        return v;
+      },
+      [members](const std::vector<double>& v) {
+        for (std::size_t k = 0; k < members.size(); ++k) *members[k] = static_cast<T>(v[k]);
+      },
+      at, std::is_integral_v<T>);
+}
 
 }  // namespace zefrin
