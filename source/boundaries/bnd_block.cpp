@@ -111,7 +111,7 @@ void bnd_cards(card_file& ctl, const std::string& card, bool& found) {
     rec.strtype = bnd_str_cell;
   };
   if (is_card(card, {"BOUNDARY_VELOCITY_DAMPING", "VELOCITY_DAMPING"})) {
-    b.veldamp = std::clamp(read_real(ctl, card), 0.0f, 100.0f);
+    b.veldamp = read_real(ctl, card);
   } else if (card == "BOUNDARY_BEGIN") {
     bnd_block(ctl);
   } else if (card == "QDRIVER_CELLSTRING") {

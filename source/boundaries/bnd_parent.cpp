@@ -258,6 +258,11 @@ void read_parent_zfcards(parsim_type& p, double& startjd, bool& found) {
           list_read_text(t.substr(0, 2), yy) != io_ok || list_read_text(t.substr(2, 3), ddd) != io_ok)
         diag_lib::diag_print_error("Could not read date: ", reread_card_line(f), "  in file: " + p.pctlfile);
       jyear = yy < 21 ? 2000 + yy : 1900 + yy;
+      if (ddd < 1 || ddd > (days_in_month(jyear, 2) == 29 ? 366 : 365))
+        diag_lib::diag_print_error("Could not read date: the day of the year " + std::to_string(ddd) +
+                                       " does not exist in " + std::to_string(jyear),
+                                   "  Line " + std::to_string(f.last_line_number()) + ": " + reread_card_line(f),
+                                   "  File: " + p.pctlfile);
       time_lib::julianday2calendarmonthday(jyear, ddd, jmon, jdayofmonth);
       jdate = true;
       startjd = day_count(jyear, jmon, jdayofmonth, 0, 0, 0);

@@ -152,6 +152,8 @@ void init_tdb() {
   for (int s = 1; s <= bnd_def.ntdbwse; ++s) {
     tdbwse_bnd_type& r = bnd_def.tdbwsebnd(s);
     head(r);
+    // A file of the database that is missing names the block that asked for it.
+    const diag_lib::where named = card_naming(r.dbname);
     nest_lib::tdb_init(r.dbname, r.dbpath, r.dbproj, r.ncells, r.xbnd, r.ybnd, r.ssiter, r.sswidth, r.nconst,
                        r.conname, r.nfound, r.foundname, r.speed, r.nodfac, r.eqarg, r.tdbamp, r.tdbphase);
     double_speeds(r.nfound, r.foundname, r.speed, r.speed_dp);

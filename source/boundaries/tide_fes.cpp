@@ -70,12 +70,12 @@ void fes_interp(const std::string& dbpath, const std::string& dbname, int npts, 
     const std::string file = fes_file_name(dbname, dbpath, names(c));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
-      diag_lib::diag_console_stop({"Could not find tidal database file: " + file, "  Press any key to continue."});
+      diag_lib::diag_print_error("Could not find tidal database file: " + file, "  Constituent: " + names(c));
     diag_lib::diag_console_line("  " + file);
 
     tdb_stream f(file);
     if (!f.is_open())
-      diag_lib::diag_console_stop({"Could not find tidal database file: " + file, "  Press any key to continue."});
+      diag_lib::diag_print_error("Could not find tidal database file: " + file, "  Constituent: " + names(c));
     float lon0 = 0.0f, lon1 = 0.0f, lat0 = 0.0f, lat1 = 0.0f, dlon = 0.0f, dlat = 0.0f, undefa = 0.0f, undefp = 0.0f;
     int nlon = 0, nlat = 0;
     f.header("the first and last longitudes", lon0, lon1);
@@ -83,7 +83,7 @@ void fes_interp(const std::string& dbpath, const std::string& dbname, int npts, 
     f.header("the longitude and latitude spacings", dlon, dlat);
     f.header("the numbers of columns and rows", nlon, nlat);
     f.header("the two missing-value markers", undefa, undefp);
-    if (std::fabs(undefa - undefp) > 1.0e-5f) diag_lib::diag_console_stop({" FATAL ERROR: UNDEFa <> UNDEFp "});
+    if (std::fabs(undefa - undefp) > 1.0e-5f) diag_lib::diag_print_error("UNDEFa <> UNDEFp in tidal database file: " + file);
     if (nlon < 0 || nlat < 0 || dlon == 0.0f || dlat == 0.0f || !std::isfinite(dlon) || !std::isfinite(dlat))
       f.fail("invalid grid dimensions or spacings");
     if (fes2004) {
@@ -135,9 +135,9 @@ void fes_interp(const std::string& dbpath, const std::string& dbname, int npts, 
       // A point on the last row needs no row above it; any other point must lie within the grid.
       const bool on_top = iy == nlat && b <= 0.0f;
       if (nlon < 1 || ix < 1 || ix > nlon || iy < 1 || (iy + 1 > nlat && !on_top) || fx < 0.0f || fy < 0.0f)
-        diag_lib::diag_console_stop({"ERROR: Point outside the Tidal Database grid of file: " + file,
-                                     "  Point " + std::to_string(i) + ": longitude " + ffmt::f(x(i), 0, 5) +
-                                         ", latitude " + ffmt::f(y(i), 0, 5)});
+        diag_lib::diag_print_error("Point outside the Tidal Database grid of file: " + file,
+                                   "  Point " + std::to_string(i) + ": longitude " + ffmt::f(x(i), 0, 5) +
+                                       ", latitude " + ffmt::f(y(i), 0, 5));
       const int ix2 = ix == nlon ? 1 : ix + 1;
       const int iy2 = on_top ? iy : iy + 1;
       const int cx[4] = {ix, ix2, ix2, ix};
@@ -182,7 +182,7 @@ void tide_fes(const std::string& dbname, const std::string& dbpath, int npts, co
   } else if (dbname == "LEPROVOST") {
     list = {"M2", "S2", "N2", "K1", "O1", "NU2", "MU2", "2N2", "Q1", "T2", "P1", "L2", "K2"};
   } else {
-    diag_lib::diag_console_stop({"ERROR: Invalid Tidal Database Name " + dbname, "Press any key to continue."});
+    diag_lib::diag_print_error("Invalid Tidal Database Name " + dbname);
   }
   ncon = static_cast<int>(list.size());
   names.allocate(ncon);

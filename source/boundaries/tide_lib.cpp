@@ -258,7 +258,7 @@ void tide_fac(int iyr, int imo, int iday, float hr, float days, int ncon, array1
     int found = 0;
     for (int k = 1; k <= ntidecon && found == 0; ++k)
       if (want == con_table[k].longname) found = k;
-    if (found == 0) diag_lib::diag_console_stop({"ERROR: Constituent not found"});
+    if (found == 0) diag_lib::diag_print_error("Constituent not found: " + want);
     names(n) = con_table[found].longname;
     speeds(n) = con_table[found].speed;
     fnodal(n) = static_cast<float>(f[found]);

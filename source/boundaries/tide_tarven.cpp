@@ -44,13 +44,12 @@ void tdb_tarven_read(const std::string& filename, int nwant, const array1<int>& 
                      array1<float>& speeds, array2<float>& amp, array2<float>& pha, bool with_vel,
                      array2<float>& uamp, array2<float>& upha, array2<float>& vamp, array2<float>& vpha) {
   tdb_stream f(filename);
-  if (!f.is_open()) diag_lib::diag_console_stop({"Could not find tidal database file: " + filename});
+  if (!f.is_open()) diag_lib::diag_print_error("Could not find tidal database file: " + filename);
 
   int nfile = 0;
   if (list_read_text(f.next(), nfile) != io_ok) f.fail("expected the number of constituents");
   if (nfile > max_tdb_con)
-    diag_lib::diag_console_stop({"ERROR: Maximum number of constituents exceeded in",
-                                 "Tidal Database File: " + filename, "Press any key to continue."});
+    diag_lib::diag_print_error("Maximum number of constituents exceeded in", "Tidal Database File: " + filename);
   if (nfile < 0) f.fail("negative number of constituents");
   std::vector<std::string> fnames(static_cast<std::size_t>(nfile));
   std::vector<float> fspeeds(static_cast<std::size_t>(nfile));
@@ -115,8 +114,8 @@ void tdb_tarven_read(const std::string& filename, int nwant, const array1<int>& 
                                   ffmt::f(100.0 * static_cast<double>(blk) / static_cast<double>(nblocks), 0, 1));
     if (node > want(next)) {
       // The wanted node was passed over: missing from the file, or the file is not in ascending order.
-      diag_lib::diag_console_stop({"ERROR: Node " + std::to_string(want(next)) +
-                                   " not found in Tidal Database File: " + filename});
+      diag_lib::diag_print_error("Node " + std::to_string(want(next)) + " not found in Tidal Database File: " +
+                                 filename);
     }
     if (node != want(next)) {
       f.next();
@@ -146,8 +145,8 @@ void tdb_tarven_read(const std::string& filename, int nwant, const array1<int>& 
     ++next;
   }
   if (next <= nwant)
-    diag_lib::diag_console_stop({"ERROR: Node " + std::to_string(want(next)) +
-                                 " not found in Tidal Database File: " + filename});
+    diag_lib::diag_print_error("Node " + std::to_string(want(next)) + " not found in Tidal Database File: " +
+                               filename);
 }
 
 namespace {
@@ -189,7 +188,7 @@ void tide_tarven(const std::string& dbname, const std::string& dbpath, int npts,
   else if (dbname.compare(0, 9, "HESSMORA7") == 0)
     base = "hessmora7";
   else
-    diag_lib::diag_console_stop({"Invalid tidal database name: " + dbname});
+    diag_lib::diag_print_error("Invalid tidal database name: " + dbname);
   std::string path = dbpath;
   while (!path.empty() && path.back() == ' ') path.pop_back();
   if (!path.empty() && path.back() != '/') path += '/';

@@ -70,12 +70,6 @@ void set_start_day_numbers(bool with_jday) {
   z.hrsofyear = static_cast<float>(24.0 * days + z.ihr + z.imin / 60.0 + z.isec / 3600.0);
 }
 
-std::string free_format(float v) {
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
-}
-
 // ---- Water properties, wetting and drying, Coriolis -------------------------------------------------
 bool water_cards(card_file& f, const std::string& kw) {
   auto& fd = flow_def;
@@ -85,14 +79,11 @@ bool water_cards(card_file& f, const std::string& kw) {
   } else if (is_card(kw, {"2D_MODE"})) {
     // Always two-dimensional: nothing to read.
   } else if (is_card(kw, {"GRAVITY", "GRAVITATIONAL_CONSTANT"})) {
+    // Zero or upward gravity (outside the card's bounds) runs a basin without a wave celerity.
     fd.grav = read_real(f, kw, fd.grav);
-    // Zero or upward gravity runs a basin without a wave celerity or with water rising out of it.
-    if (!(fd.grav > 0.0f)) card_values(f, kw).fail("a gravitational acceleration above 0 m/s^2");
   } else if (is_card(kw, {"WATER_DENSITY"})) {
+    // Fresh to brine water (the card's bounds): a unit slip, 1.025 for 1025, stops at the card.
     read_scalar(f, "kg/m^3", "kg/m^3", fd.rhow);
-    // Fresh to brine water: a density far outside (a unit slip, 1.025 for 1025) makes every pressure term
-    // wrong by that factor, and the run would only end later as divergent.
-    if (!(fd.rhow >= 900.0f && fd.rhow <= 1300.0f)) card_values(f, kw).fail("a water density from 900 to 1300 kg/m^3");
     fd.irhow = rho_card;
   } else if (is_card(kw, {"WATER_TEMPERATURE"})) {
     read_scalar(f, "C", "C", fd.wtemp);
@@ -137,11 +128,6 @@ bool time_cards(card_file& f, const std::string& kw) {
     z.dtimed = dt;
     z.dtime0 = dt;
     z.dtime1 = dt;
-    if (!(dt >= 1.0e-6f))
-      diag_lib::diag_print_error("Invalid time step: " + free_format(dt), "  Card: HYDRO_TIMESTEP",
-                                 "  Line " + std::to_string(f.last_line_number()) + ": " +
-                                     reread_card_line(f),
-                                 "  File: " + f.name());
   } else if (is_card(kw, {"VARIABLE_TIMESTEP", "ADAPTATIVE_TIMESTEP"})) {
     read_switch(f, flow_def.adaptdt);
   } else if (is_card(kw, {"STARTING_DATE_TIME"})) {
@@ -153,6 +139,12 @@ bool time_cards(card_file& f, const std::string& kw) {
     const int yy = read_int_part(kw, w, 0, 2);
     const int doy = read_int_part(kw, w, 2, 3);
     z.iyr = yy <= 20 ? 2000 + yy : 1900 + yy;
+    // A day the year does not have would run as a day of the next year.
+    const int days = days_in_month(z.iyr, 2) == 29 ? 366 : 365;
+    if (doy < 1 || doy > days)
+      card_values(f, kw).fail("a two-digit year and a three-digit day of the year that exist: day " +
+                              std::to_string(doy) + " is not 1 to " + std::to_string(days) + " (" +
+                              std::to_string(z.iyr) + ")");
     z.jday = doy;
     time_lib::julianday2calendarmonthday(z.iyr, z.jday, z.imon, z.iday);
   } else if (is_card(kw, {"STARTING_JDATE_HOUR"})) {
@@ -178,7 +170,7 @@ bool time_cards(card_file& f, const std::string& kw) {
     z.rampdur_file = f.name();
     z.rampdur_card = kw;
   } else if (is_card(kw, {"SPIN_UP_ITERATIONS", "SPINUP_ITERATIONS"})) {
-    z.nspinup = std::max(0, read_int(f, kw, z.nspinup));
+    z.nspinup = read_int(f, kw, z.nspinup);
   } else {
     return false;
   }
@@ -287,7 +279,7 @@ bool numerics_cards(card_file& f, const std::string& kw) {
       warn_unknown_word(f, kw, w, "kept " + std::string(riemannnames[static_cast<std::size_t>(fd.iriemann - 1)]),
                         word_list(riemannnames), "a Riemann solver", "the solvers");
   } else if (is_card(kw, {"EXPLICIT_ORDER", "EXPLICIT_SOLUTION_ORDER"})) {
-    fd.iexporder = std::clamp(read_int(f, kw, fd.iexporder), 1, 2);
+    fd.iexporder = read_int(f, kw, fd.iexporder);
   } else if (is_card(kw, {"HYDRO_MAX_ITERATIONS", "HYDRO_MAX_ITER", "SOLVER_MAX_ITER"})) {
     fd.maxit = read_int(f, kw, fd.maxit);
     fd.maxit0 = fd.maxit;
@@ -303,10 +295,9 @@ bool numerics_cards(card_file& f, const std::string& kw) {
   } else if (is_card(kw, {"PRESSURE_RELAXATION", "PRESSURE_RELAX", "PRES_RELAX"})) {
     sd.relax(8) = read_real(f, kw, sd.relax(8));
   } else if (is_card(kw, {"VELOCITY_RELAXATION", "VELOCITY_RELAX", "VEL_RELAX"})) {
+    // The pressure coupling divides by the relaxation and by 1 minus it times the neighbour share: the card's
+    // bounds hold it above 0 and at most 1.
     sd.relax(eq_u) = read_real(f, kw, sd.relax(eq_u));
-    // The pressure coupling divides by the relaxation and by 1 minus it times the neighbour share.
-    if (!(sd.relax(eq_u) > 0.0f && sd.relax(eq_u) <= 1.0f))
-      card_values(f, kw).fail("a relaxation factor above 0 and at most 1");
     sd.relax(eq_v) = sd.relax(eq_u);
   } else if (is_card(kw, {"SUCCESSIVE_OVER_RELAXATION_CONSTANT", "SOR_CONSTANT"})) {
     fd.wsor = read_real(f, kw, fd.wsor);
@@ -368,7 +359,7 @@ bool numerics_cards(card_file& f, const std::string& kw) {
     if (w != "THREE-LEVEL" && w != "TWO-LEVEL")
       warn_unknown_word(f, kw, w, "taken as TWO-LEVEL", {"TWO-LEVEL", "THREE-LEVEL"}, "a scheme", "the schemes");
   } else if (is_card(kw, {"IMPLICIT_WEIGHTING_FACTOR"})) {
-    fd.wtsch = std::clamp(read_real(f, kw, fd.wtsch), 0.0f, 1.0f);
+    fd.wtsch = read_real(f, kw, fd.wtsch);
   } else if (is_card(kw, {"NUM_THREADS", "OPENMP_THREADS"})) {
     // At least one thread: a count of 0 or below would leave the parallel loops without any.
     const int n = read_int(f, kw, fd.nthreads);

@@ -136,7 +136,6 @@ void geo_cards(card_file& ctl, const std::string& card, bool& found) {
     card_dataset(ctl, zefrin_def.mpfile, zefrin_def.flowpath, g.lonfile, g.lonpath);
   } else if (is_card(card, {"AVERAGE_LATITUDE", "LATITUDE_AVERAGE"})) {
     g.avglat = read_card_scalar(ctl, "deg");
-    if (!(g.avglat >= -90.0f && g.avglat <= 90.0f)) card_values(ctl, card).fail("a latitude from -90 to 90 degrees");
   } else if (is_card(card, {"AVERAGE_LONGITUDE"})) {
     // Accepted for older control files; the value is not used.
   } else if (is_card(card, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {

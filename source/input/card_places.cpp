@@ -118,6 +118,12 @@ dataset_place reading_dataset(std::string_view file, std::string_view path) {
   return dataset_place{card_naming(file, path), diag_lib::where::dataset(file, path)};
 }
 
+diag_lib::where card_read_place_at(int line) {
+  for (const card_taken& c : card_pass_def.taken)
+    if (line > 0 && c.line == line && c.block.empty() && c.file == card_pass_def.control_file) return taken_place(&c);
+  return taken_place(nullptr);
+}
+
 diag_lib::where card_read_place_nth(std::initializer_list<std::string_view> names, int n) {
   int k = 0;
   for (const card_taken& c : card_pass_def.taken)

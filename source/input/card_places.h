@@ -23,6 +23,9 @@ void note_card_taken(const card_file& f, std::string_view keyword, int line, std
 diag_lib::where card_read_place(std::initializer_list<std::string_view> names, std::string_view holding = {});
 // The same for the n-th of them read (the card of the n-th structure or operation of a kind).
 diag_lib::where card_read_place_nth(std::initializer_list<std::string_view> names, int n);
+// The card the card loop took at a line of the control file (a block's opening card, whose line a record of
+// the block keeps: a size class, a bed layer), as a place; the control file when line is 0 or none was taken.
+diag_lib::where card_read_place_at(int line);
 // The card that named a file (the last card whose line holds it, or its name without the folder, as a name
 // of its own) or, when path is given, a dataset or string of it (the last card whose line holds the file
 // and the path, else the path alone), as a place; an empty place that names nothing while a card of the

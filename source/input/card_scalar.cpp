@@ -52,6 +52,7 @@ void card_scalar(card_file& f, std::string_view defaultunits, std::string_view i
     diag_lib::diag_print_error_v(problem);
   }
   unitconv_lib::unitconv_scal(units, internalunits, value);
+  value = static_cast<float>(bounded_card_value(f, keyword, card_line, static_cast<double>(value), internalunits));
 }
 
 }  // namespace zefrin

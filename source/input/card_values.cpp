@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "input/card_boolean.h"
+#include "input/card_bounds.h"
 #include "input/card_counts.h"
 #include "input/card_pass_def.h"
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/run_files.h"
+#include "utilities/unitconv_lib.h"
 
 namespace zefrin {
 
@@ -18,6 +20,8 @@ bool is_card(std::string_view kw, std::initializer_list<std::string_view> names)
 }
 
 namespace {
+
+std::string unit_text(const card_bound& b) { return b.unit.empty() ? std::string() : " " + std::string(b.unit); }
 
 // A card read from f, the control file whose card the card loop offers: when it is a card inside the
 // block the loop's card opened, the place of the messages names it, and the set-up's record notes it.
@@ -94,6 +98,7 @@ void check_count(const card_file& f, std::string_view card, int line, long long 
 
 card_values::card_values(card_file& f, std::string_view keyword)
     : keyword_(rtrim_blanks(keyword)),
+      source_(&f),
       filename_(f.name()),
       line_(reread_card_line(f)),
       text_(card_file::from_text(f.name(), line_)),
@@ -109,6 +114,41 @@ void card_values::fail(std::string_view expected) const {
                              "  Line " + std::to_string(line_number_) + ": " + line_, "  File: " + filename_);
 }
 
+std::string card_block(const card_file& f) {
+  const std::vector<diag_place*>& v = diag_def.places;
+  for (auto it = v.rbegin(); it != v.rend(); ++it)
+    if ((*it)->source == &f && (*it)->kind == place_card) return (*it)->block == (*it)->card ? std::string() : (*it)->block;
+  return {};
+}
+
+double bounded_card_value(const card_file& f, std::string_view keyword, const std::string& line, double v,
+                          std::string_view units) {
+  const std::string kw = rtrim_blanks(keyword);
+  const card_bound* b = card_bound_of(kw, card_block(f));
+  if (!b) return v;
+  // The bounds are in the row's unit; a value converted to another is compared in the row's.
+  const bool convert = !units.empty() && units != b->unit && !b->unit.empty() &&
+                       unitconv_lib::unitconv_problem(units, b->unit).empty();
+  float in_row = static_cast<float>(v);
+  if (convert) unitconv_lib::unitconv_scal(units, b->unit, in_row);
+  double moved = 0.0;
+  const std::string at = "  Line " + std::to_string(f.last_line_number()) + ": " + rtrim_blanks(line);
+  if (!inside(b->range, static_cast<double>(in_row), moved)) {
+    if (!b->stop.empty())
+      diag_lib::diag_print_error(std::string(b->stop) + bound_number(static_cast<double>(in_row)), "  Card: " + kw,
+                                 "  Value must be " + card_bound_phrase(*b), at, "  File: " + f.name());
+    diag_lib::diag_print_error("Could not read ZEFRIN-Flow Control file card: " + kw,
+                               "  Value must be " + card_bound_phrase(*b), at, "  File: " + f.name());
+  }
+  if (moved == static_cast<double>(in_row)) return v;
+  diag_lib::diag_print_warning(kw + " " + bound_number(static_cast<double>(in_row)) + " is outside its range, " +
+                                   card_bound_text(*b) + ": taken as " + bound_number(moved) + unit_text(*b) +
+                                   ", line " + std::to_string(f.last_line_number()) + " of " + f.name());
+  float back = static_cast<float>(moved);
+  if (convert) unitconv_lib::unitconv_scal(b->unit, units, back);
+  return convert ? static_cast<double>(back) : moved;
+}
+
 void note_card_value(double before, std::string_view units, bool is_switch) {
   card_value_taken& t = card_pass_def.first_value;
   if (t.taken) return;
@@ -122,14 +162,16 @@ card_values& card_values::real(float& x) {
   float v = x;
   reader_.real(v);
   if (!reader_.ok() || !std::isfinite(v)) fail("a number");
-  x = v;
+  x = static_cast<float>(bounded_card_value(*source_, keyword_, line_, static_cast<double>(v)));
   return *this;
 }
 
 card_values& card_values::integer(int& x) {
   note_card_value(x);
-  reader_.integer(x);
+  int v = x;
+  reader_.integer(v);
   if (!reader_.ok()) fail("an integer");
+  x = static_cast<int>(bounded_card_value(*source_, keyword_, line_, static_cast<double>(v)));
   return *this;
 }
 

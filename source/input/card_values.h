@@ -38,6 +38,16 @@ void note_card_value(double before, std::string_view units = {}, bool is_switch 
 // The same for a card of several values that one unit name at its end applies to (no single value before).
 void note_card_units(std::string_view units);
 
+// A number of a card line checked against the card's row of the bounds table (input/card_bounds.h), found by
+// the card and the block f is reading it in: the value when it lies inside (or the card has no row), the
+// bound with a warning at the card when its bound moves a value onto it; otherwise the run stops naming the
+// card, the range, the line and the file. units is the unit the value is in when it is not the row's own
+// (card_scalar converts it); line is the card line as read.
+double bounded_card_value(const card_file& f, std::string_view keyword, const std::string& line, double v,
+                          std::string_view units = {});
+// The opening card of the block whose word f has just read ("" for a card of its own).
+std::string card_block(const card_file& f);
+
 class card_values {
  public:
   // Steps f back over the card line and reads it again; the keyword is passed over. Afterwards f stands
@@ -60,6 +70,7 @@ class card_values {
  private:
 
   std::string keyword_;
+  const card_file* source_ = nullptr;
   std::string filename_;
   int line_number_ = 0;
   std::string line_;

@@ -93,8 +93,9 @@ void read_record(card_file& file, int ncomp, R& rec, const char* message) {
     if (st != io_ok) fail(file, message, rec, st);
     if (kw == "ENDDS") break;
 
-    if (kw == "OBJTYPE" || kw == "ND" || kw == "NC" || kw == "NAME" || kw == "RT_JULIAN" ||
-        kw == "TIMEUNITS" || kw == "TS") {
+    const bool known = kw == "OBJTYPE" || kw == "ND" || kw == "NC" || kw == "NAME" || kw == "RT_JULIAN" ||
+                       kw == "TIMEUNITS" || kw == "TS";
+    if (known) {
       file.backspace();
       strict_read r(file);
       r.text(skip);
@@ -169,7 +170,13 @@ void read_record(card_file& file, int ncomp, R& rec, const char* message) {
       s.times.push_back(t);
       ++rec.nt;
     }
-    // Any other line, a "BEGSCL" or "BEGVEC" inside the record included, is skipped.
+    // Any other line, a "BEGSCL" or "BEGVEC" inside the record included, is skipped, and says so: a mistyped
+    // word ("TIMEUNIT", "T S") would drop what it gives without a word.
+    if (!known && !kw.empty())
+      diag_lib::diag_print_warning(kw + " is not a word of a dataset record, line " +
+                                   std::to_string(file.last_line_number()) + " of " + file.name() +
+                                   ": the line is skipped",
+                                   "  The words: OBJTYPE ND NC NAME RT_JULIAN TIMEUNITS TS ENDDS");
   }
   store_steps(rec, ncomp, s);
 }

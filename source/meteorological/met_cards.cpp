@@ -175,9 +175,9 @@ void met_cards(card_file& ctl, const std::string& kw, bool& found) {
     m.metgridfile = card_output_name(ctl, kw, read_word(ctl, kw, filename_len));
     m.outmetgrid = true;
   } else if (is_card(kw, {"WIND_SPATIAL_SMOOTHING_ITERATIONS", "WIND_SPATIAL_SMOOTH_ITER"})) {
-    m.windsmooth = std::clamp(read_int(ctl, kw, m.windsmooth), 0, 100);
+    m.windsmooth = read_int(ctl, kw, m.windsmooth);
   } else if (is_card(kw, {"ATM_PRES_SPATIAL_SMOOTHING_ITERATIONS", "ATM_PRES_SPATIAL_SMOOTH_ITER"})) {
-    m.pressmooth = std::clamp(read_int(ctl, kw, m.pressmooth), 0, 100);
+    m.pressmooth = read_int(ctl, kw, m.pressmooth);
   } else if (is_card(kw, {"RAIN_EVAP_INPUT_CURVE", "PRECIP_EVAP_INPUT_CURVE", "RAIN_EVAP_CURVE", "PRECIP_EVAP_CURVE"})) {
     m.rainevapfile = read_input_name(ctl, kw);
     m.rainevap = true;

@@ -5,6 +5,7 @@
 #include "boundaries/bnd_def.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "input/card_bounds.h"
 #include "input/card_values.h"
 #include "input/in_lib.h"
 #include "interpolation/dataset_readers.h"
@@ -107,11 +108,13 @@ void windcurve_init() {
   const float f = m.windfac * met_lib::wind_heightcorr(m.anemheight);
   const float a0 = (geo_def.gridangle + 180.0f) * deg2rad_f;
   // A speed no wind reaches (a marker of a missing value, a unit slip) would only show as a diverged step.
-  constexpr float wind_bound = 200.0f;  // m/s at 10 m
+  const card_bound& wind = file_value_bound("WIND_SPEED_CURVE");
+  double moved = 0.0;
   for (int k = 1; k <= m.nwindcurve; ++k)
-    if (!(std::fabs(m.windcurvex(k) * f) <= wind_bound)) {
+    if (!inside(wind.range, static_cast<double>(m.windcurvex(k) * f), moved)) {
       diag_lib::diag_print_error(
-          "Wind curve speed beyond 200 m/s (at 10 m) at point " + std::to_string(k) + ": " + ffmt::num(m.windcurvex(k)),
+          "Wind curve speed beyond " + bound_number(wind.range.hi) + " m/s (at 10 m) at point " + std::to_string(k) +
+              ": " + ffmt::num(m.windcurvex(k)),
           "  Curve file: " + rtrim_blanks(m.windfile), "  Card: WIND_SPEED_CURVE", ctl);
     }
   for (int k = 1; k <= m.nwindcurve; ++k) {

@@ -11,6 +11,7 @@
 #include "geospatial/geo_proj_conv.h"
 #include "geospatial/geospatial.h"
 #include "input/card_blocks.h"
+#include "input/card_bounds.h"
 #include "input/card_scalar.h"
 #include "input/card_values.h"
 #include "input/in_lib.h"
@@ -249,11 +250,12 @@ void metsta_init() {
     const float fac = s.wfac * met_lib::wind_heightcorr(s.anem);
     // A speed no wind reaches (a missing-value marker other than the calm one, a unit slip) stops here, as
     // the wind curve's does: it would only show as a diverged step.
-    constexpr float wind_bound = 200.0f;  // m/s at 10 m
+    const card_bound& wind = file_value_bound("WIND_SPEED_CURVE");
+    double moved = 0.0;
     for (int i = 1; i <= s.ntimes; ++i)
-      if (!(s.wx(i) < -90.0f || s.wy(i) < -900.0f) && !(std::fabs(s.wx(i) * fac) <= wind_bound))
-        diag_lib::diag_print_error("Met station wind speed beyond 200 m/s (at 10 m) at point " + std::to_string(i) +
-                                       ": " + ffmt::num(s.wx(i)),
+      if (!(s.wx(i) < -90.0f || s.wy(i) < -900.0f) && !inside(wind.range, static_cast<double>(s.wx(i) * fac), moved))
+        diag_lib::diag_print_error("Met station wind speed beyond " + bound_number(wind.range.hi) +
+                                       " m/s (at 10 m) at point " + std::to_string(i) + ": " + ffmt::num(s.wx(i)),
                                    "  Station: " + rtrim_blanks(s.name),
                                    "  File: " + (ext.empty() ? rtrim_blanks(s.path) + rtrim_blanks(s.file) + "h<year>.txt"
                                                              : rtrim_blanks(s.file)));

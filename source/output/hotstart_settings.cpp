@@ -78,10 +78,9 @@ void hot_cards(card_file& f, const std::string& kw, bool& found) {
     h.hotout_on = true;
   } else if (is_card(kw, {"AUTO_HOT_START_INTERVAL", "HOT_START_INTERVAL", "HOT_START_OUTPUT_INTERVAL"})) {
     float value = 0.0f;
+    // A zero interval would make every step a hot-start time (or none, by the remainder test): the card's
+    // bounds stop it.
     card_values(f, kw).real(value);
-    // A zero interval would make every step a hot-start time (or none, by the remainder test).
-    if (!(value > 0.0f))
-      diag_lib::diag_print_error(kw + " must be greater than zero", "  Value: " + ffmt::f(value, 10, 4));
     h.hotinterval = static_cast<double>(value);
     h.hotrecur_on = true;
     h.hotout_on = true;

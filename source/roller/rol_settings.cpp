@@ -48,8 +48,8 @@ void rol_cards(card_file& f, const std::string& keyword, bool& found) {
       warn_unknown_word(f, kw, w, "taken as UPWIND1", {"UPWIND1", "LAX", "UPWIND2", "SOU"}, "a scheme",
                         "the schemes (their first letters count)");
   } else if (is_card(kw, {"ROLLER_COURANT", "ROLLER_COURANT_NUMBER"})) {
-    // Clamped without a message: above 1 the sweeps would not settle, at 0 they would never move.
-    r.roller_courant = std::max(std::min(read_real(f, kw, r.roller_courant), 1.0f), 0.01f);
+    // Above 1 the sweeps would not settle, at 0 they would never move: the card's bounds cut it.
+    r.roller_courant = read_real(f, kw, r.roller_courant);
   } else {
     found = false;
   }

@@ -25,12 +25,21 @@ namespace {
 
 std::string layer_line(int j) { return "  Bed Layer: " + std::to_string(j); }
 
+// A check of layer j stops at the layer's own block (the last one a card made, when no block gave it).
+diag_lib::where layer_place(int j) {
+  const bedlayer_type& b = sed_def.bedlay(j);
+  if (b.block_line > 0) return card_read_place_at(b.block_line);
+  return card_read_place({"BED_LAYERS_CONSTANT_THICKNESS", "BED_LAYER_CONSTANT_THICKNESS", "BED_LAYERS_THICKNESS_CONSTANT",
+                          "BED_LAYER_THICKNESS_CONSTANT", "BED_LAYERS_MAX_THICKNESS", "BED_COMPOSITION_INPUT"});
+}
+
 bool slot_given(const bedlayer_type& b, int per) { return b.pctds(sed_def.iper(per)).given; }
 
 // The composition method of a layer that names none, from what it was given.
 void determine_mode(int j) {
   sed_def_t& s = sed_def;
   bedlayer_type& b = s.bedlay(j);
+  const diag_lib::where at = layer_place(j);
   int n = 0;
   for (int m = 1; m <= npercentiles; ++m)
     if (b.pctds(m).given) ++n;
@@ -90,7 +99,9 @@ void class_sizes() {
       } else if (c.idiaminp == diam_limits) {
         s.diam(k) = std::sqrt(c.diamlow * c.diamup);
       } else {
-        const diag_lib::where named = card_read_place({"SEDIMENT_SIZE_CLASS_BEGIN", "SEDIMENT_SIZE_CLASS_NUMBER"});
+        // The class's own block, or the count card that made it.
+        const diag_lib::where named = c.block_line > 0 ? card_read_place_at(c.block_line)
+                                                       : card_read_place({"SEDIMENT_SIZE_CLASS_NUMBER"});
         diag_lib::diag_print_error("Missing grain size for ", "  Size class: " + std::to_string(k));
       }
     }
@@ -261,6 +272,7 @@ void layer_thicknesses() {
   s.dbd1.allocate(nd, s.nlay);
   for (int j = 1; j <= s.nlay; ++j) {
     bedlayer_type& b = s.bedlay(j);
+    const diag_lib::where at = layer_place(j);
     int method = b.ithickinp;
     if (method == thick_none && j > 1) {
       int k = j - 1;

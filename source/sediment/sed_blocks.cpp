@@ -89,6 +89,7 @@ void sedclass_block(card_file& ctl) {
   s.nsed += 1;
   sedclass_resize();
   sedclass_type& c = s.sedclass(s.nsed);
+  c.block_line = ctl.last_line_number();
   std::string kw;
   for (int n = 1; n <= 10 && block_line(ctl, kw); ++n) {
     if (kw.empty()) continue;
@@ -155,6 +156,7 @@ void bedlay_block(card_file& ctl) {
   const auto& z = zefrin_def;
   int L = s.nlaythk + 1;
   s.nlaythk = L;
+  const int opening = ctl.last_line_number();
   if (s.nlay < L) {
     s.nlay = L;
     bedlay_resize();
@@ -187,7 +189,7 @@ void bedlay_block(card_file& ctl) {
       if (k > 0) b.icompinp = k;
     } else if (is_card(kw, {"SEDIMENT_STANDARD_DEVIATION", "GEOMETRIC_STANDARD_DEVIATION", "GEO_STD_DEV",
                             "STANDARD_DEVIATION", "SIGMA"})) {
-      b.sigma = std::clamp(read_scalar(ctl, "mm", "mm"), 1.1f, 10.0f);
+      b.sigma = read_scalar(ctl, "mm", "mm");
     } else if (is_card(kw, {"SEDIMENT_SIZE_CLASS_FRACTIONS", "SIZE_CLASS_FRACTIONS", "FRACTIONS"})) {
       read_layer_fractions(ctl, kw, L);
       b.icompinp = comp_fractions;
@@ -208,6 +210,7 @@ void bedlay_block(card_file& ctl) {
     }
   }
   bedlayer_type& b = s.bedlay(L);
+  b.block_line = opening;
   if (b.specified)
     diag_lib::diag_print_error("Problem specify sediment bed layers",
                                "Bed layer " + std::to_string(L) + " already specified");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "input/card_bounds.h"
 #include "input/card_scalar.h"
 #include "input/card_values.h"
 #include "sediment/sed_def.h"
@@ -23,8 +24,10 @@ void read_two_words(card_file& f, const std::string& kw, std::string& a, std::st
 }
 
 float grain_size_mm(card_file& f, std::string_view kw, float d) {
-  if (!(d > 0.0f && d <= max_grain_mm))
-    card_values(f, kw).fail("a grain size above 0 and at most " + free_text(max_grain_mm) + " mm");
+  // A grain size of a list takes the bounds of the card of one grain size.
+  const card_bound& b = file_value_bound("SEDIMENT_GRAIN_SIZE");
+  double moved = 0.0;
+  if (!inside(b.range, static_cast<double>(d), moved)) card_values(f, kw).fail(card_bound_phrase(b));
   return d;
 }
 

@@ -123,45 +123,30 @@ bool general_cards(card_file& f, const std::string& kw) {
     }
   } else if (kw == "SEDIMENT_COREY_SHAPE_FACTOR") {
     s.corey = read_real(f, kw, s.corey);
-    if (s.corey < 0.3f) {
+    if (s.corey < 0.3f)
       diag_lib::diag_print_warning("Relatively small Corey shape factor specified",
                                    "  Corey Shape Factor: " + free_text(s.corey));
-    } else if (s.corey > 1.0f) {
-      diag_lib::diag_print_warning("Corey shape factor cannot be greater than 1.0", "  Setting to 1.0");
-    }
-    s.corey = std::max(std::min(s.corey, 1.0f), 0.1f);
   } else if (kw == "BED_LOAD_SCALE_FACTOR") {
     s.scalebed = read_real(f, kw, s.scalebed);
   } else if (kw == "SUSP_LOAD_SCALE_FACTOR") {
     s.scalesus = read_real(f, kw, s.scalesus);
   } else if (kw == "MORPH_ACCEL_FACTOR") {
     s.scalemorph = read_real(f, kw, s.scalemorph);
-    if (s.scalemorph < 0.0f || (s.scalemorph > 1.0e-6f && s.scalemorph < 1.0f - 1.0e-6f))
-      diag_lib::diag_print_error("Invalid value for morphologic acceleration factor",
-                                 "  Must be larger than 1.0 or equal to 0.0");
     if (s.scalemorph > 30.0f)
       diag_lib::diag_print_warning("Morphologic acceleration factor set above", "   the recommended upper limit of 30");
   } else if (is_card(kw, {"CALC_MORPH_DURING_RAMP", "MORPH_DURING_RAMP_CALC"})) {
     // OFF: the bed waits for the ramp as it stands when the card is read.
     if (read_switch(f, s.calcmorph) && !s.calcmorph) s.tStartMorph = zefrin_def.rampdur;
   } else if (is_card(kw, {"MORPH_START_TIME", "BED_CHANGE_START_TIME"})) {
-    s.tStartMorph = std::max(read_scalar(f, "days", "hours", s.tStartMorph), 0.0f);
+    s.tStartMorph = read_scalar(f, "days", "hours", s.tStartMorph);
   } else if (is_card(kw, {"CALC_BED_COMPOSITION", "BED_COMPOSITION_CALC"})) {
     read_switch(f, s.calcbedcomp);
   } else if (is_card(kw, {"BED_COMPOSITION_START_TIME", "BED_COMP_START_TIME"})) {
-    s.tStartBedComp = std::max(read_scalar(f, "days", "hours", s.tStartBedComp), 0.0f);
+    s.tStartBedComp = read_scalar(f, "days", "hours", s.tStartBedComp);
   } else if (is_card(kw, {"BED_CHANGE_MAX", "BED_CHANGE_MAXIMUM", "MAXIMUM_BED_CHANGE", "MAX_BED_CHANGE"})) {
-    s.dzbmax = std::max(read_real(f, kw, s.dzbmax), 0.0f);
+    s.dzbmax = read_real(f, kw, s.dzbmax);
   } else if (is_card(kw, {"TOTAL_LOAD_CORR_FACTOR_CONSTANT", "TOTAL_LOAD_CORRECTION_FACTOR_CONSTANT"})) {
     s.btkconst = read_real(f, kw, s.btkconst);
-    if (s.btkconst > 1.0f) {
-      diag_lib::diag_print_warning("Total-load correction factor set larger than 1.0", "  Limiting to 1.0");
-      s.btkconst = 1.0f;
-    } else if (s.btkconst < 0.01f) {
-      diag_lib::diag_print_warning("Total-load correction factor set to unrealistically ",
-                                   "  small value lower than 0.01", "  Limiting to 0.01");
-      s.btkconst = 0.01f;
-    }
     s.ibt = btk_constant;
   } else if (kw == "CONCENTRATION_PROFILE") {
     s.iconcprof = concprof_exponential;
@@ -181,10 +166,9 @@ bool general_cards(card_file& f, const std::string& kw) {
     read_switch(f, s.sedbalance);
   } else if (is_card(kw, {"SEDIMENT_MAX_ITERATIONS", "SEDIMENT_MAX_ITER"})) {
     s.maxitsed = read_int(f, kw, s.maxitsed);
-    if (s.maxitsed < 6) s.maxitsed = 5;
   } else if (is_card(kw, {"SEDIMENT_CONCENTRATION_ITERATIONS", "SEDIMENT_TRANSPORT_ITERATIONS"})) {
     // The solver's sweeps of the sediment equation, as the flow's iteration cards set equations 1 to 3.
-    const int n = std::max(read_int(f, kw, solv_def.nitsolv(4)), 5);
+    const int n = read_int(f, kw, solv_def.nitsolv(4));
     solv_def.nitsolv(4) = n;
     solv_def.nitsolv0(4) = n;
     s.itercard = kw;
@@ -244,7 +228,7 @@ bool grain_cards(card_file& f, const std::string& kw) {
     s.d50grain = false;
   } else if (kw == "SEDIMENT_SIZE_CLASS_NUMBER") {
     // The list follows the count, so that a size-class block after this card adds class nsed + 1.
-    s.nsed = std::max(read_int(f, kw, s.nsed), 1);
+    s.nsed = read_int(f, kw, s.nsed);
     check_count(f, kw, f.last_line_number(), s.nsed);
     sedclass_resize();
   } else if (kw == "MULTIPLE_GRAIN_SIZES") {
@@ -318,7 +302,7 @@ bool bed_cards(card_file& f, const std::string& kw) {
     }
     s.singlesize = false;
   } else if (kw == "SEDIMENT_STANDARD_DEVIATION") {
-    const float sigma = std::clamp(read_scalar(f, "mm", "mm"), 1.1f, 10.0f);
+    const float sigma = read_scalar(f, "mm", "mm");
     bedlay_resize();
     for (int j = 1; j <= s.bedlay.size(); ++j) {
       s.bedlay(j).sigma = sigma;
@@ -427,7 +411,7 @@ bool process_cards(card_file& f, const std::string& kw) {
   } else if (kw == "ADAPTATION_TIME_SUSPENDED") {
     s.Tsus = read_scalar(f, "s", "s", s.Tsus);
   } else if (kw == "ADAPTATION_COEFFICIENT_SUSPENDED") {
-    s.alphasus = std::max(read_real(f, kw, s.alphasus), 0.0f);
+    s.alphasus = read_real(f, kw, s.alphasus);
   } else if (kw == "ADAPTATION_EROS_LENGTH_SUSPENDED") {
     s.Lerossus = read_scalar(f, "m", "m", s.Lerossus);
   } else if (is_card(kw, {"ADAPTATION_DEPO_LENGTH_SUSPENDED", "ADAPTATION_DEPOS_LENGTH_SUSPENDED"})) {
@@ -464,7 +448,7 @@ bool process_cards(card_file& f, const std::string& kw) {
     if (s.ihidexpform == hidexpform_none)
       diag_lib::diag_print_warning("Invalid Sediment Hiding and Exposure Formula: " + w);
   } else if (is_card(kw, {"HIDING_EXPOSURE_COEFFICIENT", "HIDING_EXPOSURE_COEFF", "HIDING_EXPOSURE_COEF"})) {
-    s.hidexpcoef = std::max(std::min(read_real(f, kw, s.hidexpcoef), 10.0f), 0.0f);
+    s.hidexpcoef = read_real(f, kw, s.hidexpcoef);
   } else if (is_card(kw, {"HIDING_EXPOSURE_MINIMUM", "HIDING_EXPOSURE_CORRECTION_MINIMUM", "HID_EXP_COR_MIN"})) {
     s.hidexpmin = read_real(f, kw, s.hidexpmin);
   } else if (is_card(kw, {"HIDING_EXPOSURE_MAXIMUM", "HIDING_EXPOSURE_CORRECTION_MAXIMUM", "HID_EXP_COR_MAX"})) {
@@ -502,9 +486,9 @@ bool process_cards(card_file& f, const std::string& kw) {
                         "the formulas (their first letters count)");
     }
   } else if (kw == "BEDSLOPE_BEDLOAD_COEFFICIENT") {
-    s.bslbedcoef = std::clamp(read_real(f, kw, s.bslbedcoef), 0.0f, 4.0f);
+    s.bslbedcoef = read_real(f, kw, s.bslbedcoef);
   } else if (kw == "BEDSLOPE_SUSPENDED_COEFFICIENT") {
-    s.bslsuscoef = std::clamp(read_real(f, kw, s.bslsuscoef), 0.0f, 0.06f);
+    s.bslsuscoef = read_real(f, kw, s.bslsuscoef);
   } else if (kw == "HARDBOTTOM_DATASET") {
     card_dataset(f, z.mpfile, z.flowpath, s.hardfile, s.hardpath);
     s.hardwhere = "Card " + kw + ", line " + std::to_string(f.last_line_number()) + " of " + f.name();
@@ -560,7 +544,6 @@ bool boundary_cards(card_file& f, const std::string& kw) {
     if (s.qsedin < 0.0f) card_values(f, kw).fail("an inflow rate of 0 or more");
   } else if (kw == "SEDIMENT_INFLOW_LOADING_FACTOR") {
     s.bcloadfac = read_real(f, kw, s.bcloadfac);
-    if (s.bcloadfac < 0.0f) card_values(f, kw).fail("a loading factor of 0 or more");
     s.bcloadfac_given = s.bcloadfac;
   } else if (is_card(kw, {"WAVE_INDUCED_SED_TRANS", "WAVE-INDUCED_SED_TRANS"})) {
     read_switch(f, s.wavesedtrans);

@@ -149,6 +149,7 @@ struct sedclass_type {
   float shieldscrit = -1.0f;
   float taucrit = -1.0f;     // Pa
   float corey = 0.7f;        // Corey shape factor
+  int block_line = 0;        // the line of its block's opening card, for the set-up's messages (0: no block)
 };
 
 // The dataset of one percentile diameter of a bed layer (mm), slot k holding D(percentiles(k)).
@@ -166,6 +167,7 @@ struct bedlayer_type {
   std::string thickfile;
   std::string thickpath;
   bool specified = false;    // described by a block or by a global composition card
+  int block_line = 0;        // the line of its block's opening card, for the set-up's messages (0: no block)
   int icompinp = comp_none;  // comp_*, the position in compinpnames
   array1<float> frac{"bedlay.frac"};  // (nsed) class fractions; unallocated until a card gives them
   float sigma = -999.0f;     // geometric standard deviation

@@ -270,8 +270,11 @@ void sed_imp() {
   }
 
   if (s.calcmorph) {
+    // A largest bed change of 0 (BED_CHANGE_MAX 0, or below it and raised to it at its card) holds the erosion
+    // at nothing a step: every deposit would be reported, so only the half-depth test reports then.
     for (int i = 1; i <= nc; ++i) {
-      if (f.iwet(i) == 1 && (std::fabs(s.dzb(i)) > 0.5f * f.h(i) || std::fabs(s.dzb(i)) > s.dzbmax)) {
+      if (f.iwet(i) == 1 &&
+          (std::fabs(s.dzb(i)) > 0.5f * f.h(i) || (s.dzbmax > 0.0f && std::fabs(s.dzb(i)) > s.dzbmax))) {
         diag_lib::diag_print_warning("Large bed change");
         print_sedvar(i, 1);
       }

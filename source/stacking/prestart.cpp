@@ -144,7 +144,6 @@ void read_input_version() {
       float value = zefrin_def.input_version;
       card_values v(ctl, keyword);
       v.real(value);
-      if (value < 0.0f) v.fail("a version number of 0 or more");
       zefrin_def.input_version = value;
       break;
     }

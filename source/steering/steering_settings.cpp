@@ -42,7 +42,7 @@ int bed_method(const std::string& w) {
 
 int read_smoothing_count(card_file& f, const std::string& kw, int n) {
   card_values(f, kw).integer(n);
-  return std::clamp(n, 0, 10);
+  return n;
 }
 
 // Mode 4: the dataset's file and its path inside it. The file is looked for at the wave start-up.

@@ -24,9 +24,6 @@
 namespace zefrin {
 
 namespace {
-// The longest peak period the constant waves take: the longest swell reaches about 25 s, and the
-// representative orbital velocity and the wavelength have no meaning for the long waves beyond.
-constexpr float max_wave_period = 30.0f;
 
 // The cards whose waves the constant waves replace.
 std::string ignored_wave_cards() {
@@ -63,11 +60,8 @@ void wave_cards(card_file& f, const std::string& keyword, bool& found) {
   found = true;
   if (is_card(kw, {"CONSTANT_WAVE_HEIGHT", "WAVE_HEIGHT_CONSTANT", "SIGNIFICANT_WAVE_HEIGHT_CONSTANT"})) {
     card_scalar(f, "m", "m", s.Whgt_const, ierr);
-    if (!(s.Whgt_const >= 0.0f)) card_values(f, kw).fail("a wave height of 0 m or more");
   } else if (is_card(kw, {"CONSTANT_WAVE_PERIOD", "WAVE_PERIOD_CONSTANT", "PEAK_WAVE_PERIOD_CONSTANT"})) {
     card_scalar(f, "s", "s", s.Wper_const, ierr);
-    if (!(s.Wper_const > 0.0f && s.Wper_const <= max_wave_period))
-      card_values(f, kw).fail("a wave period above 0 s and at most " + ffmt::f(max_wave_period, 4, 1) + " s");
   } else if (is_card(kw, {"CONSTANT_WAVE_DIRECTION", "WAVE_DIRECTION_CONSTANT", "MEAN_WAVE_DIRECTION_CONSTANT"})) {
     card_scalar(f, "deg", "deg", s.Wdir_const, ierr);
   } else {

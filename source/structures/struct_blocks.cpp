@@ -254,17 +254,12 @@ void culvert_block(card_file& f) {
     } else if (w == "DARCY_FRICTION_FACTOR" || w == "MANNINGS_COEFFICIENT") {
       array1<float>& a = w == "DARCY_FRICTION_FACTOR" ? s.cvdarcy : s.cvmanning;
       read_each(f, w, a, n);
-      for (int i = 1; i <= n; ++i) a(i) = std::max(a(i), 0.001f);
     } else if (w == "INVERT_ELEVATIONS") {
       read_pairs(f, w, s.cvinvertbay, s.cvinvertsea, n);
     } else if (w == "ENTRY_HEAD_LOSSES" || w == "EXIT_HEAD_LOSSES") {
       array1<float>& bay = w == "ENTRY_HEAD_LOSSES" ? s.cventrybay : s.cvexitbay;
       array1<float>& sea = w == "ENTRY_HEAD_LOSSES" ? s.cventrysea : s.cvexitsea;
       read_pairs(f, w, bay, sea, n);
-      for (int i = 1; i <= n; ++i) {
-        bay(i) = std::max(bay(i), 0.0f);
-        sea(i) = std::max(sea(i), 0.0f);
-      }
     } else {  // OUTFLOW_ANGLES, degrees in
       read_pairs(f, w, s.cvanglebay, s.cvanglesea, n);
       for (int i = 1; i <= n; ++i) {

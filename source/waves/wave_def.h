@@ -143,6 +143,7 @@ struct wave_def_t {
   bool setup_ahead_ok = false;  // what that set-up returned (false: the spectra ended while skipping)
   bool turned = false;  // NI and NJ hold the local sizes of a grid turned by a quarter
   bool spec_eof_in_record = false;  // the spectrum input ended inside a record: the run fails
+  bool spec_wrapped = false;        // a coupled run has started the spectrum input again at its first record
 
   // ---- File names (simulation file) and grid placement
   std::string simname;  // the simulation file as resolved by the caller ("none": defaults)

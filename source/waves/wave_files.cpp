@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "input/card_names.h"
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -170,6 +171,29 @@ const keyword_entry keywords[] = {
     {"FRIC", &wave_def_t::fricfile},   {"FREF", &wave_def_t::freffile},   {"BREF", &wave_def_t::breffile},
     {"WIND", &wave_def_t::windfile}};
 
+void unknown_sim_keyword(const card_file& sim, const std::string& key) {
+  const std::size_t first = key.find_first_not_of(" \t");
+  const std::string word = first == std::string::npos ? std::string() : rtrim_blanks(key.substr(first));
+  std::string list, nearest;
+  int best = 3, ties = 0;
+  for (const keyword_entry& k : keywords) {
+    list += std::string(list.empty() ? "" : " ") + k.letters;
+    const int d = card_edit_distance(word, k.letters);
+    if (d < best) {
+      best = d;
+      nearest = k.letters;
+      ties = 0;
+    } else if (d == best) {
+      ++ties;
+    }
+  }
+  const std::string shown = word.empty() ? "A line without a keyword" : word + " is not a keyword of the wave simulation file";
+  diag_lib::diag_print_warning(shown + ", line " + std::to_string(sim.last_line_number()) + " of " + sim.name() +
+                                   ": the line is skipped" +
+                                   (!nearest.empty() && ties == 0 ? "; did you mean " + nearest + "?" : ""),
+                               "  The keywords (their first letters count): " + list);
+}
+
 }  // namespace
 
 void pelkinfiles(const std::string& simname) {
@@ -243,8 +267,10 @@ void pelkinfiles(const std::string& simname) {
       const auto first = name.find_first_not_of(' ');
       name = first == std::string::npos ? std::string() : rtrim_blanks(name.substr(first));
       last_name = name;
+      bool taken = false;
       for (const keyword_entry& k : keywords) {
         if (key.rfind(k.letters, 0) == 0) {
+          taken = true;
           // A keyword without its file would later be looked for as the folder alone.
           if (name.empty())
             diag_lib::diag_print_error(std::string("No file name given for ") + k.letters,
@@ -255,6 +281,9 @@ void pelkinfiles(const std::string& simname) {
           break;
         }
       }
+      // A line no keyword takes is skipped, as the card loop skips a card no reader takes; it says so, since
+      // the file it named (a breakwater's structures, a friction field) is then not read at all.
+      if (!taken && line.find_first_not_of(" \t") != std::string::npos) unknown_sim_keyword(sim, key);
     }
   }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "input/card_file.h"
+#include "input/card_names.h"
 #include "main/zefrin_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
@@ -136,6 +137,37 @@ bool skip_blank_lines(card_file& f) {
   return true;
 }
 
+// A line without a tag ends the tagged options: the options on it and on every line after it keep their
+// defaults, so the line is named (a mistyped tag, "!iarrkr", would drop its option in silence).
+void untagged_line(const card_file& f, const std::string& l80) {
+  const int line = f.last_line_number() + 1;
+  std::string word, near, list;
+  const std::size_t bang = l80.find('!');
+  if (bang != std::string::npos) {
+    const std::size_t end = l80.find_first_of(" \t,", bang);
+    word = l80.substr(bang, end == std::string::npos ? std::string::npos : end - bang);
+  }
+  int best = 3, ties = 0;
+  for (const tag_entry& t : tags) {
+    list += std::string(list.empty() ? "" : " ") + t.tag;
+    if (word.empty()) continue;
+    const int d = card_edit_distance(word, t.tag);
+    if (d < best) {
+      best = d;
+      near = t.tag;
+      ties = 0;
+    } else if (d == best) {
+      ++ties;
+    }
+  }
+  const std::string what = word.empty() ? "holds no tag" : "holds no tag it knows (" + word + ")";
+  diag_lib::diag_print_warning("Wave options file line " + std::to_string(line) + " of " + f.name() + " " + what +
+                                   ": the options end there, those on it and after it keep their defaults" +
+                                   (!near.empty() && ties == 0 ? "; did you mean " + near + "?" : ""),
+                               "  Line " + std::to_string(line) + ": " + rtrim_blanks(l80),
+                               "  The tags: !free " + list);
+}
+
 void read_tagged(card_file& f) {
   wave_def_t& w = wave_def;
   std::string line;
@@ -147,6 +179,7 @@ void read_tagged(card_file& f) {
     if (k == -1) {
       if (l80.find_first_not_of(" \t") == std::string::npos) continue;
       f.backspace();
+      untagged_line(f, l80);
       return;
     }
     list_reader r(l80);

@@ -34,6 +34,18 @@ bool nest_header_line(card_file& f, bool take_stamp) {
   return true;
 }
 
+// A coupled run that needs more spectra than its file holds goes on with records used before: said once, with
+// the file, the records it holds and the wave run that found its end.
+void spectrum_wraps(const card_file& f, const std::string& instead) {
+  wave_def_t& w = wave_def;
+  if (w.spec_wrapped) return;
+  w.spec_wrapped = true;
+  diag_lib::diag_print_warning("The spectrum file " + f.name() + " ends before the run: wave run " +
+                                   std::to_string(w.itms) + " finds no record after line " +
+                                   std::to_string(f.line_count()) + "; " + instead,
+                               "  Give one record for each wave run (each steering interval) to run each on its own");
+}
+
 // Rewinds the spectrum input to its first record.
 void rewind_spectrum() {
   wave_def_t& w = wave_def;
@@ -157,6 +169,7 @@ bool read_record() {
       console_line(" ");
       console_line(" *** Reset Input Spectrum to No." + ffmt::i(k - 1, 5));
       console_line(" ");
+      spectrum_wraps(f, "the run uses its last complete record again");
       rewind_spectrum();
       if (!skip_records(std::max(k - 2, 0) * w.npts_nest) || !nest_header_line(f, true)) {
         diag_lib::diag_print_error("nest.dat holds no complete spectrum record to use again",
@@ -168,6 +181,7 @@ bool read_record() {
       console_line(" ");
       console_line(" *** Reset Input Spectrum ***");
       console_line(" ");
+      spectrum_wraps(f, "the run goes on from its first record again");
       rewind_spectrum();
       if (!plain_header(f, stamp)) diag_lib::diag_print_error("The spectrum file holds no record", "  File: " + f.name());
       w.wave_index = static_cast<int>(std::fmod(stamp, 100000.0)) + w.itms - 1;

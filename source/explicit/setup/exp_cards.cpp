@@ -126,11 +126,8 @@ bool exp_card(card_file& ctl, const std::string& card) {
   auto once = [&](bool given) {
     if (given) card_error(ctl, card, line, "The card may be given only once");
   };
-  // An interval below zero would pass its test at every step without a word.
-  auto interval = [&](float& x) {
-    x = read_real(ctl, card, x);
-    if (x < 0.0f) card_error(ctl, card, line, "Value must be an interval of 0 s or more");
-  };
+  // An interval below zero would pass its test at every step without a word: the card's bounds stop it.
+  auto interval = [&](float& x) { x = read_real(ctl, card, x); };
   if (card == "USE_ADVECTION_TERMS") {
     off_switch(ctl, card, e.advterms);
   } else if (card == "USE_MIXING_TERMS") {
@@ -235,12 +232,9 @@ bool exp_card(card_file& ctl, const std::string& card) {
     diag_lib::diag_console_line("Rubble Mound Structures (RM) Invoked");
     diag_lib::diag_console_line("number of RM cells = " + std::to_string(n));
   } else if (card == "STRUCT_RM_POR" || card == "STRUCT_RM_HC" || card == "STRUCT_RM_A" || card == "STRUCT_RM_B") {
+    // A negative resistance coefficient would drive the flow through the mound instead of braking it: the
+    // cards' bounds stop it.
     const float v = read_real(ctl, card);
-    if (card == "STRUCT_RM_POR" && !(v > 0.0f && v <= 1.0f))
-      card_error(ctl, card, line, "Value must be a porosity above 0 and at most 1");
-    // A negative resistance coefficient would drive the flow through the mound instead of braking it.
-    if ((card == "STRUCT_RM_A" || card == "STRUCT_RM_B") && v < 0.0f)
-      card_error(ctl, card, line, "Value must be a resistance coefficient of 0 or more");
     array1<float>& a = card == "STRUCT_RM_POR" ? st.rmpor : card == "STRUCT_RM_HC" ? st.rmhc
                        : card == "STRUCT_RM_A"  ? st.rma
                                                 : st.rmb;
@@ -274,12 +268,9 @@ bool exp_card(card_file& ctl, const std::string& card) {
       diag_lib::diag_console_line("cul pair = " + std::to_string(st.culcell1(k)) + " " + std::to_string(st.culcell2(k)));
   } else if (card == "STRUCT_CUL_INVERT" || card == "STRUCT_CUL_DIA" || card == "STRUCT_CUL_FRIC" ||
              card == "STRUCT_CUL_LEN") {
+    // The culvert law divides by the diameter and takes the root of a loss that grows with the length: the
+    // cards' bounds hold them.
     const float v = read_real(ctl, card);
-    // The culvert law divides by the diameter and takes the root of a loss that grows with the length.
-    if (card == "STRUCT_CUL_DIA" && !(v > 0.0f)) card_error(ctl, card, line, "Value must be a diameter above 0 m");
-    if (card == "STRUCT_CUL_LEN" && v < 0.0f) card_error(ctl, card, line, "Value must be a length of 0 m or more");
-    if (card == "STRUCT_CUL_FRIC" && v < 0.0f)
-      card_error(ctl, card, line, "Value must be a Manning coefficient of 0 or more");
     array1<float>& a = card == "STRUCT_CUL_INVERT" ? st.culinv : card == "STRUCT_CUL_DIA" ? st.culdia
                        : card == "STRUCT_CUL_FRIC"  ? st.culfric
                                                     : st.cullen;
@@ -298,8 +289,6 @@ bool exp_card(card_file& ctl, const std::string& card) {
     diag_lib::diag_console_line("thus rainfall set to T");
   } else if (card == "RF_FRAC_RO") {
     tr.rffracro = read_real(ctl, card, tr.rffracro);
-    if (!(tr.rffracro >= 0.0f && tr.rffracro <= 1.0f))
-      card_error(ctl, card, line, "Value must be a fraction from 0 to 1");
   } else if (card == "RIEMANN_SOLVER") {
     e.riemann_given = true;  // read by the first pass; the set-up says what the explicit solver does instead
   } else if (card == "EXPLICIT_ORDER" || card == "EXPLICIT_SOLUTION_ORDER") {

@@ -22,6 +22,7 @@
 #include "explicit/explicit.h"
 #include "explicit/setup/exp_cards.h"
 #include "flow/flow_def.h"
+#include "input/card_bounds.h"
 #include "input/card_file.h"
 #include "input/card_not_found.h"
 #include "input/card_pass_def.h"
@@ -334,9 +335,6 @@ std::optional<doc_range> parse_range(const std::string& cell) {
 // Range cells the card test cannot check from one card line, and why. A new wording outside this list fails
 // the test, so that every range is either checked or listed here.
 const std::map<std::string, std::string> unchecked_ranges = {
-    {"after the start", "the run's end is checked at set-up, against the start"},
-    {"above 0, at most the run", "the run's length comes from another card"},
-    {"at least the time step", "the time step comes from another card; set-up raises the interval to it"},
     {"active cells", "the cells of a block are checked against the grid"},
     {"rows with increment above 0 and end not before start (others stop)", "rows of a list"},
     {"n at least the classes", "the classes come from other cards"},
@@ -405,9 +403,11 @@ TEST_F(test_card_reference, every_card_the_readers_know_has_its_line_and_no_othe
 }
 
 // Each row's unit, default and range against what its reader does: the unit a bare number is taken in, the
-// value the card's target holds after the default steps (the first value the reader takes), and the bounds,
-// by offering values just outside and on them (a row without bounds: 0, -1 and 1000000, none of which may
-// stop the run). Every name of a row must be read as its first one is.
+// value the card's target holds after the default steps (the first value the reader takes), and the bounds:
+// every card of one number has its row of the bounds table, the Range column is that row's text, and values
+// just outside its bounds stop the run (or warn at the card, where the bound moves them onto it) while
+// values on them are taken ("any": 0, -1 and 1000000 are all taken). Every name of a row must be read as its
+// first one is.
 TEST_F(test_card_reference, every_row_gives_the_unit_default_and_range_its_reader_takes) {
   const std::vector<doc_row> rows = documented_rows();
   ASSERT_GT(rows.size(), 100u);
@@ -468,42 +468,63 @@ TEST_F(test_card_reference, every_row_gives_the_unit_default_and_range_its_reade
       else if ((r.taken.before != 0.0) != on)
         wrong.push_back(where + "default " + d + ", the reader's switch is the other");
     }
-    // Range.
+    // Range: the card's row of the bounds table, whose text the row must give. A number the reader takes
+    // must have one, and values just beyond its bounds must stop the run at the card, or warn at the card
+    // where the bound moves them onto it; values on them must be taken.
+    const card_bound* bound = nullptr;
+    for (const std::string& n : row.names)
+      if ((bound = card_bound_of(n.substr(0, keyword_width))) != nullptr) break;
+    if (bound && row.range != card_bound_text(*bound))
+      wrong.push_back(where + "range " + row.range + ", the bounds table's row: " + card_bound_text(*bound));
     const bool integer = row.values.find("integer") != std::string::npos || row.values.starts_with("list number");
-    auto stops = [&](double v) { return offer(row.card, test_number_text(v, integer), explicit_run).stopped; };
-    auto expect = [&](double v, bool stop, const char* what) {
-      if (stops(v) != stop)
-        wrong.push_back(where + "range " + row.range + ": " + test_number_text(v, integer) + " " +
-                        (stop ? "does not stop the run" : "stops the run") + " (" + what + ")");
+    auto taking = [&](double v, bool& warned) {
+      test_take_log();
+      const std::string text = test_number_text(v, integer);
+      const bool stopped = offer(row.card, text, explicit_run).stopped;
+      // The warning writes the value as the 4-byte real it read.
+      const std::string read = bound_number(static_cast<double>(std::stof(text)));
+      warned = test_take_log().find(row.card + " " + read + " is outside its range") != std::string::npos;
+      return stopped;
     };
-    if (row.range == "—") {
-      if (!number || !single) continue;
-      ++ranges_checked;
-      for (double v : {0.0, -1.0, 1.0e6}) expect(v, false, "no bound");
-      continue;
-    }
-    const std::optional<doc_range> range = parse_range(row.range);
-    if (!range) {
-      if (!unchecked_ranges.count(row.range))
+    auto expect = [&](double v, int outcome, const char* what) {  // 0 taken, 1 stops, 2 warns and is taken
+      bool warned = false;
+      const bool stopped = taking(v, warned);
+      const int got = stopped ? 1 : warned ? 2 : 0;
+      static const char* const said[] = {"is taken", "stops the run", "warns at the card"};
+      if (got != outcome)
+        wrong.push_back(where + "range " + row.range + ": " + test_number_text(v, integer) + " " + said[got] +
+                        ", expected: " + said[outcome] + " (" + what + ")");
+    };
+    if (!number || !single) {
+      if (!bound && row.range != "—" && !parse_range(row.range) && !unchecked_ranges.count(row.range))
         wrong.push_back(where + "range " + row.range + ": no plain bounds, and not among the ranges the test "
                         "lists as unchecked");
       continue;
     }
+    if (!bound) {
+      wrong.push_back(where + "a number without a row of the bounds table (input/card_bounds.cpp)");
+      continue;
+    }
     ++ranges_checked;
+    const value_range& range = bound->range;
+    if (range.any()) {
+      for (double v : {0.0, -1.0, 1.0e6}) expect(v, 0, "no bound");
+      continue;
+    }
     const double step = integer ? 1.0 : 0.01;
-    if (std::isfinite(range->lo)) {
-      const double edge = range->lo;
-      expect(range->lo_open ? edge : edge - step * std::max(1.0, std::fabs(edge)), !range->lo_moved, "below");
-      expect(range->lo_open ? edge + step * std::max(1.0, std::fabs(edge)) : edge, false, "lowest");
+    if (range.lo > -no_bound) {
+      const double edge = range.lo;
+      expect(range.lo_open ? edge : edge - step * std::max(1.0, std::fabs(edge)), range.lo_moves ? 2 : 1, "below");
+      expect(range.lo_open ? edge + step * std::max(1.0, std::fabs(edge)) : edge, 0, "lowest");
     }
-    if (range->also) {
-      expect(*range->also, false, "the single value");
-      expect(*range->also - step * std::max(1.0, std::fabs(*range->also)), true, "below the single value");
+    if (!std::isnan(range.single)) {
+      expect(range.single, 0, "the single value");
+      expect(range.single - step * std::max(1.0, std::fabs(range.single)), 1, "below the single value");
     }
-    if (std::isfinite(range->hi)) {
-      const double edge = range->hi;
-      expect(range->hi_open ? edge : edge + step * std::max(1.0, std::fabs(edge)), !range->hi_moved, "above");
-      expect(range->hi_open ? edge - step * std::max(1.0, std::fabs(edge)) : edge, false, "highest");
+    if (range.hi < no_bound) {
+      const double edge = range.hi;
+      expect(range.hi_open ? edge : edge + step * std::max(1.0, std::fabs(edge)), range.hi_moves ? 2 : 1, "above");
+      expect(range.hi_open ? edge - step * std::max(1.0, std::fabs(edge)) : edge, 0, "highest");
     }
   }
   testing::internal::GetCapturedStdout();
