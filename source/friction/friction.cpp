@@ -28,16 +28,12 @@ void read_dataset(card_file& f) {
 }
 
 // A friction value below zero would make the friction add energy: the Manning and drag laws square it away
-// (n = -0.025 ran as +0.025), the roughness laws floor it, the wave-current law takes its square root.
-void check_not_negative(card_file& f, const std::string& kw, float x, const char* what) {
-  if (!(x >= 0.0f)) card_values(f, kw).fail(std::string(what) + " of 0 or more");
-}
-
-// A constant input of the given kind (what names it in the message of a value below zero).
-void set_constant(card_file& f, const std::string& kw, int kind, const char* what) {
+// (n = -0.025 ran as +0.025), the roughness laws floor it, the wave-current law takes its square root. The
+// cards' bounds stop it where it is read.
+// A constant input of the given kind.
+void set_constant(card_file& f, const std::string& kw, int kind) {
   fric_def_t& fd = fric_def;
   fd.fricvalue = read_real(f, kw, fd.fricvalue);
-  check_not_negative(f, kw, fd.fricvalue, what);
   fd.fricinput = kind;
   fd.fricconst = true;
 }
@@ -106,7 +102,6 @@ void fric_cards(card_file& f, const std::string& kw, bool& found) {
     fd.wallfric_card = fd.wallfric ? place() : std::string();
   } else if (is_card(kw, {"WALL_FRICTION_FACTOR"})) {
     fd.wallfac = read_real(f, kw, fd.wallfac);
-    check_not_negative(f, kw, fd.wallfac, "a factor");
     fd.wallfric_card = place();
   } else if (is_card(kw, {"BOTTOM_ROUGHNESS_METHOD"})) {
     const std::string w = read_word(f, kw);
@@ -139,28 +134,26 @@ void fric_cards(card_file& f, const std::string& kw, bool& found) {
   } else if (is_card(kw, {"MANNINGS_N_DATASET", "MANNING_N_DATASET", "MANNINGS_DATASET", "MANNNING_DATASET"})) {
     set_dataset(f, 2);
   } else if (is_card(kw, {"MANNINGS_N_CONSTANT", "MANNINGS_N_VALUE"})) {
-    set_constant(f, kw, 2, "a Manning coefficient n (s/m^(1/3))");
+    set_constant(f, kw, 2);
   } else if (is_card(kw, {"BOTTOM_FRICTION_COEF_DATASET", "BOTTOM_FRICTION_DATASET", "FRICTION_COEFFICIENT_DATASET"})) {
     set_dataset(f, 1);
   } else if (is_card(kw, {"BOTTOM_FRICTION_COEF_CONSTANT", "BOTTOM_FRICTION_CONSTANT", "FRICTION_COEFFICIENT_CONSTANT",
                           "BOTTOM_FRICTION_COEF_VALUE", "BOTTOM_FRICTION_VALUE", "FRICTION_COEFFICIENT_VALUE"})) {
-    set_constant(f, kw, 1, "a drag coefficient");
+    set_constant(f, kw, 1);
   } else if (is_card(kw, {"LINEAR_BOTTOM_FRICTION_COEF_CONSTANT", "LINEAR_FRICTION_COEF_CONSTANT"})) {
-    set_constant(f, kw, 4, "a linear friction coefficient (m/s)");
+    set_constant(f, kw, 4);
   } else if (is_card(kw, {"ROUGHNESS_HEIGHT_DATASET", "ROUGHNESS_DATASET"})) {
     set_dataset(f, 3);
   } else if (is_card(kw, {"ROUGHNESS_HEIGHT_CONSTANT", "ROUGHNESS_CONSTANT", "ROUGHNESS_HEIGHT_VALUE",
                           "ROUGHNESS_VALUE"})) {
     int ierr = 0;
     card_scalar(f, "m", "m", fd.fricvalue, ierr);
-    check_not_negative(f, kw, fd.fricvalue, "a roughness height (m)");
     fd.fricinput = fricinput_roughness;
     fd.fricconst = true;
   } else if (is_card(kw, {"BED_FRICTION_COEF"})) {
     int k = fd.fricinput;
+    // A kind outside 0..4 would run without any bottom friction: the card's bounds stop it.
     card_values(f, kw).integer(k);
-    // A kind outside 0..4 would run without any bottom friction.
-    if (k < 0 || k > 4) diag_lib::diag_print_error("Invalid bottom roughness method");
     fd.fricinput = k;
   } else if (is_card(kw, {"BOTTOM_FRICTION_INPUT"})) {
     const std::string w = read_word(f, kw);
@@ -173,7 +166,6 @@ void fric_cards(card_file& f, const std::string& kw, bool& found) {
     read_switch(f, fd.bblstream);
   } else if (is_card(kw, {"WAVE_BOTTOM_FRICTION_COEFFICIENT", "WAVE_BOTTOM_FRICTION_COEF"})) {
     fd.wavfric = read_real(f, kw, fd.wavfric);
-    check_not_negative(f, kw, fd.wavfric, "a wave friction coefficient");
   } else if (is_card(kw, {"WAVE-CURRENT_MEAN_STRESS", "WAVE_CURRENT_MEAN_STRESS"})) {
     const std::string w = read_word(f, kw);
     const auto k = std::find(wavcurnames.begin(), wavcurnames.end(), w);

@@ -69,7 +69,11 @@ struct card_bound {
   value_range range;
   std::string_view blocks = {};  // for a word of blocks: their opening cards, separated by blanks
   std::string_view also = {};    // a bound on other cards, checked at set-up ("at most the run")
-  std::string_view stop = {};    // the message's first line where the design gives its own ("Invalid time step: ")
+  std::string_view stop = {};    // the message's first line where the design gives its own ("Invalid time step: ",
+                                 // followed by the value when it ends in ": ")
+  // The warning of a moving bound where the design gives its own lines ("\n" between them): a value above
+  // the range, below it.
+  std::string_view above_says = {}, below_says = {};
 };
 
 // The table, in the order of docs/CARDS.md's sections.

@@ -91,7 +91,7 @@ void card_datetime(card_file& f, int& year, int& month, int& day, int& hour, int
   if (!wrong.empty()) {
     std::string kw;
     list_read_text(line, text_item{kw, 37});
-    diag_lib::diag_print_error("Could not read ZEFRIN-Flow Control file card: " + kw,
+    diag_lib::diag_print_error("Could not read ZEFRIN-Flow Control file card: ", kw,
                                "  Value must be a date and time that exist: the " + wrong, where + ": " + line, file);
   }
 }

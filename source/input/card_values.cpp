@@ -134,16 +134,30 @@ double bounded_card_value(const card_file& f, std::string_view keyword, const st
   double moved = 0.0;
   const std::string at = "  Line " + std::to_string(f.last_line_number()) + ": " + rtrim_blanks(line);
   if (!inside(b->range, static_cast<double>(in_row), moved)) {
-    if (!b->stop.empty())
-      diag_lib::diag_print_error(std::string(b->stop) + bound_number(static_cast<double>(in_row)), "  Card: " + kw,
-                                 "  Value must be " + card_bound_phrase(*b), at, "  File: " + f.name());
-    diag_lib::diag_print_error("Could not read ZEFRIN-Flow Control file card: " + kw,
+    if (!b->stop.empty()) {
+      const std::string stop(b->stop);
+      diag_lib::diag_print_error(stop + (stop.ends_with(": ") ? bound_number(static_cast<double>(in_row)) : ""),
+                                 "  Card: " + kw, "  Value must be " + card_bound_phrase(*b), at, "  File: " + f.name());
+    }
+    diag_lib::diag_print_error("Could not read ZEFRIN-Flow Control file card: ", kw,
                                "  Value must be " + card_bound_phrase(*b), at, "  File: " + f.name());
   }
   if (moved == static_cast<double>(in_row)) return v;
-  diag_lib::diag_print_warning(kw + " " + bound_number(static_cast<double>(in_row)) + " is outside its range, " +
+  const std::string_view own = moved < static_cast<double>(in_row) ? b->above_says : b->below_says;
+  if (!own.empty()) {
+    // The design's own words; the message service adds the card and its line.
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k <= own.size();) {
+      const std::size_t e = std::min(own.find('\n', k), own.size());
+      lines.emplace_back(own.substr(k, e - k));
+      k = e + 1;
+    }
+    diag_lib::diag_print_warning_v(lines);
+  } else {
+    diag_lib::diag_print_warning(kw + " " + bound_number(static_cast<double>(in_row)) + " is outside its range, " +
                                    card_bound_text(*b) + ": taken as " + bound_number(moved) + unit_text(*b) +
                                    ", line " + std::to_string(f.last_line_number()) + " of " + f.name());
+  }
   float back = static_cast<float>(moved);
   if (convert) unitconv_lib::unitconv_scal(b->unit, units, back);
   return convert ? static_cast<double>(back) : moved;

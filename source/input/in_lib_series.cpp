@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "input/card_datetime.h"
 #include "input/card_places.h"
 #include "input/in_lib.h"
 #include "input/in_lib_items.h"
@@ -14,6 +15,19 @@
 namespace zefrin::in_lib {
 
 namespace {
+
+// Lines after the last one a count asks for are not read: a warning names the first of them, so that rows
+// past a count too small are not dropped without a word.
+void warn_unread_lines(const card_file& f, int last_read, const char* what, int count) {
+  for (int k = last_read + 1; k <= f.line_count(); ++k) {
+    const std::string& l = f.line(k);
+    if (l.find_first_not_of(" \t\r") == std::string::npos) continue;
+    diag_lib::diag_print_warning(std::string(what) + " " + f.name() + " holds lines after the " + std::to_string(count) +
+                                     " rows its count gives: line " + std::to_string(k) + " and those after it are not read",
+                                 "  Line " + std::to_string(k) + ": " + rtrim_blanks(l));
+    return;
+  }
+}
 
 bool is_blank_line(const std::string& s) {
   for (char c : s)
@@ -98,6 +112,7 @@ void read_xys(const std::string& filename, int& npts, array1<float>& x, array1<f
     st = data.status();
   }
   if (st != io_ok) diag_lib::diag_print_error("Problem reading data in XYS file: ", fname, where_piece(f, st));
+  warn_unread_lines(f, f.last_line_number(), "XYS file", n);
 
   npts = n;
   x.allocate(n);
@@ -156,6 +171,12 @@ void read_tsd(const std::string& filename, std::string& name, std::string& units
     diag_lib::diag_print_error("Problem reading reference date in TSD file: ", fname,
                                ff_line("  at line", static_cast<long long>(series_line)),
                                "  Expected mm/dd/yyyy hh:mm:ss, found: \"" + date + "\"");
+  // A reference date that does not exist would shift every time of the series.
+  const std::string wrong = nonexistent_date(year, month, day, hour, minute, second);
+  if (!wrong.empty())
+    diag_lib::diag_print_error("Problem reading reference date in TSD file: ", fname,
+                               ff_line("  at line", static_cast<long long>(series_line)),
+                               "  The date \"" + date + "\" does not exist: the " + wrong);
   time_lib::calendar2julian(year, month, day, hour, minute, second, reftime);
   if (refcal != nullptr) *refcal = {year, month, day, hour, minute, second};
 
@@ -182,6 +203,7 @@ void read_tsd(const std::string& filename, std::string& name, std::string& units
     tv.push_back(t);
   }
 
+  warn_unread_lines(f, f.last_line_number(), "TSD file", ntimes);
   times.allocate(ntimes);
   values.allocate(ntimes, nvals);
   std::size_t p = 0;

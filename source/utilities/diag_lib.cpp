@@ -87,12 +87,18 @@ std::string basename_of(const std::string& file) {
   return k == std::string::npos ? file : file.substr(k + 1);
 }
 
-std::string describe(const diag_place& p) {
+bool names(const std::string& text, const std::string& name);
+
+// A place as the "At:" line names it; a card the message's own lines name already is not named again.
+std::string describe(const diag_place& p, const std::string* text = nullptr) {
   const int line = line_of(p);
   const std::string at_line = line > 0 ? "line " + std::to_string(line) + " of " + p.file : p.file;
   switch (p.kind) {
     case place_card: {
-      if (p.card.empty()) return at_line;
+      if (p.card.empty() || (text && line > 0 && names(*text, p.card))) {
+        if (p.block.empty() || p.block == p.card) return at_line;
+        return at_line + " (in block " + p.block + (p.block_line > 0 ? " of line " + std::to_string(p.block_line) : "") + ")";
+      }
       const std::string card = "card " + p.card + (line > 0 ? ", " : " of ") + at_line;
       if (p.block.empty() || p.block == p.card) return card;
       const std::string in_block =
@@ -232,7 +238,7 @@ std::string where_line_leaving(const std::string* text) {
     // A place of no file (a reader of a text held in memory) names nothing.
     if (p.file.empty() && p.card.empty()) continue;
     any_file = true;
-    if (!text || !place_named(p, *text)) parts.push_back(describe(p));
+    if (!text || !place_named(p, *text)) parts.push_back(describe(p, text));
   }
   // No reader's place: a file the message names that a card gave is placed at that card.
   diag_place given;

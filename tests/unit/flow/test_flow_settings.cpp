@@ -402,7 +402,10 @@ TEST_F(test_flow_settings, unreadable_values_stop_the_run) {
   }
   // Errors of the shared parsers come through unchanged.
   EXPECT_NE(test_error_of("DRYING_DEPTH").find("ERROR: Invalid Card Specification:\n"), std::string::npos);
-  EXPECT_NE(test_error_of("STARTING_JDATE 08000").find("ERROR: Invalid Julian Day:"), std::string::npos);
+  // A day the year does not have stops at the card.
+  EXPECT_NE(test_error_of("STARTING_JDATE 08000").find("  Value must be a two-digit year and a three-digit day of the "
+                                                      "year that exist: day 0 is not 1 to 366 (2008)"),
+            std::string::npos);
   // A solver that solves nothing is refused at its card.
   EXPECT_NE(test_error_of("MATRIX_SOLVER ADI").find("ADI"), std::string::npos);
 }

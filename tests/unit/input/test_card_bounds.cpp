@@ -135,7 +135,8 @@ TEST_F(test_card_bounds, every_bounded_block_word_stops_or_warns_at_its_line) {
           EXPECT_NE(log.find("line " + std::to_string(line) + " of case.zfcards"), std::string::npos) << log;
         } else {
           EXPECT_TRUE(stopped) << word << " " << value << " in " << block << ":\n" << log;
-          EXPECT_NE(log.find("ERROR: Could not read ZEFRIN-Flow Control file card: " + word), std::string::npos) << log;
+          EXPECT_NE(log.find("ERROR: Could not read ZEFRIN-Flow Control file card:\n" + word + "\n"), std::string::npos)
+              << log;
           EXPECT_NE(log.find("  Value must be " + card_bound_phrase(b)), std::string::npos) << log;
           EXPECT_NE(log.find("  Line " + std::to_string(line) + ":"), std::string::npos) << log;
         }
@@ -171,7 +172,7 @@ TEST_F(test_card_bounds, a_date_that_does_not_exist_stops_at_its_card) {
         read_cards("STARTING_DATE_TIME " + x.date + "\nEND_PARAMETERS\n", stopped);
     EXPECT_EQ(stopped, !x.why.empty()) << x.date << ":\n" << log;
     if (x.why.empty()) continue;
-    EXPECT_NE(log.find("ERROR: Could not read ZEFRIN-Flow Control file card: STARTING_DATE_TIME\n"
+    EXPECT_NE(log.find("ERROR: Could not read ZEFRIN-Flow Control file card:\nSTARTING_DATE_TIME\n"
                        "  Value must be a date and time that exist: " + x.why + "\n"
                        "  Line 1: STARTING_DATE_TIME " + x.date + "\n  File: case.zfcards"),
               std::string::npos)

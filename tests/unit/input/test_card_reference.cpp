@@ -269,7 +269,8 @@ std::optional<double> leading_number(const std::string& cell) {
 
 // A row whose values are one number (with or without a unit name), as opposed to counts, lists and words.
 bool single_number(const std::string& values) {
-  static const std::regex one("^(an? )?(number|integer|real|list number)( \\[unit\\])?( \\(.*\\)|, .*)?$");
+  static const std::regex one(
+      "^(an? )?(number|integer|real|list number)( \\[unit\\])?( \\(.*\\)|, .*)?$|^length with optional unit.*$|^integer 1 or 2$");
   return std::regex_match(values, one) && values.find("then") == std::string::npos;
 }
 
@@ -481,9 +482,15 @@ TEST_F(test_card_reference, every_row_gives_the_unit_default_and_range_its_reade
       test_take_log();
       const std::string text = test_number_text(v, integer);
       const bool stopped = offer(row.card, text, explicit_run).stopped;
-      // The warning writes the value as the 4-byte real it read.
+      // The warning writes the value as the 4-byte real it read, or says the design's own words.
       const std::string read = bound_number(static_cast<double>(std::stof(text)));
-      warned = test_take_log().find(row.card + " " + read + " is outside its range") != std::string::npos;
+      const std::string log = test_take_log();
+      const std::string_view own = bound == nullptr ? std::string_view()
+                                   : v > bound->range.hi                   ? bound->above_says
+                                                                           : bound->below_says;
+      const std::string said = own.empty() ? row.card + " " + read + " is outside its range"
+                                           : "WARNING: " + std::string(own.substr(0, own.find('\n')));
+      warned = log.find(said) != std::string::npos;
       return stopped;
     };
     auto expect = [&](double v, int outcome, const char* what) {  // 0 taken, 1 stops, 2 warns and is taken

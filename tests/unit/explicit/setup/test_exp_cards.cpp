@@ -138,7 +138,7 @@ TEST_F(test_exp_cards, errors_name_the_card_line_and_file) {
       {"RF_FRAC_RO -0.1\n", "Line 1: RF_FRAC_RO -0.1"},
       {"STRUCT_RM_POR 0\n", "Value must be a porosity above 0 and at most 1"},
       {"STRUCT_RM 1 5\nSTRUCT_RM_B -3\n", "Line 2: STRUCT_RM_B -3"},
-      {"STRUCT_CUL_DIA 0\n", "Value must be a diameter above 0 m"},
+      {"STRUCT_CUL_DIA 0\n", "Value must be a diameter above 0 and at most 10000 m"},
       {"STRUCT_CUL_LEN -5\n", "Value must be a length of 0 m or more"},
       {"STRUCT_CUL_FRIC -0.02\n", "Value must be a Manning coefficient of 0 or more"},
       {"MODIFY_BC_VARIABLE missing.txt\n", "Boundary modification file not found: " + dir_.string() + "/missing.txt"},
