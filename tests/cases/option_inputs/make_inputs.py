@@ -115,6 +115,20 @@ def tide_field(key):
     return lon_s, lat_s, amp
 
 
+def tide_phase_field(key, twist):
+    """The database's M2 phase (degrees) as a function of longitude and latitude: TPHASE at the middle cell
+    of the string, turning by `twist` degrees a cell along the string (the grid's y axis), so that the
+    string's three cells hold TPHASE - twist, TPHASE and TPHASE + twist: a linear field, which the
+    database's interpolation carries to the cells exactly."""
+    lon_s, lat_s = string_geographic(key)[TNJ // 2]
+    ke, kn = 111320.0 * math.cos(math.radians(lat_s)), 110574.0
+    c, s = math.cos(math.radians(TANGLE)), math.sin(math.radians(TANGLE))
+
+    def phase(lon, lat):
+        return TPHASE + twist / TDX * (s * ke * (lon - lon_s) + c * kn * (lat - lat_s))
+    return phase
+
+
 def tide_k():
     """Wave number (1/m) and frequency (rad/s) of M2 in the channel."""
     w = M2 * math.pi / 180.0 / 3600.0
@@ -137,11 +151,12 @@ FES_LISTS = {"FES95": ["M2", "S2", "N2", "K1", "O1", "2N2", "Q1", "K2"],
 FES_SUFFIX = {"FES95": ".fes95.2", "FES2004": "_fes2004.asc", "LEPROVOST": ".legi"}
 
 
-def write_fes(name, key, constituents):
+def write_fes(name, key, constituents, twist=0.0):
     """One file per constituent in db/: a grid of 30 by 21 points 0.005 degrees apart about the string,
     amplitudes in cm and phases in degrees (M2 the field of tide_field, the others 0); FES2004 files hold
     longitudes from 0 to 360 and two further records after each row."""
     lon_s, lat_s, amp = tide_field(key)
+    phase = tide_phase_field(key, twist)
     nlon, nlat, d = 30, 21, 0.005
     lon0, lat0 = lon_s - 14.5 * d, lat_s - 10.0 * d
     shift = 360.0 if name == "FES2004" else 0.0
@@ -153,7 +168,7 @@ def write_fes(name, key, constituents):
             lat = lat0 + iy * d
             m2 = con == "M2"
             lines.append(" ".join(f"{100.0 * amp(lon0 + ix * d, lat) if m2 else 0.0:.6f}" for ix in range(nlon)))
-            lines.append(" ".join(f"{TPHASE if m2 else 0.0:.3f}" for _ in range(nlon)))
+            lines.append(" ".join(f"{phase(lon0 + ix * d, lat) if m2 else 0.0:.3f}" for ix in range(nlon)))
             if name == "FES2004":
                 lines += ["0.0", "0.0"]
         with open(os.path.join("db", con + FES_SUFFIX[name]), "w") as f:
@@ -244,12 +259,15 @@ def tide_cards(r, threads):
 """
     else:
         if db in FES_LISTS:
-            write_fes(db, key, r.opts.get("constituents", FES_LISTS[db]))
+            write_fes(db, key, r.opts.get("constituents", FES_LISTS[db]), r.opts.get("twist", 0.0))
         else:
             write_tarven(db, key, "velocity" in r.opts)
         words = [f"NAME {db}", "PATH db"]
         if "constituents" in r.opts:
             words.append(f"CONSTITUENTS {len(r.opts['constituents'])} " + " ".join(r.opts["constituents"]))
+        if "smooth" in r.opts:
+            passes, width = r.opts["smooth"]
+            words += [f"SPACE_SMOOTH_ITER {passes}", f"SPACE_SMOOTH_WIDTH {width}"]
         condition = "  WSE_BEGIN\n  WSE_END\n"
         if "velocity" in r.opts:
             condition += "  VEL_BEGIN\n  VEL_END\n"
@@ -335,6 +353,10 @@ def wind_cards(r, threads):
         with open("dir.xys", "w") as f:
             f.write("XYS 2 1\n0.0 270.0\n")
         cards = "WIND_SPEED_CURVE             speed.xys\nWIND_DIRECTION_CURVE         dir.xys\n"
+    elif met == "curve_h5":
+        # The same curve as an ORVID dataset: times (hours), speeds and directions of one group.
+        write_wind_series("wind_curve.h5", "Wind/Curve", [0.0], [WIND], [270.0])
+        cards = 'WIND_INPUT_CURVE             "wind_curve.h5" "Wind/Curve"\n'
     elif met == "owi":
         write_owi(key)
         cards = ("OCEANWEATHER_WIND_FILE       wind.win\nOCEANWEATHER_PRES_FILE       wind.pre\n"
@@ -357,12 +379,19 @@ def wind_cards(r, threads):
                  f"STRESS_PRESSURE_GRID_PARAMETERS {grid_cards}\nOUTPUT_WIND_PRESSURE_GRID    ON\n")
     else:
         # A station by its latitude and longitude (on the grid's datum; the card takes west longitudes as
-        # positive numbers), in the middle of the basin.
+        # positive numbers), in the middle of the basin; its series a time-series file, or the same series
+        # as an ORVID dataset (hours from the start).
         lon, lat = station_geographic(key)
-        with open("west.tsd", "w") as f:
-            f.write(f'TIME_SERIES\n"west" "m/s deg" 3 2 "03/01/2016 00:00:00"\n0.0 {WIND} 270.0\n86400.0 {WIND} 270.0\n')
+        if met == "station_h5":
+            write_wind_series("west.h5", "Stations/West", [0.0, 24.0], [WIND, WIND], [270.0, 270.0])
+            series = '  MET_FILE                   "west.h5"\n  PATH                       "Stations/West"\n'
+        else:
+            with open("west.tsd", "w") as f:
+                f.write(f'TIME_SERIES\n"west" "m/s deg" 3 2 "03/01/2016 00:00:00"\n0.0 {WIND} 270.0\n'
+                        f'86400.0 {WIND} 270.0\n')
+            series = '  MET_FILE                   "west.tsd"\n'
         cards = (f"MET_STATION_BEGIN\n  NAME                       \"West\"\n"
-                 f"  LATITUDE_LONGITUDE         {lat:.8f} {-lon:.8f}\n  MET_FILE                   \"west.tsd\"\n"
+                 f"  LATITUDE_LONGITUDE         {lat:.8f} {-lon:.8f}\n{series}"
                  "MET_STATION_END\n")
     return f"""ZEFRIN_VERSION               5.0
 GRID_FILE                    "wind.cart"
@@ -376,6 +405,18 @@ WSE_OUT_TIMES_LIST           1
 WIND_OUT_TIMES_LIST          1
 END_PARAMETERS
 """
+
+
+def write_wind_series(name, path, times, speeds, directions):
+    """An ORVID file holding one wind series at `path`: its Times (hours), Magnitude and Direction."""
+    import h5py
+    import numpy as np
+    with h5py.File(name, "w") as f:
+        f.create_dataset("File Type", data=np.array([b"Orvid"], dtype="S6"))
+        f.create_dataset("File Version", data=np.array([1.0], dtype="f4"))
+        g = f.create_group(path)
+        for key, values in (("Times", times), ("Magnitude", speeds), ("Direction", directions)):
+            g.create_dataset(key, data=np.array(values, dtype="f4"))
 
 
 def station_point():
