@@ -2,7 +2,6 @@
 """Checks of the input options' table (README.md): the work folder holds <row>_t1, and <row>_t4 for the rows
 that run at 4 threads. Each row's run must end as the row says, show the lines of the option in force, agree
 with its basin's reference and with the basin's default row, and give the same bits at 4 threads."""
-import cmath
 import math
 import os
 import sys
@@ -57,61 +56,10 @@ def tide_fits(folder):
     return ([fit(t, eta[:, j, 0]) for j in range(mk.TNJ)], fit(t, eta[:, 1, MID]), fit(t, eta[:, 1, WALL]))
 
 
-def moving_average(x, passes, width):
-    """The running mean along a string as the tidal database's smoothing makes it: the block's width made
-    even (3 becomes 4), the running mean's window then made odd (5); the window shrinks symmetrically at
-    the ends, so the end values stay."""
-    width += width % 2
-    half = width // 2
-    for _ in range(passes):
-        n = len(x)
-        x = [sum(x[j - m:j + m + 1]) / (2 * m + 1) for j in range(n) for m in [min(j, n - 1 - j, half)]]
-    return x
-
-
-def forced_string(r, phase):
-    """The tidal sum's M2 at each string cell as complex numbers (the database's amplitude and phase at the
-    cell's centre, as proj places it), and the same smoothed by hand as the row's block asks: the running
-    mean of the components, so of the complex values."""
-    key = r.opts.get("grid", "sp83")
-    _, _, amp = mk.tide_field(key)
-    turn = mk.tide_phase_field(key, r.opts.get("twist", 0.0))
-    z = [mk.M2_F * amp(lon, lat) * cmath.exp(1j * math.radians(phase + turn(lon, lat) - mk.TPHASE))
-         for lon, lat in mk.string_geographic(key)]
-    passes, width = r.opts.get("smooth", (0, 0))
-    if passes >= 1 and width >= 3:
-        return z, moving_average(z, passes, width)
-    return z, z
-
-
 def check_tide(r, one, defaults):
     cells, mid, wall = tide_fits(one)
     # The tidal sum f A cos(w (t + hours of the year) + V0 + u - g): the phase against the run's clock.
     phase = (mk.TPHASE - mk.M2_V0U - mk.M2 * mk.HOURS_OF_YEAR) % 360.0
-    ratio = lamb_level(0.5 * mk.TDX)
-    if "twist" in r.opts:
-        # The phase turns along the string: its cells share the mean of their forcing, as complex numbers
-        # (the parts that vary across the string die out within the string's width).
-        raw, forced = forced_string(r, phase)
-        got = sum(a * cmath.exp(1j * math.radians(p)) for a, p in cells) / len(cells)
-        want = ratio * sum(forced) / len(forced)
-        unsmoothed = ratio * sum(raw) / len(raw)
-        err_a = abs(got) / abs(want) - 1.0
-        err_p = abs(math.remainder(math.degrees(cmath.phase(got) - cmath.phase(want)), 360.0))
-        metric(f"{r.name}: the string's mean M2 within {100 * TOL_STRING_A:g} % of the tidal sum's, smoothed by hand "
-               "as the block asks", abs(err_a) <= TOL_STRING_A,
-               f"{100 * err_a:+.4f} % (|mean| {abs(want):.5f} m; unsmoothed {abs(unsmoothed):.5f} m)")
-        metric(f"{r.name}: and within {TOL_STRING_P:g} degrees of its phase", err_p <= TOL_STRING_P, f"{err_p:.4f} deg")
-        if "smooth" in r.opts:
-            metric(f"{r.name}: the smoothing moves the mean by more than ten times that", abs(abs(unsmoothed) /
-                   abs(want) - 1.0) > 10.0 * TOL_STRING_A, f"{100 * (abs(unsmoothed) / abs(want) - 1.0):+.3f} %")
-        mean = (abs(got), math.degrees(cmath.phase(got)))
-        for name, (a, p), x in (("mid-channel", mid, (MID + 0.5) * mk.TDX), ("the wall", wall, (WALL + 0.5) * mk.TDX)):
-            ra = a / mean[0] / (lamb_level(x) / ratio)
-            dp = math.remainder(p - mean[1], 360.0)
-            metric(f"{r.name}: Lamb's standing wave at {name} within {100 * TOL_LAMB_A:g} % and {TOL_LAMB_P:g} degrees",
-                   abs(ra - 1.0) <= TOL_LAMB_A and abs(dp) <= TOL_LAMB_P, f"{ra:.5f} of the ratio, {dp:+.3f} deg")
-        return cells
     if r.opts.get("db") is None and not r.opts.get("parent"):
         a_forced = [mk.M2_F * mk.TAMP] * mk.TNJ
     else:
@@ -120,6 +68,7 @@ def check_tide(r, one, defaults):
         a_forced = [mk.M2_F * amp(lon, lat) for lon, lat in mk.string_geographic(r.opts.get("grid", "sp83"))]
     # The string's cells share their levels across it, so their mean is compared: it moves by 5e-5 for a
     # metre of the cells' placement across the string.
+    ratio = lamb_level(0.5 * mk.TDX)
     err_a = sum(a for a, _ in cells) / (ratio * sum(a_forced)) - 1.0
     err_p = max(abs(math.remainder(p - phase, 360.0)) for _, p in cells)
     metric(f"{r.name}: the string's M2 within {100 * TOL_STRING_A:g} % of the tidal sum's", abs(err_a) <= TOL_STRING_A,

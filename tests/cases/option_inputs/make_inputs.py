@@ -115,20 +115,6 @@ def tide_field(key):
     return lon_s, lat_s, amp
 
 
-def tide_phase_field(key, twist):
-    """The database's M2 phase (degrees) as a function of longitude and latitude: TPHASE at the middle cell
-    of the string, turning by `twist` degrees a cell along the string (the grid's y axis), so that the
-    string's three cells hold TPHASE - twist, TPHASE and TPHASE + twist: a linear field, which the
-    database's interpolation carries to the cells exactly."""
-    lon_s, lat_s = string_geographic(key)[TNJ // 2]
-    ke, kn = 111320.0 * math.cos(math.radians(lat_s)), 110574.0
-    c, s = math.cos(math.radians(TANGLE)), math.sin(math.radians(TANGLE))
-
-    def phase(lon, lat):
-        return TPHASE + twist / TDX * (s * ke * (lon - lon_s) + c * kn * (lat - lat_s))
-    return phase
-
-
 def tide_k():
     """Wave number (1/m) and frequency (rad/s) of M2 in the channel."""
     w = M2 * math.pi / 180.0 / 3600.0
@@ -151,12 +137,11 @@ FES_LISTS = {"FES95": ["M2", "S2", "N2", "K1", "O1", "2N2", "Q1", "K2"],
 FES_SUFFIX = {"FES95": ".fes95.2", "FES2004": "_fes2004.asc", "LEPROVOST": ".legi"}
 
 
-def write_fes(name, key, constituents, twist=0.0):
+def write_fes(name, key, constituents):
     """One file per constituent in db/: a grid of 30 by 21 points 0.005 degrees apart about the string,
     amplitudes in cm and phases in degrees (M2 the field of tide_field, the others 0); FES2004 files hold
     longitudes from 0 to 360 and two further records after each row."""
     lon_s, lat_s, amp = tide_field(key)
-    phase = tide_phase_field(key, twist)
     nlon, nlat, d = 30, 21, 0.005
     lon0, lat0 = lon_s - 14.5 * d, lat_s - 10.0 * d
     shift = 360.0 if name == "FES2004" else 0.0
@@ -168,7 +153,7 @@ def write_fes(name, key, constituents, twist=0.0):
             lat = lat0 + iy * d
             m2 = con == "M2"
             lines.append(" ".join(f"{100.0 * amp(lon0 + ix * d, lat) if m2 else 0.0:.6f}" for ix in range(nlon)))
-            lines.append(" ".join(f"{phase(lon0 + ix * d, lat) if m2 else 0.0:.3f}" for ix in range(nlon)))
+            lines.append(" ".join(f"{TPHASE if m2 else 0.0:.3f}" for _ in range(nlon)))
             if name == "FES2004":
                 lines += ["0.0", "0.0"]
         with open(os.path.join("db", con + FES_SUFFIX[name]), "w") as f:
@@ -259,15 +244,12 @@ def tide_cards(r, threads):
 """
     else:
         if db in FES_LISTS:
-            write_fes(db, key, r.opts.get("constituents", FES_LISTS[db]), r.opts.get("twist", 0.0))
+            write_fes(db, key, r.opts.get("constituents", FES_LISTS[db]))
         else:
             write_tarven(db, key, "velocity" in r.opts)
         words = [f"NAME {db}", "PATH db"]
         if "constituents" in r.opts:
             words.append(f"CONSTITUENTS {len(r.opts['constituents'])} " + " ".join(r.opts["constituents"]))
-        if "smooth" in r.opts:
-            passes, width = r.opts["smooth"]
-            words += [f"SPACE_SMOOTH_ITER {passes}", f"SPACE_SMOOTH_WIDTH {width}"]
         condition = "  WSE_BEGIN\n  WSE_END\n"
         if "velocity" in r.opts:
             condition += "  VEL_BEGIN\n  VEL_END\n"

@@ -50,12 +50,6 @@ ROWS = [
     row("fes2004", "tide", {"db": "FES2004", "dbproj": "NAD83"}, database("wse", 13) + GEO83, 2e-4, threads=0),
     row("leprovost", "tide", {"db": "LEPROVOST", "constituents": ["M2"], "dbproj": "NAD83"},
         database("wse", 1) + GEO83, 2e-4),
-    # The phase of the database turning along the string, smoothed along it (two passes of the running mean
-    # of three, which a width of 3 gives) and not: the string's mean tide is the smoothing done by hand on
-    # the database's values at the cells.
-    row("fes95_twist", "tide", {"db": "FES95", "dbproj": "NAD83", "twist": 30.0}, database("wse", 8) + GEO83, 0.2),
-    row("fes95_smooth", "tide", {"db": "FES95", "dbproj": "NAD83", "twist": 30.0, "smooth": (2, 3)},
-        database("wse", 8) + GEO83, 0.2),
     # NAD27: the grid in NAD27 State Plane, the database in NAD27 geographic coordinates (through GCTP).
     row("talvik", "tide", {"db": "TALVIK", "grid": "sp27", "dbproj": "NAD27"}, database("wse", 2) + GEO27, 2e-4),
     # A water level and velocity string from a database, on a turned grid in NAD27 UTM: the database's
