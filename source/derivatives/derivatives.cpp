@@ -150,12 +150,12 @@ void der_cards(card_file& f, const std::string& keyword, bool& found) {
     const std::string where = "  " + rtrim_blanks(kw) + " " + word + ", line " + std::to_string(f.last_line_number()) +
                               " of " + f.name();
     if (code < 0)
-      diag_lib::diag_print_error("Invalid spatial derivative method or scheme", where,
-                                 "  The schemes are CBGG, CBGGCR, CBWLSFS and CBFD (upper case)");
+      diag_lib::diag_console_stop({"ERROR: Invalid spatial derivative method or scheme", where,
+                                   "  The schemes are CBGG, CBGGCR, CBWLSFS and CBFD (upper case)"});
     // Accepting these would leave both operators empty and every gradient zero.
     if (!has_builder(code))
-      diag_lib::diag_print_error("Invalid spatial derivative method or scheme", where,
-                                 "  Scheme " + word + " is not available; use CBGG, CBGGCR, CBWLSFS or CBFD");
+      diag_lib::diag_console_stop({"ERROR: Invalid spatial derivative method or scheme", where,
+                                   "  Scheme " + word + " is not available; use CBGG, CBGGCR, CBWLSFS or CBFD"});
     d.idergrad = code;
   } else if (is_card(kw, {"INVERSE_DISTANCE_POWER"})) {
     int p = d.invdistpow;

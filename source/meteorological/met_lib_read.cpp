@@ -238,7 +238,16 @@ void read_stdmetfile(const std::string& station, const std::string& folder, floa
       r >> iy >> im >> id >> ih >> imin >> wd >> ws;
       for (int q = 8; q <= 12; ++q) r >> skip;
       r >> p;
-      if (!r.ok() || r.last_null()) break;
+      if (!r.ok() || r.last_null()) {
+        // The records end at a line that is not one; said unless it is blank, so that a mistyped record does
+        // not drop the rest of the year without a word.
+        if (line.find_first_not_of(" \t\r") != std::string::npos)
+          diag_lib::diag_print_warning("Met Station File " + name + " line " + std::to_string(f.last_line_number()) +
+                                           " is not a record (year, month, day, hour, minute, direction, speed, ...): "
+                                           "its records end there and the lines after it are not read",
+                                       "  Line " + std::to_string(f.last_line_number()) + ": " + rtrim_blanks(line));
+        break;
+      }
       for (const float x : {wd, ws, p})
         if (!std::isfinite(x)) {
           bool open = true;

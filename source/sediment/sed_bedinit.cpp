@@ -30,7 +30,8 @@ diag_lib::where layer_place(int j) {
   const bedlayer_type& b = sed_def.bedlay(j);
   if (b.block_line > 0) return card_read_place_at(b.block_line);
   return card_read_place({"BED_LAYERS_CONSTANT_THICKNESS", "BED_LAYER_CONSTANT_THICKNESS", "BED_LAYERS_THICKNESS_CONSTANT",
-                          "BED_LAYER_THICKNESS_CONSTANT", "BED_LAYERS_MAX_THICKNESS", "BED_COMPOSITION_INPUT"});
+                          "BED_LAYER_THICKNESS_CONSTANT", "BED_LAYERS_MAX_THICKNESS", "BED_LAYER_THICKNESS_INPUT",
+                          "BED_COMPOSITION_INPUT"});
 }
 
 bool slot_given(const bedlayer_type& b, int per) { return b.pctds(sed_def.iper(per)).given; }
@@ -99,9 +100,10 @@ void class_sizes() {
       } else if (c.idiaminp == diam_limits) {
         s.diam(k) = std::sqrt(c.diamlow * c.diamup);
       } else {
-        // The class's own block, or the count card that made it.
-        const diag_lib::where named = c.block_line > 0 ? card_read_place_at(c.block_line)
-                                                       : card_read_place({"SEDIMENT_SIZE_CLASS_NUMBER"});
+        // The class's own block, or the cards that made the classes.
+        const diag_lib::where named =
+            c.block_line > 0 ? card_read_place_at(c.block_line)
+                             : card_read_place({"SEDIMENT_SIZE_CLASS_NUMBER", "SEDIMENT_SIZE_CLASS_BEGIN"});
         diag_lib::diag_print_error("Missing grain size for ", "  Size class: " + std::to_string(k));
       }
     }

@@ -406,6 +406,9 @@ bool process_cards(card_file& f, const std::string& kw) {
     const int k = read_int(f, kw);
     if (k == 2) s.iadaptsus = adaptsus_armanini;  // ARMANINI_DISILVIO
     if (k == 1) s.iadaptsus = adaptsus_lin;       // LIN
+    if (k != 1 && k != 2)
+      warn_unknown_word(f, kw, std::to_string(k), "nothing changed", {"1 (Lin)", "2 (Armanini and di Silvio)"},
+                        "one of its methods", "the methods");
   } else if (kw == "ADAPTATION_LENGTH_SUSPENDED") {
     s.Lsusconst = read_scalar(f, "m", "m", s.Lsusconst);
   } else if (kw == "ADAPTATION_TIME_SUSPENDED") {

@@ -177,9 +177,11 @@ void sed_init() {
       s.wsfall(ks) = sed_lib::fallvel_soulsby(f.viskin, s.diam(ks), s.dstar(ks), 0.0f);
     }
     if (s.wsfall(ks) < 0.0f) {
-      const diag_lib::where named = card_read_place(
-          {"SEDIMENT_FALL_VELOCITY", "SEDIMENT_FALL_VELOCITY_FORMULA", "FALL_VELOCITY", "FALL_VELOCITY_FORMULA"});
-      diag_lib::diag_print_error("Problem specifying sediment fall velocity");
+      const diag_lib::where named =
+          c.block_line > 0 ? card_read_place_at(c.block_line)
+                           : card_read_place({"SEDIMENT_FALL_VELOCITY", "SEDIMENT_FALL_VELOCITY_FORMULA", "FALL_VELOCITY",
+                                              "FALL_VELOCITY_FORMULA"});
+      diag_lib::diag_print_error("Problem specifying sediment fall velocity", "  Size class: " + std::to_string(ks));
     }
     require_positive(s.wsfall(ks), "SEDIMENT_FALL_VELOCITY");
     const float unit = (s.rhosed - f.rhow) * f.grav * s.diam(ks);
@@ -197,9 +199,10 @@ void sed_init() {
       s.taucr(ks) = unit * s.thetacr(ks);
     }
     if (s.thetacr(ks) < 0.0f || s.taucr(ks) < 0.0f) {
-      const diag_lib::where named = card_read_place(
-          {"CRITICAL_SHEAR_STRESS", "CRITICAL_SHEAR_FORMULA", "SHIELDS_PARAMETER", "SEDIMENT_SIZE_CLASS_BEGIN"});
-      diag_lib::diag_print_error("Problem specifying incipient motion");
+      const diag_lib::where named =
+          c.block_line > 0 ? card_read_place_at(c.block_line)
+                           : card_read_place({"CRITICAL_SHEAR_STRESS", "CRITICAL_SHEAR_FORMULA", "SHIELDS_PARAMETER"});
+      diag_lib::diag_print_error("Problem specifying incipient motion", "  Size class: " + std::to_string(ks));
     }
   }
   check_divisors();

@@ -55,6 +55,15 @@ void record_depth(int i, int j, int kind, float value) {
   w.sdep_val.push_back(value);
 }
 
+// A line of the structures file the reader passes over, said with its file and line and why, as the card loop
+// says of a card no reader takes: the cell keeps its depth, so the structure it meant is not in the run.
+void struct_line_skipped(const card_file& f, const std::string& why) {
+  diag_lib::diag_print_warning("Structures file " + f.name() + " line " + std::to_string(f.last_line_number()) + " " +
+                                   why + ": the line is skipped",
+                               "  Line " + std::to_string(f.last_line_number()) + ": " +
+                                   rtrim_blanks(f.line(f.last_line_number())));
+}
+
 void check_cell(int i, int j, const card_file& f) {
   const wave_def_t& w = wave_def;
   if (i < 1 || i > w.NI || j < 1 || j > w.NJ) {
@@ -244,11 +253,15 @@ void struct_read() {
   if (!name.empty() && file_exists(name) && f.open(name) && list_read(f, n) == io_ok && n > 0) {
     int i = 0, j = 0, kind = 0;
     float value = 0.0f;
+    bool runup_lines = false;
     for (int k = 1; k <= n; ++k) {
       if (!struct_line(f, i, j, kind, value)) {
         struct_stop("The structures file ends before its " + std::to_string(n) + " lines", f);
       }
-      if (j == 0) continue;
+      if (j == 0) {
+        struct_line_skipped(f, "names no cell (its j is 0 or missing)");
+        continue;
+      }
       check_cell(i, j, f);
       float& dep = w.dep_in(i, j);
       const float eta = w.eta_grid(i, j);
@@ -268,6 +281,10 @@ void struct_read() {
           w.bw_val.push_back(value);
           w.bw_kind.push_back(kind);
           w.bw_dep0.push_back(0.0f);
+        } else {
+          struct_line_skipped(f, "gives a floating breakwater a draft of " + ffmt::num(value) +
+                                     " m, which must be at least 0.05 m and at most the cell's depth " + ffmt::num(dep) +
+                                     " m");
         }
       } else if (kind >= 6) {
         if (value >= 0.05f) {
@@ -279,6 +296,9 @@ void struct_read() {
           w.bw_j.push_back(j);
           w.bw_val.push_back(value);
           w.bw_kind.push_back(kind);
+        } else {
+          struct_line_skipped(f, "gives a breakwater of kind " + std::to_string(kind) + " the depth " + ffmt::num(value) +
+                                     " m, which must be at least 0.05 m");
         }
       } else if (kind == 4 || kind == 5) {
         check_room(w.mound_i.size(), "mound", f);
@@ -289,8 +309,14 @@ void struct_read() {
         w.mound_j.push_back(j);
         w.mound_kind.push_back(kind);
         w.mound_crest.push_back(value);
+      } else {
+        runup_lines = true;
       }
     }
+    if (runup_lines && w.irunup >= 1 && w.depmin < -0.01f)
+      diag_lib::diag_print_warning("The run-up cells of structures file " + f.name() + " are not used: the option !irunu " +
+                                       std::to_string(w.irunup) + " finds the run-up cells of the shore itself",
+                                   "  Give !irunu 0 to take the file's run-up cells");
   }
   if (w.irunup >= 1 && w.depmin < -0.01f) {
     runup_scan();

@@ -76,7 +76,7 @@ ends manning 1 "ERROR: Could not read ZEFRIN-Flow Control file card:" "MANNINGS_
   "  Value must be a Manning coefficient n (s/m^(1/3)) of 0 or more" "  Line 10: MANNINGS_N_CONSTANT -0.025" \
   "  File: manning.zfcards"
 implicit roughness 'ROUGHNESS_HEIGHT_CONSTANT -2 mm'
-ends roughness 1 "  Value must be a roughness height (m) of 0 or more" "  Line 10: ROUGHNESS_HEIGHT_CONSTANT -2 mm"
+ends roughness 1 "  Value must be a roughness height of 0 m or more" "  Line 10: ROUGHNESS_HEIGHT_CONSTANT -2 mm"
 # A negative n in a Manning dataset stops at set-up, naming the file, the path and the cell.
 PYTHONPATH="$here/../lib" /usr/bin/python3 -c '
 import caseinputs
@@ -106,7 +106,7 @@ explicit mound_porosity 'STRUCT_RM 1 100' 'STRUCT_RM_POR 1.5'
 ends mound_porosity 1 "STRUCT_RM_POR" "  Value must be a porosity above 0 and at most 1" "  Line 21: STRUCT_RM_POR 1.5" \
   "  File: mound_porosity.zfcards"
 explicit culvert_diameter 'STRUCT_CUL 1 100 200' 'STRUCT_CUL_DIA 0'
-ends culvert_diameter 1 "STRUCT_CUL_DIA" "  Value must be a diameter above 0 m" "  Line 21: STRUCT_CUL_DIA 0"
+ends culvert_diameter 1 "STRUCT_CUL_DIA" "  Value must be a diameter above 0 and at most 10000 m" "  Line 21: STRUCT_CUL_DIA 0"
 explicit explicit_idle 'USE_WALL_FRICTION ON' 'WSE_MAX 5 m' 'ELAPSED_TIME_INTERVAL 600 sec'
 ends explicit_idle 0 "WARNING: Wall friction does not act in the explicit solver:" "  it has no side-wall friction" \
   "  Card: USE_WALL_FRICTION, line 20 of explicit_idle.zfcards" "    Wall Friction:              OFF" \

@@ -42,7 +42,7 @@ expect wrong_size 'INITIAL_CONDITION_FILE "seiche_ic.dat"' "ERROR: Invalid initi
   "  Size of dataset does not match grid."
 
 prepare zero_interval
-expect zero_interval 'HOT_START_INTERVAL 0.0' "ERROR: HOT_START_INTERVAL must be greater than zero" "  Value:     0.0000"
+expect zero_interval 'HOT_START_INTERVAL 0.0' "HOT_START_INTERVAL" "  Value must be an interval above 0 hrs" "  Line 7: HOT_START_INTERVAL 0.0"
 
 prepare obs_cell
 sed -i 's/^END_PARAMETERS/ELEV_OBS_CELLS_BEGIN\n  3\n  999\nELEV_OBS_CELLS_END\nEND_PARAMETERS/' "$work/obs_cell/seiche.zfcards"

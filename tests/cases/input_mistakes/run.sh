@@ -94,7 +94,7 @@ for g in 0 -9.81; do
   hour "gravity_$g" "GRAVITY $g\n" "GRAVITY" "  Value must be a gravitational acceleration above 0 m/s^2" \
     "  File: gravity_$g.zfcards"
 done
-hour latitude "AVERAGE_LATITUDE 152\n" "AVERAGE_LATITUDE" "  Value must be a latitude from -90 to 90 degrees"
+hour latitude "AVERAGE_LATITUDE 152\n" "AVERAGE_LATITUDE" "  Value must be a latitude from -90 to 90 deg"
 
 # Counts that would size tables beyond what the control file holds stop at once, naming card and file.
 hour layers "CALC_SEDIMENT_TRANSPORT ON\nSEDIMENT_GRAIN_SIZE 0.2 mm\nBED_LAYER_BEGIN\n  LAYER_NUMBER 1000000000\nBED_LAYER_END\n" \
@@ -143,7 +143,7 @@ hour wave_height "CONSTANT_WAVE_HEIGHT -1 m\nCONSTANT_WAVE_PERIOD 8 s\n" "CONSTA
   "  Value must be a wave height of 0 m or more"
 for p in 0 900; do
   hour "wave_period_$p" "CONSTANT_WAVE_HEIGHT 1 m\nCONSTANT_WAVE_PERIOD $p s\n" "CONSTANT_WAVE_PERIOD" \
-    "  Value must be a wave period above 0 s and at most 30.0 s"
+    "  Value must be a wave period above 0 and at most 30 s"
 done
 cd sed
 cp inflow.h5 bad_inflow.h5 && set_value bad_inflow.h5 River/Sediment/Sediment 1 -5
@@ -159,7 +159,7 @@ for v in 1e30 2147483648; do
     "  Dataset: Sediment, index 2: $(/usr/bin/python3 -c "print('%g' % float('$v'))")"
 done
 sed -e '0,/^  THICKNESS .*/s//  THICKNESS -0.21 m/' mixed.zfcards > thickness.zfcards
-fails thickness "ERROR: Bed layer thickness below zero: -0.21 m" "  Bed Layer: 1"
+fails thickness "THICKNESS" "  Value must be a layer thickness from 0 to 1000 m" "  Line 38:   THICKNESS -0.21 m"
 printf 'SED_TRAN_CALC_INTERVAL -1\n' | cat - "$examples/explicit_basin/explicit_basin.zfcards" > ../interval.zfcards
 # A morphologic factor far above its limit warns and runs to its end (it once asked for 10^7 sediment
 # iterations a step).

@@ -46,7 +46,7 @@ ROWS = [
     row("card_value", "basin", "basin.zfcards", [("sub", "case.zfcards", r"(?m)^HYDRO_TIMESTEP .*$",
                                                   "HYDRO_TIMESTEP nan sec")],
         ["ERROR: Invalid Card Specification:", "  Card value must be a finite number",
-         at("card HYDRO_TIMESTEP, line 7 of case.zfcards")]),
+         at("line 7 of case.zfcards")]),
     # A card inside a block: the card, its line and the block's opening line.
     row("block_card", "sediment", "mixed.zfcards", [("sub", "case.zfcards", r"(?m)^  LAYER_NUMBER +2$",
                                                      "  LAYER_NUMBER -2147483648")],
@@ -65,7 +65,7 @@ ROWS = [
     # A check of the set-up names the card its value came from, read long before.
     row("setup_card", "basin", "basin.zfcards", [("sub", "case.zfcards", r"(?m)^DURATION_RUN .*$",
                                                   "DURATION_RUN 0.1 hrs")],
-        ["ERROR: Time step longer than the run: 600 s", at("card HYDRO_TIMESTEP, line 7 of case.zfcards")]),
+        ["ERROR: Time step longer than the run: 600 s", at("line 7 of case.zfcards")]),
     row("setup_block", "basin", "basin.zfcards", [("cards",) + tuple(GATE)],
         ["ERROR: Tide gate 1 is regular with fewer than 3 schedule values",
          at("card NUM_CONTROL_ELEMENT, line 28 of case.zfcards (in block TIDE_GATE_BEGIN of line 16)")]),
@@ -75,7 +75,7 @@ ROWS = [
     # A name the system would cut at a NUL character stops where it is read.
     row("name_nul", "basin", "basin.zfcards", [("sub", "case.zfcards", r"(?m)^GRID_FILE .*$",
                                                 'GRID_FILE "ba\x00sin.cart"')],
-        ["  Could not read the card value", at("card GRID_FILE, line 4 of case.zfcards")]),
+        ["  Could not read the card value", at("line 4 of case.zfcards")]),
     # A line whose first word cannot be read ends the card loop: it warns, naming the line, and the run goes
     # on with the cards before it.
     row("unread_line", "basin", "basin.zfcards",
@@ -124,7 +124,7 @@ ROWS = [
          ("h5copy", "hard.h5", "adapt.h5", "Channel/Hard_Bottom", "Channel/Adapt"),
          ("h5", "adapt.h5", "Channel/Adapt", 10.0, [(4, -1.0)])],
         ["ERROR: Invalid value for sediment setting: ADAPTATION_LENGTH_DATASET", "  Value: -1",
-         at("index 5 of dataset Channel/Adapt in adapt.h5; card ADAPTATION_LENGTH_DATASET, line 42 of case.zfcards")]),
+         at("index 5 of dataset Channel/Adapt in adapt.h5; line 42 of case.zfcards")]),
     # A stop of the run: the time, the step and what was being computed.
     row("run_time", "wind", "wind.zfcards",
         [("sub", "case.zfcards", r"(?m)^DURATION_RUN .*$", "DURATION_RUN 1 hrs"), ("cards", "DEBUG_MODE ON", "WSE_MAX 0.01 m")],

@@ -9,6 +9,8 @@ the thread count). The basins (README.md):
   tri        the same on a mesh of triangles, each square of the seiche's grid cut along a diagonal that
              turns from one square to the next (a skewed mesh);
   viscous    the seiche with the CONSTANT eddy viscosity of 1 m^2/s;
+  spike      the seiche with the level of its first cell at 1e15 m, which no solve can hold (the failed
+             solves and their dumps);
   large      the seiche on 256 by 64 squares of 39.0625 m over 10 km by 2.5 km (16384 cells, where the
              Krylov solvers' incomplete factors are ordered), 20 s steps for two periods;
   tide       a frictionless channel 50 km long, 100 by 3 squares of 500 m, 10 m deep, closed but for its
@@ -31,6 +33,8 @@ LENGTH, WIDTH, DEPTH, AMP = 10000.0, 1000.0, 10.0, 0.01
 NI, NJ = 40, 4
 DX, DY = LENGTH / NI, WIDTH / NJ
 DT = 5.0
+# The first cell's level of the spike basin, m.
+SPIKE = 1.0e15
 PERIOD = 2.0 * LENGTH / math.sqrt(9.81 * DEPTH)
 STEPS = int(3 * PERIOD / DT)
 # The refined quarter of the telescoping grid.
@@ -127,10 +131,12 @@ def seiche_grid(basin):
         write_ic("seiche_ic.dat", "grid2d", [level((i - 0.5) * LDX) for j in range(LNJ) for i in range(1, LNI + 1)],
                  LNI * LNJ)
         return "seiche.cart"
-    if basin in ("seiche", "viscous"):
+    if basin in ("seiche", "viscous", "spike"):
         caseinputs.write_cart("seiche.cart", NI, NJ, DX, DY, lambda i, j: DEPTH)
-        write_ic("seiche_ic.dat", "grid2d", [level((i - 0.5) * DX) for j in range(NJ) for i in range(1, NI + 1)],
-                 NI * NJ)
+        levels = [level((i - 0.5) * DX) for j in range(NJ) for i in range(1, NI + 1)]
+        if basin == "spike":
+            levels[0] = SPIKE
+        write_ic("seiche_ic.dat", "grid2d", levels, NI * NJ)
         return "seiche.cart"
     if basin == "stretched":
         widths = stretched_widths()

@@ -82,9 +82,10 @@ ROWS = [
     # The debug dump: in debug mode a velocity above VELOCITY_MAX fails every step, halving cannot mend it,
     # and the run stops divergent with the dump of each failure in <case>_diag.h5.
     row("debug_dump", "seiche", ["DEBUG_MODE ON", "VELOCITY_MAX 0.005 m/s"], fails=["ERROR: Model is divergent"]),
-    # A solve that fails: over-relaxation beyond 2 drives the Gauss-Seidel sweeps to infinity, debug mode
-    # finds the solution not a number, dumps the cell and halves the step until the run stops divergent.
-    row("solve_dump", "seiche", ["DEBUG_MODE ON", "MATRIX_SOLVER GAUSS-SEIDEL-SOR", "SOR_CONSTANT 3.0"],
+    # A solve that fails: a level of 1e15 m in one cell drives the Gauss-Seidel-SOR solution to infinity, debug
+    # mode finds it not a number, dumps the cell and halves the step until the run stops divergent (an
+    # over-relaxation factor of 2 or more, which would do the same, stops at its card).
+    row("solve_dump", "spike", ["DEBUG_MODE ON", "MATRIX_SOLVER GAUSS-SEIDEL-SOR"],
         fails=["ERROR: Model is divergent", " isnan(phi(i))"]),
     # The gradient schemes on a grid whose widths grow from 150 m to 350 m along the basin: the
     # finite-difference and least-squares gradients differ from Green-Gauss's there.

@@ -10,11 +10,17 @@ cards() {
   printf 'GRID_FILE "beach.cart"\nHYDRO_TIMESTEP 10.0 sec\nDURATION_RUN 0.05 hrs\n%bEND_PARAMETERS\n' "$2" > "$1.zfcards"
 }
 cards zero 'WAVE_SIM_FILE "beach.sim"\nSTEERING_INTERVAL 0 hrs\n'
-case_error_block zero 'ERROR: The steering interval must be positive: STEERING_INTERVAL 0 hrs
-  Line 5 of zero.zfcards'
+case_error_block zero 'ERROR: Could not read ZEFRIN-Flow Control file card:
+STEERING_INTERVAL
+  Value must be a steering interval above 0 hrs
+  Line 5: STEERING_INTERVAL 0 hrs
+  File: zero.zfcards'
 cards negative 'STEERING_INTERVAL -1.5 hrs\nWAVE_SIM_FILE "beach.sim"\n'
-case_error_block negative 'ERROR: The steering interval must be positive: STEERING_INTERVAL -1.5 hrs
-  Line 4 of negative.zfcards'
+case_error_block negative 'ERROR: Could not read ZEFRIN-Flow Control file card:
+STEERING_INTERVAL
+  Value must be a steering interval above 0 hrs
+  Line 4: STEERING_INTERVAL -1.5 hrs
+  File: negative.zfcards'
 # Shorter than the flow step: the wave model would run every step without end.
 cards tiny 'WAVE_SIM_FILE "beach.sim"\nSTEERING_INTERVAL 1e-7 hrs\n'
 case_error_block tiny 'ERROR: Steering interval shorter than the flow time step: 0.00036 s

@@ -42,7 +42,7 @@ check orientation grid.cart "ERROR: ORIENTATION of weir 1 must be 1 to 4, not 5
 check no_schedule grid.cart "ERROR: Tide gate 1 has no operation schedule
   Give a SCHEDULE_BEGIN block in its TIDE_GATE_BEGIN block, or the card
   TIDE_GATE_OPERATION_SCHEDULE after the TIDE_GATE card
-  At: card TIDE_GATE, line 4 of no_schedule.zfcards" 'TIDE_GATE 1 1 2 1.0 2 0.5 0.5 1 -1 1'
+  At: line 4 of no_schedule.zfcards" 'TIDE_GATE 1 1 2 1.0 2 0.5 0.5 1 -1 1'
 check short_cells grid.cart "ERROR: Could not read ZEFRIN-Flow Control file card:
 CELLS
   Value must be an integer

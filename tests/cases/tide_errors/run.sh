@@ -17,7 +17,7 @@ check no_station "BOUNDARY_BEGIN\n CELLSTRING edge.bid 1\n STATION_BEGIN\n  STAT
 check fes_velocity "BOUNDARY_BEGIN\n CELLSTRING edge.bid 1\n WSE_BEGIN\n WSE_END\n VEL_BEGIN\n VEL_END\n DATABASE_BEGIN\n  NAME FES2004\n DATABASE_END\nBOUNDARY_END\n" \
   'ERROR: Invalid Boundary Specified'
 check no_database "${utm}BOUNDARY_BEGIN\n CELLSTRING edge.bid 1\n WSE_BEGIN\n WSE_END\n DATABASE_BEGIN\n  NAME FES2004\n  PATH nodb\n  CONSTITUENTS 1 M2\n ${utm} DATABASE_END\nBOUNDARY_END\n" \
-  'Could not find tidal database file: nodb/M2_fes2004.asc'
+  'ERROR: Could not find tidal database file: nodb/M2_fes2004.asc'
 check tpxo "BOUNDARY_BEGIN\n CELLSTRING edge.bid 1\n DATABASE_BEGIN\n  NAME TPXO\n DATABASE_END\nBOUNDARY_END\n" \
   'ERROR: Invalid tidal database name: TPXO'
 # The constituents of a tidal block: a name not in the table (lower case too), a repeat, a negative

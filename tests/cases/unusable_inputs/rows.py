@@ -50,6 +50,10 @@ ROWS = [
     row("options_tag", "waves", "harbour.sim", [("sub", "harbour.opt", r"!iarkr", "!iarrkr")],
         ["WARNING: Wave options file line 6 of harbour.opt holds no tag it knows (!iarrkr): the options end there, "
          "those on it and after it keep their defaults; did you mean !iarkr?", "  Line 6: 2 !iarrkr"], status=0),
+    # A structures line the reader passes over (a breakwater shallower than 5 cm) says so at its line.
+    row("struct_line", "waves", "harbour.sim", [("sub", "harbour.struct", r"(?m)^30 4 7 3\.0$", "30 4 7 0.01")],
+        ["WARNING: Structures file harbour.struct line 14 gives a breakwater of kind 7 the depth 0.01 m, which must "
+         "be at least 0.05 m: the line is skipped", "  Line 14: 30 4 7 0.01"], status=0),
     # A coupled run needing more spectra than its file holds: one record for three wave runs.
     row("spectrum_records", "coupled", "beach.zfcards", [("head", "beach.spc", 33)],
         ["WARNING: The spectrum file beach.spc ends before the run: wave run 2 finds no record after line 33; "
@@ -78,6 +82,15 @@ ROWS = [
     row("gate_coefficient", "basin", "basin.zfcards", [("cards",) + tuple(GATE)],
         card_stop("DISTRIBUTION_COEFFICIENT", "a share of a face's width from 0 to 1", 20,
                   "  DISTRIBUTION_COEFFICIENT 99999999999")),
+    # A tidal database without the file of a constituent stops as an error, placed at the database's card.
+    row("tidal_database", "tidal_inlet", "inlet.zfcards",
+        [("sub", "case.zfcards", r"(?s)  TIDAL_CONSTITUENTS_BEGIN.*TIDAL_CONSTITUENTS_END\n",
+          "  WSE_BEGIN\n  WSE_END\n  DATABASE_BEGIN\n    NAME FES2004\n    PATH db\n    CONSTITUENTS 1 K2\n"
+          "  HORIZONTAL_PROJECTION_BEGIN\n    DATUM NAD83\n    SYSTEM UTM\n    ZONE 17\n    UNITS METERS\n  END\n"
+          "  DATABASE_END\n"),
+         ("sub", "case.zfcards", r"(?m)^BOUNDARY_BEGIN",
+          "HORIZONTAL_PROJECTION_BEGIN\n  DATUM NAD83\n  SYSTEM UTM\n  ZONE 17\n  UNITS METERS\nEND\nBOUNDARY_BEGIN")],
+        ["ERROR: Could not find tidal database file: db/K2_fes2004.asc", "  Constituent: K2"]),
     # A layer's value stops at its own block's card, a check of a layer at its own block.
     row("layer_thickness", "sediment", "mixed.zfcards",
         [("sub", "case.zfcards", r"(?m)^(  LAYER_NUMBER +2\n  THICKNESS +)0\.2 m", r"\g<1>-1 m")],

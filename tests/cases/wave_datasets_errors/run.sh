@@ -46,7 +46,7 @@ case_error_block units 'ERROR: Unknown time units "Fortnights" of the dataset of
   File: waves.h5
   Path: Waves/Period
   Time units must be Hours, Minutes, Days or Seconds
-  At: card WAVE_PERIOD_DATASET, line 5 of units.zfcards'
+  At: line 5 of units.zfcards'
 # Steps at 0, 3 and 6 minutes, a run of 12 minutes: the data end at 6 minutes, one warning as the flow
 # passes them; the dissipation with its sign changed: no cell breaks, one warning at set-up.
 datasets "

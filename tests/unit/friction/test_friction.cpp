@@ -261,7 +261,7 @@ TEST_F(test_friction, a_negative_friction_value_stops_at_its_card) {
        "a linear friction coefficient (m/s) of 0 or more"},
       {"MANNINGS_N_CONSTANT 0.02\nMANNINGS_N_VALUE -0.025\n", "MANNINGS_N_VALUE",
        "a Manning coefficient n (s/m^(1/3)) of 0 or more"},
-      {"ROUGHNESS_HEIGHT_CONSTANT -3 cm\n", "ROUGHNESS_HEIGHT_CONSTANT", "a roughness height (m) of 0 or more"},
+      {"ROUGHNESS_HEIGHT_CONSTANT -3 cm\n", "ROUGHNESS_HEIGHT_CONSTANT", "a roughness height of 0 m or more"},
       {"WALL_FRICTION_FACTOR -1\n", "WALL_FRICTION_FACTOR", "a factor of 0 or more"},
       {"WAVE_BOTTOM_FRICTION_COEF -0.65\n", "WAVE_BOTTOM_FRICTION_COEF", "a wave friction coefficient of 0 or more"},
   };

@@ -270,7 +270,7 @@ std::optional<double> leading_number(const std::string& cell) {
 // A row whose values are one number (with or without a unit name), as opposed to counts, lists and words.
 bool single_number(const std::string& values) {
   static const std::regex one(
-      "^(an? )?(number|integer|real|list number)( \\[unit\\])?( \\(.*\\)|, .*)?$|^length with optional unit.*$|^integer 1 or 2$");
+      "^(an? )?(number|integer|real|list number)( \\[unit\\])?( \\(.*\\)|, .*)?$|^length with optional unit.*$");
   return std::regex_match(values, one) && values.find("then") == std::string::npos;
 }
 
@@ -488,8 +488,10 @@ TEST_F(test_card_reference, every_row_gives_the_unit_default_and_range_its_reade
       const std::string_view own = bound == nullptr ? std::string_view()
                                    : v > bound->range.hi                   ? bound->above_says
                                                                            : bound->below_says;
-      const std::string said = own.empty() ? row.card + " " + read + " is outside its range"
-                                           : "WARNING: " + std::string(own.substr(0, own.find('\n')));
+      // The service writes every line without its trailing blanks.
+      std::string own_first(own.substr(0, own.find('\n')));
+      own_first.erase(own_first.find_last_not_of(' ') + 1);
+      const std::string said = own.empty() ? row.card + " " + read + " is outside its range" : "WARNING: " + own_first;
       warned = log.find(said) != std::string::npos;
       return stopped;
     };

@@ -175,6 +175,19 @@ TEST_F(test_met_series, standard_station_files) {
   test_setup("MET_STATION_BEGIN\n NAME TEN\n PATH " + dir_.string() + "/\n COORDINATES 0 0\nEND\n");
   ASSERT_EQ(met_def.metsta(1).ntimes, n);
   EXPECT_TRUE(test_close(met_def.metsta(1).times(n), 64.0 * 24.0 - 1.0 / 6.0, 0.1));
+
+  // A line that is not a record (a letter O for a zero) ends the records, and says so with its file and line.
+  test_write("BADh2005.txt", head + rec("2005 01 01 00 00", 270, 5) + "2005 01 01 O1 00   270   6.0\n" +
+                                 rec("2005 01 01 02 00", 270, 7));
+  zefrin_def.tdurhrs = 3.0f;
+  test_take_log();
+  test_setup("MET_STATION_BEGIN\n NAME BAD\n PATH " + dir_.string() + "/\n COORDINATES 0 0\nEND\n");
+  EXPECT_EQ(met_def.metsta(1).ntimes, 1);
+  const std::string log = test_take_log();
+  EXPECT_NE(log.find("WARNING: Met Station File " + (dir_ / "BADh2005.txt").string() + " line 4 is not a record"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("  Line 4: 2005 01 01 O1 00   270   6.0\n"), std::string::npos) << log;
 }
 
 // Station files: a value that is not a number stops at its line; a file without one valid record is

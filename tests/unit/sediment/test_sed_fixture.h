@@ -47,6 +47,8 @@ class test_sed : public test_in_folder {
       if (line.empty() || line[0] == '!' || line[0] == '#' || line[0] == '*') continue;
       std::string kw;
       list_read_text(line, text_item{kw, 37});
+      // The card's place, as the card loop holds it: a block's words take the bounds of their block.
+      const diag_lib::where at = ctl.card_place(kw);
       bool found = false;
       sed_cards(ctl, kw, found);
       if (!found) unclaimed.push_back(kw);

@@ -195,11 +195,22 @@ TEST_F(test_struct, culvert_block_defaults_clamps_and_last_width) {
   EXPECT_EQ(s.cvanglebay(1), 1.5707964f);
   EXPECT_EQ(s.cvanglesea(1), 3.1415927f);
   EXPECT_EQ(s.cvcell(3, 1), 5);
-  // The comment line is passed over silently; the lower-case words are taken as BOX and OFF, and say so.
+  // The comment line is passed over silently; the lower-case words are taken as BOX and OFF, and the values
+  // raised to their bounds, and each says so at its line.
   EXPECT_EQ(console_,
             "\nWARNING: TYPE circular is not a culvert shape, taken as BOX, line 5 of test.zfcards; the shapes (their "
             "first letters count): CIRCULAR BOX\n\n\nWARNING: FLAP_GATE on is not one of its words, taken as OFF, line "
-            "6 of test.zfcards; the words: ON OFF\n\n");
+            "6 of test.zfcards; the words: ON OFF\n\n"
+            "\nWARNING: DARCY_FRICTION_FACTOR 0 is outside its range, 0.001 or more (raised to it): taken as 0.001, line "
+            "11 of test.zfcards\n\n"
+            "\nWARNING: DARCY_FRICTION_FACTOR -1 is outside its range, 0.001 or more (raised to it): taken as 0.001, line "
+            "11 of test.zfcards\n\n"
+            "\nWARNING: MANNINGS_COEFFICIENT 1e-04 is outside its range, 0.001 or more (raised to it): taken as 0.001, "
+            "line 12 of test.zfcards\n\n"
+            "\nWARNING: ENTRY_HEAD_LOSSES -0.2 is outside its range, 0 or more (raised to it): taken as 0, line 13 of "
+            "test.zfcards\n\n"
+            "\nWARNING: EXIT_HEAD_LOSSES -1 is outside its range, 0 or more (raised to it): taken as 0, line 14 of "
+            "test.zfcards\n\n");
 
   // A later WIDTH decides the radius.
   test_reset();

@@ -60,6 +60,8 @@ class test_struct : public test_in_folder {
       std::string kw;
       while (list_read(ctl, text_item{kw, 37}) == io_ok) {
         if (!kw.empty() && (kw[0] == '!' || kw[0] == '#' || kw[0] == '*')) continue;
+        // The card's place, as the card loop holds it: a block's words take the bounds of their block.
+        const diag_lib::where at = ctl.card_place(kw);
         bool found = false;
         struct_cards(ctl, kw, found);
         if (!found) unclaimed.push_back(kw);

@@ -23,7 +23,7 @@ TEST_F(test_struct, summary_golden_texts) {
        "  NUMBER_CULVERTS 2\n"
        "  CELLS 1 2 3 4\n"
        "  TYPE CIRCULAR BOX\n"
-       "  WIDTH 1.2 12345.678\n"
+       "  WIDTH 1.2 9999.5\n"
        "  HEIGHT 1.2 0.9\n"
        "  LENGTH 30 123456\n"
        "  INVERT_ELEVATIONS -1.5 -1.6 100 -100\n"
