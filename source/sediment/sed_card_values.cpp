@@ -25,10 +25,15 @@ void read_two_words(card_file& f, const std::string& kw, std::string& a, std::st
 
 float grain_size_mm(card_file& f, std::string_view kw, float d) {
   // A grain size of a list takes the bounds of the card of one grain size.
-  const card_bound& b = file_value_bound("SEDIMENT_GRAIN_SIZE");
+  return list_value_bounded(f, kw, d, "SEDIMENT_GRAIN_SIZE");
+}
+
+float list_value_bounded(card_file& f, std::string_view kw, float v, std::string_view card_of_one,
+                         std::string_view block) {
+  const card_bound* b = card_bound_of(card_of_one, block);
   double moved = 0.0;
-  if (!inside(b.range, static_cast<double>(d), moved)) card_values(f, kw).fail(card_bound_phrase(b));
-  return d;
+  if (b && !inside(b->range, static_cast<double>(v), moved)) card_values(f, kw).fail(card_bound_phrase(*b));
+  return v;
 }
 
 bool same_start(std::string_view word, std::string_view name, int n) {

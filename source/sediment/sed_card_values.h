@@ -42,6 +42,12 @@ int read_layer_count(card_file& f, const std::string& kw);
 // transport formulas and fail their solve at the first step.
 float grain_size_mm(card_file& f, std::string_view kw, float d);
 
+// A value of a card's list that has the kind of another card's one value (a class's fall velocity, a layer's
+// thickness) takes that card's bounds (its name, and the block it stands in): outside them the run stops at
+// the list's card.
+float list_value_bounded(card_file& f, std::string_view kw, float v, std::string_view card_of_one,
+                         std::string_view block = {});
+
 // The shortest text that reads back as x, for message lines.
 std::string free_text(float x);
 

@@ -210,7 +210,7 @@ bool grain_cards(card_file& f, const std::string& kw) {
     s.nsed = n;
     sedclass_resize();
     for (int k = 1; k <= n; ++k) {
-      s.sedclass(k).fallvel = w[static_cast<std::size_t>(k - 1)];
+      s.sedclass(k).fallvel = list_value_bounded(f, kw, w[static_cast<std::size_t>(k - 1)], "SEDIMENT_FALL_VELOCITY");
       s.sedclass(k).ifallvel = fall_value;
     }
   } else if (kw == "CONSTANT_GRAIN_SIZE") {
@@ -344,6 +344,7 @@ bool bed_cards(card_file& f, const std::string& kw) {
                           "BED_LAYER_THICKNESS_LIST"})) {
     const int n = read_count(f, kw, 1);
     const std::vector<float> thick = read_list(f, kw, n);
+    for (const float t : thick) list_value_bounded(f, kw, t, "THICKNESS", "BED_LAYER_BEGIN");
     s.nlaythk = n;
     s.nlay = std::max(s.nlay, n);
     bedlay_resize();

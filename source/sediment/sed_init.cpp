@@ -179,8 +179,8 @@ void sed_init() {
     if (s.wsfall(ks) < 0.0f) {
       const diag_lib::where named =
           c.block_line > 0 ? card_read_place_at(c.block_line)
-                           : card_read_place({"SEDIMENT_FALL_VELOCITY", "SEDIMENT_FALL_VELOCITY_FORMULA", "FALL_VELOCITY",
-                                              "FALL_VELOCITY_FORMULA"});
+                           : card_read_place({"SEDIMENT_FALL_VELOCITY", "SEDIMENT_FALL_VELOCITIES",
+                                              "SEDIMENT_FALL_VELOCITY_FORMULA", "FALL_VELOCITY", "FALL_VELOCITY_FORMULA"});
       diag_lib::diag_print_error("Problem specifying sediment fall velocity", "  Size class: " + std::to_string(ks));
     }
     require_positive(s.wsfall(ks), "SEDIMENT_FALL_VELOCITY");

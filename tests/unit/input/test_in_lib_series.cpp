@@ -1,5 +1,6 @@
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "input/in_lib.h"
 #include "input/test_in_lib_fixture.h"
@@ -31,6 +32,26 @@ TEST_F(test_xys, values_on_one_line_or_spread_read_alike) {
     EXPECT_EQ(y(1), 1.5f);
     EXPECT_EQ(y(2), 2.5f);
     EXPECT_EQ(y(3), 3.5f);
+  }
+}
+
+// Lines after the rows the count gives are not read: the first of them is named, so that a count too small
+// does not drop the rows after it without a word. Blank lines after the rows say nothing.
+TEST_F(test_xys, lines_past_the_count_are_named) {
+  for (const auto& [data, warned] : std::vector<std::pair<std::string, bool>>{
+           {"xys 1 2\n0 1 1 2\n\n5 6\n7 8\n", true}, {"xys 1 2\n0 1\n1 2\n\n", false}}) {
+    SCOPED_TRACE(data);
+    test_take_log();
+    int n = 0;
+    array1<float> x, y;
+    const std::string path = test_write("a.xys", data);
+    in_lib::read_xys(path, n, x, y);
+    EXPECT_EQ(n, 2);
+    const std::string log = test_take_log();
+    EXPECT_EQ(log.find("WARNING: XYS file " + path + " holds lines after the 2 rows its count gives: line 4 and those "
+                       "after it are not read\n  Line 4: 5 6\n") != std::string::npos,
+              warned)
+        << log;
   }
 }
 
@@ -193,6 +214,9 @@ TEST_F(test_tsd, failures_name_the_file_and_line) {
        "   at line 2\n  Expected mm/dd/yyyy hh:mm:ss, found: \"07/04/2016\"\n"},
       {ts + "\"s\" \"m\" 3 0 \"13/04/2016 10:30:15\"\n" + tsd_rows, "Problem reading reference date in TSD file: ",
        "   at line 2\n  Expected mm/dd/yyyy hh:mm:ss, found: \"13/04/2016 10:30:15\"\n"},
+      // A date that does not exist would shift every time of the series.
+      {ts + "\"s\" \"m\" 3 0 \"02/30/2016 10:30:15\"\n" + tsd_rows, "Problem reading reference date in TSD file: ",
+       "   at line 2\n  The date \"02/30/2016 10:30:15\" does not exist: the day 30 is not 1 to 29 (February 2016)\n"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.text);

@@ -805,6 +805,10 @@ TEST_F(test_sed, card_errors) {
       {"MULTIPLE_GRAIN_SIZES 3 0.1 0.2\n", "Could not read ZEFRIN-Flow Control file card:"},
       {"SEDIMENT_SIZE_CLASS_LIMITS 1 0.1\n", "Could not read ZEFRIN-Flow Control file card:"},
       {"BED_LAYER_THICKNESS_LIST 0\n", "Could not read ZEFRIN-Flow Control file card:"},
+      // A value of a list outside the bounds of its kind stops at the list's card.
+      {"MULTIPLE_GRAIN_SIZES 2 0.1 2000\n", "Could not read ZEFRIN-Flow Control file card:"},
+      {"SEDIMENT_FALL_VELOCITIES 2 0.01 -1\n", "Could not read ZEFRIN-Flow Control file card:"},
+      {"BED_LAYERS_THICKNESS 2 0.1 -1\n", "Could not read ZEFRIN-Flow Control file card:"},
   };
   for (const auto& r : rows) {
     sed_default();
