@@ -215,6 +215,7 @@ void read_control_cards(card_file& ctl) {
 }
 
 void prestart() {
+  restart_open();
   read_input_version();
 
   diag_lib::diag_console_line("Setting Module Defaults");

@@ -21,6 +21,10 @@ void restart_declare(restart_piece p) {
 
 void restart_close() { restart_def.closed = true; }
 
+void restart_open() {
+  if (restart_def.closed) restart_def = restart_def_t{};
+}
+
 std::vector<const restart_piece*> restart_pieces(const std::string& group) {
   std::vector<const restart_piece*> out;
   for (const restart_piece& p : restart_def.pieces)

@@ -23,6 +23,8 @@ namespace zefrin {
 void restart_declare(restart_piece p);
 // Closes the registry: the set-up's restart steps have declared every piece.
 void restart_close();
+// Opens it for a set-up: one that follows a set-up which closed it (a test's second run) begins it afresh.
+void restart_open();
 // The members a piece holds of these scalars.
 template <class T>
 std::vector<restart_member> restart_held(const std::vector<T*>& scalars) {

@@ -58,6 +58,7 @@ TEST_F(run_texts, test_build_banner_says_beta) {
   zefrin_def.revision = 2;
   CaptureStdout();
   print_header();
+  diag_lib::diag_log_start(false);
   GetCapturedStdout();
   const std::string text = log();
   EXPECT_NE(text.find("\n           ZEFRIN2D, Version  5.00.02 BETA\n"
