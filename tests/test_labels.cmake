@@ -6,6 +6,11 @@
 # loaded three times over, where a simulation takes from one to a hundred seconds; that machine also
 # stalled quick tests for ten seconds at times, so the limit leaves room above that.
 set(_fast_timeout 20)
+# scripts/coverage runs the tests built with coverage counts, several times slower: it sets a longer limit
+# (a test stopped at its limit writes no counts).
+if(DEFINED ENV{ZEFRIN_FAST_TIMEOUT})
+  set(_fast_timeout $ENV{ZEFRIN_FAST_TIMEOUT})
+endif()
 
 # The marked tests of every test source, as suite.name.
 set(_simulation_tests)

@@ -55,9 +55,9 @@ void st_avalanche();
 // hard bottom.
 void st_hardbottom();
 void st_hardbottom_ad();
-// The bed change of a transport computation in its order: the slope factor, the divergence, the beds that
-// inflow boundaries keep, the exchange of the concentration models.
-void st_bed_changes_3();
+// The bed change of a transport computation: the bed-slope factor (st_bed_slope), then st_bed_divergence,
+// which takes the divergence, the beds that inflow boundaries keep (keep_inflow_beds) and the exchange of
+// the concentration models in its fused passes.
 void st_bed_slope();
 void keep_inflow_beds();
 // The divergence, the kept beds and the A-D exchange; with bed, also the bed update (in the divergence

@@ -167,9 +167,9 @@ struct cells : state_cols {
     return v;
   }
 
-  // The exchange of the concentration models with the bed over the interval T.
+  // The exchange of the advection-diffusion concentration model with the bed over the interval T (the
+  // cohesive model's is taken in its own interval pass).
   [[gnu::always_inline]] void exchange_ad(int i, float T) const { dzb(i) += (ad(i).dep - ad(i).ero) * T; }
-  [[gnu::always_inline]] void exchange_cohes(int i, float T) const { dzb(i) += (ch(i).dep - ch(i).ero) * T; }
 };
 
 // The bed update of one cell: solids to bed level, the water column never below a tenth of the drying

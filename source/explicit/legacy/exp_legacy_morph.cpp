@@ -136,29 +136,6 @@ void keep_inflow_beds() {
   each_inflow_cell([&](int m) { dzb(m) = 0.0f; });
 }
 
-void st_bed_changes_3() {
-  const exp_global_def_t& e = exp_global_def;
-  const cells c;
-  const float T = exp_transport_def.dtsedacc;
-  // Cohesive sediment moves in suspension only: it has no transport at the cell centres.
-  if (!e.calccohes) {
-    // 1. Bed-slope factor; 2. divergence over the interval.
-    st_bed_slope();
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= c.nc; ++i) c.divergence(i, T);
-  }
-  keep_inflow_beds();
-  // 4.-5. The exchange of the concentration models with the bed.
-  if (e.adeq_on) {
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= c.nc; ++i) c.exchange_ad(i, T);
-  }
-  if (e.calccohes) {
-    ZEFRIN_OMP(omp parallel for schedule(static))
-    for (int i = 1; i <= c.nc; ++i) c.exchange_cohes(i, T);
-  }
-}
-
 bool st_bed_divergence(bool bed) {
   const exp_global_def_t& e = exp_global_def;
   const exp_structures_def_t& st = exp_structures_def;

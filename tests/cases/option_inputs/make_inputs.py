@@ -335,6 +335,10 @@ def wind_cards(r, threads):
         with open("dir.xys", "w") as f:
             f.write("XYS 2 1\n0.0 270.0\n")
         cards = "WIND_SPEED_CURVE             speed.xys\nWIND_DIRECTION_CURVE         dir.xys\n"
+    elif met == "curve_h5":
+        # The same curve as an ORVID dataset: times (hours), speeds and directions of one group.
+        write_wind_series("wind_curve.h5", "Wind/Curve", [0.0], [WIND], [270.0])
+        cards = 'WIND_INPUT_CURVE             "wind_curve.h5" "Wind/Curve"\n'
     elif met == "owi":
         write_owi(key)
         cards = ("OCEANWEATHER_WIND_FILE       wind.win\nOCEANWEATHER_PRES_FILE       wind.pre\n"
@@ -357,12 +361,19 @@ def wind_cards(r, threads):
                  f"STRESS_PRESSURE_GRID_PARAMETERS {grid_cards}\nOUTPUT_WIND_PRESSURE_GRID    ON\n")
     else:
         # A station by its latitude and longitude (on the grid's datum; the card takes west longitudes as
-        # positive numbers), in the middle of the basin.
+        # positive numbers), in the middle of the basin; its series a time-series file, or the same series
+        # as an ORVID dataset (hours from the start).
         lon, lat = station_geographic(key)
-        with open("west.tsd", "w") as f:
-            f.write(f'TIME_SERIES\n"west" "m/s deg" 3 2 "03/01/2016 00:00:00"\n0.0 {WIND} 270.0\n86400.0 {WIND} 270.0\n')
+        if met == "station_h5":
+            write_wind_series("west.h5", "Stations/West", [0.0, 24.0], [WIND, WIND], [270.0, 270.0])
+            series = '  MET_FILE                   "west.h5"\n  PATH                       "Stations/West"\n'
+        else:
+            with open("west.tsd", "w") as f:
+                f.write(f'TIME_SERIES\n"west" "m/s deg" 3 2 "03/01/2016 00:00:00"\n0.0 {WIND} 270.0\n'
+                        f'86400.0 {WIND} 270.0\n')
+            series = '  MET_FILE                   "west.tsd"\n'
         cards = (f"MET_STATION_BEGIN\n  NAME                       \"West\"\n"
-                 f"  LATITUDE_LONGITUDE         {lat:.8f} {-lon:.8f}\n  MET_FILE                   \"west.tsd\"\n"
+                 f"  LATITUDE_LONGITUDE         {lat:.8f} {-lon:.8f}\n{series}"
                  "MET_STATION_END\n")
     return f"""ZEFRIN_VERSION               5.0
 GRID_FILE                    "wind.cart"
@@ -376,6 +387,18 @@ WSE_OUT_TIMES_LIST           1
 WIND_OUT_TIMES_LIST          1
 END_PARAMETERS
 """
+
+
+def write_wind_series(name, path, times, speeds, directions):
+    """An ORVID file holding one wind series at `path`: its Times (hours), Magnitude and Direction."""
+    import h5py
+    import numpy as np
+    with h5py.File(name, "w") as f:
+        f.create_dataset("File Type", data=np.array([b"Orvid"], dtype="S6"))
+        f.create_dataset("File Version", data=np.array([1.0], dtype="f4"))
+        g = f.create_group(path)
+        for key, values in (("Times", times), ("Magnitude", speeds), ("Direction", directions)):
+            g.create_dataset(key, data=np.array(values, dtype="f4"))
 
 
 def station_point():

@@ -77,7 +77,10 @@ ROWS = [
     row("fleet", "wind", {"met": "fleet"}, field("wind.flt") + ["      Coordinate System:        STATE_PLANE"], 2e-4),
     row("stress", "wind", {"met": "stress"}, field("stress.txt") + ["      Coordinate System:        STATE_PLANE"],
         2e-4, threads=0),
+    # The curve and the station's series as ORVID datasets: the bits of the same series as text files.
+    row("curve_h5", "wind", {"met": "curve_h5"}, default=0.0, like="wind"),
     row("station", "wind", {"met": "station"}, ["  Met Station:                  West"], 2e-4),
+    row("station_h5", "wind", {"met": "station_h5"}, ["  Met Station:                  West"], 2e-4, like="station"),
     row("station_nad27", "wind", {"met": "station", "grid": "sp27"}, ["  Met Station:                  West"], 2e-4),
     # The flow-to-wave transfer from a mesh of triangles and quadrilaterals: the default is the same beach on
     # its squares.

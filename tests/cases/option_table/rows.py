@@ -103,6 +103,10 @@ ROWS = [
     row("tel_minmod", "tel", ["SLOPE_LIMITER MINMOD"], [limiter("MINMOD")], 5e-6),
     row("tel_bj", "tel", ["SLOPE_LIMITER BJ"], [limiter("BJ")], 5e-6, threads=0.0),
     row("tel_lcdv", "tel", ["SLOPE_LIMITER LCDV"], [limiter("LCDV")], 5e-6),
+    # The momentum's HLPA and NVD corrections in their gradient forms, at the joint cells (and below at the
+    # polygon cells of the triangles): the seiche's advection is slight, so they keep the mode.
+    row("tel_hlpa", "tel", ["ADVECTION_SCHEME HLPA"], [advection("HLPA")], 1.5e-4),
+    row("tel_gamma", "tel", ["ADVECTION_SCHEME GAMMA"], [advection("GAMMA")], 1.5e-4, threads=0.0),
     row("tel_sip", "tel", ["MATRIX_SOLVER SIP"], ["WARNING: Matrix solver SIP needs a Cartesian grid", solver("GMRES")],
         0.0, acts=False),
     row("tel_cbfd", "tel", ["SPATIAL_DERIVATIVE_METHOD CBFD"],
@@ -113,6 +117,8 @@ ROWS = [
     row("tri_cbgg", "tri", ["SPATIAL_DERIVATIVE_METHOD CBGG"], [derivative("CBGG")], 1e-3),
     row("tri_cbwlsfs", "tri", ["SPATIAL_DERIVATIVE_METHOD CBWLSFS"], [derivative("CBWLSFS")], 2e-3, threads=0.0),
     row("tri_bj", "tri", ["SLOPE_LIMITER BJ"], [limiter("BJ")], 1e-2, threads=0.0),
+    row("tri_hlpa", "tri", ["ADVECTION_SCHEME HLPA"], [advection("HLPA")], 6e-5, threads=0.0),
+    row("tri_gamma", "tri", ["ADVECTION_SCHEME GAMMA"], [advection("GAMMA")], 6e-5),
     # The face-by-face bounds leave no room for the mode's gradient in most triangles (README.md).
     row("tri_lcd", "tri", ["SLOPE_LIMITER LCD"], [limiter("LCD")], 6e-2, decay=2.0e-2),
     # The dump on a mesh with the ASCII super files: the ASCII debug files beside the ORVID dump.

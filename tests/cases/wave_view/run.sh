@@ -3,7 +3,8 @@
 # with no wind blowing towards the first view's side, has nothing to transform and is skipped, so the
 # field is the first view's. iview 2 with a second spectrum file: the second view runs from the upper-right
 # corner and its waves, travelling towards -x, join the first view's at the far column. Then the sea and
-# swell files of the two views on a small grid.
+# swell files of the two views on a small grid, the second file's record header short and with all eight
+# values.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
 fail() { echo "$1"; tail -n 30 console.txt; exit 1; }
@@ -40,6 +41,13 @@ split() {  # $1: folder, $2: first spectrum file, $3: iview, $4: second spectrum
 rm -rf "$work/split"; mkdir -p "$work/split"
 /usr/bin/python3 "$here/make_split.py" "$work/split" || exit 1
 split both swell.spc 2 wave.spc
+# The second file's record header with all eight values (a still wind, the first view's peak frequency and
+# a location): the header is taken and shown, and the second view's field is the one of the short header.
+sed '3s/.*/1 0.0 0.0 0.07 0.0 0.0 0.0 0.0/' "$work/split/wave.spc" > "$work/split/wave8.spc"
+split both8 swell.spc 2 wave8.spc
+grep -qxF "Wave Spc Input Index =       1" console.txt || fail "split both8: the eight-value header not taken"
+cmp -s "$work/split/both/split.wav" "$work/split/both8/split.wav" || fail "split both8: not the short header's field"
+grep -qF "Wave Spc Input Index" "$work/split/both/console.txt" && fail "split both: a short header taken"
 split first swell.spc 1 ""
 split second calm.spc 2 wave.spc
 grep -qxF "Average wave height =     0.0100" console.txt || fail "split second: the first view is not calm"

@@ -3,6 +3,7 @@
 // friction factors and DATA2, Swart (1974), Nielsen (1992), and the tables of Soulsby et al. (1993).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -229,6 +230,173 @@ TEST_F(test_fric_lib, ripple_predictor_below_threshold_at_equilibrium_and_relaxi
   EXPECT_GT(lambda2, 0.01f);
   EXPECT_LT(lambda2, lambda);
   EXPECT_LT(phir2, 1.0f);
+}
+
+TEST_F(test_fric_lib, maximum_stress_fit_and_its_angle_exponent) {
+  // Soulsby et al. (1993), HT91 column: taumax = (1 + a x^m (1 - x)^n)(tauc + tauw), with a, m and n built
+  // from xi = |cos phi|^I and Lambda = log10(fw / cd), evaluated here in double from the table's values.
+  const double a[4] = {-0.07, 1.87, -0.34, -0.12}, m[4] = {0.72, -0.33, 0.08, 0.34}, n[4] = {0.78, -0.23, 0.12, -0.12};
+  const wavcur_table ht91 = fric_wavcur_table(4);
+  struct row {
+    float tauc, tauw, cd, fw, phi;
+  };
+  for (const row r : {row{1.0f, 1.0f, 0.001f, 0.01f, 0.0f}, row{0.3f, 2.0f, 0.002f, 0.05f, 1.0471976f},
+                      row{2.5f, 0.4f, 0.003f, 0.006f, 2.5f}}) {
+    const double x = double(r.tauc) / (double(r.tauc) + r.tauw);
+    const double xi = std::pow(std::fabs(std::cos(double(r.phi))), 0.82), lam = std::log10(double(r.fw) / r.cd);
+    const auto coef = [&](const double* c) { return c[0] + c[1] * xi + (c[2] + c[3] * xi) * lam; };
+    const double want = (1.0 + coef(a) * std::pow(x, coef(m)) * std::pow(1.0 - x, coef(n))) * (r.tauc + r.tauw);
+    EXPECT_TRUE(test_close(fric_wavcurmax(ht91, r.tauc, r.tauw, r.cd, r.fw, r.phi), want, 0, 2e-5)) << r.phi;
+  }
+}
+
+TEST_F(test_fric_lib, wave_quantities_and_the_huynh_thanh_temperville_factor) {
+  // A = Uw T / (2 pi): 0.5 m/s over 8 s gives A = 0.63662 m.
+  const double A = 0.5 * 8.0 / (2.0 * std::numbers::pi);
+  EXPECT_TRUE(test_close(fric_relroughwave(0.001f, 0.5f, 8.0f), A / 0.03, 0, 1e-6));
+  EXPECT_TRUE(test_close(fric_wavereynolds(1.0e-6f, 0.5f, 8.0f), A * 0.5 / 1.0e-6, 0, 1e-6));
+  // A vanishing viscosity divides by 1e-20, not by zero.
+  EXPECT_TRUE(test_close(fric_wavereynolds(0.0f, 0.5f, 8.0f), A * 0.5 / 1.0e-20, 0, 1e-6));
+  for (double r : {1.0, 10.0, 100.0})
+    EXPECT_TRUE(test_close(fric_wav_fac_huynhthanh_temperville(float(r)), 0.00278 * std::exp(4.65 * std::pow(r, -0.22)),
+                           0, 1e-6))
+        << r;
+}
+
+TEST_F(test_fric_lib, skin_share_of_the_bed_stress_over_bed_forms) {
+  // G = ln(H / (z1 + z2)) - 1; taus = tau / (1 + 3.125 0.5 (H / lambda) G^2); taus2 = taus (8 H / lambda + 1).
+  struct row {
+    float tau, H, lambda, z1, z2;
+  };
+  for (const row r : {row{2.0f, 0.1f, 1.0f, 0.001f, 0.009f}, row{0.5f, 0.02f, 0.15f, 1.0e-4f, 2.0e-4f}}) {
+    const double G = std::log(double(r.H) / (double(r.z1) + r.z2)) - 1.0;
+    const double taus = r.tau / (1.0 + 3.125 * 0.5 * (double(r.H) / r.lambda) * G * G);
+    float s = 0.0f, s2 = 0.0f;
+    fric_skin(r.tau, r.H, r.lambda, r.z1, r.z2, s, s2);
+    EXPECT_TRUE(test_close(s, taus, 0, 1e-5)) << r.H;
+    EXPECT_TRUE(test_close(s2, taus * (8.0 * r.H / r.lambda + 1.0), 0, 1e-5)) << r.H;
+    EXPECT_LT(s, r.tau);
+  }
+}
+
+TEST_F(test_fric_lib, van_rijn_wave_ripples_in_their_three_mobility_ranges) {
+  // psi = Uw^2 / ((s - 1) g d): below 10 eta = 0.22 A and lambda = 1.25 A; from 10 to 250 the powers of
+  // (250 - psi); from 250 on flat.
+  const float g = 9.81f, s = 2.65f, d = 0.0002f, T = 8.0f;
+  const double gd = (double(s) - 1.0) * g * d;
+  for (float Uw : {0.15f, 0.5f, 0.8f, 0.9f, 1.2f}) {
+    const double A = Uw * double(T) / (2.0 * std::numbers::pi), psi = double(Uw) * Uw / gd;
+    double eta = 0.0, lambda = 0.0;
+    if (psi < 10.0) {
+      eta = 0.22 * A;
+      lambda = 1.25 * A;
+    } else if (psi < 250.0) {
+      eta = 2.8e-13 * A * std::pow(250.0 - psi, 5.0);
+      lambda = 1.4e-6 * A * std::pow(250.0 - psi, 2.5);
+    }
+    float e = -1.0f, l = -1.0f;
+    fric_ripple_wave_vanrijn(g, s, d, Uw, T, e, l);
+    EXPECT_TRUE(test_close(e, eta, 1e-12, 2e-4)) << "psi " << psi;
+    EXPECT_TRUE(test_close(l, lambda, 1e-12, 2e-4)) << "psi " << psi;
+  }
+}
+
+TEST_F(test_fric_lib, transport_roughness_fits_of_wilson_in_each_segment) {
+  const float g = 9.81f, rho = 1000.0f, rhos = 2650.0f;
+  const double sg = (double(rhos) / rho - 1.0) * g;
+  // Current form: d exp(P1(x)), x = ln(Uw^2 / ((s - 1) g d)); segments below -4, -4 to -1, from -1.
+  const auto p1 = [](double x) {
+    if (x < -4.0) return 0.0083 * x * x + 1.269405 * x - 4.167248;
+    if (x < -1.0) return 0.022333 * x * x + 1.376399 * x - 3.95803;
+    return 0.028461 * x * x * x + 0.086438 * x * x + 1.461098 * x - 3.907731;
+  };
+  const float d = 0.002f;
+  for (float U : {0.02f, 0.1f, 0.5f}) {
+    const double x = std::log(double(U) * U / (sg * d));
+    EXPECT_TRUE(test_close(fric_rough_trans_wilsonlog(g, rho, rhos, U, d), d * std::exp(p1(x)), 0, 1e-4)) << x;
+  }
+  // No motion or grains below a millimetre: none.
+  EXPECT_EQ(fric_rough_trans_wilsonlog(g, rho, rhos, 0.001f, d), 0.0f);
+  EXPECT_EQ(fric_rough_trans_wilsonlog(g, rho, rhos, 0.5f, 0.0009f), 0.0f);
+  // Wave form: A exp(P2(x)), x = ln(Uw / ((s - 1) g T)); segments below -5, -5 to -3, from -3.
+  const auto p2 = [](double x) {
+    if (x < -5.0) return 0.03004 * x * x + 1.62956 * x + 0.58184;
+    if (x < -3.0) return 0.1411 * x * x + 2.70983 * x + 3.23319;
+    return 2.43875 * x * x * x + 19.85308 * x * x + 56.02861 * x + 51.59618;
+  };
+  const float T = 8.0f;
+  for (float Uw : {0.5f, 2.0f, 8.0f}) {
+    const double x = std::log(Uw / (sg * T)), A = Uw * double(T) / (2.0 * std::numbers::pi);
+    EXPECT_TRUE(test_close(fric_rough_trans_wilsonswart(g, rho, rhos, Uw, T), A * std::exp(p2(x)), 0, 1e-4)) << x;
+  }
+  EXPECT_EQ(fric_rough_trans_wilsonswart(g, rho, rhos, 0.0f, T), 0.0f);
+  EXPECT_EQ(fric_rough_trans_wilsonswart(g, rho, rhos, 1.0f, 0.0f), 0.0f);
+}
+
+TEST_F(test_fric_lib, soulsby_whitehouse_wave_and_current_halves) {
+  // Soulsby and Whitehouse (2005), evaluated here in double: the equilibria, then the relaxation over dt.
+  const double g = 9.81, s = 2.65, d = 0.0002, nu = 1.0e-6, gp = (s - 1.0) * g * d;
+  const double dstar = d * std::cbrt(g * (s - 1.0) / (nu * nu));
+  const float gf = float(g), sf = float(s), df = float(d), dsf = float(dstar);
+
+  // Waves: the two ignored arguments change nothing.
+  const float Uw = 0.5f, T = 8.0f;
+  const double A = Uw * double(T) / (2.0 * std::numbers::pi), delta = A / d;
+  const double le = A / (1.0 + 0.00187 * delta * (1.0 - std::exp(-std::pow(2e-4 * delta, 1.5))));
+  const double ee = 0.15 * le * (1.0 - std::exp(-std::pow(5000.0 / delta, 3.5)));
+  float eta = 0.0f, lambda = 0.0f;
+  fric_ripple_wave_soulsbywhitehouse(gf, sf, df, 123.0f, -7.0f, Uw, T, eta, lambda);
+  EXPECT_TRUE(test_close(eta, ee, 0, 1e-4));
+  EXPECT_TRUE(test_close(lambda, le, 0, 1e-4));
+  {
+    const float eta0 = 0.001f, lambda0 = 0.02f, dt = 600.0f;
+    const double psi = std::pow(double(Uw) * Uw / gp, 1.07);
+    const double N = std::max(2.996 * psi / (21700.0 + psi), 1.6 * T / dt), w = 1.0 - std::exp(-N * dt / T);
+    float e = eta0, l = lambda0;
+    fric_ripple_wave_soulsbywhitehouse(gf, sf, df, 0.0f, 0.0f, Uw, T, e, l, dt);
+    EXPECT_TRUE(test_close(e, eta0 + (ee - eta0) * w, 0, 1e-4));
+    EXPECT_TRUE(test_close(l, lambda0 + (le - lambda0) * w, 0, 1e-4));
+  }
+
+  // Current: the Shields parameter of a d/12 roughness picks full, reduced or no ripple height between the
+  // limits 1.66 and 2.26 D*^-1.3; the length keeps its equilibrium.
+  const double th1 = 1.66 * std::pow(dstar, -1.3), th2 = 2.26 * std::pow(dstar, -1.3);
+  const double lce = (1881.0 * std::pow(dstar, -1.5) + 500.0) * d, ece = 202.0 * d * std::pow(dstar, -0.554);
+  const float h = 2.0f;
+  const auto shields = [&](double U) {
+    const double c = 0.4 / (std::log(h / std::max(std::min(d / 12.0, 0.5 * h), 1e-5)) - 1.0);
+    return c * c * U * U / gp;
+  };
+  int below = 0, between = 0, above = 0;
+  for (float U : {0.5f, 0.75f, 1.0f}) {
+    const double thc = shields(U);
+    const double e0 = thc > th2 ? 0.0 : (thc > th1 ? ece * (th2 - thc) / (th2 - th1) : ece);
+    below += thc <= th1;
+    between += thc > th1 && thc <= th2;
+    above += thc > th2;
+    float e = 0.0f, l = 0.0f;
+    fric_ripple_current_soulsbywhitehouse(gf, sf, df, dsf, 0.05f, h, U, e, l);
+    EXPECT_TRUE(test_close(e, e0, 1e-9, 1e-4)) << U;
+    EXPECT_TRUE(test_close(l, lce, 0, 1e-4)) << U;
+    // Relaxing from other ripples: the height rate 12 w / (2.5 + w) and the length rate 20 w / (2.5 + w),
+    // w = (theta_c - theta_cr)^1.5, over the time scale eta lambda / sqrt(g' d^2).
+    const float eta0 = 0.01f, lambda0 = 0.1f, dt = 30.0f;
+    const double Ts = double(eta0) * lambda0 / std::sqrt(gp * d * d), w = std::pow(thc - 0.05, 1.5);
+    const double Ne = std::max(12.0 * w / (2.5 + w), 1.6 * Ts / dt), Nl = std::max(20.0 * w / (2.5 + w), 1.6 * Ts / dt);
+    e = eta0;
+    l = lambda0;
+    fric_ripple_current_soulsbywhitehouse(gf, sf, df, dsf, 0.05f, h, U, e, l, dt);
+    EXPECT_TRUE(test_close(e, eta0 + (e0 - eta0) * (1.0 - std::exp(-Ne * dt / Ts)), 0, 2e-4)) << U;
+    EXPECT_TRUE(test_close(l, lambda0 + (lce - lambda0) * (1.0 - std::exp(-Nl * dt / Ts)), 0, 2e-4)) << U;
+  }
+  EXPECT_EQ(below * between * above, 1) << "one current in each range of the Shields parameter";
+
+  // The combined predictor takes the current half where the current's Shields parameter is the larger.
+  float e = 0.0f, l = 0.0f, dir = 0.7f;
+  fric_ripple_soulsbywhitehouse(gf, sf, df, dsf, 0.05f, h, 0.5f, 0.01f, T, 1.0f, 180000.0f, e, l, dir);
+  EXPECT_TRUE(test_close(e, ece, 0, 1e-4));
+  EXPECT_TRUE(test_close(l, lce, 0, 1e-4));
+  EXPECT_EQ(dir, 1.0f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "geospatial/geo_lib.h"
@@ -53,8 +54,19 @@ TEST(test_geo_planar, crossing_test_ignores_the_vertex_order) {
       y[static_cast<std::size_t>(k)] = sy[o[static_cast<std::size_t>(k)]];
     }
     const std::array<float, 6> x0 = x, y0 = y;
-    for (const point_case& p : pts)
+    // The 8-byte form gives the same answers, also on the square moved to projected coordinates of some
+    // 10^6 m, where a 4-byte coordinate would no longer hold a unit's fraction.
+    std::array<double, 6> xd{}, yd{};
+    for (int k = 0; k < 4; ++k) {
+      xd[static_cast<std::size_t>(k)] = 1.0e6 + x[static_cast<std::size_t>(k)];
+      yd[static_cast<std::size_t>(k)] = 3.0e6 + y[static_cast<std::size_t>(k)];
+    }
+    for (const point_case& p : pts) {
       EXPECT_EQ(geo_lib::inpoly(p.x, p.y, 6, 4, x, y), p.inside) << p.x << "," << p.y;
+      EXPECT_EQ(geo_lib::inpoly(1.0e6 + p.x, 3.0e6 + p.y, 6, 4, std::span<const double>(xd), std::span<const double>(yd)),
+                p.inside)
+          << "8 bytes: " << p.x << "," << p.y;
+    }
     EXPECT_EQ(x, x0) << "the caller's vertices are not reordered";
     EXPECT_EQ(y, y0);
     geo_lib::poly_sort(6, 4, x, y);
@@ -84,6 +96,14 @@ TEST(test_geo_planar, segment_intersections) {
     EXPECT_EQ(flag, c.flag);
     EXPECT_FLOAT_EQ(xi, c.xi);
     EXPECT_FLOAT_EQ(yi, c.yi);
+    // The 8-byte form: the same flags and points.
+    double xd = -7.0, yd = -7.0;
+    int fd = -9;
+    geo_lib::line_line_intercept(double(c.x1), double(c.y1), double(c.x2), double(c.y2), double(c.x3), double(c.y3),
+                                 double(c.x4), double(c.y4), xd, yd, fd);
+    EXPECT_EQ(fd, c.flag);
+    EXPECT_DOUBLE_EQ(xd, c.xi);
+    EXPECT_DOUBLE_EQ(yd, c.yi);
   }
 }
 

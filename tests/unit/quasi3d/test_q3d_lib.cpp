@@ -3,6 +3,7 @@
 // stress balance behind the surf-zone coefficients.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -255,6 +256,45 @@ TEST_F(test_q3d_lib, wave_weighted_deviation_is_the_orbital_weighted_mean) {
   q3d_flow_ude_surflog(h, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 3.0f, 0.5f, ex, ey);
   EXPECT_EQ(ex, 0.0f);
   EXPECT_EQ(ey, 0.0f);
+}
+
+TEST_F(test_q3d_lib, wave_weighted_current_of_the_log_log_linear_family) {
+  // The bed layer and the transverse part weighted with a cosh(a sigma) / sinh(a), a = 2 kh, integrated
+  // here by quadrature; the formula takes the weighted logarithm through the exponential integrals, as
+  // Shi(a) / sinh(a). The wind layer enters through its fitted weight, evaluated here in double. kh is held
+  // at 10, so kh = 12 gives what kh = 10 does.
+  const float h = 3.0f;
+  const double s1000 = std::sqrt(1.25 / 1000.0);
+  for (const test_outer_case& c : outer_cases) {
+    if (c.power) continue;
+    for (float kh : {0.3f, 1.5f, 5.0f, 12.0f}) {
+      SCOPED_TRACE(std::string(c.name) + " kh " + std::to_string(kh));
+      const double m = std::min(double(kh), 10.0), a = 2.0 * m;
+      const double gs = s1000 * m * m / (-1.0 - std::log(double(c.ps))) * (0.5 / std::cosh(m) + 0.0556 * m / std::sinh(m));
+      const auto weighted = [&](double u, double n, double w) {
+        return test_wave_weighted([&](double s) { return u * (test_bed_layer(c, s) + 1.0) + n * (2.0 * s - 1.0); }, a) +
+               w * gs;
+      };
+      float ex = 0.0f, ey = 0.0f;
+      q3d_flow_ude_logloglin(h, c.u0, c.v0, c.nx, c.ny, c.pb, c.wx, c.wy, c.ps, kh / h, ex, ey);
+      EXPECT_TRUE(test_close(ex, weighted(c.u0, c.nx, c.wx), 1e-6, 2e-4));
+      EXPECT_TRUE(test_close(ey, weighted(c.v0, c.ny, c.wy), 1e-6, 2e-4));
+    }
+  }
+}
+
+TEST_F(test_q3d_lib, wave_current_correction_of_the_dispersion) {
+  // D -= g (us d + d us) with g = wcdevfac h: zero at the run's factor 0, the products otherwise.
+  float dxx = 1.0f, dxy = 0.5f, dyy = 2.0f;
+  q3d_flow_wavcur(2.0f, 0.1f, -0.2f, 0.3f, 0.4f, dxx, dxy, dyy);
+  EXPECT_EQ(dxx, 1.0f);
+  EXPECT_EQ(dxy, 0.5f);
+  EXPECT_EQ(dyy, 2.0f);
+  q3d_def.wcdevfac = 0.5f;
+  q3d_flow_wavcur(2.0f, 0.1f, -0.2f, 0.3f, 0.4f, dxx, dxy, dyy);
+  EXPECT_FLOAT_EQ(dxx, 1.0f - 2.0f * 1.0f * 0.3f * 0.1f);
+  EXPECT_FLOAT_EQ(dxy, 0.5f - 1.0f * (0.4f * 0.1f + 0.3f * -0.2f));
+  EXPECT_FLOAT_EQ(dyy, 2.0f - 2.0f * 1.0f * 0.4f * -0.2f);
 }
 
 TEST_F(test_q3d_lib, wave_weighted_deviation_is_held_beyond_2kh_20) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "derivatives/derivatives.h"
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
 #include "schemes/comp_lib.h"
@@ -162,6 +163,29 @@ TEST_F(defcor, skewness_correction_reaches_joint_cells_only) {
   for (int i = 1; i <= g.ncells; ++i) EXPECT_FLOAT_EQ(su(i), i == jc ? expect : 0.0f) << i;
 }
 
+TEST_F(defcor, skewness_correction_from_the_field_alone_takes_its_own_gradient) {
+  // defcorpara evaluates the gradient on the wet-cell operator itself: for the linear field -x + 2y every
+  // stencil gives (-1, 2), so the joint cell's offset face gets what defcorparagrad gives with the exact
+  // gradient, (acoef + F) * 0.25 * 2, and no other cell changes.
+  der_default();
+  der_init();
+  const auto phi = test_field([](float x, float y) { return -x + 2.0f * y; });
+  auto& g = geo_def;
+  const int jc = cell(6, 3);
+  g.njointcells = 1;
+  g.ijoint.allocate(1);
+  g.ijoint(1) = jc;
+  g.nsimplecells = g.ncells - 1;
+  int m = 0;
+  for (int i = 1; i <= g.ncells; ++i)
+    if (i != jc) g.isimple(++m) = i;
+  g.rpy(2, jc) = 0.25f;
+  auto su = test_zero();
+  defcorpara(phi, su);
+  const float expect = -(flow_def.acoef(2, jc) + flow_def.flux(2, jc)) * 0.25f * 2.0f;
+  for (int i = 1; i <= g.ncells; ++i) EXPECT_NEAR(su(i), i == jc ? expect : 0.0f, 1e-5f) << i;
+}
+
 }  // namespace
 
 namespace {
@@ -248,6 +272,50 @@ TEST_F(defcor_branches, an_offset_face_adds_its_reconstruction_on_joint_and_poly
     for (int i = 1; i <= g.ncells; ++i) {
       const float want = i == c ? -extra : (i == e ? extra : 0.0f);
       EXPECT_NEAR(after(i) - before(i), want, 1e-5f) << i;
+    }
+  }
+}
+
+TEST_F(defcor_branches, momentum_gradient_forms_correct_each_component_as_the_scalar_form) {
+  // With an offset face on joint and on polygon cells: su of the vector forms is the scalar form of u, sv
+  // that of v, bit for bit; the earlier form of the NVD routine gives the same corrections.
+  const auto u = test_field([](float x, float y) { return std::sin(0.7f * x) + 0.1f * x * y; });
+  const auto ux = test_field([](float x, float y) { return 0.7f * std::cos(0.7f * x) + 0.1f * y; });
+  const auto uy = test_field([](float x, float) { return 0.1f * x; });
+  const auto v = test_field([](float x, float y) { return 0.3f * y - 0.05f * x * x; });
+  const auto vx = test_field([](float x, float) { return -0.1f * x; });
+  const auto vy = test_field([](float, float) { return 0.3f; });
+  auto& g = geo_def;
+  const auto as_vector = [](const array1<float>& a) { return std::vector<float>(a.data(), a.data() + a.size()); };
+  for (bool polygon : {false, true}) {
+    SCOPED_TRACE(polygon ? "polygon" : "joint");
+    SetUp();
+    test_current(0.4f, -0.3f);
+    if (polygon)
+      test_as_polygon_cells();
+    else
+      test_as_joint_cells();
+    g.rpy(2, cell(4, 3)) = 0.25f;
+    g.rpx(1, cell(2, 2)) = -0.2f;
+    auto su = test_zero(), sv = test_zero(), ss = test_zero(), st = test_zero();
+    defcorhlpagradvec(u, v, ux, uy, vx, vy, su, sv);
+    defcorhlpagrad(u, ux, uy, ss);
+    defcorhlpagrad(v, vx, vy, st);
+    EXPECT_EQ(as_vector(su), as_vector(ss)) << "HLPA, u";
+    EXPECT_EQ(as_vector(sv), as_vector(st)) << "HLPA, v";
+    for (auto nvd : {comp_lib::gammadefcor, comp_lib::alvsmartdefcor}) {
+      auto gu = test_zero(), gv = test_zero(), ou = test_zero(), ov = test_zero(), cu = test_zero(), cv = test_zero();
+      defcorgammagradvec(nvd, u, v, ux, uy, vx, vy, gu, gv);
+      defcorgammagradvecold(nvd, u, v, ux, uy, vx, vy, ou, ov);
+      defcorgammagrad(nvd, u, ux, uy, cu);
+      defcorgammagrad(nvd, v, vx, vy, cv);
+      EXPECT_EQ(as_vector(gu), as_vector(cu)) << "NVD, u";
+      EXPECT_EQ(as_vector(gv), as_vector(cv)) << "NVD, v";
+      EXPECT_EQ(as_vector(ou), as_vector(gu)) << "earlier form, u";
+      EXPECT_EQ(as_vector(ov), as_vector(gv)) << "earlier form, v";
+      double moved = 0.0;
+      for (int i = 1; i <= g.ncells; ++i) moved += std::fabs(gu(i)) + std::fabs(gv(i));
+      EXPECT_GT(moved, 1e-3);
     }
   }
 }

@@ -3,6 +3,7 @@
 // capacity routine on a basin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "sediment/sed_step.h"
 #include "sediment/test_sed_basin.h"
 #include "steering/wave_flowgrid_def.h"
+#include "test_close.h"
 
 namespace zefrin {
 namespace {
@@ -136,6 +138,29 @@ TEST(lund_kamo, asymmetry_and_breaking) {
   EXPECT_GT(c.qub, 0.0f);
   const float Hrms2 = 1.5f / 1.4142135f, l = 3.0f - 0.5f * Hrms2, Cw = 5.0f;
   EXPECT_NEAR(c.ur, 0.76 * 0.08 * 9.81 * Hrms2 * Hrms2 / (Cw * l) + 1.12 * 0.08 * Cw * 0.78 * 3.0 * 0.3 / l, 1e-6);
+}
+
+TEST(lund_kamo, roller_form_of_the_undertow_takes_the_height_as_given) {
+  // Ur = 0.76 0.08 9.81 H^2 / (Cw l) + 1.12 R / l with l = h - H/2, Ul = Ur l / H; the loads as in the
+  // breaking-fraction form, with H in the sinh argument. Evaluated here in double.
+  const double h = 3.0, H = 1.2, T = 8.0, L = 40.0, R = 0.05, ws = 0.025, fc = 0.005, taucr = 0.2;
+  const double taum = 2.0, taumax = 3.0, cref = 1e-3, eps = 0.01;
+  const cross c = crossmean_rol(float(h), float(H), float(T), float(L), float(R), 2650.0f, 1025.0f, 0.0002f,
+                                float(ws), float(fc), float(taucr), float(taum), float(taumax), float(cref), float(eps));
+  const double Cw = L / T, l = h - 0.5 * H;
+  const double ur = 0.76 * 0.08 * 9.81 * H * H / (Cw * l) + 1.12 * R / l, ul = ur * l / H;
+  const double e = std::exp(-ws * l / eps);
+  EXPECT_TRUE(test_close(c.ur, ur, 0, 1e-5));
+  EXPECT_TRUE(test_close(c.ul, ul, 0, 1e-5));
+  EXPECT_TRUE(test_close(c.qus, ur * cref * eps / ws * (1.0 - e), 0, 1e-5));
+  EXPECT_TRUE(test_close(c.qr, ul * cref * eps / ws * e * 2.0 * std::sinh(std::min(ws * H / (2.0 * eps), 10.0)), 0, 1e-4));
+  EXPECT_TRUE(test_close(c.qub, 12.0 * std::sqrt(fc / 2.0) * ur * taum / ((2650.0 - 1025.0) * 9.81) *
+                                    std::exp(-4.5 * taucr / taumax),
+                         0, 1e-5));
+  // Below 1e-4 m/s of undertow nothing moves.
+  const cross none = crossmean_rol(3.0f, 0.001f, 8.0f, 40.0f, 0.0f, 2650.0f, 1025.0f, 0.0002f, 0.025f, 0.005f, 0.2f,
+                                   2.0f, 3.0f, 1e-3f, 0.01f);
+  EXPECT_EQ(none.ur + none.ul + none.qus + none.qr + none.qub, 0.0f);
 }
 
 class test_lundkamo_capacity : public test_sed_basin {};

@@ -2,7 +2,11 @@
 // row of zeros. The references are the cell system itself, summed face by face.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "flow/flow_def.h"
 #include "solvers/solv_def.h"
@@ -108,6 +112,64 @@ TEST_F(csr_rows, a_row_of_zeros_in_the_factorisation_leaves_the_other_rows_solve
       r02 += static_cast<double>(f.su(i)) * static_cast<double>(f.su(i));
     }
     EXPECT_LT(std::sqrt(r2 / r02), 1.5e-3);
+  }
+}
+
+TEST_F(csr_rows, ilu0_matches_the_matrix_on_its_pattern_and_is_exact_without_fill) {
+  // Incomplete LU without fill: (L U)(i, j) = A(i, j) on every stored entry. On a chain of cells nothing
+  // would fill in, so the factors are the exact LU and the solve is exact. The reference is the product of
+  // the factors, multiplied out here from their stored rows in double.
+  for (auto [nx, ny] : {std::pair{4, 3}, std::pair{7, 1}}) {
+    SCOPED_TRACE(std::to_string(nx) + " x " + std::to_string(ny));
+    test_reset_keeping_log();
+    test_make_cartesian_grid(nx, ny);
+    const auto& g = geo_def;
+    const int n = g.ncells;
+    array2<float> A("A");
+    A.allocate(4, g.ncellsD);
+    array1<float> ap("ap");
+    ap.allocate(n);
+    for (int i = 1; i <= n; ++i) {
+      ap(i) = 4.0f + 0.3f * static_cast<float>(i % 3);
+      for (int k = 1; k <= 4; ++k) A(k, i) = 0.2f + 0.07f * static_cast<float>(k) + 0.01f * static_cast<float>(i % 5);
+    }
+    flow_def.isolver = solver_gmres;
+    solv_init();
+    coef2csr(A, ap);
+    ilu0(n);
+    const auto& s = solv_def;
+    std::vector<std::vector<double>> L(n + 1, std::vector<double>(n + 1, 0.0)), U = L, M = L, Ad = L;
+    for (int i = 1; i <= n; ++i) {
+      L[i][i] = 1.0;
+      U[i][i] = 1.0 / static_cast<double>(s.lu_a(i));
+      for (int k = s.lu_ja(i); k < s.lu_ustart(i); ++k) L[i][s.lu_ja(k)] = s.lu_a(k);
+      for (int k = s.lu_ustart(i); k < s.lu_ja(i + 1); ++k) U[i][s.lu_ja(k)] = s.lu_a(k);
+      for (int k = s.csr_ia(i); k < s.csr_ia(i + 1); ++k) Ad[i][s.csr_ja(k)] = s.csr_a(k);
+    }
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j)
+        for (int k = 1; k <= n; ++k) M[i][j] += L[i][k] * U[k][j];
+    double fill = 0.0;
+    for (int i = 1; i <= n; ++i)
+      for (int j = 1; j <= n; ++j) {
+        if (Ad[i][j] != 0.0)
+          EXPECT_NEAR(M[i][j], Ad[i][j], 1e-5) << i << "," << j;
+        else
+          fill = std::max(fill, std::fabs(M[i][j]));
+      }
+    if (ny == 1) {
+      EXPECT_EQ(fill, 0.0) << "a chain has no fill";
+      array1<float> x("x"), y("y"), b("b");
+      x.allocate(g.ncellsD);
+      y.allocate(n);
+      b.allocate(n);
+      for (int i = 1; i <= n; ++i) x(i) = 1.0f + 0.5f * static_cast<float>(i);
+      ceaambk(n, s.csr_a, s.csr_ja, s.csr_ia, x, b);
+      lusol(n, b, y);
+      for (int i = 1; i <= n; ++i) EXPECT_NEAR(y(i), x(i), 1e-5f * x(i)) << i;
+    } else {
+      EXPECT_GT(fill, 1e-3) << "the dropped fill of a two-dimensional grid";
+    }
   }
 }
 

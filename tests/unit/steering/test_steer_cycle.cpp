@@ -296,6 +296,47 @@ TEST_F(test_steer_cycle, setwave_dry_test_and_depth_refresh) {
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(w.dep_wav(i, 1), 7.0f);
 }
 
+TEST_F(test_steer_cycle, setwave_bed_change_and_bathymetry_series_methods) {
+  // "WAVE_BED_ELEVATION CHANGE" (2): the wave grid's start depth less the flow bed's change since the start;
+  // "INTERPOLATE" (3): the bathymetry series' depth at the time, blended with the start depth through the
+  // ramp. Matched grids, every cell well wet (weight 1): the wave model takes the depth as computed.
+  test_matched_grids(4, 1);
+  flow_wavegrid_def_t& fw = flow_wavegrid_def;
+  wave_def_t& w = wave_def;
+  geo_def_t& g = geo_def;
+  flow_def.hdry = 0.01f;
+  zefrin_def.iwse_f2w = 1;
+  zefrin_def.ivel_f2w = 0;
+  fw.depw0.allocate(4, 1);
+  fw.depw0.fill(9.0f);
+  g.zb0.allocate(g.ncellsD);
+  const float zb0[4] = {-2.0f, -3.0f, -4.0f, -5.0f}, change[4] = {0.5f, -0.25f, 0.0f, 1.0f};
+  for (int i = 1; i <= 4; ++i) {
+    g.zb0(i) = zb0[i - 1];
+    g.zb(i) = zb0[i - 1] + change[i - 1];
+    flow_def.p(i) = 0.0f;
+    wave_flowgrid_def.wetmask(i) = 1.0f;
+  }
+  zefrin_def.izb_f2w = 2;
+  setwave();
+  for (int i = 1; i <= 4; ++i) EXPECT_FLOAT_EQ(w.dep_wav(i, 1), 9.0f - change[i - 1]) << i;
+
+  // The series' two records bracket the time as one record held (the end of the dataset).
+  zefrin_def.izb_f2w = 3;
+  const float series[4] = {2.5f, 3.5f, 4.5f, 6.0f};
+  g.bathy1.allocate(g.ncellsD);
+  g.bathy2.allocate(g.ncellsD);
+  for (int i = 1; i <= 4; ++i) g.bathy1(i) = g.bathy2(i) = series[i - 1];
+  g.bathyt1 = g.bathyt2 = g.bathytlast = 0.0f;
+  zefrin_def.timehrs = 1.0f;
+  for (float ramp : {1.0f, 0.5f}) {
+    zefrin_def.ramp = ramp;
+    setwave();
+    for (int i = 1; i <= 4; ++i)
+      EXPECT_FLOAT_EQ(w.dep_wav(i, 1), ramp * series[i - 1] - (1.0f - ramp) * zb0[i - 1]) << "ramp " << ramp << " " << i;
+  }
+}
+
 TEST_F(test_steer_cycle, setwave_level_and_current_methods) {
   test_matched_grids(2, 1);
   flow_wavegrid_def_t& fw = flow_wavegrid_def;

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "boundaries/tdb_init.h"
 #include "boundaries/tide_lib.h"
+#include "geospatial/geo_def.h"
+#include "main/zefrin_def.h"
 #include "test_close.h"
 #include "test_fixture.h"
 #include "utilities/run_stopped.h"
@@ -136,6 +141,66 @@ TEST_F(test_fes, lists_names_and_stops) {
   // A record with a non-number stops naming the file.
   test_write("O1.legi", "0 2\n0 2\n1 1\n3 3\n999 999\n1 2 x\n");
   EXPECT_THROW(test_interp("LEPROVOST", "O1", {1.0f}, {1.0f}), run_stopped);
+}
+
+TEST_F(test_fes, a_database_string_smoothed_along_itself_is_the_running_mean_of_its_vectors) {
+  // Five string points on the nodes of a FES95 grid (the database's values there exactly), in geographic
+  // coordinates like the database's. Smoothed with two passes of the running mean of three, each point's
+  // amplitude and phase are those of the mean of the vectors a (cos g, sin g) of its neighbours from the
+  // pass before, the end points kept: the smoothing done here in double on the node values.
+  const float amps[5] = {20.0f, 30.0f, 25.0f, 40.0f, 35.0f};  // cm
+  const float phas[5] = {10.0f, 50.0f, 30.0f, 80.0f, 60.0f};  // degrees
+  test_grid_file("M2.fes95.2", 0.0f, 10.0f, 0.5f, 7, 3, [&](int i, int) { return i >= 2 && i <= 6 ? amps[i - 2] : 5.0f; },
+                 [&](int i, int) { return i >= 2 && i <= 6 ? phas[i - 2] : 0.0f; });
+  projection_type geo{};
+  geo.hdatum = hdatum_nad83;
+  geo.hsystem = hsystem_geographic;
+  geo.hunits = hunits_degrees;
+  geo.vdatum = vdatum_local;
+  geo.vunits = vunits_meters;
+  geo_def.gridproj = geo;
+  zefrin_def.iyr = 2016;
+  const int n = 5;
+  array1<float> x("x"), y("y");
+  x.allocate(n);
+  y.allocate(n);
+  for (int i = 1; i <= n; ++i) {
+    x(i) = 0.5f * static_cast<float>(i);
+    y(i) = 10.5f;
+  }
+  array1<std::string> req("req");
+  req.allocate(1);
+  req(1) = "M2";
+  const auto run = [&](int passes, int width, array2<float>& amp, array2<float>& pha) {
+    projection_type dbproj = geo;
+    int nconst = 0;
+    array1<std::string> names;
+    array1<float> speed, nodal, eqarg;
+    nest_lib::tdb_init("FES95", dir_.string(), dbproj, n, x, y, passes, width, 1, req, nconst, names, speed, nodal,
+                       eqarg, amp, pha);
+    ASSERT_EQ(nconst, 1);
+  };
+  array2<float> a0, p0, a2, p2;
+  run(0, 0, a0, p0);
+  run(2, 3, a2, p2);
+  std::vector<std::complex<double>> z(n);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_TRUE(test_close(a0(i + 1, 1), amps[i] / 100.0, 0, 1e-6)) << "unsmoothed, on a node";
+    z[static_cast<std::size_t>(i)] = std::polar(amps[i] / 100.0, phas[i] * std::numbers::pi / 180.0);
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<std::complex<double>> m = z;
+    for (std::size_t i = 1; i + 1 < z.size(); ++i) m[i] = (z[i - 1] + z[i] + z[i + 1]) / 3.0;
+    z = m;
+  }
+  for (int i = 0; i < n; ++i) {
+    const std::complex<double> w = z[static_cast<std::size_t>(i)];
+    double g = std::arg(w);
+    if (g < 0.0) g += 2.0 * std::numbers::pi;
+    EXPECT_TRUE(test_close(a2(i + 1, 1), std::abs(w), 0, 1e-5)) << "point " << i + 1;
+    EXPECT_TRUE(test_close(p2(i + 1, 1), g, 2e-6, 1e-5)) << "point " << i + 1;
+  }
+  EXPECT_GT(std::fabs(a2(3, 1) - a0(3, 1)), 0.01f) << "the smoothing acts";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "test_diag_fixture.h"
 #include "utilities/run_stopped.h"
@@ -88,6 +89,23 @@ TEST(time_lib, clock_scale_counts_seconds_from_the_day_origin) {
   const double expected = static_cast<double>((today - test_day0()).count()) * 86400.0;
   EXPECT_NEAR(time_jul(), expected, 2.0 * 86400.0);
   EXPECT_GE(time_cpu(), 0.0);
+}
+
+TEST(time_lib, tick_clock_counts_ten_thousandths_of_a_second_on_a_four_byte_counter) {
+  // The count of a 4-byte counter at 10000 a second: whole ticks, below 2^31 ticks, and advancing with
+  // the time slept (across a wrap of the counter the difference is taken modulo its range).
+  const double range = 2147483648.0 / 10000.0;
+  const double t1 = time_clock();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  const double t2 = time_clock();
+  for (double t : {t1, t2}) {
+    EXPECT_GE(t, 0.0);
+    EXPECT_LT(t, range);
+    EXPECT_NEAR(t * 10000.0, std::round(t * 10000.0), 1e-6) << t;
+  }
+  const double dt = std::fmod(t2 - t1 + range, range);
+  EXPECT_GE(dt, 0.0299);
+  EXPECT_LT(dt, 60.0);
 }
 
 TEST(time_lib, month_and_day_of_a_day_of_the_year) {

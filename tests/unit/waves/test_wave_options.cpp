@@ -87,6 +87,21 @@ TEST_F(wave_options, resets_threads_and_override_file) {
   EXPECT_EQ(wave_def.kout, 0);  // fewer than 25 values: kout stays
   test_read_options("5 !ibre\n");
   EXPECT_EQ(wave_def.ibk, 5);
+
+  // All 25 values: the output choice and every option from the seventh on are the file's, integer and
+  // real alike, whatever the options file said; the first six but the breaking index stay the file's own.
+  test_write("std.dat", "0 1 2 0 4 0 -1 0 0 0 0.75 0 0.25 0 0 0 0 0 0 0 2 1 1 0 0\n");
+  testing::internal::CaptureStdout();
+  test_read_options("1 !iprp\n0 !iwet\n0.5 !akap\n");
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(wave_def.iprp, 1);
+  EXPECT_EQ(wave_def.ibk, 2);
+  EXPECT_EQ(wave_def.kout, 4);
+  EXPECT_EQ(wave_def.iwet, -1);
+  EXPECT_FLOAT_EQ(wave_def.akap, 0.75f);
+  EXPECT_FLOAT_EQ(wave_def.ark, 0.25f);
+  EXPECT_EQ(wave_def.isolv, 2);
+  EXPECT_EQ(wave_def.iorvid, 1);
 }
 
 TEST_F(wave_options, unreadable_tag_value_stops) {
