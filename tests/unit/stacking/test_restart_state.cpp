@@ -69,9 +69,6 @@ constexpr const char* flux_level =
 constexpr const char* wet_level =
     "the previous level of the wet flags, which the copy to the previous level makes from the step's wet flags (restart "
     "state), a restart's copy too";
-constexpr const char* wet_list =
-    "the cells whose wet-cell gradient stencils are rebuilt, listed anew by every comparison of the wet flags "
-    "with those the operator was built with (der_update) before the rebuild reads its first nwetchg entries";
 constexpr const char* edges =
     "the wet cells beside a dry or ghost cell, found at the first outer iteration of an attempt before the eddy "
     "viscosity's edge pass reads them";
@@ -154,7 +151,6 @@ const std::vector<test_work_array>& test_work_arrays() {
       {"flow_def.wallcells", walls},
       {"flow_def.visedge", edges},
       {"flow_def.visedgecells", edges},
-      {"der_def.iwetchg", wet_list},
       {"flow_def.flux1", flux_level},
       {"flow_def.iwet1", wet_level},
       {"flow_def.visk1", visk_end},
