@@ -40,13 +40,14 @@ void write_console(const std::vector<std::string>& lines) {
 // take over, the lines are kept for it as well.
 void write_log(const std::vector<std::string>& lines) {
   std::FILE* f = diag_def.dglog.fp.get();
-  if (!f) return;  // the log is another run's
   if (!diag_def.dgfile_pending.empty())
     diag_def.pending_lines.insert(diag_def.pending_lines.end(), lines.begin(), lines.end());
+  // Held until the run knows its start mode: no file is open yet.
   if (diag_def.log_held) {
     diag_def.held_lines.insert(diag_def.held_lines.end(), lines.begin(), lines.end());
     return;
   }
+  if (!f) return;  // the log is another run's
   for (const std::string& l : lines) {
     std::string s = l + '\n';
     if (std::fwrite(s.data(), 1, s.size(), f) != s.size()) log_failure("write", diag_def.dglog.name);
