@@ -63,8 +63,11 @@ std::string projection_text(const projection_type& p) {
 // ---- Parent sub-block and registration ----------------------------------------------------------------
 
 void parent_block(card_file& f, bnd_parent_values& p, int& order) {
-  // Every name of the block is taken as a name of the control file is: from that file's folder.
+  // The block's file names are taken as the control file's are, from its folder; the parent's level and
+  // velocity datasets, which the parent run wrote, from the folder of the parent's control file once the
+  // block has named it (before them).
   const std::string folder = naming_folder(f);
+  std::string parent_folder;
   std::string paramsfile;
   const int limit = 10;
   for (int n = 0; n < limit; ++n) {
@@ -74,6 +77,7 @@ void parent_block(card_file& f, bnd_parent_values& p, int& order) {
     if (is_card(kw, {"PARENT_END", "PARENT_SIMULATION_END", "END"})) break;
     if (is_card(kw, {"CONTROL_FILE", "PARENT_CONTROL_FILE", "PARENT_CTL_FILE", "CTL_FILE"})) {
       p.pctlfile = card_input_name(f, kw, read_word(f, kw, name_len));
+      parent_folder = filepath(p.pctlfile);
     } else if (is_card(kw, {"GRID_FILE", "PARENT_GRID_FILE"})) {
       p.pgridfile = card_input_name(f, kw, read_word(f, kw, name_len));
     } else if (is_card(kw, {"PARAMS_FILE", "PARAMETERS_FILE", "PARENT_PARAMETERS_FILE"})) {
@@ -82,10 +86,10 @@ void parent_block(card_file& f, bnd_parent_values& p, int& order) {
       p.pwsefile = p.pvelfile = card_input_name(f, kw, read_word(f, kw, name_len));
     } else if (is_card(kw, {"WSE_SOLUTION", "WSE_DATASET", "WSE_FILE", "PARENT_WSE_FILE", "WSE_OUT_FILE",
                             "WSE_SOL_FILE"})) {
-      card_dataset(f, paramsfile, folder, p.pwsefile, p.pwsepath);
+      card_dataset(f, paramsfile, parent_folder.empty() ? folder : parent_folder, p.pwsefile, p.pwsepath);
     } else if (is_card(kw, {"VEL_SOLUTION", "VEL_DATASET", "VEL_FILE", "PARENT_VEL_FILE", "VEL_OUT_FILE",
                             "VEL_SOL_FILE"})) {
-      card_dataset(f, paramsfile, folder, p.pvelfile, p.pvelpath);
+      card_dataset(f, paramsfile, parent_folder.empty() ? folder : parent_folder, p.pvelfile, p.pvelpath);
     } else if (is_card(kw, {"STARTING_DATE_TIME", "START_DATE_TIME", "PARENT_STARTING_DATE_TIME"})) {
       int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
       card_datetime(f, y, mo, d, h, mi, s);

@@ -651,7 +651,7 @@ void bnd_print(bool write_ascii, const std::string& outprefix) {
     diag_lib::diag_print_warning("Boundary-ID file not written: ", file, "  The run reads it as an input");
     return;
   }
-  note_output(file);
+  note_output(file, "boundary-ID file of the open strings");
   bnd_write_bid(file);
 }
 

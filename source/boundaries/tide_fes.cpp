@@ -110,8 +110,8 @@ void fes_interp(const std::string& dbpath, const std::string& dbname, int npts, 
 
     if (diag_def.debug_mode) {
       const std::string stem = rtrim(dbname) + "_" + rtrim(names(c).substr(0, 3));
-      note_output(stem + "_Amp.xyz");
-      note_output(stem + "_Pha.xyz");
+      note_output(stem + "_Amp.xyz", "tidal database amplitude grid");
+      note_output(stem + "_Pha.xyz", "tidal database phase grid");
       std::ofstream fa(stem + "_Amp.xyz"), fp(stem + "_Pha.xyz");
       const int iy1 = std::max(1, static_cast<int>((ymin - lat0) / dlat + 1.0f) - 100);
       const int iy2 = std::min(nlat, static_cast<int>((ymax - lat0) / dlat + 2.0f) + 100);

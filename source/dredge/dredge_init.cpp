@@ -241,7 +241,7 @@ void name_log(int k) {
   dredge_def_t& d = dredge_def;
   const std::string name = "DredgeDetailsOpNum_" + std::to_string(k) + ".csv";
   console("writing data into file: " + name);
-  note_output(name);
+  note_output(name, out_kind_of(out_kind::dredge_log).name);
   d.dredge_logname(k) = name;
 }
 
@@ -394,7 +394,7 @@ void dredge_start_logs() {
 
 void dredge_print() {
   const std::string name = "dredge_module_setup.txt";
-  note_output(name);
+  note_output(name, "dredging set-up summary");
   std::ofstream out(name, std::ios::trunc);
   for (const std::string& line : summary_lines()) out << line << '\n';
   out.close();

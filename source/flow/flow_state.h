@@ -55,6 +55,14 @@ void flow_wetdry0(const wetdry_structures& st);
 // a structure.
 void flow_pond(const wetdry_structures& st);
 
+// The wet flags of the active and ghost cells at three stages of the wetting and drying from the present
+// levels (the depth test with the walls and structures, then the channel rules, then the ponded water
+// removed), with narrow channels allowed or not as `narrow` says; the flow's state is left as it was.
+struct wet_stages {
+  std::vector<int> by_depth, after_channels, after_ponds;  // index 1..ncellsD (0 unused)
+};
+wet_stages flow_wet_stages(bool narrow, const wetdry_structures& st);
+
 // The level a cell holds at the end of an accepted step (flow_def.phold), as grav x level: its pressure p
 // when wet (the flag of the step, wet == 1); otherwise what it held, ph, with the share r of its last
 // change ph - ph1 (r = ctsch2 / ctsch with the three-level scheme, 0 with two levels: the three-level

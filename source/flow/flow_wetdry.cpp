@@ -339,6 +339,42 @@ void flow_pond(const wetdry_structures& st) {
     if (w(i) == 1 && cv(i) == 0) w(i) = 0;
 }
 
+wet_stages flow_wet_stages(bool narrow, const wetdry_structures& st) {
+  const geo_def_t& g = geo_def;
+  flow_def_t& fd = flow_def;
+  const int nd = g.ncellsD;
+  // The steps below write the flags and the depths only: both are put back.
+  std::vector<int> iwet_kept(static_cast<std::size_t>(nd) + 1);
+  std::vector<float> h_kept(static_cast<std::size_t>(nd) + 1);
+  for (int i = 1; i <= nd; ++i) {
+    iwet_kept[static_cast<std::size_t>(i)] = fd.iwet(i);
+    h_kept[static_cast<std::size_t>(i)] = fd.h(i);
+  }
+  auto flags = [&] {
+    std::vector<int> w(static_cast<std::size_t>(nd) + 1, 0);
+    for (int i = 1; i <= nd; ++i) w[static_cast<std::size_t>(i)] = fd.iwet(i);
+    return w;
+  };
+  wet_stages out;
+  depth_test(0);
+  const bnd_def_t& b = bnd_def;
+  for (int w = 1; w <= b.nwall; ++w) fd.iwet(g.cell2cell(b.wallface(w), b.wallcell(w))) = 0;
+  if (st.wetdry != nullptr) st.wetdry(fd.iwet);
+  out.by_depth = flags();
+  if (narrow)
+    dry_isolated_cells();
+  else
+    dry_narrow_channels();
+  out.after_channels = flags();
+  flow_pond(st);
+  out.after_ponds = flags();
+  for (int i = 1; i <= nd; ++i) {
+    fd.iwet(i) = iwet_kept[static_cast<std::size_t>(i)];
+    fd.h(i) = h_kept[static_cast<std::size_t>(i)];
+  }
+  return out;
+}
+
 void flow_hold_start(bool from_file) {
   const geo_def_t& g = geo_def;
   flow_def_t& fd = flow_def;

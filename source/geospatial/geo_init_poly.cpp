@@ -30,7 +30,7 @@ constexpr int max_ext_cells = 12;
 void write_geometry_dump() {
   const geo_def_t& g = geo_def;
   const std::string name = rtrim_blanks(zefrin_def.flowpath) + rtrim_blanks(zefrin_def.casename) + "_geo.txt";
-  note_output(name);
+  note_output(name, "geometry dump");
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out << ' ' << g.ncellsD << ' ' << g.nmaxfaces << '\n';
   for (int i = 1; i <= g.ncellsD; ++i) {

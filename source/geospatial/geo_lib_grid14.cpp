@@ -89,7 +89,7 @@ void read_grid14(const std::string& filename, int& ne, int& np, array1<float>& x
 
 void write_grid14(const std::string& filename, const std::string& title, int ne, int np, const array1<float>& x,
                   const array1<float>& y, const array1<float>& dep, const array2<int>& conn) {
-  note_output(filename);
+  note_output(filename, "mesh file");
   std::ofstream out(filename, std::ios::binary | std::ios::trunc);
   if (!out) diag_lib::diag_print_error("Could not write file: ", filename);
   out << title << '\n';

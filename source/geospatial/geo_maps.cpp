@@ -12,12 +12,18 @@ namespace {
 constexpr float fill_value = -999.0f;
 }
 
+int active_cell_of(int id) {
+  const geo_def_t& g = geo_def;
+  const array1<int>& f2a = g.full2active;
+  if (!f2a.allocated()) return id >= 1 && id <= g.ncells ? id : 0;
+  const int k = id >= f2a.lbound() && id <= f2a.ubound() ? f2a(id) : 0;
+  return k >= 1 && k <= g.ncells ? k : 0;
+}
+
 void map_cell_full2active(int n, array1<int>& ids, const std::string& file, const std::string& detail) {
-  const array1<int>& f2a = geo_def.full2active;
   for (int i = 1; i <= n; ++i) {
     const int j = ids(i);
-    const bool known = f2a.allocated() && j >= f2a.lbound() && j <= f2a.ubound();
-    const int k = known ? f2a(j) : 0;
+    const int k = active_cell_of(j);
     if (k == 0 && file.empty())
       diag_lib::diag_print_error("Problem mapping cell from full grid to active", "  Cell: " + std::to_string(j),
                                  "  Check all cell references including cell strings and structures.");

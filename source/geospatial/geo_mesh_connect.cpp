@@ -45,7 +45,7 @@ std::string dump_name(const char* suffix) {
 }
 
 void write_dump(const std::string& name, const std::string& text) {
-  note_output(name);
+  note_output(name, "mesh connection dump");
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();

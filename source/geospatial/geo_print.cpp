@@ -123,7 +123,7 @@ void grid_cart_write_ascii(const std::string& outprefix) {
   lines.emplace_back("GRID_ACTIVITY_END");
 
   const std::string name = rtrim_blanks(outprefix) + "_grid.cart";
-  note_output(name);
+  note_output(name, "grid dump");
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   for (const std::string& l : lines) out << l << '\n';
   out.close();

@@ -102,6 +102,9 @@ void proj_vert_block(card_file& f, projection_type& proj);
 
 // ---- Full and active cell maps (Cartesian and telescoping grids) --------------------------------------
 
+// The active cell of a grid-file cell id, 0 for an id that is no active cell: through the full-to-active
+// map of a Cartesian or telescoping grid; a grid without one (a mesh) numbers its cells as the file does.
+int active_cell_of(int id);
 // Replaces each grid-file cell id ids(1..n) by its active cell id; an inactive or unknown cell ends the run.
 // detail, when given, is a line more of the message (which string the cell belongs to).
 void map_cell_full2active(int n, array1<int>& ids, const std::string& file = {}, const std::string& detail = {});

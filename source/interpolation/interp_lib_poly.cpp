@@ -202,7 +202,7 @@ void interp_coef_poly2cart(int ncells, int /*ncellsD*/, int /*nmaxfaces*/, const
     }
   diag_lib::diag_console_line(progress_row(100.0f, count));
 
-  note_output("Poly2cart.xyz");
+  note_output("Poly2cart.xyz", "mesh-to-grid interpolation dump");
   std::ofstream out("Poly2cart.xyz", std::ios::trunc);
   if (!out) {
     diag_lib::diag_print_warning("Could not write file: ", "Poly2cart.xyz");

@@ -9,8 +9,10 @@
 #include "stacking/zefrin_flow_exp.h"
 #include "stacking/zefrin_print.h"
 #include "steering/steering_settings.h"
+#include "utilities/diag_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/run_files.h"
 #include "waves/wave_def.h"
 #include "waves/wave_lib.h"
 
@@ -19,6 +21,9 @@ namespace zefrin {
 int zefrin_main(const std::vector<std::string>& args) {
   steering_default();
   get_com_arg(args);
+  // The log is the first file a run writes (its banner starts it afresh): held before it is written, so
+  // that a second run of the case in this folder stops before it empties the first run's log.
+  note_output(diag_def.dgfile, log_writer);
   print_header();
 
   if (zefrin_def.noptset == optset_wave_only) {

@@ -249,7 +249,7 @@ void windpres_grid(const blended_grid& bsw) {
     // A card's name was taken by the one rule for names as it was read; the default lies beside the
     // control file.
     if (m.metgridfile == met_def_t{}.metgridfile) m.metgridfile = name_in_folder(m.metgridfile, zefrin_def.flowpath);
-    note_output(m.metgridfile);
+    note_output(m.metgridfile, "wind field grid file");
     std::FILE* out = std::fopen(m.metgridfile.c_str(), "w");
     if (!out) diag_lib::diag_print_error("Could not create wind grid file: " + m.metgridfile);
     for (int i = 1; i <= m.nmetrow; ++i)
@@ -302,7 +302,7 @@ void interp_coef_windpres2fl() {
     blank_message(" Reading wind-to-flow interpolation coefficients");
     return;
   }
-  note_output(m.metcoeffile);
+  note_output(m.metcoeffile, "wind interpolation coefficient file");
   delete_file(m.metcoeffile);
   blank_message(" Calculating wind-to-flow interpolation coefficients");
   blank_message(" Saving wind-to-flow interpolation coefficients");

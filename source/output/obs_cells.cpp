@@ -6,6 +6,7 @@
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
+#include "geospatial/geospatial.h"
 #include "input/card_places.h"
 #include "main/zefrin_def.h"
 #include "output/hotstart_def.h"
@@ -118,7 +119,7 @@ void obs_cell_init() {
     obscell_type& o = grp(g);
     for (int& c : o.cells) {
       const int id = c;
-      const int active = id >= 1 && id <= geo_def.ncellsfull ? geo_def.full2active(id) : 0;
+      const int active = active_cell_of(id);
       if (active < 1 || active > geo_def.ncells) {
         const diag_lib::where named =
             card_read_place({"ELEV_OBS_CELLS_BEGIN", "HYDRO_OBS_CELLS_BEGIN", "TIME_SERIES_OBS_CELLS_BEGIN",
@@ -133,7 +134,7 @@ void obs_cell_init() {
     if (!o.on) continue;
     for (std::size_t j = 0; j < o.varnames.size(); ++j) {
       if (!has_header(g, o.varnames[j])) continue;
-      note_output(o.files[j]);
+      note_output(o.files[j], out_kind_of(out_kind::obs_cells).name);
     }
   }
 }

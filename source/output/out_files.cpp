@@ -45,7 +45,7 @@ int keep_records(out_kind kind, const std::string& file, const series_record_tim
 
 void open_records(std::ofstream& out, out_kind kind, const std::string& file, const std::string& header,
                   const series_record_time& record_time, double keep_through) {
-  note_output(file);
+  note_output(file, out_kind_of(kind).name);
   if (continued_until() >= 0.0 && file_exists(file)) {
     keep_records(kind, file, record_time, keep_through);
     out.open(file, std::ios::app | std::ios::binary);

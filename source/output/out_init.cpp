@@ -69,14 +69,14 @@ constexpr std::array<group_name, out_ngroups> group_names = {{{"WSE", "_wse.h5"}
 // A file the run will write: its folder must be a folder we may write in, and it must not be one of the
 // files the run reads (a cold start deletes its old output) nor a read-only earlier result. A restart's
 // solution files may be the solution file it starts from (continues): they append to it by design.
-void check_writable(const std::string& file, const std::string& continues = {}) {
+void check_writable(const std::string& file, out_kind kind, const std::string& continues = {}) {
   std::string folder = filepath(file);
   if (folder.empty()) folder = ".";
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0)
     access_error(file, "  Its folder is missing or may not be written");
   if (std::filesystem::is_directory(file, ec)) access_error(file, "  It is a folder");
-  note_output(file, continues);
+  note_output(file, out_kind_of(kind).name, continues);
 }
 
 // The folder "OUTPUT_PATH" names, given with or without its final separator; a relative one lies in the
@@ -339,18 +339,18 @@ void out_init() {
   // after hours of computing.
   if (o.out_global)
     for (int g = 1; g <= out_ngroups; ++g)
-      if (out_group_written(g)) check_writable(outgrp(g).file, continued);
-  if (o.out_cellarea) check_writable(o.solfile, continued);
+      if (out_group_written(g)) check_writable(outgrp(g).file, out_kind::solution, continued);
+  if (o.out_cellarea) check_writable(o.solfile, out_kind::solution, continued);
   if (o.out_tecplot) {
-    check_writable(o.tecfiledat);
-    check_writable(o.tecfilehis);
+    check_writable(o.tecfiledat, out_kind::tecplot_snapshot);
+    check_writable(o.tecfilehis, out_kind::tecplot_history);
   }
-  check_writable(o.diagh5file);
+  check_writable(o.diagh5file, out_kind::debug_dump);
   // The hot start replaces its file whole. It may be named like the initial-condition file (the same
   // cards continue a run from its hot start), but must not write over it: hot_clock() stops the run when
   // a hot-start time lies ahead, once the start time is known.
   if (hot_def.hotout_on) {
-    check_writable(hot_def.hotfile, hot_def.coldstart ? std::string() : hot_def.icfile);
+    check_writable(hot_def.hotfile, out_kind::hot_start, hot_def.coldstart ? std::string() : hot_def.icfile);
     // A run killed while writing its hot start leaves the temporary behind; the next one clears them.
     const int stale = remove_stale_temporaries(rtrim_blanks(hot_def.hotfile));
     if (stale > 0)

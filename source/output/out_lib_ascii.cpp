@@ -19,6 +19,7 @@
 #include "utilities/fortran_format.h"
 #include "utilities/math_const.h"
 #include "utilities/run_files.h"
+#include "output/out_files.h"
 
 namespace zefrin::out_lib {
 
@@ -89,7 +90,7 @@ bool begin_fresh(const std::string& file) {
 std::ofstream open_step(const std::string& prefix, std::string_view name, std::string_view suffix, bool vector,
                         std::string& file) {
   file = rtrim_blanks(prefix) + "_" + rtrim_blanks(suffix) + ".dat";
-  note_output(file);
+  note_output(file, out_kind_of(out_kind::ascii_dataset).name);
   const int n = value_count();
   if (begin_fresh(file)) {
     std::ofstream out(file, std::ios::trunc | std::ios::binary);
@@ -165,7 +166,7 @@ std::string fix12_0(float v) { return ffmt::f(v, 12, 0); }
 
 void write_sup_file(const std::string& prefix) {
   const std::string file = sup_name(prefix);
-  note_output(file);
+  note_output(file, out_kind_of(out_kind::super_list).name);
   std::ofstream out(file, std::ios::trunc | std::ios::binary);
   out << "SUPER\n"
       << "SCAT2D\t\"" << rtrim_blanks(prefix) << ".xy\"\n";
@@ -178,7 +179,7 @@ void write_xy_file(const std::string& prefix, const std::string& setname) {
   const int n = value_count();
   const float a = angle_rad();
   const float ca = std::cos(a), sa = std::sin(a);
-  note_output(file);
+  note_output(file, out_kind_of(out_kind::cell_centres).name);
   std::ofstream out(file, std::ios::trunc | std::ios::binary);
   out << "SCAT2D\n"
       << "BEGSET\n"

@@ -198,8 +198,8 @@ void save_point_init() {
   // checked. A hot start keeps the index of the run it continues; one from a file of another kind starts it.
   for (int g = 1; g <= savept_ngroups; ++g)
     if (grp(g).on)
-      for (const std::string& f : grp(g).files) note_output(f);
-  if (hot_def.coldstart || !file_exists(prefix + ".spx")) note_output(prefix + ".spx");
+      for (const std::string& f : grp(g).files) note_output(f, out_kind_of(out_kind::save_points).name);
+  if (hot_def.coldstart || !file_exists(prefix + ".spx")) note_output(prefix + ".spx", out_kind_of(out_kind::save_point_index).name);
 
   // Each point writes the values of the active cell whose centre is nearest to it.
   const geo_def_t& gd = geo_def;

@@ -19,6 +19,7 @@
 #include "utilities/fortran_format.h"
 #include "utilities/run_files.h"
 #include "utilities/unitconv_lib.h"
+#include "output/out_files.h"
 
 namespace zefrin {
 
@@ -181,7 +182,7 @@ void stat_init() {
   // The statistics file is replaced whole at each window's end: checked now, and cleared of the
   // temporaries a run killed while replacing it left beside it.
   if (s.flow_stat || s.sed_stat || s.sal_stat || s.wave_stat) {
-    note_output(s.statfile);
+    note_output(s.statfile, out_kind_of(out_kind::statistics).name);
     const int stale = remove_stale_temporaries(rtrim_blanks(s.statfile));
     if (stale > 0)
       diag_lib::diag_print_message("Removed " + std::to_string(stale) + " stale temporary file" +

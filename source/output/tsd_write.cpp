@@ -83,7 +83,7 @@ void append_tsd(const std::string& file, int nvals, float time, const array1<flo
 void write_tsd(const std::string& file, const std::string& name, int mode, const std::string& units, int nvals,
                int nrows, double refday, const array1<float>& times, const array2<float>& values) {
   if (!file_exists(file)) diag_lib::diag_print_error("Could not open file: ", file, "  File does not exist");
-  note_output(file);
+  note_output(file, "time-series file");
   std::ofstream out(file, mode >= 2 ? std::ios::app : std::ios::trunc);
   if (mode <= 1) {
     const calendar c = to_calendar(refday);

@@ -33,6 +33,7 @@
 #include "sediment/sed_step.h"
 #include "stacking/card_inputs.h"
 #include "stacking/setup_tables.h"
+#include "stacking/start_water.h"
 #include "stacking/zefrin_flow.h"
 #include "steering/steering.h"
 #include "structures/structures.h"
@@ -260,6 +261,8 @@ void prestart() {
     // wet flags its run had.
     first_wet_dry_pass();
   }
+  // The structures and water bodies the start's wetting and drying cuts off are named.
+  check_start_water();
   start_values();
   // What the set-up computed again from the restored state goes back to what the step of the file left.
   if (!hot_def.coldstart) hot_restore_step_end();

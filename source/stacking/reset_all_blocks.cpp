@@ -35,6 +35,7 @@
 #include "utilities/diag_def.h"
 #include "utilities/restart_def.h"
 #include "utilities/run_files_def.h"
+#include "utilities/run_hold_def.h"
 #include "utilities/watch_def.h"
 #include "vegetation/veg_def.h"
 #include "waves/wave_def.h"
@@ -46,6 +47,7 @@ void reset_all_blocks() {
   diag_def = diag_def_t{};
   watch_def = watch_def_t{};
   run_files_def = run_files_def_t{};
+  run_hold_def = run_hold_def_t{};
   card_pass_def = card_pass_def_t{};
   geo_def = geo_def_t{};
   solv_def = solv_def_t{};

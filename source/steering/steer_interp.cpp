@@ -36,6 +36,9 @@ namespace zefrin {
 
 namespace {
 
+// What writes the cache files, for the check that no other output lands on one.
+constexpr const char* coef_writer = "interpolation coefficient file";
+
 static_assert(std::endian::native == std::endian::little, "the cache files are little-endian");
 
 constexpr int flwav_version = 8;
@@ -159,7 +162,7 @@ class record_in {
 class record_out {
  public:
   // The cache is an output like any other: never written over one of the run's inputs.
-  explicit record_out(const std::string& name) : out_((note_output(name), name), std::ios::binary | std::ios::trunc) {}
+  explicit record_out(const std::string& name) : out_((note_output(name, coef_writer), name), std::ios::binary | std::ios::trunc) {}
   bool good() const { return out_.good(); }
   template <class T>
   void values(const T* v, int n) {
@@ -192,7 +195,7 @@ bool open_existing(const std::string& name, record_in& in) {
 }
 
 void drop(const std::string& name) {
-  note_output(name);
+  note_output(name, coef_writer);
   std::error_code ec;
   std::filesystem::remove(name, ec);
 }

@@ -165,9 +165,8 @@ void check_coefficients(const sided_kind& k, const char* cards) {
 // The grid-file cell of a structure as an active cell. A cell outside the grid or inactive stops the run
 // naming the structure, the cards that give its cells and the control file.
 int active_cell(int full, const std::string& what, const char* cards) {
-  const geo_def_t& g = geo_def;
-  const bool known = g.full2active.allocated() && full >= g.full2active.lbound() && full <= g.full2active.ubound();
-  const int k = known ? g.full2active(full) : 0;
+  // On a mesh the element numbers are the cells.
+  const int k = active_cell_of(full);
   if (k == 0)
     diag_lib::diag_print_error("Structure cell not an active cell of the grid: " + std::to_string(full),
                                "  " + what, std::string("  Cards: ") + cards,
@@ -315,6 +314,39 @@ const char* forchheimer_name(float m) {
 }
 
 }  // namespace
+
+std::vector<structure_cells> struct_flow_cells() {
+  const struct_def_t& s = struct_def;
+  const geo_def_t& g = geo_def;
+  std::vector<structure_cells> out;
+  auto add_unique = [](std::vector<int>& v, int c) {
+    if (std::find(v.begin(), v.end(), c) == v.end()) v.push_back(c);
+  };
+  auto sided = [&](const sided_kind& k, const char* block, const char* card) {
+    for (int i = 1; i <= k.count; ++i) {
+      structure_cells sc{structure_name(k, i), block, card, {}};
+      for (int m = k.ptr(i - 1) + 1; m <= k.ptr(i); ++m) {
+        const int c = k.cell(m);
+        if (k.meth(i) == struct_meth_in) add_unique(sc.cells, c);
+        for (int f = 1; f <= g.ncface(c); ++f) {
+          const int d = g.facedir(f, c), n = g.cell2cell(f, c);
+          if ((d == k.seaside(i) || d == k.bayside(i)) && n >= 1 && n <= g.ncells) add_unique(sc.cells, n);
+        }
+      }
+      out.push_back(std::move(sc));
+    }
+  };
+  sided(tide_gates(), "TIDE_GATE_BEGIN", "TIDE_GATE");
+  sided(weirs(), "WEIR_BEGIN", "WEIR");
+  for (int i = 1; i <= s.nculvert; ++i)
+    out.push_back({"Culvert " + std::to_string(i), "CULVERT_BEGIN", "CULVERT", {s.cvcell(i, 1), s.cvcell(i, 2)}});
+  for (int i = 1; i <= s.nrubble; ++i) {
+    structure_cells sc{"Rubble mound " + std::to_string(i), "RUBBLE_MOUND_BEGIN", "RUBBLE_MOUND", {}};
+    for (int m = s.rmptr(i - 1) + 1; m <= s.rmptr(i); ++m) add_unique(sc.cells, s.rmcell(m));
+    out.push_back(std::move(sc));
+  }
+  return out;
+}
 
 void struct_print() {
   const struct_def_t& s = struct_def;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "flow/flow_state.h"
 #include "flow/flow_system.h"
@@ -153,5 +154,19 @@ bool gate_one_way(int i);
 
 // True when the run defines a tide gate, weir, culvert or rubble mound.
 bool struct_defined();
+
+// ---- At the end of the set-up ------------------------------------------------------------------------------
+
+// Every structure with the active cells it passes water through: a tide gate's or weir's neighbours
+// across its bay and sea sides (and its own cells with method 2, which join the flow), a culvert's two
+// ends, a rubble mound's cells; `block` and `card` the block and the single-line card that give its kind,
+// for the place of a message. After struct_init; reads the tables and the grid only.
+struct structure_cells {
+  std::string name;  // "Tide gate 1"
+  const char* block;
+  const char* card;
+  std::vector<int> cells;
+};
+std::vector<structure_cells> struct_flow_cells();
 
 }  // namespace zefrin

@@ -67,6 +67,8 @@ struct diag_def_t {
   // FLOW_INIT"); empty when not known. Set through diag_lib::diag_set_phase.
   std::string phase;
   bool debug_mode = false;
+  // The log is another run's (run_hold.h): messages go to the console alone.
+  bool console_only = false;
   int diag_level = 0;  // value of "DIAGNOSTIC_LEVEL"; nothing reads it
   // Debug reports of one time step (a check's line with its cell dump): the step they count for, and how
   // many it has had. A step prints at most debug_reports_per_step of them; the rest are counted.

@@ -39,6 +39,7 @@ void write_console(const std::vector<std::string>& lines) {
 // take over, the lines are kept for it as well.
 void write_log(const std::vector<std::string>& lines) {
   std::FILE* f = diag_def.dglog.fp.get();
+  if (!f) return;  // the log is another run's
   if (!diag_def.dgfile_pending.empty())
     diag_def.pending_lines.insert(diag_def.pending_lines.end(), lines.begin(), lines.end());
   for (const std::string& l : lines) {
@@ -50,6 +51,7 @@ void write_log(const std::vector<std::string>& lines) {
 // Console first, then the log; closes the log afterwards when it was not open before (or always).
 void write_block(const std::vector<std::string>& lines, bool always_close) {
   write_console(lines);
+  if (diag_def.console_only) return;
   const bool was_open = diag_log_is_open();
   if (!was_open) diag_log_open();
   write_log(lines);
@@ -278,6 +280,7 @@ const diag_place* where_card_read(const void* source, std::string_view keyword) 
 
 void diag_log_open(bool fresh) {
   diag_def.dglog = diag_log_t{};
+  if (diag_def.console_only) return;
   const std::string name = rtrim_blanks(diag_def.dgfile);
   std::FILE* f = std::fopen(name.c_str(), fresh ? "w" : "a");
   if (!f) log_failure("open", name);
@@ -297,6 +300,7 @@ void diag_print_lines(const std::vector<std::string>& lines) { write_block(lines
 void diag_console_line(std::string_view line) { write_console({std::string(line)}); }
 
 void diag_log_lines(const std::vector<std::string>& lines) {
+  if (diag_def.console_only) return;
   const bool was_open = diag_log_is_open();
   if (!was_open) diag_log_open();
   write_log(lines);

@@ -13,6 +13,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/run_files_def.h"
+#include "utilities/run_hold.h"
 
 namespace zefrin {
 
@@ -36,6 +37,24 @@ namespace {
   const std::string other_where = other.empty() ? std::string() : named_where(other, other_output);
   if (!other_where.empty() && other_where != out_where)
     pieces.push_back(std::string(other_output ? "  The other output" : "  The input") + " is named by " + other_where);
+  diag_lib::diag_print_error_v(pieces);
+}
+
+// Two writers of the run name one file: the second would spoil what the first writes (a file replaced
+// whole, a file started afresh, an ORVID file of another layout). The message names every place that gave
+// the name.
+[[noreturn]] void written_twice(const std::string& file, const std::string& first, std::string_view second) {
+  std::vector<std::string> pieces{"Could not access output file ", file,
+                                  "  The run would write it as the " + first + " and as the " + std::string(second) +
+                                      ": one would spoil the other"};
+  std::vector<std::string> places;
+  for (const auto& n : run_files_def.named)
+    if (n.output && (n.file == file || same_file(n.file, file)) &&
+        std::find(places.begin(), places.end(), n.where) == places.end())
+      places.push_back(n.where);
+  for (const std::string& w : places) pieces.push_back("  Named by " + w);
+  if (places.size() == 1) pieces.emplace_back("  The other is its default name, which no card gives");
+  if (places.empty()) pieces.emplace_back("  Both are default names, which no card gives");
   diag_lib::diag_print_error_v(pieces);
 }
 
@@ -96,20 +115,27 @@ void note_input(const std::string& name) {
   // restart's solution or hot-start file) have been let through since.
   std::vector<std::string>& in = run_files_def.inputs;
   if (std::find(in.begin(), in.end(), file) != in.end()) return;
-  for (const std::string& out : run_files_def.outputs)
-    if (same_file(file, out)) clash(out, "  It is read by the run as well: " + file, file);
+  for (const run_files_def_t::output_file& out : run_files_def.outputs)
+    if (same_file(file, out.file)) clash(out.file, "  It is read by the run as well: " + file, file);
   in.push_back(file);
 }
 
-void note_output(const std::string& name, const std::string& continues) {
+void note_output(const std::string& name, std::string_view writer, const std::string& continues) {
   const std::string file = rtrim_blanks(name);
   if (file.empty()) return;
   const std::string kept = rtrim_blanks(continues);
   for (const std::string& input : run_files_def.inputs)
     if (same_file(file, input) && !same_file(input, kept)) clash(file, "  It is an input of the run: " + input, input);
+  std::vector<run_files_def_t::output_file>& out = run_files_def.outputs;
+  for (const auto* list : {&out, &run_files_def.set_aside})
+    for (const run_files_def_t::output_file& o : *list)
+      if (o.writer != writer && same_file(file, o.file)) written_twice(file, o.writer, writer);
   if (read_only_file(file)) clash(file, "  It is read-only: the run does not write over it");
-  std::vector<std::string>& out = run_files_def.outputs;
-  if (std::find(out.begin(), out.end(), file) == out.end()) out.push_back(file);
+  const bool known = std::any_of(out.begin(), out.end(), [&](const run_files_def_t::output_file& o) {
+    return o.file == file && o.writer == writer;
+  });
+  if (!known) out.push_back({file, std::string(writer)});
+  hold_output(file);
 }
 
 bool is_run_input(const std::string& name) {
@@ -148,9 +174,10 @@ void take_named_log() {
   const std::string name = d.dgfile_pending;
   // The log is text appended line by line: a file the run writes otherwise would be spoiled by it, and
   // would spoil it.
-  for (const std::string& out : run_files_def.outputs)
-    if (same_file(name, out)) clash(name, "  It is written by the run as well: " + out, out, true);
-  note_output(name);
+  for (const run_files_def_t::output_file& out : run_files_def.outputs)
+    if (out.writer != log_writer && same_file(name, out.file))
+      clash(name, "  It is written by the run as well: " + out.file, out.file, true);
+  note_output(name, log_writer);
   std::vector<std::string> lines = std::move(d.pending_lines);
   d.dgfile_pending.clear();
   d.pending_lines.clear();

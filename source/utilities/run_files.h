@@ -1,10 +1,12 @@
 // No output of a run is written over one of its inputs, nor over an earlier result the user has made
-// read-only. Every file read is noted as an input and every file to be written as an output before it is
-// opened; the second of a clashing pair stops the run with "Could not access output file", whichever
-// order they come in. Names are compared as files: "./a.h5", "a.h5", a link to it and a hard link are one.
+// read-only, nor two outputs of different writers into one file. Every file read is noted as an input and
+// every file to be written as an output before it is opened; the second of a clashing pair stops the run
+// with "Could not access output file", whichever order they come in. Names are compared as files:
+// "./a.h5", "a.h5", a link to it and a hard link are one.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zefrin {
 
@@ -19,11 +21,17 @@ std::string named_where(const std::string& name, bool output);
 // A file the run reads (names of files that do not exist are kept too: they may be made later).
 void note_input(const std::string& name);
 
-// A file the run is about to write, append to, replace or delete; one that is an input, or an existing
-// file without write permission (read-only, whoever runs), stops the run before anything is written. A
-// continued solution file, which appends the new times to the solution file a restart starts from, names
-// it as `continues`: that one input does not stop it.
-void note_output(const std::string& name, const std::string& continues = {});
+// A file the run is about to write, append to, replace or delete, and what writes it (`writer`: "solution
+// files", "hot-start file", ...); one that is an input, one that another writer of the run writes too, or
+// an existing file without write permission (read-only, whoever runs), stops the run before anything is
+// written. Writers that share a file by design (the output groups, the wave model's ORVID file and the
+// roller's datasets in it) give one writer. A continued solution file, which appends the new times to the
+// solution file a restart starts from, names it as `continues`: that one input does not stop it. The run
+// then holds the file (run_hold.h) until it ends.
+void note_output(const std::string& name, std::string_view writer, const std::string& continues = {});
+
+// The writer of the diagnostic log.
+inline constexpr std::string_view log_writer = "diagnostic log";
 
 // True when the file is one of the run's inputs (noted so far).
 bool is_run_input(const std::string& name);

@@ -24,10 +24,12 @@ std::string sim_trimmed() { return rtrim_blanks(wave_def.simname); }
 // output and named here, none is opened.
 std::vector<std::string>* naming = nullptr;
 
-// A result file: never one of the inputs. A continued coupled run carries on the file of the run it
-// continues (one the wave model starts afresh at its set-up; the files it appends to go on as they are).
-wave_out_file open_out(const std::string& name, bool append) {
-  note_output(name);
+// A result file: never one of the inputs, nor a file another result (`role`, the keyword of the simulation
+// file's line that names it, or its fixed name) or another output of the run writes. A continued coupled
+// run carries on the file of the run it continues (one the wave model starts afresh at its set-up; the
+// files it appends to go on as they are).
+wave_out_file open_out(const std::string& name, const std::string& role, bool append) {
+  note_output(name, "wave model's " + role + " file");
   if (naming) {
     naming->push_back(rtrim_blanks(name));
     return {};
@@ -165,11 +167,11 @@ void selected_files() {
   wave_def_t& w = wave_def;
   if (w.kout == 0 || w.iorvid == 2) return;
   if (w.kout >= 1) {
-    w.obse_out = open_out(w.obsefile, false);
+    w.obse_out = open_out(w.obsefile, "OBSE", false);
     put_line(w.obse_out, " " + list_text(w.nfreq_in) + " " + list_text(w.ndir_in));
     put_frequencies(w.obse_out);
   }
-  w.selht_out = open_out(w.selhtfile, true);
+  w.selht_out = open_out(w.selhtfile, "SELHT", true);
 }
 
 void result_files() {
@@ -181,10 +183,10 @@ void result_files() {
   w.isteer = steer ? 1 : 0;
   w.iidate = steer ? steering_cycle(sim) : 0;
 
-  w.wave_out = open_out(w.wavefile, false);
+  w.wave_out = open_out(w.wavefile, "WAVE", false);
   put_line(w.wave_out, grid_header());
   if (w.ibk >= brk_out_flags) {
-    w.brk_out = open_out(w.brkfile, false);
+    w.brk_out = open_out(w.brkfile, "BREAK", false);
     put_line(w.brk_out, grid_header());
   }
   if (file_exists("swell.wav")) {
@@ -195,7 +197,7 @@ void result_files() {
   if (w.iwet < 0) {
     const bool fresh = !steer || first_cycle;
     auto open_split = [&](wave_out_file& f, const char* name) {
-      f = open_out(name, !fresh);
+      f = open_out(name, name, !fresh);
       if (fresh) put_line(f, grid_header());
     };
     if (w.iwet != -1) open_split(w.total_out, "total.wav");
@@ -205,19 +207,19 @@ void result_files() {
     }
   }
   if (w.kout >= 0 && w.irs >= 1) {
-    w.rads_out = open_out(w.radsfile, false);
+    w.rads_out = open_out(w.radsfile, "RADS", false);
     put_line(w.rads_out, grid_header());
     if (w.irs >= 2) {
       if (w.iwet == -2) {
         if (first_cycle) {
-          w.setup_out = open_out(w.setupfile, false);
+          w.setup_out = open_out(w.setupfile, "setup.wav", false);
           put_line(w.setup_out, grid_header());
         } else {
-          w.setup_out = open_out(w.setupfile, true);
+          w.setup_out = open_out(w.setupfile, "setup.wav", true);
           if (!steer) put_line(w.setup_out, grid_header());
         }
       } else {
-        w.setup_out = open_out(w.setupfile, false);
+        w.setup_out = open_out(w.setupfile, "setup.wav", false);
         put_line(w.setup_out, grid_header());
       }
     }
@@ -399,19 +401,19 @@ void nest_headers() {
   if (w.iview >= view_opposite) {
     const bool exists = file_exists("wav.spc");
     if (exists && steering_name(sim) && !cycle_name(sim, '1')) {
-      w.wavspc_out = open_out("wav.spc", true);
+      w.wavspc_out = open_out("wav.spc", "wav.spc", true);
     } else {
-      w.wavspc_out = open_out("wav.spc", false);
+      w.wavspc_out = open_out("wav.spc", "wav.spc", false);
       nest_header(w.wavspc_out);
     }
   }
   if (cycle_name(sim, '1')) {
-    wave_out_file f = open_out("nst.dat", false);
+    wave_out_file f = open_out("nst.dat", "nst.dat", false);
     nest_header(f);
   }
   if (file_exists("nst.dat")) {
     w.nst_on = 1;
-    w.nst_out = open_out("nst.dat", true);
+    w.nst_out = open_out("nst.dat", "nst.dat", true);
   }
 }
 
@@ -421,7 +423,7 @@ namespace {
 void result_opens() {
   wave_def_t& w = wave_def;
   selected_files();
-  if (w.inest != 0) w.nest_out = open_out(w.nestfile, false);
+  if (w.inest != 0) w.nest_out = open_out(w.nestfile, "NEST", false);
   result_files();
   nest_headers();
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "main/zefrin_def.h"
@@ -258,19 +259,39 @@ void pelkinfiles(const std::string& simname) {
     }
   }
 
+  // Every file of the wave model lies in the simulation file's folder: the folder written in a keyword
+  // line is dropped (a simulation file made on another machine names folders of that machine), and the
+  // name put after the simulation file's own folder.
   const std::string folder = simname.substr(0, folder_end(simname));
+  std::vector<std::pair<int, std::string>> dropped;  // line, name as written
   for (std::string wave_def_t::*f :
        {&wave_def_t::optsfile, &wave_def_t::depfile, &wave_def_t::curfile, &wave_def_t::specfile,
         &wave_def_t::wavefile, &wave_def_t::obsefile, &wave_def_t::nestfile, &wave_def_t::brkfile,
         &wave_def_t::radsfile, &wave_def_t::strucfile, &wave_def_t::mudfile, &wave_def_t::fricfile,
         &wave_def_t::freffile, &wave_def_t::breffile, &wave_def_t::windfile, &wave_def_t::spec2file,
         &wave_def_t::selhtfile, &wave_def_t::etafile}) {
-    // The one rule for names: absolute as given, relative ("../" included) from the simulation file's folder.
-    // A name written with backslashes (a simulation file made on another system, "C:\runs\bay.dep" or
-    // "..\grids\bay.dep") names no folder here: its file is the one beside the simulation file.
     std::string& name = w.*f;
-    if (name.find('\\') != std::string::npos) name = name.substr(name.rfind('\\') + 1);
-    name = cut(name_in_folder(name, folder));
+    const std::size_t own = folder_end(name);
+    if (own > 0) {
+      // The line that gave the name: the later one of a keyword given twice.
+      int line = 0;
+      for (const auto& [field, at] : w.sim_lines)
+        if (field == f) line = at;
+      dropped.emplace_back(line, name);
+      name = name.substr(own);
+    }
+    name = cut(folder + name);
+  }
+  if (!dropped.empty()) {
+    std::sort(dropped.begin(), dropped.end());
+    std::vector<std::string> pieces{"The wave model takes every file from the folder of its simulation file: " +
+                                        std::to_string(dropped.size()) + " folder" +
+                                        (dropped.size() > 1 ? "s" : "") + " written in it not used",
+                                    "  Simulation file: " + w.sim_read};
+    for (std::size_t k = 0; k < dropped.size() && k < 6; ++k)
+      pieces.push_back("  line " + std::to_string(dropped[k].first) + ": " + dropped[k].second);
+    if (dropped.size() > 6) pieces.push_back("  and " + std::to_string(dropped.size() - 6) + " more");
+    diag_lib::diag_print_message_v(pieces);
   }
   // Where each name was given, for the message of a clash with another file of the run.
   for (const auto& [field, line] : w.sim_lines) {
@@ -296,6 +317,10 @@ void pelkinfiles(const std::string& simname) {
     base = b;
   }
   w.orvidfile = cut(folder + base + "_out.h5");
+  note_named(w.orvidfile,
+             read_any ? "the wave model after the file of its last line, line " + std::to_string(sim.line_count()) + " of " + w.sim_read
+                      : "the wave model after its simulation file " + w.sim_read,
+             true);
 }
 
 std::string named_where(std::string wave_def_t::*field) {

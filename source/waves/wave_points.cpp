@@ -94,7 +94,7 @@ void points_out() {
   if (!in || !(in >> xs >> ys >> unused >> npx >> npy >> ds)) return;
 
   if (!pts_out) {
-    note_output("wave.pts");
+    note_output("wave.pts", "wave model's point results");
     pts_out = open_wave_output("wave.pts", false);
   }
   put(stamp_record(false));

@@ -125,7 +125,7 @@ void setup_results() {
   wave_out_file pass_out;
   card_file pass_in;
   if (w.iview_pass == view_pass_first) {
-    note_output(pass_file);
+    note_output(pass_file, "wave model's two-pass set-up file");
     pass_out = open_wave_output(pass_file, false);
     const int n = w.wave_index;
     put(pass_out, " " + list_text(w.isteer == 1 && n < 10000 ? w.iidate : n));

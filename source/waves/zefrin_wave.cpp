@@ -17,6 +17,7 @@
 #include "waves/wave_def.h"
 #include "waves/wave_inputs.h"
 #include "waves/wave_lib.h"
+#include "output/out_files.h"
 
 namespace zefrin {
 
@@ -51,8 +52,10 @@ class flow_files_back {
  public:
   explicit flow_files_back(bool coupled) : coupled_(coupled) {
     if (coupled_) {
-      // The flow's inputs stay: no result of the wave model lands on one of them either.
+      // The flow's inputs stay: no result of the wave model lands on one of them either, nor on one of
+      // the flow's outputs.
       kept_ = run_files_def;
+      run_files_def.set_aside = std::move(run_files_def.outputs);
       run_files_def.outputs.clear();
     } else {
       run_files_def = run_files_def_t{};
@@ -63,11 +66,16 @@ class flow_files_back {
   ~flow_files_back() {
     if (!coupled_) return;
     // The wave model's results join the flow's outputs, so that an input opened later is checked too.
-    std::vector<std::string> wave_outputs = std::move(run_files_def.outputs);
+    std::vector<run_files_def_t::output_file> wave_outputs = std::move(run_files_def.outputs);
+    std::vector<run_files_def_t::named_file> named = std::move(run_files_def.named);
     run_files_def = std::move(kept_);
-    for (std::string& f : wave_outputs)
-      if (std::find(run_files_def.outputs.begin(), run_files_def.outputs.end(), f) == run_files_def.outputs.end())
+    for (run_files_def_t::output_file& f : wave_outputs) {
+      const auto same = [&f](const run_files_def_t::output_file& o) { return o.file == f.file && o.writer == f.writer; };
+      if (std::none_of(run_files_def.outputs.begin(), run_files_def.outputs.end(), same))
         run_files_def.outputs.push_back(std::move(f));
+    }
+    // Where the simulation file named them, for a clash with a later output of the flow.
+    run_files_def.named = std::move(named);
   }
 
  private:
@@ -132,7 +140,7 @@ bool setup() {
   wind_probe();
   options_read();
   if (steering_name(w.simname)) w.iorvid = 0;
-  if (w.iorvid >= 1) note_output(w.orvidfile);
+  if (w.iorvid >= 1) note_output(w.orvidfile, out_kind_of(out_kind::wave_orvid).name);
   grid_read();
 
   struct_read();

@@ -6,7 +6,9 @@
 # absolute name. Run from a/sub itself and, from b/x, as "zefrin ../../a/sub/inlet.zfcards" beside decoys of
 # every relative name (the basin's grid at b/inlet.cart, another string and curve under b/x, empty out/ and
 # logs/ folders there), it must give the same bits and leave b/ as it found it. The wave model's simulation
-# file does the same for its own names ("../beach.dep", "spectra/beach.spc", plain and absolute).
+# file takes every name from its own folder, whatever folder its lines write ("../beach.dep",
+# "spectra/beach.spc", an absolute name): a run from another folder beside decoys under those names reads
+# and writes the files beside the simulation file alone.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
 mkdir -p abs
@@ -43,13 +45,14 @@ from_b() {
 from_b x ../../a/sub/inlet.zfcards "from another folder"
 [ "$(cd "$b" && find . | sort)" = "$decoys" ] || { echo "the run from b/x wrote into b/:"; (cd "$b" && find . | sort); status=1; }
 
-# The wave model alone, its simulation file in w/sub.
+# The wave model alone, its simulation file in w/sub with every file it names beside it.
 wave() {
   local w="$work/$1/w"
-  mkdir -p "$w/sub/spectra" && cp "$examples/waves/beach.dep" "$w/" && cp "$examples/waves/beach.spc" "$w/sub/spectra/" &&
-    cp "$examples/waves/beach.opt" "$w/sub/" || exit 1
+  mkdir -p "$w/sub" && cp "$examples/waves/beach.dep" "$examples/waves/beach.spc" "$examples/waves/beach.opt" "$w/sub/" ||
+    exit 1
+  sed 's/^8\.000/6.000/' "$examples/waves/beach.dep" > "$w/beach.dep"  # where "../beach.dep" would lead
   printf 'ZEFRIN    0.0 0.0 0.0\nOPTS  beach.opt\nDEP   ../beach.dep\nSPEC  spectra/beach.spc\nWAVE  %s\n' \
-    "$work/abs/$1_height.wav" > "$w/sub/beach.sim"
+    "$work/abs/beach_height.wav" > "$w/sub/beach.sim"
 }
 wave own
 cd "$work/own/w/sub" && case_zefrin beach.sim "the wave model from its own folder" || case_end
@@ -80,7 +83,9 @@ a, b = datasets("abs/own_hot.h5"), datasets("abs/other_hot.h5")
 metric("the absolute hot start: the same datasets and bits", sorted(a) == sorted(b) and all(np.array_equal(a[k], b[k]) for k in a))
 log = open(os.path.join(other, "logs/run.log")).read()
 metric("logs/run.log beside the control file holds the run", "END OF SIMULATION" in log)
-metric("the wave field from another folder: the same text", filecmp.cmp("abs/own_height.wav", "abs/other_height.wav", shallow=False))
+metric("the wave field from another folder: the same text",
+       filecmp.cmp("own/w/sub/beach_height.wav", "other/w/sub/beach_height.wav", shallow=False))
+metric("no wave field under the folder the line wrote", not os.path.exists("abs/beach_height.wav"))
 finish()
 PY
 case_end

@@ -1,7 +1,11 @@
-// The output guard: names compared as files, inputs and read-only results refused, a continued solution
-// file allowed, the named log taking over only once checked.
+// The output guard: names compared as files, inputs and read-only results refused, two writers of one file
+// refused and one writer's files shared, a continued solution file allowed, the named log taking over only
+// once checked; the hold of another run that is running refused, one of a run that ended cleared.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -11,6 +15,8 @@
 #include "utilities/diag_lib.h"
 #include "utilities/run_files.h"
 #include "utilities/run_files_def.h"
+#include "utilities/run_hold.h"
+#include "utilities/run_hold_def.h"
 
 namespace zefrin {
 namespace {
@@ -27,6 +33,7 @@ class run_files_test : public test_diag_fixture {
   void TearDown() override {
     std::filesystem::current_path(old_cwd_);
     run_files_def = run_files_def_t{};
+    run_hold_def = run_hold_def_t{};
     test_diag_fixture::TearDown();
   }
 
@@ -63,12 +70,12 @@ TEST_F(run_files_test, names_of_one_file_are_one_file) {
 TEST_F(run_files_test, an_output_on_an_input_stops_whichever_comes_first) {
   test_write("grid.cart", "grid");
   note_input("grid.cart");
-  std::string block = test_error_of([] { note_output("./grid.cart"); });
+  std::string block = test_error_of([] { note_output("./grid.cart", "solution files"); });
   EXPECT_NE(block.find("ERROR: Could not access output file\n./grid.cart\n  It is an input of the run: grid.cart\n"),
             std::string::npos)
       << block;
 
-  note_output("out.h5");
+  note_output("out.h5", "solution files");
   block = test_error_of([] { note_input("./out.h5"); });
   EXPECT_NE(block.find("ERROR: Could not access output file\nout.h5\n  It is read by the run as well: ./out.h5\n"),
             std::string::npos)
@@ -77,8 +84,68 @@ TEST_F(run_files_test, an_output_on_an_input_stops_whichever_comes_first) {
   // The solution file a restart continues is the one input an output may name.
   test_write("sol.h5", "s");
   note_input("sol.h5");
-  EXPECT_NO_THROW(note_output("sol.h5", "./sol.h5"));
-  EXPECT_THROW(note_output("sol.h5", "other.h5"), run_stopped);
+  EXPECT_NO_THROW(note_output("sol.h5", "solution files", "./sol.h5"));
+  EXPECT_THROW(note_output("sol.h5", "solution files", "other.h5"), run_stopped);
+}
+
+TEST_F(run_files_test, two_writers_of_one_file_stop_naming_both_places) {
+  note_named("same.h5", "WSE_OUT_FILE, line 4 of a.zfcards", true);
+  note_named("same.h5", "VEL_OUT_FILE, line 5 of a.zfcards", true);
+  note_named("./same.h5", "HOT_START_FILE, line 6 of a.zfcards", true);
+  // The output groups write side by side into one file: one writer.
+  note_output("same.h5", "solution files");
+  EXPECT_NO_THROW(note_output("./same.h5", "solution files"));
+  std::string block = test_error_of([] { note_output("./same.h5", "hot-start file"); });
+  EXPECT_NE(block.find("ERROR: Could not access output file\n./same.h5\n  The run would write it as the solution "
+                       "files and as the hot-start file: one would spoil the other\n"
+                       "  Named by WSE_OUT_FILE, line 4 of a.zfcards\n  Named by VEL_OUT_FILE, line 5 of a.zfcards\n"
+                       "  Named by HOT_START_FILE, line 6 of a.zfcards\n"),
+            std::string::npos)
+      << block;
+  // The outputs set aside (the flow's, while the wave model checks its own) count too; a default name no
+  // card gave is said to be one.
+  note_named("one.h5", "HOT_START_FILE, line 7 of a.zfcards", true);
+  note_output("one.h5", "solution files");
+  note_output("default.h5", "statistics file");
+  run_files_def.set_aside = std::move(run_files_def.outputs);
+  run_files_def.outputs.clear();
+  block = test_error_of([] { note_output("one.h5", "hot-start file"); });
+  EXPECT_NE(block.find("  Named by HOT_START_FILE, line 7 of a.zfcards\n  The other is its default name, which no "
+                       "card gives\n"),
+            std::string::npos)
+      << block;
+  block = test_error_of([] { note_output("default.h5", "debug file"); });
+  EXPECT_NE(block.find("  Both are default names, which no card gives\n"), std::string::npos) << block;
+}
+
+// Another run that holds a file: a hold file in the folder, locked as long as that run runs.
+TEST_F(run_files_test, a_file_another_running_run_holds_stops_until_that_run_ends) {
+  const std::string other = test_path(".zefrin-run-elsewhere-999.hold");
+  const std::string held = (std::filesystem::canonical(dir_) / "res.h5").string();
+  test_write(".zefrin-run-elsewhere-999.hold",
+             "zefrin run\npid 999\nhost elsewhere\ncontrol /runs/a.zfcards\nfile " + held + "\n");
+  const int fd = ::open(other.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  enable_run_holds();
+  note_output("free.h5", "solution files");  // not held by the other: held by this run now
+  const std::string block = test_error_of([] { note_output("res.h5", "solution files"); });
+  EXPECT_NE(block.find("ERROR: Could not access output file\nres.h5\n  Another run is writing it: process 999 on "
+                       "elsewhere, control file /runs/a.zfcards\n  Files of this run that it holds: res.h5\n"),
+            std::string::npos)
+      << block;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "res.h5"));
+  // The other run ends (the kernel lets its lock go): its hold file is cleared and the file is this run's.
+  ::close(fd);
+  EXPECT_NO_THROW(note_output("res.h5", "solution files"));
+  EXPECT_FALSE(std::filesystem::exists(other));
+  int ours = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    if (e.path().filename().string().rfind(".zefrin-run-", 0) == 0) ++ours;
+  EXPECT_EQ(ours, 1);
+  // The end of the run (the blocks reset) lets this run's hold go and removes its file.
+  run_hold_def = run_hold_def_t{};
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    EXPECT_NE(e.path().filename().string().rfind(".zefrin-run-", 0), 0u) << e.path();
 }
 
 TEST_F(run_files_test, an_earlier_result_without_write_permission_is_kept) {
@@ -88,7 +155,7 @@ TEST_F(run_files_test, an_earlier_result_without_write_permission_is_kept) {
   EXPECT_FALSE(read_only_file("absent.h5"));
   EXPECT_FALSE(read_only_file(dir_.string()));  // a folder is no file to write over
   EXPECT_FALSE(stale_output_removable(old));
-  const std::string block = test_error_of([&old] { note_output(old); });
+  const std::string block = test_error_of([&old] { note_output(old, "solution files"); });
   EXPECT_NE(block.find("  It is read-only: the run does not write over it\n"), std::string::npos) << block;
   EXPECT_EQ(test_read(old), "kept");
 

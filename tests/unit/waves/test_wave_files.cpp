@@ -1,4 +1,5 @@
-// The simulation file: grid placement, file names placed in its folder, and the output file's name.
+// The simulation file: grid placement, every file name placed in its folder (the folders its lines write
+// dropped, with a note), and the output file's name.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,16 +35,24 @@ TEST_F(wave_files, keywords_names_and_folders) {
              "OBSE  C:\\runs\\bay.obs\n"
              "XXXX  ignored.dat\n"
              "WIND  bay.wind\n");
+  test_take_log();
   wave_lib::pelkinfiles(f + "bay.sim");
-  // Relative names, "../" and a folder included, from the simulation file's folder; absolute ones as given.
-  EXPECT_EQ(wave_def.depfile, f + "../grids/bay.dep");
-  EXPECT_EQ(wave_def.mudfile, "/data/mud.dat");
-  // A name written with backslashes, as a simulation file made on another system has them: beside the file.
+  // Every file beside the simulation file: the folder a line writes ("../", a sub-folder, an absolute one,
+  // one of another system written with backslashes) is dropped, and the run says so.
+  EXPECT_EQ(wave_def.depfile, f + "bay.dep");
+  EXPECT_EQ(wave_def.mudfile, f + "mud.dat");
   EXPECT_EQ(wave_def.fricfile, f + "bay.fric");
   EXPECT_EQ(wave_def.obsefile, f + "bay.obs");
   EXPECT_EQ(wave_def.spec2file, f + "second.spc");
   EXPECT_EQ(wave_def.specfile, f + "first.spc");
-  EXPECT_EQ(wave_def.etafile, f + "sub/levels.eta");
+  EXPECT_EQ(wave_def.etafile, f + "levels.eta");
+  const std::string log = test_take_log();
+  EXPECT_NE(log.find("The wave model takes every file from the folder of its simulation file: 5 folders written in "
+                     "it not used\n  Simulation file: " + f + "bay.sim\n  line 2: ../grids/bay.dep\n"
+                     "  line 5: sub/levels.eta\n  line 7: /data/mud.dat\n  line 8: ..\\grids\\bay.fric\n"
+                     "  line 9: C:\\runs\\bay.obs\n"),
+            std::string::npos)
+      << log;
   EXPECT_EQ(wave_def.strucfile, f + "walls.str");
   EXPECT_EQ(wave_def.optsfile, f + "options.std");
   EXPECT_EQ(wave_def.orvidfile, f + "bay_out.h5");  // after the last line's file
