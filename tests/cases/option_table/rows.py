@@ -82,6 +82,10 @@ ROWS = [
     # The debug dump: in debug mode a velocity above VELOCITY_MAX fails every step, halving cannot mend it,
     # and the run stops divergent with the dump of each failure in <case>_diag.h5.
     row("debug_dump", "seiche", ["DEBUG_MODE ON", "VELOCITY_MAX 0.005 m/s"], fails=["ERROR: Model is divergent"]),
+    # The same failure with the adaptive step off ("VARIABLE_TIMESTEP OFF"): the first failed step stops the
+    # run; the step is never reduced.
+    row("fixed_step_stop", "seiche", ["DEBUG_MODE ON", "VELOCITY_MAX 0.005 m/s", "VARIABLE_TIMESTEP OFF"],
+        fails=["ERROR: Model is divergent"]),
     # A solve that fails: over-relaxation beyond 2 drives the Gauss-Seidel sweeps to infinity, debug mode
     # finds the solution not a number, dumps the cell and halves the step until the run stops divergent.
     row("solve_dump", "seiche", ["DEBUG_MODE ON", "MATRIX_SOLVER GAUSS-SEIDEL-SOR", "SOR_CONSTANT 3.0"],
