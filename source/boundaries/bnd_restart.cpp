@@ -28,6 +28,8 @@ std::vector<int*> series_cursors() {
 }  // namespace
 
 void bnd_restart_state() {
+  std::vector<restart_member> held;
+  for (const int* c : series_cursors()) held.push_back({c, sizeof(int)});
   restart_declare(restart_values(
       hot_kept_group, "Series_Cursors", [] { return !series_cursors().empty(); },
       [] {
@@ -39,7 +41,7 @@ void bnd_restart_state() {
         const std::vector<int*> cursors = series_cursors();
         for (std::size_t m = 0; m < cursors.size(); ++m) *cursors[m] = static_cast<int>(v[m]);
       },
-      restart_at::end, true));
+      restart_at::end, true, std::move(held)));
 }
 
 }  // namespace zefrin

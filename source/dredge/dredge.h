@@ -112,6 +112,9 @@ dredge_saved_state dredge_state_pack();
 // Puts a packed state back, after the set-up; false, with nothing changed, when it does not fit the
 // operations of this run (another count of operations or areas, a position beyond its cell list).
 bool dredge_state_unpack(const dredge_saved_state& s);
+// Its part of the restart state (utilities/restart_def.h), declared once after the set-up's init steps
+// (dredge_restart.cpp).
+void dredge_restart_state();
 
 // ---- Utilities (dredge_lib.cpp) ----------------------------------------------------------------------
 

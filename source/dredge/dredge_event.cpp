@@ -2,6 +2,7 @@
 #include <string>
 
 #include "boundaries/bnd_apply.h"
+#include "boundaries/bnd_def.h"
 #include "derivatives/der_def.h"
 #include "derivatives/der_lib.h"
 #include "dredge/dredge.h"
@@ -11,6 +12,7 @@
 #include "geospatial/geo_def.h"
 #include "interpolation/interp_lib.h"
 #include "main/zefrin_def.h"
+#include "sediment/sed_bedlevel.h"
 #include "sediment/sed_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
@@ -42,6 +44,25 @@ bool any_above(const dredge_operation_type& op, D depth) {
 
 std::string e15(double v) { return ffmt::e(v, 15, 7); }
 
+// The ghost cells of the open boundaries take the bed of their cells; where the sediment keeps the bed in
+// 8 bytes, through it, so that a ghost's bed stays the rounding of its own 8-byte bed.
+void bed_to_ghosts() {
+  if (!sed_def.zbd.allocated()) {
+    bndcopy2ghost(geo_def.zb);
+    return;
+  }
+  const geo_def_t& g = geo_def;
+  const bnd_def_t& b = bnd_def;
+  kept_field<1> bed = sed_bed();
+  for (int s = 1; s <= b.nbndstr; ++s) {
+    const bndstr_type& str = b.bndstr(s);
+    for (int j = 1; j <= str.ncells; ++j) {
+      const int i = str.cells(j);
+      bed.set(g.cell2cell(str.faces(j), i), bed.value(i));
+    }
+  }
+}
+
 }  // namespace
 
 void dredge_eval() {
@@ -52,7 +73,7 @@ void dredge_eval() {
   const bool moved = dredge_op();
   d.dredge_elapsed = 0.0f;
   if (moved) {
-    bndcopy2ghost(geo_def.zb);
+    bed_to_ghosts();
     if (sed_def.sedtrans) {
       // The sediment rescales its concentrations from the depths before the event, so the depths wait
       // for it; the slopes and face bed follow now.

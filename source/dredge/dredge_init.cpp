@@ -283,7 +283,7 @@ std::vector<std::string> summary_lines() {
       l.push_back(free_line("Dredge Start method = 'CELL'"));
       l.push_back(free_line("Cell number = ", std::to_string(op.startcell)));
     } else if (op.startmethod == dredge_start_shallow) {
-      l.push_back(free_line("Dredge Start method = 'UNIFORM'"));
+      l.push_back(free_line("Dredge Start method = 'SHALLOW'"));
     }
     switch (op.trigmethod) {
       case dredge_trig_depth:

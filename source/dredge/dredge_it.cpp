@@ -152,6 +152,8 @@ void dredge_it(int op) {
   o.dredgedvol = static_cast<float>(removed);
   o.totdredged = o.totdredged + removed;
   d.dredge_vol(op, 1) = static_cast<float>(removed);
+  // The log's "Dredge Vol. Remaining": what lay above the dredge depths at the start, less this event's cut.
+  d.dredge_vol(op, 7) = static_cast<float>(std::max(static_cast<double>(d.dredge_vol(op, 7)) - removed, 0.0));
   // The cells in the order used, each with its cut in dredge_dz.
   if (d.dredge_frac.allocated()) dredge_bed_sort(n, cell);
 }

@@ -14,6 +14,7 @@
 #include "solvers/solv_def.h"
 #include "utilities/diag_lib.h"
 #include "utilities/fortran_format.h"
+#include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 
@@ -141,7 +142,8 @@ std::vector<std::string> flow_summary_lines() {
     out.push_back("    Spatial Derivative Scheme:  " + name_at(dergradnames, dd.idergrad));
     out.push_back("    Slope Limiter:              " + name_at(slopelimnames, dd.islopelim));
   }
-  out.push_back("    Maximum Number of Threads:  " + i(fd.nprocs, 3));
+  // The processors of the machine, which cap the thread card; without a card too.
+  out.push_back("    Maximum Number of Threads:  " + i(fd.nprocs > 0 ? fd.nprocs : processor_count(), 3));
   out.push_back("    Number of Threads used:     " + i(fd.nthreads, 3));
   return out;
 }

@@ -64,6 +64,14 @@ void flow_restart_state() {
     };
     restart_declare(std::move(p));
   }
+  // Whether the water ponds, which the set-up switches on for a grid that starts all dry: a restart whose
+  // cells are wet by then would not. A file of the release before holds none: its restart decides anew.
+  restart_piece ponding = restart_values(
+      grp, "Ponding", [] { return true; }, [] { return std::vector<double>{flow_def.ponding ? 1.0 : 0.0}; },
+      [](const std::vector<double>& v) { flow_def.ponding = v[0] != 0.0; }, previous, true,
+      {{&f.ponding, sizeof f.ponding}});
+  ponding.optional = true;
+  restart_declare(ponding);
   restart_declare(restart_members<float>(grp, "Water_Balance_Volumes", [] { return flow_def.watbal; },
                                          {&f.volstor, &f.volflux, &f.volbnd, &f.volprecip, &f.volevap, &f.volstormax}));
 }

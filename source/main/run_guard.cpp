@@ -61,7 +61,11 @@ int run_guarded(const std::function<int()>& body) {
     memory_stop("Not enough memory");
     return 1;
   } catch (const std::exception& e) {
-    // A fault that no message covers (an array index out of bounds).
+    // A fault that no message covers (an array index out of bounds). The log keeps what it holds.
+    try {
+      diag_lib::diag_log_start(true);
+    } catch (const std::exception&) {
+    }
     const std::string line = std::string("ERROR: ") + e.what() + "\n";
     std::fflush(stdout);
     std::fputs(line.c_str(), stderr);

@@ -27,7 +27,8 @@ int zefrin_main(const std::vector<std::string>& args) {
   print_header();
 
   if (zefrin_def.noptset == optset_wave_only) {
-    // The wave model alone, on the simulation file named on the command line or at the prompt.
+    // The wave model alone, on the simulation file named on the command line or at the prompt: a cold start.
+    diag_lib::diag_log_start(false);
     sim_start_print();
     zefrin_def.dtsteer = 3.0f;
     zefrin_def.timesec = 0.0f;

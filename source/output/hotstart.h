@@ -67,10 +67,16 @@ void hot_read_waves(const std::string& file);
 // restart_def.file (none when the file holds none, or none of this grid, which a warning names).
 void hot_write_kept(const std::string& file);
 void hot_read_kept(const std::string& file);
+// The values a dataset written from the cell field a (every active cell, mapping mode 1) gives back to its
+// reader: the active cells themselves, or on a mesh the cells' average of the nodes the writer interpolated
+// the cells to. What a field the hot start writes beside its dataset is compared with.
+void hot_dataset_image(const array1<float>& a, array1<float>& image);
+void hot_dataset_image(const array1<float>& x, const array1<float>& y, array1<float>& ix, array1<float>& iy);
 // After the datasets are read: each 8-byte field whose dataset the restart took (hot_def.datasets_taken)
 // becomes the file's values (both widths, and where its piece says its previous level), when every active
-// cell's 4-byte value read is their rounding. Where one is not (a dataset changed after the run wrote the
-// file) the 8-byte field is not used at all, and a warning names it and the first such cell.
+// cell's 4-byte value read is what the writer made of their rounding (hot_dataset_image: on a mesh the
+// dataset holds nodes). Where one is not (a dataset changed after the run wrote the file, or a file of the
+// release before) the 8-byte field is not used at all, and a warning names it and the first such cell.
 void hot_take_kept();
 
 // The pieces of the step of the implicit run in hot_kept_group that this run has: the fields of every cell

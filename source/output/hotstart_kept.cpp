@@ -78,19 +78,24 @@ void hot_read_kept(const std::string& file) {
 void hot_take_kept() {
   const geo_def_t& g = geo_def;
   const std::vector<std::string>& taken = hot_def.datasets_taken;
+  array1<float> rounded("hot_take_kept.rounded"), image("hot_take_kept.image");
+  rounded.allocate(g.ncellsD);
   for (const restart_piece* p : kept_pieces()) {
     if (p->at != restart_at::with_dataset) continue;
     const std::vector<double>* v = restart_file_values(hot_kept_group, p->name);
     if (v == nullptr || std::find(taken.begin(), taken.end(), p->dataset) == taken.end()) continue;
     // The file's 8-byte values belong to the 4-byte dataset read when every active cell's value read from it
-    // is their rounding. A dataset changed after the run wrote the file is not: then the 8-byte field is not
-    // used at all, and the field stays as its dataset gave it. (Taken cell by cell, an edited cell that kept
-    // its old rounding would take the old value, and the field would mix two states.)
+    // is what the writer made of their rounding (on a mesh the nodes' values, averaged back to the cells). A
+    // dataset changed after the run wrote the file is not: then the 8-byte field is not used at all, and the
+    // field stays as its dataset gave it. (Taken cell by cell, an edited cell that kept its old rounding
+    // would take the old value, and the field would mix two states.)
+    for (int i = 1; i <= g.ncellsD; ++i) rounded(i) = static_cast<float>((*v)[static_cast<std::size_t>(i - 1)]);
+    hot_dataset_image(rounded, image);
     bool whole = true;
     for (int i = 1; i <= g.ncells && whole; ++i) {
       const double x = (*v)[static_cast<std::size_t>(i - 1)];
       const float c = p->rounded(i);
-      if (static_cast<float>(x) == c) continue;
+      if (image(i) == c) continue;
       whole = false;
       const int id = g.active2full.allocated() ? g.active2full(i) : i;
       diag_lib::diag_print_warning(

@@ -47,7 +47,7 @@ hot_group_read hot_read_property_group(const std::string& file, const char* grou
 
 bool hot_write_pieces(hid_t pid, const std::vector<const restart_piece*>& pieces, int cells, orvid::ov_err_t& err) {
   const std::vector<int> n{cells};
-  orvid::ov_write_property_int(pid, "Cells", 1, n, 0, err);
+  if (cells >= 0) orvid::ov_write_property_int(pid, "Cells", 1, n, 0, err);
   if (err < 0) return false;
   for (const restart_piece* p : pieces) {
     if (!restart_valid(*p)) continue;
@@ -72,11 +72,13 @@ bool hot_write_pieces(hid_t pid, const std::vector<const restart_piece*>& pieces
 
 bool hot_read_pieces(hid_t pid, const std::string& group, const std::vector<const restart_piece*>& wanted, int cells,
                      orvid::ov_err_t& err) {
-  int nc = 0;
-  orvid::ov_get_property_number(pid, "Cells", nc, err);
-  std::vector<int> n(1, 0);
-  if (err >= 0 && nc == 1) orvid::ov_read_property_int(pid, "Cells", 1, n, err);
-  if (err < 0 || nc != 1 || n[0] != cells) return false;
+  if (cells >= 0) {
+    int nc = 0;
+    orvid::ov_get_property_number(pid, "Cells", nc, err);
+    std::vector<int> n(1, 0);
+    if (err >= 0 && nc == 1) orvid::ov_read_property_int(pid, "Cells", 1, n, err);
+    if (err < 0 || nc != 1 || n[0] != cells) return false;
+  }
   std::map<std::string, std::vector<double>> got;
   for (const restart_piece* p : wanted) {
     bool exists = false;

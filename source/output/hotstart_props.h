@@ -27,13 +27,13 @@ hot_group_read hot_read_property_group(const std::string& file, const char* grou
                                        const std::function<bool(hid_t, orvid::ov_err_t&)>& read);
 
 // The declared pieces of a group (utilities/restart_def.h) in its open property group pid: "Cells", the cell
-// count cells of the fields, then every piece that holds a value, each as the piece says (8-byte or 4-byte
+// count cells of the fields (none for a group of no fields, cells -1), then every piece that holds a value, each as the piece says (8-byte or 4-byte
 // reals, or integers). False when a write failed.
 bool hot_write_pieces(hid_t pid, const std::vector<const restart_piece*>& pieces, int cells, orvid::ov_err_t& err);
 // Reads the pieces wanted of the group into restart_def.file: each one the group holds with its count (any
 // count for a piece of count -1) and finite values the piece accepts; a piece of another count counts as
 // missing, and optional pieces of one tag are kept only all together. False when the group's "Cells" is not
-// cells, a read failed or a value is not a finite number or not accepted: then nothing of the group is kept.
+// cells (not read for cells -1), a read failed or a value is not a finite number or not accepted: then nothing of the group is kept.
 bool hot_read_pieces(hid_t pid, const std::string& group, const std::vector<const restart_piece*>& wanted, int cells,
                      orvid::ov_err_t& err);
 

@@ -37,6 +37,7 @@
 #include "utilities/file_helpers.h"
 #include "utilities/math_const.h"
 #include "utilities/restart_def.h"
+#include "utilities/restart_state.h"
 #include "utilities/unitconv_lib.h"
 
 namespace zefrin {
@@ -162,27 +163,17 @@ void last_output_time() {
   orvid::ov_close_file(fid, err);
 }
 
-// The dredge operations' running state, when the file holds one (a hot-start file of a dredging run);
-// otherwise, or when it belongs to other operations, the campaigns begin afresh, with a warning.
+// The dredge operations' running state, when the file holds one (a hot-start file of a dredging run), put
+// back at once by its pieces (dredge/dredge_restart.cpp); otherwise, or when it belongs to other operations,
+// the campaigns begin afresh, with a warning.
 void read_dredge_state(const std::string& file) {
-  dredge_saved_state st;
-  const hot_group_read got = hot_read_property_group(file, hot_dredge_group, [&st](hid_t pid, orvid::ov_err_t& err) {
-    int ni = 0, nr = 0;
-    orvid::ov_get_property_number(pid, "Integers", ni, err);
-    if (err >= 0) orvid::ov_get_property_number(pid, "Reals", nr, err);
-    if (err < 0 || ni <= 0 || nr <= 0) return false;
-    st.ints.resize(static_cast<std::size_t>(ni));
-    st.reals.resize(static_cast<std::size_t>(nr));
-    orvid::ov_read_property_int(pid, "Integers", ni, st.ints, err);
-    if (err >= 0) orvid::ov_read_property_double(pid, "Reals", nr, st.reals, err);
-    return err >= 0;
+  const std::vector<const restart_piece*> wanted = restart_pieces(hot_dredge_group);
+  const hot_group_read got = hot_read_property_group(file, hot_dredge_group, [&](hid_t pid, orvid::ov_err_t& err) {
+    return hot_read_pieces(pid, hot_dredge_group, wanted, -1, err);
   });
-  if (got.ok && dredge_state_unpack(st)) {
-    diag_lib::diag_print_message("Read the dredging state: " + std::string(hot_dredge_group));
-  } else {
-    diag_lib::diag_print_warning("Unable to find the dredging state of these operations: " + std::string(hot_dredge_group),
-                                 "   Every dredge operation begins afresh");
-  }
+  if (!got.ok)
+    for (const restart_piece* p : wanted) restart_def.file.erase({hot_dredge_group, p->name});
+  restart_put(hot_dredge_group, restart_at::start);
 }
 
 }  // namespace
@@ -303,6 +294,7 @@ void hot_read_orvid() {
     if (read_scalar("Depth", work, time, nsteps)) {
       diag_lib::diag_print_message("Read bed depths: " + ic_path("Depth"));
       for (int i = 1; i <= nc; ++i) sed_bed().set(i, -work(i));
+      h.datasets_taken.push_back("Depth");
     } else {
       diag_lib::diag_print_warning("Unable to find bed depths: " + ic_path("Depth"), "   Using the grid's bed");
     }

@@ -31,38 +31,6 @@ using out_lib::class_tag;
 
 const std::vector<double>* held(const std::string& name) { return restart_file_values(hot_kept_group, name); }
 
-// The values a dataset written from the cell field a (every active cell) gives back to the reader: the active
-// cells themselves, or on a mesh the cells from the nodes the writer interpolated to.
-void dataset_image(const array1<float>& a, array1<float>& image) {
-  const int nd = geo_def.ncellsD;
-  image.allocate(nd);
-  if (geo_def.npolycells > 0) {
-    array1<float> node("hot_step.node");
-    node.allocate(geo_def.ncellsfull);
-    interp_lib::interp_scal_cell2node(a, node, 1);
-    interp_lib::interp_scal_node2cell(node, image);
-  } else {
-    for (int i = 1; i <= nd; ++i) image(i) = a(i);
-  }
-}
-
-void dataset_image(const array1<float>& x, const array1<float>& y, array1<float>& ix, array1<float>& iy) {
-  const int nd = geo_def.ncellsD;
-  ix.allocate(nd);
-  iy.allocate(nd);
-  if (geo_def.npolycells > 0) {
-    array2<float> node("hot_step.node");
-    node.allocate(2, geo_def.ncellsfull);
-    interp_lib::interp_vec_cell2node(x, y, node, 1);
-    interp_lib::interp_vec_node2cell(node, ix, iy);
-  } else {
-    for (int i = 1; i <= nd; ++i) {
-      ix(i) = x(i);
-      iy(i) = y(i);
-    }
-  }
-}
-
 // The file's field name as a 4-byte cell array.
 void as_cells(const std::vector<double>& v, array1<float>& a) {
   a.allocate(geo_def.ncellsD);
@@ -89,12 +57,12 @@ std::pair<std::string, int> changed_dataset() {
   array1<float> a("hot_step.a"), b("hot_step.b"), ia("hot_step.ia"), ib("hot_step.ib");
   for (const auto& [name, field] : {std::pair{"Water_Pressure", &f.p}, {"Water_Elevation", &f.eta}}) {
     as_cells(*held(name), a);
-    dataset_image(a, ia);
+    hot_dataset_image(a, ia);
     if (const int c = first_changed(ia, [field](int i) { return (*field)(i); })) return {name, c};
   }
   as_cells(*held("Current_Velocity_X"), a);
   as_cells(*held("Current_Velocity_Y"), b);
-  dataset_image(a, b, ia, ib);
+  hot_dataset_image(a, b, ia, ib);
   if (const int c = first_changed(ia, [&f](int i) { return f.u(i); })) return {"Current_Velocity", c};
   if (const int c = first_changed(ib, [&f](int i) { return f.v(i); })) return {"Current_Velocity", c};
   const sed_def_t& s = sed_def;
@@ -102,7 +70,7 @@ std::pair<std::string, int> changed_dataset() {
     for (int k = 1; k <= s.nsed; ++k) {
       const std::string name = "Concentration" + class_tag(k);
       as_cells(*held(name), a);
-      dataset_image(a, ia);
+      hot_dataset_image(a, ia);
       if (const int c = first_changed(ia, [&s, k](int i) { return s.Ctk(i, k); }))
         return {s.nsed == 1 ? std::string("Concentration") : name, c};
     }
@@ -111,6 +79,36 @@ std::pair<std::string, int> changed_dataset() {
 }
 
 }  // namespace
+
+void hot_dataset_image(const array1<float>& a, array1<float>& image) {
+  const int nd = geo_def.ncellsD;
+  image.allocate(nd);
+  if (geo_def.npolycells > 0) {
+    array1<float> node("hot_step.node");
+    node.allocate(geo_def.ncellsfull);
+    interp_lib::interp_scal_cell2node(a, node, 1);
+    interp_lib::interp_scal_node2cell(node, image);
+  } else {
+    for (int i = 1; i <= nd; ++i) image(i) = a(i);
+  }
+}
+
+void hot_dataset_image(const array1<float>& x, const array1<float>& y, array1<float>& ix, array1<float>& iy) {
+  const int nd = geo_def.ncellsD;
+  ix.allocate(nd);
+  iy.allocate(nd);
+  if (geo_def.npolycells > 0) {
+    array2<float> node("hot_step.node");
+    node.allocate(2, geo_def.ncellsfull);
+    interp_lib::interp_vec_cell2node(x, y, node, 1);
+    interp_lib::interp_vec_node2cell(node, ix, iy);
+  } else {
+    for (int i = 1; i <= nd; ++i) {
+      ix(i) = x(i);
+      iy(i) = y(i);
+    }
+  }
+}
 
 void hot_take_step() {
   hot_def_t& h = hot_def;

@@ -32,6 +32,7 @@
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
 #include "utilities/fortran_format.h"
+#include "utilities/restart_state.h"
 #include "utilities/run_stopped.h"
 
 namespace zefrin {
@@ -41,16 +42,12 @@ namespace {
 // Hot-start times are compared in 8-byte seconds: a 4-byte hour count misses most multiples of 0.1 h.
 constexpr double due_tolerance_s = 0.5;
 
-// The dredge operations' running state (dredge_state_pack) as two properties of the group
-// hot_dredge_group, at the file's root.
+// The dredge operations' running state, the pieces of the group hot_dredge_group at the file's root (no
+// cell fields: no "Cells").
 void write_dredge_state(const std::string& file) {
-  const dredge_saved_state st = dredge_state_pack();
-  hot_write_property_group(file, hot_dredge_group, "dredging state", [&st](hid_t pid, orvid::ov_err_t& err) {
-    orvid::ov_write_property_int(pid, "Integers", static_cast<int>(st.ints.size()), st.ints, 0, err);
-    if (err < 0) return false;
-    orvid::ov_write_property_double(pid, "Reals", static_cast<int>(st.reals.size()), st.reals, 0, err);
-    return err >= 0;
-  });
+  const std::vector<const restart_piece*> pieces = restart_pieces(hot_dredge_group);
+  hot_write_property_group(file, hot_dredge_group, "dredging state",
+                           [&](hid_t pid, orvid::ov_err_t& err) { return hot_write_pieces(pid, pieces, -1, err); });
 }
 
 // Every dataset of the hot-start file, written into file (which exists and is an empty ORVID file).

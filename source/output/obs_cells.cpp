@@ -154,23 +154,35 @@ void obs_start_files() {
 
 void obs_continue_files() {
   // A record begins with its time in fixed notation (4 decimals); its continuation lines hold values with
-  // exponents.
-  const series_record_time record = [](const std::string& line, double& hours) {
-    if (line.empty() || line[0] == '%') return false;
-    const std::size_t a = line.find_first_not_of(' ');
-    if (a == std::string::npos) return false;
-    const std::size_t b = line.find(' ', a);
-    const std::string first = line.substr(a, b == std::string::npos ? std::string::npos : b - a);
-    if (first.find_first_of("Ee") != std::string::npos) return false;
-    return first_item_time(first, hours);
-  };
+  // exponents. The header a restart appended (its lines begin with "%") belongs to the record before it: a
+  // restart from the same time drops it with the records after it and appends it again, one earlier stays.
+  constexpr double after_record = 1.0e-4;  // hours: beyond the keep tolerance, within any step
   for (int g = 1; g <= obs_ngroups; ++g) {
     const obscell_type& o = grp(g);
     if (!o.on) continue;
     for (std::size_t j = 0; j < o.varnames.size(); ++j) {
       if (!has_header(g, o.varnames[j])) continue;
+      double last = -1.0;
+      const series_record_time record = [&last](const std::string& line, double& hours) {
+        if (!line.empty() && line[0] == '%') {
+          if (last < 0.0) return false;  // the header the file begins with
+          hours = last + after_record;
+          return true;
+        }
+        const std::size_t a = line.find_first_not_of(' ');
+        if (line.empty() || a == std::string::npos) return false;
+        const std::size_t b = line.find(' ', a);
+        const std::string first = line.substr(a, b == std::string::npos ? std::string::npos : b - a);
+        if (first.find_first_of("Ee") != std::string::npos) return false;
+        if (!first_item_time(first, hours)) return false;
+        last = hours;
+        return true;
+      };
+      const bool continued = file_exists(o.files[j]);
       std::ofstream out;
       open_records(out, out_kind::obs_cells, o.files[j], header(o.fullids), record, continued_until() + 5e-5);
+      // A second header shows where the restart began.
+      if (continued) out << header(o.fullids);
       if (!out) diag_lib::diag_print_error("Could not access output file " + o.files[j]);
     }
   }

@@ -20,7 +20,7 @@ namespace zefrin {
 // How a continued run carries a file on.
 enum class carried_on {
   steps,      // ORVID datasets: the time steps up to the restart stay, the later ones go
-  records,    // text, a record per time: the records up to the restart stay under the one header
+  records,    // text, a record per time: the records up to the restart stay (observation cells: then a header)
   blocks,     // the wave model's text: the header and the block of every wave run before the restart stay
   names,      // a list of files: the names it holds stay, a file the continued run starts is added once
   rewritten,  // written whole (at the set-up or at each write) with what the run straight through writes

@@ -94,6 +94,12 @@ void declare_step() {
     // its own: the extra bed exchange in the erosion limit of a bed thin above its hard bottom, the
     // concentration gradients in the deferred corrections of a grid of other than plain rectangles. A file of
     // the release before holds none: its step is taken with those the restored state gives.
+    // The wave-induced transport of the step, which the output of the restart time writes.
+    if (s.wavesedtrans) {
+      restart_piece p = restart_column(grp, "Wave_Induced_Transport" + tag, s.Qws, k, nd);
+      p.optional = true;
+      restart_declare(std::move(p));
+    }
     for (restart_piece p : {restart_column(grp, "Extra_Bed_Exchange" + tag, s.Sb, k, nd),
                             restart_column(grp, "Concentration" + tag + "_Gradient_X", s.dCtkx, k, nd),
                             restart_column(grp, "Concentration" + tag + "_Gradient_Y", s.dCtky, k, nd)}) {
@@ -114,7 +120,8 @@ void declare_step() {
   const auto budget = [] { return sed_def.balcum8.allocated(); };
   restart_declare(restart_values(
       grp, "Budget_Started", budget, [] { return std::vector<double>{sed_def.balstarted ? 1.0 : 0.0}; },
-      [](const std::vector<double>& v) { sed_def.balstarted = v[0] != 0.0; }, previous, true));
+      [](const std::vector<double>& v) { sed_def.balstarted = v[0] != 0.0; }, previous, true,
+      {{&s.balstarted, sizeof s.balstarted}}));
   restart_piece cum = restart_values(
       grp, "Budget_Cumulative", budget,
       [] {

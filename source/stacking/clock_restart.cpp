@@ -24,10 +24,10 @@ bool same_time_step() {
 bool always() { return true; }
 
 restart_piece one_value(const char* name, std::function<double()> get, std::function<void(double)> put, restart_at at,
-                        bool integer) {
+                        bool integer, std::vector<restart_member> held) {
   return restart_values(
       hot_kept_group, name, always, [get] { return std::vector<double>{get()}; },
-      [put](const std::vector<double>& v) { put(v[0]); }, at, integer);
+      [put](const std::vector<double>& v) { put(v[0]); }, at, integer, std::move(held));
 }
 
 }  // namespace
@@ -35,10 +35,11 @@ restart_piece one_value(const char* name, std::function<double()> get, std::func
 void clock_restart_state() {
   const restart_at end = restart_at::end;
   restart_declare(one_value(
-      "Time", [] { return zefrin_def.timesecd; }, [](double t) { zefrin_def.timesecd = t; }, restart_at::clock, false));
+      "Time", [] { return zefrin_def.timesecd; }, [](double t) { zefrin_def.timesecd = t; }, restart_at::clock, false,
+      restart_held<double>({&zefrin_def.timesecd})));
   // Read by the pieces of the adaptive step.
   restart_declare(one_value(
-      "Set_Time_Step", [] { return zefrin_def.dtime0; }, [](double) {}, end, false));
+      "Set_Time_Step", [] { return zefrin_def.dtime0; }, [](double) {}, end, false, {}));
   restart_declare(one_value(
       "Time_Step", [] { return zefrin_def.dtimed; },
       [](double dt) {
@@ -48,28 +49,28 @@ void clock_restart_state() {
         z.dtimed = dt;
         z.dtime = static_cast<float>(dt);
       },
-      end, false));
+      end, false, {{&zefrin_def.dtimed, sizeof(double)}, {&zefrin_def.dtime, sizeof(float)}, {&zefrin_def.dtime1, sizeof(float)}}));
   restart_declare(one_value(
       "Step_Number", [] { return static_cast<double>(zefrin_def.ntime); },
-      [](double n) { zefrin_def.ntime = static_cast<int>(n); }, end, true));
+      [](double n) { zefrin_def.ntime = static_cast<int>(n); }, end, true, restart_held<int>({&zefrin_def.ntime})));
   restart_declare(one_value(
       "Time_Step_Halvings", [] { return static_cast<double>(zefrin_def.ndtred); },
       [](double n) {
         if (same_time_step()) zefrin_def.ndtred = static_cast<int>(n);
       },
-      end, true));
+      end, true, restart_held<int>({&zefrin_def.ndtred})));
   restart_declare(one_value(
       "Steps_At_Time_Step", [] { return static_cast<double>(zefrin_def.ndtsteps); },
       [](double n) {
         if (same_time_step()) zefrin_def.ndtsteps = static_cast<int>(n);
       },
-      end, true));
+      end, true, restart_held<int>({&zefrin_def.ndtsteps})));
   restart_declare(one_value(
       "Solution_Status", [] { return static_cast<double>(solv_def.solstat); },
       [](double n) {
         if (same_time_step()) solv_def.solstat = static_cast<int>(n);
       },
-      end, true));
+      end, true, restart_held<int>({&solv_def.solstat})));
   restart_piece norms = restart_values(
       hot_kept_group, "Residual_Norms", always,
       [] {

@@ -39,6 +39,7 @@
 #include "structures/structures.h"
 #include "utilities/diag_lib.h"
 #include "utilities/file_helpers.h"
+#include "utilities/restart_state.h"
 #include "utilities/run_files.h"
 
 namespace zefrin {
@@ -215,6 +216,7 @@ void read_control_cards(card_file& ctl) {
 }
 
 void prestart() {
+  restart_open();
   read_input_version();
 
   diag_lib::diag_console_line("Setting Module Defaults");
@@ -224,6 +226,8 @@ void prestart() {
   fileparts(zefrin_def.ctlfile, folder, base, ext);
   diag_lib::diag_console_line("Reading ZEFRIN-Flow Card File: " + base + "." + ext);
   read_control_cards();
+  // The start mode is known: a continued run's log goes on after the log of the run it continues.
+  diag_lib::diag_log_start(!hot_def.coldstart);
   note_card_inputs();
   check_run_cards();
 
@@ -237,6 +241,7 @@ void prestart() {
   diag_lib::diag_console_line("Initializing Modules");
   run_steps(init_steps());
   run_steps(restart_steps());
+  restart_close();
 
   run_steps(print_steps());
   diag_lib::diag_set_phase("the start state");

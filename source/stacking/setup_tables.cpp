@@ -144,6 +144,7 @@ const std::vector<setup_step>& restart_steps() {
       {"STEER_RESTART", steer_restart_state},
       {"WAVE_RESTART", wave_restart_state},
       {"ROL_RESTART", rol_restart_state},
+      {"DREDGE_RESTART", dredge_restart_state, dredging_on},
   };
   return steps;
 }

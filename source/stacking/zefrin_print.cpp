@@ -63,10 +63,10 @@ void print_header() {
   lines.push_back(stars);
   lines.emplace_back();
 
-  // The log is started afresh, so each run's log begins with the banner.
-  diag_lib::diag_log_open(true);
+  // The banner begins the run's log: a cold start's replaces an earlier log, a continued run's follows the
+  // log of the run it continues, once the control file has told which (diag_lib::diag_log_start).
+  diag_lib::diag_log_begin();
   diag_lib::diag_print_lines(lines);
-  diag_lib::diag_log_close();
 }
 
 void zefrin_print() {

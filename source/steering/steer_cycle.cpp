@@ -192,6 +192,9 @@ void wave_init() {
     // Constant waves win over inline waves or datasets: the cycle would run on levels they never fill.
     wave_mode_init();
     wave_const_init();
+    // The fields the set-up derived from the start's depths and currents, as the run that wrote the file
+    // derived them: made again from the restored flow they would be the restart time's.
+    if (hot_def.step.taken) restart_put(hot_kept_group, restart_at::waves);
     return;
   }
   if (!z.waveflag) return;

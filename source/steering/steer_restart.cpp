@@ -49,10 +49,25 @@ void steer_restart_state() {
         steering_def.wavdataend = v[1] != 0.0;
       },
       restart_at::waves, true);
+  step.members = {{&steering_def.nsteer, sizeof steering_def.nsteer}, {&steering_def.wavdataend, sizeof steering_def.wavdataend}};
   step.valid = made;
   step.count = [] { return 2; };
   step.accept = [](const std::vector<double>& v) { return v[0] >= 1.0; };
   restart_declare(step);
+  // Constant waves: what the set-up derived from the start's depths and currents, which stay for the run.
+  // A file of the release before holds none: its restart derives them from the restored flow.
+  wave_flowgrid_def_t& cw = wave_flowgrid_def;
+  for (auto [name, a] : {std::pair{"Constant_Wave_Length", &cw.Wlen},
+                         {"Constant_Wave_Orbital_Velocity", &cw.Worb},
+                         {"Constant_Wave_Representative_Orbital_Velocity", &cw.Worbrep},
+                         // The cells wet at some time so far, as every step's wave update widens them.
+                         {"Constant_Wave_Wet_Mask", &cw.wetmask}}) {
+    restart_piece p = restart_cells(hot_kept_group, name, *a, nd, restart_at::waves);
+    p.in_run = [] { return steering_def.wavconst; };
+    p.valid = [a = a] { return a->allocated(); };
+    p.optional = true;
+    restart_declare(std::move(p));
+  }
   // With wave statistics, the wave fields of the step on its wet flags, which the statistics' update of the
   // restart time folds in (utilities/restart_def.h; that update runs before the first step). The wave
   // start-up makes the fields after the file is read, so they go back after the set-up.

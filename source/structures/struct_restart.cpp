@@ -45,6 +45,16 @@ void struct_restart_state() {
       });
   for (array1<float>* a : structure_arrays()) p.arrays.push_back(a);
   restart_declare(p);
+  // Whether the shut method-2 cells of the gates and weirs have had their water: a restart that gave it
+  // again would add the water of the start to the water its run holds. A file of the release before holds
+  // none: its restart gives it again, as it did.
+  restart_piece started = restart_values(
+      hot_kept_group, "Structure_Storage_Started", [] { return struct_def.ntidegate + struct_def.nweir > 0; },
+      [] { return std::vector<double>{struct_def.storage_started ? 1.0 : 0.0}; },
+      [](const std::vector<double>& v) { struct_def.storage_started = v[0] != 0.0; }, restart_at::end, true,
+      {{&struct_def.storage_started, sizeof struct_def.storage_started}});
+  started.optional = true;
+  restart_declare(started);
 }
 
 }  // namespace zefrin

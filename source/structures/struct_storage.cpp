@@ -55,7 +55,7 @@ void struct_storage(const array1<int>& iwet, const structure_levels& lv) {
   const bool first = !s.storage_started;
   join(struct_read::tide_gates(), iwet, lv, first);
   join(struct_read::weirs(), iwet, lv, first);
-  s.storage_started = true;
+  s.storage_started = s.ntidegate + s.nweir > 0;
 }
 
 }  // namespace zefrin

@@ -15,6 +15,12 @@ void heat_restart_state() {
   field.rounded = [](int i) { return heat_def.heat(i); };
   restart_declare(field);
   restart_declare(restart_kept_cells(hot_kept_group, "Temperature_Previous", heat_level, nd, restart_at::start));
+  // Where the weather series of the surface exchange looks for its window from. A file of the release before
+  // holds none: the search starts from the series' beginning.
+  restart_piece cursor = restart_members<int>(hot_kept_group, "Heat_Exchange_Cursor", [] { return heat_def.nhx > 0; },
+                                              {&heat_def.hxinc});
+  cursor.optional = true;
+  restart_declare(cursor);
 }
 
 }  // namespace zefrin

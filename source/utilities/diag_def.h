@@ -75,6 +75,12 @@ struct diag_def_t {
   int debug_step = -1;
   int debug_reports = 0;
   diag_log_t dglog;
+  // From the banner until the set-up knows whether the run continues an earlier one (the start mode, once the
+  // control file is read): the log's lines are held here, so that a continued run's log follows the lines of
+  // the run it continues and a cold start's replaces an earlier log (diag_lib::diag_log_start).
+  bool log_held = false;
+  bool log_held_open = false;  // a writer has the held log open
+  std::vector<std::string> held_lines;
   // The places in force, outermost first; each belongs to the scope that pushed it (diag_lib::where).
   std::vector<diag_place*> places;
 };

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "utilities/diag_def.h"
 #include "utilities/file_helpers.h"
@@ -39,9 +40,14 @@ void write_console(const std::vector<std::string>& lines) {
 // take over, the lines are kept for it as well.
 void write_log(const std::vector<std::string>& lines) {
   std::FILE* f = diag_def.dglog.fp.get();
-  if (!f) return;  // the log is another run's
   if (!diag_def.dgfile_pending.empty())
     diag_def.pending_lines.insert(diag_def.pending_lines.end(), lines.begin(), lines.end());
+  // Held until the run knows its start mode: no file is open yet.
+  if (diag_def.log_held) {
+    diag_def.held_lines.insert(diag_def.held_lines.end(), lines.begin(), lines.end());
+    return;
+  }
+  if (!f) return;  // the log is another run's
   for (const std::string& l : lines) {
     std::string s = l + '\n';
     if (std::fwrite(s.data(), 1, s.size(), f) != s.size()) log_failure("write", diag_def.dglog.name);
@@ -278,7 +284,9 @@ const diag_place* where_card_read(const void* source, std::string_view keyword) 
   return nullptr;
 }
 
-void diag_log_open(bool fresh) {
+namespace {
+
+void open_log_file(bool fresh) {
   diag_def.dglog = diag_log_t{};
   if (diag_def.console_only) return;
   const std::string name = rtrim_blanks(diag_def.dgfile);
@@ -289,11 +297,50 @@ void diag_log_open(bool fresh) {
   diag_def.dglog.name = name;
 }
 
+}  // namespace
+
+void diag_log_open() {
+  if (diag_def.log_held) {
+    diag_def.dglog = diag_log_t{};
+    diag_def.dglog.name = rtrim_blanks(diag_def.dgfile);
+    diag_def.log_held_open = true;
+    return;
+  }
+  open_log_file(false);
+}
+
+void diag_log_begin() {
+  diag_def.dglog = diag_log_t{};
+  diag_def.log_held = true;
+  diag_def.log_held_open = false;
+  diag_def.held_lines.clear();
+}
+
+void diag_log_start(bool continued) {
+  diag_def_t& d = diag_def;
+  if (!d.log_held) return;
+  const bool was_open = d.log_held_open;
+  std::vector<std::string> lines = std::move(d.held_lines);
+  d.held_lines.clear();
+  d.log_held = false;
+  d.log_held_open = false;
+  open_log_file(!continued);
+  // Held for the named log too: write_log must not keep them a second time.
+  const std::string pending = std::exchange(d.dgfile_pending, std::string());
+  write_log(lines);
+  d.dgfile_pending = pending;
+  if (!was_open) diag_log_close();
+}
+
 bool diag_log_is_open() {
+  if (diag_def.log_held) return diag_def.log_held_open && diag_def.dglog.name == rtrim_blanks(diag_def.dgfile);
   return diag_def.dglog.fp && diag_def.dglog.name == rtrim_blanks(diag_def.dgfile);
 }
 
-void diag_log_close() { diag_def.dglog = diag_log_t{}; }
+void diag_log_close() {
+  diag_def.dglog = diag_log_t{};
+  diag_def.log_held_open = false;
+}
 
 void diag_print_lines(const std::vector<std::string>& lines) { write_block(lines, false); }
 
@@ -335,6 +382,8 @@ void diag_print_warning_v(const std::vector<std::string>& pieces) {
 }
 
 void diag_print_error_v(const std::vector<std::string>& pieces) {
+  // A run that stops before it knows its start mode keeps an earlier log: its lines follow it.
+  diag_log_start(true);
   std::vector<std::string> lines{"", "ERROR: " + first_piece(pieces)};
   for (std::string& l : trimmed(pieces, 1)) lines.push_back(std::move(l));
   add_place(lines);

@@ -49,9 +49,16 @@ void debug_reports_left_out(std::string_view check, int left_out);
 
 // --- The log itself, for the banner, summaries and blocks -------------------------------------------
 
-// Opens diag_def.dgfile: fresh empties it (or creates it), otherwise it is opened for appending and
-// created when missing. A log that cannot be opened or written ends the run (console line, run_stopped).
-void diag_log_open(bool fresh = false);
+// Opens diag_def.dgfile for appending (created when missing). A log that cannot be opened or written ends
+// the run (console line, run_stopped). While the log is held (diag_log_begin) its lines are kept instead.
+void diag_log_open();
+// The banner begins the run's log: its lines and every later one are held until diag_log_start.
+void diag_log_begin();
+// The run knows whether it continues an earlier one: the held lines start the log, after the lines of the
+// run it continues (continued) or in place of an earlier log (a cold start), and later lines follow them.
+// A run that stops before (an error in its cards) appends them, so that no earlier log is lost. Nothing
+// when the log is not held.
+void diag_log_start(bool continued);
 // True while the log is open under the current diag_def.dgfile.
 bool diag_log_is_open();
 void diag_log_close();

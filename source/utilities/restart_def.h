@@ -4,6 +4,7 @@
 // the piece's point of the set-up: no piece is written that is not read.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -22,6 +23,12 @@ enum class restart_at {
   start,          // before the restart's copy to the previous level, which moves it a step back
   start_and_end,  // before that copy, and again after the set-up, which computes it anew from the restored state
   end,            // after the set-up
+};
+
+// A scalar the piece holds (a member of a block, or of a record a block holds), for the completeness check.
+struct restart_member {
+  const void* at = nullptr;
+  std::size_t bytes = 0;
 };
 
 // One piece of the restart state: a field of every cell or a few values, under its name in a property group
@@ -49,7 +56,10 @@ struct restart_piece {
   std::function<void()> missing;
   // Optional pieces of one tag are taken together or not at all.
   std::string together;
-  std::vector<const void*> arrays;  // the block arrays it holds, for the completeness check
+  // What it holds of the blocks, for the completeness check: their arrays, and their scalars and the members
+  // of their records.
+  std::vector<const void*> arrays;
+  std::vector<restart_member> members;
   // with_dataset only: the dataset it belongs to, and the 4-byte value of active cell i the dataset gave.
   std::string dataset;
   std::function<float(int)> rounded;
@@ -57,6 +67,8 @@ struct restart_piece {
 
 struct restart_def_t {
   std::vector<restart_piece> pieces;  // in the order of declaration
+  // The set-up's restart steps have declared every piece: a later declaration is a fault of the program.
+  bool closed = false;
   // What the initial-condition file held of the pieces this run has, by group and name.
   std::map<std::pair<std::string, std::string>, std::vector<double>> file;
 };

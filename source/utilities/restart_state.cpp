@@ -2,16 +2,27 @@
 
 #include <algorithm>
 
+#include "utilities/diag_lib.h"
+
 namespace zefrin {
 
 void restart_declare(restart_piece p) {
   std::vector<restart_piece>& all = restart_def.pieces;
+  const std::string name = p.group + "/" + p.name;
+  if (restart_def.closed)
+    diag_lib::diag_print_error("Internal error: the restart piece " + name + " is declared after the set-up",
+                               "  The set-up's restart steps declare every piece of the restart state");
   const auto same = [&p](const restart_piece& q) { return q.group == p.group && q.name == p.name; };
-  const auto at = std::find_if(all.begin(), all.end(), same);
-  if (at != all.end())
-    *at = std::move(p);
-  else
-    all.push_back(std::move(p));
+  if (std::any_of(all.begin(), all.end(), same))
+    diag_lib::diag_print_error("Internal error: the restart piece " + name + " is declared twice",
+                               "  Each piece of the restart state has a name of its own in its group");
+  all.push_back(std::move(p));
+}
+
+void restart_close() { restart_def.closed = true; }
+
+void restart_open() {
+  if (restart_def.closed) restart_def = restart_def_t{};
 }
 
 std::vector<const restart_piece*> restart_pieces(const std::string& group) {
@@ -90,7 +101,8 @@ restart_piece restart_kept_cells(std::string group, std::string name, std::funct
 
 restart_piece restart_values(std::string group, std::string name, std::function<bool()> in_run,
                              std::function<std::vector<double>()> get,
-                             std::function<void(const std::vector<double>&)> put, restart_at at, bool integer) {
+                             std::function<void(const std::vector<double>&)> put, restart_at at, bool integer,
+                             std::vector<restart_member> held) {
   restart_piece p;
   p.group = std::move(group);
   p.name = std::move(name);
@@ -99,6 +111,7 @@ restart_piece restart_values(std::string group, std::string name, std::function<
   p.in_run = std::move(in_run);
   p.get = std::move(get);
   p.put = std::move(put);
+  p.members = std::move(held);
   return p;
 }
 

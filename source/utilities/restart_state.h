@@ -17,8 +17,21 @@
 
 namespace zefrin {
 
-// Declares a piece of the restart state (one of the same group and name is replaced).
+// Declares a piece of the restart state. A second piece of the same group and name, or a piece declared once
+// the set-up has closed the registry, stops the run: the file would hold one of the two, and the other be
+// lost without a word.
 void restart_declare(restart_piece p);
+// Closes the registry: the set-up's restart steps have declared every piece.
+void restart_close();
+// Opens it for a set-up: one that follows a set-up which closed it (a test's second run) begins it afresh.
+void restart_open();
+// The members a piece holds of these scalars.
+template <class T>
+std::vector<restart_member> restart_held(const std::vector<T*>& scalars) {
+  std::vector<restart_member> out;
+  for (const T* m : scalars) out.push_back({m, sizeof(T)});
+  return out;
+}
 // The pieces of the group that this run has, in the order of declaration.
 std::vector<const restart_piece*> restart_pieces(const std::string& group);
 // Whether the piece holds a value now (and is written).
@@ -72,11 +85,12 @@ restart_piece restart_column(std::string group, std::string name, array2<T>& a, 
 restart_piece restart_kept_cells(std::string group, std::string name, std::function<kept_field<1>()> field, int cells,
                                  restart_at at);
 
-// A few values of the run (a clock, a counter, a sum): held while in_run holds; count is get()'s size.
+// A few values of the run (a clock, a counter, a sum), which are the block scalars `held`: held while in_run
+// holds; count is get()'s size.
 restart_piece restart_values(std::string group, std::string name, std::function<bool()> in_run,
                              std::function<std::vector<double>()> get,
                              std::function<void(const std::vector<double>&)> put, restart_at at = restart_at::end,
-                             bool integer = false);
+                             bool integer = false, std::vector<restart_member> held = {});
 
 // A few members of a block (sums, counters, times) as one piece, in the order given: each written as a
 // double and put back in its own type (an integer type is written as integers); held while in_run holds.
@@ -93,7 +107,7 @@ restart_piece restart_members(std::string group, std::string name, std::function
       [members](const std::vector<double>& v) {
         for (std::size_t k = 0; k < members.size(); ++k) *members[k] = static_cast<T>(v[k]);
       },
-      at, std::is_integral_v<T>);
+      at, std::is_integral_v<T>, restart_held(members));
 }
 
 }  // namespace zefrin

@@ -194,6 +194,9 @@ void backward_march() {
     if (ib_first == 0 && cells.empty()) continue;
     if (ib_first == 0) ib_first = ib;
     for (const auto& [j, n] : cells) backward_inject(j, n);
+    // One column a step, each over the width behind it as in the forward march's single steps (the
+    // forward march may have left the length of a step over many deep columns).
+    w.march_dist = w.dx_loc(std::max(ib - 1, 1));
     calc(ib, w.ideep);
     march_wind(ib);
     ++w.march_columns;

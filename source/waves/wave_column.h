@@ -35,6 +35,12 @@ int last_segment_row(int i);
 // wind_speed and wind_dir (m/s, radians in local axes).
 void cell_wind(int i, int j, float& speed, float& dir);
 
+// A wet cell of column i whose next cell along the march is land, a blocked or a dry cell (depth 0 or
+// less): its onshore face is a wall or the shoreline, and that face takes the cell's own depth, not the
+// mean with the land, which would slow the waves there and raise them in the last column before land.
+// The last column of the grid has no cell ahead. Reads imax, dtot.
+bool land_ahead(int i, int j);
+
 // ---- Dispersion and kinematics
 // Linear dispersion with a current, a pure function (no state; safe in parallel loops): theta wave
 // direction (rad), h depth (m, > 0), u, v current (m/s), omega absolute angular frequency (rad/s) ->

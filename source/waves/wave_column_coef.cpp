@@ -50,7 +50,7 @@ struct cell_t {
   float uw, thw, wf, dt, h, u, v, dyj, dy, hc, mu, eps_b, fth, phib, cwin, c8, c5;
   int phi;
   float dhx, dhy, dux, duy, dvx, dvy, u_w, u_e, v_b, v_t;
-  bool still;
+  bool still, wall;        // wall: land ahead (land_ahead)
   float c0, cg0, s0, k0;  // the current-free wave of the cell, one for all bins
 };
 
@@ -90,8 +90,11 @@ cell_t cell_quantities(const column_work& cw, const setab_const& s, int j) {
   c.dyj = w.dy_loc(j);
   c.dy = diffraction_across_k(s.dk, omega, c.dyj);
 
-  // Corners 1 (i, j), 2 (i+1, j), 3 (i, j+1), 4 (i+1, j+1), unclamped.
-  const float d1 = w.dtot2(i, j), d2 = w.dtot2(i + 1, j), d3 = w.dtot2(i, j + 1), d4 = w.dtot2(i + 1, j + 1);
+  // Corners 1 (i, j), 2 (i+1, j), 3 (i, j+1), 4 (i+1, j+1), unclamped; with land ahead the onshore
+  // corners lie on the wall, at the cell's depth.
+  c.wall = land_ahead(i, j);
+  const float d1 = w.dtot2(i, j), d3 = w.dtot2(i, j + 1);
+  const float d2 = c.wall ? c.dt : w.dtot2(i + 1, j), d4 = c.wall ? c.dt : w.dtot2(i + 1, j + 1);
   const float u1 = w.ucur_cor(i, j), u2 = w.ucur_cor(i + 1, j), u3 = w.ucur_cor(i, j + 1), u4 = w.ucur_cor(i + 1, j + 1);
   const float v1 = w.vcur_cor(i, j), v2 = w.vcur_cor(i + 1, j), v3 = w.vcur_cor(i, j + 1), v4 = w.vcur_cor(i + 1, j + 1);
   c.dhx = (d2 + d4) / 2.0f - (d1 + d3) / 2.0f;
@@ -125,16 +128,19 @@ struct faces_t {
   float cb, cgb, ct, cgt, cgw, cge, c_w, c_e, p;
 };
 
-faces_t face_speeds(const column_work& cw, int r0, int d) {
+// A cell with land ahead takes the wave of its own depth at its two onshore corners (wall_c, wall_cg).
+faces_t face_speeds(const column_work& cw, int r0, int d, bool wall, float wall_c, float wall_cg) {
+  const float c2b = wall ? wall_c : cw.cph_cor(r0, 2, d), cg2b = wall ? wall_cg : cw.cg_cor(r0, 2, d);
+  const float c2t = wall ? wall_c : cw.cph_cor(r0 + 1, 2, d), cg2t = wall ? wall_cg : cw.cg_cor(r0 + 1, 2, d);
   faces_t f{};
-  f.cb = (cw.cph_cor(r0, 1, d) + cw.cph_cor(r0, 2, d)) / 2.0f;
-  f.cgb = (cw.cg_cor(r0, 1, d) + cw.cg_cor(r0, 2, d)) / 2.0f;
-  f.ct = (cw.cph_cor(r0 + 1, 1, d) + cw.cph_cor(r0 + 1, 2, d)) / 2.0f;
-  f.cgt = (cw.cg_cor(r0 + 1, 1, d) + cw.cg_cor(r0 + 1, 2, d)) / 2.0f;
+  f.cb = (cw.cph_cor(r0, 1, d) + c2b) / 2.0f;
+  f.cgb = (cw.cg_cor(r0, 1, d) + cg2b) / 2.0f;
+  f.ct = (cw.cph_cor(r0 + 1, 1, d) + c2t) / 2.0f;
+  f.cgt = (cw.cg_cor(r0 + 1, 1, d) + cg2t) / 2.0f;
   f.cgw = (cw.cg_cor(r0, 1, d) + cw.cg_cor(r0 + 1, 1, d)) / 2.0f;
-  f.cge = (cw.cg_cor(r0, 2, d) + cw.cg_cor(r0 + 1, 2, d)) / 2.0f;
+  f.cge = (cg2b + cg2t) / 2.0f;
   f.c_w = (cw.cph_cor(r0, 1, d) + cw.cph_cor(r0 + 1, 1, d)) / 2.0f;
-  f.c_e = (cw.cph_cor(r0, 2, d) + cw.cph_cor(r0 + 1, 2, d)) / 2.0f;
+  f.c_e = (c2b + c2t) / 2.0f;
   f.p = (f.cb * f.cgb + f.ct * f.cgt) / 2.0f;
   return f;
 }
@@ -245,7 +251,18 @@ void setab_cell(const column_work& cw, const setab_const& s, int j) {
   for (int d = w.idir1; d <= w.ndir; ++d) {
     const int k = (c.jj - 1) * s.nb + (d - w.idir1) + 1;
     const float th = w.theta(d);
-    const faces_t f = face_speeds(cw, c.jj - 1, d);
+    float wc = 0.0f, wcg = 0.0f;
+    if (c.wall) {
+      // The wave of the cell's own depth and current at the wall's corners.
+      float sg = 0.0f, kw = 0.0f;
+      if (c.still) {
+        wc = c.c0;
+        wcg = c.cg0;
+      } else {
+        wccg(th, c.h, c.u, c.v, omega, wc, wcg, sg, kw);
+      }
+    }
+    const faces_t f = face_speeds(cw, c.jj - 1, d, c.wall, wc, wcg);
     const half_bins_t hb = half_bins(c, s, th);
     // Action fluxes: upwind along the march (the previous column enters the right-hand side), both ways
     // across it.
@@ -279,7 +296,9 @@ void setab_cell(const column_work& cw, const setab_const& s, int j) {
       sin_w = 0.0f;
       swc = 0.0f;
     }
-    if (c.uw < 0.01f && w.backward_on == 0) swc = 0.0f;
+    // No whitecapping in calm air, for the reflected waves as for the incident ones: a swell reflected
+    // over a flat bed keeps its energy.
+    if (c.uw < 0.01f) swc = 0.0f;
     const float sm_mud =
         w.imud >= 0 ? mud_viscous_k(c.mu, omega, f.cb) : mud_boundary_layer_k(c.mu, hb.cgbar, hb.kbar, hb.qbar);
 

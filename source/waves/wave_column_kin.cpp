@@ -35,6 +35,11 @@ void still_water_speeds(float k, float h, float& c, float& cg, float& sigma) {
 }
 }  // namespace
 
+bool land_ahead(int i, int j) {
+  const wave_def_t& w = wave_def;
+  return i < w.imax && w.dtot(i, j) > 0.0f && w.dtot(i + 1, j) <= 0.0f;
+}
+
 void wccg(float theta, float h, float u, float v, float omega, float& c, float& cg, float& sigma, float& k) {
   const float umag = std::sqrt(u * u + v * v);
   // Current along the wave; without a current no trigonometry is needed.
@@ -150,8 +155,10 @@ void veloc(const column_work& cw, int i, int j1, int j2, float f) {
     } else {
       t = w.depmax1 < 0.01f ? 1.0f : w.tp_pass;  // a dry first column has no period of its own
     }
-    const float c1 = std::max(0.01f, w.dtot2(i, j)), c2 = std::max(0.01f, w.dtot2(i + 1, j));
-    const float c3 = std::max(0.01f, w.dtot2(i, j + 1)), c4 = std::max(0.01f, w.dtot2(i + 1, j + 1));
+    const bool wall = land_ahead(i, j);
+    float c1 = std::max(0.01f, w.dtot2(i, j)), c2 = std::max(0.01f, w.dtot2(i + 1, j));
+    float c3 = std::max(0.01f, w.dtot2(i, j + 1)), c4 = std::max(0.01f, w.dtot2(i + 1, j + 1));
+    if (wall) c2 = c4 = std::max(0.01f, w.dtot(i, j));
     float hc = (c1 + c2 + c3 + c4) / 4.0f;
     if (w.iark_on == 1 && wave_cell::beside_land(w.iactive(i, j))) hc = w.dtot(i, j);
     if (w.iarkr_on == 1 && w.dtot(i, j) > 0.01f && w.dtot(i + 1, j) <= 0.0f) hc = w.dtot(i, j);
@@ -166,7 +173,8 @@ void veloc(const column_work& cw, int i, int j1, int j2, float f) {
     if (w.iactive(i, j) >= wave_cell::wall_below_lee) {
       cw.slope_cell(jj) = 0.0f;
     } else {
-      const float e1 = w.dtot2(i, j), e2 = w.dtot2(i + 1, j), e3 = w.dtot2(i, j + 1), e4 = w.dtot2(i + 1, j + 1);
+      const float e1 = w.dtot2(i, j), e3 = w.dtot2(i, j + 1);
+      const float e2 = wall ? w.dtot(i, j) : w.dtot2(i + 1, j), e4 = wall ? w.dtot(i, j) : w.dtot2(i + 1, j + 1);
       cw.slope_cell(jj) = ((e1 + e3 - e2 - e4) / (w.dx_loc(i) + w.dx_loc(i + 1))) * std::cos(dm) +
                          ((e1 + e2 - e3 - e4) / (w.dy_loc(j) + w.dy_loc(j + 1))) * std::sin(dm);
     }

@@ -29,12 +29,16 @@ void combine_second() {
     for (int i = 1; i <= nxl; ++i) {
       const float hw = w.hgt_pass(i, j);
       if (reflected) {
-        const float hs = w.hgt_second(i, j), ds = w.dir_second(i, j) * k, d = w.dir_wav(i, j) * k;
-        w.dir_wav(i, j) = std::atan2(hw * std::sin(d) + hs * std::sin(ds), hw * std::cos(d) + hs * std::cos(ds)) / k;
+        // The forward and the reflected train make one sea of both spectra: their energies add (the
+        // phase-averaged sum of two trains), and the direction is that sea's energy-weighted mean.
+        const float a = hw * hw, b = w.hgt_second(i, j) * w.hgt_second(i, j);
+        const float ds = w.dir_second(i, j) * k, d = w.dir_wav(i, j) * k;
+        if (b > 0.0f)
+          w.dir_wav(i, j) = std::atan2(a * std::sin(d) + b * std::sin(ds), a * std::cos(d) + b * std::cos(ds)) / k;
       }
       if (w.iview == view_none) {
-        // The reflected heights add as heights, not as energies.
-        w.hgt_wav(i, j) = hw + w.hgt_second(i, j);
+        const float hs = w.hgt_second(i, j);
+        w.hgt_wav(i, j) = hs > 0.0f ? std::sqrt(hw * hw + hs * hs) : hw;
       } else if (w.iview_pass == view_pass_second) {
         // The first view ran from the opposite corner: its cell is mirrored through the grid centre, and its
         // direction (radians) is turned by half a turn.

@@ -345,15 +345,16 @@ void reflection_lists() {
           diag_lib::diag_print_error("Total backward reflection cells >" + ffmt::i(wave_limits::nbref, 8),
                                      "Need to increase total reflection cells", "allowed -- Stop run");
         }
+        // The wall's slope from the land beside the cell (30 degrees) or beside the cell behind it (45).
+        // Beyond the grid's sides the wall goes on as in the side row: a wall that meets a side of the
+        // grid ends there in the grid only, and its last cell sends the waves straight back like the others
+        // (turned by 60 degrees they would run along the open side and come back in as new energy).
+        auto dry_side = [&](int ic, int jc) { return open(ic, std::clamp(jc, 1, nj)); };
         float ang = 0.0f;
-        if (j == 1) {
-          ang = open(i - 1, j + 1) ? -45.0f : -30.0f;
-        } else if (j == nj) {
-          ang = open(i - 1, j - 1) ? 45.0f : 30.0f;
-        } else if (open(i, j + 1) != open(i, j - 1)) {
-          ang = open(i, j + 1) ? -30.0f : 30.0f;
-        } else if (open(i - 1, j + 1) != open(i - 1, j - 1)) {
-          ang = open(i - 1, j + 1) ? -45.0f : 45.0f;
+        if (dry_side(i, j + 1) != dry_side(i, j - 1)) {
+          ang = dry_side(i, j + 1) ? -30.0f : 30.0f;
+        } else if (dry_side(i - 1, j + 1) != dry_side(i - 1, j - 1)) {
+          ang = dry_side(i - 1, j + 1) ? -45.0f : 45.0f;
         }
         const float c = coef(w.iarkr, w.bref_field, w.arkr, i, j);
         w.bref_i.push_back(i);

@@ -233,6 +233,13 @@ c, x, y, _, _ = recipe.grid("orvid/tiny.zfcards")
 assert len(x) == 18 and (x[5], y[5]) == (550.0, 50.0), (x, y)
 c, x, y, _, tris = recipe.grid("mesh/tiny.zfcards")
 assert list(x) == [0, 100, 200, 300] * 2 and list(y) == [0] * 4 + [100] * 4 and len(tris) == 6, (x, y, tris)
+# A mesh node holding the null value (a dry node): the triangles at it are not drawn, and the values drawn
+# and the colour scale stay those of the other nodes.
+level = np.ma.masked_values(np.array([0.1, 0.2, 0.3, -999.0, 0.5, 0.6, 0.7, 0.8]), -999.0)
+t, z = recipe.mesh_shading(x, y, tris, level)
+at_null = [any(n == 3 for n in tri) for tri in tris]
+assert list(t.mask) == at_null and any(at_null) and not all(at_null), (t.mask, tris)
+assert z.min() >= 0.1 and z.max() <= 0.8, z
 # The velocities of the rotated grid turned to east and north are the program's vector file's.
 for control, vec in (("rot/rot.zfcards", "rot/rot_vel.dat"), ("tel/tiny.zfcards", "tel/tiny_vel.dat")):
     c = recipe.grid(control)[0]

@@ -7,6 +7,7 @@
 #   two_runs     the same case started twice in one folder: the second stops naming the files and the run
 #                that holds them, the first held (stopped) meanwhile; then the first is killed and a third
 #                run goes through;
+#   together     the same case started twice at the same moment: one runs on, the other stops naming it;
 #   cut, cut_on  a tide gate in a one-cell cut to a lagoon, and a lake nothing joins: both named at set-up
 #                with the card that keeps them; with ONE_CELL_WIDE_CHANNELS ON the gate passes water;
 #   mesh_culvert a culvert between two basins of a mesh fills the second;
@@ -88,6 +89,34 @@ sed -i 's/^DURATION_RUN .*/DURATION_RUN 2.0 hrs/' basin.zfcards
 h5 'import sys, h5py
 t = list(h5py.File(sys.argv[1], "r")["Simulation/Water_Elevation/Times"][()])
 assert t == [0.0, 1.0, 2.0], t' basin_wse.h5
+
+# ---- together: the same case started twice at the same moment; one runs on, the other stops at its
+# set-up naming the first, and writes nothing into the log they would share.
+mkdir -p "$work/together" && cd "$work/together" && cp "$examples/basin/basin.cart" . || exit 1
+sed 's/^DURATION_RUN .*/DURATION_RUN 5000.0 hrs/' "$examples/basin/basin.zfcards" > basin.zfcards
+"$zefrin" basin.zfcards > "$work/a.txt" 2>&1 <&- &
+a=$!
+"$zefrin" basin.zfcards > "$work/b.txt" 2>&1 <&- &
+b=$!
+alive() { kill -0 "$1" 2>/dev/null; }
+for _ in $(seq 600); do alive "$a" && alive "$b" || break; sleep 0.1; done
+if alive "$a" && alive "$b"; then
+  echo "together: both runs still running after 60 s"; status=1
+  kill -KILL "$a" "$b"; wait "$a" "$b" 2>/dev/null
+else
+  if alive "$a"; then won=$a lost=$b out=b other=a; else won=$b lost=$a out=a other=b; fi
+  wait "$lost"; rc=$?
+  [ $rc -eq 1 ] || { echo "together: the stopped run's exit status $rc, expected 1"; status=1; }
+  case_lines "$work/$out.txt" "ERROR: Could not access output file" "ZEFRIN_DIAG.txt" \
+    "  Another run is writing it: process $won on $(uname -n), control file $PWD/basin.zfcards"
+  # The one left runs its time loop undisturbed and keeps the log to itself.
+  for _ in $(seq 600); do grep -q "START OF SIMULATION" ZEFRIN_DIAG.txt && break; sleep 0.1; done
+  alive "$won" || { echo "together: the run that went on has ended"; status=1; }
+  case_lines ZEFRIN_DIAG.txt "  START OF SIMULATION "
+  ! grep -q "Another run is writing it" ZEFRIN_DIAG.txt "$work/$other.txt" ||
+    { echo "together: the stop is in the log or the running run's console"; status=1; }
+  kill -KILL "$won"; wait "$won" 2>/dev/null
+fi
 
 # ---- cut, cut_on: the gate and the lake named; with narrow channels the gate passes water.
 case_inputs "$work/cut" cut

@@ -137,7 +137,8 @@ case_table() {
 
 # case_restart_table: a restart table's rows (the names rows.py prints; "rows.py parts ROW" the parts of row
 # ROW), each run straight through in ROW_t1/full and in its parts one after the other in ROW_t1/split at 1
-# thread, four rows at a time; then in its parts at 4 threads in ROW_t4/split, two at a time, and the rows
+# thread, four rows at a time (the rows "rows.py fresh" names continued from the hot start of the run
+# straight through in ROW_t1/fresh besides, run "fresh"); then in its parts at 4 threads in ROW_t4/split, two at a time, and the rows
 # "rows.py cross" names in their parts at the row's own thread counts in ROW_cross/split. make_inputs.py ROW
 # THREADS RUN (RUN "full" or the
 # part) makes a run's inputs in its folder and prints the file to run; the exit status goes to the file rc
@@ -157,7 +158,13 @@ case_restart_table() {
     local dir="$work/$1_t$2" part
     [ "$2" = cross ] && dir="$work/$1_cross"
     mkdir -p "$dir/full" "$dir/split"
-    [ "$2" = 1 ] && restart_run "$dir/full" "$1" "$2" full ""
+    if [ "$2" = 1 ]; then
+      restart_run "$dir/full" "$1" "$2" full ""
+      if /usr/bin/python3 "$here/rows.py" fresh | grep -x "$1" > /dev/null; then
+        mkdir -p "$dir/fresh"
+        restart_run "$dir/fresh" "$1" "$2" fresh ""
+      fi
+    fi
     for part in $(/usr/bin/python3 "$here/rows.py" parts "$1"); do
       restart_run "$dir/split" "$1" "$2" "$part" "_$part" || break
     done

@@ -32,12 +32,12 @@ def close(a, b):
 
 
 def read_obs(path):
-    """Observation-cell file: list of header id lists and list of (time, values)."""
+    """Observation-cell file: list of (rows before it, header id list) and list of (time, values)."""
     headers, rows = [], []
     for line in open(path).read().splitlines():
         if line.startswith("% time(hrs)"):
             ids = line[len("% time(hrs)"):]
-            headers.append([int(ids[k:k + 10]) for k in range(0, len(ids), 10)])
+            headers.append((len(rows), [int(ids[k:k + 10]) for k in range(0, len(ids), 10)]))
         else:
             assert line[0] == " " and line[12] == " ", line
             rows.append((float(line[1:12]), [float(line[13 + 12 * k:24 + 12 * k]) for k in range((len(line) - 12) // 12)]))
@@ -72,7 +72,9 @@ def at(t_hours):
 for var in ("u", "v", "eta", "Qx", "Qy"):
     ids = [5] if var in ("Qx", "Qy") else [2, 47, 90]
     headers, rows = read_obs(f"seiche_{var}.txt")
-    metric(f"obs {var}: one header, at the start (the continuation adds none)", headers == [ids])
+    # The hot start at 48 s follows the rows of 24 and 48 s.
+    metric(f"obs {var}: the header at the start and again where the continuation began", headers == [(0, ids), (2, ids)],
+           f"({headers})")
     times = [r[0] for r in rows]
     metric(f"obs {var}: rows every 24 s, none twice", np.allclose(np.array(times) * 3600.0, np.arange(24, 385, 24),
                                                                 atol=0.2), f"({len(rows)} rows)")

@@ -2,7 +2,8 @@
 """The output files of the basin runs of run.sh in the current folder: argument 1 "cold" (a run that
 starts its files afresh) or "restart" (a run from the hot start at 2 h continuing them), argument 2 the
 output times the solution and ASCII dataset files must hold, in order. The observation-cell and
-save-point files are written every hour from 0 h in both."""
+save-point files are written every hour from 0 h in both; a continued observation-cell file holds its header
+again where the restart began."""
 import sys
 
 import h5py
@@ -35,7 +36,8 @@ hours = [0.0, 1.0, 2.0, 3.0, 4.0]
 for var in ("u", "v", "eta"):
     lines = open(f"basin_{var}.txt").read().splitlines()
     layout = ["header" if s.startswith("%") else float(s.split()[0]) for s in lines]
-    want = ["header"] + hours
+    # A continuation shows where it began: its header again after the records up to the restart (2 h).
+    want = ["header"] + (hours[:3] + ["header"] + hours[3:] if mode == "restart" else hours)
     expect(f"basin_{var}.txt", layout, want)
 
 for var in ("eta", "uv"):

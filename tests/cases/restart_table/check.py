@@ -2,7 +2,10 @@
 """Checks the restart table (run in the folder run.sh made): for every row, its runs in parts (at 1 thread,
 at 4, and at the row's own counts) against its run straight through at 1 thread, file by file: every HDF5
 dataset and attribute bit for bit (h5py), every text file line for line but for the lines that hold the
-clock; then the row's own checks. Prints one line per metric; exits 1 when any fails."""
+clock, each observation-cell file with the second header where each restart began; the logs' step lines;
+the rows continued in a folder of their own against the run straight through on the records both hold; the
+rows of combinations the program does not run by its message; then the row's own checks. Prints one line per
+metric; exits 1 when any fails."""
 import os
 import re
 import sys
@@ -21,6 +24,12 @@ import rows  # noqa: E402
 RUN_FILES = re.compile(r"(console.*\.txt|make.*\.txt|rc(_\d+)?|control\.txt|.*\.base|ZEFRIN_DIAG\.txt)$")
 # Lines that hold the clock: the creation date of the save points' header.
 CLOCK_LINE = re.compile(rb"^CREATION_DATE ")
+# The messages of a continuation that took a 4-byte dataset of the hot start in place of its 8-byte field:
+# never for a file the program wrote.
+FALLBACK = ("does not round to its 4-byte dataset", "is not the one its run wrote")
+# Lines of a log that hold the clock or the speed of the run.
+LOG_CLOCK = re.compile(r"\d{1,2}:\d{2}:\d{2}|\d{4}-\d{2}-\d{2}|Clock time|CPU time|Computational Speed|"
+                       r"remaining|elapsed", re.IGNORECASE)
 
 
 def h5_items(path):
@@ -50,9 +59,41 @@ def same_h5(a, b):
     return None
 
 
-def same_text(a, b):
-    """The first line of two text files that differs (clock lines aside), or None."""
+def record_time(line):
+    """The time of an observation-cell record's first line (its first item in fixed notation), or None."""
+    first = line.split()[0] if line.split() else b""
+    if line.startswith(b"%") or b"E" in first or b"e" in first:
+        return None
+    try:
+        return float(first)
+    except ValueError:
+        return None
+
+
+def with_restart_headers(lines, restarts):
+    """An observation-cell file of the run straight through as its continuation leaves it: its header again
+    after the records up to each restart time."""
+    if not lines or not lines[0].startswith(b"% time(hrs)"):
+        return lines
+    header = [line for line in lines[:next(k for k, x in enumerate(lines) if not x.startswith(b"%"))]]
+    out = list(lines)
+    for t in sorted(restarts, reverse=True):
+        at = len(header)
+        for k, line in enumerate(out):
+            rt = record_time(line)
+            if rt is not None and rt > t + 5e-5:
+                break
+            if line and not line.startswith(b"%"):
+                at = k + 1
+        out[at:at] = header
+    return out
+
+
+def same_text(a, b, restarts=()):
+    """The first line of two text files that differs (clock lines aside), or None; an observation-cell file of
+    the run straight through is taken with the second header of each restart."""
     la, lb = open(a, "rb").read().split(b"\n"), open(b, "rb").read().split(b"\n")
+    la = with_restart_headers(la, restarts)
     if len(la) != len(lb):
         return f"{len(la)} lines against {len(lb)}"
     for k, (x, y) in enumerate(zip(la, lb)):
@@ -61,7 +102,7 @@ def same_text(a, b):
     return None
 
 
-def first_difference(full, split, skip):
+def first_difference(full, split, skip, restarts=()):
     """The first file of the two folders that differs: (name, what), or None."""
     skip = set(skip)
     for d in (full, split):
@@ -77,7 +118,7 @@ def first_difference(full, split, skip):
     for n in sorted(a):
         pa, pb = os.path.join(full, n), os.path.join(split, n)
         try:
-            why = same_h5(pa, pb) if h5py.is_hdf5(pa) else same_text(pa, pb)
+            why = same_h5(pa, pb) if h5py.is_hdf5(pa) else same_text(pa, pb, restarts)
         except OSError as e:
             why = str(e)
         if why:
@@ -134,9 +175,85 @@ def row_checks(r, full, split):
                any(t < r.restarts[0] for t in times) and any(t > r.restarts[0] for t in times), f"({len(times)} rows)")
 
 
+# Lines of a time loop in the log that are not the step's report: the hot starts the run was asked for
+# (the run straight through writes one at the end of a restart of a restart), the wave model's count of its
+# runs in the process, and the warnings of output times a step passed (the message service's limit on a
+# repeated warning counts in its process). Blank lines go with them.
+LOG_ASIDE = re.compile(r"^(Writing Hotstart File at:|inside time loop, itms =)")
+
+
+def log_steps(path):
+    """The step lines of each time loop in a log (from each start block to its end block; the clock's lines,
+    the rules of asterisks, LOG_ASIDE and the warning blocks aside), one list a run, and the number of
+    banners."""
+    runs, cur, banners, warning = [], None, 0, False
+    for line in open(path, errors="replace").read().split("\n"):
+        if line.strip() == "ZEFRIN":
+            banners += 1
+        warning = line.startswith("WARNING: ") or (warning and line.strip() != "")
+        if line.startswith("  START OF SIMULATION"):
+            cur = []
+            runs.append(cur)
+        elif line.startswith("  END OF SIMULATION"):
+            cur = None
+        elif cur is not None and not warning and line.strip("* ") and not LOG_CLOCK.search(line) \
+                and not LOG_ASIDE.search(line):
+            cur.append(line)
+    return runs, banners
+
+
+def same_log(r, full, split):
+    """The continued log: the logs of the parts one after the other, whose step lines together are the run
+    straight through's."""
+    a, b = os.path.join(full, "ZEFRIN_DIAG.txt"), os.path.join(split, "ZEFRIN_DIAG.txt")
+    if not os.path.exists(a) or not os.path.exists(b):
+        return "no log"
+    (fa, _), (fb, banners) = log_steps(a), log_steps(b)
+    if banners != len(r.restarts) + 1 or len(fb) != len(r.restarts) + 1:
+        return f"{banners} banners and {len(fb)} time loops in the continued log, for {len(r.restarts) + 1} parts"
+    steps_a, steps_b = [x for run in fa for x in run], [x for run in fb for x in run]
+    for k, (x, y) in enumerate(zip(steps_a, steps_b)):
+        if x != y:
+            return f"step line {k + 1}: {x[:60]!r} against {y[:60]!r}"
+    if len(steps_a) != len(steps_b):
+        return f"{len(steps_a)} step lines against {len(steps_b)}"
+    return None
+
+
+def fresh_records(full, fresh):
+    """The first dataset of a continuation in a folder of its own whose records differ from the run straight
+    through's at the same times (every time it wrote), or None."""
+    for name in sorted(os.listdir(fresh)):
+        pb = os.path.join(fresh, name)
+        if name == "Hot_Start.h5" or not name.endswith(".h5") or not os.path.exists(os.path.join(full, name)):
+            continue
+        with h5py.File(os.path.join(full, name), "r") as fa, h5py.File(pb, "r") as fb:
+            if "Simulation" not in fb:
+                continue
+            for key in fb["Simulation"]:
+                ga, gb = fa["Simulation"].get(key), fb["Simulation"][key]
+                if ga is None or "Times" not in gb:
+                    return f"{name} {key} (in the continuation only)"
+                ta, tb = ga["Times"][()], gb["Times"][()]
+                for k, t in enumerate(tb):
+                    at = np.nonzero(ta == t)[0]
+                    if len(at) == 0:
+                        return f"{name} {key} at {t} h (not written by the run straight through)"
+                    for part in ("Values", "Mins", "Maxs", "Active"):
+                        if part in gb and gb[part][k].tobytes() != ga[part][at[0]].tobytes():
+                            return f"{name} {key} {part} at {t} h"
+    return None
+
+
 def compare(r, full, split):
     """The row's parts in `split` against its run straight through in `full`."""
     label = f"{r.name} {os.path.basename(os.path.dirname(split))}"
+    if r.stops:
+        said = [console(full)] if os.path.basename(os.path.dirname(split)).endswith("_t1") else []
+        said.append(console(split, "_1"))
+        metric(f"{label}: the runs stop with the program's message", all(r.stops in c for c in said),
+               f"({r.stops!r})")
+        return
     codes = [exit_status(full)] if os.path.exists(os.path.join(full, "rc")) else []
     codes += [int(open(os.path.join(split, f"rc_{k}")).read()) if os.path.exists(os.path.join(split, f"rc_{k}"))
               else -1 for k in range(1, len(r.restarts) + 2)]
@@ -148,11 +265,20 @@ def compare(r, full, split):
     skip = {f"Hot_Start_{k}.h5" for k in range(2, len(r.restarts) + 2)}
     if len(r.restarts) > 1:
         skip.add("Hot_Start.h5")
-    diff = first_difference(full, split, skip)
+    diff = first_difference(full, split, skip, r.restarts)
     if r.differs and diff:
         print(f"{label}: differs from the run straight through, as expected until {r.differs} is kept: {diff[0]}: {diff[1]}")
     else:
         metric(f"{label}: every file the run straight through's", diff is None, "" if diff is None else f"({diff[0]}: {diff[1]})")
+    parts = [console(split, f"_{k}") for k in range(2, len(r.restarts) + 2)]
+    took = [m for m in FALLBACK if any(m in c for c in parts)]
+    metric(f"{label}: no continuation took a 4-byte dataset of its own hot start", not took, " ".join(took))
+    why = same_log(r, full, split)
+    if r.differs and diff and why and why.startswith("step line"):
+        print(f"{label}: the continued log's step lines differ, as its files do: {why}")
+    else:
+        metric(f"{label}: the continued log carries on the log, its step lines the run straight through's",
+               why is None, why or "")
     row_checks(r, full, split)
 
 
@@ -163,6 +289,17 @@ def main():
         full = os.path.join(f"{r.name}_t1", "full")
         for folder in [f"{r.name}_t1", f"{r.name}_t4"] + ([f"{r.name}_cross"] if r.threads else []):
             compare(r, full, os.path.join(folder, "split"))
+        if r.fresh:
+            fresh = os.path.join(f"{r.name}_t1", "fresh")
+            ok = exit_status(fresh) == 0
+            why = fresh_records(full, fresh) if ok else f"exit status {exit_status(fresh)}"
+            took = [m for m in FALLBACK if m in console(fresh)]
+            if r.differs and ok and why:
+                print(f"{r.name} fresh: differs from the run straight through, as expected until {r.differs} is "
+                      f"kept: {why}")
+            else:
+                metric(f"{r.name} fresh: continued in a folder of its own, every record the run straight through's",
+                       why is None and not took, why or " ".join(took))
     finish()
 
 

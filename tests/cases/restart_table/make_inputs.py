@@ -3,7 +3,8 @@
 the file to run. Arguments: the row, the thread count ("cross": the row's own count for each part), and the
 run: "full" (0 to the end, with a hot start at each restart time) or the part k = 1, 2, ...: part 1 from
 the row's start to its first restart time, part k from the hot-start file of part k - 1 to the next restart
-time (or the end). Part 1 and "full" make every input; a later part only writes its control file, beside
+time (or the end); "fresh": from the first restart time to the end, from the hot start of the run straight
+through (../full/Hot_Start.h5), in a folder of its own. Part 1 and "full" make every input; a later part only writes its control file, beside
 the files of the parts before it. Each part after the first writes its hot start to a file of its own
 (Hot_Start_<k>.h5), since the file it starts from must stay."""
 import math
@@ -18,6 +19,7 @@ import numpy as np
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "lib"))
 import caseinputs  # noqa: E402
+import grid_inputs  # noqa: E402
 import rows  # noqa: E402
 
 CASES = HERE.parent
@@ -227,7 +229,32 @@ def make_dated_spectra(threads, roller):
     return "beach.zfcards"
 
 
-MAKERS = {"example": make_example, "coupled_text": make_coupled_text, "coupled_roller": make_coupled_roller,
+def make_grid(threads, kind, component):
+    """A grid kind crossed with a component (grid_inputs.py), for the row's end."""
+    return grid_inputs.make(threads, kind, component, ROW.end)
+
+
+def make_case(threads, case, control, *args):
+    """Another case's input script with its arguments ("THREADS" the thread count)."""
+    case_script(case, *[threads if a == "THREADS" else a for a in args])
+    return control
+
+
+def make_dated_hard(threads, text=False):
+    """The coupled beach with hourly dated spectra (3 h) over a hard bottom 5 cm under the bed of its middle
+    third; with `text` the wave model's text results (as make_coupled_text) instead of its ORVID file."""
+    control = make_dated_spectra(threads, False)
+    if text:
+        pathlib.Path("beach.opt").write_text("1 !iprp\n1 !ibre\n1 !irs\n-3 !iwet\n0 !iorvid\n")
+    with h5py.File("hard.h5", "w") as f:
+        f.create_dataset("File Type", data=np.array([b"Orvid"], dtype="S6"))
+        f.create_dataset("File Version", data=np.array([1.0], dtype="f4"))
+        hard = [beach_depth(i) + 0.05 if NI // 3 < i <= 2 * NI // 3 else -999.0 for j in range(NJ) for i in range(1, NI + 1)]
+        grid_inputs.scalar(f, "Beach/Hard_Bottom", [0.0], [hard])
+    return control
+
+
+MAKERS = {"example": make_example, "grid": make_grid, "case": make_case, "dated_hard": make_dated_hard, "coupled_text": make_coupled_text, "coupled_roller": make_coupled_roller,
           "all_outputs": make_all_outputs,
           "option_inputs": make_option_inputs, "gates": make_gates, "three_level": make_three_level,
           "structures": make_structures, "coupled_budget": make_coupled_budget, "inlet_budget": make_inlet_budget,
@@ -262,6 +289,10 @@ def run_cards(r, threads, run, start_ic):
         cards.append(f"HOT_START_TIME {hours(times[0])}")
         if len(times) > 1:
             cards.append(f"HOT_START_INTERVAL {times[1] - times[0]:g}")
+    elif run == "fresh":
+        ends = r.end
+        drop.append("HOT_START_TIME")
+        cards.append('INITIAL_CONDITION_FILE "Hot_Start.h5" Datasets/')
     else:
         k = int(run)
         ends = r.restarts[k - 1] if k <= len(r.restarts) else r.end
@@ -275,17 +306,23 @@ def run_cards(r, threads, run, start_ic):
     return cards, drop
 
 
+ROW = None
+
+
 def main():
-    r = rows.by_name(sys.argv[1])
+    global ROW
+    r = ROW = rows.by_name(sys.argv[1])
     threads, run = sys.argv[2], sys.argv[3]
     if threads == "cross":
         threads = str(r.threads[int(run) - 1])
     kind, *args = r.make
     state = pathlib.Path("control.txt")
-    if run in ("full", "1"):
+    if run in ("full", "1", "fresh"):
         control = MAKERS[kind](threads, *args)
         state.write_text(control + "\n")
         shutil.copy(control, control + ".base")
+    if run == "fresh":
+        shutil.copy("../full/Hot_Start.h5", "Hot_Start.h5")
     control = state.read_text().strip()
     shutil.copy(control + ".base", control)
     p = pathlib.Path(control)

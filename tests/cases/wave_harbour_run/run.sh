@@ -18,8 +18,8 @@ grep -qF "Total backward reflection cells =" console.txt || fail "no backward re
 [ -s setup.wav ] || fail "no set-up file (the run-up cells ask for the set-up)"
 # Heights of the first spectrum's block (rows from the top, 50 values on 16, 16, 16 and 2 a line): in
 # the lee of the detached breakwater (column 31, row 6) and of the floating one (column 36, row 18)
-# against the open water beside them (rows 11 and 23); seaward of the quay the reflected waves add to
-# the incident ones (about 1 m there without the reflection).
+# against the open water beside them (rows 11 and 23); seaward of the quay the reflected waves' energy adds
+# to the incident waves' (0.935 m there without the reflection).
 /usr/bin/python3 - <<'PY' || fail "wave field file"
 lines = open("harbour_height.wav").read().split("\n")
 assert lines[0] == " 50 24 10", lines[0]
@@ -31,7 +31,7 @@ lee, open_ = h[6][30], h[11][30]
 assert lee < 0.6 * open_, (lee, open_)
 lee, open_ = h[18][35], h[23][35]
 assert lee < 0.9 * open_, (lee, open_)
-assert h[23][37] > 1.5, h[23][37]
+assert 1.15 < h[23][37] < 1.3, h[23][37]
 # The breakwater transmits along its whole length: its edge row is no higher than the row inside it.
 edge, inside = h[9][29], h[8][29]
 assert edge < 1.1 * inside, (edge, inside)

@@ -88,33 +88,35 @@ TEST_F(test_dredge_event, hand_cases) {
     std::string cards;
     std::vector<float> after;   // depths after the event
     float removed, placed, excess;
+    float source;  // above the dredge depths at the start (the log's "Vol. in Source Area"); less the
+                   // removed volume, what the log's "Dredge Vol. Remaining" shows after the event
     std::function<void(const dredge_operation_type&)> check;
   } cases[] = {
       // Levelled at 3.25 m: 100 m^3 bring the first cell to 3 m, the last 50 m^3 take both to 3.25 m.
-      {"SHALLOW", {2, 3, 4, 5}, {6, 6, 6, 6}, {}, op_text(rate(150) + always), {3.25f, 3.25f, 4, 5}, 150, 0, 150, {}},
+      {"SHALLOW", {2, 3, 4, 5}, {6, 6, 6, 6}, {}, op_text(rate(150) + always), {3.25f, 3.25f, 4, 5}, 150, 0, 150, 1000, {}},
       {"CELL, the second cell cut partly", {2, 3}, {4, 4}, {},
-       op_text(rate(250) + always + "    START_METHOD CELL\n"), {4, 3.5f}, 250, 0, 250,
+       op_text(rate(250) + always + "    START_METHOD CELL\n"), {4, 3.5f}, 250, 0, 250, 300,
        [](const dredge_operation_type& o) {
          EXPECT_EQ(o.curcell, 2);
          EXPECT_TRUE(o.active);
        }},
       {"CELL to the end of the list", {2, 3}, {4, 4}, {}, op_text(rate(1000) + always + "    START_METHOD CELL\n"),
-       {4, 4}, 300, 0, 300,
+       {4, 4}, 300, 0, 300, 300,
        [](const dredge_operation_type& o) {
          EXPECT_EQ(o.curcell, 1);
          EXPECT_FALSE(o.active);
        }},
       // Room 100, 200 and 400 m^3 above a 4 m limit: the first cell fills, the others rise by 2 m.
       {"UNIFORM 500", {1, 5, 6, 8}, {11, nv, nv, nv}, {{nv, 1, 1, 1}},
-       op_text(rate(500) + always, area_text("A1", "    DEPTH_LIMIT 4\n")), {6, 4, 4, 6}, 500, 500, 0, {}},
+       op_text(rate(500) + always, area_text("A1", "    DEPTH_LIMIT 4\n")), {6, 4, 4, 6}, 500, 500, 0, 1000, {}},
       {"UNIFORM 900 beyond the room", {1, 5, 6, 8}, {11, nv, nv, nv}, {{nv, 1, 1, 1}},
-       op_text(rate(900) + always, area_text("A1", "    DEPTH_LIMIT 4\n")), {10, 4, 4, 4}, 900, 700, 200, {}},
+       op_text(rate(900) + always, area_text("A1", "    DEPTH_LIMIT 4\n")), {10, 4, 4, 4}, 900, 700, 200, 1000, {}},
       {"CELL area: in order, the last cell partly", {1, 5, 5, 5}, {11, nv, nv, nv}, {{nv, 1, 1, 1}},
        op_text(rate(250) + always, area_text("A1", "    PLACEMENT_METHOD CELL\n    START_CELL 4\n    DEPTH_LIMIT 4\n")),
-       {3.5f, 4.5f, 4, 4}, 250, 250, 0, [](const dredge_operation_type& o) { EXPECT_EQ(o.placecurcell(1), 3); }},
+       {3.5f, 4.5f, 4, 4}, 250, 250, 0, 1000, [](const dredge_operation_type& o) { EXPECT_EQ(o.placecurcell(1), 3); }},
       {"SEQUENTIAL, the first area full", {1, 3, 8}, {11, nv, nv}, {{nv, 1, nv}, {nv, nv, 1}},
        op_text(rate(300) + always, area_text("A1", "    DEPTH_LIMIT 4\n") + area_text("A2", "    DEPTH_LIMIT 4\n")),
-       {4, 3, 5}, 300, 300, 0,
+       {4, 3, 5}, 300, 300, 0, 1000,
        [](const dredge_operation_type& o) {
          EXPECT_EQ(o.placedvol(1), 0.0f);
          EXPECT_TRUE(test_close(o.placedvol(2), 300.0f, 0.0f, 1e-6f));
@@ -124,7 +126,7 @@ TEST_F(test_dredge_event, hand_cases) {
        op_text(rate(100) + always + "    DISTRIBUTION PERCENT\n",
                area_text("A1", "    DEPTH_LIMIT 1\n    DISTRIBUTION_PERCENTAGE 70\n") +
                    area_text("A2", "    DEPTH_LIMIT 1\n    DISTRIBUTION_PERCENTAGE 30\n")),
-       {2, 7.3f, 7.7f}, 100, 100, 0, {}},
+       {2, 7.3f, 7.7f}, 100, 100, 0, 1000, {}},
       // Area 1 is full; area 2 is offered half its excess besides its own share, area 3 its share alone:
       // the other 25 m^3 find no place and are the excess.
       {"PERCENT 50/25/25, the first area full", {1, 3, 8, 8}, {11, nv, nv, nv},
@@ -133,7 +135,7 @@ TEST_F(test_dredge_event, hand_cases) {
                area_text("A1", "    DEPTH_LIMIT 4\n    DISTRIBUTION_PERCENTAGE 50\n") +
                    area_text("A2", "    DEPTH_LIMIT 1\n    DISTRIBUTION_PERCENTAGE 25\n") +
                    area_text("A3", "    DEPTH_LIMIT 1\n    DISTRIBUTION_PERCENTAGE 25\n")),
-       {2, 3, 7.5f, 7.75f}, 100, 75, 25, {}},
+       {2, 3, 7.5f, 7.75f}, 100, 75, 25, 1000, {}},
   };
   for (const test_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,11 +157,14 @@ TEST_F(test_dredge_event, hand_cases) {
     EXPECT_TRUE(test_close(row[2], static_cast<double>(c.placed), tol, 0.0));
     EXPECT_TRUE(test_close(row[3], static_cast<double>(c.excess), tol, 0.0));
     EXPECT_TRUE(test_close(row[1], row[2] + row[3], tol, 0.0));
+    EXPECT_TRUE(test_close(row[7], static_cast<double>(c.source - c.removed), tol, 0.0)) << row[7];
+    EXPECT_TRUE(test_close(row[8], static_cast<double>(c.source), tol, 0.0)) << row[8];
     if (c.check) c.check(o);
   }
 }
 
-// The log row of an event: numbers as E15.7 with nothing between them but the commas.
+// The log row of an event: numbers as E15.7 with nothing between them but the commas; 850 of the 1000 m^3
+// above the dredge depths remain after the event's 150.
 TEST_F(test_dredge_event, log_row_layout) {
   test_event({2, 3, 4, 5}, {6, 6, 6, 6}, {}, op_text(rate(150) + always));
   std::ifstream in("DredgeDetailsOpNum_1.csv");
@@ -168,7 +173,7 @@ TEST_F(test_dredge_event, log_row_layout) {
   std::getline(in, row);
   EXPECT_EQ(header, dredge_log_header(0));
   EXPECT_EQ(row, "  0.0000000E+00,  0.1500000E+03,  0.0000000E+00,  0.1500000E+03,  0.1500000E+03,  0.0000000E+00,"
-                 "  0.1500000E+03,  0.1000000E+04,  0.1000000E+04");
+                 "  0.1500000E+03,  0.8500000E+03,  0.1000000E+04");
 }
 
 // Triggers: which events dredge.

@@ -4,6 +4,8 @@
 
 #include "derivatives/der_def.h"
 #include "test_flow_fixture.h"
+#include "utilities/fortran_format.h"
+#include "utilities/zefrin_omp.h"
 
 namespace zefrin {
 namespace {
@@ -33,7 +35,10 @@ TEST_F(test_flow_print, implicit_scheme_with_waves_and_beta_plane) {
   flow_init();
   test_take_log();
   flow_print();
-  EXPECT_EQ(test_take_log(), test_golden("flow_summary_implicit.txt"));
+  // Without a thread card: the machine's processors (NNN in the golden file) and one thread used.
+  std::string golden = test_golden("flow_summary_implicit.txt");
+  golden.replace(golden.find("NNN"), 3, ffmt::i(processor_count(), 3));
+  EXPECT_EQ(test_take_log(), golden);
 }
 
 TEST_F(test_flow_print, explicit_scheme_flow_only) {
@@ -74,6 +79,23 @@ TEST_F(test_flow_print, explicit_scheme_flow_only) {
 }
 
 // ---- Lines that depend on the settings ------------------------------------------------------------------
+
+// The thread lines: the processors of the machine whether a thread card found them or not, and the count in
+// force (1 without a card).
+TEST_F(test_flow_print, thread_lines_with_and_without_a_card) {
+  struct row {
+    int nprocs, nthreads, shown_max, shown_used;
+  };
+  for (const row& r : {row{0, 1, processor_count(), 1}, row{6, 4, 6, 4}}) {
+    flow_def.nprocs = r.nprocs;
+    flow_def.nthreads = r.nthreads;
+    const std::vector<std::string> lines = flow_summary_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "    Maximum Number of Threads:  " + ffmt::i(r.shown_max, 3)), lines.end())
+        << r.nprocs;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "    Number of Threads used:     " + ffmt::i(r.shown_used, 3)), lines.end())
+        << r.nprocs;
+  }
+}
 
 bool test_has(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();

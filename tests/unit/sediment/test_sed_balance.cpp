@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "flow/flow_def.h"
 #include "geospatial/geo_def.h"
@@ -55,6 +57,49 @@ TEST_F(test_sed_balance, report_of_a_state_set_by_hand) {
   EXPECT_EQ(console, golden);
   const std::string log = test_take_log();
   EXPECT_NE(log.find(golden), std::string::npos) << log;
+}
+
+// docs/OUTPUTS.md's sum of the table, Balance = Storage + Net Efflux + (Erosion + Deposition) / f, holds on
+// every printed row with MORPH_ACCEL_FACTOR 10, to the three digits printed, and the plain sum of the
+// columns does not. The sums are set by hand: the "Current" row is the harbour of the page (39 m^3 stored,
+// 430 in through the boundary, 1090 eroded, 5000 deposited: balance 0), class 1 balances at -55, class 2
+// at +55.
+TEST_F(test_sed_balance, the_page_sum_of_the_table_holds_with_a_factor_of_10) {
+  basin(3, 100.0, 2.0,
+        std::string(vanrijn) + "MULTIPLE_GRAIN_SIZES 2 0.1 0.2\nSEDIMENT_SIZE_CLASS_FRACTIONS 2 1 1\nMORPH_ACCEL_FACTOR 10\n");
+  const std::string page = test_read(std::string(ZEFRIN_TEST_SOURCE_DIR) + "/docs/OUTPUTS.md");
+  ASSERT_NE(page.find("Balance = Storage + Net Efflux + (Erosion + Deposition) / f"), std::string::npos);
+  std::vector<sed_balance_sums> cur(3), net(3);
+  auto set = [](sed_balance_sums& x, double storage, double efflux, double erosion, double deposition) {
+    x.storage = storage;
+    x.efflux = efflux;
+    x.add_bed(erosion);
+    x.add_bed(deposition);
+  };
+  set(cur[1], 25.0, -300.0, -800.0, 3000.0);
+  set(cur[2], 14.0, -130.0, -290.0, 2000.0);
+  set(cur[0], 39.0, -430.0, -1090.0, 5000.0);
+  set(net[0], 39.0, 0.0, -1090.0, 5000.0);
+  testing::internal::CaptureStdout();
+  sed_balance_report(cur, net);
+  const std::string console = testing::internal::GetCapturedStdout();
+  std::istringstream in(console);
+  std::string line;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    if (line.size() < 15 + 6 * 10 || line.rfind(" Sediment", 0) == 0 || line.rfind("   ", 0) == 0) continue;
+    double v[6];
+    for (int k = 0; k < 6; ++k) v[k] = std::stod(line.substr(15 + 10 * static_cast<std::size_t>(k), 10));
+    // Each printed value is within half a unit of its third digit.
+    auto half = [](double x) { return x == 0.0 ? 0.0 : 0.005 * std::pow(10.0, std::floor(std::log10(std::fabs(x)))); };
+    const double sum = v[0] + v[1] + (v[2] + v[3]) / 10.0;
+    const double tol = half(v[0]) + half(v[1]) + (half(v[2]) + half(v[3])) / 10.0 + half(v[4]);
+    EXPECT_LE(std::fabs(v[4] - sum), tol) << line;
+    EXPECT_GT(std::fabs(v[4] - (v[0] + v[1] + v[2] + v[3])), 100.0) << line;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 7) << console;  // Current, its two classes, Cumulative and its two, Net
+  EXPECT_NE(console.find(" Current         3.90E+01 -4.30E+02 -1.09E+03  5.00E+03"), std::string::npos) << console;
 }
 
 // In a closed basin the step's budget balances: a gyre eroding its bed over 200 steps keeps the "Current"

@@ -9,6 +9,7 @@
 #include "stacking/zefrin_print.h"
 #include "steering/steering_def.h"
 #include "utilities/diag_def.h"
+#include "utilities/diag_lib.h"
 #include "utilities/test_diag_fixture.h"
 
 using namespace zefrin;
@@ -39,12 +40,16 @@ const char* const test_banner =
 
 }  // namespace
 
-TEST_F(run_texts, banner_starts_the_log_afresh) {
-  test_write(diag_def.dgfile, "log of an earlier run\n");
-  CaptureStdout();
-  print_header();
-  EXPECT_EQ(GetCapturedStdout(), test_banner);
-  EXPECT_EQ(log(), test_banner);
+// A cold start's banner replaces the log of an earlier run; a continued run's follows it.
+TEST_F(run_texts, banner_starts_the_log_afresh_or_after_the_run_it_continues) {
+  for (const bool continued : {false, true}) {
+    test_write(diag_def.dgfile, "log of an earlier run\n");
+    CaptureStdout();
+    print_header();
+    diag_lib::diag_log_start(continued);
+    EXPECT_EQ(GetCapturedStdout(), test_banner);
+    EXPECT_EQ(log(), continued ? "log of an earlier run\n" + std::string(test_banner) : std::string(test_banner));
+  }
 }
 
 TEST_F(run_texts, test_build_banner_says_beta) {
@@ -53,6 +58,7 @@ TEST_F(run_texts, test_build_banner_says_beta) {
   zefrin_def.revision = 2;
   CaptureStdout();
   print_header();
+  diag_lib::diag_log_start(false);
   GetCapturedStdout();
   const std::string text = log();
   EXPECT_NE(text.find("\n           ZEFRIN2D, Version  5.00.02 BETA\n"

@@ -124,6 +124,25 @@ TEST(struct_discharge, culvert_regimes) {
   EXPECT_TRUE(test_close(broad, 1.45566, 0.0, 1e-5));
   EXPECT_TRUE(test_close(r.q, broad, 0.0, 5e-4));
 
+  // Part full with a drowned outlet (levels 0.9 and 0.8 m over inverts at 0, depth 0.8 m, R = 0.8 / 2.6):
+  // the Manning coefficient's energy balance, below the critical discharge. Each regime takes its own
+  // friction with both given: the Darcy factor the full barrel, the Manning coefficient the part-full one.
+  culvert_shape both = box;
+  both.manning = 0.02f;
+  const double rh = 0.8 / 2.6;
+  const double q_part = 0.8 * std::sqrt(2.0 * 9.81 * 0.1 / (1.0 + 2.0 * 9.81 * 0.0004 * 20.0 / std::pow(rh, 1.3333)));
+  EXPECT_TRUE(test_close(q_part, 0.84572, 0.0, 1e-4));
+  EXPECT_LT(q_part, 0.8 * std::sqrt(9.81 * 0.8));
+  EXPECT_TRUE(test_close(culvert_flow_k(both, 0.9f, 0.8f, g, hmin).q, q_part, 0.0, 1e-4));
+  culvert_shape rougher = both;
+  rougher.darcy = 0.08f;
+  EXPECT_EQ(culvert_flow_k(rougher, 0.9f, 0.8f, g, hmin).q, culvert_flow_k(both, 0.9f, 0.8f, g, hmin).q);
+  EXPECT_LT(culvert_flow_k(rougher, 2.2f, 2.0f, g, hmin).q, culvert_flow_k(both, 2.2f, 2.0f, g, hmin).q);
+  rougher = both;
+  rougher.manning = 0.04f;
+  EXPECT_LT(culvert_flow_k(rougher, 0.9f, 0.8f, g, hmin).q, culvert_flow_k(both, 0.9f, 0.8f, g, hmin).q);
+  EXPECT_EQ(culvert_flow_k(rougher, 2.2f, 2.0f, g, hmin).q, culvert_flow_k(both, 2.2f, 2.0f, g, hmin).q);
+
   // Flap gate: nothing from the sea end, and no relaxation; the bay-to-sea flow is as without it.
   culvert_shape flap = box;
   flap.flap = 1;

@@ -85,17 +85,39 @@ TEST_F(diag, messages_inside_a_held_block_keep_the_log_open_and_in_order) {
   EXPECT_FALSE(diag_log_is_open());
 }
 
-TEST_F(diag, a_fresh_open_empties_the_log_and_later_writers_append) {
-  test_write(diag_def.dgfile, "earlier run\n");
-  CaptureStdout();
-  diag_print_message("appended");
-  EXPECT_EQ(log(), "earlier run\nappended\n");
-  diag_log_open(true);
-  diag_print_lines({"banner"});
-  diag_log_close();
-  diag_print_message("next");
-  GetCapturedStdout();
-  EXPECT_EQ(log(), "banner\nnext\n");
+// The banner's lines and those after it are held until the run knows its start mode: a cold start replaces
+// an earlier log, a continued run follows it, and a run that stops before it knows keeps it.
+TEST_F(diag, a_held_log_replaces_an_earlier_one_on_a_cold_start_and_follows_it_otherwise) {
+  struct row {
+    const char* start;  // "cold", "continued" or "error"
+    const char* log;
+  };
+  for (const row& r : {row{"cold", "banner\nsummary\nnext\n"},
+                       row{"continued", "earlier run\nbanner\nsummary\nnext\n"},
+                       row{"error", "earlier run\nbanner\nsummary\n\nERROR: next\n"}}) {
+    SCOPED_TRACE(r.start);
+    test_write(diag_def.dgfile, "earlier run\n");
+    CaptureStdout();
+    diag_print_message("appended");
+    EXPECT_EQ(log(), "earlier run\nappended\n");
+    test_write(diag_def.dgfile, "earlier run\n");
+    diag_log_begin();
+    diag_print_lines({"banner"});
+    {
+      diag_log_hold held;  // a summary holding the log open while the start mode becomes known
+      diag_print_lines({"summary"});
+      EXPECT_TRUE(diag_log_is_open());
+      EXPECT_EQ(log(), "earlier run\n");  // nothing written yet
+      if (std::string(r.start) != "error") diag_log_start(std::string(r.start) == "continued");
+    }
+    if (std::string(r.start) == "error")
+      EXPECT_THROW(diag_print_error("next"), run_stopped);
+    else
+      diag_print_message("next");
+    GetCapturedStdout();
+    EXPECT_EQ(log(), r.log);
+    EXPECT_FALSE(diag_def.log_held);
+  }
 }
 
 TEST_F(diag, a_log_that_cannot_be_opened_stops_the_run) {
