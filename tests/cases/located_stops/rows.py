@@ -76,6 +76,10 @@ ROWS = [
     row("name_nul", "basin", "basin.zfcards", [("sub", "case.zfcards", r"(?m)^GRID_FILE .*$",
                                                 'GRID_FILE "ba\x00sin.cart"')],
         ["  Could not read the card value", at("line 4 of case.zfcards")]),
+    # A grid file of no name ("") stops at its card, showing the line, rather than looking for a file.
+    row("name_blank", "basin", "basin.zfcards", [("sub", "case.zfcards", r"(?m)^GRID_FILE .*$", 'GRID_FILE ""')],
+        ["ERROR: Invalid Card Specification:", 'GRID_FILE ""', "  Could not read the card value",
+         at("line 4 of case.zfcards")]),
     # A line whose first word cannot be read ends the card loop: it warns, naming the line, and the run goes
     # on with the cards before it.
     row("unread_line", "basin", "basin.zfcards",

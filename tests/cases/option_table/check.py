@@ -237,6 +237,9 @@ def main():
                 check_debug_dump(r, one)
             if r.name == "solve_dump":
                 check_solve_dump(r, one)
+            if r.name == "fixed_step_stop":
+                halved = sum(1 for line in lines if "Time Step Reduced" in line)
+                metric(f"{r.name}: stops at the first failed step, never reduced", halved == 0, f"{halved} reductions")
             continue
         ended = rc == 0 and "  END OF SIMULATION " in lines
         metric(f"{r.name}: runs to the end", ended, f"exit status {rc}")

@@ -82,6 +82,10 @@ ROWS = [
     # The debug dump: in debug mode a velocity above VELOCITY_MAX fails every step, halving cannot mend it,
     # and the run stops divergent with the dump of each failure in <case>_diag.h5.
     row("debug_dump", "seiche", ["DEBUG_MODE ON", "VELOCITY_MAX 0.005 m/s"], fails=["ERROR: Model is divergent"]),
+    # The same failure with the adaptive step off ("VARIABLE_TIMESTEP OFF"): the first failed step stops the
+    # run; the step is never reduced.
+    row("fixed_step_stop", "seiche", ["DEBUG_MODE ON", "VELOCITY_MAX 0.005 m/s", "VARIABLE_TIMESTEP OFF"],
+        fails=["ERROR: Model is divergent"]),
     # A solve that fails: a level of 1e15 m in one cell drives the Gauss-Seidel-SOR solution to infinity, debug
     # mode finds it not a number, dumps the cell and halves the step until the run stops divergent (an
     # over-relaxation factor of 2 or more, which would do the same, stops at its card).

@@ -111,6 +111,38 @@ TEST_F(test_met_series, pressure_curve_inverse_barometer) {
 }
 
 // Inverse-distance weights with power 2 at 1000 m and 3000 m: 0.9 and 0.1.
+TEST_F(test_met_series, time_series_curves_are_timed_from_their_reference_date) {
+  // A ".tsd" curve's times are seconds after its reference date: the run's clock counts hours from its
+  // start, so a reference 30 h after the start moves the rows 0 s and 7200 s to 30 h and 32 h.
+  time_lib::calendar2julian(2000, 1, 1, 0, 0, 0, zefrin_def.jdstart);
+  zefrin_def.timehrs = 31.0f;
+  zefrin_def.ramp = 1.0f;
+  test_write("w.tsd", "Wind m/s 3 2 \"01/02/2000 06:00:00\"\n0 10 270\n7200 20 270\n");
+  test_setup("WIND_SPEED_CURVE w.tsd\n");
+  const auto& m = met_def;
+  ASSERT_EQ(m.nwindcurve, 2);
+  EXPECT_TRUE(test_close(m.windcurvetime(1), 30.0, 0.0, 1e-5));
+  EXPECT_TRUE(test_close(m.windcurvetime(2), 32.0, 0.0, 1e-5));
+  // From the west, toward +x; halfway between the rows at 31 h.
+  EXPECT_TRUE(test_close(m.windcurvex(2), 20.0, 1e-5));
+  EXPECT_TRUE(test_close(m.windcurvey(2), 0.0, 1e-5));
+  EXPECT_TRUE(test_close(m.windxcurve, 15.0, 1e-4));
+  // One column (speeds without directions) stops at the file.
+  met_default();
+  test_write("w1.tsd", "Wind m/s 2 1 \"01/02/2000 06:00:00\"\n0 10\n");
+  const std::string err = test_error_of([&] { test_setup("WIND_SPEED_CURVE w1.tsd\n"); });
+  EXPECT_NE(err.find("Wind curve needs speed and direction columns"), std::string::npos) << err;
+
+  // A pressure curve of the same form: rows at 30 h and 32 h.
+  met_default();
+  test_write("p.tsd", "Pressure Pa 2 2 \"01/02/2000 06:00:00\"\n0 100325\n7200 101325\n");
+  test_setup("PRESSURE_CURVE p.tsd\n");
+  ASSERT_EQ(met_def.nprescurve, 2);
+  EXPECT_TRUE(test_close(met_def.prescurvetime(1), 30.0, 0.0, 1e-5));
+  EXPECT_TRUE(test_close(met_def.prescurvetime(2), 32.0, 0.0, 1e-5));
+  EXPECT_EQ(met_def.prescurveval(1), 100325.0f);
+}
+
 TEST_F(test_met_series, station_weights) {
   test_xys("s.xys", 10.0f);
   test_xys("west.xys", 270.0f);

@@ -112,4 +112,22 @@ TEST(vector_kernels, block_sums_accumulate_in_eight_bytes_with_the_bits_of_any_t
   EXPECT_EQ(kry_sum(1, 3, 3, f), 1.0) << "one element";
 }
 
+TEST(vector_kernels, a_kernel_takes_the_threads_of_its_share_of_the_elements) {
+  // A kernel of n elements takes the threads of a loop of n / share iterations; the share is at least 1.
+  const int saved = current_thread_count();
+  test_force_threads(4, 100);
+  EXPECT_EQ(kernel_share(), default_kernel_share);
+  for (const long long n : {100LL, 8 * 199LL, 8 * 200LL, 100000LL}) EXPECT_EQ(kernel_threads(n), loop_threads(n / 8)) << n;
+  EXPECT_EQ(kernel_threads(8 * 199), 1) << "below two loops' minimum";
+  EXPECT_EQ(kernel_threads(8 * 200), loop_threads(200)) << "at two loops' minimum";
+  for (const int share : {0, -3, 1}) {
+    set_kernel_share(share);
+    EXPECT_EQ(kernel_share(), 1) << share;
+    EXPECT_EQ(kernel_threads(200), loop_threads(200)) << share;
+  }
+  set_kernel_share(default_kernel_share);
+  set_loop_min_cells(default_loop_min_cells);
+  set_thread_count(saved);
+}
+
 }  // namespace
