@@ -294,6 +294,8 @@ constexpr const char* morph_switch = "whether the bed moves, which every sedimen
 constexpr const char* wave_counts =
     "the wave runs' counts, which a restart's wave set-up finds again from its clock, passing over the spectra the "
     "runs before it read";
+constexpr const char* said_once =
+    "whether a warning given once a run (the spectrum file's end) has been said: the log's bookkeeping";
 constexpr const char* dredged = "the volume of the latest event, which every event sets before its placement reads it";
 
 const std::vector<test_work_scalar>& test_work_scalars() {
@@ -348,6 +350,7 @@ const std::vector<test_work_scalar>& test_work_scalars() {
       {"steering_def.wavindex", wave_counts},
       {"wave_def.itms", wave_counts},
       {"wave_def.wave_index", wave_counts},
+      {"wave_def.spec_wrapped", said_once},
       {"dredge_def.dredge_operations(*).dredgedvol", dredged},
   };
   return list;
