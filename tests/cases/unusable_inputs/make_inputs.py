@@ -35,6 +35,9 @@ def edit(e):
         s = text("case.zfcards")
         write("case.zfcards", re.sub(r"(?m)^END_PARAMETERS", lambda m: "\n".join(e[1:]) + "\nEND_PARAMETERS", s,
                                      count=1))
+    elif kind == "file":
+        _, name, body = e
+        write(name, body)
     elif kind == "head":
         _, name, n = e
         write(name, "".join(text(name).splitlines(True)[:n]))

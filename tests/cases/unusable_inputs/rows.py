@@ -11,6 +11,7 @@ A row is Row(name, example, control, edits, status, lines, absent):
               ("sub", file, pattern, text)   the first match of the regular expression replaced;
               ("cards", lines...)            card lines added before END_PARAMETERS of case.zfcards;
               ("head", file, n)              the file cut after its first n lines;
+              ("file", file, text)           a file of the row's own written;
   status    the exit status the run must end with;
   lines     lines its console must show whole;
   absent    texts no line of its console may hold.
@@ -106,6 +107,27 @@ ROWS = [
         [("sub", "case.zfcards", r"(?m)^DURATION_RUN .*$", "DURATION_RUN 2.0 hrs"), ("cards", "BED_CHANGE_MAX -1")],
         ["WARNING: BED_CHANGE_MAX -1 is outside its range, 0 or more (raised to it): taken as 0 m, line 72 of "
          "case.zfcards"], status=0, absent=["Large bed change"]),
+    # The values of a card of several stop at their item's range, naming their place on the line; the times
+    # of a time list are walked forward by the output, so one below the one before it stops too.
+    row("time_series_negative", "basin", "basin.zfcards", [("cards", "TIME_SERIES_1 2 -1 1")],
+        ["ERROR: Could not read ZEFRIN-Flow Control file card:", "TIME_SERIES_1",
+         "  Value 2 of the card (-1) must be an output time of 0 hrs or more", "  Line 16: TIME_SERIES_1 2 -1 1",
+         "  File: case.zfcards"]),
+    row("time_series_order", "basin", "basin.zfcards", [("cards", "TIME_SERIES_1 3 0.5 0.25 1")],
+        ["ERROR: Could not read ZEFRIN-Flow Control file card:", "TIME_SERIES_1",
+         "  Value 3 of the card (0.25) must be an output time of 0 hrs or more, not below the one before it (0.5)",
+         "  Line 16: TIME_SERIES_1 3 0.5 0.25 1", "  File: case.zfcards"]),
+    # A number past the count of a .bid string is not read, as the format has it, and is named at its line.
+    row("bid_surplus", "estuary", "estuary.zfcards",
+        [("sub", "case.zfcards", r"(?m)^DURATION_RUN .*$", "DURATION_RUN 0.25 hrs"),
+         ("sub", "estuary.bid", r"181 241 301\n", "181 241 301 361\n")],
+        ["WARNING: Values past the count of string 1 are not read: 361, line 3 of estuary.bid"], status=0),
+    # A value of an initial-condition file no run can use stops at its line.
+    row("salinity_scatter", "salt_estuary", "salt_estuary.zfcards",
+        [("sub", "case.zfcards", r"(?m)^SALINITY_IC +30\.0$", 'SALINITY_IC_ASCII "scatter.txt"'),
+         ("file", "scatter.txt", "x y salinity\n0 0 -5\n")],
+        ["ERROR: Input value outside its range: -5", "  Value must be a salinity from 0 to 350 ppt",
+         "  Line 2: 0 0 -5", "  in file: scatter.txt"]),
     # A stop at a card whose message shows the card's line names the line once more, not the card.
     row("said_once", "basin", "basin.zfcards",
         [("sub", "case.zfcards", r"(?m)^HYDRO_TIMESTEP .*$", "HYDRO_TIMESTEP nan sec")],
