@@ -566,6 +566,7 @@ const std::map<std::string, std::string> list_examples = {
     {"STRUCT_CUL", "2 3 4 5 6"},
     {"STRUCT_RM", "2 3 4"},
     {"COHES_TCRIT_VARIABLE", "2 5.5 0.2 0.1 1.5 0.3 0.2"},
+    {"CULVERT", "1 3 4 1 0 10000 1.5 -1.5 -1.5 10.5 0.5 1.5 0.5 1.5 0.02 0.025 0.5 0.5"},
 };
 
 // Rows of several numbers whose range the item rows of the bounds table do not give yet, and why; a row of
@@ -575,7 +576,6 @@ const std::map<std::string, std::string> lists_without_items = {
     {"TIME_LIST_2", "as TIME_LIST_1"},
     {"TIME_LIST_3", "as TIME_LIST_1"},
     {"TIME_LIST_4", "as TIME_LIST_1"},
-    {"CULVERT", "its values are checked by the culvert check the block shares"},
     {"RUBBLE_MOUND", "its values are checked as its range says"},
     {"TIDE_GATE", "its values take the block words' rows"},
     {"WEIR", "its values take the block words' rows"},
@@ -589,11 +589,11 @@ const std::map<std::string, std::string> lists_without_items = {
     {"SEDIMENT_SIZE_CLASS_DIAMETERS", "a count and its list, checked as its range says"},
     {"SEDIMENT_SIZE_CLASS_FRACTIONS", "a count and its list, checked as its range says"},
     {"SEDIMENT_SIZE_CLASS_LIMITS", "the limits are grain sizes, checked as the grain-size rows"},
-    {"HYDRO_STATISTICS", "the windows are checked at set-up"},
-    {"GLOBAL_STATISTICS", "the windows are checked at set-up"},
-    {"SALINITY_STATISTICS", "the windows are checked at set-up"},
-    {"SEDIMENT_STATISTICS", "the windows are checked at set-up"},
-    {"WAVE_STATISTICS", "the windows are checked at set-up"},
+    {"HYDRO_STATISTICS", "a value not given is -1, which the set-up resolves (the global window, the time step)"},
+    {"GLOBAL_STATISTICS", "a value not given is -1, which the set-up resolves (the global window, the time step)"},
+    {"SALINITY_STATISTICS", "a value not given is -1, which the set-up resolves (the global window, the time step)"},
+    {"SEDIMENT_STATISTICS", "a value not given is -1, which the set-up resolves (the global window, the time step)"},
+    {"WAVE_STATISTICS", "a value not given is -1, which the set-up resolves (the global window, the time step)"},
 };
 
 // Every card of several numbers of docs/CARDS.md (found from its Values column, not listed by hand) against
