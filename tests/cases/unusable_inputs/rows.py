@@ -87,7 +87,8 @@ ROWS = [
           "  DATABASE_END\n"),
          ("sub", "case.zfcards", r"(?m)^BOUNDARY_BEGIN",
           "HORIZONTAL_PROJECTION_BEGIN\n  DATUM NAD83\n  SYSTEM UTM\n  ZONE 17\n  UNITS METERS\nEND\nBOUNDARY_BEGIN")],
-        ["ERROR: Could not find tidal database file: db/K2_fes2004.asc", "  Constituent: K2"]),
+        ["ERROR: Could not find tidal database file: db/K2_fes2004.asc", "  Constituent: K2",
+         at("card NAME, line 23 of case.zfcards (in block BOUNDARY_BEGIN of line 17)")]),
     # A layer's value stops at its own block's card, a check of a layer at its own block.
     row("layer_thickness", "sediment", "mixed.zfcards",
         [("resub", "case.zfcards", r"(?m)^(  LAYER_NUMBER +2\n  THICKNESS +)0\.2 m", r"\g<1>-1 m")],
