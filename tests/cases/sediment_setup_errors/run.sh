@@ -20,4 +20,9 @@ case_hour class_limits "${on}SEDIMENT_SIZE_CLASS_NUMBER 3\nSEDIMENT_SIZE_CLASS_F
 case_error_block class_limits $'ERROR: Cannot determine sediment size class diameters\n  At: class_limits.zfcards'
 case_hour layer_thickness "${on}MULTIPLE_GRAIN_SIZES 2 0.1 0.2\nSEDIMENT_SIZE_CLASS_FRACTIONS 2 1 1\nBED_LAYER_THICKNESS_INPUT LAYER_THICKNESS\n"
 case_error_block layer_thickness $'ERROR: Bed layer thickness not specified for\n  Bed Layer: 1\n  At: card BED_LAYER_THICKNESS_INPUT, line 8 of layer_thickness.zfcards'
+# A D50 dataset made for a grid of ten cells: its values cannot be read for this grid.
+/usr/bin/python3 -c "import sys; sys.path.insert(0, '$here/../lib'); import caseinputs
+caseinputs.write_scalar_datasets('d50.h5', {'Datasets/D50': [0.2] * 10})" || exit 1
+case_hour d50_read "${on}D50_DATASET \"d50.h5\" \"Datasets/D50\"\n"
+case_error_block d50_read $'ERROR: Could not find percentile dataset\n       File: d50.h5\n       Path: Datasets/D50\nCheck input files and restart\n  At: card D50_DATASET, line 6 of d50_read.zfcards'
 case_end

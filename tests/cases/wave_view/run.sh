@@ -4,7 +4,7 @@
 # field is the first view's. iview 2 with a second spectrum file: the second view runs from the upper-right
 # corner and its waves, travelling towards -x, join the first view's at the far column. Then the sea and
 # swell files of the two views on a small grid, the second file's record header short and with all eight
-# values.
+# values, and a second file that ends before the first.
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../lib/case.sh"
 fail() { echo "$1"; tail -n 30 console.txt; exit 1; }
@@ -52,4 +52,18 @@ split first swell.spc 1 ""
 split second calm.spc 2 wave.spc
 grep -qxF "Average wave height =     0.0100" console.txt || fail "split second: the first view is not calm"
 /usr/bin/python3 "$here/check_split.py" "$work/split" || exit 1
+# A second spectrum file of fewer records than the first: the first record's two views run, then the second
+# record's second view finds that file ended; the run says where and fails.
+dir="$work/split/short"; mkdir -p "$dir"; cd "$dir"
+cp "$work/split/split.dep" "$work/split/split.opt" "$work/split/wave.spc" . || exit 1
+{ cat "$work/split/swell.spc"; tail -n 7 "$work/split/swell.spc" | sed '1s/^1 /2 /'; } > in.spc
+echo "2 !iview" >> split.opt
+printf 'ZEFRIN    0.0 0.0 0.0\nOPTS  split.opt\nDEP   split.dep\nSPEC  in.spc\nWAVE  split.wav\n' > split.sim
+"$zefrin" split.sim > console.txt 2>&1 <&-
+rc=$?
+[ "$rc" = 1 ] || fail "split short: exit status $rc"
+[ "$(grep -cxF "inside time loop, itms = 1" console.txt)" = 2 ] || fail "split short: the first record's views"
+grep -qxF "end of file encountered reading boundary spectrum" console.txt || fail "split short: no end of file"
+grep -A1 -xF "ERROR: The spectrum input ends inside a record" console.txt | grep -qxF "  File: wave.spc, line 9" ||
+  fail "split short: the second file's end not named"
 echo "wave_view: ok"

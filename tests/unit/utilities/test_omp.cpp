@@ -206,4 +206,20 @@ TEST_F(omp_threads, team_scope_narrows_and_restores) {
   EXPECT_EQ(current_thread_count(), 3);
   EXPECT_EQ(requested_thread_count(), 3);
 }
+
+// The mean team of the steps since the last call, which the benchmarks report: each call starts the count
+// again, and with no step since it is the team in force.
+TEST_F(omp_threads, team_mean_counts_the_steps_since_the_last_call) {
+  test_force_threads(3);
+  (void)thread_team_mean();  // the steps of earlier tests
+  EXPECT_EQ(thread_team_mean(), 3.0);
+  thread_team_update();
+  thread_team_update();
+  test_force_threads(2);
+  thread_team_update();
+  EXPECT_DOUBLE_EQ(thread_team_mean(), 8.0 / 3.0);
+  EXPECT_EQ(thread_team_mean(), 2.0);
+  thread_team_update();
+  EXPECT_EQ(thread_team_mean(), 2.0);
+}
 #endif

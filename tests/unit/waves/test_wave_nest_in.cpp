@@ -110,6 +110,46 @@ TEST_F(wave_nest_in, identical_locations_give_unit_factors_and_no_shift) {
   for (int j = 1; j <= 10; ++j) EXPECT_FLOAT_EQ(w.e_bnd(j), 1.0f) << j;
 }
 
+// A record whose later location is cut (the set-up's walk of the file stops such a file before any run; the
+// reader holds on its own): the reader says where the input ended, the record keeps its first location
+// only, and the pass fails. Run inline, the flow would go on with waves no spectrum made: the run stops.
+TEST_F(wave_nest_in, a_record_cut_in_a_later_location_fails_the_pass) {
+  const std::string header = "7 0 0 0.1 0 0.0 95.0 2.0\n";
+  const std::string cut = header + test_densities(test_shape).substr(0, 40);
+  struct row {
+    const char* what;
+    std::string text;
+    int noptset;
+  };
+  for (const row& r : {row{"no header", "", optset_wave_only}, row{"header only", header, optset_wave_only},
+                       row{"densities cut", cut, optset_wave_only}, row{"inline", cut, optset_inline_waves}}) {
+    SCOPED_TRACE(r.what);
+    test_pass();
+    zefrin_def.noptset = r.noptset;
+    wave_def.spec_eof_in_record = false;
+    card_file f = card_file::from_text("loc2", r.text);
+    testing::internal::CaptureStdout();
+    bool read = true, stopped = false;
+    try {
+      read = wave_lib::nest_read_locations(f);
+    } catch (const run_stopped&) {
+      stopped = true;
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(stopped, r.noptset == optset_inline_waves);
+    if (!stopped) {
+      EXPECT_FALSE(read);
+    }
+    EXPECT_TRUE(wave_def.spec_eof_in_record);
+    EXPECT_EQ(wave_def.nest_locs, 1);
+    EXPECT_NE(out.find("end of file encountered reading boundary spectrum"), std::string::npos) << out;
+    EXPECT_NE(out.find("ERROR: The spectrum input ends inside a record\n  File: loc2, line " +
+                       std::to_string(f.line_count())),
+              std::string::npos)
+        << out;
+  }
+}
+
 TEST_F(wave_nest_in, rows_near_a_location_take_its_factors_the_others_weigh_all_points) {
   // Location 1 at (0, 15): energy 1 in bin 18 (direction 0). Location 2 at (0, 62): energy 3 in bin 20
   // (+10 degrees). Mean energy 2, so e = 0.5 and 1.5; the mean direction of the sums is theta_m.

@@ -167,14 +167,19 @@ TEST(wave_source, wind_input_and_whitecapping_follow_their_forms_and_limits) {
 
 TEST(wave_source, nonlinear_terms_vanish_on_a_flat_spectrum_and_follow_their_forms) {
   // Both terms are differences of the cubed spectrum: a spectrum flat across the bins, or whose cubes
-  // balance across the frequencies, takes nothing from the row.
-  EXPECT_EQ(snl_direction_k(0.5f, 0.5f, 0.5f, 0.1f, 0.7f, 3.0f, 2.0f), 0.0f);
-  EXPECT_EQ(snl_frequency_k(1.0f, 1.0f, 1.0f, 0.3f, 0.1f, 0.7f, 2.0f), 0.0f);
+  // balance across the frequencies, takes nothing from the row. The arguments are read at run time, so
+  // that the terms are computed as the column computes them rather than folded by the compiler.
+  const auto rt = [](float v) {
+    volatile float x = v;
+    return static_cast<float>(x);
+  };
+  EXPECT_EQ(snl_direction_k(rt(0.5f), rt(0.5f), rt(0.5f), rt(0.1f), rt(0.7f), rt(3.0f), rt(2.0f)), 0.0f);
+  EXPECT_EQ(snl_frequency_k(rt(1.0f), rt(1.0f), rt(1.0f), rt(0.3f), rt(0.1f), rt(0.7f), rt(2.0f)), 0.0f);
   const double am = 0.4, a = 0.5, ap = 0.7, k = 0.08, n = 0.8, rnl = 1.5, c8 = 30.0;
-  EXPECT_TRUE(test_close(snl_direction_k(0.4f, 0.5f, 0.7f, 0.08f, 0.8f, 1.5f, 30.0f),
+  EXPECT_TRUE(test_close(snl_direction_k(rt(0.4f), rt(0.5f), rt(0.7f), rt(0.08f), rt(0.8f), rt(1.5f), rt(30.0f)),
                          rnl * (am * am * am + ap * ap * ap - 2.0 * a * a * a) * k * k * k * c8 * std::pow(n, 4.0) / a, 0.0,
                          1e-5));
-  EXPECT_TRUE(test_close(snl_frequency_k(0.2f, 0.3f, 0.25f, 0.5f, 0.08f, 0.8f, 30.0f),
+  EXPECT_TRUE(test_close(snl_frequency_k(rt(0.2f), rt(0.3f), rt(0.25f), rt(0.5f), rt(0.08f), rt(0.8f), rt(30.0f)),
                          std::pow(n, 5.0) * (3.0 * std::pow(0.25, 3.0) - 2.0 * std::pow(0.3, 3.0) - std::pow(0.2, 3.0)) *
                              k * k * k * 30.0 / a,
                          0.0, 1e-5));

@@ -154,6 +154,32 @@ TEST_F(test_exp, continuity_gives_no_more_than_a_cell_holds) {
   }
 }
 
+// A row of shallow cells that all pass 2 m^2/s eastward from a wall, each holding 5.5 m^3 above its floor
+// (0.1 drydep) where a step takes 20 m^3 out: the first gives its share (0.275), then the next, given only
+// that share, is short in turn, one cell more every pass, so the twelve need more passes than the
+// continuity makes. After its last pass no cell is left marked short: a mark would make the next step share
+// out a cell that is not short.
+TEST_F(test_exp, share_passes_end_with_no_cell_marked) {
+  test_cart(12, 1, 10.0, 10.0, [](int, int) { return 2.0; });
+  test_setup("HYDRO_TIMESTEP 1 sec\nDURATION_RUN 1 hrs\nDRYING_DEPTH 0.05 m\n");
+  exp_global_def_t& e = exp_global_def;
+  for (int i = 1; i <= geo_def.ncellsD; ++i) flow_def.eta(i) = e.etanew(i) = -2.0f + 0.06f;
+  e.qxnew.fill(0.0f);
+  e.qynew.fill(0.0f);
+  for (int i = 2; i <= 12; ++i) e.qxnew(i) = 2.0f;
+  e.qxnew(geo_def.cell2cell(2, 12)) = 2.0f;
+  update_wse();
+  for (int i = 1; i <= geo_def.ncellsD; ++i) EXPECT_EQ(e.outshare(i), 1.0f) << "cell " << i;
+  // Each pass shared out one cell more: the first from its wall, the later ones passing on what they get.
+  EXPECT_NEAR(e.etanew(1), -2.0f + 0.005f, 2e-6f);
+  for (int i = 2; i <= exp_share_passes; ++i) EXPECT_NEAR(e.etanew(i), -1.94f, 2e-6f) << "cell " << i;
+  for (int i = 2; i <= exp_share_passes + 1; ++i) EXPECT_NEAR(e.qxnew(i), 2.0f * 0.275f, 2e-6f) << "face " << i;
+  // The passes ran out at the next cell, which is held at its floor; beyond it the water passes as it came.
+  EXPECT_NEAR(e.etanew(exp_share_passes + 1), -2.0f + 0.005f, 2e-6f);
+  for (int i = exp_share_passes + 2; i <= 12; ++i) EXPECT_EQ(e.qxnew(i), 2.0f) << "face " << i;
+  EXPECT_EQ(e.etanew(12), flow_def.eta(12));
+}
+
 TEST(test_exp_formula, pressure_difference_balances_its_inverse_barometer_level) {
   // 100 Pa over 10 km at 1025 kg/m^3: the level that holds the water at rest falls by 100/(rho g).
   const float deta = -100.0f / (1025.0f * 9.81f);
