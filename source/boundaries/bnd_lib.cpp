@@ -1,6 +1,7 @@
 #include "boundaries/bnd_lib.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -273,6 +274,42 @@ void error_invalid_dataset(const std::string& file, const std::string& path, con
 
 // ---- Boundary strings ----------------------------------------------------------------------------------
 
+namespace {
+
+// The items of one line of a ".bid" file, by the list reader's rules (a slash ends them).
+std::vector<std::string> bid_items(const std::string& line) {
+  std::vector<std::string> items;
+  list_reader r{std::string_view(line)};
+  for (;;) {
+    std::string w;
+    r.read(w);
+    if (!r.ok() || r.slashed()) break;
+    items.push_back(w);
+  }
+  return items;
+}
+
+bool is_number(const std::string& w) {
+  char* end = nullptr;
+  std::strtod(w.c_str(), &end);
+  return !w.empty() && end == w.c_str() + w.size();
+}
+
+// What follows the values a read takes on its last line is not read (the counts may carry comments behind
+// them): numbers there are values past the count, which the file's writer may have meant as ids.
+void warn_values_past(const card_file& f, const std::string& fname, int line, std::size_t taken, int id,
+                      const char* after) {
+  if (line < 1 || line > f.line_count()) return;
+  const std::vector<std::string> items = bid_items(f.line(line));
+  if (items.size() <= taken || !is_number(items[taken])) return;
+  std::string rest;
+  for (std::size_t k = taken; k < items.size(); ++k) rest += (rest.empty() ? "" : " ") + items[k];
+  diag_lib::diag_print_warning("Values past " + std::string(after) + " of string " + std::to_string(id) +
+                               " are not read: " + rest + ", line " + std::to_string(line) + " of " + fname);
+}
+
+}  // namespace
+
 void bnd_read_str_bid(const std::string& file, int id, int& n, array1<int>& ids, int* first_line) {
   const std::string fname = rtrim_blanks(file);
   card_file f;
@@ -301,9 +338,12 @@ void bnd_read_str_bid(const std::string& file, int id, int& n, array1<int>& ids,
     r.finish();
     if (!r.ok()) bad(f.last_line_number());
   }
+  // The string's ids begin on the line after its count.
+  warn_values_past(f, fname, f.last_line_number(), 1, id, "its count");
   // Grown as the cells are read, so a count the file cannot meet never becomes the size of a request.
   std::vector<int> v;
-  if (first_line) *first_line = f.next_line_number();
+  const int ids_from = f.next_line_number();
+  if (first_line) *first_line = ids_from;
   {
     list_reader r(f);
     for (int m = 1; m <= count && r.ok() && !r.slashed(); ++m) {
@@ -313,6 +353,13 @@ void bnd_read_str_bid(const std::string& file, int id, int& n, array1<int>& ids,
     }
     r.finish();
     if (!r.ok() || v.size() != static_cast<std::size_t>(count)) bad(f.last_line_number());
+  }
+  // The ids that stand on the last line read: the count less those of the lines before it.
+  if (count > 0) {
+    std::size_t before = 0;
+    for (int l = ids_from; l < f.last_line_number(); ++l) before += bid_items(f.line(l)).size();
+    if (before < static_cast<std::size_t>(count))
+      warn_values_past(f, fname, f.last_line_number(), static_cast<std::size_t>(count) - before, id, "the count");
   }
   n = count;
   ids.allocate(n);

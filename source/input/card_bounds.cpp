@@ -10,6 +10,7 @@ namespace {
 // Values a grid can hold: elevations and levels on its datum, coordinates of its projection, angles.
 constexpr double elevation_bound = 10000.0;  // m
 constexpr double size_bound = 10000.0;       // m: a structure's opening, the longest culvert
+constexpr double coordinate_bound = 1.0e8;   // a coordinate of any projection (m, ft or degrees)
 
 const std::vector<card_bound> table = {
     // Run control and time
@@ -24,8 +25,8 @@ const std::vector<card_bound> table = {
     {.names = "AVERAGE_LATITUDE LATITUDE_AVERAGE", .what = "a latitude", .unit = "deg", .range = from_to(-90, 90)},
     {.names = "GRID_ANGLE", .what = "a grid angle", .unit = "deg", .range = from_to(-360, 360)},
     {.names = "GRID_MODIFICATION_NUMBER", .what = "a label", .unit = "", .range = any_value()},
-    {.names = "GRID_ORIGIN_X", .what = "a coordinate", .unit = "m", .range = from_to(-1.0e8, 1.0e8)},
-    {.names = "GRID_ORIGIN_Y", .what = "a coordinate", .unit = "m", .range = from_to(-1.0e8, 1.0e8)},
+    {.names = "GRID_ORIGIN_X", .what = "a coordinate", .unit = "m", .range = from_to(-coordinate_bound, coordinate_bound)},
+    {.names = "GRID_ORIGIN_Y", .what = "a coordinate", .unit = "m", .range = from_to(-coordinate_bound, coordinate_bound)},
     // Flow
     {.names = "DRYING_DEPTH", .what = "a drying depth", .unit = "m", .range = above(0).at_most(100)},
     {.names = "DRYING_DEPTH_ONE_CELL ONE_CELL_DRYING_DEPTH", .what = "a drying depth", .unit = "m", .range = above(0).at_most(100)},
@@ -280,9 +281,56 @@ const std::vector<card_bound> table = {
      .range = above(0), .blocks = "SEDIMENT_SIZE_CLASS_BEGIN"},
     {.names = "FALL_VELOCITY", .what = "a fall velocity", .unit = "m/s", .range = above(0).at_most(10),
      .blocks = "SEDIMENT_SIZE_CLASS_BEGIN"},
+    // Values of the cards of several values, item by item
+    {.names = "TIME_SERIES_1 TIME_SERIES_2 TIME_SERIES_3 TIME_SERIES_4", .what = "a count of times", .unit = "",
+     .range = at_least(0).raised(), .item = "count"},
+    // The output's due test walks a list forward: a time below one before it, or before the start, is passed
+    // over without output.
+    {.names = "TIME_SERIES_1 TIME_SERIES_2 TIME_SERIES_3 TIME_SERIES_4", .what = "an output time", .unit = "hrs",
+     .range = at_least(0), .item = "times", .order = 1},
+    {.names = "WIND_PRESSURE_GRID_PARAM WIND_GRID_PARAMETERS STRESS_PRESSURE_GRID_PARAMETERS", .what = "a row count",
+     .unit = "", .range = at_least(1), .item = "rows"},
+    {.names = "WIND_PRESSURE_GRID_PARAM WIND_GRID_PARAMETERS STRESS_PRESSURE_GRID_PARAMETERS", .what = "a column count",
+     .unit = "", .range = at_least(1), .item = "columns"},
+    {.names = "WIND_PRESSURE_GRID_PARAM WIND_GRID_PARAMETERS STRESS_PRESSURE_GRID_PARAMETERS", .what = "a coordinate",
+     .unit = "", .range = from_to(-coordinate_bound, coordinate_bound), .item = "top and left"},
+    {.names = "WIND_PRESSURE_GRID_PARAM WIND_GRID_PARAMETERS STRESS_PRESSURE_GRID_PARAMETERS", .what = "a spacing",
+     .unit = "", .range = at_least(0).at_most(coordinate_bound),
+     .also = "above 0 unless WIND_PRESSURE_XY_FILE gives the points, checked at set-up", .item = "spacings"},
+    {.names = "SAVE_POINT", .what = "a grid-file cell number (0: none given)", .unit = "", .range = at_least(0),
+     .item = "cell"},
+    {.names = "SAVE_POINT", .what = "a coordinate", .unit = "m", .range = from_to(-coordinate_bound, coordinate_bound),
+     .also = "inside the active cells, checked at set-up", .item = "x and y"},
+    {.names = "STRUCT_CUL STRUCT_RM", .what = "a count", .unit = "", .range = at_least(0), .item = "count"},
+    {.names = "STRUCT_CUL STRUCT_RM", .what = "a grid-file cell number", .unit = "", .range = at_least(1),
+     .also = "cells of the grid, checked at set-up", .item = "cells"},
+    {.names = "COHES_TCRIT_VARIABLE", .what = "a count of rows", .unit = "", .range = at_least(0), .item = "count"},
+    // The table is looked up from its deepest row to its shallowest.
+    {.names = "COHES_TCRIT_VARIABLE", .what = "a depth", .unit = "m", .range = from_to(-elevation_bound, elevation_bound),
+     .item = "depths", .order = -1},
+    {.names = "COHES_TCRIT_VARIABLE", .what = "a critical shear stress", .unit = "Pa", .range = at_least(0),
+     .item = "stresses"},
+    // The culverts of the one-line card take the ranges of the CULVERT_BEGIN block's words.
+    {.names = "CULVERT", .what = "a grid-file cell number", .unit = "", .range = at_least(1),
+     .also = "active cells of the grid, checked at set-up", .item = "cells"},
+    {.names = "CULVERT", .what = "a culvert width or diameter", .unit = "m", .range = above(0).at_most(size_bound),
+     .item = "widths"},
+    {.names = "CULVERT", .what = "a culvert height", .unit = "m", .range = from_to(0, size_bound),
+     .also = "above 0 for a box culvert", .item = "heights"},
+    {.names = "CULVERT", .what = "an invert elevation", .unit = "m", .range = from_to(-elevation_bound, elevation_bound),
+     .item = "inverts"},
+    {.names = "CULVERT", .what = "a culvert length", .unit = "m", .range = at_least(0).at_most(100 * size_bound),
+     .item = "lengths"},
+    {.names = "CULVERT", .what = "a loss coefficient", .unit = "", .range = at_least(0), .item = "losses"},
+    {.names = "CULVERT", .what = "a friction coefficient", .unit = "", .range = at_least(0), .item = "friction"},
+    {.names = "CULVERT", .what = "an angle", .unit = "deg", .range = from_to(-360, 360), .item = "angles"},
     // Values of data files that have a card's kind
     {.names = "WIND_SPEED_CURVE WIND_INPUT_CURVE", .what = "a wind speed (at 10 m)", .unit = "m/s",
      .range = from_to(-200, 200)},
+    // Values of data files that no card gives (lower-case names, which no card has): the fields of an
+    // initial-condition file.
+    {.names = "concentration", .what = "a sediment concentration", .unit = "kg/m^3", .range = at_least(0)},
+    {.names = "fraction", .what = "a fraction of the bed", .unit = "", .range = from_to(0, 1)},
 };
 
 // Whether the word is one of the blank-separated names.
@@ -305,8 +353,31 @@ const std::vector<card_bound>& card_bounds() { return table; }
 
 const card_bound* card_bound_of(std::string_view card, std::string_view block) {
   for (const card_bound& b : table)
-    if (among(b.names, card) && (block.empty() ? b.blocks.empty() : among(b.blocks, block))) return &b;
+    if (b.item.empty() && among(b.names, card) && (block.empty() ? b.blocks.empty() : among(b.blocks, block)))
+      return &b;
   return nullptr;
+}
+
+const card_bound* card_item_bound(std::string_view card, std::string_view item) {
+  for (const card_bound& b : table)
+    if (!b.item.empty() && b.item == item && among(b.names, card)) return &b;
+  return nullptr;
+}
+
+std::vector<const card_bound*> card_items(std::string_view card) {
+  std::vector<const card_bound*> v;
+  for (const card_bound& b : table)
+    if (!b.item.empty() && among(b.names, card)) v.push_back(&b);
+  return v;
+}
+
+std::string card_items_text(std::string_view card) {
+  std::string t;
+  for (const card_bound* b : card_items(card)) {
+    t += (t.empty() ? "" : "; ") + std::string(b->item) + " " + card_bound_text(*b);
+    if (b->order != 0) t += b->order > 0 ? ", not decreasing" : ", not increasing";
+  }
+  return t;
 }
 
 std::string bound_number(double v) {
@@ -373,9 +444,9 @@ std::string card_bound_phrase(const card_bound& b) {
   return std::string(b.what) + (t.empty() ? "" : " " + t);
 }
 
-const card_bound& file_value_bound(std::string_view card) {
+const card_bound& file_value_bound(std::string_view card, std::string_view block) {
   static const card_bound none{};
-  const card_bound* b = card_bound_of(card);
+  const card_bound* b = card_bound_of(card, block);
   return b ? *b : none;
 }
 

@@ -74,6 +74,11 @@ struct card_bound {
   // The warning of a moving bound where the design gives its own lines ("\n" between them): a value above
   // the range, below it.
   std::string_view above_says = {}, below_says = {};
+  // For the values of a card of several (a count and its list, a grid's sizes): which of them the row bounds,
+  // as docs/CARDS.md's Range column names them ("count", "times"); "" for a card's one value.
+  std::string_view item = {};
+  // Values of the item that must come in order along the line: +1 none below the one before it, -1 none above.
+  int order = 0;
 };
 
 // The table, in the order of docs/CARDS.md's sections.
@@ -81,6 +86,14 @@ const std::vector<card_bound>& card_bounds();
 
 // The row of a card read in block `block` ("" for a card of its own), or nullptr.
 const card_bound* card_bound_of(std::string_view card, std::string_view block = {});
+
+// The row of one item of a card of several values, or nullptr; and every item row of the card, in the table's
+// order (none for a card of one value).
+const card_bound* card_item_bound(std::string_view card, std::string_view item);
+std::vector<const card_bound*> card_items(std::string_view card);
+// The Range text of a card of several values, as docs/CARDS.md writes it: each item and its range, separated
+// by "; " ("count 0 or more (raised to it); times 0 or more, not decreasing"); "" for a card without items.
+std::string card_items_text(std::string_view card);
 
 // Whether v lies inside the range; moved is set to the bound a moving bound takes instead (else v).
 bool inside(const value_range& r, double v, double& moved);
@@ -93,7 +106,8 @@ std::string card_bound_phrase(const card_bound& b);
 
 // The bounds a reader of a data file takes for values of a card's kind ("WIND_SPEED_CURVE" for the speeds of
 // wind curves and stations): the row of that card, which must exist.
-const card_bound& file_value_bound(std::string_view card);
+// block as card_bound_of takes it. Values no card gives have rows of lower-case names ("concentration").
+const card_bound& file_value_bound(std::string_view card, std::string_view block = {});
 
 // A number formatted as the table's texts write it: integers plainly, others shortest.
 std::string bound_number(double v);

@@ -36,11 +36,19 @@ struct card_taken {
   std::string text;  // the line as it stands
 };
 
+// A value of a card of several that a reader checked against its item's bounds: the item and the value's
+// place on the card line (1 the first after the keyword).
+struct card_item_seen {
+  std::string item;
+  int position = 0;
+};
+
 struct card_pass_def_t {
   std::string control_file;       // the file the card loop read
   int lines_read = 0;             // the last line the card loop read (its end card, or the file's end)
   std::vector<int> unclaimed;     // lines whose keyword no reader took, ascending
   card_value_taken first_value;   // what the value readers took first
+  std::vector<card_item_seen> items_seen;  // the items of cards of several values checked, as read
   std::vector<card_not_found> not_found;  // in the order met, reported again at the ends of set-up and run
   // The cards the card loops took and the cards their block readers read, in the order read: a check of
   // the set-up names the card a value came from (card_read_place()).

@@ -121,10 +121,13 @@ std::string card_block(const card_file& f) {
   return {};
 }
 
-double bounded_card_value(const card_file& f, std::string_view keyword, const std::string& line, double v,
-                          std::string_view units) {
-  const std::string kw = rtrim_blanks(keyword);
-  const card_bound* b = card_bound_of(kw, card_block(f));
+namespace {
+
+// A value v of the card against row b: the value (or the bound it moves onto, with a warning at the card), or
+// a stop naming the card, the range, the line and the file. which names the value among the card's several
+// ("Value 3 of the card (-1)"); "" for a card's one value.
+double check_bound(const card_file& f, const std::string& kw, const card_bound* b, const std::string& line, double v,
+                   std::string_view units, const std::string& which) {
   if (!b) return v;
   // The bounds are in the row's unit; a value converted to another is compared in the row's.
   const bool convert = !units.empty() && units != b->unit && !b->unit.empty() &&
@@ -133,14 +136,15 @@ double bounded_card_value(const card_file& f, std::string_view keyword, const st
   if (convert) unitconv_lib::unitconv_scal(units, b->unit, in_row);
   double moved = 0.0;
   const std::string at = "  Line " + std::to_string(f.last_line_number()) + ": " + rtrim_blanks(line);
+  const std::string must = which.empty() ? "  Value must be " : "  " + which + " must be ";
   if (!inside(b->range, static_cast<double>(in_row), moved)) {
     if (!b->stop.empty()) {
       const std::string stop(b->stop);
       diag_lib::diag_print_error(stop + (stop.ends_with(": ") ? bound_number(static_cast<double>(in_row)) : ""),
-                                 "  Card: " + kw, "  Value must be " + card_bound_phrase(*b), at, "  File: " + f.name());
+                                 "  Card: " + kw, must + card_bound_phrase(*b), at, "  File: " + f.name());
     }
-    diag_lib::diag_print_error("Could not read ZEFRIN-Flow Control file card: ", kw,
-                               "  Value must be " + card_bound_phrase(*b), at, "  File: " + f.name());
+    diag_lib::diag_print_error("Could not read ZEFRIN-Flow Control file card: ", kw, must + card_bound_phrase(*b), at,
+                               "  File: " + f.name());
   }
   if (moved == static_cast<double>(in_row)) return v;
   const std::string_view own = moved < static_cast<double>(in_row) ? b->above_says : b->below_says;
@@ -154,13 +158,59 @@ double bounded_card_value(const card_file& f, std::string_view keyword, const st
     }
     diag_lib::diag_print_warning_v(lines);
   } else {
-    diag_lib::diag_print_warning(kw + " " + bound_number(static_cast<double>(in_row)) + " is outside its range, " +
-                                   card_bound_text(*b) + ": taken as " + bound_number(moved) + unit_text(*b) +
-                                   ", line " + std::to_string(f.last_line_number()) + " of " + f.name());
+    const std::string item = b->item.empty() ? std::string() : " (" + std::string(b->item) + ")";
+    diag_lib::diag_print_warning(kw + item + " " + bound_number(static_cast<double>(in_row)) +
+                                 " is outside its range, " + card_bound_text(*b) + ": taken as " +
+                                 bound_number(moved) + unit_text(*b) + ", line " +
+                                 std::to_string(f.last_line_number()) + " of " + f.name());
   }
   float back = static_cast<float>(moved);
   if (convert) unitconv_lib::unitconv_scal(b->unit, units, back);
   return convert ? static_cast<double>(back) : moved;
+}
+
+}  // namespace
+
+double bounded_card_value(const card_file& f, std::string_view keyword, const std::string& line, double v,
+                          std::string_view units) {
+  const std::string kw = rtrim_blanks(keyword);
+  return check_bound(f, kw, card_bound_of(kw, card_block(f)), line, v, units, {});
+}
+
+double bounded_item_value(const card_file& f, std::string_view keyword, std::string_view item, const std::string& line,
+                          double v, int position, double previous) {
+  const std::string kw = rtrim_blanks(keyword);
+  const card_bound* b = card_item_bound(kw, item);
+  card_pass_def.items_seen.push_back({std::string(item), position});
+  const std::string which = "Value " + std::to_string(position) + " of the card (" +
+                            (std::isfinite(v) ? bound_number(static_cast<double>(static_cast<float>(v)))
+                                              : std::string(std::isnan(v) ? "nan" : "inf")) + ")";
+  // A value that is not a number is outside every range.
+  if (b && !std::isfinite(v))
+    diag_lib::diag_print_error("Could not read ZEFRIN-Flow Control file card: ", kw,
+                               "  " + which + " must be " + card_bound_phrase(*b),
+                               "  Line " + std::to_string(f.last_line_number()) + ": " + rtrim_blanks(line),
+                               "  File: " + f.name());
+  const double x = check_bound(f, kw, b, line, v, {}, which);
+  if (b && b->order != 0 && !std::isnan(previous) && (b->order > 0 ? x < previous : x > previous))
+    diag_lib::diag_print_error("Could not read ZEFRIN-Flow Control file card: ", kw,
+                               "  " + which + " must be " + card_bound_phrase(*b) + ", not " +
+                                   (b->order > 0 ? "below" : "above") + " the one before it (" +
+                                   bound_number(static_cast<double>(static_cast<float>(previous))) + ")",
+                               "  Line " + std::to_string(f.last_line_number()) + ": " + rtrim_blanks(line),
+                               "  File: " + f.name());
+  return x;
+}
+
+void bounded_file_value(const card_bound& b, double v, const std::vector<std::string>& place) {
+  double moved = 0.0;
+  if (std::isfinite(v) && inside(b.range, v, moved)) return;
+  std::vector<std::string> lines{"Input value outside its range: " +
+                                     (std::isfinite(v) ? bound_number(static_cast<double>(static_cast<float>(v)))
+                                                       : std::string(std::isnan(v) ? "nan" : "inf")),
+                                 "  Value must be " + card_bound_phrase(b)};
+  lines.insert(lines.end(), place.begin(), place.end());
+  diag_lib::diag_print_error_v(lines);
 }
 
 void note_card_value(double before, std::string_view units, bool is_switch) {
@@ -175,6 +225,7 @@ card_values& card_values::real(float& x) {
   note_card_value(x);
   float v = x;
   reader_.real(v);
+  ++values_read_;
   if (!reader_.ok() || !std::isfinite(v)) fail("a number");
   x = static_cast<float>(bounded_card_value(*source_, keyword_, line_, static_cast<double>(v)));
   return *this;
@@ -184,13 +235,33 @@ card_values& card_values::integer(int& x) {
   note_card_value(x);
   int v = x;
   reader_.integer(v);
+  ++values_read_;
   if (!reader_.ok()) fail("an integer");
   x = static_cast<int>(bounded_card_value(*source_, keyword_, line_, static_cast<double>(v)));
   return *this;
 }
 
+card_values& card_values::real(float& x, std::string_view item, double previous) {
+  float v = x;
+  reader_.real(v);
+  ++values_read_;
+  if (!reader_.ok() || !std::isfinite(v)) fail("a number");
+  x = static_cast<float>(bounded_item_value(*source_, keyword_, item, line_, static_cast<double>(v), values_read_, previous));
+  return *this;
+}
+
+card_values& card_values::integer(int& x, std::string_view item) {
+  int v = x;
+  reader_.integer(v);
+  ++values_read_;
+  if (!reader_.ok()) fail("an integer");
+  x = static_cast<int>(bounded_item_value(*source_, keyword_, item, line_, static_cast<double>(v), values_read_));
+  return *this;
+}
+
 card_values& card_values::word(std::string& s, int width, std::string_view expected) {
   reader_.text(s, width);
+  ++values_read_;
   if (!reader_.ok()) fail(expected);
   // An empty name ("") names no file: the run would stop later at the first use, naming none.
   if (expected == file_name && rtrim_blanks(s).empty()) fail(expected);

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "input/card_bounds.h"
 #include "input/card_file.h"
 #include "input/card_places.h"
 #include "input/in_lib_items.h"
@@ -45,6 +47,16 @@ void note_card_units(std::string_view units);
 // (card_scalar converts it); line is the card line as read.
 double bounded_card_value(const card_file& f, std::string_view keyword, const std::string& line, double v,
                           std::string_view units = {});
+// A value of a card of several values (a count, a list, a grid's sizes) checked against its item's row of the
+// table (card_item_bound): as bounded_card_value checks a card's one value, the message naming the value's
+// place on the line (position, 1 the first after the keyword); for an item whose values come in order, also
+// against previous, the item's value before it on the line (NaN for its first).
+double bounded_item_value(const card_file& f, std::string_view keyword, std::string_view item, const std::string& line,
+                          double v, int position, double previous = std::numeric_limits<double>::quiet_NaN());
+// A value of a data file (a dataset's cell, a line of a scatter set) against the bounds of its kind
+// (file_value_bound): outside them the run stops naming the value, the range and where it stands (place:
+// the file, the dataset and cell or the line, one piece each).
+void bounded_file_value(const card_bound& b, double v, const std::vector<std::string>& place);
 // The opening card of the block whose word f has just read ("" for a card of its own).
 std::string card_block(const card_file& f);
 
@@ -58,6 +70,9 @@ class card_values {
 
   card_values& real(float& x);  // a finite number
   card_values& integer(int& x);
+  // A value of a card of several, checked against the row of its item (bounded_item_value); previous as there.
+  card_values& real(float& x, std::string_view item, double previous = std::numeric_limits<double>::quiet_NaN());
+  card_values& integer(int& x, std::string_view item);
   // Cut to width characters; -1 keeps the whole item. expected names the value in the message; with
   // file_name an empty or blank name fails too.
   static constexpr std::string_view file_name = "a file name";
@@ -76,6 +91,7 @@ class card_values {
   std::string line_;
   card_file text_;
   in_lib::strict_read reader_;
+  int values_read_ = 0;  // the values of the line read so far, after the keyword
 };
 
 // The one value of a card line, for card routines that read a single value (card_values reads several).

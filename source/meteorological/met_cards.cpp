@@ -38,12 +38,12 @@ void read_grid_param(card_file& f, const std::string& kw) {
   m.metgrid_card = kw;
   m.metgrid_line = f.last_line_number();
   card_values(f, kw)
-      .integer(m.nmetrow)
-      .integer(m.nmetcol)
-      .real(m.metytop)
-      .real(m.metxleft)
-      .real(m.metdy)
-      .real(m.metdx);
+      .integer(m.nmetrow, "rows")
+      .integer(m.nmetcol, "columns")
+      .real(m.metytop, "top and left")
+      .real(m.metxleft, "top and left")
+      .real(m.metdy, "spacings")
+      .real(m.metdx, "spacings");
 }
 std::string lower(std::string s) {
   lowercase(s);

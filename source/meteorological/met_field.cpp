@@ -162,6 +162,12 @@ void windpres_grid(const blended_grid& bsw) {
                                : "  Card: " + m.metgrid_card + "  Line " + std::to_string(m.metgrid_line);
   if (m.nmetrow <= 0 || m.nmetcol <= 0)
     diag_lib::diag_print_error("Must specify wind grid size", card, "  File: " + m.windfile);
+  // The card's spacings place the points when no coordinates file does: a spacing of 0 would put every
+  // row (or column) on one line.
+  if (!m.usexyfile && !blended && m.windformat != windfmt_oceanweather && !m.metgrid_card.empty() &&
+      !(m.metdx > 0.0f && m.metdy > 0.0f))
+    diag_lib::diag_print_error("Wind grid spacing must be above 0 without a coordinates file (WIND_PRESSURE_XY_FILE)",
+                               card, "  File: " + rtrim_blanks(zefrin_def.ctlfile));
   // Every grid point takes at least two characters of each record, so a grid larger than that is a count
   // the file cannot meet; it is refused before it becomes the size of a request.
   if (!blended) {

@@ -98,6 +98,17 @@ void check_finite(const std::string& path, const array1<float>& a) {
   }
 }
 
+// The bounds of the values of a dataset of the initial-condition file, by its name; nullptr for the fields
+// whose every finite value a run can start from (levels, velocities, depths, fluxes).
+const card_bound* ic_bound(const std::string& name) {
+  if (name == "Salinity") return &file_value_bound("SALINITY_IC");
+  if (name == "Temperature") return &file_value_bound("HEAT_IC");
+  if (name.starts_with("Concentration")) return &file_value_bound("concentration");
+  if (name.starts_with("Thickness")) return &file_value_bound("THICKNESS", "BED_LAYER_BEGIN");
+  if (name.starts_with("Fraction")) return &file_value_bound("fraction");
+  return nullptr;
+}
+
 // One scalar dataset of the initial-condition file: its last step into the active cells of dst.
 bool read_scalar(const std::string& name, array1<float>& dst, float& time, int& nsteps) {
   const std::string path = rtrim_blanks(hot_def.icpath) + name;
@@ -111,6 +122,11 @@ bool read_scalar(const std::string& name, array1<float>& dst, float& time, int& 
   in_lib::readscallasth5(hot_def.icfile, path, nsteps, work, reftime, time, status);
   if (status < 0) return false;
   check_finite(path, work);
+  if (const card_bound* b = ic_bound(name))
+    for (int i = 1; i <= geo_def.ncells; ++i)
+      bounded_file_value(*b, static_cast<double>(work(i)),
+                         {"  File: " + rtrim_blanks(hot_def.icfile), "  Path: " + path,
+                          "  Cell: " + std::to_string(geo_def.active2full.allocated() ? geo_def.active2full(i) : i)});
   for (int i = 1; i <= geo_def.ncells; ++i) dst(i) = work(i);
   return true;
 }

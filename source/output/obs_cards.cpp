@@ -112,12 +112,12 @@ void savept_line(card_file& f) {
   int c = 0;
   if (r.ok()) r >> c;
   if (r.ok()) {
-    cell = c;
+    cell = static_cast<int>(bounded_item_value(f, kw, "cell", line, c, 2));
     float v = 0.0f;
     r >> v;
-    if (r.ok()) x = v;
+    if (r.ok()) x = static_cast<float>(bounded_item_value(f, kw, "x and y", line, v, 3));
     if (r.ok()) r >> v;
-    if (r.ok()) y = v;
+    if (r.ok()) y = static_cast<float>(bounded_item_value(f, kw, "x and y", line, v, 4));
   }
   for (std::string& w : words) {
     if (!r.ok()) break;

@@ -381,17 +381,18 @@ void read_time_series(card_file& f, const std::string& kw, int k) {
   int n = 0;
   r >> text_item{name, 37} >> n;
   if (!r.ok()) time_list_error(kw, f, line, "  Value must be the number of times and the times");
+  n = static_cast<int>(bounded_item_value(f, kw, "count", line, n, 1));
   timelist_type& tl = out_def.timelist[static_cast<std::size_t>(k - 1)];
   // Grown as read: the count can ask for no more than the line holds.
   std::vector<double> times;
-  bool finite = true;
   for (int j = 0; j < n && r.ok() && !r.last_null(); ++j) {
     double t = 0.0;
     r >> t;
-    finite = finite && std::isfinite(t);
+    if (!r.ok() || r.last_null()) break;
+    t = bounded_item_value(f, kw, "times", line, t, j + 2, times.empty() ? std::nan("") : times.back());
     times.push_back(t);
   }
-  if (!r.ok() || r.last_null() || !finite)
+  if (!r.ok() || r.last_null())
     time_list_error(kw, f, line, "  Value must be the number of times and the times");
   tl.ntimes = static_cast<int>(times.size());
   tl.times = std::move(times);

@@ -54,6 +54,7 @@ constexpr scalar_init_texts sal_init_texts{
     "Found salinity initial condition measurement point outside of computational grid",
     "Salinity Initial Condition",
     "          Iteration    Residual",
+    "SALINITY_IC",
 };
 
 }  // namespace

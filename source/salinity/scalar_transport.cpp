@@ -13,6 +13,7 @@
 #include "derivatives/der_lib.h"
 #include "geospatial/geo_lib.h"
 #include "input/card_file.h"
+#include "input/card_values.h"
 #include "input/card_places.h"
 #include "input/in_lib_items.h"
 #include "interpolation/dataset_readers.h"
@@ -530,6 +531,14 @@ void scalar_read_dataset(const scalar_equation& e, const std::string& file, cons
   const dataset_place at = reading_dataset(file, path);
   in_lib::readscalh5(file, path, *e.phi, status);
   if (status < 0) diag_lib::diag_print_error(t.dataset_error);
+  // A value no run can use (a negative salinity, a missing-value marker on an active cell) stops here,
+  // naming its cell, instead of travelling into the transport and the output.
+  const geo_def_t& g = geo_def;
+  const card_bound& b = file_value_bound(t.bound_card);
+  for (int i = 1; i <= g.ncells; ++i)
+    bounded_file_value(b, static_cast<double>((*e.phi)(i)),
+                       {"  File: " + rtrim_blanks(file), "  Dataset: " + rtrim_blanks(path),
+                        "  Cell: " + std::to_string(g.active2full.allocated() ? g.active2full(i) : i)});
 }
 
 void scalar_read_scatter(const std::string& name, const scalar_init_texts& t, int& n, array2<float>& scat) {
@@ -559,6 +568,9 @@ void scalar_read_scatter(const std::string& name, const scalar_init_texts& t, in
     if (!rd.ok())
       diag_lib::diag_print_error("Could not read initial condition scatter point", in_lib::where_piece(f, rd.status()),
                                  in_lib::file_piece(f));
+    bounded_file_value(file_value_bound(t.bound_card), static_cast<double>(p[2]),
+                       {"  Line " + std::to_string(f.last_line_number()) + ": " + f.line(f.last_line_number()),
+                        in_lib::file_piece(f)});
     pts.push_back(p);
     lines.push_back(f.last_line_number());
   }

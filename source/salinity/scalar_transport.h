@@ -292,6 +292,7 @@ struct scalar_init_texts {
   std::string_view outside;         // "Found salinity initial condition measurement point outside of ..."
   std::string_view title;           // "Salinity Initial Condition"
   std::string_view columns;         // "          Iteration    Residual"
+  std::string_view bound_card;      // the card whose row of the bounds table holds the values ("SALINITY_IC")
 };
 
 // The two console lines that head the Laplace iterations, each led by one blank.

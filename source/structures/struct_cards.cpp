@@ -77,10 +77,13 @@ void culvert_card(card_file& f, const std::string& kw) {
   if (s.cvcell.allocated()) twice_error(f, "Culverts");
   alloc_culverts(n);
   for (int i = 1; i <= n; ++i) {
-    v.integer(s.cvcell(i, 1)).integer(s.cvcell(i, 2)).integer(s.cvtype(i)).integer(s.cvflap(i));
-    v.real(s.cvwidth(i)).real(s.cvheight(i)).real(s.cvinvertbay(i)).real(s.cvinvertsea(i)).real(s.cvlength(i));
-    v.real(s.cventrybay(i)).real(s.cvexitbay(i)).real(s.cventrysea(i)).real(s.cvexitsea(i));
-    v.real(s.cvdarcy(i)).real(s.cvmanning(i)).real(s.cvanglebay(i)).real(s.cvanglesea(i));
+    v.integer(s.cvcell(i, 1), "cells").integer(s.cvcell(i, 2), "cells").integer(s.cvtype(i)).integer(s.cvflap(i));
+    v.real(s.cvwidth(i), "widths").real(s.cvheight(i), "heights");
+    v.real(s.cvinvertbay(i), "inverts").real(s.cvinvertsea(i), "inverts").real(s.cvlength(i), "lengths");
+    v.real(s.cventrybay(i), "losses").real(s.cvexitbay(i), "losses").real(s.cventrysea(i), "losses");
+    v.real(s.cvexitsea(i), "losses");
+    v.real(s.cvdarcy(i), "friction").real(s.cvmanning(i), "friction");
+    v.real(s.cvanglebay(i), "angles").real(s.cvanglesea(i), "angles");
     s.cvradius(i) = 0.5f * s.cvwidth(i);
     s.cvanglebay(i) = s.cvanglebay(i) * pi_f / 180.0f;
     s.cvanglesea(i) = s.cvanglesea(i) * pi_f / 180.0f;

@@ -60,6 +60,7 @@ constexpr scalar_init_texts heat_init_texts{
     "Found temperature initial condition measurement point outside of computational grid",
     "Temperature Initial Condition",
     "          iteration  Residual",
+    "HEAT_IC",
 };
 
 constexpr float sigma = 5.669e-8f;     // Stefan-Boltzmann constant, W/m^2/K^4

@@ -57,11 +57,13 @@ void count_card(card_file& ctl, const std::string& card, int& n, Fill fill) {
   list_reader r(ctl);
   std::string name;
   r >> text_item{name, card_width} >> n;
-  if (!r.ok() || n < 0) {
+  if (!r.ok()) {
     r.finish();
     card_error(ctl, card, first, "Value must be a count (an integer of 0 or more)");
   }
-  fill(r);
+  const std::string text = line_of(ctl, first);
+  n = static_cast<int>(bounded_item_value(ctl, card, "count", text, n, 1));
+  fill(r, text);
   const bool ok = r.ok();
   r.finish();
   if (!ok) card_error(ctl, card, first, "Values must be numbers, as many as the count asks for");
@@ -196,11 +198,19 @@ bool exp_card(card_file& ctl, const std::string& card) {
   } else if (card == "COHES_TCRIT_VARIABLE") {
     once(tr.cohes_tcvar);
     int n = 0;
-    count_card(ctl, card, n, [&](list_reader& r) {
+    count_card(ctl, card, n, [&](list_reader& r, const std::string& text) {
       tr.cohes_tcztab.allocate(n);
       tr.cohes_tcetab.allocate(n);
       tr.cohes_tcdtab.allocate(n);
-      for (int k = 1; k <= n; ++k) r >> tr.cohes_tcztab(k) >> tr.cohes_tcetab(k) >> tr.cohes_tcdtab(k);
+      for (int k = 1; k <= n && r.ok(); ++k) {
+        r >> tr.cohes_tcztab(k) >> tr.cohes_tcetab(k) >> tr.cohes_tcdtab(k);
+        if (!r.ok()) break;
+        const int at = 3 * k - 1;
+        tr.cohes_tcztab(k) = static_cast<float>(bounded_item_value(
+            ctl, card, "depths", text, tr.cohes_tcztab(k), at, k > 1 ? static_cast<double>(tr.cohes_tcztab(k - 1)) : std::nan("")));
+        tr.cohes_tcetab(k) = static_cast<float>(bounded_item_value(ctl, card, "stresses", text, tr.cohes_tcetab(k), at + 1));
+        tr.cohes_tcdtab(k) = static_cast<float>(bounded_item_value(ctl, card, "stresses", text, tr.cohes_tcdtab(k), at + 2));
+      }
     });
     tr.cohes_tcvar = true;
     tr.cohes_ntcrit = n;
@@ -211,9 +221,12 @@ bool exp_card(card_file& ctl, const std::string& card) {
   } else if (card == "STRUCT_RM") {
     once(st.rubblemound);
     int n = 0;
-    count_card(ctl, card, n, [&](list_reader& r) {
+    count_card(ctl, card, n, [&](list_reader& r, const std::string& text) {
       st.rmcell.allocate(n);
-      for (int k = 1; k <= n; ++k) r >> st.rmcell(k);
+      for (int k = 1; k <= n && r.ok(); ++k) {
+        r >> st.rmcell(k);
+        if (r.ok()) st.rmcell(k) = static_cast<int>(bounded_item_value(ctl, card, "cells", text, st.rmcell(k), k + 1));
+      }
     });
     st.nrm = n;
     st.rubblemound = true;
@@ -247,10 +260,15 @@ bool exp_card(card_file& ctl, const std::string& card) {
   } else if (card == "STRUCT_CUL") {
     once(st.culverts);
     int n = 0;
-    count_card(ctl, card, n, [&](list_reader& r) {
+    count_card(ctl, card, n, [&](list_reader& r, const std::string& text) {
       st.culcell1.allocate(n);
       st.culcell2.allocate(n);
-      for (int k = 1; k <= n; ++k) r >> st.culcell1(k) >> st.culcell2(k);
+      for (int k = 1; k <= n && r.ok(); ++k) {
+        r >> st.culcell1(k) >> st.culcell2(k);
+        if (!r.ok()) break;
+        st.culcell1(k) = static_cast<int>(bounded_item_value(ctl, card, "cells", text, st.culcell1(k), 2 * k));
+        st.culcell2(k) = static_cast<int>(bounded_item_value(ctl, card, "cells", text, st.culcell2(k), 2 * k + 1));
+      }
     });
     st.ncul = n;
     st.culverts = true;

@@ -68,8 +68,8 @@ stops mixed.zfcards "ERROR: Sediment size class fraction for bed layer 1 must be
 # Structure cells; a structure left out is a valid run.
 seed culvert_cell salt_structures
 sed -i 's/^CULVERT 1 112/CULVERT 1 -999/' salt.zfcards
-stops salt.zfcards "ERROR: Structure cell not an active cell of the grid: -999" "  Culvert 1, bay cell" \
-  "  Cards: CULVERT or CULVERT_BEGIN" "  File: salt.zfcards"
+stops salt.zfcards "ERROR: Could not read ZEFRIN-Flow Control file card:" "CULVERT" \
+  "  Value 2 of the card (-999) must be a grid-file cell number of 1 or more" "  File: salt.zfcards"
 seed weir_coefficient weir_drain
 sed -i 's/^WEIR 1 1 35 1.0 3 1 0.5443/WEIR 1 1 35 1.0 3 1 -1/' drain.zfcards
 stops drain.zfcards "ERROR: Weir 1: a discharge coefficient below 0 or not a number" "  Coefficient from sea to bay" \
@@ -178,8 +178,8 @@ sed -i 's/^ZEFRIN_VERSION.*/ZEFRIN_VERSION nan/' basin.zfcards
 stops basin.zfcards "ZEFRIN_VERSION" "  Value must be a number" "  Line 3: ZEFRIN_VERSION nan" "  File: basin.zfcards"
 seed culvert_loss salinity_culvert
 sed -i 's/^\(CULVERT 1 .* 0\.5 0\.5 0\.5 \)0\.5 /\1-999 /' culvert.zfcards
-stops culvert.zfcards "ERROR: Culvert 1: an exit loss at the sea end of 0 or more is needed" "  Value: -999.000" \
-  "  File: culvert.zfcards"
+stops culvert.zfcards "ERROR: Could not read ZEFRIN-Flow Control file card:" "CULVERT" \
+  "  Value 14 of the card (-999) must be a loss coefficient of 0 or more" "  File: culvert.zfcards"
 seed mesh_node mesh
 sed -i '69s/50\.000/-1/' channel.2dm
 stops channel.zfcards "ERROR: Mesh cell whose sides cross" "  Cell: 28" "  in file: channel.2dm"

@@ -1,77 +1,15 @@
 #!/usr/bin/python3
-"""Writes the inputs of one row of the table of broken inputs into the current folder (arguments: the row's
-name, then the thread count, which the rows do not use): the files of the row's example, its control file as
-case.zfcards, and the row's edits (rows.py)."""
+"""Writes the inputs of one row of rows.py into the current folder (arguments: the row's name, then the thread
+count, which the rows do not use): the files of the row's example, its control file and the row's edits
+(tests/cases/lib/inputrows.py)."""
 import os
-import re
-import shutil
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, here)
+sys.path.insert(0, os.path.join(here, "..", "lib"))
 import rows  # noqa: E402
-
-EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "examples")
-
-
-def text(name):
-    with open(name, "rb") as f:
-        return f.read().decode("latin-1")
-
-
-def write(name, s):
-    with open(name, "wb") as f:
-        f.write(s.encode("latin-1"))
-
-
-def edit(e):
-    kind = e[0]
-    if kind == "sub":
-        _, name, pattern, new = e
-        s = text(name)
-        if not re.search(pattern, s):
-            sys.exit("%s: no match for %r" % (name, pattern))
-        write(name, re.sub(pattern, lambda m: new, s, count=1))
-    elif kind == "cards":
-        s = text("case.zfcards")
-        write("case.zfcards", re.sub(r"(?m)^END_PARAMETERS", lambda m: "\n".join(e[1:]) + "\nEND_PARAMETERS", s,
-                                     count=1))
-    elif kind == "write":
-        write(e[1], e[2])
-    elif kind == "field":
-        _, name, line, k = e
-        lines = text(name).split("\n")
-        fields = lines[line - 1].split()
-        del fields[k - 1]
-        lines[line - 1] = " ".join(fields)
-        write(name, "\n".join(lines))
-    elif kind == "h5copy":
-        import h5py
-        _, name, new, group, newgroup = e
-        with h5py.File(name, "r") as src, h5py.File(new, "w") as dst:
-            for attr in ("File Type", "File Version"):
-                if attr in src:
-                    src.copy(attr, dst)
-            src.copy(group, dst, name=newgroup)
-    elif kind == "h5":
-        import h5py
-        _, name, group, value, pairs = e
-        with h5py.File(name, "r+") as f:
-            d = f[group + "/Values"]
-            v = d[...]
-            v[...] = value
-            for k, x in pairs:
-                v.flat[k] = x
-            d[...] = v
-    else:
-        sys.exit("unknown edit " + kind)
-
+from inputrows import write_row  # noqa: E402
 
 if __name__ == "__main__":
-    r = rows.by_name(sys.argv[1])
-    src = os.path.join(EXAMPLES, r.example)
-    for f in os.listdir(src):
-        if os.path.isfile(os.path.join(src, f)):
-            shutil.copy(os.path.join(src, f), ".")
-    shutil.copy(r.control, "case.zfcards")
-    for e in r.edits:
-        edit(e)
+    write_row(rows.by_name(sys.argv[1]))

@@ -2,25 +2,11 @@
 make_inputs.py writes a row's inputs, run.sh runs every row side by side and check.py checks each row's exit
 status and the lines that say where the stop comes from (README.md).
 
-A row is Row(name, example, control, edits, status, lines, patterns):
-  name      the row's folder and label;
-  example   the folder of examples/ whose files the row starts from (its make script, if any, is run);
-  control   the example's control file, which the row runs as case.zfcards;
-  edits     the changes, in order, each a tuple:
-              ("sub", file, pattern, text)   the first match of the regular expression in the text file
-                                             replaced (case.zfcards is the row's control file);
-              ("cards", lines...)            card lines added before END_PARAMETERS;
-              ("write", file, text)          the file written anew;
-              ("h5", file, group, value, pairs)  every value of an ORVID dataset group set to value,
-                                             then the listed (index, value) pairs (index from 0);
-              ("h5copy", file, new, group, newgroup)  an ORVID file copied with one dataset group,
-                                             under another path;
-              ("field", file, line, k)       field k (from 1) of a line of a text file left out;
-  status    the exit status the run must end with;
-  lines     lines its console must show whole: the message and the words of its place;
-  patterns  lines matched as regular expressions, where a number of the run stands in them (the time).
+A row is Row(name, example, control, edits, status, lines, patterns), each field as
+tests/cases/lib/inputrows.py describes it (the edits too); patterns are lines matched as regular expressions,
+where a number of the run stands in them (the time).
 
-To add a row: append a Row here; an edit that the list above does not know goes into make_inputs.py."""
+To add a row: append a Row here; an edit inputrows.py does not know goes there."""
 import sys
 from collections import namedtuple
 

@@ -3,19 +3,10 @@ make_inputs.py writes a row's inputs, run.sh runs every row side by side and che
 status, the lines its console must show whole (the message, the card or file and the line it names) and the
 lines it must not show.
 
-A row is Row(name, example, control, edits, status, lines, absent):
-  name      the row's folder and label;
-  example   the folder of examples/ whose files the row starts from;
-  control   the example's control file, run as case.zfcards, or its wave simulation file, run as case.sim;
-  edits     the changes, in order, each a tuple:
-              ("sub", file, pattern, text)   the first match of the regular expression replaced;
-              ("cards", lines...)            card lines added before END_PARAMETERS of case.zfcards;
-              ("head", file, n)              the file cut after its first n lines;
-  status    the exit status the run must end with;
-  lines     lines its console must show whole;
-  absent    texts no line of its console may hold.
+A row is Row(name, example, control, edits, status, lines, absent), each field as tests/cases/lib/inputrows.py
+describes it (the edits too); absent holds texts no line of the console may hold.
 
-To add a row: append a Row here; an edit the list above does not know goes into make_inputs.py."""
+To add a row: append a Row here; an edit inputrows.py does not know goes there."""
 import sys
 from collections import namedtuple
 
@@ -93,7 +84,7 @@ ROWS = [
         ["ERROR: Could not find tidal database file: db/K2_fes2004.asc", "  Constituent: K2"]),
     # A layer's value stops at its own block's card, a check of a layer at its own block.
     row("layer_thickness", "sediment", "mixed.zfcards",
-        [("sub", "case.zfcards", r"(?m)^(  LAYER_NUMBER +2\n  THICKNESS +)0\.2 m", r"\g<1>-1 m")],
+        [("resub", "case.zfcards", r"(?m)^(  LAYER_NUMBER +2\n  THICKNESS +)0\.2 m", r"\g<1>-1 m")],
         card_stop("THICKNESS", "a layer thickness from 0 to 1000 m", 43, "  THICKNESS                  -1 m")),
     row("layer_check", "sediment", "mixed.zfcards",
         [("sub", "case.zfcards", r"(?m)^  FRACTIONS +3 0\.3 0\.4 0\.3$",
@@ -106,6 +97,27 @@ ROWS = [
         [("sub", "case.zfcards", r"(?m)^DURATION_RUN .*$", "DURATION_RUN 2.0 hrs"), ("cards", "BED_CHANGE_MAX -1")],
         ["WARNING: BED_CHANGE_MAX -1 is outside its range, 0 or more (raised to it): taken as 0 m, line 72 of "
          "case.zfcards"], status=0, absent=["Large bed change"]),
+    # The values of a card of several stop at their item's range, naming their place on the line; the times
+    # of a time list are walked forward by the output, so one below the one before it stops too.
+    row("time_series_negative", "basin", "basin.zfcards", [("cards", "TIME_SERIES_1 2 -1 1")],
+        ["ERROR: Could not read ZEFRIN-Flow Control file card:", "TIME_SERIES_1",
+         "  Value 2 of the card (-1) must be an output time of 0 hrs or more", "  Line 16: TIME_SERIES_1 2 -1 1",
+         "  File: case.zfcards"]),
+    row("time_series_order", "basin", "basin.zfcards", [("cards", "TIME_SERIES_1 3 0.5 0.25 1")],
+        ["ERROR: Could not read ZEFRIN-Flow Control file card:", "TIME_SERIES_1",
+         "  Value 3 of the card (0.25) must be an output time of 0 hrs or more, not below the one before it (0.5)",
+         "  Line 16: TIME_SERIES_1 3 0.5 0.25 1", "  File: case.zfcards"]),
+    # A number past the count of a .bid string is not read, as the format has it, and is named at its line.
+    row("bid_surplus", "estuary", "estuary.zfcards",
+        [("sub", "case.zfcards", r"(?m)^DURATION_RUN .*$", "DURATION_RUN 0.25 hrs"),
+         ("sub", "estuary.bid", r"181 241 301\n", "181 241 301 361\n")],
+        ["WARNING: Values past the count of string 1 are not read: 361, line 3 of estuary.bid"], status=0),
+    # A value of an initial-condition file no run can use stops at its line.
+    row("salinity_scatter", "salt_estuary", "salt_estuary.zfcards",
+        [("sub", "case.zfcards", r"(?m)^SALINITY_IC +30\.0$", 'SALINITY_IC_ASCII "scatter.txt"'),
+         ("write", "scatter.txt", "x y salinity\n0 0 -5\n")],
+        ["ERROR: Input value outside its range: -5", "  Value must be a salinity from 0 to 350 ppt",
+         "  Line 2: 0 0 -5", "  in file: scatter.txt"]),
     # A stop at a card whose message shows the card's line names the line once more, not the card.
     row("said_once", "basin", "basin.zfcards",
         [("sub", "case.zfcards", r"(?m)^HYDRO_TIMESTEP .*$", "HYDRO_TIMESTEP nan sec")],

@@ -76,8 +76,12 @@ TEST_F(test_card_bounds, texts_say_the_range_as_the_document_and_the_messages_wr
     const std::string names(b.names), blocks(b.blocks);
     const std::string first = names.substr(0, names.find(' '));
     const std::string block = blocks.substr(0, blocks.find(' '));
-    EXPECT_EQ(card_bound_of(first, block), &b) << first;
+    EXPECT_EQ(b.item.empty() ? card_bound_of(first, block) : card_item_bound(first, b.item), &b) << first;
   }
+  // A card of several values: its items' text, and no item row answers for the card's one value.
+  EXPECT_EQ(card_items_text("TIME_SERIES_2"), "count 0 or more (raised to it); times 0 or more, not decreasing");
+  EXPECT_EQ(card_bound_of("TIME_SERIES_2"), nullptr);
+  EXPECT_TRUE(card_items("WATER_DENSITY").empty());
 }
 
 // The lines a word of a block needs before it (the counts that make its structures), its line, and after it.

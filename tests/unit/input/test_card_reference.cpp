@@ -186,6 +186,7 @@ void test_start_road(bool explicit_run) {
   zefrin_def.flowpath = filepath(control_file);
   if (explicit_run) flow_def.isolscheme = solscheme_explicit;
   card_pass_def.first_value = {};
+  card_pass_def.items_seen.clear();
 }
 
 card_file test_card_line(const std::string& text, std::string& keyword, int width) {
@@ -506,7 +507,8 @@ TEST_F(test_card_reference, every_row_gives_the_unit_default_and_range_its_reade
                         ", expected: " + said[outcome] + " (" + what + ")");
     };
     if (!number || !single) {
-      if (!bound && row.range != "—" && !parse_range(row.range) && !unchecked_ranges.count(row.range))
+      if (!bound && row.range != "—" && !parse_range(row.range) && !unchecked_ranges.count(row.range) &&
+          card_items(row.card).empty())
         wrong.push_back(where + "range " + row.range + ": no plain bounds, and not among the ranges the test "
                         "lists as unchecked");
       continue;
@@ -547,6 +549,159 @@ TEST_F(test_card_reference, every_row_gives_the_unit_default_and_range_its_reade
   EXPECT_GT(ranges_checked, 160);
 }
 
+// A row of several numbers: a count and its list, a grid's sizes, a point's cell and coordinates.
+bool several_numbers(const std::string& values) {
+  static const std::regex several("\\b(count n|count,|counts and|n;|pairs|integers|reals|parameters|x, y|start, end)");
+  return !single_number(values) && !values.starts_with("block") && std::regex_search(values, several);
+}
+
+// A card line each card of several values takes: the values after the keyword, one word each.
+const std::map<std::string, std::string> list_examples = {
+    {"TIME_SERIES_1", "3 0.5 1 2"},
+    {"TIME_SERIES_2", "3 0.5 1 2"},
+    {"TIME_SERIES_3", "3 0.5 1 2"},
+    {"TIME_SERIES_4", "3 0.5 1 2"},
+    {"WIND_PRESSURE_GRID_PARAM", "3 4 100.5 50.5 2.5 2.5"},
+    {"SAVE_POINT", "P1 5 10.5 20.5 HYDRO"},
+    {"STRUCT_CUL", "2 3 4 5 6"},
+    {"STRUCT_RM", "2 3 4"},
+    {"COHES_TCRIT_VARIABLE", "2 5.5 0.2 0.1 1.5 0.3 0.2"},
+    {"CULVERT", "1 3 4 1 0 10000 1.5 -1.5 -1.5 10.5 0.5 1.5 0.5 1.5 0.02 0.025 0.5 0.5"},
+};
+
+// Rows of several numbers whose range the item rows of the bounds table do not give yet, and why; a row of
+// several numbers in neither list fails the test.
+const std::map<std::string, std::string> lists_without_items = {
+    {"TIME_LIST_1", "its rows are checked by their own rule (increment above 0, end not before start)"},
+    {"TIME_LIST_2", "as TIME_LIST_1"},
+    {"TIME_LIST_3", "as TIME_LIST_1"},
+    {"TIME_LIST_4", "as TIME_LIST_1"},
+    {"RUBBLE_MOUND", "its values are checked as its range says"},
+    {"TIDE_GATE", "its values take the block words' rows"},
+    {"WEIR", "its values take the block words' rows"},
+    {"TIDE_GATE_OPERATION_SCHEDULE", "the schedules are checked at set-up"},
+    {"BED_CONSOLIDATION", "read, not used"},
+    {"COHESIVE_SEDIMENT", "read, not used"},
+    {"COHESIVE_SEDIMENT_SIMPLE", "read, not used"},
+    {"BED_LAYERS_THICKNESS", "a count and its list, checked as its range says"},
+    {"MULTIPLE_GRAIN_SIZES", "a count and its list, checked as its range says"},
+    {"SEDIMENT_FALL_VELOCITIES", "a count and its list, checked as its range says"},
+    {"SEDIMENT_SIZE_CLASS_DIAMETERS", "a count and its list, checked as its range says"},
+    {"SEDIMENT_SIZE_CLASS_FRACTIONS", "a count and its list, checked as its range says"},
+    {"SEDIMENT_SIZE_CLASS_LIMITS", "the limits are grain sizes, checked as the grain-size rows"},
+    {"HYDRO_STATISTICS", "a value not given is -1, which the set-up resolves (the global window, the time step)"},
+    {"GLOBAL_STATISTICS", "a value not given is -1, which the set-up resolves (the global window, the time step)"},
+    {"SALINITY_STATISTICS", "a value not given is -1, which the set-up resolves (the global window, the time step)"},
+    {"SEDIMENT_STATISTICS", "a value not given is -1, which the set-up resolves (the global window, the time step)"},
+    {"WAVE_STATISTICS", "a value not given is -1, which the set-up resolves (the global window, the time step)"},
+};
+
+// Every card of several numbers of docs/CARDS.md (found from its Values column, not listed by hand) against
+// the item rows of the bounds table: the Range column is their text, the reader checks every item on a line
+// it takes, and a value just beyond an item's bound at any of its places stops the run at the card (or warns
+// at it, where the bound moves the value), as does a value out of the order an item asks for; values on the
+// bounds are taken.
+TEST_F(test_card_reference, every_card_of_several_numbers_stops_at_a_value_outside_its_items_range) {
+  testing::internal::CaptureStdout();
+  std::vector<std::string> wrong;
+  int lists_checked = 0;
+  for (const doc_row& row : documented_rows()) {
+    if (!several_numbers(row.values)) continue;
+    const std::string where = row.card + " (line " + std::to_string(row.line) + "): ";
+    const std::vector<const card_bound*> items = card_items(row.card);
+    if (items.empty()) {
+      if (!lists_without_items.count(row.card))
+        wrong.push_back(where + "a card of several numbers without item rows in the bounds table");
+      continue;
+    }
+    if (row.range != card_items_text(row.card))
+      wrong.push_back(where + "range " + row.range + ", the bounds table's items: " + card_items_text(row.card));
+    const auto ex = list_examples.find(row.card);
+    if (ex == list_examples.end()) {
+      wrong.push_back(where + "no example line in the test");
+      continue;
+    }
+    const bool explicit_run = is_exp_card(std::string_view(row.card).substr(0, 30));
+    std::vector<std::string> words;
+    {
+      std::istringstream in(ex->second);
+      for (std::string w; in >> w;) words.push_back(w);
+    }
+    const auto with = [&](std::size_t at, const std::string& w) {
+      std::vector<std::string> v = words;
+      v[at] = w;
+      std::string t;
+      for (const std::string& x : v) t += (t.empty() ? "" : " ") + x;
+      return t;
+    };
+    // The example is taken, and tells which item each value is.
+    test_take_log();
+    const offer_result plain = offer(row.card, ex->second, explicit_run);
+    const std::vector<card_item_seen> seen = card_pass_def.items_seen;
+    if (plain.stopped) {
+      wrong.push_back(where + "the example " + ex->second + " stops the run: " + test_take_log());
+      continue;
+    }
+    for (const card_bound* b : items)
+      if (std::none_of(seen.begin(), seen.end(), [&](const card_item_seen& s) { return s.item == b->item; }))
+        wrong.push_back(where + "the reader does not check its " + std::string(b->item));
+    ++lists_checked;
+    // 0 taken, 1 stops at the card, 2 warns at the card and goes on
+    const auto expect = [&](const std::string& values, int outcome, const std::string& what) {
+      test_take_log();
+      const bool stopped = offer(row.card, values, explicit_run).stopped;
+      const std::string log = test_take_log();
+      const bool at_card = log.find(row.card) != std::string::npos &&
+                           (log.find("Line 1:") != std::string::npos || log.find("line 1 of") != std::string::npos);
+      const bool warned = log.find("is outside its range") != std::string::npos && at_card;
+      const int got = stopped ? (at_card ? 1 : 3) : warned ? 2 : 0;
+      static const char* const said[] = {"is taken", "stops the run at the card", "warns at the card",
+                                         "stops the run without naming the card and its line"};
+      if (got != outcome)
+        wrong.push_back(where + values + " " + said[got] + ", expected: " + said[outcome] + " (" + what + ")");
+    };
+    std::map<std::string, std::vector<int>> places;
+    for (const card_item_seen& s : seen) places[s.item].push_back(s.position);
+    for (const auto& [item, at] : places) {
+      const card_bound* b = card_item_bound(row.card, item);
+      if (!b) continue;
+      const value_range& r = b->range;
+      for (std::size_t k = 0; k < at.size(); ++k) {
+        const std::size_t w = static_cast<std::size_t>(at[k] - 1);
+        if (w >= words.size()) continue;
+        const bool integer = words[w].find_first_of(".eE") == std::string::npos;
+        const double step = integer ? 1.0 : 0.01;
+        const std::string what = item + ", value " + std::to_string(at[k]);
+        // On an ordered item only its first value may take the bound it starts from, and its last the other.
+        const bool first = k == 0, last = k + 1 == at.size();
+        const bool lo_edge = b->order == 0 || (b->order > 0 ? first : last);
+        const bool hi_edge = b->order == 0 || (b->order > 0 ? last : first);
+        if (r.lo > -no_bound) {
+          expect(with(w, test_number_text(r.lo_open ? r.lo : r.lo - step * std::max(1.0, std::fabs(r.lo)), integer)),
+                 r.lo_moves ? 2 : 1, what + " below its range");
+          if (!r.lo_open && lo_edge) expect(with(w, test_number_text(r.lo, integer)), 0, what + " on its lowest");
+        }
+        if (r.hi < no_bound) {
+          expect(with(w, test_number_text(r.hi_open ? r.hi : r.hi + step * std::max(1.0, std::fabs(r.hi)), integer)),
+                 r.hi_moves ? 2 : 1, what + " above its range");
+          if (!r.hi_open && hi_edge) expect(with(w, test_number_text(r.hi, integer)), 0, what + " on its highest");
+        }
+        if (!integer) expect(with(w, "nan"), 1, what + " not a number");
+        if (b->order != 0 && k > 0) {
+          const double before = std::stod(words[static_cast<std::size_t>(at[k - 1] - 1)]);
+          expect(with(w, test_number_text(before - b->order * step, integer)), 1, what + " out of order");
+          expect(with(w, test_number_text(before, integer)), 0, what + " equal to the one before it");
+        }
+      }
+    }
+  }
+  testing::internal::GetCapturedStdout();
+  std::string list;
+  for (const std::string& w : wrong) list += "\n  " + w;
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " cards of several numbers that their readers or the table contradict:"
+                             << list;
+  EXPECT_GE(lists_checked, 9);
+}
 
 // The blocks of docs/CARDS.md ("Words of the blocks"): each section's heading names the words that open
 // the block, its "Word" tables the words the block takes.

@@ -225,6 +225,17 @@ TEST_F(test_met_field, coordinates_file_error_names_file_and_line) {
   EXPECT_NE(log.find("at line 2"), std::string::npos) << log;
 }
 
+// The card's spacings place the points when no coordinates file does: 0 stops at set-up, naming the card.
+TEST_F(test_met_field, zero_spacing_without_coordinates_file_stops_at_the_card) {
+  test_write("w.txt", "1 0 101000\n1 0 101000\n");
+  met_default();
+  test_cards("WIND_PRESSURE_SINGLE_FILE w.txt\nWIND_TIME_INCREMENT 1 hrs\nWIND_GRID_PARAMETERS 2 1 0 0 0 1\n");
+  EXPECT_THROW(met_init(), run_stopped);
+  const std::string log = test_take_log();
+  EXPECT_NE(log.find("Wind grid spacing must be above 0"), std::string::npos) << log;
+  EXPECT_NE(log.find("Card: WIND_GRID_PARAMETERS  Line 3"), std::string::npos) << log;
+}
+
 TEST_F(test_met_field, flow_grid_smoothing) {
   const auto& g = geo_def;
   auto cell = [&](float x, float y) {

@@ -191,8 +191,10 @@ TEST_F(test_out, time_lists_merge_their_rows) {
       {"TIME_LIST_1 1 -1 1 1", {-1, 0, 1}},
       // A negative increment keeps the start.
       {"TIME_LIST_1 2 4 4 -1 4 4 1", {4, 4}},
-      {"TIME_SERIES_1 3 5 1 3", {5, 1, 3}},
+      // Single times are kept as given, equal ones too; a count below 0 is taken as 0.
+      {"TIME_SERIES_1 3 1 1 5", {1, 1, 5}},
       {"TIME_SERIES_1 0", {}},
+      {"TIME_SERIES_1 -2 1", {}},
       {"TIME_LIST_1 1 0 2 1\nTIME_LIST_1 1 5 6 1", {5, 6}},
   };
   for (const list_case& c : cases) {
@@ -208,9 +210,10 @@ TEST_F(test_out, time_lists_merge_their_rows) {
     for (std::size_t k = 0; k < c.hours.size(); ++k)
       EXPECT_NEAR(tl.times[k], c.hours[k], 1e-7 * (1.0 + c.hours[k])) << c.card;
   }
-  // A row that runs backwards or has no increment would leave its list's outputs missing: it stops.
+  // A row that runs backwards or has no increment would leave its list's outputs missing: it stops; so does
+  // a single time before the start or below the one before it, which the output would pass over.
   for (const char* card : {"TIME_LIST_1 1 7 100 0", "TIME_LIST_1 1 10 9.5 1", "TIME_LIST_1 2 10 7 1 1 3 1",
-                           "TIME_LIST_1 1 0 1 -0.5"}) {
+                           "TIME_LIST_1 1 0 1 -0.5", "TIME_SERIES_1 3 5 1 3", "TIME_SERIES_1 2 -1 1"}) {
     out_default();
     card_file f = card_file::from_text("case.zfcards", card);
     std::string kw;

@@ -148,6 +148,31 @@ TEST_F(run_files_test, a_file_another_running_run_holds_stops_until_that_run_end
     EXPECT_NE(e.path().filename().string().rfind(".zefrin-run-", 0), 0u) << e.path();
 }
 
+// A hold moved onto another lets the one it replaces go (its file removed, its lock closed) and takes the
+// other's, which the record it came from no longer lets go.
+TEST_F(run_files_test, a_hold_moved_onto_another_lets_the_old_one_go) {
+  const std::string first = test_write(".zefrin-run-a.hold", ""), second = test_write(".zefrin-run-b.hold", "");
+  const int fd1 = ::open(first.c_str(), O_RDWR), fd2 = ::open(second.c_str(), O_RDWR);
+  ASSERT_GE(fd1, 0);
+  ASSERT_GE(fd2, 0);
+  {
+    held_folder kept(dir_.string(), first, fd1);
+    {
+      held_folder moved(dir_.string(), second, fd2);
+      kept = std::move(moved);
+      EXPECT_FALSE(std::filesystem::exists(first));
+      EXPECT_EQ(::fcntl(fd1, F_GETFD), -1);
+      EXPECT_EQ(kept.fd(), fd2);
+      EXPECT_EQ(kept.hold_file(), second);
+      EXPECT_EQ(moved.fd(), -1);
+    }
+    EXPECT_TRUE(std::filesystem::exists(second));
+    EXPECT_NE(::fcntl(fd2, F_GETFD), -1);
+  }
+  EXPECT_FALSE(std::filesystem::exists(second));
+  EXPECT_EQ(::fcntl(fd2, F_GETFD), -1);
+}
+
 TEST_F(run_files_test, an_earlier_result_without_write_permission_is_kept) {
   const std::string old = test_write("old_wse.h5", "kept");
   ::chmod(old.c_str(), 0444);
