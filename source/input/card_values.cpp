@@ -250,12 +250,12 @@ card_values& card_values::real(float& x, std::string_view item, double previous)
   return *this;
 }
 
-card_values& card_values::integer(int& x, std::string_view item) {
+card_values& card_values::integer(int& x, std::string_view item, double previous) {
   int v = x;
   reader_.integer(v);
   ++values_read_;
   if (!reader_.ok()) fail("an integer");
-  x = static_cast<int>(bounded_item_value(*source_, keyword_, item, line_, static_cast<double>(v), values_read_));
+  x = static_cast<int>(bounded_item_value(*source_, keyword_, item, line_, static_cast<double>(v), values_read_, previous));
   return *this;
 }
 

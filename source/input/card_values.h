@@ -72,7 +72,7 @@ class card_values {
   card_values& integer(int& x);
   // A value of a card of several, checked against the row of its item (bounded_item_value); previous as there.
   card_values& real(float& x, std::string_view item, double previous = std::numeric_limits<double>::quiet_NaN());
-  card_values& integer(int& x, std::string_view item);
+  card_values& integer(int& x, std::string_view item, double previous = std::numeric_limits<double>::quiet_NaN());
   // Cut to width characters; -1 keeps the whole item. expected names the value in the message; with
   // file_name an empty or blank name fails too.
   static constexpr std::string_view file_name = "a file name";

@@ -154,7 +154,8 @@ void class_sizes() {
       sigma = static_cast<float>(std::pow(active_mean(hi) / active_mean(lo), 0.61));
       break;
     default: {
-      const diag_lib::where named = card_read_place({"BED_COMPOSITION_INPUT", "BED_LAYER_BEGIN"});
+      // The limits come from layer 1's bed: its own block names where it was given.
+      const diag_lib::where named = layer_place(1);
       diag_lib::diag_print_error("Cannot determine sediment size class diameters");
     }
   }

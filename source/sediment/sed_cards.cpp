@@ -25,23 +25,22 @@ using namespace sed_cards_detail;
 
 namespace {
 
-// A count of list values from the card line; fewer than `least` stops the run naming the card.
-int read_count(card_file& f, const std::string& kw, int least) {
+// A count of list values from the card line, against its card's "count" row of the bounds table: outside it,
+// or beyond the values the file holds, the run stops naming the card.
+int read_count(card_file& f, const std::string& kw) {
   int n = 0;
-  card_values c(f, kw);
-  c.integer(n);
-  if (n < least) c.fail("a count of at least " + std::to_string(least));
+  card_values(f, kw).integer(n, "count");
   check_count(f, kw, f.last_line_number(), n);
   return n;
 }
 
-// The card line again: its count, then n numbers, in order.
-std::vector<float> read_list(card_file& f, const std::string& kw, int n) {
+// The card line again: its count, then n numbers, in order, each against its item's row of the bounds table.
+std::vector<float> read_list(card_file& f, const std::string& kw, int n, std::string_view item) {
   int count = 0;
   std::vector<float> v(static_cast<std::size_t>(std::max(n, 0)));
   card_values c(f, kw);
   c.integer(count);
-  for (float& x : v) c.real(x);
+  for (float& x : v) c.real(x, item);
   return v;
 }
 
@@ -58,8 +57,7 @@ void stop_class_count() {
 // Class diameters from a list card: sorted, finest first, each given as a diameter.
 void set_class_diameters(card_file& f, const std::string& kw, int n) {
   auto& s = sed_def;
-  const std::vector<float> d = sorted(read_list(f, kw, n));
-  for (float x : d) grain_size_mm(f, kw, x);
+  const std::vector<float> d = sorted(read_list(f, kw, n, "diameters"));
   s.nsed = n;
   sedclass_resize();
   for (int k = 1; k <= n; ++k) {
@@ -205,12 +203,12 @@ bool grain_cards(card_file& f, const std::string& kw) {
     s.sedclass(1).fallvel = w;
     s.sedclass(1).ifallvel = fall_value;
   } else if (kw == "SEDIMENT_FALL_VELOCITIES") {
-    const int n = read_count(f, kw, 1);
-    const std::vector<float> w = read_list(f, kw, n);
+    const int n = read_count(f, kw);
+    const std::vector<float> w = read_list(f, kw, n, "fall velocities");
     s.nsed = n;
     sedclass_resize();
     for (int k = 1; k <= n; ++k) {
-      s.sedclass(k).fallvel = list_value_bounded(f, kw, w[static_cast<std::size_t>(k - 1)], "SEDIMENT_FALL_VELOCITY");
+      s.sedclass(k).fallvel = w[static_cast<std::size_t>(k - 1)];
       s.sedclass(k).ifallvel = fall_value;
     }
   } else if (kw == "CONSTANT_GRAIN_SIZE") {
@@ -232,15 +230,14 @@ bool grain_cards(card_file& f, const std::string& kw) {
     check_count(f, kw, f.last_line_number(), s.nsed);
     sedclass_resize();
   } else if (kw == "MULTIPLE_GRAIN_SIZES") {
-    set_class_diameters(f, kw, read_count(f, kw, 1));
+    set_class_diameters(f, kw, read_count(f, kw));
   } else if (kw == "SEDIMENT_SIZE_CLASS_DIAMETERS") {
-    const int n = read_count(f, kw, 1);
+    const int n = read_count(f, kw);
     if (n < s.nsed) stop_class_count();
     set_class_diameters(f, kw, n);
   } else if (kw == "SEDIMENT_SIZE_CLASS_LIMITS") {
-    const int n = read_count(f, kw, 2);
-    const std::vector<float> lim = sorted(read_list(f, kw, n));
-    for (float x : lim) grain_size_mm(f, kw, x);
+    const int n = read_count(f, kw);
+    const std::vector<float> lim = sorted(read_list(f, kw, n, "limits"));
     s.nsed = n - 1;
     sedclass_resize();
     for (int k = 1; k <= s.nsed; ++k) {
@@ -251,10 +248,10 @@ bool grain_cards(card_file& f, const std::string& kw) {
     }
     s.singlesize = false;
   } else if (kw == "SEDIMENT_SIZE_CLASS_FRACTIONS") {
-    const int n = read_count(f, kw, 1);
+    const int n = read_count(f, kw);
     if (n < s.nsed) stop_class_count();
     s.nsed = std::max(s.nsed, n);
-    const std::vector<float> fr = read_list(f, kw, s.nsed);
+    const std::vector<float> fr = read_list(f, kw, s.nsed, "fractions");
     // The fractions are layer 1's, and each class has its record: both are made when missing.
     sedclass_resize();
     bedlay_resize();
@@ -342,9 +339,8 @@ bool bed_cards(card_file& f, const std::string& kw) {
     }
   } else if (is_card(kw, {"BED_LAYERS_THICKNESS", "BED_LAYER_THICKNESSES", "BED_LAYER_THICKNESS",
                           "BED_LAYER_THICKNESS_LIST"})) {
-    const int n = read_count(f, kw, 1);
-    const std::vector<float> thick = read_list(f, kw, n);
-    for (const float t : thick) list_value_bounded(f, kw, t, "THICKNESS", "BED_LAYER_BEGIN");
+    const int n = read_count(f, kw);
+    const std::vector<float> thick = read_list(f, kw, n, "thicknesses");
     s.nlaythk = n;
     s.nlay = std::max(s.nlay, n);
     bedlay_resize();

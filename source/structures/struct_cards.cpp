@@ -23,15 +23,15 @@ template <class Each>
 void read_sided_card(card_file& f, const std::string& kw, sided_kind k, Each each) {
   card_values v(f, kw);
   int n = 0;
-  v.integer(n);
+  v.integer(n, "count");
   if (n < 1) return;
   count_fits(f, n);
   if (k.ptr.allocated()) twice_error(f, k.plural);
   alloc_structures(k, n);
   read_pointers(v, f, k.ptr, n);
   alloc_cells(k, k.ptr(n));
-  for (int c = 1; c <= k.ptr(n); ++c) v.integer(k.cell(c));
-  for (int c = 1; c <= k.ptr(n); ++c) v.real(k.dist(c));
+  for (int c = 1; c <= k.ptr(n); ++c) v.integer(k.cell(c), "cells");
+  for (int c = 1; c <= k.ptr(n); ++c) v.real(k.dist(c), "distribution coefficients");
   for (int i = 1; i <= n; ++i) {
     read_orientation(v, f, k, i);
     each(v, i);
@@ -42,14 +42,16 @@ void read_sided_card(card_file& f, const std::string& kw, sided_kind k, Each eac
 void tide_gate_card(card_file& f, const std::string& kw) {
   struct_def_t& s = struct_def;
   read_sided_card(f, kw, tide_gates(), [&s](card_values& v, int i) {
-    v.real(s.tgcoef(i, 1)).real(s.tgcoef(i, 2)).real(s.tgopenh(i)).real(s.tgbotelev(i)).integer(s.tgmeth(i));
+    v.real(s.tgcoef(i, 1), "flow coefficients").real(s.tgcoef(i, 2), "flow coefficients");
+    v.real(s.tgopenh(i), "open heights").real(s.tgbotelev(i), "bottom elevations").integer(s.tgmeth(i));
   });
 }
 
 void weir_card(card_file& f, const std::string& kw) {
   struct_def_t& s = struct_def;
   read_sided_card(f, kw, weirs(), [&s](card_values& v, int i) {
-    v.integer(s.wrtype(i)).real(s.wrcoef(i, 1)).real(s.wrcoef(i, 2)).real(s.wrcrest(i)).integer(s.wrmeth(i));
+    v.integer(s.wrtype(i)).real(s.wrcoef(i, 1), "flow coefficients").real(s.wrcoef(i, 2), "flow coefficients");
+    v.real(s.wrcrest(i), "crest elevations").integer(s.wrmeth(i));
   });
 }
 
@@ -92,12 +94,13 @@ void culvert_card(card_file& f, const std::string& kw) {
   check_culvert_values(f, 0);
 }
 
-// The coefficients take the viscosity and gravity as they stand now: later cards do not reach them.
+// The coefficients take the viscosity and gravity as they stand now: later cards do not reach them. Each
+// value is checked against its item's row of the bounds table.
 void rubble_card(card_file& f, const std::string& kw) {
   struct_def_t& s = struct_def;
   card_values v(f, kw);
   int n = 0;
-  v.integer(n);
+  v.integer(n, "count");
   if (n < 1) return;
   count_fits(f, n);
   if (s.rubbleblock == 1 || s.rmptr.allocated()) twice_error(f, "Rubble mounds");
@@ -106,16 +109,12 @@ void rubble_card(card_file& f, const std::string& kw) {
   for (array1<float>* a : {&s.rmdiam, &s.rmporo, &s.rmforcha, &s.rmforchb, &s.rmmethod}) a->allocate(n);
   read_pointers(v, f, s.rmptr, n);
   s.rmcell.allocate(s.rmptr(n));
-  for (int c = 1; c <= s.rmptr(n); ++c) v.integer(s.rmcell(c));
+  for (int c = 1; c <= s.rmptr(n); ++c) v.integer(s.rmcell(c), "cells");
   for (int i = 1; i <= n; ++i) {
-    v.real(s.rmdiam(i)).real(s.rmporo(i)).real(s.rmmethod(i));
-    const std::string which = "rubble mound " + std::to_string(i);
-    if (!(s.rmdiam(i) > 0.0f)) card_error(f, "Rock diameter of " + which + " must be above 0");
-    if (!(s.rmporo(i) > 0.0f && s.rmporo(i) <= 1.0f))
-      card_error(f, "Porosity of " + which + " must be above 0 and at most 1");
+    v.real(s.rmdiam(i), "diameters").real(s.rmporo(i), "porosities").real(s.rmmethod(i), "methods");
     if (!struct_lib::rubble_card_coef_k(s.rmmethod(i), flow_def.viskin, flow_def.grav, s.rmdiam(i), s.rmporo(i),
                                         s.rmforcha(i), s.rmforchb(i)))
-      card_error(f, "Forchheimer method of " + which + " must be 1, 2, 3 or 4");
+      card_error(f, "Forchheimer method of rubble mound " + std::to_string(i) + " must be 1, 2, 3 or 4");
   }
 }
 

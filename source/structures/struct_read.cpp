@@ -70,7 +70,8 @@ void read_counts_as_pointers(card_values& v, const card_file& f, array1<int>& pt
 void read_pointers(card_values& v, const card_file& f, array1<int>& ptr, int n) {
   ptr(0) = 0;
   for (int i = 1; i <= n; ++i) {
-    v.integer(ptr(i));
+    // Against the card's "positions" row of the bounds table where it has one (the one-line structures).
+    v.integer(ptr(i), "positions", static_cast<double>(ptr(i - 1)));
     if (ptr(i) < ptr(i - 1))
       card_error(f, "Cell positions must not decrease: structure " + std::to_string(i) + " ends at " +
                         std::to_string(ptr(i)) + ", before " + std::to_string(ptr(i - 1)),

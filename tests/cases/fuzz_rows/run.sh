@@ -72,8 +72,8 @@ stops salt.zfcards "ERROR: Could not read ZEFRIN-Flow Control file card:" "CULVE
   "  Value 2 of the card (-999) must be a grid-file cell number of 1 or more" "  File: salt.zfcards"
 seed weir_coefficient weir_drain
 sed -i 's/^WEIR 1 1 35 1.0 3 1 0.5443/WEIR 1 1 35 1.0 3 1 -1/' drain.zfcards
-stops drain.zfcards "ERROR: Weir 1: a discharge coefficient below 0 or not a number" "  Coefficient from sea to bay" \
-  "  Value: -1" "  Cards: WEIR or WEIR_BEGIN" "  File: drain.zfcards"
+stops drain.zfcards "ERROR: Could not read ZEFRIN-Flow Control file card:" "WEIR" \
+  "  Value 7 of the card (-1) must be a discharge coefficient of 0 or more" "  File: drain.zfcards"
 seed no_culvert salt_structures
 sed -i '/^CULVERT/d' salt.zfcards
 case_zefrin salt.zfcards no_culvert && case_lines console.txt "  END OF SIMULATION " && [ -s salt_sol.h5 ] ||

@@ -46,7 +46,8 @@ ROWS = [
     # A value no grain has stops at its card, before the transport's solve fails on it.
     row("grain_size", "sediment", "mixed.zfcards", [("sub", "case.zfcards", r"(?m)^MULTIPLE_GRAIN_SIZES .*$",
                                                      "MULTIPLE_GRAIN_SIZES 3 0.1 0.2 1e30")],
-        ["  Value must be a grain size above 0 and at most 1000 mm", "  Line 32: MULTIPLE_GRAIN_SIZES 3 0.1 0.2 1e30",
+        ["  Value 4 of the card (1e+30) must be a grain size above 0 and at most 1000 mm",
+         "  Line 32: MULTIPLE_GRAIN_SIZES 3 0.1 0.2 1e30",
          "  File: case.zfcards"]),
     # A check of the set-up names the card its value came from, read long before.
     row("setup_card", "basin", "basin.zfcards", [("sub", "case.zfcards", r"(?m)^DURATION_RUN .*$",

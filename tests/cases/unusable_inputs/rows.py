@@ -73,6 +73,12 @@ ROWS = [
     row("gate_coefficient", "basin", "basin.zfcards", [("cards",) + tuple(GATE)],
         card_stop("DISTRIBUTION_COEFFICIENT", "a share of a face's width from 0 to 1", 20,
                   "  DISTRIBUTION_COEFFICIENT 99999999999")),
+    # The one-line gate card takes its values' ranges from the same table: the value's place on the line.
+    row("gate_line_coefficient", "basin", "basin.zfcards",
+        [("cards", "TIDE_GATE 1 1 1312 99999999999 3 0.5 0.5 1.0 -2.0 1", "TIDE_GATE_OPERATION_SCHEDULE 4 0")],
+        ["ERROR: Could not read ZEFRIN-Flow Control file card:", "TIDE_GATE",
+         "  Value 4 of the card (99999997952) must be a share of a face's width from 0 to 1",
+         "  Line 16: TIDE_GATE 1 1 1312 99999999999 3 0.5 0.5 1.0 -2.0 1", "  File: case.zfcards"]),
     # A tidal database without the file of a constituent stops as an error, placed at the database's card.
     row("tidal_database", "tidal_inlet", "inlet.zfcards",
         [("sub", "case.zfcards", r"(?s)  TIDAL_CONSTITUENTS_BEGIN.*TIDAL_CONSTITUENTS_END\n",

@@ -339,13 +339,6 @@ std::optional<doc_range> parse_range(const std::string& cell) {
 const std::map<std::string, std::string> unchecked_ranges = {
     {"active cells", "the cells of a block are checked against the grid"},
     {"rows with increment above 0 and end not before start (others stop)", "rows of a list"},
-    {"n at least the classes", "the classes come from other cards"},
-    {"n at most the values on the line", "a count against the values that follow it"},
-    {"n at most 1000 and the values on the line; thicknesses 0 to 1000", "a count and its list"},
-    {"n at most the values on the line; fall velocities above 0, at most 10", "a count and its list"},
-    {"positions not decreasing, diameter above 0, porosity above 0 and at most 1", "a list of structures"},
-    {"as the TIDE_GATE_BEGIN block", "a list of structures"},
-    {"as the WEIR_BEGIN block", "a list of structures"},
     {"percentiles 5, 10, 16, 20, 30, 35, 40, 50, 65, 75, 84, 90, 95", "a dataset card named by its percentile"},
     {"a path ending in a percentile of the list above", "a dataset path"},
 };
@@ -567,6 +560,15 @@ const std::map<std::string, std::string> list_examples = {
     {"STRUCT_RM", "2 3 4"},
     {"COHES_TCRIT_VARIABLE", "2 5.5 0.2 0.1 1.5 0.3 0.2"},
     {"CULVERT", "1 3 4 1 0 10000 1.5 -1.5 -1.5 10.5 0.5 1.5 0.5 1.5 0.02 0.025 0.5 0.5"},
+    {"MULTIPLE_GRAIN_SIZES", "3 0.1 0.2 0.4"},
+    {"SEDIMENT_SIZE_CLASS_DIAMETERS", "3 0.1 0.2 0.4"},
+    {"SEDIMENT_SIZE_CLASS_LIMITS", "3 0.1 0.2 0.4"},
+    {"SEDIMENT_FALL_VELOCITIES", "2 0.01 0.02"},
+    {"SEDIMENT_SIZE_CLASS_FRACTIONS", "2 0.5 0.5"},
+    {"BED_LAYERS_THICKNESS", "2 0.5 1.5"},
+    {"RUBBLE_MOUND", "2 2 2 11 12 0.5 0.4 1 0.3 0.35 2"},
+    {"TIDE_GATE", "2 2 2 11 12 0.5 0.5 1 0.5 0.5 1.0 -2.0 1 2 0.5 0.5 1.0 -2.0 1"},
+    {"WEIR", "2 2 2 11 12 0.5 0.5 1 1 0.5 0.5 -0.5 1 2 1 0.5 0.5 -0.5 1"},
 };
 
 // Rows of several numbers whose range the item rows of the bounds table do not give yet, and why; a row of
@@ -576,19 +578,10 @@ const std::map<std::string, std::string> lists_without_items = {
     {"TIME_LIST_2", "as TIME_LIST_1"},
     {"TIME_LIST_3", "as TIME_LIST_1"},
     {"TIME_LIST_4", "as TIME_LIST_1"},
-    {"RUBBLE_MOUND", "its values are checked as its range says"},
-    {"TIDE_GATE", "its values take the block words' rows"},
-    {"WEIR", "its values take the block words' rows"},
     {"TIDE_GATE_OPERATION_SCHEDULE", "the schedules are checked at set-up"},
     {"BED_CONSOLIDATION", "read, not used"},
     {"COHESIVE_SEDIMENT", "read, not used"},
     {"COHESIVE_SEDIMENT_SIMPLE", "read, not used"},
-    {"BED_LAYERS_THICKNESS", "a count and its list, checked as its range says"},
-    {"MULTIPLE_GRAIN_SIZES", "a count and its list, checked as its range says"},
-    {"SEDIMENT_FALL_VELOCITIES", "a count and its list, checked as its range says"},
-    {"SEDIMENT_SIZE_CLASS_DIAMETERS", "a count and its list, checked as its range says"},
-    {"SEDIMENT_SIZE_CLASS_FRACTIONS", "a count and its list, checked as its range says"},
-    {"SEDIMENT_SIZE_CLASS_LIMITS", "the limits are grain sizes, checked as the grain-size rows"},
     {"HYDRO_STATISTICS", "a value not given is -1, which the set-up resolves (the global window, the time step)"},
     {"GLOBAL_STATISTICS", "a value not given is -1, which the set-up resolves (the global window, the time step)"},
     {"SALINITY_STATISTICS", "a value not given is -1, which the set-up resolves (the global window, the time step)"},
@@ -684,7 +677,9 @@ TEST_F(test_card_reference, every_card_of_several_numbers_stops_at_a_value_outsi
         if (r.hi < no_bound) {
           expect(with(w, test_number_text(r.hi_open ? r.hi : r.hi + step * std::max(1.0, std::fabs(r.hi)), integer)),
                  r.hi_moves ? 2 : 1, what + " above its range");
-          if (!r.hi_open && hi_edge) expect(with(w, test_number_text(r.hi, integer)), 0, what + " on its highest");
+          // A count on its highest asks for more values than the example's line holds, which stops the run.
+          if (!r.hi_open && hi_edge && item != "count")
+            expect(with(w, test_number_text(r.hi, integer)), 0, what + " on its highest");
         }
         if (!integer) expect(with(w, "nan"), 1, what + " not a number");
         if (b->order != 0 && k > 0) {
@@ -700,7 +695,7 @@ TEST_F(test_card_reference, every_card_of_several_numbers_stops_at_a_value_outsi
   for (const std::string& w : wrong) list += "\n  " + w;
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " cards of several numbers that their readers or the table contradict:"
                              << list;
-  EXPECT_GE(lists_checked, 9);
+  EXPECT_GE(lists_checked, 19);
 }
 
 // The blocks of docs/CARDS.md ("Words of the blocks"): each section's heading names the words that open

@@ -59,10 +59,11 @@ TEST_F(test_struct, input_that_leaves_tables_undefined_is_refused_where_read) {
        "  Line 3: ORIENTATION 1 0"},
       {"RUBBLE_MOUND 1 1 5 0.5 0.4 2.5\n", "Forchheimer method of rubble mound 1 must be 1, 2, 3 or 4",
        "  Line 1: RUBBLE_MOUND 1 1 5 0.5 0.4 2.5"},
-      {"RUBBLE_MOUND 2 1 2 5 6 0.5 0.4 1 0 0.4 1\n", "Rock diameter of rubble mound 2 must be above 0",
+      {"RUBBLE_MOUND 2 1 2 5 6 0.5 0.4 1 0 0.4 1\n", "Could not read ZEFRIN-Flow Control file card:",
+       "  Value 9 of the card (0) must be a rock diameter above 0 and at most 10000 m\n"
        "  Line 1: RUBBLE_MOUND 2 1 2 5 6 0.5 0.4 1 0 0.4 1"},
-      {"RUBBLE_MOUND 1 1 5 0.5 1.5 1\n", "Porosity of rubble mound 1 must be above 0 and at most 1",
-       "  Line 1: RUBBLE_MOUND 1 1 5 0.5 1.5 1"},
+      {"RUBBLE_MOUND 1 1 5 0.5 1.5 1\n", "Could not read ZEFRIN-Flow Control file card:",
+       "  Value 5 of the card (1.5) must be a porosity above 0 and at most 1\n  Line 1: RUBBLE_MOUND 1 1 5 0.5 1.5 1"},
       {"CULVERT 1 1 2 1 0 1.2 1.5 -1 -1 10 0.5 0.5 0.5 0.5 0.04 0.02 0 0\n",
        "Culvert 1 is circular and higher than its diameter",
        "  Line 1: CULVERT 1 1 2 1 0 1.2 1.5 -1 -1 10 0.5 0.5 0.5 0.5 0.04 0.02 0 0"},
@@ -71,8 +72,11 @@ TEST_F(test_struct, input_that_leaves_tables_undefined_is_refused_where_read) {
        "Culvert 2 is circular and higher than its diameter", "  Line 2: CULVERT_BEGIN"},
       // Counts and positions that would size a table below zero.
       {"WEIR_BEGIN\nNUMBER_WEIRS -1\n", "A count must be 0 or more: -1", "  Line 2: NUMBER_WEIRS -1"},
-      {"WEIR 2 3 1 1 2 3\n", "Cell positions must not decrease: structure 2 ends at 1, before 3",
+      {"WEIR 2 3 1 1 2 3\n", "Could not read ZEFRIN-Flow Control file card:",
+       "  Value 3 of the card (1) must be a list position of 0 or more, not below the one before it (3)\n"
        "  Line 1: WEIR 2 3 1 1 2 3"},
+      {gate_card + "TIDE_GATE_OPERATION_SCHEDULE 4 -1\n",
+       "Cell positions must not decrease: structure 1 ends at -1, before 0", "  Line 2: TIDE_GATE_OPERATION_SCHEDULE 4 -1"},
   };
   for (const test_case& c : cases) {
     test_reset();
