@@ -51,6 +51,20 @@ void flow_restart_state() {
     p.optional = true;
     restart_declare(std::move(p));
   }
+  // The gradients of the pseudo-velocities, of the coupling coefficient and of the pressure correction. With
+  // the reconstruction correction (skewness on a mesh or at telescoping joints) each evaluation corrects from
+  // the gradients the one before it left, so the first outer iteration of a step goes on from the last of the
+  // step before; the pressure correction's also give the skewness sources of that first iteration. A file of
+  // the release before holds none: its step starts from zero gradients.
+  for (restart_piece p : {restart_cells(grp, "Pseudo_Velocity_X_Gradient_X", f.duhatx, nd),
+                          restart_cells(grp, "Pseudo_Velocity_X_Gradient_Y", f.duhaty, nd),
+                          restart_cells(grp, "Pseudo_Velocity_Y_Gradient_X", f.dvhatx, nd),
+                          restart_cells(grp, "Pseudo_Velocity_Y_Gradient_Y", f.dvhaty, nd),
+                          restart_cells(grp, "Coupling_Coefficient_Gradient_X", f.ddcoefx, nd),
+                          restart_cells(grp, "Coupling_Coefficient_Gradient_Y", f.ddcoefy, nd)}) {
+    p.optional = true;
+    restart_declare(std::move(p));
+  }
   // The wave mass-flux velocities of the step, which the step forms where waves act on the flow: the
   // currents the coupling hands to a wave run at the start of the next step are the flow's less them. (The
   // wave fields are made by the wave start-up, after the file is read.) A file of the release before holds

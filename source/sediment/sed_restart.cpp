@@ -107,6 +107,14 @@ void declare_step() {
       restart_declare(std::move(p));
     }
   }
+  // The surface's percentile diameters as the step formed them from its composition. Formed again while the
+  // file is read, they would come from the composition of the datasets, which on a mesh went through its
+  // nodes, before the composition of the step is put back. A file of the release before holds none.
+  if (!s.singlesize)
+    for (restart_piece p : {restart_cells(grp, "Surface_D50", s.d50, nd), restart_cells(grp, "Surface_D90", s.d90, nd)}) {
+      p.optional = true;
+      restart_declare(std::move(p));
+    }
   for (restart_piece p :
        {restart_cells(grp, "Capacity", s.Ctstar, nd), restart_cells(grp, "Total_Sediment_Transport_X", s.qtx, nd),
         restart_cells(grp, "Total_Sediment_Transport_Y", s.qty, nd), restart_cells(grp, "Bed_Change", s.dzb, nd)})

@@ -162,7 +162,8 @@ def boundary_cards(grid, hours):
     return ['HDRIVER_CELLSTRING           "beach_bid.h5" "Sea"']
 
 
-SEDIMENT = """CALC_SEDIMENT_TRANSPORT      ON
+# Two sand classes in two bed layers: the cards of the beach's bed, here and in make_inputs.py's coupled beach.
+SAND_BED = """CALC_SEDIMENT_TRANSPORT      ON
 MULTIPLE_GRAIN_SIZES         2 0.15 0.3
 MIXING_LAYER_CONSTANT_THICKNESS 0.01 m
 BED_LAYERS_MIN_THICKNESS     0.05 m
@@ -176,8 +177,9 @@ BED_LAYER_BEGIN
   LAYER_NUMBER               2
   THICKNESS                  0.5 m
   FRACTIONS                  2 0.3 0.7
-BED_LAYER_END
-MORPH_START_TIME             0.5 hrs
+BED_LAYER_END""".splitlines()
+
+SEDIMENT = SAND_BED + """MORPH_START_TIME             0.5 hrs
 GLOBAL_SEDIMENT_BUDGET       ON
 SED_OUT_TIMES_LIST           1
 MORPH_OUT_TIMES_LIST         1

@@ -156,6 +156,9 @@ def write_beach_waves():
     caseinputs.write_narrow_spectra("beach.spc", HEIGHTS)
 
 
+SAND_BED = "\n".join(grid_inputs.SAND_BED)
+
+
 def write_beach_cards(threads, hours):
     cards = f"""ZEFRIN_VERSION               5.0
 GRID_FILE                    "beach.cart"
@@ -168,21 +171,7 @@ DURATION_RAMP                1.0 hrs
 HDRIVER_CELLSTRING           "beach_bid.h5" "Sea"
 CALC_SALINITY                ON
 SALINITY_IC                  20.0
-CALC_SEDIMENT_TRANSPORT      ON
-MULTIPLE_GRAIN_SIZES         2 0.15 0.3
-MIXING_LAYER_CONSTANT_THICKNESS 0.01 m
-BED_LAYERS_MIN_THICKNESS     0.05 m
-BED_LAYERS_MAX_THICKNESS     0.5 m
-BED_LAYER_BEGIN
-  LAYER_NUMBER               1
-  THICKNESS                  0.2 m
-  FRACTIONS                  2 0.6 0.4
-BED_LAYER_END
-BED_LAYER_BEGIN
-  LAYER_NUMBER               2
-  THICKNESS                  0.5 m
-  FRACTIONS                  2 0.3 0.7
-BED_LAYER_END
+{SAND_BED}
 MORPH_START_TIME             1.0 hrs
 GLOBAL_SEDIMENT_BUDGET       ON
 NUM_THREADS                  {threads}

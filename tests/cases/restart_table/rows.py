@@ -49,12 +49,6 @@ GRID_STOPS = {
 }
 
 
-# What still goes its own way after a restart, measured, until the state it names is carried.
-MESH_BOUNDARY = "the first step after a restart of a mesh with an open node string (its solve from the restored step)"
-GRID_DIFFERS = {("mesh", c): MESH_BOUNDARY for c in grid_inputs.COMPONENTS}
-GRID_DIFFERS[("telescoping", "dredging")] = "the first step after a restart of dredging on a telescoping grid"
-
-
 def grid_row(kind, component):
     """A grid kind crossed with a component: 3 h of 300 s steps, restarted at 1.25 h (between two outputs and
     two wave runs), or at 2 h (at a wave run) for the hourly spectra."""
@@ -65,7 +59,7 @@ def grid_row(kind, component):
     fresh = component in ("inline", "constant_waves")
     return row(f"{kind}_{component}", ("grid", kind, component), 3.0, [restart],
                ["TIME_LIST_1 1 0 3 0.25 hrs"] if fresh else [], checks=checks, stops=GRID_STOPS.get((kind, component)),
-               fresh=fresh, differs=None if (kind, component) in GRID_STOPS else GRID_DIFFERS.get((kind, component)))
+               fresh=fresh)
 
 
 # The mesh example with sand of 0.2 mm and its output every quarter hour.
@@ -121,8 +115,7 @@ ROWS = GRID_ROWS + [
         ["TIME_LIST_1 1 0 0.5 0.05 hrs"], checks=STEP, fresh=True),
     row("constant_waves_between", ("case", "sediment_constant_waves", "beach.zfcards", "waves"), 0.5, [0.2833],
         ["TIME_LIST_1 1 0 0.5 0.05 hrs"], checks=STEP),
-    row("mesh_drying_front", ("case", "mesh_dry_channel", "channel.zfcards", "THREADS"), 2.0, [0.8], checks=STEP,
-        differs=MESH_BOUNDARY),
+    row("mesh_drying_front", ("case", "mesh_dry_channel", "channel.zfcards", "THREADS"), 2.0, [0.8], checks=STEP),
     row("hourly_hard_bottom", ("dated_hard",), 3.0, [2.5],
         ['HARDBOTTOM_DATASET "hard.h5" "Beach/Hard_Bottom"', "TIME_LIST_1 1 0 3 0.5 hrs"],
         checks=STEP + ("wave_runs",), fresh=True),

@@ -88,9 +88,6 @@ constexpr const char* capacity =
 constexpr const char* inflow =
     "the coefficients of the inflow faces' concentration rows, which the boundary step keeps for the budget of the "
     "same step";
-constexpr const char* percentiles =
-    "the bed surface's percentile diameters, which sedpercentile() forms from the composition at the end of every "
-    "sediment step and a restart from the restored composition";
 constexpr const char* bed_change =
     "formed by every iteration of the bed change before it reads it: the bed change per class, the bed-load rate, the "
     "composition that crossed the mixing layer's bottom";
@@ -131,15 +128,9 @@ const std::vector<test_work_array>& test_work_arrays() {
       {"flow_def.sp0uv", static_sources},
       {"flow_def.sp0p", static_sources},
       {"flow_def.dcoef", coupling},
-      {"flow_def.ddcoefx", coupling},
-      {"flow_def.ddcoefy", coupling},
       {"flow_def.dsumap", coupling},
       {"flow_def.uhat", coupling},
       {"flow_def.vhat", coupling},
-      {"flow_def.duhatx", coupling},
-      {"flow_def.duhaty", coupling},
-      {"flow_def.dvhatx", coupling},
-      {"flow_def.dvhaty", coupling},
       {"flow_def.rsp", residuals},
       {"flow_def.rsu", residuals},
       {"flow_def.rsv", residuals},
@@ -168,8 +159,6 @@ const std::vector<test_work_array>& test_work_arrays() {
       {"sed_def.Qwsk", capacity},
       {"sed_def.epsvk", capacity},
       {"sed_def.bndcoef", inflow},
-      {"sed_def.d50", percentiles},
-      {"sed_def.d90", percentiles},
       {"sed_def.dzbk", bed_change},
       {"sed_def.qbk", bed_change},
       {"sed_def.pbkexch", bed_change},
