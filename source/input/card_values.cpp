@@ -169,12 +169,6 @@ double check_bound(const card_file& f, const std::string& kw, const card_bound* 
   return convert ? static_cast<double>(back) : moved;
 }
 
-// A value as the messages show it: the 4-byte number it was read into, or nan or inf.
-std::string value_text(double v) {
-  return std::isfinite(v) ? bound_number(static_cast<double>(static_cast<float>(v)))
-                          : std::string(std::isnan(v) ? "nan" : "inf");
-}
-
 }  // namespace
 
 double bounded_card_value(const card_file& f, std::string_view keyword, const std::string& line, double v,
@@ -188,7 +182,9 @@ double bounded_item_value(const card_file& f, std::string_view keyword, std::str
   const std::string kw = rtrim_blanks(keyword);
   const card_bound* b = card_item_bound(kw, item);
   card_pass_def.items_seen.push_back({std::string(item), position});
-  const std::string which = "Value " + std::to_string(position) + " of the card (" + value_text(v) + ")";
+  const std::string which = "Value " + std::to_string(position) + " of the card (" +
+                            (std::isfinite(v) ? bound_number(static_cast<double>(static_cast<float>(v)))
+                                              : std::string(std::isnan(v) ? "nan" : "inf")) + ")";
   // A value that is not a number is outside every range.
   if (b && !std::isfinite(v))
     diag_lib::diag_print_error("Could not read ZEFRIN-Flow Control file card: ", kw,
@@ -206,13 +202,14 @@ double bounded_item_value(const card_file& f, std::string_view keyword, std::str
   return x;
 }
 
-void bounded_file_value(const card_bound& b, double v, const std::function<std::vector<std::string>()>& place) {
+void bounded_file_value(const card_bound& b, double v, const std::vector<std::string>& place) {
   double moved = 0.0;
   if (std::isfinite(v) && inside(b.range, v, moved)) return;
-  std::vector<std::string> lines{"Input value outside its range: " + value_text(v),
+  std::vector<std::string> lines{"Input value outside its range: " +
+                                     (std::isfinite(v) ? bound_number(static_cast<double>(static_cast<float>(v)))
+                                                       : std::string(std::isnan(v) ? "nan" : "inf")),
                                  "  Value must be " + card_bound_phrase(b)};
-  const std::vector<std::string> where = place();
-  lines.insert(lines.end(), where.begin(), where.end());
+  lines.insert(lines.end(), place.begin(), place.end());
   diag_lib::diag_print_error_v(lines);
 }
 

@@ -5,7 +5,6 @@
 // item of the next line (which would swallow the next card) or leaving a silent default.
 #pragma once
 
-#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -55,10 +54,9 @@ double bounded_card_value(const card_file& f, std::string_view keyword, const st
 double bounded_item_value(const card_file& f, std::string_view keyword, std::string_view item, const std::string& line,
                           double v, int position, double previous = std::numeric_limits<double>::quiet_NaN());
 // A value of a data file (a dataset's cell, a line of a scatter set) against the bounds of its kind
-// (file_value_bound): outside them the run stops naming the value, the range and where it stands (place
-// gives the file, the dataset and cell or the line, one piece each; it is called only for a value outside,
-// so a reader checking every cell builds no text for the cells that pass).
-void bounded_file_value(const card_bound& b, double v, const std::function<std::vector<std::string>()>& place);
+// (file_value_bound): outside them the run stops naming the value, the range and where it stands (place:
+// the file, the dataset and cell or the line, one piece each).
+void bounded_file_value(const card_bound& b, double v, const std::vector<std::string>& place);
 // The opening card of the block whose word f has just read ("" for a card of its own).
 std::string card_block(const card_file& f);
 

@@ -124,11 +124,9 @@ bool read_scalar(const std::string& name, array1<float>& dst, float& time, int& 
   check_finite(path, work);
   if (const card_bound* b = ic_bound(name))
     for (int i = 1; i <= geo_def.ncells; ++i)
-      bounded_file_value(*b, static_cast<double>(work(i)), [&] {
-        return std::vector<std::string>{
-            "  File: " + rtrim_blanks(hot_def.icfile), "  Path: " + path,
-            "  Cell: " + std::to_string(geo_def.active2full.allocated() ? geo_def.active2full(i) : i)};
-      });
+      bounded_file_value(*b, static_cast<double>(work(i)),
+                         {"  File: " + rtrim_blanks(hot_def.icfile), "  Path: " + path,
+                          "  Cell: " + std::to_string(geo_def.active2full.allocated() ? geo_def.active2full(i) : i)});
   for (int i = 1; i <= geo_def.ncells; ++i) dst(i) = work(i);
   return true;
 }

@@ -536,10 +536,9 @@ void scalar_read_dataset(const scalar_equation& e, const std::string& file, cons
   const geo_def_t& g = geo_def;
   const card_bound& b = file_value_bound(t.bound_card);
   for (int i = 1; i <= g.ncells; ++i)
-    bounded_file_value(b, static_cast<double>((*e.phi)(i)), [&] {
-      return std::vector<std::string>{"  File: " + rtrim_blanks(file), "  Dataset: " + rtrim_blanks(path),
-                                      "  Cell: " + std::to_string(g.active2full.allocated() ? g.active2full(i) : i)};
-    });
+    bounded_file_value(b, static_cast<double>((*e.phi)(i)),
+                       {"  File: " + rtrim_blanks(file), "  Dataset: " + rtrim_blanks(path),
+                        "  Cell: " + std::to_string(g.active2full.allocated() ? g.active2full(i) : i)});
 }
 
 void scalar_read_scatter(const std::string& name, const scalar_init_texts& t, int& n, array2<float>& scat) {
@@ -569,10 +568,9 @@ void scalar_read_scatter(const std::string& name, const scalar_init_texts& t, in
     if (!rd.ok())
       diag_lib::diag_print_error("Could not read initial condition scatter point", in_lib::where_piece(f, rd.status()),
                                  in_lib::file_piece(f));
-    bounded_file_value(file_value_bound(t.bound_card), static_cast<double>(p[2]), [&] {
-      return std::vector<std::string>{
-          "  Line " + std::to_string(f.last_line_number()) + ": " + f.line(f.last_line_number()), in_lib::file_piece(f)};
-    });
+    bounded_file_value(file_value_bound(t.bound_card), static_cast<double>(p[2]),
+                       {"  Line " + std::to_string(f.last_line_number()) + ": " + f.line(f.last_line_number()),
+                        in_lib::file_piece(f)});
     pts.push_back(p);
     lines.push_back(f.last_line_number());
   }
